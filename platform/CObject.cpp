@@ -1,0 +1,13 @@
+#include "CObject.h"
+
+#include <cstring>
+
+const CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), nullptr, nullptr};
+
+const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
+
+bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
+  for (const CRuntimeClass* c = this; c; c = c->m_pBaseClass)
+    if (c == base) return true;
+  return false;
+}

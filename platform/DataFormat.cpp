@@ -1,0 +1,212 @@
+#include "DataFormat.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Kind { Int, Double, Text };
+
+// The one conversion found in a format, rebuilt from checked parts.
+struct Spec {
+  std::string prefix;  // literal text before the conversion, %% already reduced
+  std::string suffix;  // literal text after it
+  std::string flags;
+  int width = -1;
+  int precision = -1;
+  std::string length;  // "", "h", "hh", "l", "ll", "L"
+  char conv = 0;       // 0 when the format holds no conversion
+};
+
+constexpr int kMaxWidth = 1024;
+
+// Reads a number of at most four digits; false when it is longer.
+bool ReadNumber(const char*& p, int& value) {
+  value = 0;
+  int digits = 0;
+  while (*p >= '0' && *p <= '9') {
+    if (++digits > 4) return false;
+    value = value * 10 + (*p - '0');
+    ++p;
+  }
+  return value <= kMaxWidth;
+}
+
+bool Parse(const char* fmt, Spec& spec) {
+  if (!fmt) return true;
+  std::string* literal = &spec.prefix;
+  for (const char* p = fmt; *p;) {
+    if (*p != '%') {
+      *literal += *p++;
+      continue;
+    }
+    ++p;
+    if (*p == '%') {
+      *literal += '%';
+      ++p;
+      continue;
+    }
+    if (spec.conv) return false;  // a second conversion
+    while (*p && std::strchr("-+ #0", *p)) {
+      if (spec.flags.size() < 8) spec.flags += *p;
+      ++p;
+    }
+    if (*p == '*') return false;
+    if (*p >= '0' && *p <= '9') {
+      if (!ReadNumber(p, spec.width)) return false;
+    }
+    if (*p == '$') return false;
+    if (*p == '.') {
+      ++p;
+      if (*p == '*') return false;
+      if (!ReadNumber(p, spec.precision)) return false;
+      if (spec.precision < 0) spec.precision = 0;
+    }
+    if (*p == 'h') {
+      spec.length = "h";
+      ++p;
+      if (*p == 'h') { spec.length = "hh"; ++p; }
+    } else if (*p == 'l') {
+      spec.length = "l";
+      ++p;
+      if (*p == 'l') { spec.length = "ll"; ++p; }
+    } else if (*p == 'L') {
+      spec.length = "L";
+      ++p;
+    } else if (*p == 'I' && p[1] == '6' && p[2] == '4') {
+      spec.length = "ll";
+      p += 3;
+    }
+    if (!*p) return false;
+    spec.conv = *p++;
+    literal = &spec.suffix;
+  }
+  return true;
+}
+
+bool Fits(const Spec& s, Kind kind) {
+  if (!s.conv) return true;
+  switch (kind) {
+    case Kind::Int:
+      return std::strchr("diuxXoc", s.conv) && s.length != "L";
+    case Kind::Double:
+      return std::strchr("fFeEgGaA", s.conv) && (s.length.empty() || s.length == "l" || s.length == "L");
+    case Kind::Text:
+      return s.conv == 's' && s.length.empty();
+  }
+  return false;
+}
+
+std::string SpecText(const Spec& s, const char* length) {
+  std::string f = "%" + s.flags;
+  if (s.width >= 0) f += std::to_string(s.width);
+  if (s.precision >= 0) f += "." + std::to_string(s.precision);
+  f += length;
+  f += s.conv;
+  return f;
+}
+
+template <class T>
+std::string Print(const std::string& spec, T value) {
+  int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+  if (n < 0) return std::string();
+  std::vector<char> buf(static_cast<size_t>(n) + 1);
+  std::snprintf(buf.data(), buf.size(), spec.c_str(), value);
+  return std::string(buf.data(), n);
+}
+
+void Assemble(CString& out, const Spec& s, const std::string& middle) {
+  std::string r = s.prefix;
+  r += middle;
+  r += s.suffix;
+  out = CString(r);
+}
+
+bool FormatInteger(CString& out, const char* format, uint32_t bits, bool isSigned) {
+  out.Empty();
+  Spec s;
+  if (!Parse(format, s) || !Fits(s, Kind::Int)) return false;
+  std::string middle;
+  if (s.conv) {
+    const bool signedConv = s.conv == 'd' || s.conv == 'i';
+    if (s.conv == 'c') {
+      middle = Print(SpecText(s, ""), static_cast<int>(static_cast<unsigned char>(bits)));
+    } else if (s.length == "hh") {
+      middle = signedConv ? Print(SpecText(s, ""), static_cast<int>(static_cast<int8_t>(bits)))
+                          : Print(SpecText(s, ""), static_cast<unsigned>(static_cast<uint8_t>(bits)));
+    } else if (s.length == "h") {
+      middle = signedConv ? Print(SpecText(s, ""), static_cast<int>(static_cast<int16_t>(bits)))
+                          : Print(SpecText(s, ""), static_cast<unsigned>(static_cast<uint16_t>(bits)));
+    } else if (s.length == "ll") {
+      // A 64-bit directive shows the 32-bit value widened by its own sign.
+      if (signedConv)
+        middle = Print(SpecText(s, "ll"), isSigned ? static_cast<long long>(static_cast<int32_t>(bits))
+                                                   : static_cast<long long>(bits));
+      else
+        middle = Print(SpecText(s, "ll"), static_cast<unsigned long long>(bits));
+    } else if (signedConv) {
+      middle = Print(SpecText(s, "ll"), isSigned ? static_cast<long long>(static_cast<int32_t>(bits))
+                                                 : static_cast<long long>(bits));
+    } else {
+      middle = Print(SpecText(s, ""), static_cast<unsigned>(bits));
+    }
+  }
+  Assemble(out, s, middle);
+  return true;
+}
+
+}  // namespace
+
+bool TryFormatInt(CString& out, const char* format, int32_t value) {
+  return FormatInteger(out, format, static_cast<uint32_t>(value), true);
+}
+
+bool TryFormatUInt(CString& out, const char* format, uint32_t value) {
+  return FormatInteger(out, format, value, false);
+}
+
+bool TryFormatDouble(CString& out, const char* format, double value) {
+  out.Empty();
+  Spec s;
+  if (!Parse(format, s) || !Fits(s, Kind::Double)) return false;
+  std::string middle;
+  if (s.conv) middle = Print(SpecText(s, ""), value);
+  Assemble(out, s, middle);
+  return true;
+}
+
+bool TryFormatText(CString& out, const char* format, const char* value) {
+  out.Empty();
+  Spec s;
+  if (!Parse(format, s) || !Fits(s, Kind::Text)) return false;
+  std::string middle;
+  if (s.conv) middle = Print(SpecText(s, ""), value ? value : "");
+  Assemble(out, s, middle);
+  return true;
+}
+
+CString FormatInt(const char* format, int32_t value) {
+  CString out;
+  TryFormatInt(out, format, value);
+  return out;
+}
+
+CString FormatUInt(const char* format, uint32_t value) {
+  CString out;
+  TryFormatUInt(out, format, value);
+  return out;
+}
+
+CString FormatDouble(const char* format, double value) {
+  CString out;
+  TryFormatDouble(out, format, value);
+  return out;
+}
+
+CString FormatText(const char* format, const char* value) {
+  CString out;
+  TryFormatText(out, format, value);
+  return out;
+}

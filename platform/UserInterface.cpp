@@ -1,0 +1,126 @@
+#include "UserInterface.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "cp1252.h"
+
+namespace {
+
+TerminalUser& Terminal() {
+  static TerminalUser user;
+  return user;
+}
+
+UserInterface*& Current() {
+  static UserInterface* user = nullptr;
+  return user;
+}
+
+CString& AppName() {
+  static CString name("nivalo_dll");
+  return name;
+}
+
+const char* ButtonName(int id) {
+  switch (id) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Annuler";
+    case IDABORT: return "Abandonner";
+    case IDRETRY: return "Réessayer"_w;
+    case IDIGNORE: return "Ignorer";
+    case IDYES: return "Oui";
+    case IDNO: return "Non";
+    default: return "?";
+  }
+}
+
+}  // namespace
+
+std::vector<int> MessageBoxButtons(unsigned type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+  }
+}
+
+int MessageBoxDefault(unsigned type) {
+  std::vector<int> buttons = MessageBoxButtons(type);
+  size_t index = (type & MB_DEFMASK) >> 8;
+  return index < buttons.size() ? buttons[index] : buttons[0];
+}
+
+UserInterface& CurrentUser() { return Current() ? *Current() : Terminal(); }
+
+UserInterface* SetCurrentUser(UserInterface* user) {
+  UserInterface* previous = Current();
+  Current() = user;
+  return previous;
+}
+
+const CString& AfxGetAppName() { return AppName(); }
+void AfxSetAppName(const CString& name) { AppName() = name; }
+
+int AfxMessageBox(const char* text, unsigned type) { return ShowMessageBox(text, AfxGetAppName(), type); }
+
+int ShowMessageBox(const char* text, const char* caption, unsigned type) {
+  MessageBoxRequest request{CString(text), CString(caption), type};
+  return CurrentUser().MessageBox(request);
+}
+
+int TerminalUser::MessageBox(const MessageBoxRequest& request) {
+  std::vector<int> buttons = MessageBoxButtons(request.type);
+  int answer = MessageBoxDefault(request.type);
+  std::string line = "[" + cp1252::ToUtf8(request.caption.str()) + "] " + cp1252::ToUtf8(request.text.str());
+  std::fprintf(stderr, "%s\n", line.c_str());
+  if (buttons.size() > 1 && isatty(STDIN_FILENO)) {
+    for (size_t i = 0; i < buttons.size(); ++i)
+      std::fprintf(stderr, "  %zu) %s\n", i + 1, cp1252::ToUtf8(ButtonName(buttons[i])).c_str());
+    std::string reply;
+    if (std::getline(std::cin, reply)) {
+      size_t choice = std::strtoul(reply.c_str(), nullptr, 10);
+      if (choice >= 1 && choice <= buttons.size()) answer = buttons[choice - 1];
+    }
+  }
+  return answer;
+}
+
+ScriptedUser::ScriptedUser() : m_previous(SetCurrentUser(this)) {}
+
+ScriptedUser::~ScriptedUser() { SetCurrentUser(m_previous); }
+
+ScriptedUser& ScriptedUser::Expect(int answer, const CString& textPart) {
+  m_script.push_back({answer, textPart});
+  return *this;
+}
+
+ScriptedUser& ScriptedUser::AllowAny(bool allow) {
+  m_allowAny = allow;
+  return *this;
+}
+
+void ScriptedUser::Clear() {
+  m_script.clear();
+  m_next = 0;
+  m_shown.clear();
+}
+
+int ScriptedUser::MessageBox(const MessageBoxRequest& request) {
+  m_shown.push_back(request);
+  if (m_next < m_script.size()) {
+    const Step& step = m_script[m_next];
+    if (step.textPart.IsEmpty() || request.text.Find(step.textPart) >= 0) {
+      ++m_next;
+      return step.answer;
+    }
+  }
+  if (!m_allowAny && onUnexpected) onUnexpected("message box [" + request.caption + "] " + request.text);
+  return MessageBoxDefault(request.type);
+}

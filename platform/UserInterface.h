@@ -1,0 +1,111 @@
+// Every message box and question of the system goes through one user.
+// The host shows them on its terminal; tests put a ScriptedUser in place,
+// which answers in order and keeps what was shown.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "CString.h"
+
+enum : unsigned {
+  MB_OK = 0x0,
+  MB_OKCANCEL = 0x1,
+  MB_ABORTRETRYIGNORE = 0x2,
+  MB_YESNOCANCEL = 0x3,
+  MB_YESNO = 0x4,
+  MB_RETRYCANCEL = 0x5,
+  MB_TYPEMASK = 0xF,
+  MB_ICONHAND = 0x10,
+  MB_ICONSTOP = 0x10,
+  MB_ICONERROR = 0x10,
+  MB_ICONQUESTION = 0x20,
+  MB_ICONEXCLAMATION = 0x30,
+  MB_ICONWARNING = 0x30,
+  MB_ICONINFORMATION = 0x40,
+  MB_ICONASTERISK = 0x40,
+  MB_ICONMASK = 0xF0,
+  MB_DEFBUTTON1 = 0x000,
+  MB_DEFBUTTON2 = 0x100,
+  MB_DEFBUTTON3 = 0x200,
+  MB_DEFMASK = 0xF00,
+  MB_APPLMODAL = 0x0000,
+  MB_SYSTEMMODAL = 0x1000,
+  MB_TASKMODAL = 0x2000,
+  MB_TOPMOST = 0x40000,
+};
+
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+
+struct MessageBoxRequest {
+  CString text;
+  CString caption;
+  unsigned type = MB_OK;
+};
+
+// The buttons of a message box type, in their order on screen.
+std::vector<int> MessageBoxButtons(unsigned type);
+// The answer of the default button of a message box type.
+int MessageBoxDefault(unsigned type);
+
+class UserInterface {
+ public:
+  virtual ~UserInterface() = default;
+  virtual int MessageBox(const MessageBoxRequest& request) = 0;
+};
+
+// The user of the process; the terminal user until one is set.
+UserInterface& CurrentUser();
+// Sets the user and returns the one it replaces (null restores the terminal).
+UserInterface* SetCurrentUser(UserInterface* user);
+
+// The application's name, the title of message boxes that name none.
+const CString& AfxGetAppName();
+void AfxSetAppName(const CString& name);
+
+// A message box titled by the application.
+int AfxMessageBox(const char* text, unsigned type = MB_OK);
+// A message box with its own title, as a window shows it.
+int ShowMessageBox(const char* text, const char* caption, unsigned type = MB_OK);
+
+// Shows each box on standard error; answers from standard input when it is
+// a terminal, otherwise with the default button.
+class TerminalUser : public UserInterface {
+ public:
+  int MessageBox(const MessageBoxRequest& request) override;
+};
+
+// A user that follows a script: each expected box is answered in order.
+// A box that the script did not expect is answered with its default button
+// and reported through the unexpected handler (tests make it a failure).
+class ScriptedUser : public UserInterface {
+ public:
+  ScriptedUser();
+  ~ScriptedUser() override;
+  ScriptedUser(const ScriptedUser&) = delete;
+  ScriptedUser& operator=(const ScriptedUser&) = delete;
+
+  // Expects a box whose text contains `textPart` (any text when empty).
+  ScriptedUser& Expect(int answer, const CString& textPart = CString());
+  // Lets every further box through with its default button.
+  ScriptedUser& AllowAny(bool allow = true);
+
+  int MessageBox(const MessageBoxRequest& request) override;
+
+  const std::vector<MessageBoxRequest>& Shown() const { return m_shown; }
+  int Pending() const { return static_cast<int>(m_script.size() - m_next); }
+  void Clear();
+
+  std::function<void(const CString& what)> onUnexpected;
+
+ private:
+  struct Step {
+    int answer;
+    CString textPart;
+  };
+  std::vector<Step> m_script;
+  size_t m_next = 0;
+  bool m_allowAny = false;
+  std::vector<MessageBoxRequest> m_shown;
+  UserInterface* m_previous;
+};

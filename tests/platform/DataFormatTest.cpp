@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "platform/DataFormat.h"
+
+TEST(DataFormat, IntegersAsThirtyTwoBitValues) {
+  struct Case { const char* format; int32_t value; const char* want; } cases[] = {
+      {"%-ld", 42, "42"},          {"%-ld", -7, "-7"},        {"%#02d", 5, "05"},
+      {"%3d pts", 7, "  7 pts"},   {"%x", -1, "ffffffff"},    {"%lu", -1, "4294967295"},
+      {"%hd", 70000, "4464"},      {"%I64d", INT_MIN, "-2147483648"},
+      {"Dossard %-d", 12, "Dossard 12"}, {"100%%", 3, "100%"}, {"sans valeur", 3, "sans valeur"},
+      {"%c", 65, "A"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatInt(c.format, c.value), c.want) << c.format;
+}
+
+TEST(DataFormat, DoublesAndTexts) {
+  EXPECT_EQ(FormatDouble("%-.2lf", 12.5), "12.50");
+  EXPECT_EQ(FormatDouble("%6.1lf", 14.5), "  14.5");
+  EXPECT_EQ(FormatDouble("%-lf", 1.0), "1.000000");
+  EXPECT_EQ(FormatText("[%-10s]", "abc"), "[abc       ]");
+  EXPECT_EQ(FormatText("", "abc"), "");
+  EXPECT_EQ(FormatUInt("%-lu", 4000000000u), "4000000000");
+}
+
+TEST(DataFormat, FormatsThatDoNotFitAreRefused) {
+  const char* refused[] = {"%s", "%d %d", "%*d", "%n", "%1$d", "%", "%99999d", "%.99999d", "%ls", "%Lf"};
+  for (const char* f : refused) {
+    CString out = "x";
+    EXPECT_FALSE(TryFormatInt(out, f, 1)) << f;
+    EXPECT_TRUE(out.IsEmpty());
+  }
+  CString out;
+  EXPECT_FALSE(TryFormatDouble(out, "%d", 1.5));
+  EXPECT_FALSE(TryFormatText(out, "%d", "a"));
+  EXPECT_FALSE(TryFormatText(out, "%s%s", "a"));
+  EXPECT_TRUE(TryFormatDouble(out, "%Lf", 1.5));
+}
