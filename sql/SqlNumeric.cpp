@@ -1,0 +1,369 @@
+#include "sql/SqlNumeric.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "platform/DataFormat.h"
+
+IMPLEMENT_DYNAMIC(CSqlShort, CSqlData)
+IMPLEMENT_DYNAMIC(CSqlLong, CSqlData)
+IMPLEMENT_DYNAMIC(CSqlClt, CSqlLong)
+IMPLEMENT_DYNAMIC(CSqlDouble, CSqlData)
+IMPLEMENT_DYNAMIC(CSqlNote, CSqlDouble)
+
+namespace {
+
+const char* OrDefault(const char* format, const char* fallback) {
+  return (format && *format) ? format : fallback;
+}
+
+// A display format is data: one that the checked formatter refuses falls
+// back to the class's default format.
+CString& FormatInteger(CString& out, const char* format, const char* fallback, int32_t value) {
+  if (!TryFormatInt(out, OrDefault(format, fallback), value)) TryFormatInt(out, fallback, value);
+  return out;
+}
+
+CString& FormatReal(CString& out, const char* format, const char* fallback, double value) {
+  if (!TryFormatDouble(out, OrDefault(format, fallback), value))
+    TryFormatDouble(out, fallback, value);
+  out.Replace(',', '.');
+  return out;
+}
+
+int Sign(int64_t d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
+
+// A double operand of an integer computation: truncated toward zero; one
+// outside the 32-bit range (or not a number) gives the smallest integer.
+int32_t TruncateToInt32(double b) {
+  if (!(b > -2147483649.0 && b < 2147483648.0)) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(b);
+}
+
+// atof with a point whatever the locale: blanks skipped, read as far as it
+// goes, 0 without digits.
+double ReadDouble(const char* text) {
+  CString s(text);
+  s.Replace(',', '.');
+  const char* p = s.GetString();
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  if (*p == '+' && p[1] != '-') ++p;
+  double value = 0.0;
+  auto r = std::from_chars(p, p + std::strlen(p), value, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range)
+    value = (*p == '-') ? -HUGE_VAL : HUGE_VAL;
+  else if (r.ec != std::errc())
+    value = 0.0;
+  return value;
+}
+
+// Integer results of a b: false for an unknown code, a division by zero or
+// a quotient that does not fit (INT_MIN / -1).
+bool IntegerResult(char op, int64_t a, int64_t b, int64_t& result) {
+  switch (op) {
+    case '*': result = a * b; return true;
+    case '+': result = a + b; return true;
+    case '-': result = a - b; return true;
+    case '/':
+      if (b == 0) return false;
+      result = a / b;
+      return result >= std::numeric_limits<int32_t>::min() &&
+             result <= std::numeric_limits<int32_t>::max();
+    case 'M': result = a > b ? a : b; return true;
+    case 'm': result = a < b ? a : b; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// ---- CSqlShort
+
+CString& CSqlShort::Format(CString& out, const char* format) const {
+  if (IsNull()) {
+    out.Empty();
+    return out;
+  }
+  return FormatInteger(out, format, "%-d", m_value);
+}
+
+CString& CSqlShort::FormatSql(CString& out) const {
+  if (IsNull()) return out = "null";
+  return FormatInteger(out, "%-d", "%-d", m_value);
+}
+
+CString& CSqlShort::GetTypeName(CString& out) const { return out = "short"; }
+
+void CSqlShort::Set(int16_t value, const char*) {
+  m_value = value;
+  m_null = 0;
+}
+
+void CSqlShort::Set(const char* text, const char*) {
+  if (!text || !*text) {
+    m_null = 1;
+    return;
+  }
+  m_value = static_cast<int16_t>(std::atoi(text));
+  m_null = 0;
+}
+
+CString& CSqlShort::ToString(CString& out) const { return Format(out, "%-d"); }
+
+void CSqlShort::FromString(const char* text) { Set(text, nullptr); }
+
+CSqlData* CSqlShort::New() const {
+  auto* copy = new CSqlShort(GetShort());
+  copy->m_null = m_null;
+  return copy;
+}
+
+int CSqlShort::Compare(const CSqlData& other) const {
+  bool decided;
+  int r = CompareNulls(other, &decided);
+  if (decided) return r;
+  return m_value - other.GetShort();
+}
+
+void CSqlShort::ComputeValues(char op, int16_t a, int16_t b) {
+  int64_t result;
+  if (!IntegerResult(op, a, b, result)) {
+    SetNull(true);
+    return;
+  }
+  // 16-bit results wrap, as the column's width holds them.
+  m_value = static_cast<int16_t>(result);
+  m_null = 0;
+}
+
+void CSqlShort::Compute(char op, const CSqlData& a, double b) {
+  if (a.IsNull()) return SetNull(true);
+  ComputeValues(op, a.GetShort(), static_cast<int16_t>(TruncateToInt32(b)));
+}
+
+void CSqlShort::Compute(char op, const CSqlData& a, int32_t b) {
+  if (a.IsNull()) return SetNull(true);
+  ComputeValues(op, a.GetShort(), static_cast<int16_t>(b));
+}
+
+void CSqlShort::Compute(char op, const CSqlData& a, const CSqlData& b) {
+  if (a.IsNull() || b.IsNull()) return SetNull(true);
+  ComputeValues(op, a.GetShort(), b.GetShort());
+}
+
+// ---- CSqlLong
+
+CString& CSqlLong::Format(CString& out, const char* format) const {
+  if (IsNull()) {
+    out.Empty();
+    return out;
+  }
+  return FormatInteger(out, format, "%-ld", m_value);
+}
+
+CString& CSqlLong::FormatSql(CString& out) const {
+  if (IsNull()) return out = "null";
+  return FormatInteger(out, "%-ld", "%-ld", m_value);
+}
+
+CString& CSqlLong::GetTypeName(CString& out) const { return out = "long"; }
+
+void CSqlLong::Set(int32_t value, const char*) {
+  m_value = value;
+  m_null = 0;
+}
+
+void CSqlLong::Set(const char* text, const char*) {
+  if (!text || !*text) {
+    m_null = 1;
+    return;
+  }
+  m_value = static_cast<int32_t>(std::atol(text));
+  m_null = 0;
+}
+
+CString& CSqlLong::ToString(CString& out) const { return Format(out, "%-ld"); }
+
+void CSqlLong::FromString(const char* text) { Set(text, nullptr); }
+
+CSqlData* CSqlLong::New() const {
+  auto* copy = new CSqlLong(GetLong());
+  copy->m_null = m_null;
+  return copy;
+}
+
+int CSqlLong::Compare(const CSqlData& other) const {
+  bool decided;
+  int r = CompareNulls(other, &decided);
+  if (decided) return r;
+  // Three-way: the 32-bit difference would overflow for distant numbers.
+  return Sign(static_cast<int64_t>(m_value) - other.GetLong());
+}
+
+void CSqlLong::ComputeValues(char op, int32_t a, int32_t b) {
+  int64_t result;
+  if (!IntegerResult(op, a, b, result)) {
+    SetNull(true);
+    return;
+  }
+  Set(static_cast<int32_t>(result), nullptr);
+}
+
+void CSqlLong::Compute(char op, const CSqlData& a, double b) {
+  if (a.IsNull()) return SetNull(true);
+  ComputeValues(op, a.GetLong(), TruncateToInt32(b));
+}
+
+void CSqlLong::Compute(char op, const CSqlData& a, int32_t b) {
+  if (a.IsNull()) return SetNull(true);
+  ComputeValues(op, a.GetLong(), b);
+}
+
+void CSqlLong::Compute(char op, const CSqlData& a, const CSqlData& b) {
+  if (a.IsNull() || b.IsNull()) return SetNull(true);
+  ComputeValues(op, a.GetLong(), b.GetLong());
+}
+
+// ---- CSqlClt
+
+void CSqlClt::SetNull(bool flag) {
+  CSqlLong::SetNull(flag);
+  if (flag) m_value = -1;
+}
+
+CString& CSqlClt::Format(CString& out, const char* format) const {
+  if (m_value < 1) {
+    out.Empty();
+    return out;
+  }
+  return CSqlLong::Format(out, format);
+}
+
+CString& CSqlClt::GetTypeName(CString& out) const { return out = "clt"; }
+
+CSqlData* CSqlClt::New() const { return new CSqlClt(GetLong()); }
+
+int CSqlClt::Compare(const CSqlData& other) const {
+  const int64_t a = m_value, b = other.GetLong();
+  if (a < 1 && b < 1) return Sign(b - a);
+  if (a < 1) return 1;
+  if (b < 1) return -1;
+  return Sign(a - b);
+}
+
+// ---- CSqlDouble
+
+CString& CSqlDouble::Format(CString& out, const char* format) const {
+  if (IsNull()) {
+    out.Empty();
+    return out;
+  }
+  return FormatReal(out, format, "%-.2lf", m_value);
+}
+
+CString& CSqlDouble::FormatSql(CString& out) const {
+  if (IsNull()) return out = "null";
+  return FormatReal(out, "%-lf", "%-lf", m_value);
+}
+
+CString& CSqlDouble::GetTypeName(CString& out) const { return out = "double"; }
+
+double CSqlDouble::GetDouble() const { return IsNull() ? -9999.99 : m_value; }
+
+void CSqlDouble::Set(double value, const char*) {
+  m_value = value;
+  m_null = 0;
+}
+
+void CSqlDouble::Set(const char* text, const char*) {
+  if (!text || !*text) {
+    m_null = 1;
+    return;
+  }
+  m_value = ReadDouble(text);
+  m_null = 0;
+}
+
+CString& CSqlDouble::ToString(CString& out) const { return Format(out, "%-lf"); }
+
+void CSqlDouble::FromString(const char* text) { Set(text, nullptr); }
+
+CSqlData* CSqlDouble::New() const {
+  auto* copy = new CSqlDouble(GetDouble());
+  copy->m_null = m_null;
+  return copy;
+}
+
+int CSqlDouble::Compare(const CSqlData& other) const {
+  bool decided;
+  int r = CompareNulls(other, &decided);
+  if (decided) return r;
+  const double b = other.GetDouble();
+  if (b < m_value) return 1;
+  if (b > m_value) return -1;
+  return 0;
+}
+
+void CSqlDouble::Compute(char op, const CSqlData& a, double b) {
+  if (a.IsNull()) return SetNull(true);
+  const double x = a.GetDouble();
+  switch (op) {
+    case '*': return Set(x * b, nullptr);
+    case '+': return Set(x + b, nullptr);
+    case '-': return Set(x - b, nullptr);
+    case '/': return Set(x / b, nullptr);
+    case 'M': return Set(b < x ? x : b, nullptr);
+    case 'm': return Set(b > x ? x : b, nullptr);
+    default: return SetNull(true);
+  }
+}
+
+void CSqlDouble::Compute(char op, const CSqlData& a, int32_t b) {
+  Compute(op, a, static_cast<double>(b));
+}
+
+void CSqlDouble::Compute(char op, const CSqlData& a, const CSqlData& b) {
+  if (a.IsNull() || b.IsNull()) return SetNull(true);
+  Compute(op, a, b.GetDouble());
+}
+
+// ---- CSqlNote
+
+void CSqlNote::SetNull(bool flag) {
+  CSqlDouble::SetNull(flag);
+  if (flag) m_value = kNoMark;
+}
+
+CString& CSqlNote::Format(CString& out, const char* format) const {
+  out.Empty();
+  if (IsNull()) return out;
+  if (m_value < 0) {
+    const double y = m_value - kNoMark;
+    auto near = [y](double v) { return std::fabs(y - v) < 0.1; };
+    if (near(-600)) return out = "Abs";
+    if (near(-500)) return out = "Abd";
+    if (near(-800)) return out = "Dsq";
+    if (near(-900)) return out = "Out";
+    if (near(0)) return out;
+  }
+  return FormatReal(out, format, "%-lf", m_value);
+}
+
+CString& CSqlNote::GetTypeName(CString& out) const { return out = "note"; }
+
+double CSqlNote::GetDouble() const { return IsNull() ? -900.0 : m_value; }
+
+CString& CSqlNote::ToString(CString& out) const { return Format(out, "%-lf"); }
+
+CSqlData* CSqlNote::New() const { return new CSqlNote(GetDouble()); }
+
+int CSqlNote::Compare(const CSqlData& other) const {
+  // Null flags are not read: an empty mark is -100000, after every mark.
+  const double a = GetDouble(), b = other.GetDouble();
+  if (b < a) return -1;
+  if (b > a) return 1;
+  return 0;
+}
