@@ -11,6 +11,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # database engines
   libsqlite3-dev sqlite3
+  # the MySQL and ODBC engines, and the MariaDB server their tests start
+  mariadb-server mariadb-client libmariadb-dev unixodbc unixodbc-dev odbc-mariadb libsqliteodbc
   # platform layer: fonts and drawing
   libfontconfig1-dev fonts-liberation fonts-dejavu-core libcairo2-dev
 )

@@ -8,5 +8,10 @@ bash "$root/scripts/build.sh"
 build=${NIVALO_BUILD:-$root/build}
 rm -rf "$build/test-tmp"
 mkdir -p "$build/test-tmp"
+# The MariaDB server (and the ODBC data source on it) for the engine tests.
+trap 'bash "$root/scripts/mariadb.sh" stop "$build/mariadb"' EXIT
+trap 'exit 130' INT TERM
+bash "$root/scripts/mariadb.sh" start "$build/mariadb"
+source "$build/mariadb/env.sh"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"
