@@ -1,0 +1,151 @@
+// The database connection through which all SQL of the system runs. Each
+// back end (SQLite, MySQL, ODBC, cloud) derives from it; the operations that
+// every engine shares (save as insert-or-update, existence test, update and
+// insert of a table row, reading a query into a table, the bulk loops) are
+// written once here in terms of the others.
+//
+// Row arguments are a row number of the table, or a negative number for the
+// table's column record (its current-row buffer). A table without a name
+// cannot be written. Cursors are known to callers by their number only; -1
+// means that none could be opened.
+#pragma once
+
+#include "platform/CString.h"
+
+class CSqlBase;
+class CSqlRecord;
+class CSqlTable;
+
+enum SqlEngineKind : int {
+  SqlEngineNone = 0,
+  SqlEngineSqlite = 1,
+  SqlEngineMysql = 2,
+  SqlEngineOdbc = 3,
+  SqlEngineSqlServer = 5,  // ODBC with the SQL Server dialect
+  SqlEngineCloud = 6,
+};
+
+// The option number that every caller passes and the engines ignore.
+constexpr int kSqlDefaultOption = 10;
+
+class CSqlEngine {
+ public:
+  explicit CSqlEngine(const char* connectionName);
+  CSqlEngine(const CSqlEngine&) = delete;
+  CSqlEngine& operator=(const CSqlEngine&) = delete;
+  virtual ~CSqlEngine();
+
+  // The cloud engine queues statements between these two; others do nothing.
+  virtual void BeginBatch();
+  virtual void EndBatch();
+
+  // Update when the row's key exists in the database, insert otherwise.
+  virtual bool Save(CSqlTable* table, int row);
+  // Whether the row's key exists; false, with nothing sent, without keys.
+  virtual bool Exist(CSqlTable* table, int row);
+  virtual bool ScrollUpdate(int cursor) = 0;
+  // UPDATE of the first fieldCount columns (all for -1), keys excepted.
+  virtual bool Update(CSqlTable* table, int row, int fieldCount = -1);
+  virtual bool ScrollInsert(int cursor) = 0;
+  // Appends the VALUES clause of the record to the head and runs it; null
+  // fields are left out unless includeNulls, so the head must match.
+  virtual bool Insert(const char* head, CSqlRecord* record, const char* context = nullptr,
+                      bool includeNulls = false) = 0;
+  // INSERT of the row's non-null columns.
+  virtual bool InsertRow(CSqlTable* table, int row);
+  // The first row of a query into the record; false when there is none.
+  virtual bool Select(const char* sql, CSqlRecord* record, const char* context = nullptr) = 0;
+  virtual bool SelectBlob(const char* sql, CSqlRecord* record, const char* context = nullptr) = 0;
+  virtual bool Execute(const char* sql, const char* context = nullptr) = 0;
+  virtual bool Open() = 0;
+  virtual bool Close() = 0;
+  virtual bool Connect(const char* server, const char* database, const char* user,
+                       const char* password) = 0;
+  // The identity value of the last insert.
+  virtual int GetAutoincrement() = 0;
+  virtual bool SetAutoincrement(const char* table, int value) = 0;
+  virtual bool Begin() = 0;
+  virtual bool Commit(bool all = false) = 0;
+  virtual bool Rollback() = 0;
+  virtual int GetTransactionCount(bool askServer = false) = 0;
+  virtual int UpdateInTransaction(const char* table, const char* column, const char* condition) = 0;
+  // Final commit of nested transactions.
+  virtual int Last() = 0;
+  // A new table with the query's columns and rows (the caller owns it), or
+  // null when the query could not be opened.
+  virtual CSqlTable* SelectTable(const char* sql, int option = kSqlDefaultOption);
+  // Reads a query into an existing table whose columns match it by position.
+  // A negative limit reads every row; when the limit stops the reading while
+  // a further row exists the result is the limit plus one.
+  virtual int SelectInto(CSqlTable* table, const char* sql, bool clear = true, int rowLimit = -1,
+                         int option = kSqlDefaultOption);
+  // Rows will be read into the caller's record, whose fields match the
+  // result columns by position.
+  virtual int OpenCursor(const char* sql, CSqlRecord* record, int option = kSqlDefaultOption) = 0;
+  // As OpenCursor, but the engine first builds the record's fields from the
+  // result columns.
+  virtual int OpenCursorRecord(const char* sql, CSqlRecord* record,
+                               int option = kSqlDefaultOption) = 0;
+  virtual bool CloseCursor(int cursor) = 0;
+  // The next row in the cursor's record; null at the end, on failure, or for
+  // an unknown cursor.
+  virtual CSqlRecord* Foreach(int cursor) = 0;
+  virtual int GetCursorCount() = 0;
+  virtual int OpenScrollCursor(const char* sql, CSqlRecord* record, int rowsetSize) = 0;
+  virtual bool CloseScrollCursor(int cursor) = 0;
+  virtual CSqlRecord* Fetch(int cursor, int fetchType, int row) = 0;
+  virtual bool ScrollDelete(int cursor) = 0;
+  virtual bool ScrollRefresh(int cursor) = 0;
+  // Insert of every row with one head; true when every row went in. A failed
+  // row does not stop the others.
+  virtual bool BulkInsert(const char* head, CSqlTable* table);
+  virtual bool InsertAll(CSqlTable* table);
+  virtual bool InsertRows(const char* head, CSqlTable* table);
+  virtual bool SaveAll(CSqlTable* table);
+  // The database's tables and columns (one table, or a pattern, when given)
+  // into a table set, which is returned.
+  virtual CSqlBase* ReadSchema(CSqlBase* base, const char* secondName = nullptr,
+                               const char* table = nullptr) = 0;
+  virtual bool FlushTable(const char* name) = 0;
+  virtual bool FlushTables() = 0;
+  virtual bool Truncate(const char* table) = 0;
+  // The CREATE TABLE statement of an in-memory table, returned, not run.
+  virtual CString CreateTable(CSqlTable* table) = 0;
+  // Explicit identity inserts (SQL Server); true, nothing done, elsewhere.
+  virtual bool SetIdentityInsert(const char* table, bool on);
+  virtual CString Version() = 0;
+
+  // Every table's key columns become those whose fields carry the
+  // primary-key flag.
+  virtual void UpdatePrimaryKeys(CSqlBase* base);
+
+  bool IsConnected() const { return m_connected; }
+  void SetConnected(bool connected) { m_connected = connected; }
+  bool GetThrowErrors() const { return m_throwErrors; }
+  void SetThrowErrors(bool on) { m_throwErrors = on; }
+  bool GetShowErrors() const { return m_showErrors; }
+  void SetShowErrors(bool on) { m_showErrors = on; }
+  const CString& GetErrorText() const { return m_errorText; }
+  void ClearErrorText() { m_errorText.Empty(); }
+  bool GetTrimTexts() const { return m_trimTexts; }
+  void SetTrimTexts(bool on) { m_trimTexts = on; }
+  bool GetSkipExecution() const { return m_skipExecution; }
+  void SetSkipExecution(bool on) { m_skipExecution = on; }
+  const CString& GetConnectionName() const { return m_connectionName; }
+  int GetKind() const { return m_kind; }
+  void SetKind(int kind) { m_kind = kind; }
+
+ protected:
+  // An error message from its optional parts, each followed by a line break
+  // when given: the caller's context, the operation's message, the statement.
+  static CString ComposeMessage(const char* context, const char* message, const char* statement);
+
+  bool m_connected = false;
+  bool m_throwErrors = false;
+  bool m_showErrors = true;
+  CString m_errorText;
+  bool m_trimTexts = false;
+  bool m_skipExecution = false;
+  CString m_connectionName;
+  int m_kind = SqlEngineNone;
+};
