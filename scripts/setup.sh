@@ -14,7 +14,7 @@ PACKAGES=(
   # the MySQL and ODBC engines, and the MariaDB server their tests start
   mariadb-server mariadb-client libmariadb-dev unixodbc unixodbc-dev odbc-mariadb libsqliteodbc
   # platform layer: fonts and drawing
-  libfontconfig1-dev fonts-liberation fonts-dejavu-core libcairo2-dev
+  libfontconfig1-dev fonts-liberation fonts-dejavu-core libcairo2-dev libpng-dev
 )
 
 missing=()

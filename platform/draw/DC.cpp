@@ -1,0 +1,747 @@
+#include "platform/draw/DC.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "platform/cp1252.h"
+#include "platform/draw/CairoFonts.h"
+#include "platform/draw/Image.h"
+
+IMPLEMENT_DYNAMIC(CDC, CObject)
+
+// ---------------------------------------------------------------- recording
+
+std::string DrawCall::ToString() const {
+  std::string s = op + "(";
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i) s += ",";
+    s += std::to_string(args[i]);
+  }
+  s += ")";
+  if (!text.IsEmpty()) s += " \"" + cp1252::ToUtf8(text.str()) + "\"";
+  return s;
+}
+
+std::vector<const DrawCall*> DrawRecorder::Find(const std::string& op) const {
+  std::vector<const DrawCall*> found;
+  for (const DrawCall& c : m_calls)
+    if (c.op == op) found.push_back(&c);
+  return found;
+}
+
+std::vector<std::string> DrawRecorder::Lines() const {
+  std::vector<std::string> lines;
+  for (const DrawCall& c : m_calls) lines.push_back(c.ToString());
+  return lines;
+}
+
+// ------------------------------------------------------------ stock objects
+
+namespace {
+
+struct StockObjects {
+  CBrush white, ltgray, gray, dkgray, black, null;
+  CPen whitePen, blackPen, nullPen;
+  CFont ansiVar, defaultGui;
+  StockObjects() {
+    white.CreateSolidBrush(RGB(255, 255, 255));
+    ltgray.CreateSolidBrush(RGB(192, 192, 192));
+    gray.CreateSolidBrush(RGB(128, 128, 128));
+    dkgray.CreateSolidBrush(RGB(64, 64, 64));
+    black.CreateSolidBrush(RGB(0, 0, 0));
+    null.CreateBrushIndirect(LOGBRUSH{BS_NULL, 0, 0});
+    whitePen.CreatePen(PS_SOLID, 0, RGB(255, 255, 255));
+    blackPen.CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+    nullPen.CreatePen(PS_NULL, 0, 0);
+    LOGFONT lf;
+    lf.lfHeight = -13;
+    lf.SetFaceName("MS Sans Serif");
+    ansiVar.CreateFontIndirect(&lf);
+    lf.lfHeight = -11;
+    lf.SetFaceName("MS Shell Dlg");
+    defaultGui.CreateFontIndirect(&lf);
+  }
+};
+
+StockObjects& Stock() {
+  static StockObjects objects;
+  return objects;
+}
+
+CString StripPrefixes(const CString& text) {
+  CString out;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    char c = text[i];
+    if (c == '&') {
+      if (text[i + 1] == '&') {
+        out += '&';
+        ++i;
+      }
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+void SetColor(cairo_t* cr, COLORREF c) {
+  cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+
+}  // namespace
+
+CGdiObject* GetStockObject(int index) {
+  StockObjects& s = Stock();
+  switch (index) {
+    case WHITE_BRUSH: return &s.white;
+    case LTGRAY_BRUSH: return &s.ltgray;
+    case GRAY_BRUSH: return &s.gray;
+    case DKGRAY_BRUSH: return &s.dkgray;
+    case BLACK_BRUSH: return &s.black;
+    case NULL_BRUSH: return &s.null;
+    case WHITE_PEN: return &s.whitePen;
+    case BLACK_PEN: return &s.blackPen;
+    case NULL_PEN: return &s.nullPen;
+    case ANSI_VAR_FONT: return &s.ansiVar;
+    case DEFAULT_GUI_FONT: return &s.defaultGui;
+    default: return nullptr;
+  }
+}
+
+// ----------------------------------------------------------------- layout
+
+std::vector<CString> LayoutTextLines(TextMeasurer& measurer, const LOGFONT& font, const CString& text, int width,
+                                     UINT format) {
+  std::vector<CString> lines;
+  if (text.IsEmpty()) return lines;
+  if (format & DT_SINGLELINE) {
+    CString line = text;
+    line.Remove('\r');
+    line.Remove('\n');
+    lines.push_back(line);
+    return lines;
+  }
+  int start = 0;
+  while (start <= text.GetLength()) {
+    int end = text.Find('\n', start);
+    CString paragraph = end < 0 ? text.Mid(start) : text.Mid(start, end - start);
+    paragraph.Remove('\r');
+    if (!(format & DT_WORDBREAK)) {
+      lines.push_back(paragraph);
+    } else {
+      // Greedy wrap at blanks; a word wider than the line stands alone.
+      CString line;
+      int pos = 0;
+      bool any = false;
+      while (pos < paragraph.GetLength()) {
+        int blank = paragraph.Find(' ', pos);
+        CString word = blank < 0 ? paragraph.Mid(pos) : paragraph.Mid(pos, blank - pos);
+        pos = blank < 0 ? paragraph.GetLength() : blank + 1;
+        CString candidate = any ? line + " " + word : word;
+        if (any && measurer.TextWidth(font, candidate) > width) {
+          lines.push_back(line);
+          line = word;
+        } else {
+          line = candidate;
+        }
+        any = true;
+      }
+      lines.push_back(line);
+    }
+    if (end < 0) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// ------------------------------------------------------------ the context
+
+CDC::CDC() {
+  m_state.pen = Stock().blackPen.Description();
+  m_state.penObject = &Stock().blackPen;
+  m_state.brush = Stock().white.Description();
+  m_state.brushObject = &Stock().white;
+  m_state.font = Stock().ansiVar.Description();
+  m_state.fontObject = &Stock().ansiVar;
+}
+
+CDC::~CDC() = default;
+
+BOOL CDC::CreateCompatibleDC(CDC* dc) {
+  if (dc) {
+    m_recorder = dc->m_recorder;
+    m_measurer = dc->m_measurer;
+    m_printing = dc->m_printing;
+  }
+  return TRUE;
+}
+
+BOOL CDC::DeleteDC() {
+  m_bitmap = nullptr;
+  return TRUE;
+}
+
+int CDC::GetDeviceCaps(int index) const {
+  switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY: return kScreenPixelsPerInch;
+    case HORZRES:
+      return m_deviceSize.cx ? m_deviceSize.cx : (m_bitmap ? m_bitmap->GetSize().cx : 0);
+    case VERTRES:
+      return m_deviceSize.cy ? m_deviceSize.cy : (m_bitmap ? m_bitmap->GetSize().cy : 0);
+    default: return 0;
+  }
+}
+
+CPen* CDC::SelectObject(CPen* pen) {
+  CPen* previous = m_state.penObject;
+  if (pen) {
+    m_state.pen = pen->Description();
+    m_state.penObject = pen;
+  }
+  return previous;
+}
+
+CBrush* CDC::SelectObject(CBrush* brush) {
+  CBrush* previous = m_state.brushObject;
+  if (brush) {
+    m_state.brush = brush->Description();
+    m_state.brushObject = brush;
+  }
+  return previous;
+}
+
+CFont* CDC::SelectObject(CFont* font) {
+  CFont* previous = m_state.fontObject;
+  if (font) {
+    m_state.font = font->Description();
+    m_state.fontObject = font;
+  }
+  return previous;
+}
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+  CBitmap* previous = m_bitmap;
+  if (bitmap) m_bitmap = bitmap;
+  return previous;
+}
+
+CGdiObject* CDC::SelectStockObject(int index) {
+  CGdiObject* object = GetStockObject(index);
+  if (auto* pen = dynamic_cast<CPen*>(object)) return SelectObject(pen);
+  if (auto* brush = dynamic_cast<CBrush*>(object)) return SelectObject(brush);
+  if (auto* font = dynamic_cast<CFont*>(object)) return SelectObject(font);
+  return nullptr;
+}
+
+COLORREF CDC::SetTextColor(COLORREF color) { return std::exchange(m_state.textColor, color); }
+COLORREF CDC::SetBkColor(COLORREF color) { return std::exchange(m_state.bkColor, color); }
+int CDC::SetBkMode(int mode) { return std::exchange(m_state.bkMode, mode); }
+int CDC::SetMapMode(int) { return MM_TEXT; }
+CPoint CDC::SetWindowOrg(int x, int y) { return std::exchange(m_state.windowOrg, CPoint(x, y)); }
+CPoint CDC::SetViewportOrg(int x, int y) { return std::exchange(m_state.viewportOrg, CPoint(x, y)); }
+
+int CDC::SaveDC() {
+  m_saved.push_back(m_state);
+  return static_cast<int>(m_saved.size());
+}
+
+BOOL CDC::RestoreDC(int saved) {
+  if (m_saved.empty()) return FALSE;
+  int level = saved < 0 ? static_cast<int>(m_saved.size()) + 1 + saved : saved;
+  if (level < 1 || level > static_cast<int>(m_saved.size())) return FALSE;
+  m_state = m_saved[level - 1];
+  m_saved.resize(level - 1);
+  return TRUE;
+}
+
+CPoint CDC::ToDevice(int x, int y) const {
+  return CPoint(x - m_state.windowOrg.x + m_state.viewportOrg.x, y - m_state.windowOrg.y + m_state.viewportOrg.y);
+}
+
+int CDC::SelectClipRgn(CRgn* region) {
+  if (!region) {
+    m_state.clipped = false;
+    m_state.clip.clear();
+    return SIMPLEREGION;
+  }
+  m_state.clipped = true;
+  m_state.clip = region->Rects();
+  return m_state.clip.empty() ? NULLREGION : SIMPLEREGION;
+}
+
+int CDC::IntersectClipRect(int l, int t, int r, int b) {
+  CPoint a = ToDevice(l, t), z = ToDevice(r, b);
+  CRect cut(a.x, a.y, z.x, z.y);
+  std::vector<CRect> result;
+  if (!m_state.clipped) {
+    if (!cut.IsRectEmpty()) result.push_back(cut);
+  } else {
+    for (const CRect& c : m_state.clip) {
+      CRect x;
+      if (x.IntersectRect(c, cut)) result.push_back(x);
+    }
+  }
+  m_state.clipped = true;
+  m_state.clip = std::move(result);
+  return m_state.clip.empty() ? NULLREGION : SIMPLEREGION;
+}
+
+int CDC::GetClipBox(RECT* box) const {
+  CRect device;
+  if (m_state.clipped) {
+    for (const CRect& c : m_state.clip) device.UnionRect(device, c);
+  } else if (m_bitmap) {
+    device = CRect(CPoint(0, 0), m_bitmap->GetSize());
+  }
+  const int dx = m_state.windowOrg.x - m_state.viewportOrg.x, dy = m_state.windowOrg.y - m_state.viewportOrg.y;
+  device.OffsetRect(dx, dy);
+  if (box) *box = device;
+  return device.IsRectEmpty() ? NULLREGION : SIMPLEREGION;
+}
+
+void CDC::Record(const char* op, std::vector<int> args, const CString& text, UINT format) {
+  if (!m_recorder) return;
+  DrawCall call;
+  call.op = op;
+  call.args = std::move(args);
+  call.text = text;
+  call.format = format;
+  call.pen = m_state.pen;
+  call.brush = m_state.brush;
+  call.font = m_state.font;
+  call.textColor = m_state.textColor;
+  call.bkColor = m_state.bkColor;
+  call.bkMode = m_state.bkMode;
+  m_recorder->Add(std::move(call));
+}
+
+cairo_t* CDC::Begin() {
+  if (!m_bitmap || !m_bitmap->Surface()) return nullptr;
+  cairo_t* cr = cairo_create(m_bitmap->Surface());
+  if (m_state.clipped) {
+    for (const CRect& c : m_state.clip) cairo_rectangle(cr, c.left, c.top, c.Width(), c.Height());
+    if (m_state.clip.empty()) cairo_rectangle(cr, 0, 0, 0, 0);
+    cairo_clip(cr);
+  }
+  cairo_translate(cr, m_state.viewportOrg.x - m_state.windowOrg.x, m_state.viewportOrg.y - m_state.windowOrg.y);
+  return cr;
+}
+
+void CDC::End(cairo_t* cr) {
+  if (cr) cairo_destroy(cr);
+}
+
+void CDC::ApplyPen(cairo_t* cr, const LOGPEN& pen) {
+  SetColor(cr, pen.lopnColor);
+  const double width = pen.lopnWidth <= 0 ? 1.0 : pen.lopnWidth;
+  cairo_set_line_width(cr, width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  static const double dash[] = {18, 6};
+  static const double dot[] = {3, 3};
+  static const double dashDot[] = {9, 6, 3, 6};
+  static const double dashDotDot[] = {9, 3, 3, 3, 3, 3};
+  switch (pen.lopnStyle) {
+    case PS_DASH: cairo_set_dash(cr, dash, 2, 0); break;
+    case PS_DOT: cairo_set_dash(cr, dot, 2, 0); break;
+    case PS_DASHDOT: cairo_set_dash(cr, dashDot, 4, 0); break;
+    case PS_DASHDOTDOT: cairo_set_dash(cr, dashDotDot, 6, 0); break;
+    default: cairo_set_dash(cr, nullptr, 0, 0); break;
+  }
+}
+
+namespace {
+
+// Offset that puts odd-width strokes on pixel centres.
+double StrokeOffset(const LOGPEN& pen) {
+  const int w = pen.lopnWidth <= 0 ? 1 : pen.lopnWidth;
+  return (w % 2) ? 0.5 : 0.0;
+}
+
+void FillWithBrush(cairo_t* cr, const LOGBRUSH& brush, int bkMode, COLORREF bkColor) {
+  if (brush.lbStyle == BS_NULL) return;
+  if (brush.lbStyle == BS_SOLID) {
+    SetColor(cr, brush.lbColor);
+    cairo_fill_preserve(cr);
+    return;
+  }
+  double x0, y0, x1, y1;
+  cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  if (bkMode == OPAQUE) {
+    SetColor(cr, bkColor);
+    cairo_paint(cr);
+  }
+  SetColor(cr, brush.lbColor);
+  cairo_set_line_width(cr, 1.0);
+  cairo_new_path(cr);
+  const double span = (x1 - x0) + (y1 - y0);
+  const int h = brush.lbHatch;
+  for (double d = -span; d <= span; d += 8) {
+    if (h == HS_HORIZONTAL || h == HS_CROSS) {
+      cairo_move_to(cr, x0, y0 + d + 0.5);
+      cairo_line_to(cr, x1, y0 + d + 0.5);
+    }
+    if (h == HS_VERTICAL || h == HS_CROSS) {
+      cairo_move_to(cr, x0 + d + 0.5, y0);
+      cairo_line_to(cr, x0 + d + 0.5, y1);
+    }
+    if (h == HS_FDIAGONAL || h == HS_DIAGCROSS) {
+      cairo_move_to(cr, x0 + d, y0);
+      cairo_line_to(cr, x0 + d + span, y0 + span);
+    }
+    if (h == HS_BDIAGONAL || h == HS_DIAGCROSS) {
+      cairo_move_to(cr, x0 + d, y1);
+      cairo_line_to(cr, x0 + d + span, y1 - span);
+    }
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+void CDC::RenderLine(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  if (m_state.pen.lopnStyle == PS_NULL) return;
+  const double o = StrokeOffset(m_state.pen);
+  ApplyPen(cr, m_state.pen);
+  cairo_move_to(cr, x0 + o, y0 + o);
+  cairo_line_to(cr, x1 + o, y1 + o);
+  cairo_stroke(cr);
+}
+
+CPoint CDC::MoveTo(int x, int y) {
+  Record("MoveTo", {x, y});
+  return std::exchange(m_state.position, CPoint(x, y));
+}
+
+BOOL CDC::LineTo(int x, int y) {
+  Record("LineTo", {x, y});
+  if (cairo_t* cr = Begin()) {
+    RenderLine(cr, m_state.position.x, m_state.position.y, x, y);
+    End(cr);
+  }
+  m_state.position = CPoint(x, y);
+  return TRUE;
+}
+
+BOOL CDC::Polyline(const POINT* points, int count) {
+  if (!points || count < 2) return FALSE;
+  std::vector<int> args;
+  for (int i = 0; i < count; ++i) {
+    args.push_back(points[i].x);
+    args.push_back(points[i].y);
+  }
+  Record("Polyline", args);
+  if (cairo_t* cr = Begin()) {
+    for (int i = 1; i < count; ++i) RenderLine(cr, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    End(cr);
+  }
+  return TRUE;
+}
+
+BOOL CDC::Polygon(const POINT* points, int count) {
+  if (!points || count < 2) return FALSE;
+  std::vector<int> args;
+  for (int i = 0; i < count; ++i) {
+    args.push_back(points[i].x);
+    args.push_back(points[i].y);
+  }
+  Record("Polygon", args);
+  if (cairo_t* cr = Begin()) {
+    const double o = StrokeOffset(m_state.pen);
+    cairo_move_to(cr, points[0].x + o, points[0].y + o);
+    for (int i = 1; i < count; ++i) cairo_line_to(cr, points[i].x + o, points[i].y + o);
+    cairo_close_path(cr);
+    FillWithBrush(cr, m_state.brush, m_state.bkMode, m_state.bkColor);
+    if (m_state.pen.lopnStyle != PS_NULL) {
+      ApplyPen(cr, m_state.pen);
+      cairo_stroke(cr);
+    }
+    End(cr);
+  }
+  return TRUE;
+}
+
+BOOL CDC::Rectangle(int l, int t, int r, int b) {
+  Record("Rectangle", {l, t, r, b});
+  if (cairo_t* cr = Begin()) {
+    CRect rc(l, t, r, b);
+    rc.NormalizeRect();
+    const bool pen = m_state.pen.lopnStyle != PS_NULL;
+    // The outline runs on the last pixel inside the right and bottom edges.
+    const double o = StrokeOffset(m_state.pen);
+    if (pen) cairo_rectangle(cr, rc.left + o, rc.top + o, rc.Width() - 1, rc.Height() - 1);
+    else cairo_rectangle(cr, rc.left, rc.top, rc.Width() - 1, rc.Height() - 1);
+    FillWithBrush(cr, m_state.brush, m_state.bkMode, m_state.bkColor);
+    if (pen) {
+      ApplyPen(cr, m_state.pen);
+      cairo_stroke(cr);
+    }
+    End(cr);
+  }
+  return TRUE;
+}
+
+BOOL CDC::Ellipse(int l, int t, int r, int b) {
+  Record("Ellipse", {l, t, r, b});
+  if (cairo_t* cr = Begin()) {
+    CRect rc(l, t, r, b);
+    rc.NormalizeRect();
+    const double w = std::max(1, rc.Width() - 1), h = std::max(1, rc.Height() - 1);
+    cairo_save(cr);
+    cairo_translate(cr, rc.left + 0.5 + w / 2, rc.top + 0.5 + h / 2);
+    cairo_scale(cr, w / 2, h / 2);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    FillWithBrush(cr, m_state.brush, m_state.bkMode, m_state.bkColor);
+    if (m_state.pen.lopnStyle != PS_NULL) {
+      ApplyPen(cr, m_state.pen);
+      cairo_stroke(cr);
+    }
+    End(cr);
+  }
+  return TRUE;
+}
+
+void CDC::FillSolidRect(const RECT* r, COLORREF color) {
+  if (r) FillSolidRect(r->left, r->top, r->right - r->left, r->bottom - r->top, color);
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
+  // As on the platform, the fill leaves its colour as the background colour.
+  m_state.bkColor = color;
+  Record("FillSolidRect", {x, y, x + cx, y + cy, static_cast<int>(color)});
+  if (cairo_t* cr = Begin()) {
+    SetColor(cr, color);
+    cairo_rectangle(cr, x, y, cx, cy);
+    cairo_fill(cr);
+    End(cr);
+  }
+}
+
+void CDC::FillRect(const RECT* r, CBrush* brush) {
+  if (!r || !brush) return;
+  const LOGBRUSH saved = m_state.brush;
+  m_state.brush = brush->Description();
+  Record("FillRect", {r->left, r->top, r->right, r->bottom});
+  if (cairo_t* cr = Begin()) {
+    cairo_rectangle(cr, r->left, r->top, r->right - r->left, r->bottom - r->top);
+    FillWithBrush(cr, m_state.brush, m_state.bkMode, m_state.bkColor);
+    End(cr);
+  }
+  m_state.brush = saved;
+}
+
+void CDC::FrameRect(const RECT* r, CBrush* brush) {
+  if (!r || !brush) return;
+  const LOGBRUSH saved = m_state.brush;
+  m_state.brush = brush->Description();
+  Record("FrameRect", {r->left, r->top, r->right, r->bottom});
+  if (cairo_t* cr = Begin()) {
+    SetColor(cr, brush->Description().lbColor);
+    cairo_set_line_width(cr, 1.0);
+    cairo_rectangle(cr, r->left + 0.5, r->top + 0.5, r->right - r->left - 1, r->bottom - r->top - 1);
+    cairo_stroke(cr);
+    End(cr);
+  }
+  m_state.brush = saved;
+}
+
+COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
+  Record("SetPixel", {x, y, static_cast<int>(color)});
+  if (cairo_t* cr = Begin()) {
+    SetColor(cr, color);
+    cairo_rectangle(cr, x, y, 1, 1);
+    cairo_fill(cr);
+    End(cr);
+  }
+  return color;
+}
+
+COLORREF CDC::GetPixel(int x, int y) const {
+  if (!m_bitmap) return 0xFFFFFFFF;
+  CPoint d = ToDevice(x, y);
+  return m_bitmap->GetPixel(d.x, d.y);
+}
+
+BOOL CDC::GradientFill(const TRIVERTEX* vertices, UINT vertexCount, const GRADIENT_RECT* mesh, UINT meshCount,
+                       DWORD mode) {
+  if (!vertices || !mesh) return FALSE;
+  std::vector<int> args{static_cast<int>(mode)};
+  for (UINT i = 0; i < vertexCount; ++i) {
+    const TRIVERTEX& v = vertices[i];
+    args.insert(args.end(), {v.x, v.y, v.Red >> 8, v.Green >> 8, v.Blue >> 8});
+  }
+  Record("GradientFill", args);
+  if (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V) return TRUE;
+  cairo_t* cr = Begin();
+  if (!cr) return TRUE;
+  for (UINT m = 0; m < meshCount; ++m) {
+    if (mesh[m].UpperLeft >= vertexCount || mesh[m].LowerRight >= vertexCount) continue;
+    const TRIVERTEX& a = vertices[mesh[m].UpperLeft];
+    const TRIVERTEX& b = vertices[mesh[m].LowerRight];
+    cairo_pattern_t* p = mode == GRADIENT_FILL_RECT_H ? cairo_pattern_create_linear(a.x, 0, b.x, 0)
+                                                      : cairo_pattern_create_linear(0, a.y, 0, b.y);
+    cairo_pattern_add_color_stop_rgb(p, 0, a.Red / 65535.0, a.Green / 65535.0, a.Blue / 65535.0);
+    cairo_pattern_add_color_stop_rgb(p, 1, b.Red / 65535.0, b.Green / 65535.0, b.Blue / 65535.0);
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+  }
+  End(cr);
+  return TRUE;
+}
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop) {
+  return StretchBlt(x, y, width, height, source, xSrc, ySrc, width, height, rop);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
+                     int srcHeight, DWORD rop) {
+  if (!source || rop != SRCCOPY) return FALSE;
+  Record(srcWidth == width && srcHeight == height ? "BitBlt" : "StretchBlt",
+         {x, y, width, height, xSrc, ySrc, srcWidth, srcHeight});
+  if (!source->m_bitmap || !source->m_bitmap->Surface() || srcWidth == 0 || srcHeight == 0) return TRUE;
+  cairo_t* cr = Begin();
+  if (!cr) return TRUE;
+  const CPoint s = source->ToDevice(xSrc, ySrc);
+  cairo_rectangle(cr, x, y, width, height);
+  cairo_clip(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, static_cast<double>(width) / srcWidth, static_cast<double>(height) / srcHeight);
+  cairo_set_source_surface(cr, source->m_bitmap->Surface(), -s.x, -s.y);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  End(cr);
+  return TRUE;
+}
+
+void CDC::DrawImage(const Image& image, const CRect& rect) {
+  Record("DrawImage", {rect.left, rect.top, rect.right, rect.bottom}, image.GetPath());
+  if (!image.IsValid() || rect.Width() == 0 || rect.Height() == 0) return;
+  cairo_t* cr = Begin();
+  if (!cr) return;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.GetWidth());
+  std::vector<unsigned char> data(static_cast<size_t>(stride) * image.GetHeight());
+  for (int row = 0; row < image.GetHeight(); ++row)
+    std::memcpy(data.data() + static_cast<size_t>(row) * stride,
+                image.Pixels().data() + static_cast<size_t>(row) * image.GetWidth(), image.GetWidth() * 4);
+  cairo_surface_t* s = cairo_image_surface_create_for_data(data.data(), CAIRO_FORMAT_ARGB32, image.GetWidth(),
+                                                           image.GetHeight(), stride);
+  cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+  cairo_clip(cr);
+  cairo_translate(cr, rect.left, rect.top);
+  cairo_scale(cr, static_cast<double>(rect.Width()) / image.GetWidth(),
+              static_cast<double>(rect.Height()) / image.GetHeight());
+  cairo_set_source_surface(cr, s, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  End(cr);
+  cairo_surface_destroy(s);
+}
+
+// ------------------------------------------------------------------- text
+
+void CDC::ShowTextLine(cairo_t* cr, const CString& line, int x, int y) {
+  const LOGFONT& font = m_state.font;
+  TEXTMETRIC tm = GetTextMeasurer().Metrics(font);
+  const int width = GetTextMeasurer().TextWidth(font, line);
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  if (font.lfEscapement != 0) cairo_rotate(cr, -font.lfEscapement * M_PI / 1800.0);
+  if (m_state.bkMode == OPAQUE) {
+    SetColor(cr, m_state.bkColor);
+    cairo_rectangle(cr, 0, 0, width, tm.tmHeight);
+    cairo_fill(cr);
+  }
+  SelectCairoFont(cr, font);
+  SetColor(cr, m_state.textColor);
+  cairo_move_to(cr, 0, tm.tmAscent);
+  cairo_show_text(cr, cp1252::ToUtf8(line.str()).c_str());
+  const double thickness = std::max(1.0, FontEmPixels(font) / 14.0);
+  if (font.lfUnderline) cairo_rectangle(cr, 0, tm.tmAscent + thickness, width, thickness);
+  if (font.lfStrikeOut) cairo_rectangle(cr, 0, tm.tmAscent - tm.tmAscent / 3.0, width, thickness);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+int CDC::DrawText(const char* text, int count, RECT* rect, UINT format) {
+  return DrawText(count < 0 ? CString(text) : CString(text, count), rect, format);
+}
+
+int CDC::DrawText(const CString& text, RECT* rect, UINT format) {
+  if (!rect) return 0;
+  TextMeasurer& measurer = GetTextMeasurer();
+  const CString shown = (format & DT_NOPREFIX) ? text : StripPrefixes(text);
+  const CRect box(*rect);
+  const std::vector<CString> lines = LayoutTextLines(measurer, m_state.font, shown, box.Width(), format);
+  const int lineHeight = measurer.Metrics(m_state.font).tmHeight;
+  const int height = static_cast<int>(lines.size()) * lineHeight;
+  if (format & DT_CALCRECT) {
+    int widest = 0;
+    for (const CString& l : lines) widest = std::max(widest, measurer.TextWidth(m_state.font, l));
+    rect->right = rect->left + widest;
+    rect->bottom = rect->top + height;
+    return height;
+  }
+  Record("DrawText", {box.left, box.top, box.right, box.bottom}, text, format);
+  cairo_t* cr = Begin();
+  if (!cr) return height;
+  if (!(format & DT_NOCLIP)) {
+    cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
+    cairo_clip(cr);
+  }
+  int y = box.top;
+  // The platform places single lines only vertically.
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER) y = box.top + (box.Height() - height) / 2;
+    else if (format & DT_BOTTOM) y = box.bottom - height;
+  }
+  for (const CString& line : lines) {
+    const int w = measurer.TextWidth(m_state.font, line);
+    int x = box.left;
+    if (format & DT_CENTER) x = box.left + (box.Width() - w) / 2;
+    else if (format & DT_RIGHT) x = box.right - w;
+    ShowTextLine(cr, line, x, y);
+    y += lineHeight;
+  }
+  End(cr);
+  return height;
+}
+
+BOOL CDC::TextOut(int x, int y, const CString& text) {
+  Record("TextOut", {x, y}, text);
+  if (cairo_t* cr = Begin()) {
+    ShowTextLine(cr, text, x, y);
+    End(cr);
+  }
+  return TRUE;
+}
+
+CSize CDC::GetTextExtent(const CString& text) const {
+  TextMeasurer& m = GetTextMeasurer();
+  return CSize(m.TextWidth(m_state.font, text), m.Metrics(m_state.font).tmHeight);
+}
+
+BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
+  if (!metrics) return FALSE;
+  *metrics = GetTextMeasurer().Metrics(m_state.font);
+  return TRUE;
+}
+
+// -------------------------------------------------------------- image DC
+
+CImageDC::CImageDC(int width, int height, COLORREF background) {
+  m_own.CreateBitmap(width, height);
+  SelectObject(&m_own);
+  FillSolidRect(0, 0, width, height, background);
+  SetBkColor(RGB(255, 255, 255));
+}

@@ -1,0 +1,206 @@
+// Device contexts. A device context keeps the selected pen, brush and font,
+// colours, origins and clipping; it draws with cairo into the bitmap
+// selected into it (memory and image contexts) and, when a recorder is
+// attached, records every drawing call as it was made, so that tests can
+// assert exact calls instead of pixels. A context without a bitmap draws
+// nothing and only records and measures.
+//
+// The screen resolution is pinned: 96 pixels per inch.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/CObject.h"
+#include "platform/CString.h"
+#include "platform/draw/Gdi.h"
+#include "platform/draw/Geometry.h"
+#include "platform/draw/TextMeasurer.h"
+
+typedef struct _cairo cairo_t;
+class Image;
+
+constexpr int kScreenPixelsPerInch = 96;
+
+// One drawing call as it was made: its name, its integer arguments in
+// logical coordinates, its text and the state it was drawn with.
+struct DrawCall {
+  std::string op;
+  std::vector<int> args;
+  CString text;
+  UINT format = 0;
+  LOGPEN pen;
+  LOGBRUSH brush;
+  LOGFONT font;
+  COLORREF textColor = 0;
+  COLORREF bkColor = 0;
+  int bkMode = OPAQUE;
+  // "op(a,b,c)" and, with a text, ` "text"`.
+  std::string ToString() const;
+};
+
+class DrawRecorder {
+ public:
+  void Add(DrawCall call) { m_calls.push_back(std::move(call)); }
+  const std::vector<DrawCall>& Calls() const { return m_calls; }
+  std::vector<const DrawCall*> Find(const std::string& op) const;
+  int Count(const std::string& op) const { return static_cast<int>(Find(op).size()); }
+  std::vector<std::string> Lines() const;
+  void Clear() { m_calls.clear(); }
+
+ private:
+  std::vector<DrawCall> m_calls;
+};
+
+class CDC : public CObject {
+  DECLARE_DYNAMIC(CDC)
+ public:
+  CDC();
+  ~CDC() override;
+  CDC(const CDC&) = delete;
+  CDC& operator=(const CDC&) = delete;
+
+  // A memory context like `dc`: it shares its recorder, measurer and
+  // printing flag and draws once a bitmap is selected.
+  BOOL CreateCompatibleDC(CDC* dc);
+  BOOL DeleteDC();
+
+  void SetRecorder(DrawRecorder* recorder) { m_recorder = recorder; }
+  DrawRecorder* GetRecorder() const { return m_recorder; }
+  // Null returns to the process's default measurer.
+  void SetTextMeasurer(TextMeasurer* measurer) { m_measurer = measurer; }
+  TextMeasurer& GetTextMeasurer() const { return m_measurer ? *m_measurer : DefaultTextMeasurer(); }
+  void SetPrinting(bool printing) { m_printing = printing; }
+  BOOL IsPrinting() const { return m_printing; }
+  // The size reported as HORZRES and VERTRES; the bitmap's size by default.
+  void SetDeviceSize(const CSize& size) { m_deviceSize = size; }
+  int GetDeviceCaps(int index) const;
+
+  CPen* SelectObject(CPen* pen);
+  CBrush* SelectObject(CBrush* brush);
+  CFont* SelectObject(CFont* font);
+  CBitmap* SelectObject(CBitmap* bitmap);
+  CGdiObject* SelectStockObject(int index);
+  const LOGPEN& CurrentPen() const { return m_state.pen; }
+  const LOGBRUSH& CurrentBrush() const { return m_state.brush; }
+  const LOGFONT& CurrentFont() const { return m_state.font; }
+  CBitmap* GetSelectedBitmap() const { return m_bitmap; }
+
+  COLORREF SetTextColor(COLORREF color);
+  COLORREF GetTextColor() const { return m_state.textColor; }
+  COLORREF SetBkColor(COLORREF color);
+  COLORREF GetBkColor() const { return m_state.bkColor; }
+  int SetBkMode(int mode);
+  int GetBkMode() const { return m_state.bkMode; }
+  int SetMapMode(int mode);
+  int GetMapMode() const { return MM_TEXT; }
+  CPoint SetWindowOrg(int x, int y);
+  CPoint SetWindowOrg(const POINT& p) { return SetWindowOrg(p.x, p.y); }
+  CPoint GetWindowOrg() const { return m_state.windowOrg; }
+  CPoint SetViewportOrg(int x, int y);
+  CPoint SetViewportOrg(const POINT& p) { return SetViewportOrg(p.x, p.y); }
+  CPoint GetViewportOrg() const { return m_state.viewportOrg; }
+  CPoint GetCurrentPosition() const { return m_state.position; }
+
+  // The state stack: SaveDC returns a level, RestoreDC(-1) the last one.
+  int SaveDC();
+  BOOL RestoreDC(int saved);
+
+  // Clipping, in logical coordinates at the time of the call.
+  int SelectClipRgn(CRgn* region);
+  int IntersectClipRect(int l, int t, int r, int b);
+  int IntersectClipRect(const RECT* r) { return IntersectClipRect(r->left, r->top, r->right, r->bottom); }
+  int GetClipBox(RECT* box) const;
+
+  CPoint MoveTo(int x, int y);
+  CPoint MoveTo(const POINT& p) { return MoveTo(p.x, p.y); }
+  BOOL LineTo(int x, int y);
+  BOOL LineTo(const POINT& p) { return LineTo(p.x, p.y); }
+  BOOL Polyline(const POINT* points, int count);
+  BOOL Polygon(const POINT* points, int count);
+  // Outlined with the pen and filled with the brush; right and bottom are
+  // outside, as on the platform.
+  BOOL Rectangle(int l, int t, int r, int b);
+  BOOL Rectangle(const RECT* r) { return Rectangle(r->left, r->top, r->right, r->bottom); }
+  BOOL Ellipse(int l, int t, int r, int b);
+  BOOL Ellipse(const RECT* r) { return Ellipse(r->left, r->top, r->right, r->bottom); }
+  void FillSolidRect(const RECT* r, COLORREF color);
+  void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
+  void FillRect(const RECT* r, CBrush* brush);
+  void FrameRect(const RECT* r, CBrush* brush);
+  COLORREF SetPixel(int x, int y, COLORREF color);
+  COLORREF GetPixel(int x, int y) const;
+  // Rectangle gradients only (horizontal and vertical); the triangle mode
+  // with a rectangle mesh draws nothing, as on the platform.
+  BOOL GradientFill(const TRIVERTEX* vertices, UINT vertexCount, const GRADIENT_RECT* mesh, UINT meshCount,
+                    DWORD mode);
+  BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop);
+  BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, DWORD rop);
+  void DrawImage(const Image& image, const CRect& rect);
+
+  // Text is Windows-1252. DrawText returns the height of the text; with
+  // DT_CALCRECT it only measures (nothing is drawn or recorded) and sets
+  // the rectangle's right and bottom edges.
+  int DrawText(const CString& text, RECT* rect, UINT format);
+  int DrawText(const char* text, int count, RECT* rect, UINT format);
+  BOOL TextOut(int x, int y, const CString& text);
+  CSize GetTextExtent(const CString& text) const;
+  CSize GetTextExtent(const char* text, int count) const { return GetTextExtent(CString(text, count)); }
+  BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
+
+ protected:
+  struct State {
+    LOGPEN pen;
+    LOGBRUSH brush;
+    LOGFONT font;
+    CPen* penObject = nullptr;
+    CBrush* brushObject = nullptr;
+    CFont* fontObject = nullptr;
+    COLORREF textColor = 0;
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    CPoint windowOrg;
+    CPoint viewportOrg;
+    CPoint position;
+    bool clipped = false;
+    std::vector<CRect> clip;  // device coordinates
+  };
+
+  void Record(const char* op, std::vector<int> args, const CString& text = CString(), UINT format = 0);
+  // Begins a cairo drawing (clip and origin applied); null when there is no bitmap.
+  cairo_t* Begin();
+  void End(cairo_t* cr);
+  void ApplyPen(cairo_t* cr, const LOGPEN& pen);
+  CPoint ToDevice(int x, int y) const;
+  void RenderLine(cairo_t* cr, double x0, double y0, double x1, double y1);
+  void ShowTextLine(cairo_t* cr, const CString& line, int x, int y);
+
+  State m_state;
+  std::vector<State> m_saved;
+  DrawRecorder* m_recorder = nullptr;
+  TextMeasurer* m_measurer = nullptr;
+  bool m_printing = false;
+  CSize m_deviceSize;
+  CBitmap* m_bitmap = nullptr;
+};
+
+// A context that draws into its own bitmap, filled with a background.
+class CImageDC : public CDC {
+ public:
+  CImageDC(int width, int height, COLORREF background = RGB(255, 255, 255));
+  CBitmap& GetBitmap() { return m_own; }
+  bool SavePng(const char* path) const { return m_own.SavePng(path); }
+
+ private:
+  CBitmap m_own;
+};
+
+// The text lines that DrawText lays out: the text split at line breaks and,
+// with DT_WORDBREAK, wrapped at blanks to the width. Shared with the callers
+// that must know where text breaks.
+std::vector<CString> LayoutTextLines(TextMeasurer& measurer, const LOGFONT& font, const CString& text, int width,
+                                     UINT format);
+
+// Stock objects of the platform.
+CGdiObject* GetStockObject(int index);

@@ -1,0 +1,75 @@
+#include "platform/draw/TextMeasurer.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/cp1252.h"
+#include "platform/draw/CairoFonts.h"
+
+int FontEmPixels(const LOGFONT& font) {
+  if (font.lfHeight == 0) return 13;
+  return std::abs(font.lfHeight);
+}
+
+TEXTMETRIC FixedTextMeasurer::Metrics(const LOGFONT& font) {
+  TEXTMETRIC tm;
+  const int em = FontEmPixels(font);
+  tm.tmHeight = em;
+  tm.tmAscent = em * 4 / 5;
+  tm.tmDescent = em - tm.tmAscent;
+  tm.tmAveCharWidth = std::max(1, em / 2);
+  tm.tmMaxCharWidth = tm.tmAveCharWidth;
+  tm.tmWeight = font.lfWeight;
+  return tm;
+}
+
+int FixedTextMeasurer::TextWidth(const LOGFONT& font, const CString& text) {
+  return text.GetLength() * std::max(1, FontEmPixels(font) / 2);
+}
+
+namespace {
+std::mutex g_measureLock;
+}
+
+TEXTMETRIC FontTextMeasurer::Metrics(const LOGFONT& font) {
+  std::lock_guard<std::mutex> guard(g_measureLock);
+  cairo_t* cr = MeasuringContext();
+  SelectCairoFont(cr, font);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, "x", &te);
+  TEXTMETRIC tm;
+  tm.tmAscent = static_cast<int>(std::ceil(fe.ascent));
+  tm.tmDescent = static_cast<int>(std::ceil(fe.descent));
+  tm.tmHeight = tm.tmAscent + tm.tmDescent;
+  tm.tmInternalLeading = std::max(0, tm.tmHeight - FontEmPixels(font));
+  tm.tmAveCharWidth = std::max(1, static_cast<int>(std::lround(te.x_advance)));
+  tm.tmMaxCharWidth = static_cast<int>(std::ceil(fe.max_x_advance));
+  tm.tmWeight = font.lfWeight;
+  return tm;
+}
+
+int FontTextMeasurer::TextWidth(const LOGFONT& font, const CString& text) {
+  if (text.IsEmpty()) return 0;
+  std::lock_guard<std::mutex> guard(g_measureLock);
+  cairo_t* cr = MeasuringContext();
+  SelectCairoFont(cr, font);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, cp1252::ToUtf8(text.str()).c_str(), &te);
+  return static_cast<int>(std::lround(te.x_advance));
+}
+
+namespace {
+FontTextMeasurer g_fontMeasurer;
+TextMeasurer* g_default = &g_fontMeasurer;
+}  // namespace
+
+TextMeasurer& DefaultTextMeasurer() { return *g_default; }
+
+TextMeasurer* SetDefaultTextMeasurer(TextMeasurer* measurer) {
+  TextMeasurer* previous = g_default;
+  g_default = measurer ? measurer : &g_fontMeasurer;
+  return previous;
+}

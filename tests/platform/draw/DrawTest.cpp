@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/draw/DC.h"
+#include "platform/draw/FontTable.h"
+#include "platform/draw/Image.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+LOGFONT Font(const char* face, int height, int weight = FW_NORMAL) {
+  LOGFONT lf;
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  lf.SetFaceName(face);
+  return lf;
+}
+
+TEST(Recording, CallsCarryTheSelectedStateAndMemoryContextsShareTheRecorder) {
+  DrawRecorder rec;
+  CDC screen;
+  screen.SetRecorder(&rec);
+  CPen pen(PS_DASH, 3, RGB(255, 0, 0));
+  CBrush brush(RGB(0, 0, 255));
+  CPen* oldPen = screen.SelectObject(&pen);
+  screen.SelectObject(&brush);
+  screen.Rectangle(1, 2, 30, 40);
+  screen.SelectObject(oldPen);
+  screen.MoveTo(0, 0);
+  screen.LineTo(5, 5);
+
+  CDC memory;
+  memory.CreateCompatibleDC(&screen);
+  memory.Ellipse(0, 0, 4, 4);
+
+  ASSERT_EQ(rec.Lines(), (std::vector<std::string>{"Rectangle(1,2,30,40)", "MoveTo(0,0)", "LineTo(5,5)",
+                                                    "Ellipse(0,0,4,4)"}));
+  const DrawCall& r = rec.Calls()[0];
+  EXPECT_EQ(r.pen.lopnStyle, PS_DASH);
+  EXPECT_EQ(r.pen.lopnWidth, 3);
+  EXPECT_EQ(r.pen.lopnColor, RGB(255, 0, 0));
+  EXPECT_EQ(r.brush.lbColor, RGB(0, 0, 255));
+  EXPECT_EQ(rec.Calls()[2].pen.lopnColor, RGB(0, 0, 0)) << "the stock black pen came back";
+}
+
+TEST(Recording, SavedStatesComeBackInOrder) {
+  DrawRecorder rec;
+  CDC dc;
+  dc.SetRecorder(&rec);
+  dc.SetTextColor(RGB(1, 2, 3));
+  int outer = dc.SaveDC();
+  dc.SetTextColor(RGB(4, 5, 6));
+  dc.SelectStockObject(NULL_BRUSH);
+  dc.SaveDC();
+  dc.SetTextColor(RGB(7, 8, 9));
+  EXPECT_TRUE(dc.RestoreDC(-1));
+  EXPECT_EQ(dc.GetTextColor(), RGB(4, 5, 6));
+  EXPECT_TRUE(dc.RestoreDC(outer));
+  EXPECT_EQ(dc.GetTextColor(), RGB(1, 2, 3));
+  EXPECT_EQ(dc.CurrentBrush().lbStyle, BS_SOLID);
+  EXPECT_FALSE(dc.RestoreDC(-1));
+}
+
+TEST(Fonts, FaceNamesMapToFixedFiles) {
+  struct Case {
+    const char* face;
+    bool bold, italic;
+    const char* file;
+  } cases[] = {
+      {"Arial", false, false, "liberation/LiberationSans-Regular.ttf"},
+      {"arial narrow", true, false, "liberation/LiberationSansNarrow-Bold.ttf"},
+      {"Times New Roman", false, true, "liberation/LiberationSerif-Italic.ttf"},
+      {"Courier New", true, true, "liberation/LiberationMono-BoldItalic.ttf"},
+      {"Tahoma", false, false, "dejavu/DejaVuSans.ttf"},
+      {"", true, false, "dejavu/DejaVuSans-Bold.ttf"},
+  };
+  for (const Case& c : cases) {
+    std::string file = FontFileFor(c.face, c.bold, c.italic);
+    EXPECT_TRUE(file.ends_with(c.file)) << c.face << " -> " << file;
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  }
+}
+
+TEST(Fonts, PointFontsAreSizedFor96PixelsPerInch) {
+  CFont f;
+  f.CreatePointFont(120, "Arial");
+  EXPECT_EQ(f.Description().lfHeight, -16);
+  CDC dc;
+  EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96);
+  EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 96);
+}
+
+TEST(Measure, FixedMetricIsHalfTheEmPerCharacter) {
+  FixedTextMeasurer fixed;
+  LOGFONT lf = Font("Arial", -20);
+  EXPECT_EQ(fixed.TextWidth(lf, "abcd"), 40);
+  TEXTMETRIC tm = fixed.Metrics(lf);
+  EXPECT_EQ(tm.tmHeight, 20);
+  EXPECT_EQ(tm.tmAscent, 16);
+  EXPECT_EQ(fixed.Metrics(Font("Arial", 0)).tmHeight, 13);
+}
+
+TEST(Measure, RealFontsFollowTheirFaces) {
+  FontTextMeasurer real;
+  const int arial = real.TextWidth(Font("Arial", -20), "Competition");
+  const int narrow = real.TextWidth(Font("Arial Narrow", -20), "Competition");
+  const int bold = real.TextWidth(Font("Arial", -20, FW_BOLD), "Competition");
+  // Liberation Sans is metric-compatible: about 105 pixels at 20 pixels.
+  EXPECT_NEAR(arial, 105, 6);
+  EXPECT_LT(narrow, arial);
+  EXPECT_GT(bold, arial);
+  EXPECT_NEAR(real.TextWidth(Font("Arial", -40), "Competition"), 2 * arial, 1) << "no hinting: widths scale";
+  TEXTMETRIC tm = real.Metrics(Font("Arial", -20));
+  EXPECT_NEAR(tm.tmHeight, 23, 1);
+  EXPECT_NEAR(real.Metrics(Font("Arial", 23)).tmHeight, 23, 1) << "a positive height is the cell";
+}
+
+TEST(Measure, DrawTextLaysOutWithTheContextsMeasurer) {
+  FixedTextMeasurer fixed;
+  CDC dc;
+  dc.SetTextMeasurer(&fixed);
+  CFont f;
+  LOGFONT lf = Font("Arial", -10);
+  f.CreateFontIndirect(&lf);
+  dc.SelectObject(&f);
+
+  struct Case {
+    const char* text;
+    int width;
+    UINT format;
+    int right, bottom;
+  } cases[] = {
+      {"abc", 100, DT_SINGLELINE, 15, 10},
+      {"one two three", 50, DT_WORDBREAK, 35, 20},  // "one two" is 35 wide, "three" 25
+      {"one two three", 20, DT_WORDBREAK, 25, 30},  // a word wider than the line stands alone
+      {"one\r\ntwo", 100, 0, 15, 20},
+      {"one\r\ntwo", 100, DT_SINGLELINE, 30, 10},
+      {"A&&B&c", 100, DT_SINGLELINE, 20, 10},
+      {"A&&B&c", 100, DT_SINGLELINE | DT_NOPREFIX, 30, 10},
+      {"", 100, DT_SINGLELINE, 0, 0},
+  };
+  for (const Case& c : cases) {
+    CRect r(0, 0, c.width, 500);
+    int h = dc.DrawText(c.text, &r, c.format | DT_CALCRECT);
+    EXPECT_EQ(r.right, c.right) << c.text;
+    EXPECT_EQ(r.bottom, c.bottom) << c.text;
+    EXPECT_EQ(h, c.bottom) << c.text;
+  }
+  EXPECT_EQ(dc.GetTextExtent("abcd"), CSize(20, 10));
+}
+
+TEST(Measure, DefaultMeasurerCanBeReplacedForAScope) {
+  FixedTextMeasurer fixed;
+  CDC dc;
+  {
+    ScopedTextMeasurer scope(&fixed);
+    EXPECT_EQ(&dc.GetTextMeasurer(), &fixed);
+  }
+  EXPECT_NE(&dc.GetTextMeasurer(), &fixed);
+}
+
+TEST(Render, ShapesLandOnThePlatformsPixels) {
+  CImageDC dc(40, 40);
+  dc.FillSolidRect(0, 0, 40, 40, RGB(255, 255, 255));
+  dc.SelectStockObject(BLACK_PEN);
+  CBrush red(RGB(255, 0, 0));
+  dc.SelectObject(&red);
+  dc.Rectangle(10, 10, 20, 20);
+  EXPECT_EQ(dc.GetPixel(10, 10), RGB(0, 0, 0));
+  EXPECT_EQ(dc.GetPixel(19, 15), RGB(0, 0, 0)) << "the outline is inside the right edge";
+  EXPECT_EQ(dc.GetPixel(20, 15), RGB(255, 255, 255));
+  EXPECT_EQ(dc.GetPixel(15, 15), RGB(255, 0, 0));
+
+  dc.SetWindowOrg(100, 0);
+  dc.FillSolidRect(100, 30, 5, 5, RGB(0, 255, 0));
+  EXPECT_EQ(dc.GetPixel(102, 32), RGB(0, 255, 0));
+  dc.SetWindowOrg(0, 0);
+  EXPECT_EQ(dc.GetPixel(2, 32), RGB(0, 255, 0)) << "the window origin shifts logical coordinates";
+}
+
+TEST(Render, ClippingAndBlockCopies) {
+  CImageDC screen(30, 30);
+  CDC memory;
+  memory.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 30, 30));
+  memory.SelectObject(&bitmap);
+  memory.FillSolidRect(0, 0, 30, 30, RGB(255, 255, 255));
+  CRgn a, b, both;
+  a.CreateRectRgn(0, 0, 10, 10);
+  b.CreateRectRgn(5, 5, 20, 20);
+  both.CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(both.CombineRgn(&a, &b, RGN_AND), SIMPLEREGION);
+  EXPECT_TRUE(both.PtInRegion(7, 7));
+  EXPECT_FALSE(both.PtInRegion(3, 3));
+  memory.SelectClipRgn(&both);
+  memory.FillSolidRect(0, 0, 30, 30, RGB(0, 0, 255));
+  memory.SelectClipRgn(nullptr);
+  EXPECT_EQ(memory.GetPixel(7, 7), RGB(0, 0, 255));
+  EXPECT_EQ(memory.GetPixel(12, 12), RGB(255, 255, 255));
+
+  screen.BitBlt(10, 0, 20, 20, &memory, 0, 0, SRCCOPY);
+  EXPECT_EQ(screen.GetPixel(17, 7), RGB(0, 0, 255));
+  EXPECT_EQ(screen.GetPixel(7, 7), RGB(255, 255, 255));
+}
+
+TEST(Render, HorizontalGradientRunsFromStartToEndColour) {
+  CImageDC dc(101, 10);
+  TRIVERTEX v[2] = {{0, 0, 0xFF00, 0, 0, 0}, {101, 10, 0, 0, 0xFF00, 0}};
+  GRADIENT_RECT mesh{0, 1};
+  dc.GradientFill(v, 2, &mesh, 1, GRADIENT_FILL_RECT_H);
+  EXPECT_GT(GetRValue(dc.GetPixel(1, 5)), 240);
+  EXPECT_GT(GetBValue(dc.GetPixel(99, 5)), 240);
+  CImageDC other(10, 10);
+  other.GradientFill(v, 2, &mesh, 1, GRADIENT_FILL_TRIANGLE);
+  EXPECT_EQ(other.GetPixel(5, 5), RGB(255, 255, 255)) << "a triangle fill of a rectangle mesh paints nothing";
+}
+
+TEST(Render, PngFilesRoundTripThroughImages) {
+  TempDir dir;
+  CImageDC dc(8, 6);
+  dc.FillSolidRect(0, 0, 4, 6, RGB(10, 200, 30));
+  ASSERT_TRUE(dc.SavePng(dir.file("out.png").c_str()));
+  Image image;
+  ASSERT_TRUE(image.Load(dir.file("out.png").c_str()));
+  EXPECT_EQ(image.GetWidth(), 8);
+  EXPECT_EQ(image.GetHeight(), 6);
+
+  DrawRecorder rec;
+  CImageDC target(16, 12);
+  target.SetRecorder(&rec);
+  image.Draw(&target, CRect(0, 0, 16, 12));
+  EXPECT_EQ(target.GetPixel(2, 5), RGB(10, 200, 30));
+  EXPECT_EQ(target.GetPixel(14, 5), RGB(255, 255, 255));
+  ASSERT_EQ(rec.Count("DrawImage"), 1);
+
+  Image bad;
+  std::FILE* f = std::fopen(dir.file("bad.png").c_str(), "wb");
+  std::fputs("\x89PNG\r\n\x1a\nnot really", f);
+  std::fclose(f);
+  EXPECT_FALSE(bad.Load(dir.file("bad.png").c_str()));
+  EXPECT_FALSE(bad.IsValid());
+  EXPECT_FALSE(bad.Load(dir.file("missing.png").c_str()));
+}
+
+TEST(Render, TextIsDrawnInTheTextColour) {
+  CImageDC dc(120, 40);
+  CFont f;
+  LOGFONT lf = Font("Arial", -24, FW_BOLD);
+  f.CreateFontIndirect(&lf);
+  dc.SelectObject(&f);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(RGB(0, 0, 255));
+  CRect r(0, 0, 120, 40);
+  dc.DrawText("HHHH", &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+  int blue = 0;
+  for (int x = 0; x < 120; ++x)
+    for (int y = 0; y < 40; ++y)
+      if (dc.GetPixel(x, y) == RGB(0, 0, 255)) ++blue;
+  EXPECT_GT(blue, 100);
+  EXPECT_EQ(dc.GetPixel(2, 2), RGB(255, 255, 255));
+}
+
+}  // namespace
