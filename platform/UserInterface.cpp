@@ -101,6 +101,16 @@ ScriptedUser& ScriptedUser::Expect(int answer, const CString& textPart) {
   return *this;
 }
 
+ScriptedUser& ScriptedUser::ExpectDialog(const CString& captionPart, std::function<void(HWND__*)> act) {
+  m_script.push_back({0, captionPart, Kind::Dialog, std::move(act)});
+  return *this;
+}
+
+ScriptedUser& ScriptedUser::ExpectMenu(unsigned command) {
+  m_script.push_back({static_cast<int>(command), CString(), Kind::Menu, nullptr});
+  return *this;
+}
+
 ScriptedUser& ScriptedUser::AllowAny(bool allow) {
   m_allowAny = allow;
   return *this;
@@ -116,7 +126,7 @@ int ScriptedUser::MessageBox(const MessageBoxRequest& request) {
   m_shown.push_back(request);
   if (m_next < m_script.size()) {
     const Step& step = m_script[m_next];
-    if (step.textPart.IsEmpty() || request.text.Find(step.textPart) >= 0) {
+    if (step.kind == Kind::Box && (step.textPart.IsEmpty() || request.text.Find(step.textPart) >= 0)) {
       ++m_next;
       return step.answer;
     }
@@ -124,3 +134,46 @@ int ScriptedUser::MessageBox(const MessageBoxRequest& request) {
   if (!m_allowAny && onUnexpected) onUnexpected("message box [" + request.caption + "] " + request.text);
   return MessageBoxDefault(request.type);
 }
+
+bool ScriptedUser::ActOnModal(const ModalRequest& request) {
+  if (m_next < m_script.size()) {
+    Step& step = m_script[m_next];
+    if (step.kind == Kind::Dialog && (step.textPart.IsEmpty() || request.caption.Find(step.textPart) >= 0)) {
+      ++m_next;
+      // The step may open nested dialogs and boxes, which take the next steps.
+      std::function<void(HWND__*)> act = step.act;
+      if (act) act(request.window);
+      return true;
+    }
+  }
+  if (onUnexpected) onUnexpected("dialog [" + request.caption + "]");
+  return false;
+}
+
+unsigned ScriptedUser::ChooseMenuCommand(const MenuRequest& request) {
+  if (m_next < m_script.size() && m_script[m_next].kind == Kind::Menu) {
+    unsigned command = static_cast<unsigned>(m_script[m_next].answer);
+    ++m_next;
+    for (const MenuItemChoice& item : request.items)
+      if (item.command == command && item.enabled) return command;
+    if (onUnexpected) {
+      CString what;
+      what.Format("menu without the enabled command %u", command);
+      onUnexpected(what);
+    }
+    return 0;
+  }
+  if (onUnexpected) {
+    CString what = "menu";
+    for (const MenuItemChoice& item : request.items) what += " [" + item.text + "]";
+    onUnexpected(what);
+  }
+  return 0;
+}
+
+bool TerminalUser::ActOnModal(const ModalRequest& request) {
+  std::fprintf(stderr, "[%s] (fenêtre annulée)\n", cp1252::ToUtf8(request.caption.str()).c_str());
+  return false;
+}
+
+unsigned TerminalUser::ChooseMenuCommand(const MenuRequest& request) { return 0; }

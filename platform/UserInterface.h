@@ -37,6 +37,8 @@ enum : unsigned {
 
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
+struct HWND__;
+
 struct MessageBoxRequest {
   CString text;
   CString caption;
@@ -48,10 +50,35 @@ std::vector<int> MessageBoxButtons(unsigned type);
 // The answer of the default button of a message box type.
 int MessageBoxDefault(unsigned type);
 
+// A modal window waiting for the user (a dialog run by DoModal).
+struct ModalRequest {
+  HWND__* window = nullptr;
+  CString caption;
+  CString className;
+  unsigned templateId = 0;
+};
+
+// A popup menu waiting for a choice; items of sub-menus are listed too.
+struct MenuItemChoice {
+  unsigned command = 0;
+  CString text;
+  bool enabled = true;
+  bool checked = false;
+};
+struct MenuRequest {
+  std::vector<MenuItemChoice> items;
+};
+
 class UserInterface {
  public:
   virtual ~UserInterface() = default;
   virtual int MessageBox(const MessageBoxRequest& request) = 0;
+  // A modal window has nothing left to do: the user acts on it (clicks,
+  // keys, through the window layer's input) and answers true, or answers
+  // false when it has nothing to do there (the window is then cancelled).
+  virtual bool ActOnModal(const ModalRequest& request) { return false; }
+  // The command picked in a popup menu, 0 for none.
+  virtual unsigned ChooseMenuCommand(const MenuRequest& request) { return 0; }
 };
 
 // The user of the process; the terminal user until one is set.
@@ -73,11 +100,16 @@ int ShowMessageBox(const char* text, const char* caption, unsigned type = MB_OK)
 class TerminalUser : public UserInterface {
  public:
   int MessageBox(const MessageBoxRequest& request) override;
+  // Shows the window's caption; it is cancelled (no terminal form yet).
+  bool ActOnModal(const ModalRequest& request) override;
+  unsigned ChooseMenuCommand(const MenuRequest& request) override;
 };
 
-// A user that follows a script: each expected box is answered in order.
-// A box that the script did not expect is answered with its default button
-// and reported through the unexpected handler (tests make it a failure).
+// A user that follows a script: each expected box, dialog and menu is
+// handled in order. A box that the script did not expect is answered with
+// its default button, an unexpected dialog is cancelled and an unexpected
+// menu gets no choice; each is reported through the unexpected handler
+// (tests make it a failure).
 class ScriptedUser : public UserInterface {
  public:
   ScriptedUser();
@@ -87,10 +119,18 @@ class ScriptedUser : public UserInterface {
 
   // Expects a box whose text contains `textPart` (any text when empty).
   ScriptedUser& Expect(int answer, const CString& textPart = CString());
+  // Expects a modal dialog whose caption contains `captionPart`; `act`
+  // drives it (platform/window/ScriptedInput.h). A dialog still open after
+  // its step needs a further step of its own.
+  ScriptedUser& ExpectDialog(const CString& captionPart, std::function<void(HWND__*)> act);
+  // Expects a popup menu and picks the command (it must be an enabled item).
+  ScriptedUser& ExpectMenu(unsigned command);
   // Lets every further box through with its default button.
   ScriptedUser& AllowAny(bool allow = true);
 
   int MessageBox(const MessageBoxRequest& request) override;
+  bool ActOnModal(const ModalRequest& request) override;
+  unsigned ChooseMenuCommand(const MenuRequest& request) override;
 
   const std::vector<MessageBoxRequest>& Shown() const { return m_shown; }
   int Pending() const { return static_cast<int>(m_script.size() - m_next); }
@@ -99,9 +139,12 @@ class ScriptedUser : public UserInterface {
   std::function<void(const CString& what)> onUnexpected;
 
  private:
+  enum class Kind { Box, Dialog, Menu };
   struct Step {
     int answer;
     CString textPart;
+    Kind kind = Kind::Box;
+    std::function<void(HWND__*)> act;
   };
   std::vector<Step> m_script;
   size_t m_next = 0;

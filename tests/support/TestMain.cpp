@@ -11,6 +11,14 @@ class FailingUser : public UserInterface {
     ADD_FAILURE() << "message box without a scripted user: " << cp1252::ToUtf8(r.text.str());
     return MessageBoxDefault(r.type);
   }
+  bool ActOnModal(const ModalRequest& r) override {
+    ADD_FAILURE() << "modal window without a scripted user: " << cp1252::ToUtf8(r.caption.str());
+    return false;
+  }
+  unsigned ChooseMenuCommand(const MenuRequest&) override {
+    ADD_FAILURE() << "popup menu without a scripted user";
+    return 0;
+  }
 };
 
 }  // namespace
