@@ -1,33 +1,428 @@
 #include "sql/SqlChrono.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
 IMPLEMENT_DYNAMIC(CSqlChrono, CSqlLong)
 IMPLEMENT_DYNAMIC(CSqlChronoInv, CSqlChrono)
 IMPLEMENT_DYNAMIC(CSqlChronoOk0, CSqlChrono)
 IMPLEMENT_DYNAMIC(CSqlChronoEcart, CSqlChrono)
 
-int GetChronoPrecision(const char*) { return 1; }
-CString FormatChronoTime(int32_t, const char*) { return CString(); }
-CString FormatChronoEn(int32_t, const char*) { return CString(); }
-CString ChronoStatusWord(int32_t) { return CString(); }
-int ChronoStatusRank(int32_t) { return 100; }
-void ParseChronoEntry(const char*, CSqlChrono&) {}
-void ParseChronoEntrySeconds(const char*, CSqlChrono&) {}
+namespace {
 
-CSqlChrono::CSqlChrono(int32_t value) { Set(value); }
-void CSqlChrono::SetNull(bool flag) { CSqlLong::SetNull(flag); if (flag) m_value = 0; }
-CString& CSqlChrono::Format(CString& out, const char*) const { return out; }
-CString& CSqlChrono::FormatSql(CString& out) const { return out; }
+// The sub-code of a status is the last decimal digit of its magnitude; the
+// class is the status rounded toward zero to a multiple of 10. Every
+// positive number is in the class of times.
+int SubCode(int64_t v) { return v > 0 ? 0 : static_cast<int>((-v) % 10); }
+int64_t StatusClass(int64_t v) { return v > 0 ? 1 : v + SubCode(v); }
+
+struct StatusClassInfo {
+  int32_t number;
+  const char* display;
+  int place;
+};
+
+// The status classes with a word and a place; the eliminations are computed.
+constexpr StatusClassInfo kClasses[] = {
+    {ChronoDes, "Des", 2},     {ChronoNq, "Nq", 15},       {ChronoAbd, "Abd", 16},
+    {ChronoDsq, "Dsq", 17},    {ChronoIpd, "Ipd", 18},     {ChronoAbs, "Abs", 19},
+    {ChronoOut, "Out", 20},    {ChronoVide, "", 21},       {ChronoAbscm, "Abscm", 22},
+    {ChronoDis, "Dis", 23},    {ChronoRay, "Ray", 24},     {ChronoChute, "Chute", 100},
+    {ChronoFxDp, "FxDp", 100}, {ChronoNt, "Nt", 100},
+};
+
+const StatusClassInfo* FindClass(int64_t cls) {
+  for (const auto& c : kClasses)
+    if (c.number == cls) return &c;
+  return nullptr;
+}
+
+// n of an elimination class -1000 * n (1 ... 12), else 0.
+int EliminationStage(int64_t cls) {
+  if (cls % 1000 != 0) return 0;
+  int64_t n = -cls / 1000;
+  return (n >= 1 && n <= 12) ? static_cast<int>(n) : 0;
+}
+
+struct EnglishWord {
+  int32_t number;
+  const char* word;
+};
+
+// English words by exact number.
+constexpr EnglishWord kEnglish[] = {
+    {ChronoDes, "DES"},    {ChronoNq, "NQ"},       {ChronoAbd, "DNF"},    {-501, "DNF1"},
+    {-502, "DNF2"},        {-503, "DNF3"},         {-504, "DNF4"},        {ChronoDsq, "DSQ"},
+    {ChronoIpd, "?"},      {ChronoAbs, "DNS"},     {ChronoOut, "OUT"},    {ChronoDic, "DIC"},
+    {ChronoVide, ""},      {ChronoAbscm, "ABSCM"}, {ChronoDis, "DIS"},    {ChronoRay, "RAYE"},
+    {ChronoChute, "?"},    {ChronoFxDp, "?"},      {ChronoNt, "-"},       {ChronoDqb, "DQB"},
+};
+
+CString TwoDigits(int64_t v) {
+  CString s;
+  s.Format("%02lld", static_cast<long long>(v));
+  return s;
+}
+
+CString Digits(int64_t v) {
+  CString s;
+  s.Format("%lld", static_cast<long long>(v));
+  return s;
+}
+
+bool Contains(const char* format, const char* marker) {
+  return format && std::strstr(format, marker) != nullptr;
+}
+
+bool StartsWithNoCase(const CString& text, const char* word) {
+  const int n = static_cast<int>(std::strlen(word));
+  return text.GetLength() >= n && text.Left(n).CompareNoCase(word) == 0;
+}
+
+struct EntryWord {
+  const char* word;
+  int32_t status;
+  bool takesNumber;  // the three-letter words read a number after them
+};
+
+constexpr EntryWord kEntryWords[] = {
+    {"ABD", ChronoAbd, true},     {"CHUTE", ChronoChute, false}, {"ABSCM", ChronoAbscm, false},
+    {"RAY", ChronoRay, false},    {"DIS", ChronoDis, false},     {"FXDP", ChronoFxDp, false},
+    {"DES", ChronoDes, true},     {"DSQ", ChronoDsq, true},      {"OUT", ChronoOut, true},
+    {"IPD", ChronoIpd, true},     {"ABS", ChronoAbs, true},      {"EL10", -10000, false},
+    {"EL11", -11000, false},      {"EL12", -12000, false},       {"EL1", -1000, false},
+    {"EL2", -2000, false},        {"EL3", -3000, false},         {"EL4", -4000, false},
+    {"EL5", -5000, false},        {"EL6", -6000, false},         {"EL7", -7000, false},
+    {"EL8", -8000, false},        {"EL9", -9000, false},         {"DNF", ChronoAbd, true},
+    {"NPS", ChronoIpd, true},     {"DNS", ChronoAbs, true},      {"DIC", ChronoDic, true},
+    {"DQB", ChronoDqb, true},
+};
+
+constexpr EntryWord kGridWords[] = {
+    {"ABD", ChronoAbd, false},    {"CHUTE", ChronoChute, false}, {"ABSCM", ChronoAbscm, false},
+    {"RAY", ChronoRay, false},    {"DIS", ChronoDis, false},     {"FXDP", ChronoFxDp, false},
+    {"IPD1", -651, false},        {"IPD2", -652, false},         {"ABS", ChronoAbs, false},
+    {"DSQ", ChronoDsq, false},    {"NT", ChronoNt, false},       {"NQ", ChronoNq, false},
+    {"DES", ChronoDes, false},
+};
+
+// A typed total beyond the 32-bit range is no time at all.
+bool FitsTime(int64_t total) { return total <= std::numeric_limits<int32_t>::max(); }
+
+int64_t PieceNumber(const std::string& piece) { return std::atoi(piece.c_str()); }
+
+// The grid entry's pieces: ",", ":", "h" and "m" separate like ".".
+std::vector<std::string> SplitPieces(const CString& text) {
+  std::vector<std::string> pieces;
+  std::string current;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    char c = text[i];
+    if (c == '.' || c == ',' || c == ':' || c == 'h' || c == 'm') {
+      pieces.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) pieces.push_back(current);
+  return pieces;
+}
+
+void ParseGrid(const char* text, CSqlChrono& chrono, bool lastIsSeconds) {
+  CString trimmed(text);
+  trimmed.Trim();
+  for (const auto& w : kGridWords) {
+    if (trimmed.CompareNoCase(w.word) == 0) {
+      chrono.Set(w.status);
+      return;
+    }
+  }
+  std::vector<std::string> pieces = SplitPieces(trimmed);
+  if (pieces.size() < 2) {
+    chrono.SetEntry(text, 1000, nullptr);
+    return;
+  }
+  static constexpr int64_t kUnits[] = {1000, 60000, 3600000};
+  int64_t total = 0;
+  size_t k = pieces.size();
+  if (!lastIsSeconds) {
+    const std::string& fraction = pieces[--k];
+    int64_t f = PieceNumber(fraction);
+    total += fraction.size() == 1 ? f * 100 : (fraction.size() == 2 ? f * 10 : f);
+  }
+  for (int64_t unit : kUnits) {
+    if (k == 0) break;
+    total += PieceNumber(pieces[--k]) * unit;
+  }
+  if (!FitsTime(total) || total < std::numeric_limits<int32_t>::min()) {
+    chrono.SetNull(true);
+    return;
+  }
+  chrono.Set(static_cast<int32_t>(total));
+}
+
+}  // namespace
+
+int GetChronoPrecision(const char* format) {
+  if (!format || format[0] != '[' || format[1] != 'P' || !std::strchr(format + 2, ']')) return 1;
+  return std::atoi(format + 2);
+}
+
+CString FormatChronoTime(int32_t value, const char* format) {
+  if (!format || !*format) format = kDefaultChronoFormat;
+  if (format[0] == '[') {
+    if (const char* close = std::strchr(format, ']')) format = close + 1;
+  }
+  const int64_t v = value < 0 ? -static_cast<int64_t>(value) : value;
+  const int64_t hours = v / 3600000;
+  const int64_t minutes = (v % 3600000) / 60000;
+  const int64_t seconds = (v % 60000) / 1000;
+  const int64_t millis = v % 1000;
+
+  CString out;
+  for (const char* p = format; *p;) {
+    if (*p != '%') {
+      out += *p++;
+      continue;
+    }
+    auto at = [&p](const char* directive) {
+      size_t n = std::strlen(directive);
+      if (std::strncmp(p, directive, n) != 0) return false;
+      p += n;
+      return true;
+    };
+    if (at("%ok0") || at("%inv") || at("%-nt") || at("%vide0") || at("%en")) continue;
+    if (at("%-1h")) {
+      if (hours > 0) out += Digits(hours) + "h";
+    } else if (at("%-1m")) {
+      if (hours != 0 || minutes != 0) out += (hours == 0 ? Digits(minutes) : TwoDigits(minutes)) + ":";
+    } else if (at("%2h")) {
+      out += TwoDigits(hours);
+    } else if (at("%1h")) {
+      out += Digits(hours);
+    } else if (at("%2m")) {
+      out += TwoDigits(minutes);
+    } else if (at("%1m")) {
+      out += Digits(minutes);
+    } else if (at("%xs")) {
+      out += Digits(hours * 3600 + minutes * 60 + seconds);
+    } else if (at("%2s")) {
+      out += TwoDigits(seconds);
+    } else if (at("%1s")) {
+      out += Digits(seconds);
+    } else if (at("%3f")) {
+      CString s;
+      s.Format("%03lld", static_cast<long long>(millis));
+      out += s;
+    } else if (at("%2f")) {
+      out += TwoDigits(millis / 10);
+    } else if (at("%1f")) {
+      out += Digits(millis / 100);
+    } else {
+      out += *p++;
+    }
+  }
+  return out;
+}
+
+CString ChronoStatusWord(int32_t number) {
+  if (number > 0) return CString();
+  const int64_t cls = StatusClass(number);
+  const int sub = SubCode(number);
+  CString word;
+  if (const StatusClassInfo* c = FindClass(cls)) {
+    word = c->display;
+  } else if (int n = EliminationStage(cls)) {
+    word = "El" + Digits(n);
+  } else {
+    return "???";
+  }
+  if (sub != 0) word += Digits(sub);
+  return word;
+}
+
+int ChronoStatusRank(int32_t number) {
+  if (number > 0) return 1;
+  const int64_t cls = StatusClass(number);
+  if (const StatusClassInfo* c = FindClass(cls)) return c->place;
+  if (int n = EliminationStage(cls)) return 3 + (12 - n);
+  return 100;
+}
+
+CString FormatChronoEn(int32_t value, const char* format) {
+  if (value > 0) return FormatChronoTime(value, format);
+  for (const auto& e : kEnglish)
+    if (e.number == value) return e.word;
+  if (value <= -1000 && value >= -12000 && value % 1000 == 0) return "OUT" + Digits(-value / 1000);
+  return "?";
+}
+
+void ParseChronoEntry(const char* text, CSqlChrono& chrono) { ParseGrid(text, chrono, false); }
+
+void ParseChronoEntrySeconds(const char* text, CSqlChrono& chrono) { ParseGrid(text, chrono, true); }
+
+// ---- CSqlChrono
+
+CSqlChrono::CSqlChrono(int32_t value) { CSqlChrono::Set(value, nullptr); }
+
+void CSqlChrono::SetNull(bool flag) {
+  CSqlLong::SetNull(flag);
+  if (flag) m_value = 0;
+}
+
+CString& CSqlChrono::Format(CString& out, const char* format) const {
+  if (Contains(format, "%en")) return out = FormatChronoEn(GetLong(), format);
+  const int32_t v = GetLong();
+  if (v > 0) return out = FormatChronoTime(v, format);
+  if (v == 0) {
+    if (Contains(format, "%ok0")) return out = FormatChronoTime(0, format);
+    if (Contains(format, "%-nt")) return out = "-";
+    if (Contains(format, "%vide0")) {
+      out.Empty();
+      return out;
+    }
+    return out = "Nt";
+  }
+  return out = ChronoStatusWord(v);
+}
+
+CString& CSqlChrono::FormatSql(CString& out) const { return out = Digits(GetLong()); }
+
 CString& CSqlChrono::GetTypeName(CString& out) const { return out = "chrono"; }
+
 int32_t CSqlChrono::GetLong() const { return IsNull() ? 0 : m_value; }
-void CSqlChrono::Set(int32_t value, const char*) { m_value = value; m_null = value == 0; }
-void CSqlChrono::Set(const char*, const char*) {}
+
+void CSqlChrono::Set(int32_t value, const char*) {
+  m_value = value;
+  m_null = value == 0 ? 1 : 0;
+}
+
+void CSqlChrono::Set(const char* text, const char* format) {
+  SetEntry(text, GetChronoPrecision(format), format);
+}
+
+void CSqlChrono::SetEntry(const char* text, int precision, const char* format) {
+  if (!text || !*text) return SetNull(true);
+  const CString s(text);
+  if (s.CompareNoCase("NT") == 0) return SetNull(true);
+  if (s.CompareNoCase("NQ") == 0) return Set(static_cast<int32_t>(ChronoNq));
+
+  for (const auto& w : kEntryWords) {
+    if (!StartsWithNoCase(s, w.word)) continue;
+    int32_t status = w.status;
+    if (w.takesNumber && s.GetLength() > 3) status -= std::atoi(s.GetString() + 3);
+    return Set(status);
+  }
+
+  if (format && std::strcmp(format, "[P10]%xs,%2f") == 0) {
+    // Minutes, seconds and hundredths typed as m:ss,cc.
+    int64_t total = 0;
+    CString rest = s;
+    int colon = s.Find(':');
+    if (colon > 0) {
+      total += static_cast<int64_t>(std::atol(s.Left(colon))) * 60000;
+      rest = s.Mid(colon + 1);
+    }
+    rest.Remove(',');
+    rest.Remove('.');
+    total += static_cast<int64_t>(std::atol(rest)) * 10;
+    if (!FitsTime(total) || total < std::numeric_limits<int32_t>::min()) return SetNull(true);
+    m_value = static_cast<int32_t>(total);
+    m_null = 0;
+    return;
+  }
+
+  int p = precision;
+  const int dot = s.ReverseFind('.');
+  if (dot >= 0) {
+    const int after = s.GetLength() - dot - 1;
+    if (after == 1) p = 100;
+    else if (after == 2) p = 10;
+    else if (after == 3) p = 1;
+  }
+  std::string digits;
+  for (int i = 0; i < s.GetLength(); ++i)
+    if (s[i] >= '0' && s[i] <= '9') digits += s[i];
+  if (digits.find_first_not_of('0') == std::string::npos) return SetNull(true);
+
+  // Groups of digits from the right, each step taking its count; the step
+  // that exhausts the digits is the last.
+  int64_t total = 0;
+  size_t left = digits.size();
+  auto take = [&](size_t count, int64_t unit) {
+    if (left == 0) return;
+    size_t n = count < left ? count : left;
+    total += std::stoll(digits.substr(left - n, n)) * unit;
+    left -= n;
+  };
+  if (p < 10) take(3, 1);
+  else if (p < 100) take(2, 10);
+  else if (p < 1000) take(1, 100);
+  if (p < 10000) take(Contains(format, "%xs") ? left : 2, 1000);
+  if (p < 60000) take(2, 60000);
+  if (left > 0) {
+    // More hour digits than any time holds.
+    if (left > 6) return SetNull(true);
+    take(left, 3600000);
+  }
+  if (!FitsTime(total)) return SetNull(true);
+  Set(static_cast<int32_t>(total));
+}
+
 CSqlData* CSqlChrono::New() const { return new CSqlChrono(*this); }
-int CSqlChrono::Compare(const CSqlData&) const { return 0; }
+
+namespace {
+
+// Same class: the difference of the times or of the sub-codes, by sign.
+int Sign(int64_t d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
+
+int CompareRanks(int64_t a, int64_t b) {
+  return ChronoStatusRank(static_cast<int32_t>(a)) - ChronoStatusRank(static_cast<int32_t>(b));
+}
+
+}  // namespace
+
+int CSqlChrono::Compare(const CSqlData& other) const {
+  const int64_t a = GetLong(), b = other.GetLong();
+  if (StatusClass(a) == StatusClass(b)) return a > 0 ? Sign(a - b) : SubCode(a) - SubCode(b);
+  return CompareRanks(a, b);
+}
+
+// ---- variants
+
 CSqlData* CSqlChronoInv::New() const { return new CSqlChronoInv(*this); }
-int CSqlChronoInv::Compare(const CSqlData&) const { return 0; }
-CSqlChronoOk0::CSqlChronoOk0(int32_t value) { Set(value); }
-void CSqlChronoOk0::Set(int32_t value, const char*) { m_value = value; m_null = 0; }
+
+int CSqlChronoInv::Compare(const CSqlData& other) const {
+  const int64_t a = GetLong(), b = other.GetLong();
+  if (StatusClass(a) == StatusClass(b)) return a > 0 ? Sign(b - a) : SubCode(b) - SubCode(a);
+  return CompareRanks(a, b);
+}
+
+CSqlChronoOk0::CSqlChronoOk0(int32_t value) { CSqlChronoOk0::Set(value, nullptr); }
+
+void CSqlChronoOk0::Set(int32_t value, const char*) {
+  m_value = value;
+  m_null = 0;
+}
+
 CSqlData* CSqlChronoOk0::New() const { return new CSqlChronoOk0(*this); }
-int CSqlChronoOk0::Compare(const CSqlData&) const { return 0; }
-CString& CSqlChronoEcart::Format(CString& out, const char*) const { return out; }
+
+int CSqlChronoOk0::Compare(const CSqlData& other) const {
+  const int64_t a = GetLong(), b = other.GetLong();
+  if (StatusClass(a) == StatusClass(b)) return a > 0 ? Sign(a - b) : SubCode(b) - SubCode(a);
+  if (a == 0) return -1;
+  if (b == 0) return 1;
+  return CompareRanks(a, b);
+}
+
+CString& CSqlChronoEcart::Format(CString& out, const char* format) const {
+  const int32_t v = GetLong();
+  if (v <= ChronoVide) return CSqlChrono::Format(out, format);
+  if (v < 0) return out = "-" + FormatChronoTime(v, format);
+  return out = "+" + FormatChronoTime(v, format);
+}
+
 CSqlData* CSqlChronoEcart::New() const { return new CSqlChronoEcart(*this); }

@@ -67,6 +67,10 @@ class CSqlChrono : public CSqlLong {
   void Set(const char* text, const char* format = nullptr) override;
   CSqlData* New() const override;
   int Compare(const CSqlData& other) const override;
+
+  // The entry parser with an explicit precision (milliseconds per typed
+  // unit): what Set (text) does with the precision of its format's prefix.
+  void SetEntry(const char* text, int precision, const char* format);
 };
 
 // Larger time first (within a status class, the larger sub-code first).

@@ -111,9 +111,9 @@ void CSqlShort::Set(const char* text, const char*) {
   m_null = 0;
 }
 
-CString& CSqlShort::ToString(CString& out) const { return Format(out, "%-d"); }
+CString& CSqlShort::ToString(CString& out) const { return CSqlShort::Format(out, "%-d"); }
 
-void CSqlShort::FromString(const char* text) { Set(text, nullptr); }
+void CSqlShort::FromString(const char* text) { CSqlShort::Set(text, nullptr); }
 
 CSqlData* CSqlShort::New() const {
   auto* copy = new CSqlShort(GetShort());
@@ -185,9 +185,11 @@ void CSqlLong::Set(const char* text, const char*) {
   m_null = 0;
 }
 
-CString& CSqlLong::ToString(CString& out) const { return Format(out, "%-ld"); }
+// Qualified calls: the storage text of the classes derived from CSqlLong
+// (race times, ranks) is the plain decimal number too.
+CString& CSqlLong::ToString(CString& out) const { return CSqlLong::Format(out, "%-ld"); }
 
-void CSqlLong::FromString(const char* text) { Set(text, nullptr); }
+void CSqlLong::FromString(const char* text) { CSqlLong::Set(text, nullptr); }
 
 CSqlData* CSqlLong::New() const {
   auto* copy = new CSqlLong(GetLong());
@@ -287,9 +289,9 @@ void CSqlDouble::Set(const char* text, const char*) {
   m_null = 0;
 }
 
-CString& CSqlDouble::ToString(CString& out) const { return Format(out, "%-lf"); }
+CString& CSqlDouble::ToString(CString& out) const { return CSqlDouble::Format(out, "%-lf"); }
 
-void CSqlDouble::FromString(const char* text) { Set(text, nullptr); }
+void CSqlDouble::FromString(const char* text) { CSqlDouble::Set(text, nullptr); }
 
 CSqlData* CSqlDouble::New() const {
   auto* copy = new CSqlDouble(GetDouble());

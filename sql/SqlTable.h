@@ -1,0 +1,330 @@
+// The system's in-memory table: a column record and rows of typed cells.
+//
+// The column record has a second role: its field values are the table's
+// current-row buffer. Rows are appended from it, loaded into it, and the
+// engines fetch each result row into it before it becomes a row.
+//
+// Getters answer a column or row out of range with a neutral value (empty
+// text, 0, null, or true for the null tests); setters answer false for an
+// unknown column and raise CInvalidArgException for a row out of range.
+// Column numbers and row numbers are 0-based; names are matched exactly.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Collections.h"
+#include "sql/SqlForeignKey.h"
+#include "sql/SqlRecord.h"
+
+class CSqlFilterArray;
+
+// One cell: the value it owns.
+class CSqlCell {
+ public:
+  CSqlCell() = default;
+  explicit CSqlCell(CSqlData* value) : m_value(value) {}
+  CSqlData* GetValue() const { return m_value.get(); }
+  // Replaces the value, destroying the old one.
+  void SetValue(CSqlData* value) { m_value.reset(value); }
+
+ private:
+  std::unique_ptr<CSqlData> m_value;
+};
+
+// One row: a cell per column, in column order, and the row flags.
+class CSqlRow : public CObject {
+  DECLARE_DYNAMIC(CSqlRow)
+
+ public:
+  enum : uint8_t { kMarked = 0x01 };
+
+  CSqlRow() = default;
+  // A cell holding a copy of each field's value.
+  explicit CSqlRow(const CSqlRecord& record);
+  CSqlRow(const CSqlRow&) = delete;
+  CSqlRow& operator=(const CSqlRow&) = delete;
+
+  int GetSize() const { return static_cast<int>(m_cells.size()); }
+  // CInvalidArgException out of range.
+  CSqlData* GetValueAt(int i) const;
+  CSqlCell& GetCell(int i);
+  // The row takes ownership of the value.
+  void Add(CSqlData* value) { m_cells.emplace_back(value); }
+  void InsertAt(int i, CSqlData* value);
+  void RemoveAt(int i, int count = 1);
+
+  // Cell i into field i for every field of the record.
+  void CopyTo(CSqlRecord& record) const;
+  // Field i into cell i for every field of the record.
+  void CopyFrom(const CSqlRecord& record);
+
+  uint8_t GetFlags() const { return m_flags; }
+  void SetFlags(uint8_t flags) { m_flags = flags; }
+  bool IsMarked() const { return (m_flags & kMarked) != 0; }
+  void SetMarked(bool on) { m_flags = on ? (m_flags | kMarked) : (m_flags & ~kMarked); }
+
+ private:
+  void Check(int i) const;
+
+  std::vector<CSqlCell> m_cells;
+  uint8_t m_flags = 0;
+};
+
+// The rows of a table, which it owns.
+class CSqlMatrix : public CObject {
+ public:
+  CSqlMatrix() = default;
+  CSqlMatrix(const CSqlMatrix&) = delete;
+  CSqlMatrix& operator=(const CSqlMatrix&) = delete;
+  ~CSqlMatrix() override { RemoveAll(); }
+
+  int GetSize() const { return static_cast<int>(m_rows.size()); }
+  // CInvalidArgException out of range.
+  CSqlRow* GetAt(int i) const;
+  CSqlRow* operator[](int i) const { return GetAt(i); }
+  int Add(CSqlRow* row);
+  // Takes ownership; i is clamped to the ends by the callers.
+  void InsertAt(int i, CSqlRow* row);
+  // Deletes the rows.
+  void RemoveAt(int i, int count = 1);
+  // Deletes every row, the last first.
+  void RemoveAll();
+  // Gives a row back to the caller without deleting it.
+  CSqlRow* Detach(int i);
+  void Swap(int a, int b) { std::swap(m_rows[a], m_rows[b]); }
+  void Reserve(int n) { m_rows.reserve(n > 0 ? n : 0); }
+  // Replaces the row order; `order` must be a permutation of the rows.
+  void Reorder(std::vector<CSqlRow*>&& order);
+  const std::vector<CSqlRow*>& Rows() const { return m_rows; }
+
+ private:
+  std::vector<CSqlRow*> m_rows;
+};
+
+// A run of rows with equal keys, first and last row inclusive.
+class CSqlGroup : public CObject {
+ public:
+  CSqlGroup(int first, int last) : m_first(first), m_last(last) {}
+  int m_first;
+  int m_last;
+};
+
+// The groups of one grouping, in row order.
+class CSqlGroupBy : public COwnedArray<CSqlGroup> {};
+
+class CSqlGroupIndex : public CObject {
+ public:
+  CSqlGroupIndex(CSqlGroupBy* groups, const char* columns) : m_groups(groups), m_columns(columns) {}
+  CSqlGroupBy* GetGroups() const { return m_groups.get(); }
+  // The key column names, separated by ",".
+  const CString& GetColumns() const { return m_columns; }
+
+ private:
+  std::unique_ptr<CSqlGroupBy> m_groups;
+  CString m_columns;
+};
+
+// A table's groupings, numbered from 0 in creation order.
+class CSqlGroupByIndex : public COwnedArray<CSqlGroupIndex> {
+ public:
+  // Deletes one grouping; later ones move down by one number.
+  void RemoveIndex(int index) { RemoveAt(index); }
+};
+
+// The aggregate codes of GroupAggregate.
+enum SqlAggregateOp : int {
+  SqlAggregateCount = 0,
+  SqlAggregateSum = 1,
+  SqlAggregateAvg = 2,
+  SqlAggregateMax = 3,
+  SqlAggregateMin = 4,
+  SqlAggregateProd = 5,
+};
+
+class CSqlTable : public CObject {
+  DECLARE_DYNAMIC(CSqlTable)
+
+ public:
+  explicit CSqlTable(const char* name = nullptr);
+  // No name; the columns are a deep copy of the record (with its values).
+  explicit CSqlTable(const CSqlRecord& record);
+  // Name, second name, tag, columns, keys and foreign keys; the rows too
+  // when withRows. Group indexes are not copied.
+  CSqlTable(const CSqlTable& source, bool withRows = true);
+  CSqlTable& operator=(const CSqlTable&) = delete;
+  ~CSqlTable() override;
+
+  CString GetName() const { return m_name; }
+  void SetName(const char* name) { m_name = name; }
+  const CString& GetSecondName() const { return m_secondName; }
+  void SetSecondName(const char* name) { m_secondName = name; }
+  int32_t GetTag() const { return m_tag; }
+  void SetTag(int32_t tag) { m_tag = tag; }
+  int GetNbRows() const { return m_rows.GetSize(); }
+  int GetNbColumns() const { return m_columns.GetSize(); }
+
+  // The column record, which is also the current-row buffer.
+  CSqlRecord& GetRecord() { return m_columns; }
+  const CSqlRecord& GetRecord() const { return m_columns; }
+  CSqlMatrix& GetRows() { return m_rows; }
+  const CSqlMatrix& GetRows() const { return m_rows; }
+  CSqlRow* GetRow(int r) const { return m_rows.GetAt(r); }
+  CSqlGroupByIndex& GetGroupIndexes() { return m_groupIndexes; }
+  COwnedArray<CForeignKey>& GetForeignKeys() { return m_foreignKeys; }
+  const COwnedArray<CForeignKey>& GetForeignKeys() const { return m_foreignKeys; }
+  const CUIntArray& GetKeyColumns() const { return m_keyColumns; }
+
+  // A new table without a name or rows, with copies of the columns.
+  CSqlTable* CloneStructure() const;
+  // The listed columns (ended by -1), in list order, with every row.
+  CSqlTable* SelectColumns(const int* columns) const;
+
+  // Typed cell access. Texts are formatted and parsed with the column's
+  // display format. A row out of range gives the column's label here.
+  virtual CString GetStringAt(int column, int row) const;
+  CString GetString(const char* name, int row) const;
+  // The cell's value itself, or null.
+  CSqlData* GetValueAt(int column, int row) const;
+  CSqlData* GetValue(const char* name, int row) const;
+  bool IsNullAt(int column, int row) const;
+  bool IsNull(const char* name, int row) const;
+  int16_t GetShort(const char* name, int row) const;
+  int32_t GetLongAt(int column, int row) const;
+  int32_t GetLong(const char* name, int row) const;
+  double GetDoubleAt(int column, int row) const;
+  double GetDouble(const char* name, int row) const;
+  bool SetStringAt(int column, int row, const char* text);
+  bool SetString(const char* name, int row, const char* text);
+  bool SetShortAt(int column, int row, int16_t value);
+  bool SetShort(const char* name, int row, int16_t value);
+  bool SetLongAt(int column, int row, int32_t value);
+  bool SetLong(const char* name, int row, int32_t value);
+  bool SetDoubleAt(int column, int row, double value);
+  bool SetDouble(const char* name, int row, double value);
+  bool SetNullAt(int column, int row);
+  bool SetNull(const char* name, int row);
+  bool IsRowNull(int row) const;
+
+  // Columns.
+  int FindColumn(const char* name) const { return m_columns.Find(name); }
+  CSqlField* GetColumn(int column) const;
+  CString GetColumnNameAt(int column) const;
+  void SetColumnNameAt(int column, const char* name);
+  CString GetLabelAt(int column) const;
+  void SetLabelAt(int column, const char* label);
+  void SetLabel(const char* name, const char* label);
+  CString GetDistanceLabel() const;
+  CString GetFormatAt(int column) const;
+  CString GetFormat(const char* name) const;
+  void SetFormatAt(int column, const char* format);
+  void SetFormat(const char* name, const char* format);
+  CString GetTypeNameAt(int column) const;
+  CString GetTypeName(const char* name) const;
+  void SetColumnFlags(const char* name, int32_t remove, int32_t add);
+  // Resizes the column's value and deletes every row.
+  bool SetColumnSize(const char* name, int size);
+  // The table takes ownership of the field (also when the insertion fails).
+  int AddColumn(CSqlField* field);
+  bool InsertColumn(int position, CSqlField* field);
+  // Copies of the record's fields, renamed prefix + name + suffix.
+  bool InsertColumns(int position, const CSqlRecord& record, const char* prefix = "",
+                     const char* suffix = "");
+  void RemoveColumns(int position, int count = 1);
+  bool CopyColumn(int destination, int source);
+  int SetColumnNull(int column);
+  // The column takes a new value class (the table owns the value when true;
+  // the caller keeps it when false). Values pass through the storage text.
+  bool ChangeColumnType(int column, CSqlData* value);
+
+  // Rows.
+  // A new row from the record (the column record when null) at the position,
+  // clamped to the ends; missing trailing fields give null cells.
+  bool AddRow(const CSqlRecord* record = nullptr, int position = 0x7fffffff);
+  bool CopyRowsTo(CSqlTable& target, int position) const;
+  void RemoveRows(int position, int count = 1);
+  void RemoveAllRows() { m_rows.RemoveAll(); }
+  void SetNbRows(int count);
+  // The row's values into the record (the column record when null).
+  void LoadRow(int row, CSqlRecord* record = nullptr);
+  CString GetRowText(int row) const;
+  int FindRow(int column, const char* text) const;
+  // Binary search over rows sorted ascending on the column.
+  int FindRowSorted(int column, const CSqlData* value) const;
+
+  // Sorting, ranking and grouping.
+  // Items "name [ASC|DESC]" separated by ","; null cells sort last.
+  void Sort(const char* sortList);
+  // Fills both arrays, each ended by -1.
+  void ParseSortList(const char* sortList, std::vector<int>& columns,
+                     std::vector<int>& directions) const;
+  void SortAt(int column, int direction);
+  // Both arrays ended by -1; direction 0 ascending, other descending.
+  void HeapSortRows(const int* columns, const int* directions);
+  void Shuffle();
+  // Competition ranks of the sort keys' display texts into the target
+  // column; only the rows of the filter (every row without one) count.
+  void Rank(int target, const char* sortList, bool keepOrder = false, const char* filter = nullptr);
+  // A grouping of consecutive equal keys (columns ended by -1); its number.
+  int GroupBy(const int* columns);
+  // The column numbers of names separated by ",", ended by -1.
+  std::vector<int> ParseColumnList(const char* list) const;
+  // One row per group with its keys and aggregates; null for an unknown
+  // index. The caller owns the result.
+  CSqlTable* GroupAggregate(int groupIndex, const int* operations, const int* columns) const;
+  // The distinct values of one column, sorted, nulls last; null for an
+  // unknown column. The caller owns the result.
+  CSqlTable* SelectDistinct(int column) const;
+
+  // Filters and keys.
+  // Appends the conditions of the text; false when it is not a filter (what
+  // was appended before the failure stays).
+  bool ParseFilter(const char* filterText, CSqlFilterArray& filters) const;
+  bool EvaluateFilter(int row, const CSqlFilterArray& filters) const;
+  // Copies of the rows that satisfy the filter; null when it does not parse.
+  CSqlTable* Select(const char* filterText) const;
+  int MarkRows(const char* filterText);
+  int MarkAllRows();
+  // Column numbers ended by -1.
+  void SetKeyColumns(const int* columns);
+  void SetKeyColumnsFromFlags();
+  CString KeyColumnNames() const;
+  // Sorts the table by its keys and gives "Order By " and their names.
+  CString OrderByKeys();
+  // " Where " and one condition per key column, from the row's cells (the
+  // column record for a negative row).
+  CString BuildWhereKey(int row) const;
+
+ private:
+  bool ColumnExists(int column) const { return column >= 0 && column < GetNbColumns(); }
+  bool RowExists(int row) const { return row >= 0 && row < GetNbRows(); }
+  // The field's display format, or null when empty.
+  const char* FormatOf(int column) const;
+  // The cell for a setter: null for an unknown column, CInvalidArgException
+  // for a row out of range.
+  CSqlData* CellForSet(int column, int row) const;
+  // The row comparison of the sort, over key arrays ended by -1.
+  int CompareRows(const CSqlRow* a, const CSqlRow* b, const int* columns,
+                  const int* directions) const;
+
+  CString m_name;
+  CString m_secondName;
+  int32_t m_tag = 0;
+  CSqlRecord m_columns;
+  CSqlMatrix m_rows;
+  CSqlGroupByIndex m_groupIndexes;
+  COwnedArray<CForeignKey> m_foreignKeys;
+  CUIntArray m_keyColumns;
+};
+
+// Pieces of a text between separators (Algorithms of the list parsers): two
+// separators in a row give an empty piece, a trailing separator none.
+void SplitString(const char* text, CStringArray& pieces, char separator, bool trim);
+
+// "Update <table> Set " and the assignments of the first fieldCount fields
+// (all when negative), key columns left out unless all.
+CString BuildUpdateSql(const CSqlRecord& record, const char* table, int fieldCount, bool all);
+// "Insert Into <table> (" and the names of the non-null fields (all when
+// all) ")".
+CString BuildInsertHead(const char* table, const CSqlRecord& record, bool all);

@@ -1,0 +1,31 @@
+// The SQL Server idioms that the system writes everywhere (a select whose
+// into clause names a "#" table, getdate), turned into MySQL, and the
+// quoting of backslashes that MySQL reads as escapes.
+#pragma once
+
+#include <functional>
+
+#include "platform/CString.h"
+
+class CSqlEngine;
+
+// Rewrites the statement in place. A "Select ... Into #name ..." becomes
+// "Create Temporary Table tmpname Select ...", after the earlier table of
+// that name is dropped through the engine's Execute; every other "#" becomes
+// "tmp" and getdate becomes now. Quoted literals and quoted names are left
+// as they are.
+void RewriteMySqlDialect(CSqlEngine* engine, CString& sql);
+// The same, with the drop statement given to `execute`.
+void RewriteMySqlDialect(CString& sql, const std::function<void(const CString&)>& execute);
+
+// The system quotes texts by doubling quotes only (SqlEscapeQuotes), so a
+// backslash in a text is an ordinary character; a MySQL session without
+// NO_BACKSLASH_ESCAPES would read it as an escape (a text ending in a
+// backslash would swallow its closing quote). Doubles every backslash inside
+// the statement's quoted texts ('...' and "..."; not inside `names`).
+void DoubleMySqlBackslashes(CString& sql);
+
+// For every byte of the text, the quote character of the quoted literal or
+// quoted name ('...', "..." or `...`, quotes doubled inside) that it lies
+// in, the quotes included; 0 outside. Backslashes are ordinary characters.
+std::string MySqlQuotedMask(const CString& sql);

@@ -1,0 +1,118 @@
+// The engine over a MySQL or MariaDB server, through MariaDB Connector/C.
+// The host normally opens the connection and hands its handle over
+// (Attach); the engine then never closes it. Statements pass through the
+// MySQL dialect rewrite first (MySqlDialect.h).
+#pragma once
+
+#include "platform/Collections.h"
+#include "sql/SqlEngine.h"
+
+typedef struct st_mysql MYSQL;
+typedef struct st_mysql_res MYSQL_RES;
+
+// A forward cursor: the whole result is held by the client from the opening
+// (mysql_store_result), so several cursors may be open on one connection.
+class CCursorMySql : public CObject {
+  DECLARE_DYNAMIC(CCursorMySql)
+
+ public:
+  CCursorMySql(int number, CSqlRecord* record, MYSQL_RES* result)
+      : m_number(number), m_record(record), m_result(result) {}
+  ~CCursorMySql() override;
+  // Frees the result set while the cursor is still open.
+  void Release();
+
+  int m_number;
+  CSqlRecord* m_record;  // the caller's
+  bool m_open = true;
+  MYSQL_RES* m_result;   // may be null for a statement without rows
+};
+
+class CSqlMySql : public CSqlEngine {
+ public:
+  explicit CSqlMySql(const char* connectionName);
+  ~CSqlMySql() override;
+
+  // Takes the host's open connection: the engine is connected and will not
+  // close it. A null handle leaves the engine unconnected.
+  void Attach(MYSQL* handle);
+  MYSQL* GetHandle() const { return m_handle; }
+
+  bool ScrollUpdate(int) override { return false; }
+  bool ScrollInsert(int) override { return false; }
+  bool Insert(const char* head, CSqlRecord* record, const char* context = nullptr,
+              bool includeNulls = false) override;
+  bool Select(const char* sql, CSqlRecord* record, const char* context = nullptr) override;
+  bool SelectBlob(const char*, CSqlRecord*, const char* = nullptr) override { return false; }
+  bool Execute(const char* sql, const char* context = nullptr) override;
+  bool Open() override;
+  bool Close() override;
+  // The server text is "host" or "host:port".
+  bool Connect(const char* server, const char* database, const char* user,
+               const char* password) override;
+  int GetAutoincrement() override;
+  bool SetAutoincrement(const char* table, int value) override;
+  bool Begin() override;
+  bool Commit(bool all = false) override;
+  bool Rollback() override;
+  int GetTransactionCount(bool askServer = false) override;
+  int UpdateInTransaction(const char*, const char*, const char*) override { return -1; }
+  int Last() override { return -1; }
+  int OpenCursor(const char* sql, CSqlRecord* record, int option = kSqlDefaultOption) override;
+  int OpenCursorRecord(const char* sql, CSqlRecord* record, int option = kSqlDefaultOption) override;
+  bool CloseCursor(int cursor) override;
+  CSqlRecord* Foreach(int cursor) override;
+  int GetCursorCount() override { return m_cursors.GetSize(); }
+  int OpenScrollCursor(const char*, CSqlRecord*, int) override { return -1; }
+  bool CloseScrollCursor(int) override { return false; }
+  CSqlRecord* Fetch(int, int, int) override { return nullptr; }
+  bool ScrollDelete(int) override { return false; }
+  bool ScrollRefresh(int) override { return false; }
+  bool BulkInsert(const char* head, CSqlTable* table) override;
+  bool InsertAll(CSqlTable* table) override;
+  bool InsertRows(const char* head, CSqlTable* table) override;
+  bool SaveAll(CSqlTable* table) override;
+  CSqlBase* ReadSchema(CSqlBase* base, const char* secondName = nullptr,
+                       const char* pattern = nullptr) override;
+  bool FlushTable(const char* name) override;
+  bool FlushTables() override;
+  bool Truncate(const char* table) override;
+  CString CreateTable(CSqlTable* table) override;
+  CString Version() override;
+
+  // Records the error in the error text and shows it when asked to.
+  virtual void Error(const char* message, const char* where);
+  virtual void ReadForeignKeys(CSqlBase*) {}
+
+ protected:
+  // The value of a column of the schema reader, or null when no rule
+  // matches its type.
+  virtual CSqlData* MakeSchemaValue(const CString& type, const CString& column);
+  // A statement as it goes to the server: the dialect rewrite, then the
+  // backslashes of its texts doubled unless the session reads them plainly.
+  CString Prepare(const char* sql);
+  // The query sent; false, reported with the message, on failure.
+  bool SendQuery(const CString& sql, const char* context, const char* message, const char* where);
+  int OpenCursorWith(const char* sql, CSqlRecord* record, bool buildRecord, const char* where);
+  CCursorMySql* FindCursor(int number) const;
+  // Sends the rows in as few statements as the server's packet limit allows.
+  bool SendRows(const char* head, CSqlTable* table);
+  int MaxStatementLength();
+
+  MYSQL* m_handle = nullptr;
+  int m_ownsConnection = 1;
+  COwnedArray<CCursorMySql> m_cursors;
+  int m_lastCursor = 0;
+  int m_transactionDepth = 0;
+  int m_maxStatement = 0;  // read from the server on first use
+};
+
+// The engine of the competition database: race columns, stored as plain
+// integers, are read as race times and ranks by their names.
+class CSqlMySqlChrono : public CSqlMySql {
+ public:
+  explicit CSqlMySqlChrono(const char* connectionName) : CSqlMySql(connectionName) {}
+
+ protected:
+  CSqlData* MakeSchemaValue(const CString& type, const CString& column) override;
+};
