@@ -114,7 +114,9 @@ TEST(SqlData, NullValuesDisplayEmptyAndWriteNull) {
     SCOPED_TRACE(v->TypeName().GetString());
     v->SetNull(true);
     EXPECT_TRUE(v->IsNull());
-    if (v->TypeName() != "chrono") EXPECT_EQ(v->Text(), "");
+    if (v->TypeName() != "chrono") {
+      EXPECT_EQ(v->Text(), "");
+    }
     EXPECT_EQ(v->SqlText(), sql);
   }
 }
