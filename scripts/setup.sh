@@ -15,6 +15,9 @@ PACKAGES=(
   mariadb-server mariadb-client libmariadb-dev unixodbc unixodbc-dev odbc-mariadb libsqliteodbc
   # platform layer: fonts and drawing
   libfontconfig1-dev fonts-liberation fonts-dejavu-core libcairo2-dev libpng-dev
+  # the HTTP client and the JSON replies of the web services (openssl makes
+  # the certificate of the https test)
+  libcurl4-openssl-dev libcjson-dev openssl
 )
 
 missing=()

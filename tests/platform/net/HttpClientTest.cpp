@@ -1,0 +1,169 @@
+#include "platform/net/HttpClient.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/support/CloudService.h"
+#include "tests/support/TestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+// The loopback service answering canned bodies: no database is needed.
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(m_service.Start(error)) << error;
+  }
+  LoopbackCloudService m_service{MariaDbSettings{}, ""};
+};
+
+// A port on which nothing listens (bound, then released).
+int UnusedPort() {
+  int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(s);
+  return ntohs(a.sin_port);
+}
+
+}  // namespace
+
+TEST_F(HttpClientTest, MultipartPostSendsTheFieldsInOrderAndReadsTheWholeBody) {
+  // Longer than one read piece, with bytes that a text reader could mangle.
+  std::string body(3000, 'x');
+  body[0] = '[';
+  body[1500] = '\0';
+  body[2000] = '\xE9';
+  body += "\r\n]";
+  m_service.QueueCannedReply(body);
+
+  CHttpClient client;
+  ASSERT_TRUE(client.Connect(m_service.host().c_str(), "Mozilla/4.0 (compatible; )"));
+  client.AddPostArgument("session", "12");
+  client.AddPostArgument("cmd1", std::string("1|a\r\nb\x80\xC3\xA9|OR|", 12));
+  client.AddPostArgument("cmd2", "");
+  ASSERT_TRUE(client.Request("/adv/cloudKLE/cloudMain.php")) << client.GetError();
+  EXPECT_EQ(client.GetStatusCode(), 200);
+
+  CString text("kept:");
+  ReadHttpResponse(client, text);
+  EXPECT_EQ(text.str(), "kept:" + body);
+
+  auto requests = m_service.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const CloudRequest& r = requests[0];
+  EXPECT_EQ(r.method, "POST");
+  EXPECT_EQ(r.path, "/adv/cloudKLE/cloudMain.php");
+  EXPECT_EQ(r.userAgent, "Mozilla/4.0 (compatible; )");
+  EXPECT_EQ(r.FieldNames(), (std::vector<std::string>{"session", "cmd1", "cmd2"}));
+  EXPECT_EQ(r.Field("session"), "12");
+  EXPECT_EQ(r.Field("cmd1"), std::string("1|a\r\nb\x80\xC3\xA9|OR|", 12));
+  EXPECT_EQ(r.Field("cmd2"), "");
+}
+
+TEST_F(HttpClientTest, RawHeadersHoldTheStatusLineAndAnErrorStatusStillGivesItsBody) {
+  CHttpClient client;
+  ASSERT_TRUE(client.Connect(("http://" + m_service.host() + "/").c_str(), "agent"));
+  ASSERT_TRUE(client.Request("/nowhere"));
+  EXPECT_EQ(client.GetStatusCode(), 404);
+  CString headers;
+  ASSERT_TRUE(client.QueryRawHeaders(headers));
+  EXPECT_EQ(headers.Find("HTTP/1.1 404"), 0);
+  EXPECT_NE(headers.Find("Content-Length: 9\r\n"), -1);
+  CString text;
+  ReadHttpResponse(client, text);
+  EXPECT_EQ(text, "not found");
+}
+
+TEST(HttpClient, HostsThatAreNotAHostAreRefused) {
+  CHttpClient client;
+  for (const char* host : {"", "ftp://example.org", "a/b", "user@host", "two words"})
+    EXPECT_FALSE(client.Connect(host, "agent")) << host;
+  EXPECT_FALSE(client.Request("/x"));
+}
+
+TEST(HttpClient, AHostThatDoesNotAnswerFailsAndLeavesTheTextAsItWas) {
+  CHttpClient client;
+  ASSERT_TRUE(client.Connect(("127.0.0.1:" + std::to_string(UnusedPort())).c_str(), "agent"));
+  client.AddPostArgument("session", "0");
+  EXPECT_FALSE(client.Request("/cloudMain.php"));
+  EXPECT_FALSE(client.GetError().IsEmpty());
+
+  TestUser user;
+  user.Expect(IDOK, "Socket Internet Error ...");
+  CString text("before");
+  ReadHttpResponse(client, text);
+  EXPECT_EQ(text, "before");
+}
+
+TEST(HttpClient, ATransferThatStallsEndsAtTheTimeOut) {
+  // Listening without ever accepting: the connection opens, no reply comes.
+  int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(s, 4), 0);
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+
+  CHttpClient client;
+  ASSERT_TRUE(client.Connect(("127.0.0.1:" + std::to_string(ntohs(a.sin_port))).c_str(), "agent"));
+  client.SetTimeouts(1000, 300);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(client.Request("/cloudMain.php"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  ::close(s);
+}
+
+TEST(HttpClient, HttpsRefusesACertificateThatIsNotTrusted) {
+  if (::access("/usr/bin/openssl", X_OK) != 0) GTEST_SKIP() << "no openssl program";
+  TempDir dir;
+  std::string key = dir.file("key.pem"), cert = dir.file("cert.pem");
+  std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -keyout " +
+                     key + " -out " + cert + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  std::string port = std::to_string(UnusedPort());
+  std::string accept = "127.0.0.1:" + port;
+  const char* argv[] = {"openssl", "s_server", "-quiet", "-www", "-accept", accept.c_str(),
+                        "-cert", cert.c_str(), "-key", key.c_str(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, "/usr/bin/openssl", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  // Wait until the server accepts connections.
+  bool up = false;
+  for (int i = 0; i < 100 && !up; ++i) {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(std::stoi(port)));
+    up = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(s);
+    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(up);
+
+  CHttpClient client;
+  ASSERT_TRUE(client.Connect(("https://" + accept).c_str(), "agent"));
+  EXPECT_TRUE(client.IsHttps());
+  EXPECT_FALSE(client.Request("/"));
+  EXPECT_NE(client.GetError().Find("certificate"), -1) << client.GetError().GetString();
+
+  ::kill(pid, SIGTERM);
+  ::waitpid(pid, nullptr, 0);
+}
