@@ -295,6 +295,9 @@ class CSqlTable : public CObject {
   // " Where " and one condition per key column, from the row's cells (the
   // column record for a negative row).
   CString BuildWhereKey(int row) const;
+  // Reads the database row of the column record's key into the column
+  // record, through theSqlDriver's current engine (sql/registry).
+  static bool SelectByKey(CSqlTable* table);
 
  private:
   bool ColumnExists(int column) const { return column >= 0 && column < GetNbColumns(); }

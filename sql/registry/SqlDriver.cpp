@@ -1,0 +1,85 @@
+#include "sql/registry/SqlDriver.h"
+
+#include "sql/SqlTable.h"
+
+CSqlDriver theSqlDriver;
+
+CSqlDriver::CSqlDriver() = default;
+
+CSqlDriver::~CSqlDriver() = default;
+
+void CSqlDriver::SetLocalEngine(CSqlEngine* engine) {
+  if (m_local && m_local.get() != engine) {
+    if (m_current == m_local.get()) m_current = nullptr;
+    if (m_previous == m_local.get()) m_previous = nullptr;
+  }
+  if (m_local.get() != engine) m_local.reset(engine);
+}
+
+void CSqlDriver::SetClubTable(CSqlTable* table) {
+  if (m_clubTable.get() != table) m_clubTable.reset(table);
+}
+
+CString CSqlDriver::CreateTable(CSqlTable* table) {
+  if (!m_current || !table) return CString();
+  return m_current->CreateTable(table);
+}
+
+int CSqlDriver::LoadTable(CSqlTable* table) {
+  if (!m_current || !table || table->GetName().IsEmpty()) return 0;
+  CString sql = "Select * From " + table->GetName() + " " + table->OrderByKeys();
+  return m_current->SelectInto(table, sql, true, -1, kSqlDefaultOption);
+}
+
+int CSqlDriver::SelectInto(CSqlTable* table, const char* sql) {
+  if (!m_current || !table) return 0;
+  return m_current->SelectInto(table, sql, true, -1, kSqlDefaultOption);
+}
+
+CSqlTable* CSqlDriver::SelectTable(const char* sql) {
+  if (!m_current) return nullptr;
+  return m_current->SelectTable(sql, kSqlDefaultOption);
+}
+
+bool CSqlDriver::Update(CSqlTable* table, int row) {
+  if (!m_current) return false;
+  return m_current->Update(table, row, -1);
+}
+
+bool CSqlDriver::UpdateColumn(CSqlTable* table, int column, int row) {
+  if (!m_current || !table || table->GetName().IsEmpty()) return false;
+  if (column < 0 || column >= table->GetNbColumns()) return false;
+  if (row >= 0) table->LoadRow(row);
+  CString sql = "Update " + table->GetName() + " Set " + table->GetColumnNameAt(column) + "=" +
+                table->GetRecord().GetSqlValueAt(column) + " " + table->BuildWhereKey(row);
+  return m_current->Execute(sql, nullptr);
+}
+
+bool CSqlDriver::DeleteRow(CSqlTable* table, int row) {
+  if (!m_current || !table || table->GetName().IsEmpty()) return false;
+  CString sql = "Delete from " + table->GetName() + " " + table->BuildWhereKey(row);
+  return m_current->Execute(sql, nullptr);
+}
+
+CSqlRecord* SqlSelectRecord(const char* sql) {
+  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+  if (!engine) return nullptr;
+  auto* record = new CSqlRecord;
+  int cursor = engine->OpenCursorRecord(sql, record, 1);
+  if (cursor < 0) {
+    delete record;
+    return nullptr;
+  }
+  record->SetNullAll();
+  engine->Foreach(cursor);
+  engine->CloseCursor(cursor);
+  return record;
+}
+
+bool CSqlTable::SelectByKey(CSqlTable* table) {
+  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+  if (!engine || !table) return false;
+  if (!engine->Exist(table, -1)) return false;
+  CString sql = "Select * From " + table->GetName() + " " + table->BuildWhereKey(-1);
+  return engine->Select(sql, &table->GetRecord(), nullptr);
+}
