@@ -1,0 +1,115 @@
+#include "sql/SqlEngine.h"
+
+#include "sql/SqlBase.h"
+#include "sql/SqlTable.h"
+#include "sql/SqlValues.h"
+
+CSqlEngine::CSqlEngine(const char* connectionName) : m_connectionName(connectionName) {}
+
+CSqlEngine::~CSqlEngine() = default;
+
+void CSqlEngine::BeginBatch() {}
+bool CSqlEngine::EndBatch() { return true; }
+
+CString CSqlEngine::ComposeMessage(const char* context, const char* message, const char* statement) {
+  CString text;
+  for (const char* part : {context, message, statement}) {
+    if (part && *part) {
+      text += part;
+      text += "\n";
+    }
+  }
+  return text;
+}
+
+bool CSqlEngine::Save(CSqlTable* table, int row) {
+  if (!table || table->GetName().IsEmpty()) return false;
+  if (Exist(table, row)) return Update(table, row, -1);
+  return InsertRow(table, row);
+}
+
+bool CSqlEngine::Exist(CSqlTable* table, int row) {
+  if (!table) return false;
+  CSqlRecord record;
+  record.AddField(new CSqlField(new CSqlLong, "Count"));
+  CString where = table->BuildWhereKey(row);
+  if (where == " Where ") return false;
+  CString sql = "Select count(*) From " + table->GetName() + " " + where;
+  Select(sql, &record, nullptr);
+  return record.GetValueAt(0)->GetLong() > 0;
+}
+
+bool CSqlEngine::Update(CSqlTable* table, int row, int fieldCount) {
+  if (!table || table->GetName().IsEmpty()) return false;
+  if (row >= 0) table->LoadRow(row);
+  CString sql = BuildUpdateSql(table->GetRecord(), table->GetName(), fieldCount, false) + " " +
+                table->BuildWhereKey(row);
+  return Execute(sql, nullptr);
+}
+
+bool CSqlEngine::InsertRow(CSqlTable* table, int row) {
+  if (!table || table->GetName().IsEmpty()) return false;
+  if (row >= 0) table->LoadRow(row);
+  CString head = BuildInsertHead(table->GetName(), table->GetRecord(), false);
+  return Insert(head, &table->GetRecord(), nullptr, false);
+}
+
+CSqlTable* CSqlEngine::SelectTable(const char* sql, int option) {
+  auto* table = new CSqlTable;
+  CSqlRecord& record = table->GetRecord();
+  int cursor = OpenCursorRecord(sql, &record, option);
+  if (cursor < 0) {
+    delete table;
+    return nullptr;
+  }
+  while (Foreach(cursor)) table->AddRow(nullptr, table->GetNbRows());
+  CloseCursor(cursor);
+  return table;
+}
+
+int CSqlEngine::SelectInto(CSqlTable* table, const char* sql, bool clear, int rowLimit, int option) {
+  if (clear) table->RemoveAllRows();
+  if (rowLimit == 0) return 0;
+  int cursor = OpenCursor(sql, &table->GetRecord(), option);
+  if (cursor < 0) return 0;
+  int count = 0;
+  while (Foreach(cursor)) {
+    ++count;
+    if (rowLimit >= 0 && count > rowLimit) break;
+    table->AddRow(nullptr, table->GetNbRows());
+  }
+  CloseCursor(cursor);
+  return count;
+}
+
+bool CSqlEngine::BulkInsert(const char* head, CSqlTable* table) { return CSqlEngine::InsertRows(head, table); }
+
+bool CSqlEngine::InsertAll(CSqlTable* table) {
+  if (!table) return false;
+  int done = 0;
+  for (int r = 0; r < table->GetNbRows(); ++r) done += InsertRow(table, r);
+  return done == table->GetNbRows();
+}
+
+bool CSqlEngine::InsertRows(const char* head, CSqlTable* table) {
+  if (!table) return false;
+  int done = 0;
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    table->LoadRow(r);
+    done += Insert(head, &table->GetRecord(), nullptr, false);
+  }
+  return done == table->GetNbRows();
+}
+
+bool CSqlEngine::SaveAll(CSqlTable* table) {
+  if (!table) return false;
+  int done = 0;
+  for (int r = 0; r < table->GetNbRows(); ++r) done += Save(table, r);
+  return done == table->GetNbRows();
+}
+
+bool CSqlEngine::SetIdentityInsert(const char*, bool) { return true; }
+
+void CSqlEngine::UpdatePrimaryKeys(CSqlBase* base) {
+  for (int i = 0; i < base->GetSize(); ++i) base->GetTableAt(i)->SetKeyColumnsFromFlags();
+}

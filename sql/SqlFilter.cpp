@@ -1,0 +1,307 @@
+// The filter parser and evaluation, the row selections built on them, the
+// key columns and the SQL texts built from a table's keys.
+#include "sql/SqlFilter.h"
+
+#include <cstring>
+
+#include "sql/SqlValues.h"
+
+CSqlFilter::CSqlFilter(int column, int op, const CSqlField& field)
+    : m_column(column), m_operator(op), m_values(std::make_unique<CSqlTable>()) {
+  m_values->AddColumn(new CSqlField(field));
+}
+
+namespace {
+
+bool IsFilterBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool StartsWithNoCase(const CString& text, int pos, const char* word) {
+  int n = static_cast<int>(strlen(word));
+  return pos + n <= text.GetLength() && text.Mid(pos, n).CompareNoCase(word) == 0;
+}
+
+// The next token of a filter text from pos, which moves past it. The end of
+// the text gives the empty token.
+CString NextFilterToken(const CString& text, int& pos) {
+  const int n = text.GetLength();
+  int start = pos;
+  while (pos < n && IsFilterBlank(text[pos])) ++pos;
+  const bool blankBefore = pos > start;
+  if (pos >= n) return CString();
+
+  if (text[pos] == '\'') {
+    CString token;
+    ++pos;
+    while (pos < n) {
+      if (text[pos] == '\'') {
+        if (pos + 1 < n && text[pos + 1] == '\'') {
+          token += '\'';
+          pos += 2;
+          continue;
+        }
+        ++pos;
+        return token;
+      }
+      token += text[pos++];
+    }
+    return CString();  // no closing quote
+  }
+
+  for (const char* two : {">=", "<=", "!="}) {
+    if (text.Mid(pos, 2) == two) {
+      pos += 2;
+      return two;
+    }
+  }
+  char c = text[pos];
+  if (c == '=' || c == '>' || c == '<') {
+    ++pos;
+    return CString(c);
+  }
+  if (blankBefore) {
+    for (const char* op : {"IN ", "NOT IN "}) {
+      if (StartsWithNoCase(text, pos, op)) {
+        CString token = text.Mid(pos, static_cast<int>(strlen(op)));
+        pos += token.GetLength();
+        return token;
+      }
+    }
+  }
+  int first = pos;
+  while (pos < n) {
+    char d = text[pos];
+    if (IsFilterBlank(d) || d == '<' || d == '=' || d == '>') break;
+    if (d == '!' && pos + 1 < n && text[pos + 1] == '=') break;
+    ++pos;
+  }
+  return text.Mid(first, pos - first);
+}
+
+int FilterOperator(const CString& token) {
+  if (token.CompareNoCase("NOT IN ") == 0) return SqlFilterNotIn;
+  if (token.CompareNoCase("IN ") == 0) return SqlFilterIn;
+  if (token == "<=") return SqlFilterLessEq;
+  if (token == ">=") return SqlFilterGreaterEq;
+  if (token == "<") return SqlFilterLess;
+  if (token == ">") return SqlFilterGreater;
+  if (token == "!=") return SqlFilterNotEqual;
+  if (token == "=") return SqlFilterEqual;
+  if (token.CompareNoCase("LIKE") == 0) return SqlFilterLike;
+  return -1;
+}
+
+// "(" items ")" into the rows of the values table. Quotes are dropped (two
+// in a row give one) and do not protect a comma.
+bool ReadFilterList(const CString& text, int& pos, CSqlTable& values) {
+  const int n = text.GetLength();
+  while (pos < n && IsFilterBlank(text[pos])) ++pos;
+  if (pos >= n || text[pos] != '(') return false;
+  ++pos;
+  CSqlField* field = values.GetRecord().GetField(0);
+  CString item;
+  auto closeItem = [&]() {
+    item.Trim();
+    if (!item.IsEmpty()) {
+      field->Set(item.GetString());
+      values.AddRow();
+    }
+    item.Empty();
+  };
+  while (pos < n) {
+    char c = text[pos++];
+    if (c == ')') {
+      closeItem();
+      return true;
+    }
+    if (c == '\'') {
+      if (pos < n && text[pos] == '\'') {
+        item += '\'';
+        ++pos;
+      }
+      continue;
+    }
+    if (c == ',') {
+      closeItem();
+      continue;
+    }
+    item += c;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CSqlTable::ParseFilter(const char* filterText, CSqlFilterArray& filters) const {
+  CString text(filterText);
+  int pos = 0;
+  for (;;) {
+    CString name = NextFilterToken(text, pos);
+    int column = name.IsEmpty() ? -1 : m_columns.Find(name);
+    if (column < 0) return false;
+    int op = FilterOperator(NextFilterToken(text, pos));
+    if (op < 0) return false;
+    auto* filter = new CSqlFilter(column, op, *m_columns.GetField(column));
+    filters.Add(filter);
+    if (op == SqlFilterIn || op == SqlFilterNotIn) {
+      if (!ReadFilterList(text, pos, *filter->m_values)) return false;
+    } else {
+      CString value = NextFilterToken(text, pos);
+      CSqlData* comparison = filter->m_values->GetRecord().GetValueAt(0);
+      if (value.IsEmpty())
+        comparison->SetNull(true);
+      else
+        comparison->Set(value.GetString(), nullptr);
+    }
+    CString connector = NextFilterToken(text, pos);
+    if (connector.IsEmpty()) return true;
+    if (connector.CompareNoCase("AND") == 0)
+      filter->m_connector = SqlFilterAnd;
+    else if (connector.CompareNoCase("OR") == 0)
+      filter->m_connector = SqlFilterOr;
+    else
+      return false;
+  }
+}
+
+bool CSqlTable::EvaluateFilter(int row, const CSqlFilterArray& filters) const {
+  if (filters.IsEmpty()) return false;
+  bool result = false;
+  int join = SqlFilterOr;
+  for (int i = 0; i < filters.GetSize(); ++i) {
+    const CSqlFilter* filter = filters.GetAt(i);
+    const CSqlData* cell = m_rows.GetAt(row)->GetValueAt(filter->m_column);
+    const CSqlTable& values = *filter->m_values;
+    const CSqlData* value = values.GetRecord().GetValueAt(0);
+    bool d = false;
+    switch (filter->m_operator) {
+      case SqlFilterEqual: d = cell->Compare(*value) == 0; break;
+      case SqlFilterNotEqual: d = cell->Compare(*value) != 0; break;
+      case SqlFilterGreater: d = cell->Compare(*value) > 0; break;
+      case SqlFilterLess: d = cell->Compare(*value) < 0; break;
+      case SqlFilterGreaterEq: d = cell->Compare(*value) >= 0; break;
+      case SqlFilterLessEq: d = cell->Compare(*value) <= 0; break;
+      case SqlFilterIn:
+      case SqlFilterNotIn: {
+        bool found = false;
+        for (int r = 0; r < values.GetNbRows() && !found; ++r)
+          found = cell->Compare(*values.GetValueAt(0, r)) == 0;
+        d = filter->m_operator == SqlFilterIn ? found : !found;
+        break;
+      }
+      case SqlFilterLike: {
+        CString text = GetStringAt(filter->m_column, row);
+        CString prefix = values.GetRecord().GetField(0)->GetText();
+        text.MakeUpper();
+        prefix.MakeUpper();
+        d = text.Left(prefix.GetLength()) == prefix;
+        break;
+      }
+    }
+    result = join == SqlFilterAnd ? (result && d) : (result || d);
+    join = filter->m_connector;
+  }
+  return result;
+}
+
+CSqlTable* CSqlTable::Select(const char* filterText) const {
+  CSqlFilterArray filters;
+  if (!ParseFilter(filterText, filters)) return nullptr;
+  auto* table = new CSqlTable(*this, false);
+  for (int r = 0; r < GetNbRows(); ++r) {
+    if (!EvaluateFilter(r, filters)) continue;
+    auto* row = new CSqlRow(table->m_columns);
+    const CSqlRow* source = m_rows.GetAt(r);
+    for (int c = 0; c < source->GetSize() && c < row->GetSize(); ++c)
+      source->GetValueAt(c)->CopyTo(*row->GetValueAt(c));
+    table->m_rows.Add(row);
+  }
+  return table;
+}
+
+int CSqlTable::MarkRows(const char* filterText) {
+  CSqlFilterArray filters;
+  if (!ParseFilter(filterText, filters)) return 0;
+  int marked = 0;
+  for (int r = 0; r < GetNbRows(); ++r) {
+    bool on = EvaluateFilter(r, filters);
+    m_rows.GetAt(r)->SetMarked(on);
+    marked += on;
+  }
+  return marked;
+}
+
+int CSqlTable::MarkAllRows() {
+  for (CSqlRow* row : m_rows.Rows()) row->SetMarked(true);
+  return GetNbRows();
+}
+
+void CSqlTable::SetKeyColumns(const int* columns) {
+  m_keyColumns.RemoveAll();
+  for (const int* c = columns; *c != -1; ++c) m_keyColumns.Add(static_cast<unsigned>(*c));
+}
+
+void CSqlTable::SetKeyColumnsFromFlags() {
+  m_keyColumns.RemoveAll();
+  for (int c = 0; c < GetNbColumns(); ++c)
+    if (m_columns.GetField(c)->HasFlag(SqlFieldPrimaryKey)) m_keyColumns.Add(c);
+}
+
+CString CSqlTable::KeyColumnNames() const {
+  CString names;
+  for (int i = 0; i < m_keyColumns.GetSize(); ++i) {
+    if (i) names += ", ";
+    names += m_columns.GetField(static_cast<int>(m_keyColumns[i]))->GetName();
+  }
+  return names;
+}
+
+CString CSqlTable::OrderByKeys() {
+  if (m_keyColumns.IsEmpty()) return CString();
+  CString names = KeyColumnNames();
+  Sort(names);
+  return "Order By " + names;
+}
+
+CString CSqlTable::BuildWhereKey(int row) const {
+  CString where = " Where ";
+  for (int i = 0; i < m_keyColumns.GetSize(); ++i) {
+    int column = static_cast<int>(m_keyColumns[i]);
+    const CSqlField* field = m_columns.GetField(column);
+    const CSqlData* value = row >= 0 ? m_rows.GetAt(row)->GetValueAt(column) : field->GetValue();
+    CString literal = value->SqlText();
+    if (i) where += " And ";
+    // "col=null" matches no row at all; a null key is found with IS NULL.
+    if (value->IsNull() && literal.CompareNoCase("null") == 0)
+      where += field->GetName() + " Is Null";
+    else
+      where += field->GetName() + "=" + literal;
+  }
+  return where;
+}
+
+CString BuildUpdateSql(const CSqlRecord& record, const char* table, int fieldCount, bool all) {
+  CString sql = CString("Update ") + table + " Set ";
+  int n = fieldCount < 0 ? record.GetSize() : std::min(fieldCount, record.GetSize());
+  bool first = true;
+  for (int i = 0; i < n; ++i) {
+    const CSqlField* field = record.GetField(i);
+    if (!all && field->HasFlag(SqlFieldPrimaryKey)) continue;
+    if (!first) sql += ", ";
+    first = false;
+    sql += field->GetName() + "=" + record.GetSqlValueAt(i);
+  }
+  return sql;
+}
+
+CString BuildInsertHead(const char* table, const CSqlRecord& record, bool all) {
+  CString sql = CString("Insert Into ") + table + " (";
+  bool first = true;
+  for (int i = 0; i < record.GetSize(); ++i) {
+    const CSqlField* field = record.GetField(i);
+    if (!all && field->GetValue()->IsNull()) continue;
+    if (!first) sql += ",";
+    first = false;
+    sql += field->GetName();
+  }
+  return sql + ")";
+}

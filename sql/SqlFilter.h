@@ -1,0 +1,39 @@
+// The filter language of in-memory tables: conditions "column op value" or
+// "column IN (list)" joined by AND / OR, evaluated strictly left to right.
+#pragma once
+
+#include <memory>
+
+#include "sql/SqlTable.h"
+
+enum SqlFilterOp : int {
+  SqlFilterEqual = 0,      // "="
+  SqlFilterNotEqual = 1,   // "!="
+  SqlFilterGreater = 2,    // ">"
+  SqlFilterLess = 3,       // "<"
+  SqlFilterGreaterEq = 4,  // ">="
+  SqlFilterLessEq = 5,     // "<="
+  SqlFilterIn = 6,         // "IN "
+  SqlFilterNotIn = 7,      // "NOT IN "
+  SqlFilterLike = 8,       // "LIKE": the display text begins with, any case
+};
+
+// How a condition joins the next one.
+enum SqlFilterConnector : int { SqlFilterOr = 0, SqlFilterAnd = 1, SqlFilterLast = -1 };
+
+// One condition.
+class CSqlFilter : public CObject {
+ public:
+  // The values table gets a copy of the filtered column's field.
+  CSqlFilter(int column, int op, const CSqlField& field);
+
+  int m_column;
+  int m_operator;
+  // The comparison value is its column record's value; the lists of IN and
+  // NOT IN are its rows.
+  std::unique_ptr<CSqlTable> m_values;
+  int m_connector = SqlFilterLast;
+};
+
+// A parsed filter, in text order.
+class CSqlFilterArray : public COwnedArray<CSqlFilter> {};
