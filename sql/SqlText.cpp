@@ -131,8 +131,9 @@ CSqlData* CSqlChar::New() const { return new CSqlChar(*this); }
 
 void CSqlChar::CopyTo(CSqlData& other) const {
   if (&other == this) return;
-  if (auto* c = dynamic_cast<CSqlChar*>(&other); c && c->m_buffer) {
-    // Of one column both have the same capacity; a smaller target is cut.
+  if (auto* c = dynamic_cast<CSqlChar*>(&other)) {
+    // Of one column both have the same capacity; a smaller fixed target is
+    // cut, a growing one grows.
     c->StoreText(GetText());
     c->SetNull(IsNull());
     return;

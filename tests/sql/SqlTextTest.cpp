@@ -199,6 +199,10 @@ TEST(SqlText, CopiesKeepCapacityAndFlag) {
   noBuffer.CopyTo(target);
   EXPECT_TRUE(target.IsNull());
 
+  CSqlText grows;
+  src.CopyTo(grows);
+  EXPECT_EQ(grows.Text(), "Tignes");
+
   CSqlString s("Megeve"), s2;
   s.CopyTo(s2);
   EXPECT_EQ(s2.Text(), "Megeve");
