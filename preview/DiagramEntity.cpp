@@ -1,0 +1,410 @@
+#include "preview/DiagramEntity.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/draw/DC.h"
+#include "preview/DiagramEntityContainer.h"
+#include "preview/DiagramPropertyDlg.h"
+#include "preview/LytContext.h"
+
+IMPLEMENT_DYNAMIC(CDiagramEntity, CObject)
+IMPLEMENT_DYNAMIC(CDiagramLine, CDiagramEntity)
+
+namespace {
+
+// The classic highlight colour, used for selected objects outside design mode.
+constexpr COLORREF kHighlight = RGB(0, 0, 128);
+
+const char* const kHeadEscapes[][2] = {{":", "\\colon"}, {";", "\\semicolon"}, {",", "\\comma"}, {"\r\n", "\\newline"}};
+const char* const kTextEscapes[][2] = {{":", "\\colon"}, {";", "\\semicolon"}, {",", "\\comma"},
+                                       {"|", "\\bar"},   {"#", "\\hash"},      {"\r\n", "\\newline"}};
+
+template <size_t N>
+CString Escape(CString text, const char* const (&table)[N][2]) {
+  for (const auto& e : table) text.Replace(e[0], e[1]);
+  return text;
+}
+
+template <size_t N>
+CString Unescape(CString text, const char* const (&table)[N][2]) {
+  for (const auto& e : table) text.Replace(e[1], e[0]);
+  return text;
+}
+
+}  // namespace
+
+CString EscapeLayoutText(const CString& text) { return Escape(text, kTextEscapes); }
+CString UnescapeLayoutText(const CString& text) { return Unescape(text, kTextEscapes); }
+
+void Tokenize(const CString& text, const CString& separator, CStringArray& pieces) {
+  pieces.RemoveAll();
+  if (separator.IsEmpty()) {
+    pieces.Add(text);
+    return;
+  }
+  int start = 0;
+  for (;;) {
+    int at = text.Find(separator, start);
+    if (at < 0) break;
+    pieces.Add(text.Mid(start, at - start));
+    start = at + separator.GetLength();
+  }
+  pieces.Add(text.Mid(start));
+}
+
+int LeadingInt(const CString& text) {
+  int i = 0;
+  while (text[i] == ' ' || text[i] == '\t') ++i;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  long long v = 0;
+  while (std::isdigit(static_cast<unsigned char>(text[i]))) {
+    v = v * 10 + (text[i++] - '0');
+    if (v > 0x7FFFFFFF) v = 0x7FFFFFFF;
+  }
+  return static_cast<int>(negative ? -v : v);
+}
+
+int ZoomRound(double value) { return static_cast<int>(value + 0.5); }
+
+// ------------------------------------------------------------------ entity
+
+CDiagramEntity::CDiagramEntity() {
+  m_type = "basic";
+  Clear();
+}
+
+CDiagramEntity::~CDiagramEntity() = default;
+
+void CDiagramEntity::Clear() {
+  m_masterIndex = -1;
+  m_parent = nullptr;
+  SetRect(0, 0, 0, 0);
+  m_markerSize = CSize(8, 8);
+  SetConstraints(1, 1, -1, -1);
+  Select(FALSE);
+  SetTitle("");
+}
+
+CDiagramEntity* CDiagramEntity::Clone() {
+  auto* obj = new CDiagramEntity;
+  obj->Copy(this);
+  return obj;
+}
+
+void CDiagramEntity::Copy(CDiagramEntity* source) {
+  if (!source) return;
+  Clear();
+  m_parent = source->m_parent;
+  m_markerSize = source->m_markerSize;
+  SetConstraints(source->m_minimumSize.cx, source->m_minimumSize.cy, source->m_maximumSize.cx,
+                 source->m_maximumSize.cy);
+  m_selected = source->m_selected;
+  SetType(source->GetType());
+  SetTitle(source->GetTitle());
+  m_group = source->m_group;
+  SetRect(source->m_left, source->m_top, source->m_right, source->m_bottom);
+  m_visible = source->m_visible;
+  m_clickable = source->m_clickable;
+  m_editable = source->m_editable;
+  m_printable = source->m_printable;
+  m_dockable = source->m_dockable;
+  m_bkMode = source->m_bkMode;
+  m_bkColor = source->m_bkColor;
+  m_bkColorStart = source->m_bkColorStart;
+  m_bkColorEnd = source->m_bkColorEnd;
+}
+
+void CDiagramEntity::SetFromContext(const CLytContext* context) {
+  if (!context) return;
+  m_section = context->m_section;
+  m_bkMode = context->m_bkMode;
+  m_bkColor = context->m_bkColor;
+  m_bkColorStart = context->m_gradientStart;
+  m_bkColorEnd = context->m_gradientEnd;
+}
+
+BOOL CDiagramEntity::FromString(const CString& text) {
+  CString data = text;
+  return ReadHead(data);
+}
+
+CString CDiagramEntity::Export() { return CString(); }
+
+CString CDiagramEntity::GetString() { return GetDefaultGetString() + ";"; }
+
+CRect CDiagramEntity::GetRect() const { return CRect(m_left, m_top, m_right, m_bottom); }
+
+void CDiagramEntity::SetRect(int left, int top, int right, int bottom) {
+  SetLeft(left);
+  SetTop(top);
+  SetRight(right);
+  SetBottom(bottom);
+  if (m_minimumSize.cx != -1 && m_right - m_left < m_minimumSize.cx) SetRight(m_left + m_minimumSize.cx);
+  if (m_minimumSize.cy != -1 && m_bottom - m_top < m_minimumSize.cy) SetBottom(m_top + m_minimumSize.cy);
+  if (m_maximumSize.cx != -1 && m_maximumSize.cx < m_right - m_left) SetRight(m_left + m_maximumSize.cx);
+  if (m_maximumSize.cy != -1 && m_maximumSize.cy < m_bottom - m_top) SetBottom(m_top + m_maximumSize.cy);
+  if (m_propertyDialog) m_propertyDialog->SetValues();
+}
+
+void CDiagramEntity::SetRectNormalized(int left, int top, int right, int bottom) {
+  SetRect(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom));
+}
+
+void CDiagramEntity::MoveRect(int dx, int dy) { SetRect(m_left + dx, m_top + dy, m_right + dx, m_bottom + dy); }
+
+void CDiagramEntity::SetConstraints(int minWidth, int minHeight, int maxWidth, int maxHeight) {
+  m_minimumSize = CSize(minWidth, minHeight);
+  m_maximumSize = CSize(maxWidth, maxHeight);
+}
+
+void CDiagramEntity::Select(BOOL selected) {
+  m_selected = selected ? 1 : 0;
+  if (selected && m_group != 0 && m_parent)
+    m_parent->SendMessageToObjects(OBJCMD_SELECT_GROUP, FALSE, this, nullptr, FALSE);
+}
+
+BOOL CDiagramEntity::BodyInRect(const CRect& rect) const {
+  CRect mine = GetRect(), other = rect, cut;
+  mine.NormalizeRect();
+  other.NormalizeRect();
+  return cut.IntersectRect(mine, other);
+}
+
+int CDiagramEntity::GetHitCode(const CPoint& point, const CRect& rect) const {
+  if (!m_visible) return HIT_NONE;
+  int result = rect.PtInRect(point) ? HIT_BODY : HIT_NONE;
+  for (int code = HIT_TOP_LEFT; code <= HIT_RIGHT; ++code)
+    if (GetSelectionMarkerRect(code, rect).PtInRect(point)) result = code;
+  return result;
+}
+
+int CDiagramEntity::GetHitCode(const CPoint& point) const { return GetHitCode(point, GetRect()); }
+
+CRect CDiagramEntity::GetSelectionMarkerRect(UINT marker, const CRect& rect) const {
+  const int hw = m_markerSize.cx / 2, hh = m_markerSize.cy / 2;
+  const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+  CPoint c;
+  switch (marker) {
+    case HIT_TOP_LEFT: c = CPoint(l, t); break;
+    case HIT_TOP: c = CPoint(l + (r - l) / 2, t); break;
+    case HIT_TOP_RIGHT: c = CPoint(r, t); break;
+    case HIT_BOTTOM_LEFT: c = CPoint(l, b); break;
+    case HIT_BOTTOM: c = CPoint(l + (r - l) / 2, b); break;
+    case HIT_BOTTOM_RIGHT: c = CPoint(r, b); break;
+    case HIT_LEFT: c = CPoint(l, t + (b - t) / 2); break;
+    case HIT_RIGHT: c = CPoint(r, t + (b - t) / 2); break;
+    default: return rect;
+  }
+  return CRect(c.x - hw, c.y - hh, c.x + hw, c.y + hh);
+}
+
+bool CDiagramEntity::InDesignMode() const { return m_parent && m_parent->CanvasInDesignMode(); }
+
+void CDiagramEntity::DrawSelectionMarkers(CDC* dc, const CRect& rect) const {
+  if (!m_selected || !InDesignMode() || !dc) return;
+  dc->SelectStockObject(BLACK_BRUSH);
+  for (int code : {2, 3, 4, 5, 6, 7, 9, 8}) {
+    CRect r = GetSelectionMarkerRect(code, rect);
+    dc->Rectangle(&r);
+  }
+}
+
+BOOL CDiagramEntity::DoCommand(int command, CDiagramEntity* sender, CWnd* window) {
+  switch (command) {
+    case OBJCMD_CUT:
+    case OBJCMD_COPY:
+    case OBJCMD_UP:
+    case OBJCMD_DOWN:
+    case OBJCMD_TO_FRONT:
+    case OBJCMD_TO_BACK:
+    case OBJCMD_DUPLICATE: {
+      if (!m_selected || !m_parent) return FALSE;
+      CDiagramEntityContainer* page = m_parent;
+      switch (command) {
+        case OBJCMD_CUT: page->Cut(this); break;
+        case OBJCMD_COPY: page->Copy(this); break;
+        case OBJCMD_UP: page->Up(this); break;
+        case OBJCMD_DOWN: page->Down(this); break;
+        case OBJCMD_TO_FRONT: page->ToFront(this); break;
+        case OBJCMD_TO_BACK: page->ToBack(this); break;
+        case OBJCMD_DUPLICATE:
+          page->Duplicate(this);
+          Select(FALSE);
+          break;
+      }
+      return TRUE;
+    }
+    case OBJCMD_PROPERTIES:
+      if (!m_selected) return FALSE;
+      ShowProperties(window, TRUE);
+      return TRUE;
+    case OBJCMD_SELECT_GROUP:
+      if (sender && sender != this && sender->m_group == m_group) m_selected = 1;
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+void CDiagramEntity::ShowProperties(CWnd* parent, BOOL show) {
+  if (!m_propertyDialog) return;
+  if (show) {
+    if (!m_propertyDialog->HasWindow()) m_propertyDialog->Create(m_propertyDialogId, parent);
+    m_propertyDialog->Show(TRUE);
+    m_propertyDialog->SetValues();
+    m_propertyDialog->Focus();
+  } else if (m_propertyDialog->HasWindow()) {
+    m_propertyDialog->Show(FALSE);
+  }
+}
+
+void CDiagramEntity::Draw(CDC* dc, const CRect& rect) {
+  dc->SelectStockObject(BLACK_PEN);
+  dc->SelectStockObject(WHITE_BRUSH);
+  dc->Rectangle(&rect);
+}
+
+void CDiagramEntity::DrawObject(CDC* dc, double zoom) {
+  if (!m_visible || !dc) return;
+  m_zoom = zoom;
+  CRect r(ZoomRound(m_left * zoom), ZoomRound(m_top * zoom), ZoomRound(m_right * zoom), ZoomRound(m_bottom * zoom));
+  Draw(dc, r);
+  DrawSelectionMarkers(dc, r);
+}
+
+CString CDiagramEntity::GetDefaultGetString() const {
+  CString s;
+  s.Format("%s:%f,%f,%f,%f,%s,%i", GetType().GetString(), static_cast<double>(m_left), static_cast<double>(m_top),
+           static_cast<double>(m_right), static_cast<double>(m_bottom),
+           Escape(GetTitle(), kHeadEscapes).GetString(), m_group);
+  return s;
+}
+
+CString CDiagramEntity::GetHeaderFromString(CString& text) const {
+  CStringArray pieces;
+  Tokenize(text, ":", pieces);
+  if (pieces.GetSize() != 2) return CString();
+  CString type = pieces[0];
+  type.Trim();
+  text = pieces[1];
+  text.Trim();
+  return type;
+}
+
+BOOL CDiagramEntity::GetDefaultFromString(CString& text) {
+  CString data = text;
+  if (data.Right(1) == ";") data = data.Left(data.GetLength() - 1);
+  CStringArray pieces;
+  Tokenize(data, ",", pieces);
+  if (pieces.GetSize() < 7) return FALSE;
+  SetRect(LeadingInt(pieces[0]), LeadingInt(pieces[1]), LeadingInt(pieces[2]), LeadingInt(pieces[3]));
+  SetTitle(Unescape(pieces[4], kHeadEscapes));
+  m_group = LeadingInt(pieces[5]);
+  CString rest = pieces[6];
+  for (int i = 7; i < pieces.GetSize(); ++i) rest += "," + pieces[i];
+  text = rest;
+  return TRUE;
+}
+
+BOOL CDiagramEntity::ReadHead(CString& text) {
+  if (GetHeaderFromString(text) != GetType()) return FALSE;
+  return GetDefaultFromString(text);
+}
+
+void CDiagramEntity::DrawBackground(CDC* dc, const CRect& rect) const {
+  if (m_selected && !InDesignMode()) {
+    dc->FillSolidRect(&rect, kHighlight);
+    return;
+  }
+  if (m_bkMode == 'T') return;
+  if (m_bkMode == 'S') dc->FillSolidRect(&rect, m_bkColor);
+  else FillGradient(dc, rect);
+}
+
+void CDiagramEntity::FillGradient(CDC* dc, const CRect& rect) const {
+  TRIVERTEX v[2] = {{rect.left, rect.top, static_cast<WORD>(GetRValue(m_bkColorStart) << 8),
+                     static_cast<WORD>(GetGValue(m_bkColorStart) << 8),
+                     static_cast<WORD>(GetBValue(m_bkColorStart) << 8), 0},
+                    {rect.right, rect.bottom, static_cast<WORD>(GetRValue(m_bkColorEnd) << 8),
+                     static_cast<WORD>(GetGValue(m_bkColorEnd) << 8), static_cast<WORD>(GetBValue(m_bkColorEnd) << 8),
+                     0}};
+  GRADIENT_RECT mesh{0, 1};
+  DWORD mode = GRADIENT_FILL_RECT_H;
+  if (m_bkMode == 'R') mode = GRADIENT_FILL_RECT_V;
+  else if (m_bkMode == 'E') mode = GRADIENT_FILL_TRIANGLE;
+  dc->GradientFill(v, 2, &mesh, 1, mode);
+}
+
+// -------------------------------------------------------------------- line
+
+std::vector<CPoint> WalkLine(int x0, int y0, int x1, int y1) {
+  std::vector<CPoint> points;
+  const int dx = x1 - x0, dy = y1 - y0;
+  const int steps = std::max(std::abs(dx), std::abs(dy));
+  for (int i = 0; i < steps; ++i) {
+    // Integer steps along the major axis, rounded along the other.
+    const double t = static_cast<double>(i) / steps;
+    points.emplace_back(static_cast<int>(std::lround(x0 + dx * t)), static_cast<int>(std::lround(y0 + dy * t)));
+  }
+  return points;
+}
+
+CDiagramLine::CDiagramLine() {
+  SetType("line");
+  SetConstraints(-1, -1, -1, -1);
+}
+
+CDiagramEntity* CDiagramLine::Clone() {
+  auto* obj = new CDiagramLine;
+  obj->Copy(this);
+  return obj;
+}
+
+void CDiagramLine::SetRectNormalized(int left, int top, int right, int bottom) {
+  SetLeft(left);
+  SetTop(top);
+  SetRight(right);
+  SetBottom(bottom);
+}
+
+BOOL CDiagramLine::BodyInRect(const CRect& rect) const {
+  for (const CPoint& p : WalkLine(m_left, m_top, m_right, m_bottom))
+    if (rect.PtInRect(p)) return TRUE;
+  return FALSE;
+}
+
+int CDiagramLine::GetHitCode(const CPoint& point, const CRect& rect) const {
+  if (!m_visible) return HIT_NONE;
+  CRect r = rect;
+  if (m_top > m_bottom) std::swap(r.top, r.bottom);
+  if (m_left > m_right) std::swap(r.left, r.right);
+  int result = HIT_NONE;
+  for (const CPoint& p : WalkLine(r.left, r.top, r.right, r.bottom))
+    if (std::abs(p.x - point.x) <= 1 && std::abs(p.y - point.y) <= 1) {
+      result = HIT_BODY;
+      break;
+    }
+  if (GetSelectionMarkerRect(HIT_TOP_LEFT, r).PtInRect(point)) result = HIT_TOP_LEFT;
+  if (GetSelectionMarkerRect(HIT_BOTTOM_RIGHT, r).PtInRect(point)) result = HIT_BOTTOM_RIGHT;
+  return result;
+}
+
+int CDiagramLine::GetHitCode(const CPoint& point) const { return GetHitCode(point, GetRect()); }
+
+void CDiagramLine::DrawSelectionMarkers(CDC* dc, const CRect& rect) const {
+  if (!m_selected || !InDesignMode() || !dc) return;
+  dc->SelectStockObject(BLACK_BRUSH);
+  for (int code : {HIT_TOP_LEFT, HIT_BOTTOM_RIGHT}) {
+    CRect r = GetSelectionMarkerRect(code, rect);
+    dc->Rectangle(&r);
+  }
+}
+
+void CDiagramLine::Draw(CDC* dc, const CRect& rect) {
+  dc->SelectStockObject(BLACK_PEN);
+  dc->MoveTo(rect.left, rect.top);
+  dc->LineTo(rect.right, rect.bottom);
+}

@@ -1,0 +1,170 @@
+#include "preview/ReportEntityLabel.h"
+
+#include <cmath>
+
+#include "platform/draw/DC.h"
+#include "preview/DiagramEntityContainer.h"
+#include "preview/ReportEntitySettings.h"
+#include "preview/ScreenResolution.h"
+
+IMPLEMENT_DYNAMIC(CReportEntityLabel, CDiagramEntity)
+
+namespace {
+// The classic highlighted-text colour.
+constexpr COLORREF kHighlightText = RGB(255, 255, 255);
+
+UINT LineFormat(const CString& text) { return DT_NOPREFIX | (text.Find('\n') >= 0 ? DT_WORDBREAK : DT_SINGLELINE); }
+}  // namespace
+
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  const long long p = static_cast<long long>(a) * b;
+  const long long q = (p >= 0) == (c > 0) ? (std::llabs(p) + std::llabs(c) / 2) / std::llabs(c)
+                                          : -((std::llabs(p) + std::llabs(c) / 2) / std::llabs(c));
+  return static_cast<int>(q);
+}
+
+CReportEntityLabel::CReportEntityLabel() {
+  const CReportEntitySettings& s = ReportEntitySettings();
+  SetType("report_label");
+  SetConstraints(0, 0, -1, -1);
+  m_fontName = s.font.lfFaceName;
+  m_bold = s.font.lfWeight != FW_NORMAL;
+  m_italic = s.font.lfItalic;
+  m_underline = s.font.lfUnderline;
+  m_strikeOut = s.font.lfStrikeOut;
+  m_align = s.justification;
+  m_charset = s.font.lfCharSet;
+  m_textColor = s.textColor;
+  m_propertyDialogId = 6004;
+}
+
+CDiagramEntity* CReportEntityLabel::Clone() {
+  auto* obj = new CReportEntityLabel;
+  obj->Copy(this);
+  return obj;
+}
+
+void CReportEntityLabel::Copy(CDiagramEntity* source) {
+  CDiagramEntity::Copy(source);
+  auto* l = dynamic_cast<CReportEntityLabel*>(source);
+  if (!l) return;
+  m_text = l->m_text;
+  m_fontName = l->m_fontName;
+  m_fontSize = l->m_fontSize;
+  m_bold = l->m_bold;
+  m_italic = l->m_italic;
+  m_underline = l->m_underline;
+  m_strikeOut = l->m_strikeOut;
+  m_align = l->m_align;
+  m_charset = l->m_charset;
+  m_textColor = l->m_textColor;
+  m_borders = l->m_borders;
+  m_padding = l->m_padding;
+  m_penSize = l->m_penSize;
+  m_penStyle = l->m_penStyle;
+  m_penColor = l->m_penColor;
+  m_spacingX = l->m_spacingX;
+  m_spacingY = l->m_spacingY;
+  // Every member, so that an undo or a paste keeps the label as it was.
+  m_fitText = l->m_fitText;
+  m_allowX = l->m_allowX;
+  m_allowY = l->m_allowY;
+  m_rotation = l->m_rotation;
+}
+
+BOOL CReportEntityLabel::FromString(const CString& text) {
+  CString data = text;
+  if (!ReadHead(data)) return FALSE;
+  const CRect head = GetRect();
+  CStringArray f;
+  Tokenize(data, ",", f);
+  f.SetSize(std::max(f.GetSize(), 10));
+  m_fontName = f[0];
+  m_fontSize = LeadingInt(f[1]);
+  m_bold = LeadingInt(f[2]);
+  m_italic = LeadingInt(f[3]);
+  m_underline = LeadingInt(f[4]);
+  m_strikeOut = LeadingInt(f[5]);
+  m_textColor = static_cast<COLORREF>(LeadingInt(f[6]));
+  m_align = LeadingInt(f[7]);
+  m_charset = LeadingInt(f[8]);
+  m_text = UnescapeLayoutText(f[9]);
+  SetRectNormalized(head.left, head.top, head.right, head.bottom);
+  return TRUE;
+}
+
+CString CReportEntityLabel::GetString() {
+  // The text travels as a tenth field, escaped, so that a saved layout keeps it.
+  CString payload;
+  payload.Format(",%s,%i,%i,%i,%i,%i,%i,%i,%i,%s;", m_fontName.GetString(), m_fontSize, m_bold, m_italic,
+                 m_underline, m_strikeOut, static_cast<int>(m_textColor), m_align, m_charset,
+                 EscapeLayoutText(m_text).GetString());
+  return GetDefaultGetString() + payload;
+}
+
+LOGFONT CReportEntityLabel::MakeLogFont(int size) const {
+  const int h = (m_parent && m_parent->CanvasInMetricUnit()) ? -MulDiv(size, GetScreenPpi(), 72) : -size;
+  LOGFONT lf;
+  lf.lfHeight = static_cast<int>(h * m_zoom + 0.5);
+  lf.SetFaceName(m_fontName);
+  lf.lfWeight = m_bold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = static_cast<BYTE>(m_italic);
+  lf.lfUnderline = static_cast<BYTE>(m_underline);
+  lf.lfStrikeOut = static_cast<BYTE>(m_strikeOut);
+  lf.lfCharSet = static_cast<BYTE>(m_charset);
+  if (m_rotation != 0) lf.lfEscapement = lf.lfOrientation = m_rotation;
+  return lf;
+}
+
+void CReportEntityLabel::SelectFont(CDC* dc, int size, CFont& font) const {
+  LOGFONT lf = MakeLogFont(size == -1 ? m_fontSize : size);
+  font.CreateFontIndirect(&lf);
+  dc->SelectObject(&font);
+}
+
+int CReportEntityLabel::FitSize(CDC* dc, const CRect& rect, const CString& text) const {
+  for (int s = m_fontSize;; --s) {
+    CFont font;
+    SelectFont(dc, s, font);
+    CRect r = rect;
+    const int height = dc->DrawText(text, &r, DT_CALCRECT | LineFormat(text));
+    if (height == 0 || r.Width() < 1 || r.Height() < 1) return s;
+    if (rect.Width() - m_allowX >= r.Width() && rect.Height() - m_allowY >= r.Height()) return s;
+    if (s < 3) return s;
+  }
+}
+
+int CReportEntityLabel::GetFittedFontSize(CDC* dc, const CRect& rect, const CString& text) const {
+  if (!dc) return m_fontSize;
+  CDC memory;
+  memory.CreateCompatibleDC(dc);
+  return FitSize(&memory, rect, text);
+}
+
+void CReportEntityLabel::Draw(CDC* dc, const CRect& rect) {
+  const int saved = dc->SaveDC();
+  DrawBackground(dc, rect);
+  CRect inner = rect;
+  CPen pen;
+  if (m_borders != 0 && m_penSize > 0) {
+    pen.CreatePen(m_penStyle, static_cast<int>(m_zoom * m_penSize + 0.5), m_penColor);
+    dc->SelectObject(&pen);
+    dc->SelectStockObject(NULL_BRUSH);
+    dc->Rectangle(&rect);
+    const int pad = static_cast<int>(m_zoom * m_padding + 0.5);
+    inner.DeflateRect(pad, pad);
+  } else if (m_spacingX != 0 || m_spacingY != 0) {
+    inner.DeflateRect(m_spacingX, m_spacingY);
+  }
+  if (!m_text.IsEmpty()) {
+    dc->SetTextColor(m_selected && !InDesignMode() ? kHighlightText : m_textColor);
+    dc->SetBkMode(TRANSPARENT);
+    CFont font;
+    int size = m_fontSize;
+    if (m_fitText) size = FitSize(dc, inner, m_text);
+    SelectFont(dc, size, font);
+    dc->DrawText(m_text, &inner, static_cast<UINT>(m_align) | LineFormat(m_text));
+  }
+  dc->RestoreDC(saved);
+}

@@ -1,0 +1,163 @@
+#include "preview/ReportEntityPicture.h"
+
+#include <cstdlib>
+
+#include "platform/Paths.h"
+#include "platform/draw/DC.h"
+#include "preview/ReportEntitySettings.h"
+#include "preview/ScreenResolution.h"
+
+IMPLEMENT_DYNAMIC(CReportEntityPicture, CDiagramEntity)
+
+namespace {
+
+double PixelsPerCm() { return GetScreenPpi() / 2.54; }
+
+int WholeCmTimes100(int pixels) { return static_cast<int>(pixels / PixelsPerCm()) * 100; }
+
+// A leading ".\" names the program folder.
+std::string PictureFile(const CString& name) {
+  CString path = name;
+  if (path.Left(2) == ".\\") path = Paths::AppFolder() + path.Mid(2);
+  return Paths::ForReading(path);
+}
+
+}  // namespace
+
+PictureOffsets ComputePictureOffsets(const CRect& r, int anchor) {
+  const int L = WholeCmTimes100(r.left), R = WholeCmTimes100(r.right);
+  const int T = WholeCmTimes100(r.top), B = WholeCmTimes100(r.bottom);
+  const int W = R - L, H = B - T;
+  const int pageW = 2100, pageH = 2970;
+  int x = L, y = T;
+  switch (anchor) {
+    case 2: x = L - (pageW - W) / 2; break;
+    case 3: x = pageW - W - L; break;
+    case 4: x = pageW - W - L; y = T - (pageH - H) / 2; break;
+    case 5: x = pageW - W - L; y = pageH - H - T; break;
+    case 6: x = L - (pageW - W) / 2; y = pageH - H - T; break;
+    case 7: y = pageH - H - T; break;
+    case 8: y = T - (pageH - H) / 2; break;
+    case 9: x = L - (pageW - W) / 2; y = T - (pageH - H) / 2; break;
+    default: break;
+  }
+  return PictureOffsets{x, y, W, H};
+}
+
+CReportEntityPicture::CReportEntityPicture() {
+  const CReportEntitySettings& s = ReportEntitySettings();
+  SetType("picture");
+  SetConstraints(0, 0, -1, -1);
+  m_border = s.borderShown;
+  m_borderThickness = s.borderThickness;
+  m_borderStyle = s.borderStyle;
+  m_borderColor = s.borderColor;
+  m_propertyDialogId = 6006;
+}
+
+CDiagramEntity* CReportEntityPicture::Clone() {
+  auto* obj = new CReportEntityPicture;
+  obj->Copy(this);
+  return obj;
+}
+
+void CReportEntityPicture::Copy(CDiagramEntity* source) {
+  CDiagramEntity::Copy(source);
+  auto* p = dynamic_cast<CReportEntityPicture*>(source);
+  if (!p) return;
+  m_border = p->m_border;
+  m_borderThickness = p->m_borderThickness;
+  m_borderStyle = p->m_borderStyle;
+  m_borderColor = p->m_borderColor;
+  SetFileName(p->m_fileName);
+  m_anchor = p->m_anchor;
+  // The fitting mode travels too, so that an undo or a paste keeps the look.
+  m_adjust = p->m_adjust;
+}
+
+void CReportEntityPicture::SetFileName(const CString& name) {
+  m_fileName = name;
+  m_image.Clear();
+}
+
+BOOL CReportEntityPicture::FromString(const CString& text) {
+  CString data = text;
+  if (!ReadHead(data)) return FALSE;
+  const CRect head = GetRect();
+  CStringArray f;
+  Tokenize(data, ",", f);
+  f.SetSize(std::max(f.GetSize(), 6));
+  m_border = LeadingInt(f[0]);
+  m_borderThickness = static_cast<int>(PixelsPerCm() * std::atof(f[1]) + 0.5);
+  m_borderStyle = LeadingInt(f[2]);
+  m_borderColor = static_cast<COLORREF>(LeadingInt(f[3]));
+  SetFileName(UnescapeLayoutText(f[4]));
+  m_anchor = LeadingInt(f[5]);
+  SetRectNormalized(head.left, head.top, head.right, head.bottom);
+  return TRUE;
+}
+
+CString CReportEntityPicture::GetString() {
+  const PictureOffsets o = ComputePictureOffsets(GetRect(), m_anchor);
+  CString payload;
+  payload.Format(",%i,%f,%i,%i,%s,%-d,%-d,%-d,%-d,%-d", m_border, m_borderThickness / PixelsPerCm(), m_borderStyle,
+                 static_cast<int>(m_borderColor), EscapeLayoutText(m_fileName).GetString(), m_anchor, o.x, o.y,
+                 o.width, o.height);
+  return GetDefaultGetString() + payload;
+}
+
+bool CReportEntityPicture::LoadImage() {
+  if (m_image.IsValid()) return true;
+  if (m_fileName.IsEmpty()) return false;
+  return m_image.Load(PictureFile(m_fileName).c_str());
+}
+
+void CReportEntityPicture::FitHeightToImage() {
+  if (!LoadImage()) return;
+  SetBottom(m_top + static_cast<int>(static_cast<double>(m_image.GetHeight()) / m_image.GetWidth() *
+                                     (m_right - m_left)));
+}
+
+void CReportEntityPicture::Draw(CDC* dc, const CRect& rect) {
+  DrawBackground(dc, rect);
+  if (m_fileName.IsEmpty()) return;
+  LoadImage();
+  CRect target = rect;
+  if (m_image.IsValid()) {
+    const double iw = m_image.GetWidth(), ih = m_image.GetHeight();
+    // The fitted rectangle is kept in canvas units, so that it does not
+    // depend on the zoom of the paint that computed it.
+    switch (m_adjust) {
+      case ADJUST_PICTURE_NIL:
+        SetRect(m_left, m_top, m_left + m_image.GetWidth(), m_top + m_image.GetHeight());
+        break;
+      case ADJUST_PICTURE_WIDTH: {
+        const int w = static_cast<int>(iw / ih * (m_bottom - m_top));
+        if (w < m_right - m_left) {
+          const int left = m_left + (m_right - m_left - w) / 2;
+          SetRect(left, m_top, left + w, m_bottom);
+        }
+        break;
+      }
+      case ADJUST_PICTURE_HEIGHT: {
+        const int h = static_cast<int>(ih / iw * (rect.right - rect.left));
+        if (h < rect.bottom - rect.top) {
+          target.top = rect.top + (rect.bottom - rect.top - h) / 2;
+          target.bottom = target.top + h;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  CPen pen;
+  if (m_border) {
+    pen.CreatePen(m_borderStyle, static_cast<int>(m_zoom * m_borderThickness + 0.5), m_borderColor);
+    dc->SelectObject(&pen);
+  } else {
+    dc->SelectStockObject(NULL_PEN);
+  }
+  if (m_image.IsValid()) m_image.Draw(dc, target);
+  dc->SelectStockObject(BLACK_PEN);
+  dc->SelectStockObject(WHITE_BRUSH);
+}
