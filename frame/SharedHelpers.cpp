@@ -1,0 +1,278 @@
+#include "frame/SharedHelpers.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/Clock.h"
+#include "platform/DataFormat.h"
+#include "platform/Files.h"
+#include "platform/Fonts.h"
+#include "platform/MachineId.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "sql/SqlDate.h"
+
+namespace {
+
+int LastSeparator(const CString& path) {
+  int a = path.ReverseFind('\\'), b = path.ReverseFind('/');
+  return a > b ? a : b;
+}
+
+int DriveLength(const CString& path) {
+  char c = path[0];
+  return path[1] == ':' && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) ? 2 : 0;
+}
+
+CString FileNamePart(const CString& path) {
+  int start = std::max(LastSeparator(path) + 1, DriveLength(path));
+  return path.Mid(start);
+}
+
+// Beyond this magnitude a double has no hundredths (nor thousandths) left.
+constexpr double kNoFraction = 1e15;
+
+}  // namespace
+
+// ---------------------------------------------------------------- folders
+
+CString GetAppFolder() { return Paths::AppFolder(); }
+
+void SetAppFolder(const CString& folder) { Paths::SetProgramFolder(folder); }
+
+CString GetEditionPersoFolder() {
+  CString folder = GetProfileString("PC", "FOLDER_EDITION_PERSO", "");
+  if (folder.IsEmpty()) return GetAppFolder() + "Edition\\Perso\\";
+  if (folder[folder.GetLength() - 1] != '\\') folder += '\\';
+  return folder;
+}
+
+CString MakeAppRelativePath(const CString& path) {
+  CString app = GetAppFolder();
+  if (app.GetLength() >= path.GetLength()) return path;
+  CString head = path.Left(app.GetLength()), lowerApp = app;
+  head.MakeLower();
+  lowerApp.MakeLower();
+  if (head != lowerApp) return path;
+  return ".\\" + path.Mid(app.GetLength());
+}
+
+CString ResolveAppRelativePath(const CString& path) {
+  if (path.Left(2) != ".\\") return path;
+  return GetAppFolder() + path.Mid(1);
+}
+
+bool SetCurrentDirToAppFolder() { return ::chdir(Paths::ProgramFolder().c_str()) == 0; }
+
+CString GetDriveAndDir(const CString& path) {
+  int drive = DriveLength(path);
+  int sep = LastSeparator(path);
+  return sep >= drive ? path.Left(sep + 1) : path.Left(drive);
+}
+
+CString GetFileTitle(const CString& path, bool withExtension) {
+  CString name = FileNamePart(path);
+  if (withExtension) return name;
+  int dot = name.ReverseFind('.');
+  return dot >= 0 ? name.Left(dot) : name;
+}
+
+CString GetFileExtension(const CString& path) {
+  CString name = FileNamePart(path);
+  int dot = name.ReverseFind('.');
+  return dot >= 0 ? name.Mid(dot) : CString();
+}
+
+bool EnsureDirectory(const CString& path) {
+  if (Files::FolderExists(path)) return true;
+  return Files::CreateFolder(path);
+}
+
+bool LoadTextFile(const CString& path, CString& text) {
+  text.Empty();
+  CStdioFile f;
+  if (!f.Open(path, CFile::modeRead | CFile::typeText)) return false;
+  CString line;
+  while (f.ReadString(line)) {
+    text += line;
+    text += '\n';
+  }
+  return true;
+}
+
+CString ReadFileHeaderComment(const CString& path) {
+  CStdioFile f;
+  if (!f.Open(path, CFile::modeRead | CFile::typeText)) return CString();
+  CString line;
+  while (f.ReadString(line)) {
+    line.Trim();
+    if (line.Left(2) == "--") return line.Mid(2).Trim();
+  }
+  return CString();
+}
+
+CString GetCommonAppDataFolder() {
+  CString folder = Paths::FromNative(Paths::DataFolder());
+  if (!Files::CreateFolders(folder)) return CString();
+  folder.TrimRight('\\');
+  return folder;
+}
+
+CString GetBrowserName() { return GetProfileString("PC", "NAVIGATOR", "IEXPLORE.EXE"); }
+
+// ---------------------------------------------------------------- fonts
+
+CString FormatLogFont(const LOGFONT& f) {
+  CString s;
+  s.Format("%d|%d|%d|%d|%d|%u|%u|%u|%u|%u|%u|%u|%u|%s", f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation,
+           f.lfWeight, unsigned(f.lfItalic), unsigned(f.lfUnderline), unsigned(f.lfStrikeOut), unsigned(f.lfCharSet),
+           unsigned(f.lfOutPrecision), unsigned(f.lfClipPrecision), unsigned(f.lfQuality),
+           unsigned(f.lfPitchAndFamily), f.lfFaceName);
+  return s;
+}
+
+bool FindFontFile(const char* faceName, CString& fileName, CString& valueName) {
+  CString face(faceName ? faceName : "");
+  for (const Fonts::RegisteredFont& font : Fonts::RegisteredFonts()) {
+    if (font.valueName.Left(face.GetLength()).CompareNoCase(face) != 0) continue;
+    fileName = CString(cp1252::FromUtf8(font.file));
+    valueName = font.valueName;
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- identity
+
+CString GetVolumeIdText() {
+  CString s;
+  s.Format("%d %x", 3, MachineId::Serial());
+  return s;
+}
+
+int32_t GetVolumeIdNumber() {
+  int32_t serial = static_cast<int32_t>(MachineId::Serial());
+  // The one value whose opposite does not fit keeps the largest positive one.
+  if (serial == INT32_MIN) return INT32_MAX;
+  return serial < 0 ? -serial : serial;
+}
+
+// ---------------------------------------------------------------- numbers and texts
+
+double RoundTo2Decimals(double x) {
+  if (!std::isfinite(x)) return x;
+  double ax = std::fabs(x);
+  if (ax >= kNoFraction) return x;
+  int64_t a = static_cast<int64_t>(ax * 1000.0);
+  int64_t b = a;
+  int digit = static_cast<int>(a % 10);
+  if (digit > 4) {
+    b = a + 10;
+  } else if (digit == 4) {
+    // A thousandths digit 4 followed by nines is a 5 lost to binary
+    // representation: it rounds up.
+    long double billionths = floorl(static_cast<long double>(ax) * 1e9L);
+    if (fmodl(billionths, 1e6L) == 999999.0L) b = a + 10;
+  }
+  double r = static_cast<double>(b / 10) / 100.0;
+  if (r == 0.0) return 0.0;
+  return x < 0 ? -r : r;
+}
+
+double FloorTo2Decimals(double x) { return std::floor(x * 100.0) / 100.0; }
+
+double RoundToInt(double x) {
+  if (!std::isfinite(x)) return x;
+  double ax = std::fabs(x);
+  if (ax >= kNoFraction) return std::round(x);
+  int64_t m = static_cast<int64_t>(ax * 1000.0);
+  double r = static_cast<double>(m / 1000 + (m % 1000 > 499 ? 1 : 0));
+  if (r == 0.0) return 0.0;
+  return x < 0 ? -r : r;
+}
+
+void FitTextWidth(CString& text, int width, char fill, bool cut, bool padRight) {
+  int len = text.GetLength();
+  if (len > width) {
+    if (cut) text = text.Left(width);
+    return;
+  }
+  CString padding(fill, width - len);
+  text = padRight ? text + padding : padding + text;
+}
+
+bool IsAllDigits(const char* text) {
+  if (!text || !*text) return false;
+  for (const char* p = text; *p; ++p)
+    if (*p < '0' || *p > '9') return false;
+  return true;
+}
+
+int ExpandYear(int year) {
+  // Full years are kept; shorter numbers count by their last two digits.
+  if (year < 0 || year >= 1000) return year;
+  int yy = year % 100;
+  return 2000 + yy <= Clock::Now().year ? 2000 + yy : 1900 + yy;
+}
+
+CString MinNumericText(const CString& a, const CString& b) {
+  if (a.IsEmpty()) return b.IsEmpty() ? a : b;
+  if (b.IsEmpty()) return a;
+  return std::atof(a) < std::atof(b) ? a : b;
+}
+
+CString FormatUnsigned(uint32_t n) { return FormatUInt("%-lu", n); }
+
+bool IsEmailAddress(const char* text) {
+  CString s(text ? text : "");
+  int at = s.Find('@');
+  int dot = s.ReverseFind('.');
+  return at > 0 && at < dot && dot < s.GetLength() - 1;
+}
+
+CString SimplifyNameKey(const char* text) {
+  static const CString removed = " -_,.:'\"&=°"_w;
+  static const struct {
+    const char* from;
+    char to;
+  } letters[] = {
+      {"àâäÄÂ"_w, 'A'}, {"çÇ"_w, 'C'}, {"éèêëÊËÉÈ"_w, 'E'}, {"ïîÎÏ"_w, 'I'}, {"ôöÔÖ"_w, 'O'}, {"ùüûÜÛ"_w, 'U'},
+  };
+  CString key;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    char c = *p;
+    if (removed.Find(c) >= 0) continue;
+    for (const auto& l : letters)
+      if (CString(l.from).Find(c) >= 0) c = l.to;
+    key += c;
+  }
+  return key.MakeUpper();
+}
+
+// ---------------------------------------------------------------- licence-list date
+
+bool GetDateMajLicences(CSqlDate& date) {
+  CString text = GetProfileString("SYNCHRO", "DMAJLICENCE", "");
+  if (text.IsEmpty()) {
+    date.SetNull();
+    return false;
+  }
+  date.Set(text);
+  return true;
+}
+
+bool SaveDateMajLicences(const CSqlDate& date) {
+  if (date.IsNull()) return false;
+  CString text;
+  date.Format(text, "%4Y/%2M/%2D");
+  return WriteProfileString("SYNCHRO", "DMAJLICENCE", text);
+}
+
+bool KeepLaterDate(const CSqlDate& a, const CSqlDate& b) {
+  if (a.IsNull()) return SaveDateMajLicences(b);
+  if (b.IsNull()) return SaveDateMajLicences(a);
+  return SaveDateMajLicences(a.GetDayNumber() <= b.GetDayNumber() ? b : a);
+}
