@@ -22,8 +22,8 @@ struct LocalTime {
 // The current local date and time (virtual time when one is set).
 LocalTime Now();
 
-// Milliseconds since the process started (or since the virtual time was set,
-// counted from its own tick origin); never goes back.
+// Milliseconds since the process started; while a virtual time is set they
+// stand still and move only with Advance.
 std::uint64_t TickCount();
 
 // Virtual time: Now() answers this date and time from now on, and stays

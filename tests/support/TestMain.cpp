@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "platform/UserInterface.h"
 
 namespace {
@@ -25,6 +29,12 @@ class FailingUser : public UserInterface {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // What the system writes (profile, TMP) stays out of the user's own data folder.
+  if (!std::getenv("NIVALO_DATA_DIR")) {
+    const char* tmp = std::getenv("NIVALO_TEST_TMP");
+    std::string base = tmp && *tmp ? tmp : (std::filesystem::temp_directory_path() / "nivalo-tests").string();
+    setenv("NIVALO_DATA_DIR", (base + "/data").c_str(), 1);
+  }
   static FailingUser user;
   SetCurrentUser(&user);
   return RUN_ALL_TESTS();
