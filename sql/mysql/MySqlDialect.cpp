@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "sql/SqlEngine.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -112,4 +114,10 @@ void DoubleMySqlBackslashes(CString& sql) {
     if (s[i] == '\\' && (mask[i] == '\'' || mask[i] == '"')) out += '\\';
   }
   sql = CString(std::move(out));
+}
+
+void RewriteMySqlDialect(CSqlEngine* engine, CString& sql) {
+  RewriteMySqlDialect(sql, [engine](const CString& drop) {
+    if (engine) engine->Execute(drop);
+  });
 }

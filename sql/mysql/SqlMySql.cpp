@@ -117,6 +117,9 @@ void ReadRow(MYSQL_ROW row, unsigned columns, CSqlRecord* record) {
       value->SetNull(true);
     } else {
       value->FromString(row[i]);
+      // An empty text is a value, not a null: a null would be written back
+      // as null and the text lost.
+      if (value->IsText() && !row[i][0]) value->SetNull(false);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/Collections.h"
 #include "sql/SqlEngine.h"
 
+class CSqlData;
 typedef struct st_mysql MYSQL;
 typedef struct st_mysql_res MYSQL_RES;
 

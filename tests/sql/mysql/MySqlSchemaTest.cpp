@@ -1,0 +1,131 @@
+// The MySQL engine's schema readers and CREATE TABLE text, on real tables.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sql/SqlBase.h"
+#include "sql/SqlTable.h"
+#include "sql/SqlValues.h"
+#include "sql/mysql/SqlMySql.h"
+#include "tests/support/ServerSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+template <class Engine>
+class SchemaTest : public MariaDbTest {
+ protected:
+  void SetUp() override {
+    MariaDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    engine = std::make_unique<Engine>("MySQL");
+    engine->Attach(db().OpenConnection());
+  }
+  void TearDown() override {
+    engine.reset();
+    MariaDbTest::TearDown();
+  }
+  std::string Types(CSqlTable* t) {
+    std::string s;
+    for (int c = 0; c < t->GetNbColumns(); ++c) {
+      if (c) s += " ";
+      s += t->GetColumnNameAt(c).str() + ":" + t->GetTypeNameAt(c).str();
+    }
+    return s;
+  }
+  std::unique_ptr<Engine> engine;
+};
+
+using ChronoSchemaTest = SchemaTest<CSqlMySqlChrono>;
+using GenericSchemaTest = SchemaTest<CSqlMySql>;
+
+TEST_F(ChronoSchemaTest, RaceColumnsAreTimesAndRanks) {
+  db().Run("Create Table Resultat (Code_coureur varchar(8) not null, Dossard int, Tps_chrono int, "
+           "Clt int, Cltc int, Heure_depart int, Duree int, Rang smallint, Pts double, "
+           "Nom char(30) default 'X', Date_naissance date, Cree timestamp, "
+           "Note float, Compte bigint, Primary Key (Code_coureur)); "
+           "Create Table Evenement (Code int auto_increment primary key, Nom text)");
+  TestUser user;
+  user.Expect(IDOK, "Table Resultat Colonne Note Type float non pris en compte ! ");
+  user.Expect(IDOK, "Table Resultat Colonne Compte Type bigint(20) non pris en compte ! ");
+  CSqlBase base;
+  engine->ReadSchema(&base, "second");
+  ASSERT_EQ(base.GetSize(), 2);
+  CSqlTable* r = base.GetTable("Resultat");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Types(r),
+            "Code_coureur:varchar Dossard:long Tps_chrono:chrono Clt:clt Cltc:clt Heure_depart:chrono "
+            "Duree:chrono Rang:short Pts:double Nom:char Date_naissance:date Cree:smalldatetime");
+  EXPECT_EQ(r->GetSecondName(), "second");
+  EXPECT_NE(dynamic_cast<CSqlChronoOk0*>(r->GetColumn(r->FindColumn("Heure_depart"))->GetValue()), nullptr);
+  EXPECT_EQ(r->GetColumn(0)->GetFlags(), SqlFieldCreated | SqlFieldPrimaryKey);
+  EXPECT_EQ(r->GetColumn(1)->GetFlags(), SqlFieldCreated | SqlFieldNullable);
+  EXPECT_EQ(r->GetColumn(r->FindColumn("Nom"))->GetDefaultValue(), "X");
+  EXPECT_EQ(r->GetColumn(r->FindColumn("Nom"))->GetValue()->GetSize(), 31);
+  ASSERT_EQ(r->GetKeyColumns().GetSize(), 1);
+  EXPECT_EQ(r->GetKeyColumns()[0], 0u);
+  CSqlTable* e = base.GetTable("Evenement");
+  EXPECT_EQ(Types(e), "Code:long Nom:text");
+  EXPECT_EQ(e->GetColumn(0)->GetFlags(), SqlFieldCreated | SqlFieldAutoIncrement | SqlFieldPrimaryKey);
+}
+
+TEST_F(ChronoSchemaTest, APatternReadsOneTableWithoutKeys) {
+  db().Run("Create Table Epreuve (Code int primary key); Create Table Evenement (Code int primary key)");
+  CSqlBase base;
+  engine->ReadSchema(&base, nullptr, "Epr%");
+  ASSERT_EQ(base.GetSize(), 1);
+  EXPECT_EQ(base.GetTableAt(0)->GetName(), "Epreuve");
+  EXPECT_EQ(base.GetTableAt(0)->GetKeyColumns().GetSize(), 0);
+  // A quote in the pattern stays inside its literal.
+  CSqlBase none;
+  engine->ReadSchema(&none, nullptr, "x' Or 1=1 Or Tables_in_x Like '");
+  EXPECT_EQ(none.GetSize(), 0);
+}
+
+TEST_F(GenericSchemaTest, GenericTypeRules) {
+  db().Run("Create Table t (a int, b float, c double, d time, e varbinary(10), f timestamp, g tinyint, h smallint)");
+  CSqlBase base;
+  engine->ReadSchema(&base);
+  EXPECT_EQ(Types(base.GetTable("t")),
+            "a:long b:double c:double d:period e:text f:datetime g:long h:long");
+}
+
+TEST_F(GenericSchemaTest, CreateTableOfTheExample) {
+  CSqlTable t("T");
+  CSqlField* id = new CSqlField(new CSqlLong(), "Id");
+  id->SetFlags(SqlFieldCreated | SqlFieldAutoIncrement | SqlFieldPrimaryKey);
+  t.AddColumn(id);
+  CSqlField* nom = new CSqlField(new CSqlChar(30), "Nom");
+  nom->SetFlags(SqlFieldCreated | SqlFieldNullable);
+  t.AddColumn(nom);
+  t.SetKeyColumnsFromFlags();
+  const CString sql = engine->CreateTable(&t);
+  EXPECT_EQ(sql.str(),
+            "Create Table T\n(\nId\tint\tnot null\tauto_increment,\nNom\tchar(30)\t\t\n"
+            ", Primary Key (Id)\n) ENGINE = MYISAM");
+  ASSERT_TRUE(engine->Execute(sql));
+  EXPECT_EQ(db().Value("Select Engine From information_schema.tables Where table_schema = Database() And table_name = 'T'"),
+            "MyISAM");
+}
+
+TEST_F(ChronoSchemaTest, CreateTableTextsReadBackAsTheSameClasses) {
+  CSqlTable t("Tout");
+  const std::vector<CSqlData*> values = {new CSqlChar(12),  new CSqlVarChar(40), new CSqlText(),
+                                         new CSqlString(),  new CSqlLong(),      new CSqlShort(),
+                                         new CSqlDouble(),  new CSqlDate(),      new CSqlDatetime(),
+                                         new CSqlSmallDatetime()};
+  const std::vector<const char*> names = {"Ch", "Va", "Te", "St", "Lo", "Sh", "Do", "Da", "Dt", "Sd"};
+  for (size_t i = 0; i < values.size(); ++i) {
+    CSqlField* f = new CSqlField(values[i], names[i]);
+    f->SetFlags(SqlFieldCreated | SqlFieldNullable);
+    t.AddColumn(f);
+  }
+  ASSERT_TRUE(engine->Execute(engine->CreateTable(&t))) << engine->CreateTable(&t).GetString();
+  CSqlBase base;
+  engine->ReadSchema(&base);
+  EXPECT_EQ(Types(base.GetTable("Tout")),
+            "Ch:char Va:varchar Te:text St:text Lo:long Sh:short Do:double Da:date Dt:datetime Sd:smalldatetime");
+  EXPECT_EQ(base.GetTable("Tout")->GetColumn(1)->GetValue()->GetSize(), 41);
+}
+
+}  // namespace
