@@ -1,5 +1,8 @@
-// The page's questions to the canvas that shows it.
+// The page's questions to the report canvas that shows it.
 #include "preview/DiagramEntityContainer.h"
+#include "preview/ReportEditor.h"
 
-bool CDiagramEntityContainer::CanvasInDesignMode() const { return false; }
-bool CDiagramEntityContainer::CanvasInMetricUnit() const { return false; }
+bool CDiagramEntityContainer::CanvasInMetricUnit() const {
+  auto* editor = dynamic_cast<CReportEditor*>(m_canvas);
+  return editor && editor->m_unit == UNIT_10MM;
+}

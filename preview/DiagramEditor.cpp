@@ -1,0 +1,726 @@
+#include "preview/DiagramEditor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/window/PaintDC.h"
+#include "platform/window/UserDraw.h"
+#include "preview/RdiMessages.h"
+
+IMPLEMENT_DYNAMIC(CDiagramEditor, CWnd)
+
+BEGIN_MESSAGE_MAP(CDiagramEditor, CWnd)
+  ON_WM_SIZE()
+  ON_WM_HSCROLL()
+  ON_WM_VSCROLL()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_GETDLGCODE()
+  ON_COMMAND(ID_EDIT_CUT, &CDiagramEditor::OnCommandCut)
+  ON_COMMAND(ID_EDIT_COPY, &CDiagramEditor::OnCommandCopy)
+  ON_COMMAND(ID_EDIT_PASTE, &CDiagramEditor::OnCommandPaste)
+  ON_COMMAND(ID_LAYOUT_GROUP, &CDiagramEditor::OnCommandGroup)
+  ON_COMMAND(ID_LAYOUT_UNGROUP, &CDiagramEditor::OnCommandUngroup)
+  ON_COMMAND(ID_LAYOUT_PASTE_AT, &CDiagramEditor::OnCommandPasteAt)
+  ON_COMMAND_RANGE(100, 200, &CDiagramEditor::OnObjectCommandRange)
+END_MESSAGE_MAP()
+
+namespace {
+
+int Round(double v) { return static_cast<int>(v + 0.5); }
+
+// The window layer names no north-east/south-west size cursor yet; cursors
+// are named states, so the name stands for it.
+LPCTSTR const kSizeNeSw = "IDC_SIZENESW";
+
+}  // namespace
+
+bool CDiagramEntityContainer::CanvasInDesignMode() const { return m_canvas && m_canvas->m_designMode == 1; }
+
+CMenu* CDiagramMenu::GetPopupMenu(CDiagramEditor* editor) {
+  if (!m_menu.GetSafeHmenu()) {
+    m_menu.CreatePopupMenu();
+    m_menu.AppendMenu(MF_STRING, ID_EDIT_CUT, "Cut");
+    m_menu.AppendMenu(MF_STRING, ID_EDIT_COPY, "Copy");
+    m_menu.AppendMenu(MF_STRING, ID_EDIT_PASTE, "Paste");
+    m_menu.AppendMenu(MF_STRING, ID_LAYOUT_PASTE_AT, "Paste to position");
+    m_menu.AppendMenu(MF_SEPARATOR);
+    m_menu.AppendMenu(MF_STRING, ID_LAYOUT_GROUP, "Group");
+    m_menu.AppendMenu(MF_STRING, ID_LAYOUT_UNGROUP, "Ungroup");
+  }
+  CDiagramEntityContainer* page = editor->GetPage();
+  const UINT selected = editor->IsAnyObjectSelected() ? MF_ENABLED : MF_GRAYED;
+  const UINT paste = page && page->ObjectsInPaste() > 0 ? MF_ENABLED : MF_GRAYED;
+  const UINT group = page && page->GetSelectCount() >= 2 ? MF_ENABLED : MF_GRAYED;
+  m_menu.EnableMenuItem(ID_EDIT_CUT, MF_BYCOMMAND | selected);
+  m_menu.EnableMenuItem(ID_EDIT_COPY, MF_BYCOMMAND | selected);
+  m_menu.EnableMenuItem(ID_EDIT_PASTE, MF_BYCOMMAND | paste);
+  m_menu.EnableMenuItem(ID_LAYOUT_PASTE_AT, MF_BYCOMMAND | paste);
+  m_menu.EnableMenuItem(ID_LAYOUT_GROUP, MF_BYCOMMAND | group);
+  m_menu.EnableMenuItem(ID_LAYOUT_UNGROUP, MF_BYCOMMAND | group);
+  return &m_menu;
+}
+
+CDiagramEditor::CDiagramEditor() {
+  m_paperColor = GetSysColor(COLOR_WINDOW);
+  m_backgroundColor = GetSysColor(COLOR_BTNSHADOW);
+  Clear();
+}
+
+CDiagramEditor::~CDiagramEditor() {
+  delete m_drawingObject;
+  if (m_page && m_page->m_canvas == this) m_page->m_canvas = nullptr;
+}
+
+BOOL CDiagramEditor::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, CDiagramEntityContainer* page) {
+  if (!CWnd::Create(nullptr, "", style, rect, parent, id)) return FALSE;
+  m_page = page;
+  if (m_page) {
+    m_page->m_canvas = this;
+    CSize size = m_page->GetVirtualSize();
+    CRect client;
+    GetClientRect(&client);
+    if (size.cx == 0) size.cx = client.Width();
+    if (size.cy == 0) size.cy = client.Height();
+    if (size.cx == 0 && size.cy == 0) size = CRect(rect).Size();
+    m_page->SetVirtualSize(size);
+  }
+  const CRect none(0, 0, 0, 0);
+  m_inputEdit.Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, none, this, 8000);
+  m_inputCombo.Create(WS_CHILD | WS_BORDER | CBS_DROPDOWN, none, this, 8001);
+  m_inputList.Create(WS_CHILD | WS_BORDER | CBS_DROPDOWNLIST, none, this, 8002);
+  for (CComboBox* combo : {&m_inputCombo, &m_inputList}) {
+    combo->AddString("Option 1");
+    combo->AddString("Option 2");
+  }
+  SetupScrollbars();
+  return TRUE;
+}
+
+void CDiagramEditor::Clear() {
+  m_rubberBand.SetRectEmpty();
+  m_zoom = 1.0;
+  m_interactMode = IM_IDLE;
+  m_paperSelected = 0;
+  m_dragOffset = CSize(0, 0);
+  m_anchorObject = nullptr;
+  m_resizeObject = nullptr;
+  m_drawRequested = 0;
+  m_buttonDownPoint = CPoint(0, 0);
+  m_popupPoint = CPoint(0, 0);
+  m_hoverObject = nullptr;
+  m_panning = 0;
+  delete m_drawingObject;
+  m_drawingObject = nullptr;
+  if (m_hWnd) {
+    SetupScrollbars();
+    SetHScroll(0);
+    SetVScroll(0);
+    Redraw();
+  }
+}
+
+void CDiagramEditor::Redraw() {
+  if (m_hWnd && !m_redrawOff) RedrawWindow();
+}
+
+int CDiagramEditor::GetScrollPosition(int bar) const {
+  if (!m_hWnd || !(GetStyle() & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL))) return 0;
+  return GetScrollPos(bar);
+}
+
+void CDiagramEditor::OnPaint() {
+  CPaintDC paint(this);
+  CRect client;
+  GetClientRect(&client);
+  const int sx = GetScrollPosition(SB_HORZ), sy = GetScrollPosition(SB_VERT);
+  const CSize v = GetVirtualSize();
+  CRect paper(0, 0, static_cast<int>(v.cx * m_zoom + 1), static_cast<int>(v.cy * m_zoom + 1));
+  CDC memory;
+  memory.CreateCompatibleDC(&paint);
+  CBitmap bitmap;
+  if (!bitmap.CreateCompatibleBitmap(&paint, std::max(1, client.Width()), std::max(1, client.Height()))) return;
+  CBitmap* old = memory.SelectObject(&bitmap);
+  EraseBackground(&memory, client);
+  memory.SetWindowOrg(sx, sy);
+  Draw(&memory, paper);
+  paint.BitBlt(0, 0, client.Width(), client.Height(), &memory, sx, sy, SRCCOPY);
+  memory.SelectObject(old);
+}
+
+UINT CDiagramEditor::OnGetDlgCode() { return DLGC_WANTALLKEYS; }
+
+void CDiagramEditor::Draw(CDC* dc, CRect paper) {
+  dc->SetMapMode(MM_TEXT);
+  DrawPaper(dc, paper);
+  if (m_gridVisible) DrawGrid(dc, paper, m_zoom);
+  if (m_marginsVisible) DrawMargins(dc, paper, m_zoom);
+  DrawObjects(dc, m_zoom);
+  if (m_paperResizable && m_paperSelected) DrawSelectionMarkers(dc);
+  if (m_panning) DrawPanAnchor(dc);
+}
+
+void CDiagramEditor::Print(CDC* dc, CRect rect, double zoom) {
+  UnselectAll();
+  DrawPaper(dc, rect);
+  DrawObjects(dc, zoom);
+}
+
+void CDiagramEditor::EraseBackground(CDC* dc, CRect rect) { dc->FillSolidRect(&rect, m_backgroundColor); }
+
+void CDiagramEditor::DrawPaper(CDC* dc, CRect rect) { dc->FillSolidRect(&rect, m_paperColor); }
+
+void CDiagramEditor::DrawGrid(CDC* dc, CRect rect, double zoom) {
+  CPen pen(m_gridPenStyle, 1, m_gridColor);
+  dc->SelectObject(&pen);
+  const CSize v = GetVirtualSize();
+  if (m_gridSize.cx > 0)
+    for (int i = 0; i <= v.cx / m_gridSize.cx; ++i) {
+      const int x = Round(i * m_gridSize.cx * zoom);
+      dc->MoveTo(x, 0);
+      dc->LineTo(x, rect.Height());
+    }
+  if (m_gridSize.cy > 0)
+    for (int j = 0; j <= v.cy / m_gridSize.cy; ++j) {
+      const int y = Round(j * m_gridSize.cy * zoom);
+      dc->MoveTo(0, y);
+      dc->LineTo(rect.Width(), y);
+    }
+  dc->SelectStockObject(BLACK_PEN);
+}
+
+void CDiagramEditor::DrawMargins(CDC* dc, CRect rect, double zoom) {
+  CPen pen(PS_SOLID, 0, m_marginColor);
+  dc->SelectObject(&pen);
+  const int L = rect.left + static_cast<int>(m_marginLeft * zoom);
+  const int R = rect.right - static_cast<int>(m_marginRight * zoom);
+  const int T = rect.top + static_cast<int>(m_marginTop * zoom);
+  const int B = rect.bottom - static_cast<int>(m_marginBottom * zoom);
+  if (m_marginLeft) { dc->MoveTo(L, T); dc->LineTo(L, B); }
+  if (m_marginRight) { dc->MoveTo(R, T); dc->LineTo(R, B); }
+  if (m_marginTop) { dc->MoveTo(L, T); dc->LineTo(R, T); }
+  if (m_marginBottom) { dc->MoveTo(L, B); dc->LineTo(R, B); }
+  dc->SelectStockObject(BLACK_PEN);
+}
+
+void CDiagramEditor::DrawObjects(CDC* dc, double zoom) {
+  if (!m_page) return;
+  for (int i = 0; i < m_page->GetSize(); ++i) {
+    CDiagramEntity* obj = m_page->GetAt(i);
+    if (!obj) continue;
+    if (!m_sectionFilter.IsEmpty() && obj->GetSection().Left(m_sectionFilter.GetLength()) != m_sectionFilter)
+      continue;
+    if (obj->IsVisible() && (obj->IsPrintable() || !dc->IsPrinting())) obj->DrawObject(dc, zoom);
+  }
+}
+
+CRect CDiagramEditor::GetPaperMarkerRect(int code) const {
+  const CSize v = GetVirtualSize();
+  const int W = Round(v.cx * m_zoom), H = Round(v.cy * m_zoom);
+  CPoint c;
+  switch (code) {
+    case 2: c = CPoint(0, 0); break;
+    case 3: c = CPoint(W / 2, 0); break;
+    case 4: c = CPoint(W, 0); break;
+    case 5: c = CPoint(0, H); break;
+    case 6: c = CPoint(W / 2, H); break;
+    case 7: c = CPoint(W, H); break;
+    case 8: c = CPoint(0, H / 2); break;
+    case 9: c = CPoint(W, H / 2); break;
+    default: return CRect();
+  }
+  const int hw = m_paperMarkerSize.cx / 2, hh = m_paperMarkerSize.cy / 2;
+  return CRect(c.x - hw, c.y - hh, c.x + hw, c.y + hh);
+}
+
+void CDiagramEditor::DrawSelectionMarkers(CDC* dc) {
+  dc->SelectStockObject(BLACK_BRUSH);
+  for (int code : {2, 3, 4, 5, 6, 7, 9, 8}) {
+    CRect r = GetPaperMarkerRect(code);
+    dc->Rectangle(&r);
+  }
+}
+
+int CDiagramEditor::GetPaperHitCode(int x, int y) const {
+  const CSize v = GetVirtualSize();
+  int result = CRect(0, 0, v.cx, v.cy).PtInRect(CPoint(x, y)) ? 1 : 0;
+  const CPoint zoomed(Round(x * m_zoom), Round(y * m_zoom));
+  for (int code = 2; code <= 9; ++code)
+    if (GetPaperMarkerRect(code).PtInRect(zoomed)) result = code;
+  return result;
+}
+
+LPCTSTR CDiagramEditor::GetPaperCursor(int code) const {
+  switch (code) {
+    case 4:
+    case 5: return kSizeNeSw;
+    case 6: return IDC_SIZENS;
+    case 7: return IDC_SIZENWSE;
+    case 9: return IDC_SIZEWE;
+    default: return IDC_ARROW;
+  }
+}
+
+void CDiagramEditor::DrawPanAnchor(CDC* dc) {
+  CPoint p = m_panAnchor;
+  p.Offset(GetScrollPosition(SB_HORZ), GetScrollPosition(SB_VERT));
+  CPen pen(PS_SOLID, 1, RGB(128, 128, 128));
+  dc->SelectStockObject(WHITE_BRUSH);
+  dc->SelectObject(&pen);
+  dc->Ellipse(p.x - 16, p.y - 16, p.x + 16, p.y + 16);
+  CRect dot(p.x - 4, p.y - 4, p.x + 4, p.y + 4);
+  dc->FillRect(&dot, static_cast<CBrush*>(GetStockObject(LTGRAY_BRUSH)));
+  dc->SelectStockObject(BLACK_PEN);
+}
+
+void CDiagramEditor::SetZoom(double zoom) {
+  if (zoom <= m_zoomMin) m_zoom = m_zoomMin;
+  else m_zoom = std::min(zoom, m_zoomMax);
+  SetupScrollbars();
+  Redraw();
+  if (CWnd* parent = m_hWnd ? GetParent() : nullptr)
+    parent->SendMessage(RDI_ZOOM, static_cast<WPARAM>(static_cast<int>(m_zoom * 100)), 0);
+}
+
+CSize CDiagramEditor::GetVirtualSize() const {
+  CSize size = m_page ? m_page->GetVirtualSize() : CSize(0, 0);
+  if ((size.cx == 0 || size.cy == 0) && m_hWnd) {
+    CRect client;
+    GetClientRect(&client);
+    if (size.cx == 0) size.cx = client.Width();
+    if (size.cy == 0) size.cy = client.Height();
+  }
+  return size;
+}
+
+void CDiagramEditor::SetVirtualSize(const CSize& size) {
+  if (!m_page || m_page->GetVirtualSize() == size) return;
+  m_page->SetVirtualSize(size);
+  SetupScrollbars();
+  Redraw();
+}
+
+void CDiagramEditor::FitVirtualSizeToClient() {
+  if (!m_page || !m_hWnd) return;
+  CRect client;
+  GetClientRect(&client);
+  m_page->SetVirtualSize(client.Size());
+  m_page->SetModified(TRUE);
+}
+
+void CDiagramEditor::SetupScrollbars() {
+  if (!m_hWnd) return;
+  EndInput();
+  CRect client;
+  GetClientRect(&client);
+  const CSize v = GetVirtualSize();
+  const int W = Round(v.cx * m_zoom), H = Round(v.cy * m_zoom);
+  DWORD add = 0, remove = 0;
+  SCROLLINFO h{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+  SCROLLINFO vi = h;
+  if (W > client.Width()) {
+    add |= WS_HSCROLL;
+    h.nMax = W;
+    h.nPage = client.Width();
+  } else {
+    remove |= WS_HSCROLL;
+  }
+  if (H > client.Height()) {
+    add |= WS_VSCROLL;
+    vi.nMax = H;
+    vi.nPage = client.Height();
+  } else {
+    remove |= WS_VSCROLL;
+  }
+  SetScrollInfo(SB_HORZ, &h, TRUE);
+  SetScrollInfo(SB_VERT, &vi, TRUE);
+  const DWORD style = GetStyle();
+  const DWORD wanted = (style | add) & ~remove;
+  if (wanted != style) ModifyStyle(remove, add, SWP_FRAMECHANGED);
+}
+
+void CDiagramEditor::OnSize(UINT, int, int) { SetupScrollbars(); }
+
+void CDiagramEditor::ScrollTo(int bar, int code, UINT thumb) {
+  SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(bar, &si);
+  int pos = si.nPos;
+  const int maxPos = si.nMax;
+  switch (code) {
+    case SB_LINELEFT: pos = std::max(si.nMin, pos - 1); break;
+    case SB_LINERIGHT: pos = std::min(maxPos, pos + 1); break;
+    case SB_PAGELEFT: pos = std::max(si.nMin, pos - static_cast<int>(si.nPage)); break;
+    case SB_PAGERIGHT: pos = std::min(maxPos, pos + static_cast<int>(si.nPage)); break;
+    case SB_LEFT: pos = si.nMin; break;
+    case SB_RIGHT: pos = maxPos; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: pos = static_cast<int>(thumb); break;
+    default: break;
+  }
+  if (bar == SB_HORZ) SetHScroll(pos);
+  else SetVScroll(pos);
+  Redraw();
+}
+
+void CDiagramEditor::OnHScroll(UINT code, UINT pos, CScrollBar*) { ScrollTo(SB_HORZ, code, pos); }
+void CDiagramEditor::OnVScroll(UINT code, UINT pos, CScrollBar*) { ScrollTo(SB_VERT, code, pos); }
+
+void CDiagramEditor::SetHScroll(int position) {
+  int set = 0;
+  if (m_hWnd && (GetStyle() & WS_HSCROLL)) {
+    set = std::max(0, position);
+    SetScrollPos(SB_HORZ, set);
+  }
+  EndInput();
+  if (CWnd* parent = m_hWnd ? GetParent() : nullptr) parent->SendMessage(RDI_HSCROLL, static_cast<WPARAM>(set), 0);
+}
+
+void CDiagramEditor::SetVScroll(int position) {
+  int set = 0;
+  if (m_hWnd && (GetStyle() & WS_VSCROLL)) {
+    set = std::max(0, position);
+    SetScrollPos(SB_VERT, set);
+  }
+  EndInput();
+  if (CWnd* parent = m_hWnd ? GetParent() : nullptr) parent->SendMessage(RDI_VSCROLL, static_cast<WPARAM>(set), 0);
+}
+
+CPoint CDiagramEditor::ScreenToVirtual(CPoint p) const {
+  return CPoint(static_cast<int>((p.x + GetScrollPosition(SB_HORZ)) / m_zoom + 0.5),
+                static_cast<int>((p.y + GetScrollPosition(SB_VERT)) / m_zoom + 0.5));
+}
+
+CPoint CDiagramEditor::VirtualToScreen(CPoint p) const {
+  return CPoint(static_cast<int>(p.x * m_zoom - GetScrollPosition(SB_HORZ) + 0.5),
+                static_cast<int>(p.y * m_zoom - GetScrollPosition(SB_VERT) + 0.5));
+}
+
+CRect CDiagramEditor::ScreenRectToVirtual(CRect r) const {
+  r.NormalizeRect();
+  return CRect(ScreenToVirtual(r.TopLeft()), ScreenToVirtual(r.BottomRight()));
+}
+
+int CDiagramEditor::SnapX(int v) const {
+  if (!m_snapToGrid || m_gridSize.cx <= 0) return v;
+  return static_cast<int>(static_cast<double>(v) / m_gridSize.cx + 0.5) * m_gridSize.cx;
+}
+
+int CDiagramEditor::SnapY(int v) const {
+  if (!m_snapToGrid || m_gridSize.cy <= 0) return v;
+  return static_cast<int>(static_cast<double>(v) / m_gridSize.cy + 0.5) * m_gridSize.cy;
+}
+
+void CDiagramEditor::AddObject(CDiagramEntity* obj) {
+  if (!m_page || !obj) return;
+  if (obj->GetSection().IsEmpty()) obj->SetSection(m_defaultSection);
+  m_page->Add(obj);
+}
+
+void CDiagramEditor::MoveObject(CDiagramEntity* obj, const CRect& r) {
+  if (obj) obj->SetRectNormalized(r.left, r.top, r.right, r.bottom);
+}
+
+void CDiagramEditor::Select(CDiagramEntity* obj, BOOL selected) {
+  if (m_page && obj) m_page->Select(obj, selected);
+}
+
+void CDiagramEditor::StartDrawingObject(CDiagramEntity* templateObject) {
+  delete m_drawingObject;
+  m_drawingObject = templateObject;
+  m_drawRequested = templateObject ? 1 : 0;
+  m_interactMode = templateObject ? IM_DRAW : IM_IDLE;
+  ::SetCursor(LoadCursor(nullptr, templateObject ? IDC_CROSS : IDC_ARROW));
+}
+
+void CDiagramEditor::New() {
+  SetRedraw(FALSE);
+  Clear();
+  if (m_page) {
+    m_page->RemoveAll();
+    m_page->ClearUndo();
+    m_page->ClearRedo();
+    m_page->SetModified(FALSE);
+  }
+  SetRedraw(TRUE);
+  Redraw();
+}
+
+void CDiagramEditor::SelectAll() {
+  if (!m_page) return;
+  m_page->SelectAll();
+  Redraw();
+}
+
+void CDiagramEditor::UnselectAll() {
+  if (m_page) m_page->UnselectAll();
+}
+
+void CDiagramEditor::DeleteAllSelected() {
+  if (!m_page) return;
+  m_page->Snapshot();
+  m_page->RemoveAllSelected();
+  Redraw();
+}
+
+void CDiagramEditor::SetVisibleAll(BOOL visible) {
+  if (!m_page) return;
+  for (int i = 0; i < m_page->GetSize(); ++i)
+    if (m_page->GetAt(i)) m_page->GetAt(i)->SetVisible(visible);
+  Redraw();
+}
+
+void CDiagramEditor::SetVisibleBySection(BOOL visible, const CString& text) {
+  if (!m_page) return;
+  for (int i = 0; i < m_page->GetSize(); ++i) {
+    CDiagramEntity* obj = m_page->GetAt(i);
+    if (obj && obj->GetSection().Find(text) >= 0) obj->SetVisible(visible);
+  }
+  Redraw();
+}
+
+void CDiagramEditor::Align(int how) {
+  if (!m_page || m_page->GetSelectCount() < 2) return;
+  m_page->Snapshot();
+  CDiagramEntity* ref = GetSelectedObject();
+  const CRect r = ref->GetRect();
+  for (int i = 0; i < m_page->GetSize(); ++i) {
+    CDiagramEntity* obj = m_page->GetAt(i);
+    if (!obj || !obj->IsSelected()) continue;
+    const CRect o = obj->GetRect();
+    const int w = o.Width(), h = o.Height();
+    switch (how) {
+      case 0: obj->SetRect(r.left, o.top, r.left + w, o.bottom); break;
+      case 1: obj->SetRect(r.right - w, o.top, r.right, o.bottom); break;
+      case 2: obj->SetRect(o.left, r.top, o.right, r.top + h); break;
+      case 3: obj->SetRect(o.left, r.bottom - h, o.right, r.bottom); break;
+      case 4: obj->SetRect(o.left, o.top, o.left + r.Width(), o.top + r.Height()); break;
+    }
+  }
+  m_page->SetModified(TRUE);
+  Redraw();
+}
+
+void CDiagramEditor::LeftAlignSelected() { Align(0); }
+void CDiagramEditor::RightAlignSelected() { Align(1); }
+void CDiagramEditor::TopAlignSelected() { Align(2); }
+void CDiagramEditor::BottomAlignSelected() { Align(3); }
+void CDiagramEditor::MakeSameSizeSelected() { Align(4); }
+
+void CDiagramEditor::Cut() {
+  if (!m_page) return;
+  m_page->Snapshot();
+  m_page->CopyAllSelected();
+  DeleteAllSelected();
+}
+
+void CDiagramEditor::Copy() {
+  if (!m_page) return;
+  m_page->Snapshot();
+  m_page->CopyAllSelected();
+}
+
+void CDiagramEditor::Paste() {
+  if (!m_page) return;
+  SetRedraw(FALSE);
+  m_page->Snapshot();
+  UnselectAll();
+  m_page->Paste();
+  SetRedraw(TRUE);
+  Redraw();
+}
+
+void CDiagramEditor::Undo() {
+  if (!m_page) return;
+  m_page->Undo();
+  Redraw();
+}
+
+void CDiagramEditor::Redo() {
+  if (!m_page) return;
+  m_page->Redo();
+  Redraw();
+}
+
+void CDiagramEditor::PasteAt(CPoint point) {
+  if (!m_page) return;
+  // A placed paste can be undone like any other.
+  m_page->Snapshot();
+  UnselectAll();
+  m_page->PasteAt(point);
+  Redraw();
+}
+
+void CDiagramEditor::Save(CStringArray& out) {
+  if (!m_page) return;
+  out.Add(m_page->GetString());
+  SaveObjects(out);
+  m_page->SetModified(FALSE);
+}
+
+BOOL CDiagramEditor::LoadPaper(const CString& text) { return m_page ? m_page->FromString(text) : FALSE; }
+
+void CDiagramEditor::SaveObjects(CStringArray& out) {
+  if (!m_page) return;
+  for (int i = 0; i < m_page->GetSize(); ++i)
+    if (m_page->GetAt(i)) out.Add(m_page->GetAt(i)->GetString());
+}
+
+void CDiagramEditor::SetInteractMode(int mode, int subMode) {
+  m_interactMode = mode;
+  m_subMode = subMode;
+}
+
+void CDiagramEditor::OnRButtonDown(UINT, CPoint point) { m_popupPoint = ScreenToVirtual(point); }
+
+void CDiagramEditor::OnRButtonUp(UINT, CPoint point) {
+  if (!m_designMode) return;
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  ShowEditorPopup(screen.x, screen.y);
+}
+
+void CDiagramEditor::ShowEditorPopup(int x, int y) {
+  if (!m_popupMenu) m_popupMenu = std::make_unique<CDiagramMenu>();
+  m_popupMenu->GetPopupMenu(this)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, this);
+}
+
+void CDiagramEditor::OnObjectCommand(UINT id) {
+  if (!m_page) return;
+  m_page->Snapshot();
+  const BOOL mark = id != OBJCMD_COPY && id != OBJCMD_PROPERTIES && id != OBJCMD_SELECT_GROUP;
+  m_page->SendMessageToObjects(static_cast<int>(id), TRUE, nullptr, this, mark);
+  Redraw();
+}
+
+BOOL CDiagramEditor::IsAnyObjectSelected() const { return m_page && m_page->GetSelectCount() > 0; }
+
+CDiagramEntity* CDiagramEditor::GetSelectedObject() const {
+  if (!m_page) return nullptr;
+  for (int i = 0; i < m_page->GetSize(); ++i)
+    if (m_page->GetAt(i) && m_page->GetAt(i)->IsSelected()) return m_page->GetAt(i);
+  return nullptr;
+}
+
+void CDiagramEditor::DuplicateSelected() {
+  if (!m_page || m_page->GetSelectCount() != 1) return;
+  m_page->Snapshot();
+  CDiagramEntity* obj = GetSelectedObject();
+  m_page->Duplicate(obj);
+  obj->Select(FALSE);
+  Redraw();
+}
+
+void CDiagramEditor::MoveSelectedUp() {
+  if (m_page && m_page->GetSelectCount() == 1) { m_page->Up(GetSelectedObject()); Redraw(); }
+}
+void CDiagramEditor::MoveSelectedDown() {
+  if (m_page && m_page->GetSelectCount() == 1) { m_page->Down(GetSelectedObject()); Redraw(); }
+}
+void CDiagramEditor::MoveSelectedToFront() {
+  if (m_page && m_page->GetSelectCount() == 1) { m_page->ToFront(GetSelectedObject()); Redraw(); }
+}
+void CDiagramEditor::MoveSelectedToBack() {
+  if (m_page && m_page->GetSelectCount() == 1) { m_page->ToBack(GetSelectedObject()); Redraw(); }
+}
+
+void CDiagramEditor::ShowSelectedProperties() {
+  if (m_designMode && m_page && m_page->GetSelectCount() == 1) GetSelectedObject()->ShowProperties(this, TRUE);
+}
+
+void CDiagramEditor::HideUnselectedProperties() {
+  if (!m_page) return;
+  for (int i = 0; i < m_page->GetSize(); ++i)
+    if (m_page->GetAt(i) && !m_page->GetAt(i)->IsSelected()) m_page->GetAt(i)->ShowProperties(this, FALSE);
+}
+
+void CDiagramEditor::Group() {
+  if (!m_page) return;
+  SetRedraw(FALSE);
+  m_page->Snapshot();
+  m_page->Group();
+  SetRedraw(TRUE);
+  Redraw();
+}
+
+void CDiagramEditor::Ungroup() {
+  if (!m_page) return;
+  SetRedraw(FALSE);
+  m_page->Snapshot();
+  m_page->Ungroup();
+  SetRedraw(TRUE);
+  Redraw();
+}
+
+void CDiagramEditor::ZoomToFitObjects() {
+  if (!m_page || !m_hWnd) return;
+  SetRedraw(FALSE);
+  const CPoint origin = m_page->GetObjectsOrigin();
+  const CSize size = m_page->GetObjectsSize();
+  if (m_page->GetSize() > 0 && size.cx != 0 && size.cy != 0) {
+    CRect client;
+    GetClientRect(&client);
+    m_zoom = std::min(static_cast<double>(client.Height()) / (size.cy + 2 * m_paperMarkerSize.cy),
+                      static_cast<double>(client.Width()) / (size.cx + 2 * m_paperMarkerSize.cx));
+    SetupScrollbars();
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    if (GetScrollInfo(SB_HORZ, &si)) {
+      SetHScroll(Round((origin.x - m_paperMarkerSize.cx) * m_zoom));
+      SetVScroll(Round((origin.y - m_paperMarkerSize.cy) * m_zoom));
+    }
+  }
+  SetRedraw(TRUE);
+  Redraw();
+}
+
+void CDiagramEditor::ZoomToFitWidth() {
+  if (!m_hWnd) return;
+  SetRedraw(FALSE);
+  CRect client;
+  GetClientRect(&client);
+  const CSize v = GetVirtualSize();
+  if (v.cx > 0) m_zoom = static_cast<double>(client.Width()) / v.cx * 0.99;
+  SetupScrollbars();
+  SetHScroll(0);
+  SetVScroll(0);
+  SetRedraw(TRUE);
+  Redraw();
+}
+
+void CDiagramEditor::EnsureVisible(CDiagramEntity* obj) {
+  if (!obj || !m_hWnd) return;
+  const CRect r(Round(obj->m_left * m_zoom), Round(obj->m_top * m_zoom), Round(obj->m_right * m_zoom),
+                Round(obj->m_bottom * m_zoom));
+  SCROLLINFO h{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0}, v = h;
+  GetScrollInfo(SB_HORZ, &h);
+  GetScrollInfo(SB_VERT, &v);
+  const int cy = r.CenterPoint().y, cx = r.CenterPoint().x;
+  const bool vOut = (GetStyle() & WS_VSCROLL) && (cy < v.nPos || cy > v.nPos + static_cast<int>(v.nPage));
+  const bool hOut = (GetStyle() & WS_HSCROLL) && (cx < h.nPos || cx > h.nPos + static_cast<int>(h.nPage));
+  if (vOut || hOut) CenterOnObject(obj);
+  else Redraw();
+}
+
+void CDiagramEditor::CenterOnObject(CDiagramEntity* obj) {
+  if (!obj || !m_hWnd) return;
+  const CPoint c(Round((obj->m_left + obj->m_right) / 2.0 * m_zoom), Round((obj->m_top + obj->m_bottom) / 2.0 * m_zoom));
+  SCROLLINFO h{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0}, v = h;
+  GetScrollInfo(SB_HORZ, &h);
+  GetScrollInfo(SB_VERT, &v);
+  if (GetStyle() & WS_HSCROLL) SetHScroll(c.x < static_cast<int>(h.nPage) / 2 ? 0 : c.x - static_cast<int>(h.nPage) / 2);
+  if (GetStyle() & WS_VSCROLL) SetVScroll(c.y < static_cast<int>(v.nPage) / 2 ? 0 : c.y - static_cast<int>(v.nPage) / 2);
+  Redraw();
+}
+
+void CDiagramEditor::RedrawObject(CDiagramEntity* obj) {
+  if (!obj || !m_hWnd) return;
+  CClientDC dc(this);
+  dc.SetWindowOrg(GetScrollPosition(SB_HORZ), GetScrollPosition(SB_VERT));
+  obj->DrawObject(&dc, m_zoom);
+}
+
+CSize CDiagramEditor::GetObjectsExtent() const { return m_page ? m_page->GetExtent() : CSize(0, 0); }

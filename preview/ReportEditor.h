@@ -1,0 +1,111 @@
+// The page canvas of the print document: the pages of a document and the
+// master registry that numbers their objects, a unit (tenths of a
+// millimetre or pixels), a paper and an orientation, the current drawing
+// context with its saved copies, and access to placed objects by number.
+// Object rectangles are always kept in canvas pixels.
+#pragma once
+
+#include <memory>
+
+#include "platform/Collections.h"
+#include "preview/DiagramEditor.h"
+#include "preview/LytContext.h"
+
+enum : int { UNIT_PIXEL = 0, UNIT_10MM = 1 };
+enum : int { DMPAPER_A3 = 8, DMPAPER_A4 = 9, DMPAPER_A5 = 11, DMPAPER_A2 = 66 };
+enum : int { DMORIENT_PORTRAIT = 1, DMORIENT_LANDSCAPE = 2 };
+
+class CReportEditor : public CDiagramEditor {
+  DECLARE_DYNAMIC(CReportEditor)
+ public:
+  CReportEditor();
+  ~CReportEditor() override;
+
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  void RemoveAllPages();
+  void DeleteAllPages();
+  BOOL NextPage();
+  // Pages are counted from 1; a number below 1 raises the invalid-argument error.
+  CDiagramEntityContainer* GetPage(int n);
+  BOOL ShowPage(int n);
+  void AttachPage(int n);
+  int GetPageCount() const { return m_pages.GetSize(); }
+
+  void SetUnit(int unit);
+  int ToPixels(int v) const;
+  int FromPixels(int v) const;
+  int GetPaperWidth() const;
+  int GetPaperHeight() const;
+  int GetPageWidth() const;
+  int GetPageHeight() const;
+  void ApplyPaperSize();
+  void SetPageLeftMargin(int value, int n);
+  void SetPageRightMargin(int value, int n);
+  void SetPageTopMargin(int value, int n);
+  void SetPageBottomMargin(int value, int n);
+
+  int SaveContext();
+  void ClearContextStack();
+  int GetContextStackSize() const { return m_contextStack.GetSize(); }
+  // Cuts a leading "[...]" style from the text and applies it to the
+  // context. With the token N the change is for one object: the copy of the
+  // context before it is returned, and the caller restores it afterwards.
+  std::unique_ptr<CLytContext> ApplyStylePrefix(CString& text);
+
+  CDiagramEntity* GetObject(int n) const;
+  CString GetObjectText(int n) const;
+  void ApplyLabelFlagToAll();
+  void DeleteObjectsFrom(int n);
+  int GetMaxRight(int first, int last) const;
+  int GetCursorX();
+  int GetCursorY();
+  void ResetCursor();
+
+  BOOL SetObjectText(int n, const CString& text);
+  BOOL SetObjectFontName(int n, const CString& name);
+  BOOL SetObjectFontSize(int n, int size);
+  BOOL SetObjectFontAdjustSize(int n, int fit);
+  BOOL SetObjectFontBold(int n, int bold);
+  BOOL SetObjectFontItalic(int n, int italic);
+  BOOL SetObjectFontOrientation(int n, int rotation);
+  BOOL SetObjectTextColor(int n, COLORREF c);
+  COLORREF GetObjectTextColor(int n) const;
+  BOOL SetObjectBkMode(int n, char mode);
+  char GetObjectBkMode(int n) const;
+  BOOL SetObjectBkColor(int n, COLORREF c);
+  COLORREF GetObjectBkColor(int n) const;
+  BOOL SetObjectBkColorStart(int n, COLORREF c);
+  COLORREF GetObjectBkColorStart(int n) const;
+  BOOL SetObjectBkColorEnd(int n, COLORREF c);
+  COLORREF GetObjectBkColorEnd(int n) const;
+  BOOL SetObjectPenSize(int n, int size);
+  int GetObjectPenSize(int n) const;
+  BOOL SetObjectPenStyle(int n, int style);
+  int GetObjectPenStyle(int n) const;
+  BOOL SetObjectPenColor(int n, COLORREF c);
+  COLORREF GetObjectPenColor(int n) const;
+  BOOL SetObjectPictureAdjust(int n, int adjust);
+  int GetObjectPictureAdjust(int n) const;
+
+  void OnMouseMove(UINT flags, CPoint point) override;
+
+  CDiagramEntityContainer m_master{nullptr, -1};
+  COwnedArray<CDiagramEntityContainer> m_pages;
+  int m_unit = UNIT_10MM;
+  int m_paper = DMPAPER_A4;
+  int m_orientation = DMORIENT_PORTRAIT;
+  int m_insertPage = 1;
+  int m_shownPage = 1;
+  COwnedArray<CLytContext> m_contextStack;
+  CLytContext m_context;
+  int m_lastLeft = -1, m_lastRight = -1, m_lastTop = -1, m_lastBottom = -1;
+  int m_cursorX = -1, m_cursorY = -1;
+  int m_renderWidth = 0, m_renderHeight = 0;
+  BYTE m_simulation = 0;
+  BYTE m_autoFitFonts = 0;
+
+ private:
+  class CReportEntityLabel* Label(int n) const;
+  class CReportEntityPicture* Picture(int n) const;
+  void SetDrawnMargins();
+};
