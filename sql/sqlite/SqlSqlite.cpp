@@ -1,0 +1,432 @@
+#include "sql/sqlite/SqlSqlite.h"
+
+#include <sqlite3.h>
+
+#include "platform/UserInterface.h"
+#include "sql/SqlBase.h"
+#include "sql/SqlTable.h"
+#include "sql/SqlValues.h"
+
+namespace {
+
+// A failed step is followed by a reset, whose code is the specific error.
+int Step(sqlite3_stmt* statement) {
+  int rc = sqlite3_step(statement);
+  if (rc == SQLITE_ERROR) rc = sqlite3_reset(statement);
+  return rc;
+}
+
+CString PlaceholderList(int count) {
+  CString text;
+  for (int i = 0; i < count; ++i) {
+    if (i) text += ",";
+    text += "?";
+  }
+  return text;
+}
+
+}  // namespace
+
+// ---- values ---------------------------------------------------------------
+
+void ReadSqliteColumn(CSqlData& value, sqlite3_stmt* statement, int column) {
+  auto text = [&]() {
+    const unsigned char* t = sqlite3_column_text(statement, column);
+    return reinterpret_cast<const char*>(t ? t : reinterpret_cast<const unsigned char*>(""));
+  };
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+      if (value.GetType() == SqlTypeLong)
+        value.Set(static_cast<int32_t>(sqlite3_column_int(statement, column)), nullptr);
+      else
+        value.FromString(text());
+      break;
+    case SQLITE_FLOAT:
+      if (value.GetType() == SqlTypeDouble)
+        value.Set(sqlite3_column_double(statement, column), nullptr);
+      else
+        value.FromString(text());
+      break;
+    case SQLITE_BLOB:
+      if (auto* blob = dynamic_cast<CSqlBlob*>(&value)) {
+        blob->SetBytes(sqlite3_column_bytes(statement, column), sqlite3_column_blob(statement, column));
+      } else {
+        value.FromString(text());
+      }
+      break;
+    case SQLITE_NULL:
+      value.SetNull(true);
+      break;
+    default:  // SQLITE_TEXT
+      value.FromString(text());
+      break;
+  }
+}
+
+int BindSqliteValue(const CSqlData& value, sqlite3_stmt* statement, int parameter) {
+  if (value.IsNull()) return sqlite3_bind_null(statement, parameter);
+  switch (value.GetType()) {
+    case SqlTypeLong:
+      return sqlite3_bind_int(statement, parameter, value.GetLong());
+    case SqlTypeDouble:
+      return sqlite3_bind_double(statement, parameter, value.GetDouble());
+    case SqlTypeBinary:
+      // An object reference has no bytes to store.
+      if (value.GetSize() < 0) return sqlite3_bind_null(statement, parameter);
+      return sqlite3_bind_blob(statement, parameter, value.GetData(), value.GetSize(), SQLITE_STATIC);
+    default:
+      break;
+  }
+  if (value.IsText() && value.GetData()) {
+    // A text's storage text is its buffer: bound in place, not copied.
+    return sqlite3_bind_text(statement, parameter, static_cast<const char*>(value.GetData()), -1,
+                             SQLITE_STATIC);
+  }
+  CString text;
+  value.ToString(text);
+  return sqlite3_bind_text(statement, parameter, text.GetString(), text.GetLength(), SQLITE_TRANSIENT);
+}
+
+// ---- cursors --------------------------------------------------------------
+
+CCursorSqlite::CCursorSqlite(int number, CSqlRecord* record, sqlite3_stmt* statement, bool rowPending)
+    : m_number(number), m_record(record), m_rowPending(rowPending), m_statement(statement) {}
+
+CCursorSqlite::~CCursorSqlite() { Finalize(); }
+
+void CCursorSqlite::Finalize() {
+  if (m_live) sqlite3_finalize(m_statement);
+  m_live = false;
+  m_statement = nullptr;
+}
+
+// ---- engine ---------------------------------------------------------------
+
+CSqlSqlite::CSqlSqlite(const char* connectionName) : CSqlEngine(connectionName) {
+  m_kind = SqlEngineSqlite;
+}
+
+CSqlSqlite::~CSqlSqlite() {
+  while (!m_cursors.IsEmpty()) m_cursors.RemoveAt(0);
+  m_scrollCursors.RemoveAll();
+  CSqlSqlite::Close();
+}
+
+void CSqlSqlite::AttachHandle(sqlite3* handle) {
+  m_db = handle;
+  m_ownsConnection = false;
+  m_connected = handle != nullptr;
+  // The system's statements use these functions on the host's file too.
+  if (handle) RegisterSqliteFunctions(handle);
+}
+
+CString CSqlSqlite::ComposeError(const char* message, const char* where, int code, const char* text) const {
+  CString m(message);
+  if (code != 0 && text) {
+    CString detail;
+    detail.Format("Erreur n° %-d : %s\n"_w, code, text);
+    m += "\n" + detail;
+  }
+  return CString(ErrorClassName()) + "::" + where + "\n" + m + "\n";
+}
+
+void CSqlSqlite::Error(const char* message, const char* where, int code, const char* text) {
+  m_errorText = ComposeError(message, where, code, text);
+  if (m_showErrors) AfxMessageBox(m_errorText, MB_OK | MB_ICONSTOP);
+}
+
+bool CSqlSqlite::ScrollUpdate(int) { return false; }
+bool CSqlSqlite::ScrollInsert(int) { return false; }
+bool CSqlSqlite::ScrollDelete(int) { return false; }
+bool CSqlSqlite::ScrollRefresh(int) { return false; }
+
+bool CSqlSqlite::Execute(const char* sql, const char* context) {
+  CString statement(sql);
+  RewriteSqliteDialect(this, statement);
+  char* error = nullptr;
+  int rc = sqlite3_exec(m_db, statement, nullptr, nullptr, &error);
+  if (rc == SQLITE_OK) return true;
+  CString text(error ? error : sqlite3_errstr(rc));
+  sqlite3_free(error);
+  Error(ComposeMessage(context, "Execution Impossible de la Requete !", statement), "Execute", rc, text);
+  return false;
+}
+
+void CSqlSqlite::ReadColumns(sqlite3_stmt* statement, CSqlRecord& record) {
+  int n = std::min(sqlite3_column_count(statement), record.GetSize());
+  for (int i = 0; i < n; ++i) ReadSqliteColumn(*record.GetField(i)->GetValue(), statement, i);
+}
+
+bool CSqlSqlite::Select(const char* sql, CSqlRecord* record, const char* context) {
+  CString statement(sql);
+  RewriteSqliteDialect(this, statement);
+  record->SetNullAll(true);
+  CString message = ComposeMessage(context, "Execution Impossible de la Requete !", statement);
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(m_db, statement, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    Error(message, "Select", rc, sqlite3_errmsg(m_db));
+    return false;
+  }
+  rc = Step(stmt);
+  bool found = false;
+  if (rc == SQLITE_ROW) {
+    ReadColumns(stmt, *record);
+    found = true;
+  } else if (rc != SQLITE_DONE) {
+    Error(message, "Select", rc, sqlite3_errmsg(m_db));
+  }
+  sqlite3_finalize(stmt);
+  return found;
+}
+
+bool CSqlSqlite::SelectBlob(const char* sql, CSqlRecord* record, const char* context) {
+  // Blob columns are read by the common column reader.
+  return Select(sql, record, context);
+}
+
+bool CSqlSqlite::Insert(const char* head, CSqlRecord* record, const char* context, bool includeNulls) {
+  std::vector<int> fields;
+  for (int i = 0; i < record->GetSize(); ++i)
+    if (includeNulls || !record->GetValueAt(i)->IsNull()) fields.push_back(i);
+  CString statement = CString(head) + " VALUES (" + PlaceholderList(static_cast<int>(fields.size())) + ")";
+  CString message = ComposeMessage(context, "Insert Impossible !", statement);
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(m_db, statement, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    Error(message, "Insert", rc, sqlite3_errmsg(m_db));
+    return false;
+  }
+  for (size_t k = 0; k < fields.size(); ++k)
+    BindSqliteValue(*record->GetValueAt(fields[k]), stmt, static_cast<int>(k) + 1);
+  rc = Step(stmt);
+  bool done = rc == SQLITE_DONE;
+  if (!done) Error(message + "\nRecord\n" + record->JoinTexts(), "Insert", rc, sqlite3_errmsg(m_db));
+  sqlite3_finalize(stmt);
+  return done;
+}
+
+bool CSqlSqlite::Open() {
+  if (m_fileName.IsEmpty()) return false;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open(m_fileName, &db);
+  if (rc != SQLITE_OK) {
+    Error("Ouverture de la Base Impossible ! ", "Open", rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close(db);
+    return false;
+  }
+  m_db = db;
+  m_ownsConnection = true;
+  RegisterSqliteFunctions(m_db);
+  m_connected = true;
+  return true;
+}
+
+bool CSqlSqlite::Close() {
+  if (!m_connected && !(m_db && m_ownsConnection)) return true;
+  m_connected = false;
+  if (!m_ownsConnection) return true;
+  if (!m_db) return true;
+  int rc = sqlite3_close(m_db);
+  if (rc != SQLITE_OK) {
+    Error("Fermeture de la Base Impossible !", "Close", rc, sqlite3_errmsg(m_db));
+    return false;
+  }
+  m_db = nullptr;
+  return true;
+}
+
+bool CSqlSqlite::Connect(const char*, const char* database, const char*, const char*) {
+  if (m_connected) {
+    Error("Connexion déja Ouverte ! "_w, "Connect", 0, nullptr);
+    return false;
+  }
+  m_fileName = database;
+  return Open();
+}
+
+int CSqlSqlite::GetAutoincrement() { return static_cast<int>(sqlite3_last_insert_rowid(m_db)); }
+
+bool CSqlSqlite::SetAutoincrement(const char* table, int value) {
+  CString sql;
+  sql.Format("Update sqlite_sequence Set Seq = %-d Where name = '%s' ", value,
+             SqlEscapeQuotes(table).GetString());
+  return Execute(sql);
+}
+
+bool CSqlSqlite::Begin() {
+  ++m_transactionDepth;
+  return Execute("Begin Transaction");
+}
+
+bool CSqlSqlite::Commit(bool all) {
+  if (all) {
+    m_transactionDepth = 0;
+    return Execute("Commit Transaction");
+  }
+  if (--m_transactionDepth >= 0) return Execute("Commit Transaction");
+  m_transactionDepth = 0;
+  return true;
+}
+
+bool CSqlSqlite::Rollback() {
+  m_transactionDepth = 0;
+  return Execute("Rollback Transaction");
+}
+
+int CSqlSqlite::GetTransactionCount(bool) { return m_transactionDepth; }
+
+int CSqlSqlite::UpdateInTransaction(const char* table, const char* column, const char* condition) {
+  Begin();
+  CString sql = CString("Update ") + table + " Set " + column + "=" + column;
+  if (condition && *condition) sql += CString(" Where ") + condition;
+  return Execute(sql) ? 1 : 0;
+}
+
+int CSqlSqlite::Last() { return Commit(true) ? 1 : 0; }
+
+CCursorSqlite* CSqlSqlite::FindCursor(int number) const {
+  for (int i = 0; i < m_cursors.GetSize(); ++i)
+    if (m_cursors.GetAt(i)->m_number == number) return m_cursors.GetAt(i);
+  return nullptr;
+}
+
+int CSqlSqlite::OpenCursor(const char* sql, CSqlRecord* record, int) {
+  CString statement(sql);
+  RewriteSqliteDialect(this, statement);
+  record->SetNullAll(true);
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(m_db, statement, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    Error(ComposeMessage(nullptr, "Ouverture Impossible du curseur !", statement), "OpenCursor", rc, nullptr);
+    return -1;
+  }
+  m_cursors.Add(new CCursorSqlite(++m_lastCursor, record, stmt, false));
+  return m_lastCursor;
+}
+
+int CSqlSqlite::OpenCursorRecord(const char* sql, CSqlRecord* record, int) {
+  CString statement(sql);
+  RewriteSqliteDialect(this, statement);
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(m_db, statement, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    Error(ComposeMessage(nullptr, "Ouverture Impossible du curseur !", statement), "OpenCursorRecord", rc,
+          nullptr);
+    return -1;
+  }
+  rc = Step(stmt);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    Error("Erreur Ouverture Curseur !", "OpenCursorRecord", rc, sqlite3_errmsg(m_db));
+    sqlite3_finalize(stmt);
+    return -1;
+  }
+  const bool hasRow = rc == SQLITE_ROW;
+  const int n = sqlite3_column_count(stmt);
+  const int first = record->GetSize();
+  for (int i = 0; i < n; ++i) {
+    const char* type = sqlite3_column_decltype(stmt, i);
+    int valueClass = hasRow ? sqlite3_column_type(stmt, i) : SQLITE_NULL;
+    record->AddField(MakeSqliteField(type ? type : "", valueClass, sqlite3_column_name(stmt, i)));
+  }
+  if (hasRow) {
+    for (int i = 0; i < n; ++i) ReadSqliteColumn(*record->GetField(first + i)->GetValue(), stmt, i);
+  } else {
+    record->SetNullAll(true);
+  }
+  m_cursors.Add(new CCursorSqlite(++m_lastCursor, hasRow ? record : nullptr, stmt, true));
+  return m_lastCursor;
+}
+
+bool CSqlSqlite::CloseCursor(int number) {
+  for (int i = 0; i < m_cursors.GetSize(); ++i) {
+    if (m_cursors.GetAt(i)->m_number != number) continue;
+    m_cursors.RemoveAt(i);
+    return true;
+  }
+  return false;
+}
+
+CSqlRecord* CSqlSqlite::Foreach(int number) {
+  CCursorSqlite* cursor = FindCursor(number);
+  if (!cursor || !cursor->m_live || !cursor->m_record) return nullptr;
+  CSqlRecord* record = cursor->m_record;
+  if (cursor->m_rowPending) {
+    // The row read at opening is still in the statement.
+    cursor->m_rowPending = false;
+    record->SetNullAll(true);
+    ReadColumns(cursor->m_statement, *record);
+    return record;
+  }
+  record->SetNullAll(true);
+  int rc = Step(cursor->m_statement);
+  if (rc == SQLITE_DONE) return nullptr;
+  if (rc != SQLITE_ROW) {
+    Error("Erreur Lecture Curseur !", "Foreach", rc, sqlite3_errmsg(m_db));
+    return nullptr;
+  }
+  ReadColumns(cursor->m_statement, *record);
+  return record;
+}
+
+int CSqlSqlite::GetCursorCount() { return m_cursors.GetSize(); }
+
+int CSqlSqlite::OpenScrollCursor(const char*, CSqlRecord*, int) { return -1; }
+
+bool CSqlSqlite::CloseScrollCursor(int) { return false; }
+
+CSqlRecord* CSqlSqlite::Fetch(int, int, int) { return nullptr; }
+
+bool CSqlSqlite::BulkInsert(const char* head, CSqlTable* table) {
+  if (!table) return false;
+  // One transaction and one prepared statement give the speed; the
+  // database's synchronous setting is left as its owner set it.
+  const bool ownTransaction = GetTransactionCount() == 0;
+  if (ownTransaction) Begin();
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(m_db, head, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    Error(ComposeMessage(nullptr, "BulkInsert Impossible !", head), "BulkInsert", rc, sqlite3_errmsg(m_db));
+    if (ownTransaction) Commit(true);
+    return false;
+  }
+  const int columns = table->GetNbColumns();
+  int failed = 0;
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    const CSqlRow* row = table->GetRow(r);
+    for (int c = 0; c < columns; ++c) BindSqliteValue(*row->GetValueAt(c), stmt, c + 1);
+    rc = Step(stmt);
+    if (rc != SQLITE_DONE) {
+      ++failed;
+      CString line;
+      line.Format("\nLigne %-d : ", r);
+      Error(ComposeMessage(nullptr, "Insert Impossible !", head) + line + table->GetRowText(r), "Insert", rc,
+            sqlite3_errmsg(m_db));
+    }
+    sqlite3_reset(stmt);
+  }
+  sqlite3_finalize(stmt);
+  if (ownTransaction) Commit(true);
+  return failed == 0;
+}
+
+bool CSqlSqlite::InsertAll(CSqlTable* table) {
+  if (!table) return false;
+  CString names;
+  for (int c = 0; c < table->GetNbColumns(); ++c) {
+    if (c) names += ",";
+    names += table->GetColumnNameAt(c);
+  }
+  CString head = "Insert Into " + table->GetName() + " (" + names + ")" + " VALUES (" +
+                 PlaceholderList(table->GetNbColumns()) + ")";
+  return BulkInsert(head, table);
+}
+
+bool CSqlSqlite::FlushTable(const char*) { return true; }
+bool CSqlSqlite::FlushTables() { return true; }
+
+bool CSqlSqlite::Truncate(const char* table) { return Execute(CString("Delete from ") + table); }
+
+CString CSqlSqlite::CreateTable(CSqlTable* table) { return BuildSqliteCreateTable(*table, false); }
+
+CString CSqlSqlite::Version() { return sqlite3_libversion(); }

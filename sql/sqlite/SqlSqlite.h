@@ -1,0 +1,142 @@
+// The SQLite engine: the host's database file (through the handle it hands
+// over), snapshot files and in-memory databases opened by the engine itself.
+//
+// Texts travel to and from SQLite as the system's 8-bit texts, unconverted.
+// Statements pass through RewriteSqliteDialect first (the SQL Server idiom
+// of temporary tables and getdate), except the bound inserts.
+#pragma once
+
+#include <memory>
+
+#include "platform/Collections.h"
+#include "sql/SqlEngine.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+class CSqlData;
+class CSqlField;
+class CSqlTable;
+class CSqlRecord;
+
+// A forward cursor over one prepared statement.
+class CCursorSqlite : public CObject {
+ public:
+  CCursorSqlite(int number, CSqlRecord* record, sqlite3_stmt* statement, bool rowPending);
+  CCursorSqlite(const CCursorSqlite&) = delete;
+  CCursorSqlite& operator=(const CCursorSqlite&) = delete;
+  ~CCursorSqlite() override;
+  // Finalizes the statement once.
+  void Finalize();
+
+  int m_number;
+  CSqlRecord* m_record;  // the caller's; null for a record cursor without rows
+  bool m_live = true;
+  bool m_rowPending;     // read at opening, not yet delivered by Foreach
+  sqlite3_stmt* m_statement;
+};
+
+class CSqlSqlite : public CSqlEngine {
+ public:
+  explicit CSqlSqlite(const char* connectionName);
+  ~CSqlSqlite() override;
+
+  // The host's open database: the engine works on it without owning it
+  // (Close leaves it open), and registers its SQL functions on it.
+  void AttachHandle(sqlite3* handle);
+  sqlite3* GetHandle() const { return m_db; }
+  bool OwnsConnection() const { return m_ownsConnection; }
+  const CString& GetFileName() const { return m_fileName; }
+
+  bool ScrollUpdate(int cursor) override;
+  bool ScrollInsert(int cursor) override;
+  bool Insert(const char* head, CSqlRecord* record, const char* context = nullptr,
+              bool includeNulls = false) override;
+  bool Select(const char* sql, CSqlRecord* record, const char* context = nullptr) override;
+  bool SelectBlob(const char* sql, CSqlRecord* record, const char* context = nullptr) override;
+  bool Execute(const char* sql, const char* context = nullptr) override;
+  bool Open() override;
+  bool Close() override;
+  // Only the database argument is used: the file to open (":memory:" too).
+  bool Connect(const char* server, const char* database, const char* user,
+               const char* password) override;
+  int GetAutoincrement() override;
+  bool SetAutoincrement(const char* table, int value) override;
+  bool Begin() override;
+  bool Commit(bool all = false) override;
+  bool Rollback() override;
+  int GetTransactionCount(bool askServer = false) override;
+  int UpdateInTransaction(const char* table, const char* column, const char* condition) override;
+  int Last() override;
+  int OpenCursor(const char* sql, CSqlRecord* record, int option = kSqlDefaultOption) override;
+  int OpenCursorRecord(const char* sql, CSqlRecord* record, int option = kSqlDefaultOption) override;
+  bool CloseCursor(int cursor) override;
+  CSqlRecord* Foreach(int cursor) override;
+  int GetCursorCount() override;
+  // This engine has no scroll cursors: -1.
+  int OpenScrollCursor(const char* sql, CSqlRecord* record, int rowsetSize) override;
+  bool CloseScrollCursor(int cursor) override;
+  CSqlRecord* Fetch(int cursor, int fetchType, int row) override;
+  bool ScrollDelete(int cursor) override;
+  bool ScrollRefresh(int cursor) override;
+  // One prepared statement and, unless one is open, one transaction; every
+  // row is tried, and the result is true only when every row went in.
+  bool BulkInsert(const char* head, CSqlTable* table) override;
+  bool InsertAll(CSqlTable* table) override;
+  CSqlBase* ReadSchema(CSqlBase* base, const char* secondName = nullptr,
+                       const char* table = nullptr) override;
+  bool FlushTable(const char* name) override;
+  bool FlushTables() override;
+  bool Truncate(const char* table) override;
+  CString CreateTable(CSqlTable* table) override;
+  CString Version() override;
+
+  // Records the error as the engine's error text and shows it when the
+  // show-errors flag is set.
+  virtual void Error(const char* message, const char* where, int code, const char* text);
+  void ReadForeignKeys(CSqlBase* base);
+
+ protected:
+  // The class name that heads the error text.
+  virtual const char* ErrorClassName() const { return "CSqlSqlite"; }
+  // Formats the error text of Error without showing it.
+  CString ComposeError(const char* message, const char* where, int code, const char* text) const;
+
+ private:
+  CCursorSqlite* FindCursor(int number) const;
+  void ReadColumns(sqlite3_stmt* statement, CSqlRecord& record);
+
+  sqlite3* m_db = nullptr;
+  bool m_ownsConnection = true;
+  CString m_fileName;
+  COwnedArray<CCursorSqlite> m_cursors;
+  COwnedArray<CObject> m_scrollCursors;
+  int m_lastCursor = 0;
+  int m_transactionDepth = 0;
+};
+
+// Rewrites the SQL Server idiom in place: a select into a #table becomes a
+// temporary table (dropped first through the engine), the remaining #names
+// become tmp names, and getdate becomes now. Quoted literals keep their "#".
+void RewriteSqliteDialect(CSqlEngine* engine, CString& statement);
+
+// A field named after the column whose value class follows the declared
+// type (lower-cased), or the value class code when the type says nothing.
+CSqlField* MakeSqliteField(const char* declaredType, int valueClass, const char* name);
+
+// The SQL type written for a value's type name; "???" for values that
+// cannot be stored.
+CString SqliteTypeOf(const CSqlData& value);
+
+// The CREATE TABLE text of an in-memory table; relaxed makes every column
+// nullable and writes no auto-increment or default clause.
+CString BuildSqliteCreateTable(const CSqlTable& table, bool relaxed);
+
+// Sets a value from column `column` of the statement's current row.
+void ReadSqliteColumn(CSqlData& value, sqlite3_stmt* statement, int column);
+// Binds a value to parameter `parameter` (from 1); texts are bound without a
+// copy, so the value must stay unchanged until the statement is stepped.
+int BindSqliteValue(const CSqlData& value, sqlite3_stmt* statement, int parameter);
+
+// The system's SQL functions (instr, substring, leftstring, rightstring,
+// year, month, day, concat) on a connection.
+void RegisterSqliteFunctions(sqlite3* db);

@@ -1,0 +1,200 @@
+#include "sql/SqlBase.h"
+#include "sql/SqlValues.h"
+#include "tests/sql/engine/EngineSuite.h"
+
+using Strings = std::vector<std::string>;
+
+void EngineTest::SetUp() {
+  std::string why;
+  db = GetParam().open(why);
+  if (!db) GTEST_SKIP() << why;
+  engine().SetShowErrors(false);
+}
+
+namespace {
+
+CSqlField* Column(CSqlData* value, const char* name, int32_t flags = SqlFieldNullable) {
+  auto* f = new CSqlField(value, name);
+  f->SetFlags(f->GetFlags() | flags);
+  return f;
+}
+
+// Coureur (Code key, Nom, Pts), created in the engine's database.
+std::unique_ptr<CSqlTable> CreateCoureur(CSqlEngine& engine, bool withKey = true) {
+  auto t = std::make_unique<CSqlTable>("Coureur");
+  t->AddColumn(Column(new CSqlLong, "Code", withKey ? SqlFieldPrimaryKey : SqlFieldNullable));
+  t->AddColumn(Column(new CSqlChar(30), "Nom"));
+  t->AddColumn(Column(new CSqlDouble, "Pts"));
+  t->SetKeyColumnsFromFlags();
+  EXPECT_TRUE(engine.Execute(engine.CreateTable(t.get()))) << engine.GetErrorText().GetString();
+  return t;
+}
+
+void AddCoureur(CSqlTable& t, int code, const char* nom) {
+  CSqlRecord& r = t.GetRecord();
+  r.SetNullAll(true);
+  if (code >= 0) r.SetLong("Code", code);
+  r.SetString("Nom", nom);
+  t.AddRow(nullptr, t.GetNbRows());
+}
+
+Strings Names(CSqlEngine& engine, const char* where = "") {
+  std::unique_ptr<CSqlTable> t(engine.SelectTable((std::string("Select Nom From Coureur ") + where + " Order By Nom").c_str()));
+  Strings out;
+  if (!t) return {"<error>"};
+  for (int r = 0; r < t->GetNbRows(); ++r) out.push_back(t->GetStringAt(0, r).GetString());
+  return out;
+}
+
+}  // namespace
+
+TEST_P(EngineTest, SaveInsertsThenUpdatesByKey) {
+  auto t = CreateCoureur(engine());
+  AddCoureur(*t, 1, "Dupont");
+  AddCoureur(*t, 2, "Martin");
+  EXPECT_TRUE(engine().Save(t.get(), 0));
+  EXPECT_TRUE(engine().Save(t.get(), 1));
+  EXPECT_TRUE(engine().Exist(t.get(), 0));
+  t->SetString("Nom", 0, "Durand");
+  t->SetDouble("Pts", 0, 12.5);
+  EXPECT_TRUE(engine().Save(t.get(), 0));
+  EXPECT_EQ(Names(engine()), (Strings{"Durand", "Martin"}));
+  std::unique_ptr<CSqlTable> read(engine().SelectTable("Select Code, Pts From Coureur Where Code = 1"));
+  ASSERT_TRUE(read);
+  EXPECT_DOUBLE_EQ(read->GetDouble("Pts", 0), 12.5);
+
+  // From the column record (a negative row).
+  t->GetRecord().SetLong("Code", 2);
+  t->GetRecord().SetString("Nom", "Petit");
+  EXPECT_TRUE(engine().Update(t.get(), -1));
+  EXPECT_EQ(Names(engine()), (Strings{"Durand", "Petit"}));
+}
+
+TEST_P(EngineTest, NullKeyFindsItsOwnRow) {
+  auto t = CreateCoureur(engine(), false);
+  const int keys[] = {0, -1};
+  t->SetKeyColumns(keys);
+  AddCoureur(*t, -1, "Sans code");
+  EXPECT_FALSE(engine().Exist(t.get(), 0));
+  EXPECT_TRUE(engine().Save(t.get(), 0));
+  EXPECT_TRUE(engine().Exist(t.get(), 0));
+  t->SetString("Nom", 0, "Toujours sans code");
+  EXPECT_TRUE(engine().Save(t.get(), 0));  // an update, not a second row
+  EXPECT_EQ(Names(engine()), (Strings{"Toujours sans code"}));
+}
+
+TEST_P(EngineTest, WithoutKeysOrNameNothingIsLookedUp) {
+  auto t = CreateCoureur(engine(), false);
+  AddCoureur(*t, 1, "Dupont");
+  db->TakeSent();
+  EXPECT_FALSE(engine().Exist(t.get(), 0));
+  if (auto sent = db->TakeSent()) EXPECT_TRUE(sent->empty());
+  EXPECT_TRUE(engine().Save(t.get(), 0));
+  EXPECT_TRUE(engine().Save(t.get(), 0));
+  EXPECT_EQ(Names(engine()), (Strings{"Dupont", "Dupont"}));
+
+  CSqlTable unnamed(*t, true);
+  unnamed.SetName("");
+  db->TakeSent();
+  EXPECT_FALSE(engine().Save(&unnamed, 0));
+  EXPECT_FALSE(engine().Update(&unnamed, 0));
+  EXPECT_FALSE(engine().InsertRow(&unnamed, 0));
+  if (auto sent = db->TakeSent()) EXPECT_TRUE(sent->empty());
+}
+
+TEST_P(EngineTest, InsertRowNamesTheSetColumnsOnly) {
+  auto t = CreateCoureur(engine());
+  AddCoureur(*t, 4, "Dupont");
+  db->TakeSent();
+  EXPECT_TRUE(engine().InsertRow(t.get(), 0));
+  if (auto sent = db->TakeSent()) {
+    ASSERT_FALSE(sent->empty());
+    EXPECT_EQ(sent->back().rfind("Insert Into Coureur (Code,Nom)", 0), 0u) << sent->back();
+  }
+  std::unique_ptr<CSqlTable> read(engine().SelectTable("Select Pts From Coureur"));
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->IsNullAt(0, 0));
+}
+
+TEST_P(EngineTest, SelectIntoWithRowLimits) {
+  auto t = CreateCoureur(engine());
+  for (int i = 1; i <= 5; ++i) AddCoureur(*t, i, (std::string("N") + char('0' + i)).c_str());
+  ASSERT_TRUE(engine().InsertAll(t.get()));
+
+  CSqlTable into(*t, false);
+  EXPECT_EQ(engine().SelectInto(&into, "Select Code, Nom, Pts From Coureur Order By Code", true, 2), 3);
+  EXPECT_EQ(into.GetNbRows(), 2);
+  EXPECT_EQ(into.GetRecord().GetString("Nom"), "N3");  // the first row not appended
+  EXPECT_EQ(engine().SelectInto(&into, "Select Code, Nom, Pts From Coureur Where Code <= 2", true, 2), 2);
+  EXPECT_EQ(engine().SelectInto(&into, "Select Code, Nom, Pts From Coureur", false, -1), 5);
+  EXPECT_EQ(into.GetNbRows(), 7);
+  db->TakeSent();
+  EXPECT_EQ(engine().SelectInto(&into, "Select Code, Nom, Pts From Coureur", true, 0), 0);
+  EXPECT_EQ(into.GetNbRows(), 0);
+  if (auto sent = db->TakeSent()) EXPECT_TRUE(sent->empty());
+  EXPECT_EQ(engine().SelectInto(&into, "Select * From Absente"), 0);
+}
+
+TEST_P(EngineTest, SelectTableAndCursors) {
+  auto t = CreateCoureur(engine());
+  AddCoureur(*t, 1, "Dupont");
+  AddCoureur(*t, 2, "Martin");
+  ASSERT_TRUE(engine().InsertAll(t.get()));
+  std::unique_ptr<CSqlTable> read(engine().SelectTable("Select Code, Nom From Coureur Order By Code"));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->GetNbColumns(), 2);
+  EXPECT_EQ(read->GetColumnNameAt(1), "Nom");
+  EXPECT_EQ(read->GetString("Nom", 1), "Martin");
+  EXPECT_EQ(engine().SelectTable("Select * From Absente"), nullptr);
+
+  CSqlRecord record;
+  record.AddField(new CSqlField(new CSqlLong, "Code"));
+  int cursor = engine().OpenCursor("Select Code From Coureur Order By Code", &record);
+  ASSERT_GT(cursor, 0);
+  Strings codes;
+  while (CSqlRecord* row = engine().Foreach(cursor)) codes.push_back(row->GetStringAt(0).GetString());
+  EXPECT_EQ(codes, (Strings{"1", "2"}));
+  EXPECT_EQ(engine().GetCursorCount(), 1);
+  EXPECT_TRUE(engine().CloseCursor(cursor));
+  EXPECT_EQ(engine().GetCursorCount(), 0);
+  EXPECT_EQ(engine().Foreach(cursor), nullptr);
+  EXPECT_EQ(engine().OpenCursor("Select * From Absente", &record), -1);
+}
+
+TEST_P(EngineTest, BulkLoops) {
+  auto t = CreateCoureur(engine());
+  CSqlTable empty(*t, false);
+  EXPECT_TRUE(engine().InsertAll(&empty));
+  EXPECT_FALSE(engine().InsertAll(nullptr));
+  AddCoureur(*t, 1, "Dupont");
+  AddCoureur(*t, 2, "Martin");
+  EXPECT_TRUE(engine().InsertAll(t.get()));
+  t->SetString("Nom", 0, "Durand");
+  AddCoureur(*t, 3, "Petit");
+  EXPECT_TRUE(engine().SaveAll(t.get()));
+  EXPECT_EQ(Names(engine()), (Strings{"Durand", "Martin", "Petit"}));
+}
+
+TEST_P(EngineTest, EightBitTextsRoundTrip) {
+  auto t = CreateCoureur(engine());
+  AddCoureur(*t, 1, "Épreuve d'Alpe à Noël"_w);
+  ASSERT_TRUE(engine().InsertRow(t.get(), 0));
+  std::unique_ptr<CSqlTable> read(engine().SelectTable("Select Nom From Coureur"));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->GetString("Nom", 0), "Épreuve d'Alpe à Noël"_w);
+}
+
+TEST_P(EngineTest, SchemaReadsBackTheCreatedTable) {
+  auto t = CreateCoureur(engine());
+  CSqlBase base;
+  engine().ReadSchema(&base);
+  CSqlTable* read = base.GetTable("Coureur");
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->GetNbColumns(), 3);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(read->GetColumnNameAt(c), t->GetColumnNameAt(c));
+  EXPECT_EQ(read->KeyColumnNames(), "Code");
+  EXPECT_EQ(read->GetTypeName("Code"), "long");
+  EXPECT_EQ(read->GetTypeName("Pts"), "double");
+  EXPECT_FALSE(read->GetColumn(0)->HasFlag(SqlFieldNullable));
+  EXPECT_TRUE(read->GetColumn(1)->HasFlag(SqlFieldNullable));
+}

@@ -1,0 +1,221 @@
+#include "sql/SqlBase.h"
+#include "tests/sql/sqlite/SqliteFixture.h"
+
+using Sent = std::vector<std::string>;
+
+namespace {
+
+std::unique_ptr<CSqlTable> Coureurs(int rows) {
+  auto t = std::make_unique<CSqlTable>("Coureur");
+  t->AddColumn(new CSqlField(new CSqlLong, "Code"));
+  t->AddColumn(new CSqlField(new CSqlString, "Nom"));
+  for (int i = 0; i < rows; ++i) {
+    t->GetRecord().GetField(0)->Set(int32_t{i + 1});
+    t->GetRecord().GetField(1)->Set(CString("N") + CString(static_cast<char>('a' + i)));
+    t->AddRow(nullptr, i);
+  }
+  return t;
+}
+
+}  // namespace
+
+TEST_F(SqliteTest, ErrorTextAndMessageBox) {
+  TestUser user;
+  user.Expect(IDOK, "Execution Impossible de la Requete !");
+  EXPECT_FALSE(engine->Execute("Selct 1", "Lecture des clubs"));
+  const CString& text = engine->GetErrorText();
+  EXPECT_EQ(text.Left(55), "CSqlSqlite::Execute\nLecture des clubs\nExecution Impossi");
+  EXPECT_NE(text.Find("\nSelct 1\n\nErreur n° 1 : "_w), -1) << text.GetString();
+  EXPECT_EQ(text.Right(2), "\n\n");
+
+  engine->SetShowErrors(false);
+  EXPECT_FALSE(engine->Connect(nullptr, ":memory:", nullptr, nullptr));
+  EXPECT_EQ(engine->GetErrorText(), "CSqlSqlite::Connect\nConnexion déja Ouverte ! \n"_w);
+}
+
+TEST_F(SqliteTest, OpenOfAnUnreadableFileFails) {
+  TestUser user;
+  user.Expect(IDOK, "Ouverture de la Base Impossible");
+  CSqlSqlite other("SQLite");
+  EXPECT_FALSE(other.Open());  // no file name: no message
+  EXPECT_FALSE(other.Connect(nullptr, "/nonexistent-folder/x.db", nullptr, nullptr));
+  EXPECT_FALSE(other.IsConnected());
+}
+
+TEST_F(SqliteTest, SelectReadsTheFirstRowOnly) {
+  Raw("Create Table T (a integer, b text); Insert Into T Values (1, 'x'), (2, 'y')");
+  CSqlRecord record;
+  record.AddField(new CSqlField(new CSqlLong, "a"));
+  record.AddField(new CSqlField(new CSqlString, "b"));
+  record.AddField(new CSqlField(new CSqlString, "extra"));
+  record.GetField(2)->Set("kept?");
+  ASSERT_TRUE(engine->Select("Select a, b From T Order By a", &record));
+  EXPECT_EQ(record.GetString("b"), "x");
+  EXPECT_TRUE(record.IsNullAt(2));
+  EXPECT_FALSE(engine->Select("Select a, b From T Where a > 5", &record));
+  EXPECT_TRUE(record.IsNullAt(-1));
+}
+
+TEST_F(SqliteTest, RecordCursorReadsTheFirstRowAtOpening) {
+  Raw("Create Table T (a integer, b varchar(10), c); Insert Into T Values (1, 'x', 2.5), (2, 'y', 3.5)");
+  CSqlRecord record;
+  int cursor = engine->OpenCursorRecord("Select a, b, c From T Order By a", &record);
+  ASSERT_GT(cursor, 0);
+  ASSERT_EQ(record.GetSize(), 3);
+  EXPECT_EQ(record.GetTypeNameAt(0), "long");
+  EXPECT_EQ(record.GetTypeNameAt(1), "char");
+  EXPECT_EQ(record.GetValueAt(1)->GetSize(), 11);
+  EXPECT_EQ(record.GetTypeNameAt(2), "double");  // no declared type: the first row's class
+  EXPECT_EQ(record.GetString("b"), "x");
+  ASSERT_EQ(engine->Foreach(cursor), &record);
+  EXPECT_EQ(record.GetLong("a"), 1);
+  ASSERT_EQ(engine->Foreach(cursor), &record);
+  EXPECT_EQ(record.GetLong("a"), 2);
+  EXPECT_EQ(engine->Foreach(cursor), nullptr);
+  EXPECT_EQ(engine->GetCursorCount(), 1);
+  EXPECT_TRUE(engine->CloseCursor(cursor));
+  EXPECT_FALSE(engine->CloseCursor(cursor));
+  EXPECT_EQ(engine->Foreach(cursor), nullptr);
+
+  CSqlRecord empty;
+  int none = engine->OpenCursorRecord("Select a, b From T Where a > 9", &empty);
+  EXPECT_GT(none, cursor);  // numbers are never reused
+  EXPECT_EQ(empty.GetSize(), 2);
+  EXPECT_TRUE(empty.IsNullAt(-1));
+  EXPECT_EQ(engine->Foreach(none), nullptr);
+  engine->CloseCursor(none);
+}
+
+TEST_F(SqliteTest, CursorFailuresAnswerMinusOne) {
+  TestUser user;
+  engine->SetShowErrors(false);
+  CSqlRecord record;
+  EXPECT_EQ(engine->OpenCursor("Select * From Absente", &record), -1);
+  EXPECT_EQ(engine->OpenCursorRecord("Select * From Absente", &record), -1);
+  // Prepared fine, fails at the first step.
+  EXPECT_EQ(engine->OpenCursorRecord("Select abs(-9223372036854775807 - 1)", &record), -1);
+  EXPECT_NE(engine->GetErrorText().Find("Erreur Ouverture Curseur !"), -1);
+  EXPECT_EQ(engine->GetCursorCount(), 0);
+  EXPECT_EQ(engine->OpenScrollCursor("Select 1", &record, 10), -1);
+  EXPECT_FALSE(engine->CloseScrollCursor(1));
+  EXPECT_EQ(engine->Fetch(1, 1, 0), nullptr);
+}
+
+TEST_F(SqliteTest, TransactionDepth) {
+  TestUser user;
+  engine->SetShowErrors(false);
+  trace->Take();
+  EXPECT_TRUE(engine->Commit(false));  // depth 0: nothing sent
+  EXPECT_TRUE(trace->Take().empty());
+  EXPECT_EQ(engine->GetTransactionCount(), 0);
+  EXPECT_TRUE(engine->Begin());
+  EXPECT_EQ(engine->GetTransactionCount(), 1);
+  EXPECT_TRUE(engine->Commit(false));
+  EXPECT_EQ(trace->Take(), (Sent{"Begin Transaction", "Commit Transaction"}));
+
+  Raw("Create Table T (a integer)");
+  trace->Take();
+  EXPECT_EQ(engine->UpdateInTransaction("T", "a", "a > 1"), 1);
+  EXPECT_EQ(engine->GetTransactionCount(), 1);
+  EXPECT_EQ(trace->Take(), (Sent{"Begin Transaction", "Update T Set a=a Where a > 1"}));
+  EXPECT_EQ(engine->Last(), 1);
+  EXPECT_EQ(engine->GetTransactionCount(), 0);
+  EXPECT_TRUE(engine->Begin());
+  EXPECT_TRUE(engine->Rollback());
+  EXPECT_EQ(engine->GetTransactionCount(), 0);
+}
+
+TEST_F(SqliteTest, BoundInsertSendsPlaceholdersAndRawBytes) {
+  Raw("Create Table Coureur (Code integer primary key, Nom text, Pts double, Ne date)");
+  CSqlRecord record;
+  record.AddField(new CSqlField(new CSqlLong, "Code"));
+  record.AddField(new CSqlField(new CSqlString, "Nom"));
+  record.AddField(new CSqlField(new CSqlDouble, "Pts"));
+  record.AddField(new CSqlField(new CSqlDate, "Ne"));
+  record.GetField(0)->Set(int32_t{7});
+  record.GetField(1)->Set("Épreuve d'Alpe"_w);
+  record.GetField(3)->Set("15/03/2001");
+  trace->Take();
+  ASSERT_TRUE(engine->Insert("Insert Into Coureur (Code,Nom,Ne)", &record));
+  EXPECT_EQ(trace->Take(), (Sent{"Insert Into Coureur (Code,Nom,Ne) VALUES (?,?,?)"}));
+  EXPECT_EQ(engine->GetAutoincrement(), 7);
+  // Windows-1252 bytes, unconverted.
+  EXPECT_EQ(Value("Select hex(Nom) From Coureur"), "C9707265757665206427416C7065");
+  EXPECT_EQ(Value("Select Ne || '' From Coureur"), "2001/03/15");
+
+  record.GetField(0)->Set(int32_t{8});
+  ASSERT_TRUE(engine->Insert("Insert Into Coureur (Code,Nom,Pts,Ne)", &record, nullptr, true));
+  EXPECT_EQ(Value("Select count(*) From Coureur Where Pts Is Null"), "2");
+}
+
+TEST_F(SqliteTest, BulkInsertKeepsSynchronousAndUsesOneTransaction) {
+  Raw("PRAGMA synchronous=FULL; Create Table Coureur (Code integer, Nom text)");
+  auto t = Coureurs(3);
+  trace->Take();
+  ASSERT_TRUE(engine->InsertAll(t.get()));
+  Sent sent = trace->Take();
+  ASSERT_EQ(sent.size(), 5u);
+  EXPECT_EQ(sent.front(), "Begin Transaction");
+  EXPECT_EQ(sent[1], "Insert Into Coureur (Code,Nom) VALUES (?,?)");
+  EXPECT_EQ(sent.back(), "Commit Transaction");
+  EXPECT_EQ(Value("PRAGMA synchronous"), "2");
+  EXPECT_EQ(Value("Select group_concat(Nom, ',') From Coureur"), "Na,Nb,Nc");
+
+  // Inside an open transaction: no transaction of its own.
+  ASSERT_TRUE(engine->Begin());
+  trace->Take();
+  ASSERT_TRUE(engine->BulkInsert("Insert Into Coureur (Code,Nom) VALUES (?,?)", t.get()));
+  for (const std::string& s : trace->Take()) EXPECT_EQ(s, "Insert Into Coureur (Code,Nom) VALUES (?,?)");
+  EXPECT_EQ(engine->GetTransactionCount(), 1);
+  ASSERT_TRUE(engine->Commit());
+  EXPECT_EQ(Value("Select count(*) From Coureur"), "6");
+}
+
+TEST_F(SqliteTest, BulkInsertReportsFailedRowsAndInsertsTheOthers) {
+  TestUser user;
+  user.Expect(IDOK, "Ligne 1 : 2|Nb");
+  Raw("Create Table Coureur (Code integer primary key, Nom text); Insert Into Coureur Values (2, 'old')");
+  auto t = Coureurs(3);
+  EXPECT_FALSE(engine->InsertAll(t.get()));
+  EXPECT_EQ(Value("Select group_concat(Nom, ',') From (Select Nom From Coureur Order By Code)"), "Na,old,Nc");
+
+  engine->SetShowErrors(false);
+  EXPECT_FALSE(engine->BulkInsert("Insert Into Absente (a) VALUES (?)", t.get()));
+  EXPECT_NE(engine->GetErrorText().Find("BulkInsert Impossible !"), -1);
+  EXPECT_EQ(engine->GetTransactionCount(), 0);
+}
+
+TEST_F(SqliteTest, SmallOperationsSendTheirStatements) {
+  Raw("Create Table Coureur (Code integer primary key autoincrement, Nom text);"
+      "Insert Into Coureur (Nom) Values ('a')");
+  trace->Take();
+  EXPECT_TRUE(engine->SetAutoincrement("Coureur", 100));
+  EXPECT_TRUE(engine->Truncate("Coureur"));
+  EXPECT_TRUE(engine->FlushTable("Coureur"));
+  EXPECT_TRUE(engine->FlushTables());
+  EXPECT_EQ(trace->Take(), (Sent{"Update sqlite_sequence Set Seq = 100 Where name = 'Coureur' ", "Delete from Coureur"}));
+  EXPECT_EQ(Value("Select seq From sqlite_sequence"), "100");
+  EXPECT_EQ(engine->Version(), sqlite3_libversion());
+  EXPECT_FALSE(engine->ScrollUpdate(1));
+  EXPECT_FALSE(engine->ScrollInsert(1));
+}
+
+TEST(SqliteEngine, DestructionClosesOpenCursorsAndTheFile) {
+  TempDir dir;
+  std::string file = dir.file("base.db");
+  {
+    CSqlSqlite engine("SQLite");
+    ASSERT_TRUE(engine.Connect(nullptr, file.c_str(), nullptr, nullptr));
+    ASSERT_TRUE(engine.Execute("Create Table T (a integer); Insert Into T Values (1)"));
+    CSqlRecord record;
+    EXPECT_GT(engine.OpenCursorRecord("Select a From T", &record), 0);
+  }
+  CSqlSqlite again("SQLite");
+  ASSERT_TRUE(again.Connect(nullptr, file.c_str(), nullptr, nullptr));
+  CSqlRecord record;
+  record.AddField(new CSqlField(new CSqlLong, "a"));
+  EXPECT_TRUE(again.Select("Select a From T", &record));
+  EXPECT_TRUE(again.Close());
+  EXPECT_FALSE(again.IsConnected());
+  EXPECT_TRUE(again.Close());
+}
