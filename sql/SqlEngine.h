@@ -37,7 +37,8 @@ class CSqlEngine {
 
   // The cloud engine queues statements between these two; others do nothing.
   virtual void BeginBatch();
-  virtual void EndBatch();
+  // True when everything queued went through.
+  virtual bool EndBatch();
 
   // Update when the row's key exists in the database, insert otherwise.
   virtual bool Save(CSqlTable* table, int row);

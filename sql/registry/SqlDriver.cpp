@@ -1,5 +1,7 @@
 #include "sql/registry/SqlDriver.h"
 
+#include "platform/Profile.h"
+#include "platform/UserInterface.h"
 #include "sql/SqlTable.h"
 
 CSqlDriver theSqlDriver;
@@ -19,6 +21,67 @@ void CSqlDriver::SetLocalEngine(CSqlEngine* engine) {
 void CSqlDriver::SetClubTable(CSqlTable* table) {
   if (m_clubTable.get() != table) m_clubTable.reset(table);
 }
+
+void CSqlDriver::ConnectCloud(std::unique_ptr<CSqlCloud>& slot, const char* name, const char* hostKey,
+                              const char* path, bool dllMode, const char* failure) {
+  auto engine = std::make_unique<CSqlCloud>(name);
+  engine->SetProductName(GetProfileString(kCloudSettingsSection, "PRODUCT", "NIVALO"));
+  CString host = GetProfileString(kCloudSettingsSection, hostKey, "");
+  host.Trim();
+  const char* mode = dllMode ? "dll" : "";
+  if (host.IsEmpty() || !engine->Connect(host, path, mode, mode)) {
+    ShowMessageBox(failure, "", MB_OK);
+    return;
+  }
+  slot = std::move(engine);
+}
+
+void CSqlDriver::ConnectCloudVsn(bool dllMode) {
+  ConnectCloud(m_cloudVsn, "CLOUD_VSN", "HOST_VSN", kCloudVsnPath, dllMode,
+               "ERREUR : Connexion à la Base Cloud VSN Impossible ! "_w);
+}
+
+void CSqlDriver::UseCloudVsn() {
+  if (!m_cloudVsn) ConnectCloudVsn(false);
+  if (m_cloudVsn) m_current = m_cloudVsn.get();
+}
+
+void CSqlDriver::ConnectCloudKle(bool dllMode) {
+  if (m_cloudKle) return;
+  ConnectCloud(m_cloudKle, "CLOUD_KLE", "HOST_KLE", kCloudKlePath, dllMode,
+               "ERREUR : Connexion à la Base Cloud KLE Impossible ! "_w);
+}
+
+void CSqlDriver::UseCloudKle() {
+  if (!m_cloudKle) ConnectCloudKle(false);
+  if (m_cloudKle) m_current = m_cloudKle.get();
+}
+
+void CSqlDriver::ConnectCloudPrivateKle() {
+  if (m_cloudPrivateKle) return;
+  ConnectCloud(m_cloudPrivateKle, "CLOUD_PRIVATE_KLE", "HOST_KLE", kCloudPrivateKlePath, true,
+               "ERREUR : Connexion à la Base Cloud KLE Private Impossible ! "_w);
+}
+
+void CSqlDriver::RestorePreviousEngine() {
+  if (!m_previous) return;
+  if (m_previous == m_cloudKle.get())
+    m_current = m_previous;
+  else if (m_previous == m_cloudPrivateKle.get())
+    m_current = m_previous;
+  else if (m_previous == m_cloudVsn.get())
+    UseCloudVsn();
+  m_previous = nullptr;
+}
+
+CString CSqlDriver::GetCloudName() {
+  CSqlEngine* current = theSqlDriver.m_current;
+  if (current && (current == theSqlDriver.m_cloudVsn.get() || current == theSqlDriver.m_cloudKle.get()))
+    return static_cast<CSqlCloud*>(current)->GetUser();
+  return CString();
+}
+
+CString CSqlDriver::GetCloudVsnName() const { return m_cloudVsn ? m_cloudVsn->GetUser() : CString(); }
 
 CString CSqlDriver::CreateTable(CSqlTable* table) {
   if (!m_current || !table) return CString();

@@ -3,10 +3,13 @@
 // competition database goes. `theSqlDriver` is the process's registry; the
 // in-memory INI store keeps one of its own.
 //
-// The cloud operations (ConnectCloudVsn, UseCloudVsn, ConnectCloudKle,
-// UseCloudKle, ConnectCloudPrivateKle, RestorePreviousEngine, GetCloudName,
-// GetCloudVsnName) are added with the cloud engine; the three cloud slots
-// are here already so that the registry's shape does not change then.
+// The cloud engines are made and connected on demand. The hosts of their
+// services are settings of the installation, read from the application
+// profile, section "CLOUD": "HOST_VSN" for the federation's service,
+// "HOST_KLE" for the ski-school organisation's two services; a host may
+// begin with "https://". "PRODUCT" is the product name sent at login
+// ("NIVALO" by default). No address is built in: without a host setting the
+// service cannot be reached and its connection fails.
 #pragma once
 
 #include <memory>
@@ -14,10 +17,15 @@
 #include "platform/CObject.h"
 #include "platform/CString.h"
 #include "sql/SqlEngine.h"
+#include "sql/cloud/SqlCloud.h"
 
-class CSqlCloud;
 class CSqlRecord;
 class CSqlTable;
+
+inline constexpr const char* kCloudSettingsSection = "CLOUD";
+inline constexpr const char* kCloudVsnPath = "/inscription/adv/cloudVSN/";
+inline constexpr const char* kCloudKlePath = "/adv/cloudKLE/";
+inline constexpr const char* kCloudPrivateKlePath = "/adv/cloudPrivate/";
 
 class CSqlDriver {
  public:
@@ -39,9 +47,28 @@ class CSqlDriver {
   // engines that pointed at the old one are cleared.
   void SetLocalEngine(CSqlEngine* engine);
   // The cloud slots, filled by the cloud operations.
-  CSqlEngine* GetCloudVsn() const { return m_cloudVsn.get(); }
-  CSqlEngine* GetCloudKle() const { return m_cloudKle.get(); }
-  CSqlEngine* GetCloudPrivateKle() const { return m_cloudPrivateKle.get(); }
+  CSqlCloud* GetCloudVsn() const { return m_cloudVsn.get(); }
+  CSqlCloud* GetCloudKle() const { return m_cloudKle.get(); }
+  CSqlCloud* GetCloudPrivateKle() const { return m_cloudPrivateKle.get(); }
+
+  // Cloud engines. A connection that fails shows the service's message and
+  // leaves the slot empty; the current engine does not change then.
+  void ConnectCloudVsn(bool dllMode);
+  // Connects the federation engine when there is none, then makes it current.
+  void UseCloudVsn();
+  // Nothing when the engine exists.
+  void ConnectCloudKle(bool dllMode);
+  void UseCloudKle();
+  // Always without a login.
+  void ConnectCloudPrivateKle();
+  // The previous engine becomes current again when it is a cloud engine;
+  // the previous slot is emptied in every case.
+  void RestorePreviousEngine();
+  // The user identity text of theSqlDriver's current engine when that is
+  // its federation or ski-school engine; empty otherwise.
+  static CString GetCloudName();
+  // The user identity text of this registry's federation engine, or empty.
+  CString GetCloudVsnName() const;
   // The clubs that the federation cloud user may see (CBase::GetTableClubsMatric).
   CSqlTable* GetClubTable() const { return m_clubTable.get(); }
   void SetClubTable(CSqlTable* table);
@@ -63,11 +90,16 @@ class CSqlDriver {
   CSqlEngine* m_previous = nullptr;
   int m_localInstalled = 0;
   std::unique_ptr<CSqlEngine> m_local;
-  std::unique_ptr<CSqlEngine> m_cloudVsn;         // "CLOUD_VSN"
-  std::unique_ptr<CSqlEngine> m_cloudKle;         // "CLOUD_KLE"
-  std::unique_ptr<CSqlEngine> m_cloudPrivateKle;  // "CLOUD_PRIVATE_KLE"
+  std::unique_ptr<CSqlCloud> m_cloudVsn;         // "CLOUD_VSN"
+  std::unique_ptr<CSqlCloud> m_cloudKle;         // "CLOUD_KLE"
+  std::unique_ptr<CSqlCloud> m_cloudPrivateKle;  // "CLOUD_PRIVATE_KLE"
   std::unique_ptr<CSqlTable> m_clubTable;
   std::unique_ptr<CObject> m_spare;
+
+ private:
+  // Creates, connects and stores a cloud engine, or shows the failure.
+  void ConnectCloud(std::unique_ptr<CSqlCloud>& slot, const char* name, const char* hostKey,
+                    const char* path, bool dllMode, const char* failure);
 };
 
 extern CSqlDriver theSqlDriver;

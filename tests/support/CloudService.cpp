@@ -240,7 +240,7 @@ bool LoopbackCloudService::ParseMultipart(const std::string& contentType, const 
 void LoopbackCloudService::Serve() {
   while (!m_stop) {
     pollfd p{m_listen, POLLIN, 0};
-    int r = ::poll(&p, 1, 50);
+    int r = ::poll(&p, 1, 20);
     if (r <= 0) continue;
     int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
