@@ -163,6 +163,8 @@ enum : UINT {
 enum : UINT { TTN_FIRST = 0U - 520U, TTN_GETDISPINFO = TTN_FIRST - 0, TTN_SHOW = TTN_FIRST - 1, TTN_POP = TTN_FIRST - 2 };
 enum : UINT { TTDT_AUTOMATIC = 0, TTDT_RESHOW = 1, TTDT_AUTOPOP = 2, TTDT_INITIAL = 3 };
 
+inline LPTSTR const LPSTR_TEXTCALLBACK = reinterpret_cast<LPTSTR>(-1);
+
 struct TOOLINFO {
   UINT cbSize;
   UINT uFlags;

@@ -16,6 +16,7 @@ struct DialogControl {
   DWORD style;        // WS_CHILD and WS_VISIBLE are added
   int x, y, cx, cy;
   DWORD exStyle = 0;
+  bool visible = true;
 };
 
 // A dialog resource: id, caption, style, size (client area, dialog units)

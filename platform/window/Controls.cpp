@@ -1,0 +1,1162 @@
+#include "platform/window/Controls.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/window/Dialog.h"
+#include "platform/window/PaintDC.h"
+#include "platform/window/UserDraw.h"
+#include "platform/window/WindowInternal.h"
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+IMPLEMENT_DYNAMIC(CListBox, CWnd)
+IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
+IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
+
+using windowlayer::Data;
+using windowlayer::NotifyParent;
+using windowlayer::Record;
+
+namespace {
+
+constexpr int kItemHeight = 16;
+constexpr int kComboHeight = 21;
+
+DWORD Style(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)); }
+CRect Client(HWND h) {
+  CRect c;
+  GetClientRect(h, &c);
+  return c;
+}
+POINT PointOf(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
+
+void DrawLabel(CDC& dc, HWND h, CRect r, UINT format, bool enabled) {
+  dc.SetBkMode(TRANSPARENT);
+  CString text = GetWindowTextString(h);
+  if (!enabled) {
+    CRect shadow = r;
+    shadow.OffsetRect(1, 1);
+    dc.SetTextColor(GetSysColor(COLOR_BTNHIGHLIGHT));
+    dc.DrawText(text, &shadow, format);
+    dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
+  } else {
+    dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+  }
+  dc.DrawText(text, &r, format);
+}
+
+// Buttons: push buttons, check boxes, radio buttons, group boxes.
+
+struct ButtonData : ClassData {
+  UINT check = BST_UNCHECKED;
+  bool pushed = false;
+};
+
+DWORD ButtonType(HWND h) { return Style(h) & BS_TYPEMASK; }
+
+void ButtonClicked(HWND h) {
+  ButtonData* d = Data<ButtonData>(h);
+  switch (ButtonType(h)) {
+    case BS_AUTOCHECKBOX: d->check = d->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED; break;
+    case BS_AUTO3STATE: d->check = (d->check + 1) % 3; break;
+    case BS_AUTORADIOBUTTON: {
+      HWND parent = GetParent(h);
+      // The other buttons of the group lose their check.
+      for (HWND c = h; c;) {
+        c = GetNextDlgGroupItem(parent, c, FALSE);
+        if (!c || c == h) break;
+        if ((Style(c) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) SendMessage(c, BM_SETCHECK, BST_UNCHECKED);
+      }
+      d->check = BST_CHECKED;
+      break;
+    }
+    default: break;
+  }
+  InvalidateRect(h, nullptr, TRUE);
+  NotifyParent(h, BN_CLICKED);
+}
+
+void PaintButton(HWND h) {
+  CPaintDC dc(CWnd::FromHandle(h));
+  ButtonData* d = Data<ButtonData>(h);
+  CRect r = Client(h);
+  const bool enabled = IsWindowEnabled(h);
+  const DWORD type = ButtonType(h);
+  if (type == BS_GROUPBOX) {
+    CRect frame = r;
+    frame.top += 6;
+    DrawEdge(&dc, &frame, EDGE_ETCHED, BF_RECT);
+    CString text = GetWindowTextString(h);
+    if (!text.IsEmpty()) {
+      CSize size = dc.GetTextExtent(text);
+      CRect t(8, 0, 8 + size.cx + 4, size.cy);
+      dc.FillSolidRect(&t, GetSysColor(COLOR_BTNFACE));
+      t.left += 2;
+      DrawLabel(dc, h, t, DT_LEFT | DT_SINGLELINE, enabled);
+    }
+    return;
+  }
+  if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||
+      type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+    const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+    CRect box(0, (r.Height() - 13) / 2, 13, (r.Height() - 13) / 2 + 13);
+    UINT state = (radio ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | (d->check ? DFCS_CHECKED : 0) |
+                 (d->pushed ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE);
+    DrawFrameControl(&dc, &box, DFC_BUTTON, state);
+    CRect text(17, 0, r.right, r.bottom);
+    DrawLabel(dc, h, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled);
+    return;
+  }
+  UINT state = DFCS_BUTTONPUSH | (d->pushed ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE);
+  DrawFrameControl(&dc, &r, DFC_BUTTON, state);
+  if (type == BS_DEFPUSHBUTTON) {
+    CBrush black(GetSysColor(COLOR_WINDOWFRAME));
+    dc.FrameRect(&r, &black);
+  }
+  CRect text = r;
+  if (d->pushed) text.OffsetRect(1, 1);
+  DrawLabel(dc, h, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
+  if (GetFocus() == h) {
+    CRect f = r;
+    f.DeflateRect(4, 4);
+    DrawFocusRect(&dc, &f);
+  }
+}
+
+LRESULT ButtonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  ButtonData* d = Data<ButtonData>(h);
+  const DWORD type = ButtonType(h);
+  switch (message) {
+    case WM_GETDLGCODE:
+      if (type == BS_GROUPBOX) return DLGC_STATIC;
+      if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+      if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+      if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+      return DLGC_BUTTON;
+    case WM_NCHITTEST:
+      if (type == BS_GROUPBOX) return HTTRANSPARENT;
+      return DefWindowProc(h, message, wParam, lParam);
+    case BM_GETCHECK: return d->check;
+    case BM_SETCHECK:
+      if (d->check != static_cast<UINT>(wParam)) {
+        d->check = static_cast<UINT>(wParam);
+        InvalidateRect(h, nullptr, TRUE);
+      }
+      return 0;
+    case BM_GETSTATE: return d->check | (d->pushed ? BST_PUSHED : 0) | (GetFocus() == h ? BST_FOCUS : 0);
+    case BM_SETSTATE:
+      d->pushed = wParam != 0;
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case BM_SETSTYLE:
+      SetWindowLong(h, GWL_STYLE, static_cast<LONG>((Style(h) & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFF)));
+      if (lParam) InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case BM_CLICK:
+      if (IsWindowEnabled(h)) ButtonClicked(h);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      SetFocus(h);
+      SetCapture(h);
+      d->pushed = true;
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case WM_LBUTTONUP: {
+      const bool wasPushed = d->pushed;
+      d->pushed = false;
+      if (GetCapture() == h) ReleaseCapture();
+      InvalidateRect(h, nullptr, TRUE);
+      if (wasPushed && Client(h).PtInRect(PointOf(lParam))) ButtonClicked(h);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE) {
+        d->pushed = true;
+        InvalidateRect(h, nullptr, TRUE);
+      }
+      return 0;
+    case WM_KEYUP:
+      if (wParam == VK_SPACE && d->pushed) {
+        d->pushed = false;
+        ButtonClicked(h);
+      }
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case WM_PAINT:
+      PaintButton(h);
+      return 0;
+    default: return DefWindowProc(h, message, wParam, lParam);
+  }
+}
+
+// Edit boxes.
+
+struct EditData : ClassData {
+  int start = 0;
+  int end = 0;
+  int limit = 30000;
+  bool modified = false;
+};
+
+void EditReplace(HWND h, const CString& insert, bool notify) {
+  EditData* d = Data<EditData>(h);
+  HWND__* r = Record(h);
+  CString text = r->text;
+  int a = std::clamp(std::min(d->start, d->end), 0, text.GetLength());
+  int b = std::clamp(std::max(d->start, d->end), 0, text.GetLength());
+  CString add = insert;
+  const DWORD style = Style(h);
+  if (style & ES_UPPERCASE) add.MakeUpper();
+  if (style & ES_LOWERCASE) add.MakeLower();
+  int room = d->limit - (text.GetLength() - (b - a));
+  if (room < add.GetLength()) {
+    add = add.Left(std::max(0, room));
+    if (notify) NotifyParent(h, EN_MAXTEXT);
+  }
+  r->text = text.Left(a) + add + text.Mid(b);
+  d->start = d->end = a + add.GetLength();
+  d->modified = true;
+  InvalidateRect(h, nullptr, TRUE);
+  if (notify) {
+    NotifyParent(h, EN_UPDATE);
+    NotifyParent(h, EN_CHANGE);
+  }
+}
+
+void PaintEdit(HWND h) {
+  CPaintDC dc(CWnd::FromHandle(h));
+  CRect r = Client(h);
+  const bool enabled = IsWindowEnabled(h);
+  const DWORD style = Style(h);
+  dc.FillSolidRect(&r, GetSysColor(enabled && !(style & ES_READONLY) ? COLOR_WINDOW : COLOR_BTNFACE));
+  CString text = GetWindowTextString(h);
+  if (style & ES_PASSWORD) text = CString('*', text.GetLength());
+  CRect t = r;
+  t.DeflateRect(2, 1);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  UINT align = (style & ES_RIGHT) ? DT_RIGHT : (style & ES_CENTER) ? DT_CENTER : DT_LEFT;
+  dc.DrawText(text, &t, align | ((style & ES_MULTILINE) ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER)) | DT_NOPREFIX);
+}
+
+LRESULT EditProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  EditData* d = Data<EditData>(h);
+  const DWORD style = Style(h);
+  const int length = Record(h)->text.GetLength();
+  switch (message) {
+    case WM_GETDLGCODE:
+      if ((style & ES_MULTILINE) && (style & ES_WANTRETURN)) return DLGC_WANTALLKEYS | DLGC_HASSETSEL | DLGC_WANTCHARS;
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_SETTEXT: {
+      DefWindowProc(h, message, wParam, lParam);
+      d->start = d->end = 0;
+      d->modified = false;
+      NotifyParent(h, EN_UPDATE);
+      NotifyParent(h, EN_CHANGE);
+      return TRUE;
+    }
+    case EM_GETSEL:
+      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(std::min(d->start, d->end));
+      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(std::max(d->start, d->end));
+      return MAKELONG(static_cast<unsigned>(std::min(d->start, d->end)), static_cast<unsigned>(std::max(d->start, d->end)));
+    case EM_SETSEL: {
+      int a = static_cast<int>(static_cast<std::intptr_t>(wParam)), b = static_cast<int>(lParam);
+      if (a < 0) {
+        d->start = d->end = std::clamp(d->end, 0, length);
+        return 0;
+      }
+      if (b < 0 || b > length) b = length;
+      d->start = std::min(a, length);
+      d->end = b;
+      return 0;
+    }
+    case EM_REPLACESEL:
+      EditReplace(h, lParam ? reinterpret_cast<const char*>(lParam) : "", false);
+      return 0;
+    case EM_LIMITTEXT: d->limit = wParam ? static_cast<int>(wParam) : 0x7FFFFFFE; return 0;
+    case EM_GETLIMITTEXT: return d->limit;
+    case EM_SETREADONLY:
+      SetWindowLong(h, GWL_STYLE, static_cast<LONG>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
+      InvalidateRect(h, nullptr, TRUE);
+      return TRUE;
+    case EM_GETMODIFY: return d->modified;
+    case EM_SETMODIFY: d->modified = wParam != 0; return 0;
+    case EM_GETLINECOUNT: {
+      CString text = Record(h)->text;
+      int lines = 1;
+      for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] == '\n') ++lines;
+      return lines;
+    }
+    case WM_CHAR: {
+      if (style & ES_READONLY) {
+        if (wParam == 3) SendMessage(h, WM_COPY);
+        return 0;
+      }
+      unsigned ch = static_cast<unsigned>(wParam) & 0xFF;
+      if (ch == 3) return SendMessage(h, WM_COPY);
+      if (ch == 22) return SendMessage(h, WM_PASTE);
+      if (ch == 24) return SendMessage(h, WM_CUT);
+      if (ch == 1) {
+        d->start = 0;
+        d->end = length;
+        return 0;
+      }
+      if (ch == 8) {
+        if (d->start == d->end && d->start > 0) --d->start;
+        EditReplace(h, "", true);
+        return 0;
+      }
+      if (ch == '\r') {
+        if ((style & ES_MULTILINE) && (style & ES_WANTRETURN)) EditReplace(h, "\r\n", true);
+        return 0;
+      }
+      if (ch < 32 && ch != '\t') return 0;
+      if ((style & ES_NUMBER) && (ch < '0' || ch > '9')) {
+        MessageBeep(0);
+        return 0;
+      }
+      EditReplace(h, CString(static_cast<char>(ch)), true);
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      const bool shift = GetKeyState(VK_SHIFT) < 0;
+      int caret = d->end;
+      switch (wParam) {
+        case VK_DELETE:
+          if (style & ES_READONLY) return 0;
+          if (d->start == d->end && d->end < length) ++d->end;
+          EditReplace(h, "", true);
+          return 0;
+        case VK_LEFT: caret = std::max(0, caret - 1); break;
+        case VK_RIGHT: caret = std::min(length, caret + 1); break;
+        case VK_HOME: caret = 0; break;
+        case VK_END: caret = length; break;
+        default: return 0;
+      }
+      d->end = caret;
+      if (!shift) d->start = caret;
+      return 0;
+    }
+    case WM_COPY:
+    case WM_CUT: {
+      int a = std::min(d->start, d->end), b = std::max(d->start, d->end);
+      if (a == b || (style & ES_PASSWORD)) return 0;
+      if (OpenClipboard(h)) {
+        EmptyClipboard();
+        SetClipboardText(Record(h)->text.Mid(a, b - a));
+        CloseClipboard();
+      }
+      if (message == WM_CUT && !(style & ES_READONLY)) EditReplace(h, "", true);
+      return 0;
+    }
+    case WM_PASTE:
+      if (!(style & ES_READONLY) && OpenClipboard(h)) {
+        CString text = GetClipboardText();
+        CloseClipboard();
+        if (!(style & ES_MULTILINE)) {
+          int cut = text.FindOneOf("\r\n");
+          if (cut >= 0) text = text.Left(cut);
+        }
+        EditReplace(h, text, true);
+      }
+      return 0;
+    case WM_CLEAR:
+      if (!(style & ES_READONLY)) EditReplace(h, "", true);
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(h);
+      return 0;
+    case WM_SETFOCUS:
+      InvalidateRect(h, nullptr, FALSE);
+      NotifyParent(h, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      InvalidateRect(h, nullptr, FALSE);
+      NotifyParent(h, EN_KILLFOCUS);
+      return 0;
+    case WM_PAINT:
+      PaintEdit(h);
+      return 0;
+    default: return DefWindowProc(h, message, wParam, lParam);
+  }
+}
+
+// Statics.
+
+LRESULT StaticProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  const DWORD style = Style(h);
+  switch (message) {
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_NCHITTEST:
+      if (!(style & SS_NOTIFY)) return HTTRANSPARENT;
+      return DefWindowProc(h, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+      if (style & SS_NOTIFY) NotifyParent(h, STN_CLICKED);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      if (style & SS_NOTIFY) NotifyParent(h, STN_DBLCLK);
+      return 0;
+    case WM_PAINT: {
+      CPaintDC dc(CWnd::FromHandle(h));
+      CRect r = Client(h);
+      switch (style & SS_TYPEMASK) {
+        case SS_BLACKRECT: dc.FillSolidRect(&r, GetSysColor(COLOR_WINDOWFRAME)); return 0;
+        case SS_GRAYRECT: dc.FillSolidRect(&r, GetSysColor(COLOR_BTNSHADOW)); return 0;
+        case SS_WHITERECT: dc.FillSolidRect(&r, GetSysColor(COLOR_WINDOW)); return 0;
+        case SS_BLACKFRAME: {
+          CBrush frame(GetSysColor(COLOR_WINDOWFRAME));
+          dc.FrameRect(&r, &frame);
+          return 0;
+        }
+        case SS_ETCHEDHORZ: {
+          CRect e(r.left, r.top, r.right, r.top + 2);
+          DrawEdge(&dc, &e, EDGE_ETCHED, BF_TOP);
+          return 0;
+        }
+        case SS_ICON: return 0;
+        default: break;
+      }
+      UINT align = (style & SS_TYPEMASK) == SS_CENTER ? DT_CENTER : (style & SS_TYPEMASK) == SS_RIGHT ? DT_RIGHT : DT_LEFT;
+      UINT v = (style & SS_CENTERIMAGE) ? (DT_SINGLELINE | DT_VCENTER) : DT_WORDBREAK;
+      DrawLabel(dc, h, r, align | v, IsWindowEnabled(h));
+      return 0;
+    }
+    default: return DefWindowProc(h, message, wParam, lParam);
+  }
+}
+
+// Lists shared by list boxes and combo boxes.
+
+struct ListItem {
+  CString text;
+  DWORD_PTR data = 0;
+  bool selected = false;
+};
+
+struct ListData : ClassData {
+  std::vector<ListItem> items;
+  int current = -1;
+  int top = 0;
+  int limit = 0;
+  bool dropped = false;
+  int droppedHeight = 0;
+};
+
+int Insert(ListData* d, int index, const char* text, bool sorted) {
+  ListItem item;
+  item.text = text ? text : "";
+  if (sorted) {
+    index = 0;
+    while (index < static_cast<int>(d->items.size()) && d->items[index].text.CompareNoCase(item.text) <= 0) ++index;
+  } else if (index < 0 || index > static_cast<int>(d->items.size())) {
+    index = static_cast<int>(d->items.size());
+  }
+  d->items.insert(d->items.begin() + index, item);
+  if (d->current >= index) ++d->current;
+  return index;
+}
+
+int Find(const ListData* d, int start, const char* text, bool exact) {
+  const int n = static_cast<int>(d->items.size());
+  if (n == 0 || !text) return -1;
+  CString wanted(text);
+  for (int k = 1; k <= n; ++k) {
+    int i = ((start < 0 ? -1 : start) + k) % n;
+    const CString& t = d->items[i].text;
+    if (exact ? t.CompareNoCase(wanted) == 0 : t.Left(wanted.GetLength()).CompareNoCase(wanted) == 0) return i;
+  }
+  return -1;
+}
+
+LRESULT CopyText(const ListData* d, WPARAM index, LPARAM buffer) {
+  int i = static_cast<int>(index);
+  if (i < 0 || i >= static_cast<int>(d->items.size())) return -1;
+  if (buffer) std::strcpy(reinterpret_cast<char*>(buffer), d->items[i].text.GetString());
+  return d->items[i].text.GetLength();
+}
+
+// Combo boxes.
+
+bool HasEdit(HWND h) { return (Style(h) & 0x3) != CBS_DROPDOWNLIST; }
+
+void ComboSelect(HWND h, int index, bool notify) {
+  ListData* d = Data<ListData>(h);
+  if (index < -1 || index >= static_cast<int>(d->items.size())) return;
+  d->current = index;
+  Record(h)->text = index >= 0 ? d->items[index].text : CString();
+  InvalidateRect(h, nullptr, TRUE);
+  if (notify) NotifyParent(h, CBN_SELCHANGE);
+}
+
+void PaintCombo(HWND h) {
+  CPaintDC dc(CWnd::FromHandle(h));
+  CRect r = Client(h);
+  const bool enabled = IsWindowEnabled(h);
+  CBrush frame(GetSysColor(COLOR_BTNSHADOW));
+  dc.FillSolidRect(&r, GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+  dc.FrameRect(&r, &frame);
+  int side = std::min(GetSystemMetrics(SM_CXVSCROLL), r.Height() - 2);
+  CRect button(r.right - side - 1, r.top + 1, r.right - 1, r.bottom - 1);
+  DrawFrameControl(&dc, &button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (enabled ? 0 : DFCS_INACTIVE));
+  CRect text(r.left + 3, r.top, button.left - 1, r.bottom);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  dc.DrawText(GetWindowTextString(h), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  ListData* d = Data<ListData>(h);
+  const bool sorted = (Style(h) & CBS_SORT) != 0;
+  const int count = static_cast<int>(d->items.size());
+  switch (message) {
+    case WM_CREATE: {
+      // The template's height is the dropped list's; the box keeps one line.
+      HWND__* r = Record(h);
+      d->droppedHeight = r->rect.Height();
+      r->rect.bottom = r->rect.top + kComboHeight;
+      return 0;
+    }
+    case WM_WINDOWPOSCHANGING: {
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+      if (!(pos->flags & SWP_NOSIZE)) {
+        d->droppedHeight = pos->cy;
+        pos->cy = kComboHeight;
+      }
+      return 0;
+    }
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (HasEdit(h) ? DLGC_HASSETSEL : 0);
+    case CB_ADDSTRING: return Insert(d, -1, reinterpret_cast<const char*>(lParam), sorted);
+    case CB_INSERTSTRING: return Insert(d, static_cast<int>(static_cast<std::intptr_t>(wParam)), reinterpret_cast<const char*>(lParam), false);
+    case CB_DELETESTRING: {
+      int i = static_cast<int>(wParam);
+      if (i < 0 || i >= count) return CB_ERR;
+      d->items.erase(d->items.begin() + i);
+      if (d->current == i) ComboSelect(h, -1, false);
+      else if (d->current > i) --d->current;
+      return count - 1;
+    }
+    case CB_RESETCONTENT:
+      d->items.clear();
+      d->current = -1;
+      if (!HasEdit(h)) Record(h)->text.Empty();
+      InvalidateRect(h, nullptr, TRUE);
+      return CB_OKAY;
+    case CB_GETCOUNT: return count;
+    case CB_GETCURSEL: return d->current;
+    case CB_SETCURSEL: {
+      int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
+      if (i < 0 || i >= count) {
+        ComboSelect(h, -1, false);
+        return CB_ERR;
+      }
+      ComboSelect(h, i, false);
+      return i;
+    }
+    case CB_GETLBTEXT: return CopyText(d, wParam, lParam);
+    case CB_GETLBTEXTLEN: {
+      int i = static_cast<int>(wParam);
+      return i >= 0 && i < count ? d->items[i].text.GetLength() : CB_ERR;
+    }
+    case CB_FINDSTRING: return Find(d, static_cast<int>(static_cast<std::intptr_t>(wParam)), reinterpret_cast<const char*>(lParam), false);
+    case CB_FINDSTRINGEXACT: return Find(d, static_cast<int>(static_cast<std::intptr_t>(wParam)), reinterpret_cast<const char*>(lParam), true);
+    case CB_SELECTSTRING: {
+      int i = Find(d, static_cast<int>(static_cast<std::intptr_t>(wParam)), reinterpret_cast<const char*>(lParam), false);
+      if (i >= 0) ComboSelect(h, i, false);
+      return i;
+    }
+    case CB_GETITEMDATA: {
+      int i = static_cast<int>(wParam);
+      return i >= 0 && i < count ? static_cast<LRESULT>(d->items[i].data) : CB_ERR;
+    }
+    case CB_SETITEMDATA: {
+      int i = static_cast<int>(wParam);
+      if (i < 0 || i >= count) return CB_ERR;
+      d->items[i].data = static_cast<DWORD_PTR>(lParam);
+      return CB_OKAY;
+    }
+    case CB_SHOWDROPDOWN:
+      if ((wParam != 0) != d->dropped) {
+        d->dropped = wParam != 0;
+        NotifyParent(h, d->dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+      }
+      return TRUE;
+    case CB_GETDROPPEDSTATE: return d->dropped;
+    case CB_LIMITTEXT: d->limit = static_cast<int>(wParam); return TRUE;
+    case CB_GETEDITSEL: return MAKELONG(0u, static_cast<unsigned>(Record(h)->text.GetLength()));
+    case CB_SETEDITSEL: return TRUE;
+    case WM_LBUTTONDOWN:
+      SetFocus(h);
+      SendMessage(h, CB_SHOWDROPDOWN, !d->dropped);
+      return 0;
+    case WM_KEYDOWN: {
+      int next = d->current;
+      if (wParam == VK_DOWN) next = std::min(count - 1, d->current + 1);
+      else if (wParam == VK_UP) next = std::max(0, d->current - 1);
+      else if (wParam == VK_F4) {
+        SendMessage(h, CB_SHOWDROPDOWN, !d->dropped);
+        return 0;
+      } else return 0;
+      if (next != d->current && next >= 0) ComboSelect(h, next, true);
+      return 0;
+    }
+    case WM_CHAR: {
+      unsigned ch = static_cast<unsigned>(wParam) & 0xFF;
+      if (!HasEdit(h)) {
+        if (ch < 32) return 0;
+        int i = Find(d, d->current, CString(static_cast<char>(ch)), false);
+        if (i >= 0 && i != d->current) ComboSelect(h, i, true);
+        return 0;
+      }
+      CString& text = Record(h)->text;
+      if (ch == 8) {
+        if (!text.IsEmpty()) text = text.Left(text.GetLength() - 1);
+      } else if (ch >= 32) {
+        if (d->limit > 0 && text.GetLength() >= d->limit) return 0;
+        text += static_cast<char>(ch);
+        if (Style(h) & CBS_UPPERCASE) text.MakeUpper();
+      } else {
+        return 0;
+      }
+      d->current = Find(d, -1, text, true);
+      InvalidateRect(h, nullptr, TRUE);
+      NotifyParent(h, CBN_EDITUPDATE);
+      NotifyParent(h, CBN_EDITCHANGE);
+      return 0;
+    }
+    case WM_SETTEXT:
+      if (!HasEdit(h)) {
+        int i = Find(d, -1, reinterpret_cast<const char*>(lParam), true);
+        if (i < 0) return CB_ERR;
+        ComboSelect(h, i, false);
+        return TRUE;
+      }
+      return DefWindowProc(h, message, wParam, lParam);
+    case WM_SETFOCUS: NotifyParent(h, CBN_SETFOCUS); return 0;
+    case WM_KILLFOCUS:
+      if (d->dropped) SendMessage(h, CB_SHOWDROPDOWN, FALSE);
+      NotifyParent(h, CBN_KILLFOCUS);
+      return 0;
+    case WM_PAINT: PaintCombo(h); return 0;
+    default: return DefWindowProc(h, message, wParam, lParam);
+  }
+}
+
+// List boxes.
+
+bool MultiSelect(HWND h) { return (Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+
+void ListNotify(HWND h, UINT code) {
+  if (Style(h) & LBS_NOTIFY) NotifyParent(h, code);
+}
+
+void PaintList(HWND h) {
+  CPaintDC dc(CWnd::FromHandle(h));
+  ListData* d = Data<ListData>(h);
+  CRect r = Client(h);
+  dc.FillSolidRect(&r, GetSysColor(IsWindowEnabled(h) ? COLOR_WINDOW : COLOR_BTNFACE));
+  dc.SetBkMode(TRANSPARENT);
+  for (int i = d->top, y = 0; i < static_cast<int>(d->items.size()) && y < r.bottom; ++i, y += kItemHeight) {
+    CRect line(0, y, r.right, y + kItemHeight);
+    const bool selected = MultiSelect(h) ? d->items[i].selected : i == d->current;
+    if (selected) dc.FillSolidRect(&line, GetSysColor(COLOR_HIGHLIGHT));
+    dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    line.left += 2;
+    dc.DrawText(d->items[i].text, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+}
+
+LRESULT ListProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  ListData* d = Data<ListData>(h);
+  const int count = static_cast<int>(d->items.size());
+  switch (message) {
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case LB_ADDSTRING: return Insert(d, -1, reinterpret_cast<const char*>(lParam), (Style(h) & LBS_SORT) != 0);
+    case LB_INSERTSTRING: return Insert(d, static_cast<int>(static_cast<std::intptr_t>(wParam)), reinterpret_cast<const char*>(lParam), false);
+    case LB_DELETESTRING: {
+      int i = static_cast<int>(wParam);
+      if (i < 0 || i >= count) return LB_ERR;
+      d->items.erase(d->items.begin() + i);
+      if (d->current == i) d->current = -1;
+      else if (d->current > i) --d->current;
+      InvalidateRect(h, nullptr, TRUE);
+      return count - 1;
+    }
+    case LB_RESETCONTENT:
+      d->items.clear();
+      d->current = -1;
+      d->top = 0;
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case LB_GETCOUNT: return count;
+    case LB_GETCURSEL: return d->current;
+    case LB_SETCURSEL: {
+      int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
+      d->current = i >= 0 && i < count ? i : -1;
+      InvalidateRect(h, nullptr, TRUE);
+      return i >= 0 && i < count ? i : LB_ERR;
+    }
+    case LB_SETSEL: {
+      int i = static_cast<int>(lParam);
+      if (i == -1) {
+        for (ListItem& item : d->items) item.selected = wParam != 0;
+      } else if (i >= 0 && i < count) {
+        d->items[i].selected = wParam != 0;
+        d->current = i;
+      } else {
+        return LB_ERR;
+      }
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
+    case LB_GETSEL: {
+      int i = static_cast<int>(wParam);
+      if (i < 0 || i >= count) return LB_ERR;
+      return MultiSelect(h) ? d->items[i].selected : i == d->current;
+    }
+    case LB_GETSELCOUNT: {
+      if (!MultiSelect(h)) return LB_ERR;
+      return std::count_if(d->items.begin(), d->items.end(), [](const ListItem& i) { return i.selected; });
+    }
+    case LB_GETSELITEMS: {
+      if (!MultiSelect(h)) return LB_ERR;
+      int* out = reinterpret_cast<int*>(lParam);
+      int n = 0;
+      for (int i = 0; i < count && n < static_cast<int>(wParam); ++i)
+        if (d->items[i].selected) out[n++] = i;
+      return n;
+    }
+    case LB_GETTEXT: return CopyText(d, wParam, lParam);
+    case LB_GETTEXTLEN: {
+      int i = static_cast<int>(wParam);
+      return i >= 0 && i < count ? d->items[i].text.GetLength() : LB_ERR;
+    }
+    case LB_FINDSTRING: return Find(d, static_cast<int>(static_cast<std::intptr_t>(wParam)), reinterpret_cast<const char*>(lParam), false);
+    case LB_FINDSTRINGEXACT: return Find(d, static_cast<int>(static_cast<std::intptr_t>(wParam)), reinterpret_cast<const char*>(lParam), true);
+    case LB_SELECTSTRING: {
+      int i = Find(d, static_cast<int>(static_cast<std::intptr_t>(wParam)), reinterpret_cast<const char*>(lParam), false);
+      if (i >= 0) d->current = i;
+      InvalidateRect(h, nullptr, TRUE);
+      return i;
+    }
+    case LB_GETITEMDATA: {
+      int i = static_cast<int>(wParam);
+      return i >= 0 && i < count ? static_cast<LRESULT>(d->items[i].data) : LB_ERR;
+    }
+    case LB_SETITEMDATA: {
+      int i = static_cast<int>(wParam);
+      if (i < 0 || i >= count) return LB_ERR;
+      d->items[i].data = static_cast<DWORD_PTR>(lParam);
+      return 0;
+    }
+    case LB_GETTOPINDEX: return d->top;
+    case LB_SETTOPINDEX: d->top = std::clamp(static_cast<int>(wParam), 0, std::max(0, count - 1)); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      SetFocus(h);
+      int i = d->top + GET_Y_LPARAM(lParam) / kItemHeight;
+      if (i < 0 || i >= count) return 0;
+      if (MultiSelect(h)) {
+        const bool additive = (Style(h) & LBS_MULTIPLESEL) || (wParam & MK_CONTROL);
+        if (!additive)
+          for (ListItem& item : d->items) item.selected = false;
+        d->items[i].selected = additive ? !d->items[i].selected : true;
+      }
+      const bool changed = d->current != i || MultiSelect(h);
+      d->current = i;
+      InvalidateRect(h, nullptr, TRUE);
+      if (message == WM_LBUTTONDBLCLK) ListNotify(h, LBN_DBLCLK);
+      else if (changed) ListNotify(h, LBN_SELCHANGE);
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      int next = d->current;
+      if (wParam == VK_DOWN) next = std::min(count - 1, d->current + 1);
+      else if (wParam == VK_UP) next = std::max(0, d->current - 1);
+      else if (wParam == VK_HOME) next = 0;
+      else if (wParam == VK_END) next = count - 1;
+      else return 0;
+      if (next != d->current && next >= 0) {
+        d->current = next;
+        if (MultiSelect(h) && !(Style(h) & LBS_MULTIPLESEL)) {
+          for (ListItem& item : d->items) item.selected = false;
+          d->items[next].selected = true;
+        }
+        InvalidateRect(h, nullptr, TRUE);
+        ListNotify(h, LBN_SELCHANGE);
+      }
+      return 0;
+    }
+    case WM_SETFOCUS: ListNotify(h, LBN_SETFOCUS); return 0;
+    case WM_KILLFOCUS: ListNotify(h, LBN_KILLFOCUS); return 0;
+    case WM_PAINT: PaintList(h); return 0;
+    default: return DefWindowProc(h, message, wParam, lParam);
+  }
+}
+
+// Scroll bars.
+
+LRESULT ScrollBarProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool vertical = (Style(h) & SBS_VERT) != 0;
+  switch (message) {
+    case SBM_SETPOS: return SetScrollPos(h, SB_CTL, static_cast<int>(wParam), static_cast<BOOL>(lParam));
+    case SBM_GETPOS: return GetScrollPos(h, SB_CTL);
+    case SBM_SETRANGE: return SetScrollRange(h, SB_CTL, static_cast<int>(wParam), static_cast<int>(lParam), FALSE);
+    case SBM_GETRANGE: return GetScrollRange(h, SB_CTL, reinterpret_cast<int*>(wParam), reinterpret_cast<int*>(lParam));
+    case SBM_SETSCROLLINFO: return SetScrollInfo(h, SB_CTL, reinterpret_cast<SCROLLINFO*>(lParam), static_cast<BOOL>(wParam));
+    case SBM_GETSCROLLINFO: return GetScrollInfo(h, SB_CTL, reinterpret_cast<SCROLLINFO*>(lParam));
+    case WM_LBUTTONDOWN: {
+      // The arrows scroll by a line, the track by a page.
+      CRect c = Client(h);
+      POINT p = PointOf(lParam);
+      int along = vertical ? p.y : p.x, length = vertical ? c.Height() : c.Width();
+      int arrow = GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
+      SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+      GetScrollInfo(h, SB_CTL, &si);
+      int span = std::max(1, si.nMax - si.nMin);
+      int thumb = arrow + (length - 2 * arrow) * (si.nPos - si.nMin) / span;
+      UINT code = along < arrow ? SB_LINEUP : along >= length - arrow ? SB_LINEDOWN : along < thumb ? SB_PAGEUP : SB_PAGEDOWN;
+      HWND parent = GetParent(h);
+      UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
+      SendMessage(parent, msg, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(h));
+      SendMessage(parent, msg, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(h));
+      return 0;
+    }
+    case WM_PAINT: {
+      CPaintDC dc(CWnd::FromHandle(h));
+      CRect c = Client(h);
+      dc.FillSolidRect(&c, GetSysColor(COLOR_SCROLLBAR));
+      int arrow = GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
+      CRect a = vertical ? CRect(0, 0, c.right, arrow) : CRect(0, 0, arrow, c.bottom);
+      CRect b = vertical ? CRect(0, c.bottom - arrow, c.right, c.bottom) : CRect(c.right - arrow, 0, c.right, c.bottom);
+      DrawFrameControl(&dc, &a, DFC_SCROLL, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT);
+      DrawFrameControl(&dc, &b, DFC_SCROLL, vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT);
+      return 0;
+    }
+    default: return DefWindowProc(h, message, wParam, lParam);
+  }
+}
+
+// Tooltips.
+
+struct Tool {
+  HWND hwnd;
+  UINT_PTR id;
+  UINT flags;
+  CRect rect;
+  CString text;
+  bool callback;
+};
+
+constexpr UINT_PTR kShowTimer = 1;
+
+struct TipData : ClassData {
+  std::vector<Tool> tools;
+  bool active = true;
+  int maxWidth = -1;
+  COLORREF background = RGB(255, 255, 225);
+  COLORREF textColor = RGB(0, 0, 0);
+  UINT delay = 500;
+  int hovered = -1;
+  int shown = -1;
+  CString shownText;
+};
+
+int FindTool(TipData* d, HWND hwnd, UINT_PTR id) {
+  for (size_t i = 0; i < d->tools.size(); ++i)
+    if (d->tools[i].hwnd == hwnd && d->tools[i].id == id) return static_cast<int>(i);
+  return -1;
+}
+
+void TipPop(HWND h) {
+  TipData* d = Data<TipData>(h);
+  if (d->shown < 0) return;
+  Tool tool = d->tools[d->shown];
+  d->shown = -1;
+  ShowWindow(h, SW_HIDE);
+  NMHDR header{h, tool.id, TTN_POP};
+  SendMessage(GetParent(h), WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&header));
+}
+
+void TipShow(HWND h, int index) {
+  TipData* d = Data<TipData>(h);
+  if (index < 0 || index >= static_cast<int>(d->tools.size()) || !d->active) return;
+  TipPop(h);
+  Tool& tool = d->tools[index];
+  CString text = tool.text;
+  if (tool.callback) {
+    NMTTDISPINFO info{};
+    info.hdr = NMHDR{h, tool.id, TTN_GETDISPINFO};
+    info.lParam = 0;
+    SendMessage(tool.hwnd, WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&info));
+    text = info.lpszText && info.lpszText != LPSTR_TEXTCALLBACK ? CString(info.lpszText) : CString(info.szText);
+  }
+  if (text.IsEmpty()) return;
+  d->shown = index;
+  d->shownText = text;
+  Record(h)->text = text;
+  CClientDC measure(h);
+  CSize size = measure.GetTextExtent(text);
+  POINT cursor;
+  GetCursorPos(&cursor);
+  SetWindowPos(h, HWND_TOPMOST, cursor.x, cursor.y + 16, size.cx + 8, size.cy + 4, SWP_NOACTIVATE);
+  NMHDR header{h, tool.id, TTN_SHOW};
+  // The owner (or the reflecting tooltip object) may place the tip itself.
+  SendMessage(GetParent(h), WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&header));
+  if (IsWindow(h)) ShowWindow(h, SW_SHOWNA);
+}
+
+LRESULT TipProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  TipData* d = Data<TipData>(h);
+  switch (message) {
+    case TTM_ACTIVATE:
+      d->active = wParam != 0;
+      if (!d->active) TipPop(h);
+      return 0;
+    case TTM_SETDELAYTIME: d->delay = static_cast<UINT>(LOWORD(lParam)); return 0;
+    case TTM_ADDTOOL:
+    case TTM_UPDATETIPTEXT: {
+      auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
+      if (!info) return FALSE;
+      UINT_PTR id = info->uId;
+      int i = FindTool(d, info->hwnd, id);
+      if (message == TTM_UPDATETIPTEXT) {
+        if (i < 0) return FALSE;
+      } else {
+        if (i >= 0) d->tools.erase(d->tools.begin() + i);
+        d->tools.push_back(Tool{info->hwnd, id, info->uFlags, info->rect, CString(), false});
+        i = static_cast<int>(d->tools.size()) - 1;
+      }
+      Tool& tool = d->tools[i];
+      tool.callback = info->lpszText == LPSTR_TEXTCALLBACK;
+      tool.text = tool.callback || !info->lpszText ? CString() : CString(info->lpszText);
+      if (d->shown == i) d->shownText = tool.text;
+      return TRUE;
+    }
+    case TTM_DELTOOL: {
+      auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
+      int i = info ? FindTool(d, info->hwnd, info->uId) : -1;
+      if (i >= 0) {
+        if (d->shown == i) TipPop(h);
+        d->tools.erase(d->tools.begin() + i);
+        if (d->shown > i) --d->shown;
+      }
+      return 0;
+    }
+    case TTM_GETTEXT: {
+      auto* info = reinterpret_cast<TOOLINFO*>(lParam);
+      int i = info ? FindTool(d, info->hwnd, info->uId) : -1;
+      if (i >= 0 && info->lpszText) std::strcpy(info->lpszText, d->tools[i].text.GetString());
+      return 0;
+    }
+    case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(d->tools.size());
+    case TTM_SETMAXTIPWIDTH: {
+      int previous = d->maxWidth;
+      d->maxWidth = static_cast<int>(lParam);
+      return previous;
+    }
+    case TTM_GETMAXTIPWIDTH: return d->maxWidth;
+    case TTM_SETTIPBKCOLOR: d->background = static_cast<COLORREF>(wParam); return 0;
+    case TTM_GETTIPBKCOLOR: return d->background;
+    case TTM_SETTIPTEXTCOLOR: d->textColor = static_cast<COLORREF>(wParam); return 0;
+    case TTM_GETTIPTEXTCOLOR: return d->textColor;
+    case TTM_POP: TipPop(h); return 0;
+    case TTM_POPUP: TipShow(h, d->hovered >= 0 ? d->hovered : (d->tools.empty() ? -1 : 0)); return 0;
+    case TTM_ADJUSTRECT: {
+      auto* r = reinterpret_cast<RECT*>(lParam);
+      if (r) {
+        int m = wParam ? 3 : -3;
+        r->left -= m;
+        r->top -= m;
+        r->right += m;
+        r->bottom += m;
+      }
+      return TRUE;
+    }
+    case TTM_RELAYEVENT: {
+      auto* msg = reinterpret_cast<const MSG*>(lParam);
+      if (!msg) return 0;
+      if (msg->message >= WM_LBUTTONDOWN && msg->message <= WM_MOUSELAST) {
+        TipPop(h);
+        return 0;
+      }
+      if (msg->message != WM_MOUSEMOVE) return 0;
+      POINT p = PointOf(msg->lParam);
+      int hit = -1;
+      for (size_t i = 0; i < d->tools.size(); ++i) {
+        const Tool& t = d->tools[i];
+        if (t.flags & TTF_IDISHWND) {
+          if (reinterpret_cast<HWND>(t.id) == msg->hwnd) hit = static_cast<int>(i);
+        } else if (t.hwnd == msg->hwnd && t.rect.PtInRect(p)) {
+          hit = static_cast<int>(i);
+        }
+      }
+      if (hit != d->hovered) {
+        d->hovered = hit;
+        TipPop(h);
+        KillTimer(h, kShowTimer);
+        if (hit >= 0) SetTimer(h, kShowTimer, d->delay, nullptr);
+      }
+      return 0;
+    }
+    case WM_TIMER:
+      if (wParam == kShowTimer) {
+        KillTimer(h, kShowTimer);
+        TipShow(h, d->hovered);
+      }
+      return 0;
+    case WM_PAINT: {
+      CPaintDC dc(CWnd::FromHandle(h));
+      CRect r = Client(h);
+      dc.FillSolidRect(&r, d->background);
+      CBrush frame(GetSysColor(COLOR_WINDOWFRAME));
+      dc.FrameRect(&r, &frame);
+      dc.SetBkMode(TRANSPARENT);
+      dc.SetTextColor(d->textColor);
+      r.DeflateRect(4, 2);
+      dc.DrawText(d->shownText, &r, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
+      return 0;
+    }
+    default: return DefWindowProc(h, message, wParam, lParam);
+  }
+}
+
+void Register(const char* name, WNDPROC proc, UINT style, LPCTSTR cursor) {
+  WNDCLASS wc{};
+  wc.style = style;
+  wc.lpfnWndProc = proc;
+  wc.hCursor = LoadCursor(nullptr, cursor);
+  wc.lpszClassName = name;
+  RegisterClass(&wc);
+}
+
+}  // namespace
+
+void RegisterStandardControls() { windowlayer::EnsureStandardClasses(); }
+
+namespace windowlayer {
+void EnsureStandardClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Register("#32770", DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW);
+  Register("Button", ButtonProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW);
+  Register("Edit", EditProc, CS_DBLCLKS, IDC_IBEAM);
+  Register("Static", StaticProc, CS_DBLCLKS, IDC_ARROW);
+  Register("ComboBox", ComboProc, CS_DBLCLKS, IDC_ARROW);
+  Register("ListBox", ListProc, CS_DBLCLKS, IDC_ARROW);
+  Register("ScrollBar", ScrollBarProc, CS_DBLCLKS, IDC_ARROW);
+  Register("tooltips_class32", TipProc, CS_SAVEBITS, IDC_ARROW);
+}
+}  // namespace windowlayer
+
+// Wrappers.
+
+BOOL CButton::Create(LPCTSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateEx(0, "Button", caption, style | WS_CHILD, rect, parent, id);
+}
+
+BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateEx(WS_EX_CLIENTEDGE, "Edit", "", style | WS_CHILD, rect, parent, id);
+}
+
+void CEdit::GetSel(int& start, int& end) const {
+  DWORD sel = GetSel();
+  start = LOWORD(sel);
+  end = HIWORD(sel);
+}
+
+BOOL CStatic::Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateEx(0, "Static", text, style | WS_CHILD, rect, parent, id);
+}
+
+BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateEx(0, "ComboBox", "", style | WS_CHILD, rect, parent, id);
+}
+
+void CComboBox::GetLBText(int index, CString& text) const {
+  int n = GetLBTextLen(index);
+  if (n < 0) {
+    text.Empty();
+    return;
+  }
+  std::string buffer(n + 1, '\0');
+  SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+  text = CString(buffer.data(), n);
+}
+
+BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateEx(WS_EX_CLIENTEDGE, "ListBox", "", style | WS_CHILD, rect, parent, id);
+}
+
+void CListBox::GetText(int index, CString& text) const {
+  int n = GetTextLen(index);
+  if (n < 0) {
+    text.Empty();
+    return;
+  }
+  std::string buffer(n + 1, '\0');
+  SendMessage(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+  text = CString(buffer.data(), n);
+}
+
+BOOL CScrollBar::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateEx(0, "ScrollBar", "", style | WS_CHILD, rect, parent, id);
+}
+
+BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
+  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "tooltips_class32", "", WS_POPUP | style, 0, 0, 0, 0,
+                  parent ? parent->m_hWnd : nullptr, nullptr);
+}
+
+BOOL CToolTipCtrl::AddTool(CWnd* wnd, LPCTSTR text, const RECT* toolRect, UINT_PTR toolId) {
+  if (!wnd) return FALSE;
+  TOOLINFO info{};
+  info.cbSize = sizeof(info);
+  info.hwnd = toolRect || toolId ? wnd->m_hWnd : wnd->GetParent() ? wnd->GetParent()->m_hWnd : wnd->m_hWnd;
+  if (!toolRect && !toolId) {
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.uId = reinterpret_cast<UINT_PTR>(wnd->m_hWnd);
+  } else {
+    info.uId = toolId;
+    if (toolRect) info.rect = *toolRect;
+  }
+  info.lpszText = const_cast<LPTSTR>(text);
+  return static_cast<BOOL>(SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&info)));
+}
+
+void CToolTipCtrl::DelTool(CWnd* wnd, UINT_PTR toolId) {
+  if (!wnd) return;
+  TOOLINFO info{};
+  info.hwnd = toolId ? wnd->m_hWnd : (wnd->GetParent() ? wnd->GetParent()->m_hWnd : wnd->m_hWnd);
+  info.uId = toolId ? toolId : reinterpret_cast<UINT_PTR>(wnd->m_hWnd);
+  SendMessage(TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void CToolTipCtrl::UpdateTipText(LPCTSTR text, CWnd* wnd, UINT_PTR toolId) {
+  if (!wnd) return;
+  TOOLINFO info{};
+  info.hwnd = toolId ? wnd->m_hWnd : (wnd->GetParent() ? wnd->GetParent()->m_hWnd : wnd->m_hWnd);
+  info.uId = toolId ? toolId : reinterpret_cast<UINT_PTR>(wnd->m_hWnd);
+  info.lpszText = const_cast<LPTSTR>(text);
+  SendMessage(TTM_UPDATETIPTEXT, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void CToolTipCtrl::GetText(CString& text, CWnd* wnd, UINT_PTR toolId) const {
+  text.Empty();
+  if (!wnd) return;
+  char buffer[1024] = {};
+  TOOLINFO info{};
+  info.hwnd = toolId ? wnd->m_hWnd : (wnd->GetParent() ? wnd->GetParent()->m_hWnd : wnd->m_hWnd);
+  info.uId = toolId ? toolId : reinterpret_cast<UINT_PTR>(wnd->m_hWnd);
+  info.lpszText = buffer;
+  SendMessage(TTM_GETTEXT, 0, reinterpret_cast<LPARAM>(&info));
+  text = buffer;
+}

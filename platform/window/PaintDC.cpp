@@ -1,0 +1,191 @@
+#include "platform/window/PaintDC.h"
+
+#include "platform/window/UserDraw.h"
+#include "platform/window/WindowInternal.h"
+
+namespace {
+
+struct RenderSession {
+  HWND root;
+  CDC* target;
+  DrawRecorder* recorder;
+  POINT origin;  // screen position of the root window's top-left corner
+};
+
+RenderSession* g_render = nullptr;
+DrawRecorder* g_paintRecorder = nullptr;
+
+CFont& DialogFont() {
+  static CFont font;
+  if (!font.IsCreated()) {
+    LOGFONT lf;
+    lf.lfHeight = -11;  // 8 points at 96 pixels per inch
+    lf.SetFaceName("MS Shell Dlg");
+    font.CreateFontIndirect(&lf);
+  }
+  return font;
+}
+
+bool InRender(HWND hwnd) {
+  return g_render && (hwnd == g_render->root || IsChild(g_render->root, hwnd));
+}
+
+// Points a context at a window: into the picture being rendered when the
+// window is part of it, else to the test's recorder.
+void Prepare(CDC& dc, HWND hwnd, bool client) {
+  if (InRender(hwnd)) {
+    dc.CreateCompatibleDC(g_render->target);
+    dc.SelectObject(g_render->target->GetSelectedBitmap());
+    dc.SetRecorder(g_render->recorder);
+    POINT at{0, 0};
+    CRect size;
+    if (client) {
+      ClientToScreen(hwnd, &at);
+      GetClientRect(hwnd, &size);
+    } else {
+      CRect w;
+      GetWindowRect(hwnd, &w);
+      at = w.TopLeft();
+      size = CRect(0, 0, w.Width(), w.Height());
+    }
+    dc.SetViewportOrg(at.x - g_render->origin.x, at.y - g_render->origin.y);
+    dc.IntersectClipRect(0, 0, size.Width(), size.Height());
+  } else {
+    dc.SetRecorder(g_paintRecorder);
+  }
+  CFont* font = reinterpret_cast<CFont*>(SendMessage(hwnd, WM_GETFONT));
+  dc.SelectObject(font ? font : &DialogFont());
+}
+
+void PaintFrame(HWND hwnd, CDC& dc) {
+  CRect w;
+  GetWindowRect(hwnd, &w);
+  CRect r(0, 0, w.Width(), w.Height());
+  DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+  DWORD exStyle = static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE));
+  CRect in = windowlayer::NonClientInsets(style, exStyle);
+  if (in.IsRectNull()) return;
+  dc.FillSolidRect(&r, GetSysColor(COLOR_BTNFACE));
+  if (style & (WS_THICKFRAME | WS_DLGFRAME)) {
+    CRect e = r;
+    DrawEdge(&dc, &e, EDGE_RAISED, BF_RECT);
+  } else if (style & WS_BORDER) {
+    CBrush frame(GetSysColor(COLOR_WINDOWFRAME));
+    dc.FrameRect(&r, &frame);
+  }
+  if (exStyle & WS_EX_CLIENTEDGE) {
+    CRect e(in.left - 2, in.top - 2, r.right - in.right + 2, r.bottom - in.bottom + 2);
+    DrawEdge(&dc, &e, EDGE_SUNKEN, BF_RECT);
+  }
+  if ((style & WS_CAPTION) == WS_CAPTION) {
+    int b = in.left;
+    CRect caption(b, b, r.right - b, in.top - 1);
+    COLORREF c1 = GetSysColor(COLOR_ACTIVECAPTION), c2 = GetSysColor(COLOR_GRADIENTACTIVECAPTION);
+    TRIVERTEX v[2] = {{caption.left, caption.top, static_cast<WORD>(GetRValue(c1) << 8), static_cast<WORD>(GetGValue(c1) << 8),
+                       static_cast<WORD>(GetBValue(c1) << 8), 0},
+                      {caption.right, caption.bottom, static_cast<WORD>(GetRValue(c2) << 8), static_cast<WORD>(GetGValue(c2) << 8),
+                       static_cast<WORD>(GetBValue(c2) << 8), 0}};
+    GRADIENT_RECT g{0, 1};
+    dc.GradientFill(v, 2, &g, 1, GRADIENT_FILL_RECT_H);
+    LOGFONT lf = dc.CurrentFont();
+    lf.lfWeight = FW_BOLD;
+    CFont bold;
+    bold.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&bold);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(GetSysColor(COLOR_CAPTIONTEXT));
+    CRect text = caption;
+    text.DeflateRect(4, 0);
+    dc.DrawText(GetWindowTextString(hwnd), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    dc.SelectObject(old);
+  }
+}
+
+void RenderTree(HWND hwnd) {
+  if (!IsWindow(hwnd) || !(GetWindowLong(hwnd, GWL_STYLE) & WS_VISIBLE)) return;
+  {
+    CWindowDC frame(CWnd::FromHandle(hwnd));
+    PaintFrame(hwnd, frame);
+  }
+  {
+    CClientDC erase(hwnd);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(static_cast<CDC*>(&erase)));
+  }
+  SendMessage(hwnd, WM_PAINT);
+  ValidateRect(hwnd, nullptr);
+  std::vector<HWND> children;
+  for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+  // Bottom of the z-order first, so that the top window is painted last.
+  for (auto it = children.rbegin(); it != children.rend(); ++it) RenderTree(*it);
+}
+
+}  // namespace
+
+CClientDC::CClientDC(CWnd* wnd) : CClientDC(wnd ? wnd->m_hWnd : nullptr) {}
+
+CClientDC::CClientDC(HWND hwnd) : m_hWnd(hwnd) { Prepare(*this, hwnd, true); }
+
+CPaintDC::CPaintDC(CWnd* wnd) : CClientDC(wnd) {
+  m_ps.hdc = this;
+  HWND__* r = windowlayer::Record(m_hWnd);
+  m_ps.fErase = r ? r->erase : FALSE;
+  m_ps.rcPaint = r ? r->update : CRect();
+  ValidateRect(m_hWnd, nullptr);
+}
+
+CPaintDC::~CPaintDC() = default;
+
+CWindowDC::CWindowDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) { Prepare(*this, m_hWnd, false); }
+
+CDC* BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+  auto* dc = new CClientDC(hwnd);
+  if (ps) {
+    HWND__* r = windowlayer::Record(hwnd);
+    ps->hdc = dc;
+    ps->fErase = r ? r->erase : FALSE;
+    ps->rcPaint = r ? r->update : CRect();
+  }
+  ValidateRect(hwnd, nullptr);
+  return dc;
+}
+
+void EndPaint(HWND, const PAINTSTRUCT* ps) {
+  if (ps) delete ps->hdc;
+}
+
+DrawRecorder* SetPaintRecorder(DrawRecorder* recorder) {
+  DrawRecorder* previous = g_paintRecorder;
+  g_paintRecorder = recorder;
+  return previous;
+}
+
+void RenderWindow(HWND window, CDC& target, DrawRecorder* recorder) {
+  if (!IsWindow(window)) return;
+  CRect w;
+  GetWindowRect(window, &w);
+  RenderSession session{window, &target, recorder, w.TopLeft()};
+  RenderSession* previous = g_render;
+  g_render = &session;
+  // A hidden window is rendered as if shown, so that a test can look at it.
+  DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
+  SetWindowLong(window, GWL_STYLE, static_cast<LONG>(style | WS_VISIBLE));
+  RenderTree(window);
+  if (IsWindow(window)) SetWindowLong(window, GWL_STYLE, static_cast<LONG>(GetWindowLong(window, GWL_STYLE) & ~WS_VISIBLE) | (style & WS_VISIBLE));
+  g_render = previous;
+}
+
+bool SaveWindowPng(HWND window, const char* path, DrawRecorder* recorder) {
+  if (!IsWindow(window)) return false;
+  CRect w;
+  GetWindowRect(window, &w);
+  if (w.Width() <= 0 || w.Height() <= 0) return false;
+  CImageDC image(w.Width(), w.Height(), GetSysColor(COLOR_BTNFACE));
+  RenderWindow(window, image, recorder);
+  return image.SavePng(path);
+}
+
+LOGFONT WindowFont(HWND hwnd) {
+  CFont* font = reinterpret_cast<CFont*>(SendMessage(hwnd, WM_GETFONT));
+  return font ? font->Description() : DialogFont().Description();
+}

@@ -1,0 +1,1335 @@
+#include "platform/window/Window.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/Clock.h"
+#include "platform/draw/DC.h"
+#include "platform/window/Wnd.h"
+#include "platform/window/WindowInternal.h"
+
+namespace {
+
+constexpr int kCaption = 19;
+constexpr int kScrollBar = 17;
+
+struct Timer {
+  HWND hwnd;
+  UINT_PTR id;
+  UINT interval;
+  std::uint64_t due;
+  TIMERPROC proc;
+};
+
+struct Layer {
+  std::vector<std::unique_ptr<HWND__>> records;  // every window made since the last reset
+  std::set<HWND> live;
+  std::vector<HWND> topLevel;
+  std::map<CString, std::unique_ptr<WindowClassInfo>> classes;  // upper-case names
+  std::deque<MSG> queue;
+  std::vector<Timer> timers;
+  UINT_PTR nextTimerId = 1;
+  std::vector<MSG> current;
+  MSG last{};
+  HWND focus = nullptr;
+  HWND active = nullptr;
+  HWND capture = nullptr;
+  CWnd* pending = nullptr;
+  int screenCx = 1280, screenCy = 1024;
+  CRect virtualScreen{0, 0, 1280, 1024};
+  bool quit = false;
+};
+
+Layer& L() {
+  static Layer layer;
+  return layer;
+}
+
+std::map<CString, UINT>& RegisteredMessages() {
+  static std::map<CString, UINT> messages;
+  return messages;
+}
+
+CString Upper(const char* s) {
+  CString u(s ? s : "");
+  u.MakeUpper();
+  return u;
+}
+
+bool IsTopLevel(const HWND__* r) { return !(r->style & WS_CHILD) || !r->parent; }
+
+void Unlink(HWND h) {
+  HWND__* r = h;
+  Layer& l = L();
+  if (r->parent) {
+    auto& c = r->parent->children;
+    c.erase(std::remove(c.begin(), c.end(), h), c.end());
+  } else {
+    l.topLevel.erase(std::remove(l.topLevel.begin(), l.topLevel.end(), h), l.topLevel.end());
+  }
+}
+
+// A window and its children are visible on screen only when all are.
+bool VisibleChain(HWND h) {
+  for (HWND__* r = h; r; r = r->parent)
+    if (!(r->style & WS_VISIBLE)) return false;
+  return true;
+}
+
+HWND HitTestChildren(HWND h, POINT clientPoint) {
+  for (HWND c : h->children) {
+    if (!(c->style & WS_VISIBLE) || !c->alive) continue;
+    if (CRect(c->rect).PtInRect(clientPoint)) {
+      if (c->style & WS_DISABLED) return h;
+      CRect inner = windowlayer::ClientInWindow(c);
+      POINT p{clientPoint.x - c->rect.left - inner.left, clientPoint.y - c->rect.top - inner.top};
+      return HitTestChildren(c, p);
+    }
+  }
+  return h;
+}
+
+void SendSizeMessages(HWND h, bool moved, bool sized) {
+  if (moved) {
+    POINT o = windowlayer::ClientOrigin(h);
+    if (h->parent) {
+      POINT po = windowlayer::ClientOrigin(h->parent);
+      o.x -= po.x;
+      o.y -= po.y;
+    }
+    SendMessage(h, WM_MOVE, 0, MAKELPARAM(o.x, o.y));
+  }
+  if (sized) {
+    CRect c;
+    GetClientRect(h, &c);
+    UINT type = (h->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (h->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    SendMessage(h, WM_SIZE, type, MAKELPARAM(c.Width(), c.Height()));
+  }
+}
+
+bool TakeMessage(MSG& msg, bool remove) {
+  Layer& l = L();
+  if (!l.queue.empty()) {
+    msg = l.queue.front();
+    if (remove) l.queue.pop_front();
+    return true;
+  }
+  const std::uint64_t now = Clock::TickCount();
+  Timer* first = nullptr;
+  for (Timer& t : l.timers)
+    if (t.due <= now && (!first || t.due < first->due)) first = &t;
+  if (!first) return false;
+  msg = MSG{first->hwnd, WM_TIMER, first->id, reinterpret_cast<LPARAM>(first->proc), static_cast<DWORD>(now), l.last.pt};
+  // A late timer fires once, then counts its interval from now.
+  if (remove) first->due = now + first->interval;
+  return true;
+}
+
+}  // namespace
+
+namespace windowlayer {
+
+HWND__* Record(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  Layer& l = L();
+  return l.live.count(hwnd) ? hwnd : nullptr;
+}
+
+CRect NonClientInsets(DWORD style, DWORD exStyle) {
+  int b = 0;
+  if (style & WS_THICKFRAME) b = 4;
+  else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) b = 3;
+  else if (style & WS_BORDER) b = 1;
+  if (exStyle & WS_EX_CLIENTEDGE) b += 2;
+  if (exStyle & WS_EX_STATICEDGE) b += 1;
+  CRect r(b, b, b, b);
+  if ((style & WS_CAPTION) == WS_CAPTION) r.top += kCaption;
+  return r;
+}
+
+CRect ClientInWindow(HWND h) {
+  CRect in = NonClientInsets(h->style, h->exStyle);
+  CRect c(in.left, in.top, h->rect.right - h->rect.left - in.right, h->rect.bottom - h->rect.top - in.bottom);
+  if (h->style & WS_VSCROLL) c.right -= kScrollBar;
+  if (h->style & WS_HSCROLL) c.bottom -= kScrollBar;
+  if (c.right < c.left) c.right = c.left;
+  if (c.bottom < c.top) c.bottom = c.top;
+  return c;
+}
+
+POINT ClientOrigin(HWND h) {
+  POINT p{h->rect.left, h->rect.top};
+  if (h->parent) {
+    POINT o = ClientOrigin(h->parent);
+    p.x += o.x;
+    p.y += o.y;
+  }
+  CRect c = ClientInWindow(h);
+  p.x += c.left;
+  p.y += c.top;
+  return p;
+}
+
+void SetPendingObject(CWnd* object) { L().pending = object; }
+
+void NotifyParent(HWND control, UINT code) {
+  HWND__* r = Record(control);
+  if (!r || !r->parent) return;
+  SendMessage(r->parent, WM_COMMAND, MAKEWPARAM(r->id, code), reinterpret_cast<LPARAM>(control));
+}
+
+}  // namespace windowlayer
+
+using windowlayer::Record;
+
+HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int cx,
+                    int cy, HWND parent, HMENU idOrMenu, HINSTANCE, void* param) {
+  windowlayer::EnsureStandardClasses();
+  Layer& l = L();
+  auto it = l.classes.find(Upper(className));
+  CWnd* pending = l.pending;
+  l.pending = nullptr;
+  if (it == l.classes.end()) return nullptr;
+  HWND__* parentRecord = Record(parent);
+  if ((style & WS_CHILD) && !parentRecord) return nullptr;
+
+  auto record = std::make_unique<HWND__>();
+  HWND h = record.get();
+  h->cls = it->second.get();
+  h->proc = h->cls->proc;
+  h->text = windowName ? windowName : "";
+  h->style = style & ~WS_VISIBLE;
+  h->exStyle = exStyle;
+  if (style & WS_CHILD) h->id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(idOrMenu));
+  else h->menu = idOrMenu;
+  constexpr int kDefault = static_cast<int>(0x80000000u);
+  if (x == kDefault) x = y = 0;
+  if (cx == kDefault) {
+    cx = 0;
+    cy = 0;
+  }
+  h->rect = CRect(x, y, x + cx, y + cy);
+  h->scroll[0].nMax = h->scroll[1].nMax = h->scroll[2].nMax = 100;
+  l.live.insert(h);
+  l.records.push_back(std::move(record));
+  if (style & WS_CHILD) {
+    h->parent = parentRecord;
+    parentRecord->children.push_back(h);
+  } else {
+    HWND owner = parentRecord;
+    while (owner && owner->parent) owner = owner->parent;
+    h->owner = owner;
+    l.topLevel.push_back(h);
+  }
+  if (pending) AttachWindowObject(pending, h);
+
+  CREATESTRUCT cs{param, nullptr, idOrMenu, parent, cy, cx, y, x, static_cast<LONG>(style), windowName, className, exStyle};
+  if (!SendMessage(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+    DestroyWindow(h);
+    return nullptr;
+  }
+  if (SendMessage(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow(h);
+    return nullptr;
+  }
+  if (!Record(h)) return nullptr;
+  SendSizeMessages(h, true, true);
+  if (Record(h) && (style & WS_VISIBLE)) ShowWindow(h, SW_SHOWNA);
+  return Record(h) ? h : nullptr;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+  HWND__* r = Record(hwnd);
+  if (!r || r->destroying) return FALSE;
+  Layer& l = L();
+  r->destroying = true;
+  // Owned popups go first, as the platform does.
+  std::vector<HWND> owned;
+  for (HWND t : l.topLevel)
+    if (t->owner == r) owned.push_back(t);
+  for (HWND t : owned) DestroyWindow(t);
+  if (r->style & WS_VISIBLE) ShowWindow(hwnd, SW_HIDE);
+  SendMessage(hwnd, WM_DESTROY);
+  std::vector<HWND> children = r->children;
+  for (HWND c : children) DestroyWindow(c);
+  for (auto t = l.timers.begin(); t != l.timers.end();) t = t->hwnd == hwnd ? l.timers.erase(t) : t + 1;
+  if (l.focus && (l.focus == hwnd || IsChild(hwnd, l.focus))) l.focus = nullptr;
+  if (l.capture == hwnd) l.capture = nullptr;
+  if (l.active == hwnd) l.active = nullptr;
+  SendMessage(hwnd, WM_NCDESTROY);
+  Unlink(hwnd);
+  r->alive = false;
+  r->data.reset();
+  l.live.erase(hwnd);
+  windowlayer::ForgetTemporaryObjects(hwnd);
+  // Messages still queued for the window are dropped.
+  l.queue.erase(std::remove_if(l.queue.begin(), l.queue.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
+                l.queue.end());
+  return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd) { return Record(hwnd) != nullptr; }
+
+HWND GetParent(HWND hwnd) {
+  HWND__* r = Record(hwnd);
+  if (!r) return nullptr;
+  return r->parent ? r->parent : r->owner;
+}
+
+HWND SetParent(HWND hwnd, HWND parent) {
+  HWND__* r = Record(hwnd);
+  if (!r) return nullptr;
+  HWND previous = GetParent(hwnd);
+  Unlink(hwnd);
+  HWND__* p = Record(parent);
+  if (p && (r->style & WS_CHILD)) {
+    r->parent = p;
+    r->owner = nullptr;
+    p->children.push_back(hwnd);
+  } else {
+    r->parent = nullptr;
+    r->owner = p;
+    L().topLevel.push_back(hwnd);
+  }
+  return previous;
+}
+
+HWND GetWindow(HWND hwnd, UINT relation) {
+  HWND__* r = Record(hwnd);
+  if (!r) return nullptr;
+  if (relation == GW_CHILD) return r->children.empty() ? nullptr : r->children.front();
+  if (relation == GW_OWNER) return r->owner;
+  const std::vector<HWND>& siblings = r->parent ? r->parent->children : L().topLevel;
+  auto it = std::find(siblings.begin(), siblings.end(), hwnd);
+  if (it == siblings.end()) return nullptr;
+  switch (relation) {
+    case GW_HWNDFIRST: return siblings.front();
+    case GW_HWNDLAST: return siblings.back();
+    case GW_HWNDNEXT: return it + 1 == siblings.end() ? nullptr : *(it + 1);
+    case GW_HWNDPREV: return it == siblings.begin() ? nullptr : *(it - 1);
+    default: return nullptr;
+  }
+}
+
+HWND GetTopWindow(HWND hwnd) { return hwnd ? GetWindow(hwnd, GW_CHILD) : (L().topLevel.empty() ? nullptr : L().topLevel.front()); }
+
+HWND GetAncestorTopLevel(HWND hwnd) {
+  HWND__* r = Record(hwnd);
+  while (r && r->parent) r = r->parent;
+  return r;
+}
+
+BOOL IsChild(HWND parent, HWND hwnd) {
+  HWND__* r = Record(hwnd);
+  if (!r || !parent) return FALSE;
+  for (HWND__* p = r->parent; p; p = p->parent)
+    if (p == parent) return TRUE;
+  return FALSE;
+}
+
+HWND GetDesktopWindow() { return nullptr; }
+
+HWND GetDlgItem(HWND dialog, int id) {
+  HWND__* r = Record(dialog);
+  if (!r) return nullptr;
+  for (HWND c : r->children)
+    if (c->id == static_cast<UINT>(id & 0xFFFF) || c->id == static_cast<UINT>(id)) return c;
+  return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+  HWND__* r = Record(hwnd);
+  return r ? static_cast<int>(r->id) : 0;
+}
+
+LONG GetWindowLong(HWND hwnd, int index) {
+  HWND__* r = Record(hwnd);
+  if (!r) return 0;
+  switch (index) {
+    case GWL_STYLE: return static_cast<LONG>(r->style);
+    case GWL_EXSTYLE: return static_cast<LONG>(r->exStyle);
+    case GWL_ID: return static_cast<LONG>(r->id);
+    case GWL_USERDATA: return static_cast<LONG>(r->userData);
+    default: return 0;
+  }
+}
+
+LONG SetWindowLong(HWND hwnd, int index, LONG value) {
+  HWND__* r = Record(hwnd);
+  if (!r) return 0;
+  LONG previous = GetWindowLong(hwnd, index);
+  switch (index) {
+    case GWL_STYLE: r->style = static_cast<DWORD>(value); break;
+    case GWL_EXSTYLE: r->exStyle = static_cast<DWORD>(value); break;
+    case GWL_ID: r->id = static_cast<UINT>(value); break;
+    case GWL_USERDATA: r->userData = value; break;
+    default: break;
+  }
+  return previous;
+}
+
+std::intptr_t GetWindowUserData(HWND hwnd) {
+  HWND__* r = Record(hwnd);
+  return r ? r->userData : 0;
+}
+
+void SetWindowUserData(HWND hwnd, std::intptr_t data) {
+  if (HWND__* r = Record(hwnd)) r->userData = data;
+}
+
+CString GetClassNameText(HWND hwnd) {
+  HWND__* r = Record(hwnd);
+  return r ? r->cls->name : CString();
+}
+
+int GetClassName(HWND hwnd, LPTSTR buffer, int size) {
+  CString name = GetClassNameText(hwnd);
+  if (!buffer || size <= 0) return 0;
+  int n = std::min(name.GetLength(), size - 1);
+  std::copy(name.GetString(), name.GetString() + n, buffer);
+  buffer[n] = '\0';
+  return n;
+}
+
+BOOL SetWindowText(HWND hwnd, LPCTSTR text) {
+  return Record(hwnd) ? static_cast<BOOL>(SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""))) : FALSE;
+}
+
+int GetWindowText(HWND hwnd, LPTSTR buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  buffer[0] = '\0';
+  return Record(hwnd) ? static_cast<int>(SendMessage(hwnd, WM_GETTEXT, size, reinterpret_cast<LPARAM>(buffer))) : 0;
+}
+
+int GetWindowTextLength(HWND hwnd) { return Record(hwnd) ? static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH)) : 0; }
+
+CString GetWindowTextString(HWND hwnd) {
+  int n = GetWindowTextLength(hwnd);
+  std::string buffer(n + 1, '\0');
+  int got = GetWindowText(hwnd, buffer.data(), n + 1);
+  return CString(buffer.data(), got);
+}
+
+BOOL ShowWindow(HWND hwnd, int command) {
+  HWND__* r = Record(hwnd);
+  if (!r) return FALSE;
+  const bool was = (r->style & WS_VISIBLE) != 0;
+  const bool show = command != SW_HIDE;
+  r->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+  if (command == SW_SHOWMINIMIZED || command == SW_MINIMIZE) r->style |= WS_MINIMIZE;
+  if (command == SW_SHOWMAXIMIZED) r->style |= WS_MAXIMIZE;
+  if (was != show) {
+    SendMessage(hwnd, WM_SHOWWINDOW, show, 0);
+    if (!Record(hwnd)) return was;
+    if (show) r->style |= WS_VISIBLE;
+    else r->style &= ~WS_VISIBLE;
+    if (show) InvalidateRect(hwnd, nullptr, TRUE);
+    else if (r->parent) {
+      CRect rr = r->rect;
+      InvalidateRect(r->parent, &rr, TRUE);
+    }
+  }
+  if (show && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && IsTopLevel(r)) SetActiveWindow(hwnd);
+  if (!show && L().focus && (L().focus == hwnd || IsChild(hwnd, L().focus))) {
+    if (r->parent) SetFocus(r->parent);
+    else L().focus = nullptr;
+  }
+  return was;
+}
+
+BOOL IsWindowVisible(HWND hwnd) { return Record(hwnd) && VisibleChain(hwnd); }
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+  HWND__* r = Record(hwnd);
+  if (!r) return FALSE;
+  const bool wasDisabled = (r->style & WS_DISABLED) != 0;
+  if (wasDisabled == !enable) return wasDisabled;
+  if (enable) r->style &= ~WS_DISABLED;
+  else r->style |= WS_DISABLED;
+  if (!enable && L().focus && (L().focus == hwnd || IsChild(hwnd, L().focus))) L().focus = nullptr;
+  if (!enable && L().capture == hwnd) ReleaseCapture();
+  SendMessage(hwnd, WM_ENABLE, enable, 0);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+  HWND__* r = Record(hwnd);
+  return r && !(r->style & WS_DISABLED);
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  HWND__* r = Record(hwnd);
+  if (!r) return FALSE;
+  WINDOWPOS pos{hwnd, insertAfter, x, y, cx, cy, flags};
+  if (flags & SWP_NOMOVE) {
+    pos.x = r->rect.left;
+    pos.y = r->rect.top;
+  }
+  if (flags & SWP_NOSIZE) {
+    pos.cx = r->rect.Width();
+    pos.cy = r->rect.Height();
+  }
+  SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+  if (!Record(hwnd)) return FALSE;
+  // The platform keeps a window within its tracking sizes.
+  if (!(flags & SWP_NOSIZE)) {
+    MINMAXINFO mmi{};
+    mmi.ptMaxTrackSize = POINT{L().virtualScreen.Width() * 4, L().virtualScreen.Height() * 4};
+    if (IsTopLevel(r) && (r->style & WS_THICKFRAME)) {
+      SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+      pos.cx = std::clamp(pos.cx, static_cast<int>(mmi.ptMinTrackSize.x), std::max<int>(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
+      pos.cy = std::clamp(pos.cy, static_cast<int>(mmi.ptMinTrackSize.y), std::max<int>(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
+    }
+  }
+  CRect old = r->rect;
+  CRect now(pos.x, pos.y, pos.x + std::max(0, pos.cx), pos.y + std::max(0, pos.cy));
+  const bool moved = old.left != now.left || old.top != now.top;
+  const bool sized = old.Width() != now.Width() || old.Height() != now.Height();
+  r->rect = now;
+  if (!(flags & SWP_NOZORDER)) {
+    std::vector<HWND>& siblings = r->parent ? r->parent->children : L().topLevel;
+    if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST) {
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
+      siblings.insert(siblings.begin(), hwnd);
+      if (insertAfter == HWND_TOPMOST) r->exStyle |= WS_EX_TOPMOST;
+    } else if (insertAfter == HWND_BOTTOM) {
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
+      siblings.push_back(hwnd);
+    } else if (insertAfter == HWND_NOTOPMOST) {
+      r->exStyle &= ~WS_EX_TOPMOST;
+    }
+  }
+  if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+  if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
+  pos.flags = flags | (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE);
+  if (moved || sized) {
+    if (!(flags & SWP_NOREDRAW)) {
+      if (r->parent) {
+        InvalidateRect(r->parent, &old, TRUE);
+        CRect n = now;
+        InvalidateRect(r->parent, &n, TRUE);
+      }
+      if (sized) InvalidateRect(hwnd, nullptr, TRUE);
+    }
+  }
+  SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
+  return SetWindowPos(hwnd, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+  HWND__* r = Record(hwnd);
+  if (!r || !rect) return FALSE;
+  CRect w = r->rect;
+  if (r->parent) {
+    POINT o = windowlayer::ClientOrigin(r->parent);
+    w.OffsetRect(o.x, o.y);
+  }
+  *rect = w;
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+  HWND__* r = Record(hwnd);
+  if (!r || !rect) return FALSE;
+  CRect c = windowlayer::ClientInWindow(hwnd);
+  *rect = CRect(0, 0, c.Width(), c.Height());
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, POINT* point) {
+  if (!Record(hwnd) || !point) return FALSE;
+  POINT o = windowlayer::ClientOrigin(hwnd);
+  point->x += o.x;
+  point->y += o.y;
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, POINT* point) {
+  if (!Record(hwnd) || !point) return FALSE;
+  POINT o = windowlayer::ClientOrigin(hwnd);
+  point->x -= o.x;
+  point->y -= o.y;
+  return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
+  POINT a = Record(from) ? windowlayer::ClientOrigin(from) : POINT{0, 0};
+  POINT b = Record(to) ? windowlayer::ClientOrigin(to) : POINT{0, 0};
+  int dx = a.x - b.x, dy = a.y - b.y;
+  for (UINT i = 0; i < count; ++i) {
+    points[i].x += dx;
+    points[i].y += dy;
+  }
+  return MAKELONG(static_cast<unsigned>(dx), static_cast<unsigned>(dy));
+}
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {
+  if (!rect) return FALSE;
+  CRect in = windowlayer::NonClientInsets(style, exStyle);
+  rect->left -= in.left;
+  rect->top -= in.top;
+  rect->right += in.right;
+  rect->bottom += in.bottom;
+  return TRUE;
+}
+
+HWND WindowFromPoint(POINT screenPoint) {
+  Layer& l = L();
+  // Topmost windows first, then the rest, each in z-order.
+  for (int pass = 0; pass < 2; ++pass)
+    for (HWND t : l.topLevel) {
+      if (!(t->style & WS_VISIBLE) || ((t->exStyle & WS_EX_TOPMOST) != 0) != (pass == 0)) continue;
+      if (!CRect(t->rect).PtInRect(screenPoint)) continue;
+      POINT o = windowlayer::ClientOrigin(t);
+      POINT p{screenPoint.x - o.x, screenPoint.y - o.y};
+      CRect client;
+      GetClientRect(t, &client);
+      return client.PtInRect(p) ? HitTestChildren(t, p) : t;
+    }
+  return nullptr;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT clientPoint) {
+  HWND__* r = Record(parent);
+  if (!r) return nullptr;
+  for (HWND c : r->children)
+    if (CRect(c->rect).PtInRect(clientPoint)) return c;
+  CRect client;
+  GetClientRect(parent, &client);
+  return client.PtInRect(clientPoint) ? parent : nullptr;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  HWND__* r = Record(hwnd);
+  if (!r) return FALSE;
+  CRect client;
+  GetClientRect(hwnd, &client);
+  CRect add = rect ? CRect(*rect) : client;
+  CRect u;
+  u.UnionRect(r->update, add);
+  r->update = u;
+  if (erase) r->erase = true;
+  return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT*) {
+  HWND__* r = Record(hwnd);
+  if (!r) return FALSE;
+  r->update.SetRectEmpty();
+  r->erase = false;
+  return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
+  HWND__* r = Record(hwnd);
+  if (!r) return FALSE;
+  if (rect) *rect = r->update;
+  return !r->update.IsRectEmpty();
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+  HWND__* r = Record(hwnd);
+  if (!r) return FALSE;
+  if (!r->update.IsRectEmpty() && VisibleChain(hwnd)) SendMessage(hwnd, WM_PAINT);
+  return TRUE;
+}
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, void*, UINT flags) {
+  HWND__* r = Record(hwnd);
+  if (!r) return FALSE;
+  if (flags & RDW_INVALIDATE) InvalidateRect(hwnd, rect, (flags & RDW_ERASE) != 0);
+  if (flags & RDW_VALIDATE) ValidateRect(hwnd, rect);
+  if (flags & RDW_ALLCHILDREN)
+    for (HWND c : std::vector<HWND>(r->children)) RedrawWindow(c, nullptr, nullptr, flags & ~RDW_UPDATENOW);
+  if (flags & RDW_UPDATENOW) UpdateWindow(hwnd);
+  return TRUE;
+}
+
+int GetPaintCount(HWND hwnd) {
+  HWND__* r = Record(hwnd);
+  return r ? r->paintCount : 0;
+}
+
+namespace {
+SCROLLINFO* ScrollOf(HWND hwnd, int bar) {
+  HWND__* r = Record(hwnd);
+  if (!r || bar < SB_HORZ || bar > SB_CTL) return nullptr;
+  return &r->scroll[bar];
+}
+void ClampScroll(SCROLLINFO& s) {
+  int maxPos = s.nMax - std::max(0, static_cast<int>(s.nPage) - 1);
+  if (maxPos < s.nMin) maxPos = s.nMin;
+  s.nPos = std::clamp(s.nPos, s.nMin, maxPos);
+}
+}  // namespace
+
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
+  SCROLLINFO* s = ScrollOf(hwnd, bar);
+  if (!s || !info) return 0;
+  if (info->fMask & SIF_RANGE) {
+    s->nMin = info->nMin;
+    s->nMax = info->nMax;
+  }
+  if (info->fMask & SIF_PAGE) s->nPage = info->nPage;
+  if (info->fMask & SIF_POS) s->nPos = info->nPos;
+  ClampScroll(*s);
+  if (redraw) InvalidateRect(hwnd, nullptr, FALSE);
+  return s->nPos;
+}
+
+BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
+  SCROLLINFO* s = ScrollOf(hwnd, bar);
+  if (!s || !info) return FALSE;
+  UINT mask = info->fMask;
+  if (mask & SIF_RANGE) {
+    info->nMin = s->nMin;
+    info->nMax = s->nMax;
+  }
+  if (mask & SIF_PAGE) info->nPage = s->nPage;
+  if (mask & SIF_POS) info->nPos = s->nPos;
+  if (mask & SIF_TRACKPOS) info->nTrackPos = s->nTrackPos;
+  return TRUE;
+}
+
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
+  SCROLLINFO* s = ScrollOf(hwnd, bar);
+  if (!s) return 0;
+  int previous = s->nPos;
+  s->nPos = pos;
+  ClampScroll(*s);
+  if (redraw) InvalidateRect(hwnd, nullptr, FALSE);
+  return previous;
+}
+
+int GetScrollPos(HWND hwnd, int bar) {
+  SCROLLINFO* s = ScrollOf(hwnd, bar);
+  return s ? s->nPos : 0;
+}
+
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
+  SCROLLINFO* s = ScrollOf(hwnd, bar);
+  if (!s) return FALSE;
+  s->nMin = minPos;
+  s->nMax = maxPos;
+  ClampScroll(*s);
+  if (redraw) InvalidateRect(hwnd, nullptr, FALSE);
+  return TRUE;
+}
+
+BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {
+  SCROLLINFO* s = ScrollOf(hwnd, bar);
+  if (!s) return FALSE;
+  if (minPos) *minPos = s->nMin;
+  if (maxPos) *maxPos = s->nMax;
+  return TRUE;
+}
+
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+  HWND__* r = Record(hwnd);
+  if (!r) return FALSE;
+  DWORD before = r->style;
+  if (bar == SB_HORZ || bar == SB_BOTH) r->style = show ? (r->style | WS_HSCROLL) : (r->style & ~WS_HSCROLL);
+  if (bar == SB_VERT || bar == SB_BOTH) r->style = show ? (r->style | WS_VSCROLL) : (r->style & ~WS_VSCROLL);
+  if (before != r->style) SendSizeMessages(hwnd, false, true);
+  return TRUE;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND__* r = Record(hwnd);
+  if (!r || !r->proc) return 0;
+  Layer& l = L();
+  l.current.push_back(MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(Clock::TickCount()), l.last.pt});
+  LRESULT result = r->proc(hwnd, message, wParam, lParam);
+  l.current.pop_back();
+  if (message == WM_PAINT && Record(hwnd)) ++r->paintCount;
+  return result;
+}
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (hwnd && !Record(hwnd)) return FALSE;
+  Layer& l = L();
+  l.queue.push_back(MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(Clock::TickCount()), l.last.pt});
+  return TRUE;
+}
+
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) { L().queue.push_back(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0, 0, {}}); }
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+  Layer& l = L();
+  if (hwnd || first || last) {
+    for (auto it = l.queue.begin(); it != l.queue.end(); ++it) {
+      if (hwnd && it->hwnd != hwnd && !IsChild(hwnd, it->hwnd)) continue;
+      if ((first || last) && (it->message < first || it->message > last)) continue;
+      if (msg) *msg = *it;
+      if (remove & PM_REMOVE) l.queue.erase(it);
+      return TRUE;
+    }
+    return FALSE;
+  }
+  MSG m;
+  if (!TakeMessage(m, (remove & PM_REMOVE) != 0)) return FALSE;
+  if (remove & PM_REMOVE) l.last = m;
+  if (msg) *msg = m;
+  return TRUE;
+}
+
+namespace {
+int CharOfKey(int vk, bool shift, bool ctrl) {
+  if (vk >= 'A' && vk <= 'Z') {
+    if (ctrl) return vk - 'A' + 1;
+    return shift ? vk : vk + ('a' - 'A');
+  }
+  if (ctrl) return 0;
+  if (vk >= '0' && vk <= '9') return vk;
+  switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_BACK: return 8;
+    case VK_TAB: return 9;
+    case VK_ESCAPE: return 27;
+    default: return 0;
+  }
+}
+}  // namespace
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  int ch = CharOfKey(static_cast<int>(msg->wParam), GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0);
+  if (!ch) return FALSE;
+  // The character goes before anything posted later, as the platform does.
+  Layer& l = L();
+  l.queue.push_front(MSG{msg->hwnd, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR,
+                         static_cast<WPARAM>(ch), msg->lParam, msg->time, msg->pt});
+  return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (!msg) return 0;
+  if (msg->message == WM_TIMER && msg->lParam) {
+    auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+    proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+    return 0;
+  }
+  return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+BOOL PumpMessage() {
+  MSG msg;
+  if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return FALSE;
+  if (msg.message == WM_QUIT) {
+    L().quit = true;
+    return TRUE;
+  }
+  if (msg.hwnd && !IsWindow(msg.hwnd)) return TRUE;
+  if (!CWnd::WalkPreTranslateTree(nullptr, &msg)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return TRUE;
+}
+
+int PumpWaitingMessages() {
+  int n = 0;
+  // A bound keeps a message that reposts itself from hanging a test.
+  while (n < 100000 && PumpMessage()) ++n;
+  return n;
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return proc ? proc(hwnd, message, wParam, lParam) : DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+WNDPROC GetWindowProc(HWND hwnd) {
+  HWND__* r = Record(hwnd);
+  return r ? r->proc : nullptr;
+}
+
+WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc) {
+  HWND__* r = Record(hwnd);
+  if (!r) return nullptr;
+  WNDPROC previous = r->proc;
+  r->proc = proc;
+  return previous;
+}
+
+UINT RegisterWindowMessage(LPCTSTR name) {
+  if (!name || !*name) return 0;
+  auto& messages = RegisteredMessages();
+  CString key = Upper(name);
+  auto it = messages.find(key);
+  if (it != messages.end()) return it->second;
+  UINT number = 0xC000 + static_cast<UINT>(messages.size());
+  messages[key] = number;
+  return number;
+}
+
+const MSG* GetCurrentMessage() {
+  Layer& l = L();
+  return l.current.empty() ? &l.last : &l.current.back();
+}
+
+DWORD GetMessagePos() { return MAKELONG(static_cast<unsigned>(L().last.pt.x), static_cast<unsigned>(L().last.pt.y)); }
+
+BOOL RegisterClass(const WNDCLASS* wndClass) {
+  if (!wndClass || !wndClass->lpszClassName) return FALSE;
+  Layer& l = L();
+  CString key = Upper(wndClass->lpszClassName);
+  if (l.classes.count(key)) return FALSE;
+  auto info = std::make_unique<WindowClassInfo>();
+  info->name = wndClass->lpszClassName;
+  info->style = wndClass->style;
+  info->proc = wndClass->lpfnWndProc ? wndClass->lpfnWndProc : DefWindowProc;
+  info->cursor = wndClass->hCursor;
+  info->background = wndClass->hbrBackground;
+  l.classes[key] = std::move(info);
+  return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE, LPCTSTR className, WNDCLASS* wndClass) {
+  windowlayer::EnsureStandardClasses();
+  Layer& l = L();
+  auto it = l.classes.find(Upper(className));
+  if (it == l.classes.end()) return FALSE;
+  if (wndClass) {
+    *wndClass = WNDCLASS{};
+    wndClass->style = it->second->style;
+    wndClass->lpfnWndProc = it->second->proc;
+    wndClass->hCursor = it->second->cursor;
+    wndClass->hbrBackground = it->second->background;
+    wndClass->lpszClassName = it->second->name;
+  }
+  return TRUE;
+}
+
+BOOL UnregisterClass(LPCTSTR className, HINSTANCE) {
+  Layer& l = L();
+  auto it = l.classes.find(Upper(className));
+  if (it == l.classes.end()) return FALSE;
+  for (HWND h : l.live)
+    if (h->cls == it->second.get()) return FALSE;
+  l.classes.erase(it);
+  return TRUE;
+}
+
+HINSTANCE AfxGetInstanceHandle() {
+  static char module;
+  return reinterpret_cast<HINSTANCE>(&module);
+}
+HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
+
+HWND SetFocus(HWND hwnd) {
+  Layer& l = L();
+  HWND previous = l.focus;
+  if (hwnd && (!Record(hwnd) || !IsWindowEnabled(hwnd))) return nullptr;
+  if (previous == hwnd) return previous;
+  if (hwnd) {
+    HWND top = GetAncestorTopLevel(hwnd);
+    if (top != l.active) l.active = top;
+  }
+  if (previous && Record(previous)) SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd));
+  l.focus = hwnd;
+  if (hwnd && Record(hwnd)) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous));
+  return previous;
+}
+
+HWND GetFocus() { return Record(L().focus) ? L().focus : nullptr; }
+
+HWND GetActiveWindow() { return Record(L().active) ? L().active : nullptr; }
+
+HWND SetActiveWindow(HWND hwnd) {
+  Layer& l = L();
+  HWND previous = GetActiveWindow();
+  HWND top = GetAncestorTopLevel(hwnd);
+  if (!top || top == previous) return previous;
+  l.active = top;
+  if (previous) SendMessage(previous, WM_ACTIVATE, 0, reinterpret_cast<LPARAM>(top));
+  SendMessage(top, WM_ACTIVATE, 1, reinterpret_cast<LPARAM>(previous));
+  if (!GetFocus() || GetAncestorTopLevel(GetFocus()) != top) SetFocus(top);
+  return previous;
+}
+
+HWND GetForegroundWindow() { return GetActiveWindow(); }
+BOOL SetForegroundWindow(HWND hwnd) { return SetActiveWindow(hwnd) != nullptr || GetActiveWindow() == GetAncestorTopLevel(hwnd); }
+
+HWND SetCapture(HWND hwnd) {
+  Layer& l = L();
+  HWND previous = GetCapture();
+  if (previous == hwnd) return previous;
+  l.capture = Record(hwnd) ? hwnd : nullptr;
+  if (previous) SendMessage(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(l.capture));
+  return previous;
+}
+
+BOOL ReleaseCapture() {
+  Layer& l = L();
+  HWND previous = GetCapture();
+  l.capture = nullptr;
+  if (previous) SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
+  return TRUE;
+}
+
+HWND GetCapture() { return Record(L().capture) ? L().capture : nullptr; }
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+  Layer& l = L();
+  if (hwnd && !Record(hwnd)) return 0;
+  // The platform's shortest interval.
+  if (elapse < 10) elapse = 10;
+  if (!hwnd) id = l.nextTimerId++;
+  for (Timer& t : l.timers)
+    if (t.hwnd == hwnd && t.id == id) {
+      t.interval = elapse;
+      t.due = Clock::TickCount() + elapse;
+      t.proc = proc;
+      return id ? id : 1;
+    }
+  l.timers.push_back(Timer{hwnd, id, elapse, Clock::TickCount() + elapse, proc});
+  return id ? id : 1;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+  Layer& l = L();
+  for (auto it = l.timers.begin(); it != l.timers.end(); ++it)
+    if (it->hwnd == hwnd && it->id == id) {
+      l.timers.erase(it);
+      // A WM_TIMER already queued for it is dropped too.
+      l.queue.erase(std::remove_if(l.queue.begin(), l.queue.end(),
+                                   [&](const MSG& m) { return m.hwnd == hwnd && m.message == WM_TIMER && m.wParam == id; }),
+                    l.queue.end());
+      return TRUE;
+    }
+  return FALSE;
+}
+
+void MessageBeep(UINT) {}
+
+int GetSystemMetrics(int index) {
+  Layer& l = L();
+  switch (index) {
+    case SM_CXSCREEN: return l.screenCx;
+    case SM_CYSCREEN: return l.screenCy;
+    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return kScrollBar;
+    case SM_CXHTHUMB: case SM_CYVTHUMB: return kScrollBar;
+    case SM_CYCAPTION: return kCaption;
+    case SM_CXBORDER: case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME: case SM_CYFRAME: return 4;
+    case SM_CXEDGE: case SM_CYEDGE: return 2;
+    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CXSMICON: case SM_CYSMICON: return 16;
+    case SM_CYMENU: return 19;
+    case SM_CXSIZE: case SM_CYSIZE: return 18;
+    case SM_CXMIN: return 112;
+    case SM_CYMIN: return 27;
+    case SM_CXMINTRACK: return 112;
+    case SM_CYMINTRACK: return 27;
+    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    case SM_CXFULLSCREEN: return l.screenCx;
+    case SM_CYFULLSCREEN: return l.screenCy - kCaption;
+    case SM_XVIRTUALSCREEN: return l.virtualScreen.left;
+    case SM_YVIRTUALSCREEN: return l.virtualScreen.top;
+    case SM_CXVIRTUALSCREEN: return l.virtualScreen.Width();
+    case SM_CYVIRTUALSCREEN: return l.virtualScreen.Height();
+    case SM_CMONITORS: return 1;
+    default: return 0;
+  }
+}
+
+void SetScreenSize(int cx, int cy) {
+  Layer& l = L();
+  l.screenCx = cx;
+  l.screenCy = cy;
+  l.virtualScreen = CRect(0, 0, cx, cy);
+}
+
+void SetVirtualScreen(int x, int y, int cx, int cy) { L().virtualScreen = CRect(x, y, x + cx, y + cy); }
+
+std::vector<HWND> GetTopLevelWindows() {
+  std::vector<HWND> result;
+  for (const auto& r : L().records)
+    if (r->alive && !r->parent) result.push_back(r.get());
+  return result;
+}
+
+void ResetWindowLayer() {
+  Layer& l = L();
+  for (HWND h : GetTopLevelWindows()) DestroyWindow(h);
+  l.queue.clear();
+  l.timers.clear();
+  l.current.clear();
+  l.focus = l.active = l.capture = nullptr;
+  l.pending = nullptr;
+  l.quit = false;
+  l.records.clear();
+  l.live.clear();
+  l.topLevel.clear();
+  SetScreenSize(1280, 1024);
+  ResetCursorsAndClipboard();
+  Input::Reset();
+}
+
+// Default handling of the messages every window gets.
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND__* r = Record(hwnd);
+  if (!r) return 0;
+  switch (message) {
+    case WM_NCCREATE: return TRUE;
+    case WM_SETTEXT:
+      r->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    case WM_GETTEXT: {
+      auto* buffer = reinterpret_cast<char*>(lParam);
+      int size = static_cast<int>(wParam);
+      if (!buffer || size <= 0) return 0;
+      int n = std::min(r->text.GetLength(), size - 1);
+      std::copy(r->text.GetString(), r->text.GetString() + n, buffer);
+      buffer[n] = '\0';
+      return n;
+    }
+    case WM_GETTEXTLENGTH: return r->text.GetLength();
+    case WM_SETFONT:
+      r->font = wParam;
+      if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT: return static_cast<LRESULT>(r->font);
+    case WM_SETREDRAW: r->redraw = wParam != 0; return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
+    case WM_ERASEBKGND: {
+      auto* dc = reinterpret_cast<CDC*>(wParam);
+      if (!dc || !r->cls->background) return FALSE;
+      CRect c;
+      GetClientRect(hwnd, &c);
+      dc->FillRect(&c, static_cast<CBrush*>(r->cls->background));
+      return TRUE;
+    }
+    case WM_WINDOWPOSCHANGED: {
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+      SendSizeMessages(hwnd, !(pos->flags & SWP_NOMOVE), !(pos->flags & SWP_NOSIZE));
+      return 0;
+    }
+    case WM_NCHITTEST: {
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      CRect w;
+      GetWindowRect(hwnd, &w);
+      if (!w.PtInRect(p)) return HTNOWHERE;
+      POINT o = windowlayer::ClientOrigin(hwnd);
+      CRect c;
+      GetClientRect(hwnd, &c);
+      c.OffsetRect(o.x, o.y);
+      if (c.PtInRect(p)) return HTCLIENT;
+      CRect in = windowlayer::NonClientInsets(r->style, r->exStyle);
+      if ((r->style & WS_CAPTION) == WS_CAPTION && p.y < w.top + in.top && p.y >= w.top + in.left) return HTCAPTION;
+      if (r->style & WS_THICKFRAME) {
+        const bool left = p.x < w.left + 4, right = p.x >= w.right - 4, top = p.y < w.top + 4, bottom = p.y >= w.bottom - 4;
+        if (bottom && right) return HTBOTTOMRIGHT;
+        if (bottom && left) return HTBOTTOMLEFT;
+        if (top && right) return HTTOPRIGHT;
+        if (top && left) return HTTOPLEFT;
+        if (left) return HTLEFT;
+        if (right) return HTRIGHT;
+        if (top) return HTTOP;
+        if (bottom) return HTBOTTOM;
+      }
+      if ((r->style & WS_VSCROLL) && p.x >= c.right) return HTVSCROLL;
+      if ((r->style & WS_HSCROLL) && p.y >= c.bottom) return HTHSCROLL;
+      return HTBORDER;
+    }
+    case WM_SETCURSOR: {
+      // The parent may choose the cursor of its children.
+      if (r->parent && SendMessage(r->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+      if (LOWORD(lParam) == HTCLIENT && r->cls->cursor) SetCursor(r->cls->cursor);
+      return FALSE;
+    }
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL:
+      if (r->parent) return SendMessage(r->parent, message, wParam, lParam);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == 0xF060) SendMessage(hwnd, WM_CLOSE);
+      return 0;
+    default: return 0;
+  }
+}
+
+namespace Input {
+namespace {
+bool g_keys[256];
+POINT g_cursor{0, 0};
+bool g_leftDown = false;
+bool g_rightDown = false;
+
+void SetModifiers(unsigned modifiers, bool down) {
+  if (modifiers & Shift) g_keys[VK_SHIFT] = down;
+  if (modifiers & Ctrl) g_keys[VK_CONTROL] = down;
+  if (modifiers & Alt) g_keys[VK_MENU] = down;
+}
+
+HWND KeyTarget() {
+  HWND focus = GetFocus();
+  return focus ? focus : GetActiveWindow();
+}
+
+void PostKey(UINT message, int vk) {
+  HWND target = KeyTarget();
+  if (!target) return;
+  const bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
+  LPARAM lp = 1 | (up ? (static_cast<LPARAM>(3) << 30) : 0);
+  PostMessage(target, message, static_cast<WPARAM>(vk), lp);
+  PumpWaitingMessages();
+}
+
+UINT MouseKeys() {
+  UINT k = 0;
+  if (g_leftDown) k |= MK_LBUTTON;
+  if (g_rightDown) k |= MK_RBUTTON;
+  if (g_keys[VK_SHIFT]) k |= MK_SHIFT;
+  if (g_keys[VK_CONTROL]) k |= MK_CONTROL;
+  return k;
+}
+
+void PostMouse(UINT message, POINT screen) {
+  g_cursor = screen;
+  L().last.pt = screen;
+  HWND target = GetCapture();
+  if (!target) {
+    target = WindowFromPoint(screen);
+    if (!target) return;
+    // Windows under a modal window (disabled owners) get no input.
+    HWND top = GetAncestorTopLevel(target);
+    if (!IsWindowEnabled(top) || !IsWindowEnabled(target)) return;
+    LRESULT hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    // Transparent windows (plain statics) let the point through to their parent.
+    while (hit == HTTRANSPARENT && Record(target)->parent) {
+      target = Record(target)->parent;
+      hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    }
+    SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, message));
+    if (hit != HTCLIENT) return;
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+      if (GetActiveWindow() != top) SetActiveWindow(top);
+    }
+  }
+  POINT p = screen;
+  ScreenToClient(target, &p);
+  PostMessage(target, message, MouseKeys(), MAKELPARAM(p.x, p.y));
+  PumpWaitingMessages();
+  if (message == WM_RBUTTONUP && IsWindow(target)) {
+    PostMessage(target, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target), MAKELPARAM(screen.x, screen.y));
+    PumpWaitingMessages();
+  }
+}
+}  // namespace
+
+void KeyDown(int vk, unsigned modifiers) {
+  SetModifiers(modifiers, true);
+  g_keys[vk & 0xFF] = true;
+  PostKey((modifiers & Alt) || vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN, vk);
+}
+
+void KeyUp(int vk, unsigned modifiers) {
+  g_keys[vk & 0xFF] = false;
+  PostKey((modifiers & Alt) || vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP, vk);
+  SetModifiers(modifiers, false);
+}
+
+void PressKey(int vk, unsigned modifiers) {
+  KeyDown(vk, modifiers);
+  KeyUp(vk, modifiers);
+}
+
+void TypeText(const CString& text) {
+  for (int i = 0; i < text.GetLength(); ++i) {
+    HWND target = KeyTarget();
+    if (!target) return;
+    PostMessage(target, WM_CHAR, static_cast<unsigned char>(text[i]), 1);
+    PumpWaitingMessages();
+  }
+}
+
+void MouseMove(POINT screenPoint) { PostMouse(WM_MOUSEMOVE, screenPoint); }
+
+void LeftDown(POINT screenPoint) {
+  g_leftDown = true;
+  PostMouse(WM_LBUTTONDOWN, screenPoint);
+}
+
+void LeftUp(POINT screenPoint) {
+  g_leftDown = false;
+  PostMouse(WM_LBUTTONUP, screenPoint);
+}
+
+void LeftClick(POINT screenPoint, unsigned modifiers) {
+  SetModifiers(modifiers, true);
+  MouseMove(screenPoint);
+  LeftDown(screenPoint);
+  LeftUp(screenPoint);
+  SetModifiers(modifiers, false);
+}
+
+void LeftDoubleClick(POINT screenPoint) {
+  LeftClick(screenPoint);
+  HWND target = WindowFromPoint(screenPoint);
+  bool dbl = target && (Record(target)->cls->style & CS_DBLCLKS);
+  g_leftDown = true;
+  PostMouse(dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, screenPoint);
+  LeftUp(screenPoint);
+}
+
+void RightClick(POINT screenPoint) {
+  MouseMove(screenPoint);
+  g_rightDown = true;
+  PostMouse(WM_RBUTTONDOWN, screenPoint);
+  g_rightDown = false;
+  PostMouse(WM_RBUTTONUP, screenPoint);
+}
+
+POINT CenterOf(HWND hwnd) {
+  CRect r;
+  GetWindowRect(hwnd, &r);
+  return r.CenterPoint();
+}
+
+void Reset() {
+  std::fill(std::begin(g_keys), std::end(g_keys), false);
+  g_leftDown = g_rightDown = false;
+}
+
+bool IsDown(int vk) {
+  if (vk == VK_LBUTTON) return g_leftDown;
+  if (vk == VK_RBUTTON) return g_rightDown;
+  if (vk == VK_LSHIFT || vk == VK_RSHIFT) return g_keys[VK_SHIFT];
+  if (vk == VK_LCONTROL || vk == VK_RCONTROL) return g_keys[VK_CONTROL];
+  return g_keys[vk & 0xFF];
+}
+
+POINT Cursor() { return g_cursor; }
+void SetCursorPoint(POINT p) { g_cursor = p; }
+}  // namespace Input
+
+short GetKeyState(int vk) { return Input::IsDown(vk) ? static_cast<short>(0x8000) : 0; }
+short GetAsyncKeyState(int vk) { return GetKeyState(vk); }
+
+BOOL GetCursorPos(POINT* point) {
+  if (!point) return FALSE;
+  *point = Input::Cursor();
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  Input::SetCursorPoint(POINT{x, y});
+  return TRUE;
+}

@@ -1,0 +1,84 @@
+// The window record behind a handle, shared by the files of the layer.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/window/Window.h"
+
+class CWnd;
+
+// State that a window class keeps for each of its windows (a control's
+// items, check state, selection ...).
+struct ClassData {
+  virtual ~ClassData() = default;
+};
+
+struct WindowClassInfo {
+  CString name;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  HCURSOR cursor = nullptr;
+  void* background = nullptr;
+};
+
+struct HWND__ {
+  const WindowClassInfo* cls = nullptr;
+  WNDPROC proc = nullptr;
+  CWnd* object = nullptr;
+  CString text;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  UINT id = 0;
+  HWND parent = nullptr;  // children only
+  HWND owner = nullptr;   // top-level windows only
+  std::vector<HWND> children;  // z-order, topmost first
+  CRect rect;                  // in the parent's client area, or on the screen
+  bool alive = true;
+  bool destroying = false;
+  std::intptr_t userData = 0;
+  WPARAM font = 0;
+  CRect update;  // to repaint, client coordinates
+  bool erase = false;
+  bool redraw = true;
+  int paintCount = 0;
+  SCROLLINFO scroll[3] = {};
+  bool scrollShown[2] = {false, false};
+  HMENU menu = nullptr;
+  // Modal state.
+  bool modalEnded = false;
+  INT_PTR modalResult = 0;
+  std::unique_ptr<ClassData> data;
+};
+
+// Puts an object in front of a window's class procedure.
+void AttachWindowObject(CWnd* object, HWND hwnd);
+void ResetCursorsAndClipboard();
+
+namespace windowlayer {
+
+// The record of a live window, or null.
+HWND__* Record(HWND hwnd);
+// The thickness of the non-client parts of a window of this style.
+CRect NonClientInsets(DWORD style, DWORD exStyle);
+// The client rectangle of a window in its own window coordinates.
+CRect ClientInWindow(HWND hwnd);
+// The screen position of a window's client origin.
+POINT ClientOrigin(HWND hwnd);
+// The standard classes and the dialog class are registered once.
+void EnsureStandardClasses();
+// The object waiting to be attached to the next window created.
+void SetPendingObject(CWnd* object);
+// Sends WM_COMMAND with a notification code to a control's parent.
+void NotifyParent(HWND control, UINT code);
+template <class T>
+T* Data(HWND hwnd) {
+  HWND__* r = Record(hwnd);
+  if (!r) return nullptr;
+  if (!r->data) r->data = std::make_unique<T>();
+  return static_cast<T*>(r->data.get());
+}
+// Called by CWnd when its window is gone.
+void ForgetTemporaryObjects(HWND hwnd);
+
+}  // namespace windowlayer
