@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/Clock.h"
+#include "platform/Random.h"
 #include "sql/SqlFilter.h"
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
@@ -39,19 +40,6 @@ char AggregateOperator(int op) {
     default: return '+';
   }
 }
-
-// The C run-time's 15-bit generator, seeded from the clock.
-class ShuffleGenerator {
- public:
-  explicit ShuffleGenerator(unsigned seed) : m_state(seed) {}
-  int Next() {
-    m_state = m_state * 214013u + 2531011u;
-    return static_cast<int>((m_state >> 16) & 0x7fff);
-  }
-
- private:
-  unsigned m_state;
-};
 
 }  // namespace
 
@@ -146,8 +134,8 @@ void CSqlTable::SortAt(int column, int direction) {
 
 void CSqlTable::Shuffle() {
   int column = AddColumn(new CSqlField(new CSqlLong, "@RANDOM", "", "", -1));
-  ShuffleGenerator random(static_cast<unsigned>(Clock::TickCount()));
-  for (int r = 0; r < GetNbRows(); ++r) SetLongAt(column, r, random.Next());
+  Random::Seed(static_cast<unsigned>(Clock::TickCount()));
+  for (int r = 0; r < GetNbRows(); ++r) SetLongAt(column, r, Random::Next());
   SortAt(column, 0);
   RemoveColumns(column, 1);
 }

@@ -1,3 +1,4 @@
+#include "platform/Clock.h"
 #include "tests/sql/table/TableFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -100,6 +101,24 @@ TEST(SqlTableShuffle, KeepsRowsAndColumns) {
   Strings values = Column(*t, 0);
   std::sort(values.begin(), values.end());
   EXPECT_EQ(values, (Strings{"1", "2", "3", "4", "5"}));
+}
+
+TEST(SqlTableShuffle, RepeatsUnderTheSameClock) {
+  Clock::VirtualTimeScope time(2024, 1, 20, 9, 0, 0);
+  auto make = [] {
+    auto t = MakeTable("T", {LongField("V")});
+    for (int i = 0; i < 20; ++i) {
+      t->GetRecord().GetField(0)->Set(int32_t{i});
+      t->AddRow(nullptr, i);
+    }
+    return t;
+  };
+  auto a = make();
+  auto b = make();
+  a->Shuffle();
+  b->Shuffle();
+  EXPECT_EQ(Column(*a, 0), Column(*b, 0));
+  EXPECT_NE(Column(*a, 0), Column(*make(), 0));
 }
 
 TEST(SqlTableGroup, GroupsOfConsecutiveEqualKeys) {
