@@ -30,6 +30,9 @@ struct EngineFactory {
   std::string name;
   // Null, with the reason in `why`, when the engine's server is not there.
   std::function<std::unique_ptr<EngineDatabase>(std::string& why)> open;
+  // Tests of the suite whose behaviour this engine defines otherwise (its
+  // own tests cover it); they are skipped for it.
+  std::vector<std::string> differs;
 };
 
 class EngineTest : public ::testing::TestWithParam<EngineFactory> {

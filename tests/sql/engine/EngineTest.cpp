@@ -5,6 +5,9 @@
 using Strings = std::vector<std::string>;
 
 void EngineTest::SetUp() {
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (const std::string& name : GetParam().differs)
+    if (test.rfind(name + "/", 0) == 0) GTEST_SKIP() << GetParam().name << " defines this otherwise";
   std::string why;
   db = GetParam().open(why);
   if (!db) GTEST_SKIP() << why;
