@@ -108,7 +108,7 @@ bool CSqlEngine::SaveAll(CSqlTable* table) {
   return done == table->GetNbRows();
 }
 
-bool CSqlEngine::SetIdentityInsert(const char*, bool) { return true; }
+bool CSqlEngine::SetIdentityInsert(CSqlTable*, bool) { return true; }
 
 void CSqlEngine::UpdatePrimaryKeys(CSqlBase* base) {
   for (int i = 0; i < base->GetSize(); ++i) base->GetTableAt(i)->SetKeyColumnsFromFlags();

@@ -113,7 +113,7 @@ class CSqlEngine {
   // The CREATE TABLE statement of an in-memory table, returned, not run.
   virtual CString CreateTable(CSqlTable* table) = 0;
   // Explicit identity inserts (SQL Server); true, nothing done, elsewhere.
-  virtual bool SetIdentityInsert(const char* table, bool on);
+  virtual bool SetIdentityInsert(CSqlTable* table, bool on);
   virtual CString Version() = 0;
 
   // Every table's key columns become those whose fields carry the

@@ -129,9 +129,10 @@ void MariaDbTest::SetUp() {
 
 void MariaDbTest::TearDown() { m_db.reset(); }
 
-OdbcHostConnection::OdbcHostConnection(const MariaDbSettings& s, const std::string& database) {
+OdbcHostConnection::OdbcHostConnection(const MariaDbSettings& s, const std::string& database,
+                                       const std::string& extra) {
   Open("DSN=" + s.odbcDsn + ";UID=" + s.user + ";PWD=" + s.password + ";DATABASE=" + database +
-       ";CHARSET=latin1");
+       ";CHARSET=latin1;" + extra);
 }
 
 OdbcHostConnection OdbcHostConnection::Sqlite(const MariaDbSettings& s, const std::string& file) {

@@ -97,8 +97,10 @@ class MariaDbTest : public ::testing::Test {
 // handles are freed at the end.
 class OdbcHostConnection {
  public:
-  // MariaDB driver, on the database of that name.
-  OdbcHostConnection(const MariaDbSettings& settings, const std::string& database);
+  // MariaDB driver, on the database of that name; `extra` is added to the
+  // connection string ("KEY=value;...").
+  OdbcHostConnection(const MariaDbSettings& settings, const std::string& database,
+                     const std::string& extra = "");
   // SQLite driver, on that database file.
   static OdbcHostConnection Sqlite(const MariaDbSettings& settings, const std::string& file);
   ~OdbcHostConnection();
