@@ -1,0 +1,241 @@
+// The competition database object: the cached tables of the database (one
+// per table of the schema, found by exact name), the current event (the
+// Evenement record) and race (row 0 of Epreuve, or its record), the
+// reference tables with their captions and formats, and the loaders through
+// which the rest of the system reads the database.
+//
+// A loader builds one SQL text and runs it on the registry's current engine
+// in one of three ways: rows (the target's rows are replaced; the count is
+// returned), rows and current row (as rows, and row 0 is copied into the
+// record when there is one) or record (the record is set null, then takes
+// the first row; true when there was one). Integers are written "%-d", texts
+// as SQL literals with their quotes doubled.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/Collections.h"
+#include "sql/SqlBase.h"
+
+class CSqlDriver;
+class CSqlEngine;
+
+class CBase : public CSqlBase {
+ public:
+  CBase();
+  // Over the same registry; the owned objects are not owned by the copy.
+  CBase(const CBase& source);
+  CBase& operator=(const CBase&) = delete;
+  ~CBase() override;
+
+  // The profile setting of the base's own season, "2021" by default.
+  static constexpr const char* kSeasonSection = "BASE";
+  static constexpr const char* kSeasonKey = "SAISON";
+  static constexpr int kDefaultSeason = 2021;
+
+  CSqlDriver* GetDriver() const { return m_driver; }
+  CSqlEngine* GetEngine() const;
+
+  CString GetNomBase() const { return m_nom; }
+  CString GetCodeSaisonBase() const { return m_saison; }
+  void SetCodeSaisonBase(const char* saison) { m_saison = saison; }
+  CString GetCodeOrigine() const { return m_codeOrigine; }
+  CString GetCodeCalendrier() const { return m_codeCalendrier; }
+  CString GetSaisonSuivante() const;
+  CString GetNomProduit() const { return "VSN-Ski"; }
+
+  // Loads the reference code tables and sets the column dictionary. False,
+  // with nothing changed, when a table or column it needs is missing; the
+  // missing names are then in GetSchemaError.
+  bool LoadReferenceTables();
+  const CString& GetSchemaError() const { return m_schemaError; }
+
+  bool GetRestrictCodes() const { return m_restrictCodes; }
+  void SetRestrictCodes(bool on) { m_restrictCodes = on; }
+  char GetSearchMode() const { return m_searchMode; }
+  void SetSearchMode(char mode) { m_searchMode = mode; }
+
+  // The current event and race.
+  CString GetCodeActivite() const;
+  CString GetCodeEntite() const;
+  CString GetCodeSaison() const;
+  int GetCodeEvenement() const;
+  int GetCodeListe() const;
+  CString GetSexe() const;
+  CString GetCodeDiscipline() const;
+  CString GetCodeNiveau() const;
+  CString GetCodeRegroupement() const;
+  CString GetCodeGrilleCategorie() const;
+  // Sets the run count from the current race (callers read GetNbManches).
+  void GetNombreManches();
+  void SetNombreManchesDefaut(int code);
+  int GetNbManches() const { return m_nbManches; }
+  int GetManche() const { return m_manche; }
+  void SetManche(int manche) { m_manche = manche; }
+  int GetNbTempsInter() const { return m_nbTempsInter; }
+
+  // Code tables of the reference set-up.
+  int LoadActivites();
+  int LoadEntites();
+  int LoadSaisons();
+  int LoadOrigines();
+  int LoadSexes();
+
+  // Event parameters and race helpers.
+  bool IsActiviteNordiqueCourante() const;
+  CString GetParametre(const char* name, const char* defaultValue) const;
+  int GetParametreInt(const char* name, int defaultValue) const;
+  bool SetParametre(const char* name, const char* value);
+  bool InsertParametresEvenement(int code);
+  bool LoadEpreuveEvenementChallenge(int code, int epreuve);
+  int GetPositionTir(int bout, int nbBouts, int epreuve) const;
+  CString GetLibelleEpreuve() const;
+  bool LoadPerformancePistara(const char* coureur);
+  CString GetCodeClubPerformancePistara(const char* coureur);
+
+  // The event and its races.
+  bool LoadEvenement(int code);
+  bool LoadEpreuve(int code, int epreuve);
+  int LoadEpreuves(int code);
+  bool LoadEpreuveAlpine(int code);
+  int LoadEpreuvesAlpine(int code);
+  bool LoadEpreuveNordique(int code);
+  int LoadEpreuvesNordique(int code);
+  bool LoadEpreuveAlpineManche(int code, int manche);
+  int LoadEpreuveAlpineManches(int code, int epreuve);
+  int LoadOuvreursManche(int code, int epreuve, int manche);
+  int LoadTableEpreuve(const char* table, int code, int epreuve);
+  bool LoadEvenementTransfert(int code);
+  bool LoadEpreuveTransfert(int code, int epreuve);
+  int LoadEpreuvesTransfert(int code);
+  bool LoadEvenementInscription(int code);
+  bool LoadEvenementTicketCourse(int code);
+  void ComputeNbTempsInter();
+  bool IsEpreuveTestKle() const;
+
+  // Reference grids (a activity, e entity, s season).
+  int LoadClubsComite(const char* comite);
+  int LoadRegroupements(const char* a, const char* e, const char* s);
+  bool LoadRegroupement(const char* a, const char* e, const char* s, const char* code);
+  int LoadGrillesCategorie(const char* a, const char* e, const char* s);
+  bool LoadGrilleCategorie(const char* a, const char* e, const char* s, const char* code);
+  int LoadCategories(const char* a, const char* e, const char* s, const char* grille);
+  int LoadCategoriesTypeC(const char* a, const char* e, const char* s, const char* grille);
+  bool LoadCategorie(const char* a, const char* e, const char* s, const char* grille,
+                     const char* code);
+  int LoadDisciplines(const char* a, const char* e, const char* s);
+  bool LoadDiscipline(const char* a, const char* e, const char* s, const char* code);
+  bool LoadDisciplineInternationale(const char* a, const char* e, const char* s,
+                                    const char* code);
+  int LoadNiveaux(const char* a, const char* e, const char* s);
+  CSqlTable* LoadPistesStation(const char* activite, const char* station);
+  int LoadRegroupementsEpreuve(const CSqlRecord& epreuve);
+  bool LoadRegroupementEpreuve(const CSqlRecord& epreuve);
+  bool LoadGrilleCategorieEpreuve(const CSqlRecord& epreuve);
+  int LoadCategoriesEpreuve(const CSqlRecord& epreuve);
+  int LoadCategoriesTypeCEpreuve(const CSqlRecord& epreuve);
+  int LoadDisciplinesEpreuve(const CSqlRecord& epreuve);
+  bool LoadDisciplineEpreuve(const CSqlRecord& epreuve);
+  int LoadNiveauxEpreuve(const CSqlRecord& epreuve);
+  CSqlTable* GetTableCategorieBase();
+  CSqlTable* GetTableCategorieEpreuve();
+  int LoadTableCategorieEpreuve(CSqlTable& epreuves);
+  // Gives every entry of the event the first type-C category of the grid
+  // that holds its year of birth and fits its sex, "???" when none; true
+  // when every entry got one.
+  bool UpdateCategoriesResultat(int code, const char* a, const char* e, const char* s,
+                                const char* grille);
+  bool UpdateCategoriesEvenement(const CSqlRecord& epreuve);
+  bool UpdateDistanceResultat(const char* distance, int code);
+  bool UpdateDistanceEvenement(const CSqlRecord& epreuve);
+  CString GetFormatTempsDiscipline(const CSqlRecord& epreuve);
+  CString GetCodeComite(int numero) const;
+  CSqlTable* LoadStations();
+
+  // People.
+  bool LoadFonction(const char* code);
+  bool LoadIntervenant(const char* code);
+  bool LoadIntervenantFonction(const char* fonction, int code);
+  bool LoadIntervenantAdresse(const char* code);
+  int LoadIntervenantAdressesEvenement(int code);
+  int LoadPistaraEvenement(int code);
+  bool LoadCoureur(const char* code);
+  bool LoadClubKle(int id);
+  bool LoadCoureurEquipe(const char* matric);
+  bool LoadCoureurAdresse(const char* code);
+  bool LoadCoureurNordicChallenge(const char* matric);
+  bool LoadClassementCoureur(const char* code, const char* type, const char* liste);
+  // Every entry of the current event takes its points from the event's
+  // ranking list, written to the database; always true.
+  bool LoadPointsCoureursListe();
+
+  // Lists, correspondences, committees, clubs, schools, teams and tracks.
+  bool LoadOuvreur(int code);
+  bool LoadComite(const char* code);
+  bool LoadNation(const char* code);
+  bool LoadClub(int matric);
+  bool LoadClubNomReduit(const char* nom);
+  bool LoadKle(const char* code);
+  // A null activity reads the track of any activity.
+  bool LoadPiste(const char* activite, int matricule);
+  bool LoadPistesHomologationFis(const char* pattern, const char* activite, const char* saison);
+  bool LoadPistesHomologationVsn(const char* pattern, const char* activite, const char* saison);
+  // A null type is the event's default; a negative list is the event's.
+  bool LoadListe(const char* type, int liste);
+  bool LoadListePenalite(const char* type, int liste);
+  bool LoadListeDiscipline(const char* sexe = nullptr);
+  bool LoadNiveau(const char* code, const char* saison, const char* activite, const char* entite);
+  bool LoadNiveauEpreuve(const CSqlRecord& epreuve);
+  int LoadTableEvenement(const char* table, int code);
+  bool LoadTableCoureur(const char* coureur, const char* table, int code, int manche);
+  int LoadDepartChrono(int code);
+  int LoadResultatParallele(int code);
+  bool LoadResultatEquipe(int code, const char* coureur, const char* numero);
+  int LoadIntervenantsEvenement(int code);
+  int LoadFonctionsEvenement(int code);
+  int LoadEpreuveIntervenantFonction(int code);
+  CString GetCodeVsnCorrespondant(const char* code);
+  CString GetCodeCorrespondant(const char* prefix, int32_t matric);
+  int GetCodeMoniteurCorrespondant(int32_t matric);
+  // FIS competitors of France take the committee, club and federation code
+  // of their federation correspondent.
+  bool UpdateCoureursFisDepuisVsn();
+  CString GetNomKle(const char* code);
+  CString GetNomEquipeClub(const char* type, int matric);
+  int CountResultatsManche(int code, int manche);
+  int CountTempsManche(int code);
+  int CountSansTempsManche(int code, int manche);
+  bool IsDistanceNonEuro() const;
+  CSqlTable* GetTableClubsMatric();
+
+ protected:
+  // The three loader kinds; a target that is not cached reads nothing.
+  int LoadRows(const char* table, const CString& sql);
+  int LoadRowsCurrent(const char* table, const CString& sql);
+  bool LoadRecord(const char* table, const CString& sql);
+  // "Select count(*) ..." read into a one-field record.
+  int Count(const CString& sql);
+  // The current race: row 0 of Epreuve, or its record without rows.
+  CString GetEpreuveText(const char* column) const;
+  CString GetEvenementText(const char* column) const;
+  CSqlTable* GetOrCreateCategorieCopy(const char* name);
+  bool CheckReferenceSchema();
+
+  CSqlDriver* m_driver;
+  char m_searchMode = 0;
+  CObject* m_owned1 = nullptr;
+  CObject* m_owned2 = nullptr;
+  bool m_owns = false;
+  int m_nbManches = 1;
+  int m_manche = 1;
+  int m_reserved1 = 0;
+  int m_nbTempsInter = 0;
+  int m_reserved2 = 0;
+  bool m_restrictCodes = true;
+  bool m_reservedFlag1 = false;
+  bool m_reservedFlag2 = true;
+  CString m_nom;
+  CString m_saison;
+  CString m_codeOrigine = "VSN";
+  CString m_codeCalendrier = "LOCAL";
+  CString m_schemaError;
+};

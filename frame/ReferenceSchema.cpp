@@ -1,0 +1,287 @@
+#include "frame/ReferenceSchema.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+#include "sql/SqlEngine.h"
+
+namespace schema {
+namespace {
+
+// Each table is written as its columns "name:type", separated by blanks.
+// Types: i long, s short, t race time, r rank, d double, n mark, c<N> text
+// of N characters, x long text, D date, T date and time. A "*" after the
+// type marks a key column, "+" an auto-increment key.
+//
+// On MySQL the engine knows race times and ranks by their column names
+// (Tps..., Heure..., Duree... and Clt...), so those names carry those
+// types here too.
+struct TableText {
+  const char* name;
+  const char* columns;
+};
+
+const TableText kTables[] = {
+    // Code tables.
+    {"Activite", "Code:c10* Libelle:c50 Affichage:c1 Lettre_identification:c1 Ordre:i"},
+    {"Entite", "Code:c10* Libelle:c50 Affichage:c1"},
+    {"Saison", "Code:c10* Libelle:c50 Affichage:c1"},
+    {"Origine", "Code:c10* Libelle:c50 Affichage:c1"},
+    {"Type_Calendrier", "Code:c20* Libelle:c50"},
+    {"Sexe", "Code:c1* Libelle:c20"},
+    {"Nation", "Code:c3* Libelle:c50"},
+    {"Comite", "Code:c5* Numero:i Libelle:c50"},
+    {"Club",
+     "Matric:i* Code_comite:c5 Numero_comite:i Code_club:c10 Nom_reduit:c30 Nom_complet:c80 "
+     "Code_postal:c10 Ville:c50"},
+    {"Kle", "Code:c10* Nom:c80 Code_comite:c5"},
+    {"ClubKle", "Id:i* Nom:c80 Code_kle:c10"},
+    {"Categorie_Coureur", "Code:c10* Libelle:c50"},
+    {"Niveau",
+     "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code:c20* Libelle:c50 Ordre:i Sexe:c1 "
+     "Niveau:i Code_calendrier:c20 Officiel:c1"},
+    {"Regroupement",
+     "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code:c20* Libelle:c50 Ordre:i Officiel:c1"},
+    {"Grille_Categorie",
+     "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code:c20* Libelle:c50 Ordre:i Officiel:c1"},
+    {"Categorie",
+     "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code_grille:c20* Code:c10* Libelle:c50 "
+     "Ordre:i Type:c1 An_min:i An_max:i Sexe:c1"},
+    {"Discipline",
+     "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code:c10* Libelle:c50 Ordre:i "
+     "Code_international:c10 Format_temps:c40 Officiel:c1"},
+    {"Medaille", "Code_discipline:c10* Code:c10* Libelle:c50 Borne_sup:d Info:c50"},
+    {"Grille_Point_Place",
+     "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code:c20* Libelle:c50 Ordre:i"},
+    {"Place_Valeur",
+     "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code_grille:c20* Place:i* Valeur:d"},
+    {"PointMetre", "Lg_mini:d* Lg_maxi:d Valeur:d"},
+    {"Station", "Nom:c50* Nation:c3* Code_comite:c5"},
+    {"Pistes",
+     "Code_activite:c10* Matricule:i* Nom_station:c50 Nom:c50 Code_saison:c10 Homologation_fis:c30 "
+     "Homologation_vsn:c30 Code_gestionnaire:c20 Remarque:c100"},
+    {"Fonction", "Code:c10* Libelle:c50 Ordre:i"},
+    {"Expediteur", "Nation:c3* Nom:c80 Code:c20 Email:c80"},
+    {"Base_Version", "Version:i*"},
+    {"Compteur", "Id:i+ Info:i"},
+
+    // Points lists.
+    {"Liste", "Code_liste:i* Type_classement:c10* Libelle:c80 Date_debut:D Date_fin:D"},
+    {"Liste_Penalite", "Code_liste:i* Type_classement:c10* Valeur_f:d Valeur_mini:d Valeur_maxi:d"},
+    {"Liste_Discipline", "Code_liste:i* Type_classement:c10* Sexe:c1* Valeur_f:d Valeur_mini:d"},
+    {"Classement_Coureur", "Code_coureur:c20* Type_Classement:c10* Code_liste:i* Pts:d Clt:r"},
+
+    // People.
+    {"Coureur",
+     "Code_coureur:c20* Nom:c50 Prenom:c50 Sexe:c1 Naissance:D Date_validite:D Code_nation:c3 "
+     "Code_comite:c5 Code_club:c10 Club:c50 Code_coureur_bis:c20 Info:c80"},
+    {"Coureur_Adresse",
+     "Code_coureur:c20* Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 Ville:c50 "
+     "Telephone:c20 Email:c80"},
+    {"Coureur_Equipe", "matric:i* Code_saison:c10* Equipe:c50"},
+    {"Coureur_NordicChallenge", "matric:i* Code_saison:c10 Equipe:c50 Pts:d"},
+    {"Correspondance", "Code1:c20* Code2:c20*"},
+    {"Equipe", "Id:i* Type_equipe:c10 Nom:c80"},
+    {"Equipe_club", "Code_equipe:i* Type_equipe:c10* Matric:i*"},
+    {"Intervenant", "Code:c20* Nom:c50 Prenom:c50 Code_nation:c3 Telephone:c20 Email:c80"},
+    {"Intervenant_Adresse",
+     "Code_intervenant:c20* Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 Ville:c50"},
+    {"Moniteur", "Code:i* Nom:c50 Prenom:c30 Diplome:c3 Diplome_nordique:c3 Ecole:c40"},
+    {"Ouvreur", "Code:i* Nom:c50 Prenom:c50"},
+    {"Pistara",
+     "Code:c20* Nom:c50 Prenom:c50 Naissance:D Point:d Point_bravane:d Point_korval:d "
+     "Point_talpin:d"},
+    {"Performance_Pistara", "Code_coureur:c20* Code_evenement1:i Point:d"},
+
+    // The event and its races.
+    {"Evenement",
+     "Code:i+ Nom:c100 Station:c50 Code_activite:c10 Code_entite:c10 Code_saison:c10 "
+     "Code_origine:c10 Code_calendrier:c20 Code_liste:i Code_local:i Codex:c20 Code_comite:c5 "
+     "Code_club:c10 Date_debut:D Date_fin:D Id_internet:i Key_hdd:c60 Date_creation:T"},
+    {"Epreuve",
+     "Code_evenement:i* Code_epreuve:i* Code_activite:c10 Code_entite:c10 Code_saison:c10 "
+     "Code_discipline:c10 Code_niveau:c20 Code_regroupement:c20 Code_grille_categorie:c20 "
+     "Code_categorie:c10 Sexe:c1 Nombre_de_manche:i Date_epreuve:D Date_calendrier:D "
+     "Heure_depart:t Distance:c20 Tir:c20 Penalite_tir:c20 Penalite_calculee:d "
+     "Penalite_appliquee:d Web_flag:c1 Info:c50 Codex:c20 Codex_obligatoire:c1 "
+     "Fichier_transfert:c10"},
+    {"Epreuve_Alpine",
+     "Code_evenement:i* Code_epreuve:i* Matricule_piste:i Nom_piste:c50 Homologation:c30 "
+     "Altitude_depart:i Altitude_arrivee:i"},
+    {"Epreuve_Alpine_Manche",
+     "Code_evenement:i* Code_epreuve:i* Code_manche:i* Nb_temps_inter:i Heure_depart:t "
+     "Nombre_portes:i Traceur:c50"},
+    {"Epreuve_Alpine_Manche_Ouvreur",
+     "Code_evenement:i* Code_epreuve:i* Code_manche:i* Code:i* Nom:c50 Prenom:c50 Tps:t "
+     "Handicap:d Base:i"},
+    {"Epreuve_Nordique",
+     "Code_evenement:i* Code_epreuve:i* Style:c10 Meteo:c80 Reserve:i Distance_km:d"},
+    {"Epreuve_Transfert",
+     "Code_evenement:i* Code_epreuve:i* Commentaire:c1024 Commentaire2:c1024 Commentaire3:c1024"},
+    {"Epreuve_Intervenant_Fonction",
+     "Code_evenement:i* Code_epreuve:i* Code_fonction:c10* Code_intervenant:c20*"},
+    {"Evenement_Transfert", "Code_evenement:i* Fichier:c100 Date_transfert:T"},
+    {"Evenement_Inscription", "Code_evenement:i* Date_limite:D Adresse:c100 Info:c100"},
+    {"Evenement_TicketCourse", "Code_evenement:i* Prix:d Info:c100"},
+    {"Evenement_Officiel", "Code_evenement:i* Ordre:i* Code_fonction:c10 Nom:c50 Prenom:c50"},
+    {"Evenement_Contact",
+     "Code_evenement:i* Ordre:i* Nom:c50 Prenom:c50 Telephone:c20 Email:c80"},
+    {"Evenement_Parametre",
+     "Code_evenement:i* Code_epreuve:i* Ordre:i* Code_param:c50 Valeur:c255"},
+    {"Evenement_Challenge",
+     "Code_evenement:i* Code_grille_point_place:c20 List_discipline1:c80 List_discipline2:c80 "
+     "List_discipline3:c80 List_discipline4:c80 List_discipline5:c80"},
+    {"EpreuveEvenement_Challenge",
+     "Code_evenement:i* Code_epreuve:i* Code_evenement_source:i Code_epreuve_source:i"},
+
+    // Results.
+    {"Resultat",
+     "Code_evenement:i* Code_coureur:c20* Dossard:i Nom:c50 Prenom:c50 Sexe:c1 An:i "
+     "Date_naissance:D Categ:c10 Code_nation:c3 Code_comite:c5 Code_club:c10 Club:c50 Equipe:c50 "
+     "Groupe:c50 Critere:c15 Distance:c12 Point:d Point_suppl:d Code_mon:c20 Modif_manuel:c10 "
+     "Code_qualif:c10 Info:c100 Tps:t Tps_chrono:t Clt:r Cltc:r Pts:d PtsClt:d Medaille:i "
+     "Penalite:i Rang:i Tps_best:t Clt_best:r Cltc_best:r Pts_best:d"},
+    {"Resultat_Manche",
+     "Code_evenement:i* Code_coureur:c20* Code_manche:i* Tps_chrono:t Tps:t Status:i Penalite:i "
+     "Reserve:i Clt_chrono:r Cltc_chrono:r Pts:d PtsClt:d"},
+    {"Resultat_Saut",
+     "Code_evenement:i* Code_coureur:c20* Code_manche:i* Longueur:d Note:n Pts:d"},
+    {"Resultat_Notation",
+     "Code_evenement:i* Code_coureur:c20* Code_manche:i* Code_juge:i* Note:n"},
+    {"Resultat_Equipe", "Code_evenement:i* Code_coureur:c20* Numero:c10* Nom:c80"},
+    {"Resultat_Chrono",
+     "Code_evenement:i* Reserve:i* Code_manche:i Code_inter:i Dossard:i Heure_passage:t"},
+    {"Depart_Chrono", "Code_evenement:i* Code_manche:i* Dossard:i* Heure_depart:t"},
+    {"Resultat_Parallele",
+     "Code_evenement:i* Code_tour:i* Code_niveau:i* Code_sequence:i* Code_coureur1:c20 "
+     "Code_coureur2:c20 Tps1:t Tps2:t"},
+    {"Resultat_Inter",
+     "Code_evenement:i* Code_coureur:c20* Code_manche:i* Code_inter:i* Tps_chrono:t Tps:t Status:i "
+     "Penalite:i Reserve:i"},
+    {"Resultat_Adresse",
+     "Code_evenement:i* Code_coureur:c20* Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 "
+     "Ville:c50"},
+    {"Resultat_Qualif", "Code_evenement:i* Code_coureur:c20* Code_qualif:c10 Clt:r"},
+};
+
+Column ParseColumn(const std::string& item, const char* table) {
+  size_t colon = item.find(':');
+  if (colon == std::string::npos || colon + 1 >= item.size())
+    throw std::logic_error(std::string("schema: bad column ") + table + "." + item);
+  Column c;
+  c.name = item.substr(0, colon);
+  std::string type = item.substr(colon + 1);
+  if (type.back() == '*') {
+    c.key = true;
+    type.pop_back();
+  } else if (type.back() == '+') {
+    c.key = c.autoIncrement = true;
+    type.pop_back();
+  }
+  switch (type[0]) {
+    case 'i': c.type = ColumnType::Long; break;
+    case 's': c.type = ColumnType::Short; break;
+    case 't': c.type = ColumnType::Chrono; break;
+    case 'r': c.type = ColumnType::Rank; break;
+    case 'd': c.type = ColumnType::Double; break;
+    case 'n': c.type = ColumnType::Note; break;
+    case 'c':
+      c.type = ColumnType::Char;
+      c.size = std::atoi(type.c_str() + 1);
+      break;
+    case 'x': c.type = ColumnType::Text; break;
+    case 'D': c.type = ColumnType::Date; break;
+    case 'T': c.type = ColumnType::Datetime; break;
+    default: throw std::logic_error(std::string("schema: bad type ") + table + "." + item);
+  }
+  return c;
+}
+
+std::vector<Table> BuildTables() {
+  std::vector<Table> tables;
+  for (const TableText& t : kTables) {
+    Table table;
+    table.name = t.name;
+    std::istringstream in(t.columns);
+    std::string item;
+    while (in >> item) table.columns.push_back(ParseColumn(item, t.name));
+    tables.push_back(std::move(table));
+  }
+  return tables;
+}
+
+}  // namespace
+
+const std::vector<Table>& ReferenceTables() {
+  static const std::vector<Table> tables = BuildTables();
+  return tables;
+}
+
+const Table* FindReferenceTable(const std::string& name) {
+  for (const Table& t : ReferenceTables())
+    if (t.name == name) return &t;
+  return nullptr;
+}
+
+std::string SqlType(const Column& column, Dialect dialect) {
+  const bool lite = dialect == Dialect::Sqlite;
+  switch (column.type) {
+    case ColumnType::Long: return lite ? "integer" : "int";
+    case ColumnType::Short: return "smallint";
+    case ColumnType::Chrono: return lite ? "int_chrono" : "int";
+    case ColumnType::Rank: return lite ? "int_clt" : "int";
+    case ColumnType::Double: return "double";
+    case ColumnType::Note: return lite ? "double_note" : "double";
+    case ColumnType::Char: return "varchar(" + std::to_string(column.size) + ")";
+    case ColumnType::Text: return "text";
+    case ColumnType::Date: return "date";
+    case ColumnType::Datetime: return "datetime";
+  }
+  return "text";
+}
+
+std::string CreateTableSql(const Table& table, Dialect dialect) {
+  const bool lite = dialect == Dialect::Sqlite;
+  std::string sql = "Create Table " + table.name + " (";
+  std::string keys;
+  bool inlineKey = false;
+  for (size_t i = 0; i < table.columns.size(); ++i) {
+    const Column& c = table.columns[i];
+    if (i) sql += ", ";
+    sql += c.name + " " + SqlType(c, dialect);
+    if (c.autoIncrement) {
+      // SQLite's identity is the rowid alias, which must be the whole key.
+      if (lite) {
+        sql += " primary key autoincrement";
+        inlineKey = true;
+      } else {
+        sql += " not null auto_increment";
+      }
+    } else if (c.key) {
+      sql += " not null";
+    }
+    if (c.key) keys += (keys.empty() ? "" : ", ") + c.name;
+  }
+  if (!keys.empty() && !inlineKey) sql += ", Primary Key (" + keys + ")";
+  sql += ")";
+  // The system's texts are Windows-1252 bytes, latin1 in MariaDB's names.
+  if (!lite) sql += " DEFAULT CHARSET=latin1";
+  return sql;
+}
+
+Dialect DialectOf(const CSqlEngine& engine) {
+  return engine.GetKind() == SqlEngineSqlite ? Dialect::Sqlite : Dialect::MySql;
+}
+
+bool CreateReferenceSchema(CSqlEngine& engine) {
+  const Dialect dialect = DialectOf(engine);
+  for (const Table& table : ReferenceTables()) {
+    std::string drop = "Drop Table If Exists " + table.name;
+    if (!engine.Execute(drop.c_str())) return false;
+    if (!engine.Execute(CreateTableSql(table, dialect).c_str())) return false;
+  }
+  return true;
+}
+
+}  // namespace schema
