@@ -20,7 +20,12 @@ const std::map<std::string, std::vector<std::string>>& Translations() {
 bool CSqlOdbcMariaDb::Execute(const char* sql, const char* context) {
   sent.push_back(sql);
   auto it = Translations().find(sql);
-  if (it == Translations().end()) return CSqlOdbcMsChrono::Execute(sql, context);
+  if (it == Translations().end()) {
+    // SQL Server's float has 8 bytes, MariaDB's 4.
+    CString text(sql);
+    if (text.Left(12) == "Create Table") text.Replace("\tfloat\t", "\tdouble\t");
+    return CSqlOdbcMsChrono::Execute(text, context);
+  }
   bool ok = true;
   for (const std::string& s : it->second) ok = CSqlOdbcMsChrono::Execute(s.c_str(), context) && ok;
   return ok;

@@ -3,7 +3,8 @@
 // few Transact-SQL service statements that MariaDB does not know are
 // translated on their way out (and every statement is kept as the engine
 // wrote it): the transaction statements work on a session counter that
-// behaves as @@trancount, and SET DATEFORMAT does nothing. The session
+// behaves as @@trancount, SET DATEFORMAT does nothing, and a created float
+// column is a double, as SQL Server's float is. The session
 // reads backslashes plainly, as SQL Server does.
 #pragma once
 
