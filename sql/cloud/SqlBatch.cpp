@@ -41,10 +41,7 @@ CString GetJsonText(const cJSON* object, const char* name) {
 
 int GetJsonInt(const cJSON* object, const char* name) {
   const cJSON* item = cJSON_GetObjectItem(object, name);
-  if (cJSON_IsNumber(item)) return item->valueint;
-  // A service may quote its numbers.
-  if (cJSON_IsString(item) && item->valuestring) return std::atoi(item->valuestring);
-  return -1;
+  return cJSON_IsNumber(item) ? item->valueint : -1;
 }
 
 void ReadJsonRecord(const cJSON* array, CSqlRecord* record) {

@@ -55,7 +55,7 @@ CString EscapeSqlText(const char* text);
 // The member's string repaired from UTF-8; empty when absent. Names are
 // compared regardless of case.
 CString GetJsonText(const cJSON* object, const char* name);
-// The member's integer; -1 when absent.
+// The member's integer; -1 when absent or not a number.
 int GetJsonInt(const cJSON* object, const char* name);
 
 // A row of strings into the record's fields by position: the record is set

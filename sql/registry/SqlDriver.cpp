@@ -37,6 +37,9 @@ void CSqlDriver::ConnectCloud(std::unique_ptr<CSqlCloud>& slot, const char* name
 }
 
 void CSqlDriver::ConnectCloudVsn(bool dllMode) {
+  // Replacing the engine would leave the current and previous slots on a
+  // deleted one.
+  if (m_cloudVsn) return;
   ConnectCloud(m_cloudVsn, "CLOUD_VSN", "HOST_VSN", kCloudVsnPath, dllMode,
                "ERREUR : Connexion à la Base Cloud VSN Impossible ! "_w);
 }

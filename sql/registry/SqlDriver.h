@@ -52,11 +52,11 @@ class CSqlDriver {
   CSqlCloud* GetCloudPrivateKle() const { return m_cloudPrivateKle.get(); }
 
   // Cloud engines. A connection that fails shows the service's message and
-  // leaves the slot empty; the current engine does not change then.
+  // leaves the slot empty; the current engine does not change then. An
+  // engine already in its slot is kept.
   void ConnectCloudVsn(bool dllMode);
   // Connects the federation engine when there is none, then makes it current.
   void UseCloudVsn();
-  // Nothing when the engine exists.
   void ConnectCloudKle(bool dllMode);
   void UseCloudKle();
   // Always without a login.

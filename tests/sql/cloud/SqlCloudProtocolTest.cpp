@@ -382,3 +382,44 @@ TEST_F(CloudEngineTest, TheSchemaReplyGivesTheClassesFlagsAndKeys) {
   EXPECT_EQ(one.GetTableAt(0)->GetName(), "Autre");
   EXPECT_EQ(LastField("cmd1"), "5|Autre");
 }
+
+TEST_F(CloudEngineTest, TheSharedStatementsAreThoseOfTheServicesMySql) {
+  CSqlTable table("Club");
+  CSqlField* code = new CSqlField(new CSqlLong, "Code");
+  code->SetFlags(code->GetFlags() | SqlFieldPrimaryKey);
+  table.AddColumn(code);
+  table.AddColumn(Nullable(new CSqlField(new CSqlVarChar(20), "Nom")));
+  table.SetKeyColumnsFromFlags();
+  const CString create = engine->CreateTable(&table);
+  EXPECT_EQ(create.Right(18), ") ENGINE = MYISAM ");
+  ASSERT_TRUE(engine->Execute(create));
+
+  for (int i = 1; i <= 3; ++i) {
+    table.GetRecord().GetValueAt(0)->Set(static_cast<int32_t>(i));
+    table.GetRecord().SetString("Nom", "C");
+    table.AddRow(nullptr, 9);
+  }
+  service().ClearRequests();
+  ASSERT_TRUE(engine->SaveAll(&table));
+  ASSERT_EQ(service().RequestCount(), 1u);
+  EXPECT_EQ(LoopbackCloudService::Unescape(LastField("cmd1")),
+            "1|Replace Into Club (Code,Nom)  VALUES (1,'C'),(2,'C'),(3,'C')");
+  ASSERT_TRUE(engine->SaveAll(&table));
+  EXPECT_EQ(db().Value("Select count(*) From Club"), "3");
+
+  EXPECT_TRUE(engine->SetAutoincrement("Club", 10));
+  EXPECT_EQ(LoopbackCloudService::Unescape(LastField("cmd1")), "1|Alter Table Club AUTO_INCREMENT = 10");
+  EXPECT_TRUE(engine->Truncate("Club"));
+  EXPECT_EQ(db().Value("Select count(*) From Club"), "0");
+  EXPECT_EQ(engine->Version().str(), db().Value("Select VERSION()"));
+
+  // Transactions, flushes and scroll cursors send nothing.
+  service().ClearRequests();
+  EXPECT_TRUE(engine->Begin());
+  EXPECT_TRUE(engine->Commit());
+  EXPECT_TRUE(engine->Rollback());
+  EXPECT_TRUE(engine->FlushTables());
+  EXPECT_EQ(engine->GetTransactionCount(), 0);
+  EXPECT_EQ(engine->OpenScrollCursor("Select 1", &table.GetRecord(), 10), -1);
+  EXPECT_EQ(service().RequestCount(), 0u);
+}

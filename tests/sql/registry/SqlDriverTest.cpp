@@ -114,8 +114,12 @@ TEST_F(SqlDriverTest, RestorePreviousEngineGivesTheRoleBackToACloudEngineOnly) {
   EXPECT_EQ(driver.GetCurrentEngine(), driver.GetCloudKle());
   EXPECT_EQ(driver.GetPreviousEngine(), nullptr);
 
-  // The federation engine comes back through UseCloudVsn.
+  // The federation engine comes back through UseCloudVsn; connecting it
+  // again keeps the engine that may be current.
   driver.ConnectCloudVsn(true);
+  CSqlCloud* vsn = driver.GetCloudVsn();
+  driver.ConnectCloudVsn(false);
+  EXPECT_EQ(driver.GetCloudVsn(), vsn);
   driver.SetCurrentEngine(local);
   driver.SetPreviousEngine(driver.GetCloudVsn());
   driver.RestorePreviousEngine();
