@@ -18,11 +18,20 @@
 #pragma once
 
 #include "platform/CObject.h"
+#include "platform/Exceptions.h"
 #include "platform/CString.h"
 #include "platform/window/Window.h"
 
 class CWnd;
 class CDC;
+
+// A window class or resource that could not be made.
+class CResourceException : public CException {
+ public:
+  CString GetErrorMessage() const override { return "Ressource introuvable"; }
+};
+[[noreturn]] inline void AfxThrowResourceException() { throw CResourceException(); }
+
 class CFont;
 class CScrollBar;
 class CCmdTarget;
