@@ -48,7 +48,7 @@ CBase::CBase(const CBase& source)
       m_owns(false),
       m_nbManches(source.m_nbManches),
       m_manche(source.m_manche),
-      m_reserved1(source.m_reserved1),
+      m_interSelection(source.m_interSelection),
       m_nbTempsInter(source.m_nbTempsInter),
       m_reserved2(source.m_reserved2),
       m_restrictCodes(source.m_restrictCodes),

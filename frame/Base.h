@@ -72,6 +72,9 @@ class CBase : public CSqlBase {
   int GetManche() const { return m_manche; }
   void SetManche(int manche) { m_manche = manche; }
   int GetNbTempsInter() const { return m_nbTempsInter; }
+  // The intermediate point chosen for the lists, 0 for none.
+  int GetInterSelection() const { return m_interSelection; }
+  void SetInterSelection(int point) { m_interSelection = point; }
 
   // Code tables of the reference set-up.
   int LoadActivites();
@@ -227,7 +230,7 @@ class CBase : public CSqlBase {
   bool m_owns = false;
   int m_nbManches = 1;
   int m_manche = 1;
-  int m_reserved1 = 0;
+  int m_interSelection = 0;
   int m_nbTempsInter = 0;
   int m_reserved2 = 0;
   bool m_restrictCodes = true;

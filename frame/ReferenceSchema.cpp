@@ -50,7 +50,7 @@ const TableText kTables[] = {
      "Ordre:i Type:c1 An_min:i An_max:i Sexe:c1"},
     {"Discipline",
      "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code:c10* Libelle:c50 Ordre:i "
-     "Code_international:c10 Format_temps:c40 Officiel:c1"},
+     "Code_international:c10 Format_temps:c40 Officiel:c1 Facteur_f:i Sexe:c1"},
     {"Medaille", "Code_discipline:c10* Code:c10* Libelle:c50 Borne_sup:d Info:c50"},
     {"Grille_Point_Place",
      "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code:c20* Libelle:c50 Ordre:i"},
@@ -108,7 +108,7 @@ const TableText kTables[] = {
      "Fichier_transfert:c10"},
     {"Epreuve_Alpine",
      "Code_evenement:i* Code_epreuve:i* Matricule_piste:i Nom_piste:c50 Homologation:c30 "
-     "Altitude_depart:i Altitude_arrivee:i"},
+     "Altitude_depart:i Altitude_arrivee:i Info:c10"},
     {"Epreuve_Alpine_Manche",
      "Code_evenement:i* Code_epreuve:i* Code_manche:i* Nb_temps_inter:i Heure_depart:t "
      "Nombre_portes:i Traceur:c50"},
@@ -141,10 +141,12 @@ const TableText kTables[] = {
      "Date_naissance:D Categ:c10 Code_nation:c3 Code_comite:c5 Code_club:c10 Club:c50 Equipe:c50 "
      "Groupe:c50 Critere:c15 Distance:c12 Point:d Point_suppl:d Code_mon:c20 Modif_manuel:c10 "
      "Code_qualif:c10 Info:c100 Tps:t Tps_chrono:t Clt:r Cltc:r Pts:d PtsClt:d Medaille:i "
-     "Penalite:i Rang:i Tps_best:t Clt_best:r Cltc_best:r Pts_best:d"},
+     "Penalite:i Rang:i Tps_best:t Clt_best:r Cltc_best:r Pts_best:d Reserve:i Clt_chrono:r "
+     "Cltc_chrono:r"},
     {"Resultat_Manche",
      "Code_evenement:i* Code_coureur:c20* Code_manche:i* Tps_chrono:t Tps:t Status:i Penalite:i "
-     "Reserve:i Clt_chrono:r Cltc_chrono:r Pts:d PtsClt:d"},
+     "Reserve:i Clt_chrono:r Cltc_chrono:r Pts:d PtsClt:d Clt:r Cltc:r Rang:i Medaille:i Info:c100 "
+     "Heure_depart:t Modif_manuel:c10"},
     {"Resultat_Saut",
      "Code_evenement:i* Code_coureur:c20* Code_manche:i* Longueur:d Note:n Pts:d"},
     {"Resultat_Notation",
