@@ -14,6 +14,8 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "sql/SqlDate.h"
+#include "sql/SqlTable.h"
+#include "sql/SqlText.h"
 
 namespace {
 
@@ -275,4 +277,67 @@ bool KeepLaterDate(const CSqlDate& a, const CSqlDate& b) {
   if (a.IsNull()) return SaveDateMajLicences(b);
   if (b.IsNull()) return SaveDateMajLicences(a);
   return SaveDateMajLicences(a.GetDayNumber() <= b.GetDayNumber() ? b : a);
+}
+
+CSqlTable* ListFiles(const CString& pattern) {
+  auto* table = new CSqlTable;
+  table->AddColumn(new CSqlField(new CSqlString, "Path"));
+  table->AddColumn(new CSqlField(new CSqlString, "Name"));
+  CSqlRecord& record = table->GetRecord();
+  for (const Files::FolderEntry& entry : Files::List(pattern)) {
+    if (entry.isFolder) continue;
+    record.SetString("Path", entry.path);
+    record.SetString("Name", entry.name);
+    table->AddRow();
+  }
+  return table;
+}
+
+namespace {
+
+void SetLastOptionValue(CSqlTable& table, const CString& value) {
+  if (table.GetNbRows() == 0) {
+    table.GetRecord().SetString("Key", "");
+    table.GetRecord().SetString("Value", value);
+    table.AddRow();
+  } else {
+    table.SetString("Value", table.GetNbRows() - 1, value);
+  }
+}
+
+void AddOption(CSqlTable& table, const CString& key) {
+  table.GetRecord().SetString("Key", key);
+  table.GetRecord().SetString("Value", "");
+  table.AddRow();
+}
+
+}  // namespace
+
+CSqlTable* ParseOptionsText(const CString& text) {
+  auto* table = new CSqlTable;
+  table->AddColumn(new CSqlField(new CSqlString, "Key"));
+  table->AddColumn(new CSqlField(new CSqlString, "Value"));
+  if (text.IsEmpty()) return table;
+  CString work = CString(" ") + text;
+  while (!work.IsEmpty()) {
+    int p = work.Find(" -");
+    if (p < 0) {
+      SetLastOptionValue(*table, CString(work).Trim());
+      break;
+    }
+    if (p > 0) {
+      SetLastOptionValue(*table, work.Left(p).Trim());
+      work = work.Mid(p);
+    }
+    if (work.GetLength() < 3) break;
+    work = work.Mid(2);
+    int blank = work.Find(' ');
+    if (blank < 0) {
+      AddOption(*table, CString(work).Trim());
+      break;
+    }
+    AddOption(*table, work.Left(blank));
+    work = work.Mid(blank);
+  }
+  return table;
 }

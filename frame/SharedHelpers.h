@@ -15,6 +15,7 @@
 #include "platform/draw/Gdi.h"
 
 class CSqlDate;
+class CSqlTable;
 
 // ---- folders, paths and files
 
@@ -40,6 +41,10 @@ CString GetFileExtension(const CString& path);
 bool EnsureDirectory(const CString& path);
 // Every line of a text file, each followed by "\n"; false when it cannot be opened.
 bool LoadTextFile(const CString& path, CString& text);
+// The files (not folders) matching a pattern ("Etat\*.lyt"), in the order
+// Files::List gives them: a new table of texts Path and Name, owned by the
+// caller.
+CSqlTable* ListFiles(const CString& pattern);
 // The text after "--" of the first line that begins with it, trimmed.
 CString ReadFileHeaderComment(const CString& path);
 // The machine-wide data folder: on Linux the system's data folder (see
@@ -82,6 +87,11 @@ CString FormatUnsigned(uint32_t n);
 bool IsEmailAddress(const char* text);
 // A key for comparing people's names: no blanks or punctuation, no accents, upper case.
 CString SimplifyNameKey(const char* text);
+
+// The options of a command-line text ("-softname ABC -silence"): a new
+// table of texts Key and Value, one row per option, owned by the caller; a
+// text in front of the first option is a row with an empty key.
+CSqlTable* ParseOptionsText(const CString& text);
 
 // ---- date of the last update of the licence list (profile "SYNCHRO"/"DMAJLICENCE")
 
