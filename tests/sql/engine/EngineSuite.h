@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct EngineFactory {
   // own tests cover it); they are skipped for it.
   std::vector<std::string> differs;
 };
+
+// Test names show the engine, not the factory's bytes.
+inline void PrintTo(const EngineFactory& factory, std::ostream* os) { *os << factory.name; }
 
 class EngineTest : public ::testing::TestWithParam<EngineFactory> {
  public:
