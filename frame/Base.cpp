@@ -82,7 +82,12 @@ int CBase::LoadRows(const char* table, const CString& sql) {
   CSqlTable* target = GetTable(table);
   CSqlEngine* engine = GetEngine();
   if (!target || !engine) return 0;
-  return engine->SelectInto(target, sql, true, -1, kSqlDefaultOption);
+  // The engine reads each row through the record, which stays the caller's
+  // current row: it is given back as it was.
+  CSqlRecord saved(target->GetRecord());
+  int count = engine->SelectInto(target, sql, true, -1, kSqlDefaultOption);
+  target->GetRecord().CopyValues(saved);
+  return count;
 }
 
 int CBase::LoadRowsCurrent(const char* table, const CString& sql) {

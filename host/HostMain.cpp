@@ -1,19 +1,23 @@
 // The host program: what an organiser runs. It is not part of the library:
 // it loads libnivalo_dll.so, opens the database itself and works with it.
+// For now it reads the competition through the competition database object
+// directly, as the library's exports will.
 #include <dlfcn.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "frame/Base.h"
 #include "host/SampleCompetition.h"
+#include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
+#include "sql/registry/SqlDriver.h"
+#include "sql/sqlite/SqlSqlite.h"
 
 namespace {
 
@@ -47,18 +51,14 @@ std::string Cell(const CString& s, int width) {
   return Out(padded);
 }
 
-CString Column(sqlite3_stmt* st, int i) {
-  const unsigned char* t = sqlite3_column_text(st, i);
-  return CString(t ? reinterpret_cast<const char*>(t) : "");
-}
-
 struct Entry {
   CSqlLong bib;
   CSqlString name;
   CSqlString club;
   CSqlString category;
   CSqlString sex;
-  CSqlShort year;
+  CSqlLong year;
+  CSqlString points;
   CSqlChrono run[2];
   CSqlChrono total;
   CSqlClt rank;
@@ -73,78 +73,78 @@ void ComputeTotal(Entry& e) {
 
 const char* kTimeFormat = "[P10]%-1h%2m:%2s.%2f";
 
-int PrintCompetition(sqlite3* db) {
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT Nom, Station, Date_debut, Date_fin FROM Evenement WHERE Code = 1", -1, &st, nullptr);
-  if (sqlite3_step(st) != SQLITE_ROW) {
-    sqlite3_finalize(st);
+int PrintCompetition(CBase& base, int code) {
+  if (!base.LoadEvenement(code)) {
     std::fprintf(stderr, "nivalo_host: the sample event cannot be read\n");
     return 1;
   }
-  CSqlString name(Column(st, 0)), station(Column(st, 1));
-  CSqlDate first, last;
-  first.FromString(Column(st, 2));
-  last.FromString(Column(st, 3));
-  sqlite3_finalize(st);
-  std::printf("%s - %s\n", Out(name).c_str(), Out(station).c_str());
-  std::printf("du %s au %s\n\n", Out(first, "%aD %2D %aM %4Y").c_str(), Out(last, "%aD %2D %aM %4Y").c_str());
+  const CSqlRecord& event = base.GetTable("Evenement")->GetRecord();
+  std::printf("%s - %s\n", Out(*event.GetValue("Nom")).c_str(), Out(*event.GetValue("Station")).c_str());
+  std::printf("du %s au %s\n\n", Out(*event.GetValue("Date_debut"), "%aD %2D %aM %4Y").c_str(),
+              Out(*event.GetValue("Date_fin"), "%aD %2D %aM %4Y").c_str());
 
-  sqlite3_prepare_v2(db, "SELECT Code_epreuve, Code_discipline, Nombre_de_manche, Date_epreuve, Heure_depart "
-                         "FROM Epreuve WHERE Code_evenement = 1 ORDER BY Code_epreuve", -1, &st, nullptr);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    CSqlDate day;
-    day.FromString(Column(st, 3));
-    CSqlChrono start(sqlite3_column_int(st, 4));
-    std::printf("%s %d : %s, %d manches, %s, %s %s\n", Out(CString("Épreuve"_w)).c_str(), sqlite3_column_int(st, 0),
-                Out(Column(st, 1)).c_str(), sqlite3_column_int(st, 2), Out(day, "%a3D %2D/%2M").c_str(),
-                Out(CString("départ"_w)).c_str(), Out(start, "[P1000]%ok0%2hh%2m:%2s").c_str());
-  }
-  sqlite3_finalize(st);
+  // Every entry takes its category from its birth year and its points from
+  // the event's list, as the entry dialog does on opening.
+  base.LoadEpreuves(code);
+  CSqlTable* races = base.GetTable("Epreuve");
+  base.UpdateCategoriesEvenement(races->GetRecord());
+  base.LoadPointsCoureursListe();
 
   std::map<std::string, Entry> entries;
-  sqlite3_prepare_v2(db, "SELECT Code_coureur, Dossard, Nom, Prenom, Club, Categ, Sexe, An FROM Resultat "
-                         "WHERE Code_evenement = 1", -1, &st, nullptr);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    Entry& e = entries[Out(Column(st, 0))];
-    e.bib.Set(static_cast<int32_t>(sqlite3_column_int(st, 1)));
-    e.name.Set(Column(st, 2) + " " + Column(st, 3));
-    e.club.Set(Column(st, 4));
-    e.category.Set(Column(st, 5));
-    e.sex.Set(Column(st, 6));
-    e.year.Set(static_cast<int16_t>(sqlite3_column_int(st, 7)));
+  base.LoadTableEvenement("Resultat", code);
+  CSqlTable* resultat = base.GetTable("Resultat");
+  for (int r = 0; r < resultat->GetNbRows(); ++r) {
+    Entry& e = entries[Out(resultat->GetString("Code_coureur", r))];
+    e.bib.Set(resultat->GetLong("Dossard", r));
+    e.name.Set(resultat->GetString("Nom", r) + " " + resultat->GetString("Prenom", r));
+    e.club.Set(resultat->GetString("Club", r));
+    e.category.Set(resultat->GetString("Categ", r));
+    e.sex.Set(resultat->GetString("Sexe", r));
+    e.year.Set(resultat->GetLong("An", r));
+    e.points.Set(resultat->GetString("Point", r));
   }
-  sqlite3_finalize(st);
-  sqlite3_prepare_v2(db, "SELECT Code_coureur, Code_manche, Tps_chrono FROM Resultat_Manche WHERE Code_evenement = 1",
-                     -1, &st, nullptr);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    auto it = entries.find(Out(Column(st, 0)));
-    int run = sqlite3_column_int(st, 1);
-    if (it != entries.end() && run >= 1 && run <= 2) it->second.run[run - 1].Set(int32_t(sqlite3_column_int(st, 2)));
+  base.LoadTableEvenement("Resultat_Manche", code);
+  CSqlTable* runs = base.GetTable("Resultat_Manche");
+  for (int r = 0; r < runs->GetNbRows(); ++r) {
+    auto it = entries.find(Out(runs->GetString("Code_coureur", r)));
+    int run = runs->GetLong("Code_manche", r);
+    if (it != entries.end() && run >= 1 && run <= 2) it->second.run[run - 1].Set(runs->GetLong("Tps_chrono", r));
   }
-  sqlite3_finalize(st);
+  for (auto& [key, e] : entries) ComputeTotal(e);
 
-  // Ranks by category and sex on the total; ties share a rank.
-  std::map<std::string, std::vector<Entry*>> groups;
-  for (auto& [code, e] : entries) {
-    ComputeTotal(e);
-    groups[Out(e.category) + " " + (e.sex.Text() == "F" ? "Dames" : "Hommes")].push_back(&e);
-  }
-  for (auto& [title, list] : groups) {
-    std::stable_sort(list.begin(), list.end(), [](Entry* a, Entry* b) {
-      int c = a->total.Compare(b->total);
-      return c != 0 ? c < 0 : a->bib.Compare(b->bib) < 0;
-    });
-    std::printf("\n%s\n", title.c_str());
-    for (size_t i = 0; i < list.size(); ++i) {
-      Entry& e = *list[i];
-      if (e.total.GetLong() <= 0) e.rank.SetNull();
-      else if (i > 0 && list[i - 1]->total.Compare(e.total) == 0) e.rank.Set(list[i - 1]->rank.GetLong());
-      else e.rank.Set(static_cast<int32_t>(i + 1));
-      std::printf("%s %s  %s %s %s  %s %s %s\n", Cell(e.rank.Text(), 4).c_str(), Cell(e.bib.Text(), 4).c_str(),
-                  Cell(e.name.Text(), -24).c_str(), Cell(e.club.Text(), -20).c_str(), Cell(e.year.Text(), 5).c_str(),
-                  Cell(e.run[0].Text(kTimeFormat), 9).c_str(), Cell(e.run[1].Text(kTimeFormat), 9).c_str(),
-                  Cell(e.total.Text(kTimeFormat), 10).c_str());
+  for (int i = 0; i < races->GetNbRows(); ++i) {
+    CString sex = races->GetString("Sexe", i);
+    CSqlDate day;
+    day.FromString(races->GetValue("Date_epreuve", i)->StorageText());
+    CSqlChrono start(races->GetLong("Heure_depart", i));
+    std::printf("%s %d : %s %s, %d manches, %s, %s %s\n", Out(CString("Épreuve"_w)).c_str(),
+                races->GetLong("Code_epreuve", i), Out(races->GetString("Code_discipline", i)).c_str(),
+                sex == "F" ? "Dames" : "Hommes", races->GetLong("Nombre_de_manche", i),
+                Out(day, "%a3D %2D/%2M").c_str(), Out(CString("départ"_w)).c_str(),
+                Out(start, "[P1000]%ok0%2hh%2m:%2s").c_str());
+
+    // Ranks by category on the total; ties share a rank.
+    std::map<std::string, std::vector<Entry*>> groups;
+    for (auto& [key, e] : entries)
+      if (e.sex.Text() == sex) groups[Out(e.category) + (sex == "F" ? " Dames" : " Hommes")].push_back(&e);
+    for (auto& [title, list] : groups) {
+      std::stable_sort(list.begin(), list.end(), [](Entry* a, Entry* b) {
+        int c = a->total.Compare(b->total);
+        return c != 0 ? c < 0 : a->bib.Compare(b->bib) < 0;
+      });
+      std::printf("\n%s\n", title.c_str());
+      for (size_t n = 0; n < list.size(); ++n) {
+        Entry& e = *list[n];
+        if (e.total.GetLong() <= 0) e.rank.SetNull();
+        else if (n > 0 && list[n - 1]->total.Compare(e.total) == 0) e.rank.Set(list[n - 1]->rank.GetLong());
+        else e.rank.Set(static_cast<int32_t>(n + 1));
+        std::printf("%s %s  %s %s %s %s  %s %s %s\n", Cell(e.rank.Text(), 4).c_str(), Cell(e.bib.Text(), 4).c_str(),
+                    Cell(e.name.Text(), -24).c_str(), Cell(e.club.Text(), -16).c_str(), Cell(e.year.Text(), 5).c_str(),
+                    Cell(e.points.Text(), 7).c_str(), Cell(e.run[0].Text(kTimeFormat), 9).c_str(),
+                    Cell(e.run[1].Text(kTimeFormat), 9).c_str(), Cell(e.total.Text(kTimeFormat), 10).c_str());
+      }
     }
+    std::printf("\n");
   }
   return 0;
 }
@@ -169,14 +169,31 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nivalo_host: cannot open %s\n", path.c_str());
     return 1;
   }
-  std::string why = host::CreateSampleCompetition(db);
-  if (!why.empty()) {
-    std::fprintf(stderr, "nivalo_host: sample competition not created: %s\n", why.c_str());
+  // The host's connection, handed to an engine as the connect function does.
+  auto* engine = new CSqlSqlite("SQLite");
+  engine->AttachHandle(db);
+  theSqlDriver.SetLocalEngine(engine);
+  theSqlDriver.SetLocalInstalled(1);
+  theSqlDriver.SetCurrentEngine(engine);
+
+  CString why;
+  if (!sample::CreateSampleCompetition(*engine, &why)) {
+    std::fprintf(stderr, "nivalo_host: sample competition not created: %s\n", Out(why).c_str());
+    theSqlDriver.SetLocalEngine(nullptr);
     sqlite3_close(db);
     return 1;
   }
   std::printf("database %s\n\n", path.c_str());
-  int rc = PrintCompetition(db);
+  int rc = 1;
+  {
+    CBase base;
+    engine->ReadSchema(&base);
+    if (!base.LoadReferenceTables())
+      std::fprintf(stderr, "nivalo_host: the database lacks %s\n", Out(base.GetSchemaError()).c_str());
+    else
+      rc = PrintCompetition(base, sample::kSampleEvent);
+  }
+  theSqlDriver.SetLocalEngine(nullptr);
   sqlite3_close(db);
   return rc;
 }

@@ -1,15 +1,23 @@
-// A small, realistic competition that the main job creates in a SQLite file:
-// an alpine event with two races of two runs and forty competitors.
+// The sample competition of the tests and of the main job: an alpine event
+// (code kSampleEvent) with two slaloms of two runs, women on Saturday and
+// men on Sunday, forty competitors born 2008 to 2014 from five clubs of
+// four committees, the category grid "JEUNES" by birth year, and the
+// federation's points list 27.
 #pragma once
 
-#include <string>
+#include "platform/CString.h"
 
-struct sqlite3;
+class CSqlEngine;
 
-namespace host {
+namespace sample {
 
-// Creates (or re-creates) the sample competition in the database file.
-// Returns an empty text on success, else the reason in UTF-8.
-std::string CreateSampleCompetition(sqlite3* db);
+constexpr int kSampleEvent = 1;
+constexpr int kSampleList = 27;
+constexpr int kSampleCompetitors = 40;
 
-}  // namespace host
+// Creates the reference schema on the engine's database (dropping the
+// tables that exist) and fills it with the sample. False, with the engine's
+// error text in `error`, when a statement fails.
+bool CreateSampleCompetition(CSqlEngine& engine, CString* error = nullptr);
+
+}  // namespace sample
