@@ -7,6 +7,7 @@
 #include "sql/SqlEngine.h"
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
+#include "sql/cloud/SqlCloud.h"
 #include "sql/registry/SqlDriver.h"
 
 using loader::Int;
@@ -196,7 +197,6 @@ bool CBase::UpdateCoureursFisDepuisVsn() {
           "And a.Code_nation = 'FRA' "
           "And b.Code_coureur Like 'VSN%' ";
       break;
-    case SqlEngineOdbc:
     case SqlEngineSqlServer:
       sql =
           "Update a "
@@ -273,7 +273,18 @@ CSqlTable* CBase::GetTableClubsMatric() {
     clubs = club ? club->CloneStructure() : new CSqlTable;
     m_driver->SetClubTable(clubs);
   }
-  // The clubs that the federation cloud user may see come with the cloud
-  // engine; without it the table stays empty.
+  CSqlCloud* cloud = m_driver->GetCloudVsn();
+  if (!cloud) return clubs;
+  CString group = cloud->GetGroup();
+  if (group == "VSN" || group == "CR") return clubs;
+  // The clubs of the user's access list, read from the local database.
+  CStringArray pieces;
+  SplitString(cloud->GetAccess(), pieces, ',', true);
+  CSqlEngine* local = m_driver->GetLocalEngine();
+  if (pieces.GetSize() == 0 || !local) return clubs;
+  CString sql = "Select * from Club Where Matric In (";
+  for (int i = 0; i < pieces.GetSize(); ++i) sql += (i ? "," : "") + Int(std::atoi(pieces[i]));
+  sql += ")";
+  local->SelectInto(clubs, sql, true, -1, kSqlDefaultOption);
   return clubs;
 }

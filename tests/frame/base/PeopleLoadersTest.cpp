@@ -6,6 +6,11 @@ namespace {
 
 using PeopleLoaders = BaseTest;
 
+// Puts a federation cloud engine, not connected, in the registry's slot.
+struct CloudSlot : CSqlDriver {
+  static void Put(CSqlDriver& driver, CSqlCloud* cloud) { (driver.*(&CloudSlot::m_cloudVsn)).reset(cloud); }
+};
+
 TEST_P(PeopleLoaders, CompetitorsAndTheirRows) {
   EXPECT_TRUE(base().LoadCoureur("VSN271007"));
   EXPECT_EQ(Table("Coureur").GetRecord().GetString("Nom").str(), "MARTIN");
@@ -189,6 +194,21 @@ TEST_P(PeopleLoaders, SkiSchoolsTeamsAndTracks) {
   ASSERT_NE(clubs, nullptr);
   EXPECT_EQ(clubs->GetNbColumns(), Table("Club").GetNbColumns());
   EXPECT_EQ(base().GetTableClubsMatric(), clubs);
+}
+
+TEST_P(PeopleLoaders, ClubsThatTheFederationCloudUserMaySee) {
+  auto* cloud = new CSqlCloud("CLOUD_VSN");
+  CloudSlot::Put(theSqlDriver, cloud);
+  cloud->SetIdentity("user", "CLUB", "7301, 7403");
+  CSqlTable* clubs = base().GetTableClubsMatric();
+  EXPECT_EQ(clubs->GetNbRows(), 2);
+  EXPECT_EQ(clubs->GetLong("Matric", 1), 7403);
+  cloud->SetIdentity("user", "CR", "7301");
+  EXPECT_EQ(base().GetTableClubsMatric()->GetNbRows(), 0);
+  cloud->SetIdentity("user", "CLUB", "7302");
+  EXPECT_EQ(base().GetTableClubsMatric()->GetNbRows(), 1);
+  CloudSlot::Put(theSqlDriver, nullptr);
+  EXPECT_EQ(base().GetTableClubsMatric()->GetNbRows(), 0);
 }
 
 NIVALO_BOTH_ENGINES(PeopleLoaders);
