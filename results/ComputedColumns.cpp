@@ -1,0 +1,319 @@
+// The families of computed columns, their ranking step, and the dispatch of
+// field names to the computations.
+#include "results/ComputedColumns.h"
+
+#include "frame/Base.h"
+#include "platform/DataFormat.h"
+#include "results/SqlTableChrono.h"
+#include "sql/SqlValues.h"
+
+namespace {
+
+using Op = ComputedOperation;
+
+bool StartsWith(const CString& text, const char* prefix) {
+  const CString p(prefix);
+  return text.Left(p.GetLength()) == p;
+}
+
+bool Contains(const CString& text, const char* part) { return text.Find(part) >= 0; }
+
+ComputedStep Step(Op operation, const CString& a = CString(), const CString& b = CString(),
+                  const CString& c = CString()) {
+  return ComputedStep{operation, a, b, c};
+}
+
+// The family of a best column, by the suffix after "@ECART_" or "@ECART_CATEG_".
+bool BestFamily(const CString& rest, Op& operation, CString& column) {
+  if (rest == "BEST_TIME") operation = Op::ComputeBestTime;
+  else if (rest == "BEST_2TIME") operation = Op::ComputeBest2Time;
+  else if (rest == "BEST_3TIME") operation = Op::ComputeBest3Time;
+  else return false;
+  column = "@" + rest;
+  return true;
+}
+
+// The names that rule by containment, in the order they are tested.
+struct Contained {
+  const char* part;
+  Op operation;
+};
+const Contained kContained[] = {
+    {"@LABELCATEG", Op::AddLabelCateg},
+    {"@LABELCOMITE", Op::AddLabelComite},
+    {"@NUMCOMITE", Op::AddLabelComite},
+    {"@LABELCLUB", Op::AddLabelClub},
+    {"@NUMCLUB", Op::AddLabelClub},
+    {"@NOMREDUITCLUB", Op::AddLabelClub},
+    {"@VITESSE", Op::ComputeVitesse},
+    {"@POINT_OPEN_VSN", Op::ComputePointOpen},
+    {"@BEST_TIME", Op::ComputeBestTime},
+    {"@WORST_TIME", Op::ComputeWorstTime},
+    {"@DIFF_BESTWORST_TIME", Op::ComputeDiffBestWorstTime},
+    {"@BEST_2TIME", Op::ComputeBest2Time},
+    {"@BEST_3TIME", Op::ComputeBest3Time},
+    {"@TIME_SKI_BIATHLON", Op::ComputeTimeSkiBiathlon},
+    {"@BEST_PTS", Op::ComputeBestPts},
+    {"@BEST_2PTS", Op::ComputeBest2Pts},
+    {"@BEST_3PTS", Op::ComputeBest3Pts},
+    {"@NOTE", Op::ComputeNote},
+    {"@PERF", Op::ComputePerf},
+    {"@AGE", Op::ComputeAge},
+};
+
+struct GroupRank {
+  const char* prefix;
+  const char* group;
+};
+const GroupRank kGroupRanks[] = {
+    {"@GROUPE_CLT_", "Groupe"},
+    {"@EQUIPE_CLT_", "Equipe"},
+    {"@CRITERE_CLT_", "Critere"},
+};
+
+// The columns that an order text may name, computed before the sort.
+const Contained kOrderColumns[] = {
+    {"@BEST_TIME", Op::ComputeBestTime},
+    {"@WORST_TIME", Op::ComputeWorstTime},
+    {"@DIFF_BESTWORST_TIME", Op::ComputeDiffBestWorstTime},
+    {"@BEST_2TIME", Op::ComputeBest2Time},
+    {"@BEST_3TIME", Op::ComputeBest3Time},
+    {"@TIME_SKI_BIATHLON", Op::ComputeTimeSkiBiathlon},
+    {"@BEST_PTS", Op::ComputeBestPts},
+    {"@BEST_2PTS", Op::ComputeBest2Pts},
+    {"@BEST_3PTS", Op::ComputeBest3Pts},
+    {"@NOTE", Op::ComputeNote},
+    {"@PERF", Op::ComputePerf},
+    {"OrderCateg", Op::AddOrderCateg},
+    {"OrderCategSexe", Op::AddOrderCategSexe},
+    {"@LABELCATEG", Op::AddLabelCateg},
+    {"@LABELCOMITE", Op::AddLabelComite},
+    {"@NUMCOMITE", Op::AddLabelComite},
+    {"@LABELCLUB", Op::AddLabelClub},
+    {"@NUMCLUB", Op::AddLabelClub},
+    {"@ECART_ABS", Op::ComputeEcartAbs},
+    {"@AGE", Op::ComputeAge},
+};
+
+const char* const kRunAliases[] = {"@TPS_MANCHE", "@DSQ_MANCHE", "@TPSC_MANCHE",
+                                   "@CLT_MANCHE", "@CLTC_MANCHE", "@RANG_MANCHE",
+                                   "@PTS_MANCHE", "@PTSCLT_MANCHE", "@MEDAILLE_MANCHE"};
+
+}  // namespace
+
+// ---- families
+
+bool CSqlTableChrono::AddTimeColumnFamily(const char* time, const char* rank,
+                                          const char* rankCateg, const char* points,
+                                          const char* rankPoints, const char* medal) {
+  if (FindColumn(time) >= 0) return false;
+  AddColumn(new CSqlField(new CSqlChrono, time, GetFormat("Tps")));
+  AddColumn(new CSqlField(new CSqlClt, rank, GetFormat("Clt")));
+  AddColumn(new CSqlField(new CSqlClt, rankCateg, GetFormat("Cltc")));
+  AddColumn(new CSqlField(new CSqlDouble, points, GetFormat("Pts")));
+  AddColumn(new CSqlField(new CSqlDouble, rankPoints, GetFormat("PtsClt")));
+  AddColumn(new CSqlField(new CSqlString, medal));
+  return true;
+}
+
+bool CSqlTableChrono::AddPtsColumnFamily(const char* points, const char* rank,
+                                         const char* rankCateg) {
+  if (FindColumn(points) >= 0) return false;
+  AddColumn(new CSqlField(new CSqlDouble, points, GetFormat("Pts")));
+  AddColumn(new CSqlField(new CSqlClt, rank, GetFormat("Clt")));
+  AddColumn(new CSqlField(new CSqlClt, rankCateg, GetFormat("Cltc")));
+  return true;
+}
+
+void CSqlTableChrono::RankWithinCategories(const char* rankColumn, const char* valueColumn,
+                                           bool byPoints) {
+  const int rank = FindColumn(rankColumn);
+  const int value = FindColumn(valueColumn);
+  if (rank < 0 || value < 0) return;
+  CSqlTable* categories = GetCategorieBase();
+  if (!categories) return;
+  auto rankIn = [&](const CString& code, const char* sexe) {
+    if (byPoints)
+      RankPoints(rank, value, code, sexe, false, true, 0.001);
+    else
+      RankColumn(rank, value, code, sexe, false);
+  };
+  for (int c = 0; c < categories->GetNbRows(); ++c) {
+    const CString code = categories->GetString("Code", c);
+    const CString sexe = categories->GetString("Sexe", c);
+    if (sexe == "T") {
+      rankIn(code, "F");
+      rankIn(code, "M");
+    } else {
+      rankIn(code, sexe);
+    }
+  }
+}
+
+void CSqlTableChrono::RankFamily(const char* value, const char* rank, const char* rankCateg,
+                                 bool byPoints) {
+  const int valueColumn = FindColumn(value);
+  const int rankColumn = FindColumn(rank);
+  if (valueColumn >= 0 && rankColumn >= 0) {
+    if (byPoints)
+      RankPoints(rankColumn, valueColumn, "", "", false, true, 0.001);
+    else
+      RankColumn(rankColumn, valueColumn, "", "", false);
+  }
+  RankWithinCategories(rankCateg, value, byPoints);
+}
+
+// ---- the dispatch
+
+ComputedFieldPlan PlanComputedField(const char* fieldText, int run) {
+  const CString field(fieldText);
+  const CString r = FormatInt("%-d", run);
+  ComputedFieldPlan plan;
+  plan.readAs = field;
+  if (!StartsWith(field, "@")) return plan;
+
+  for (const char* alias : kRunAliases)
+    if (field == alias) return plan;
+
+  if (StartsWith(field, "@ECART_CATEG")) {
+    const CString x = field.Mid(12);
+    Op best;
+    CString bestColumn;
+    if (field == "@ECART_CATEG") {
+      plan.readAs = "@ECART_CATEG" + r;
+      plan.steps.push_back(Step(Op::AddEcartCategColumn, "Tps" + r, plan.readAs));
+    } else if (field == "@ECART_CATEG_TOTAL") {
+      plan.steps.push_back(Step(Op::AddEcartCategColumn, "Tps", field));
+    } else if (StartsWith(x, "_") && BestFamily(x.Mid(1), best, bestColumn)) {
+      plan.steps.push_back(Step(best));
+      plan.steps.push_back(Step(Op::AddEcartCategColumn, bestColumn, field));
+    } else {
+      plan.steps.push_back(Step(Op::AddEcartCategColumn, "Tps" + x, field));
+    }
+    return plan;
+  }
+
+  if (StartsWith(field, "@ECART")) {
+    const CString x = field.Mid(6);
+    Op best;
+    CString bestColumn;
+    if (field == "@ECART") {
+      plan.readAs = "@ECART" + r;
+      plan.steps.push_back(Step(Op::AddEcartColumn, "Tps" + r, plan.readAs));
+    } else if (field == "@ECART_TOTAL") {
+      plan.steps.push_back(Step(Op::AddEcartColumn, "Tps", field));
+    } else if (field == "@ECART_TOTAL_POURCENTAGE") {
+      plan.steps.push_back(Step(Op::AddEcartPourcentageColumn, field, "Tps"));
+    } else if (field == "@ECART_CHRONO_TOTAL_POURCENTAGE") {
+      plan.steps.push_back(Step(Op::AddEcartPourcentageColumn, field, "Tps_chrono"));
+    } else if (StartsWith(x, "_") && BestFamily(x.Mid(1), best, bestColumn)) {
+      plan.steps.push_back(Step(best));
+      plan.steps.push_back(Step(Op::AddEcartColumn, bestColumn, field));
+    } else if (StartsWith(field, "@ECART_SKI_BIATHLON")) {
+      plan.steps.push_back(Step(Op::ComputeTimeSkiBiathlon));
+    } else if (field == "@ECART_CN_FOND_TIME") {
+      plan.steps.push_back(Step(Op::ComputeCnFondTime));
+    } else if (field == "@ECART_CN_SAUT_TIME") {
+      plan.steps.push_back(Step(Op::ComputeCnSautTime));
+    } else if (StartsWith(field, "@ECART_ABS")) {
+      plan.steps.push_back(Step(Op::ComputeEcartAbs));
+    } else {
+      plan.steps.push_back(Step(Op::AddEcartColumn, "Tps" + x, field));
+    }
+    return plan;
+  }
+
+  if (StartsWith(field, "@HEUREDEPART_ECART")) {
+    const CString x = field == "@HEUREDEPART_ECART" ? r : field.Mid(18);
+    plan.readAs = "@HEUREDEPART_ECART" + x;
+    plan.steps.push_back(Step(Op::AddHeureDepartEcartColumn, plan.readAs, "Heure_depart" + x));
+    return plan;
+  }
+
+  // The star-test columns are named like marks ("@NOTE_ZENDRA"): they are
+  // told apart before the containment rules, which would take them for the
+  // "@NOTE" family.
+  if (Contains(field, "_ZENDRA")) {
+    plan.steps.push_back(Step(Op::ComputeCritereZendra));
+    return plan;
+  }
+  if (Contains(field, "_ZDOR")) {
+    plan.steps.push_back(Step(Op::ComputeCritereZdor));
+    return plan;
+  }
+
+  for (const Contained& c : kContained) {
+    if (Contains(field, c.part)) {
+      plan.steps.push_back(Step(c.operation));
+      return plan;
+    }
+  }
+  for (const GroupRank& g : kGroupRanks) {
+    const int at = field.Find(g.prefix);
+    if (at >= 0) {
+      plan.steps.push_back(Step(Op::ComputeGroupClt, field, g.group,
+                                field.Mid(at + CString(g.prefix).GetLength())));
+      return plan;
+    }
+  }
+  if (Contains(field, "@CN_FOND_TIME")) {
+    plan.steps.push_back(Step(Op::ComputeCnFondTime));
+    return plan;
+  }
+  if (Contains(field, "@CN_SAUT_TIME")) {
+    plan.steps.push_back(Step(Op::ComputeCnSautTime));
+    return plan;
+  }
+
+  if (StartsWith(field, "@PTS_")) plan.steps.push_back(Step(Op::AddClassementPts, field));
+  else if (StartsWith(field, "@CLT_")) plan.steps.push_back(Step(Op::AddClassementClt, field));
+  else if (StartsWith(field, "@PEN_")) plan.steps.push_back(Step(Op::AddClassementPen, field));
+  else if (StartsWith(field, "@EUROTEST_")) plan.steps.push_back(Step(Op::ComputeEurotestCoeff));
+  else if (StartsWith(field, "@EUROGER_")) plan.steps.push_back(Step(Op::ComputeEurogerCoeff));
+  else if (StartsWith(field, "@PASSAGE")) plan.steps.push_back(Step(Op::ComputePassageTimes));
+  else if (StartsWith(field, "@CASCADE")) plan.steps.push_back(Step(Op::ComputeCascadeTime));
+  else if (StartsWith(field, "@POINT_CLT_") || StartsWith(field, "@POINT_CLTC_"))
+    plan.steps.push_back(Step(Op::ComputePointClt, field));
+  else if (StartsWith(field, "@POINT_SAUT_MASS_START_CN"))
+    plan.steps.push_back(Step(Op::ComputePointSautMassStartCn));
+  return plan;
+}
+
+bool RunComputedStep(CSqlTableChrono& table, const ComputedStep& step) {
+  switch (step.operation) {
+    case Op::AddOrderCateg:
+      if (table.FindColumn("OrderCateg") >= 0) return false;
+      table.AddOrderCateg();
+      return true;
+    case Op::AddOrderCategSexe:
+      if (table.FindColumn("OrderCategSexe") >= 0) return false;
+      table.AddOrderCategSexe();
+      return true;
+    default:
+      // The other families are computed by their own operations, which join
+      // this dispatch as they are built.
+      return false;
+  }
+}
+
+CString PrepareComputedField(CSqlTableChrono& table, const char* field) {
+  const int run = table.GetManche();
+  ComputedFieldPlan plan = PlanComputedField(field, run);
+  for (const ComputedStep& step : plan.steps) RunComputedStep(table, step);
+  return plan.readAs;
+}
+
+void PrepareOrderBy(CSqlTableChrono& table, const char* orderByText) {
+  const CString orderBy(orderByText);
+  if (orderBy == "@MANCHE") {
+    table.SortByTps(table.GetManche());
+    return;
+  }
+  if (orderBy == "@COURSE") {
+    table.SortByTps(0);
+    return;
+  }
+  for (const Contained& c : kOrderColumns)
+    if (Contains(orderBy, c.part)) RunComputedStep(table, Step(c.operation));
+  table.Sort(orderBy);
+}

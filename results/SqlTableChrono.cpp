@@ -1,0 +1,265 @@
+// The results table: construction, the load of an event and the row helpers.
+#include "results/SqlTableChrono.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "frame/ActivityCodes.h"
+#include "frame/Base.h"
+#include "platform/DataFormat.h"
+#include "sql/SqlEngine.h"
+#include "sql/SqlValues.h"
+
+IMPLEMENT_DYNAMIC(CSqlTableChrono, CSqlTable)
+
+namespace {
+
+// The integer of the leading digits of a text, 0 when there are none.
+int32_t LeadingDigits(const char* text) {
+  int64_t n = 0;
+  for (const char* p = text; *p >= '0' && *p <= '9'; ++p) {
+    n = n * 10 + (*p - '0');
+    if (n > INT32_MAX) return INT32_MAX;
+  }
+  return static_cast<int32_t>(n);
+}
+
+CString RecordText(const CSqlRecord& record, const char* column) {
+  int i = record.Find(column);
+  return i < 0 ? CString() : record.GetField(i)->GetText();
+}
+
+}  // namespace
+
+CSqlTableChrono::CSqlTableChrono(const CSqlTableChrono& other, bool withRows)
+    : CSqlTable(other, withRows), m_base(other.m_base), m_hwnd(other.m_hwnd) {}
+
+CSqlTableChrono::CSqlTableChrono(const CSqlTable& plain) : CSqlTable(plain, false) {
+  SetName(nullptr);
+}
+
+CSqlTableChrono::~CSqlTableChrono() = default;
+
+// ---- the current event and race
+
+CString CSqlTableChrono::GetActivite() const { return m_base ? m_base->GetCodeActivite() : CString(); }
+
+CString CSqlTableChrono::GetDiscipline() const {
+  return m_base ? m_base->GetCodeDiscipline() : CString();
+}
+
+CString CSqlTableChrono::GetRegroupement() const {
+  return m_base ? m_base->GetCodeRegroupement() : CString();
+}
+
+int CSqlTableChrono::GetNbManches() const { return m_base ? m_base->GetNbManches() : 1; }
+
+int CSqlTableChrono::GetManche() const { return m_base ? m_base->GetManche() : 1; }
+
+void CSqlTableChrono::AddLoadMessage(const CString& line) {
+  m_loadMessages += line;
+  m_loadMessages += "\n";
+  ++m_nbProblems;
+}
+
+// ---- the load
+
+void CSqlTableChrono::AddRunColumns(const CSqlTable& manches, const CString& run) {
+  for (int c = 0; c < manches.GetNbColumns(); ++c) {
+    const CSqlField* source = manches.GetColumn(c);
+    CString name = source->GetName() + run;
+    if (FindColumn(name) >= 0) continue;
+    auto* field = new CSqlField(*source);
+    field->SetName(name);
+    field->SetLabel(source->GetLabel() + run);
+    field->GetValue()->SetNull(true);
+    AddColumn(field);
+  }
+}
+
+CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify) : m_base(base) {
+  if (!m_base) return;
+  CSqlEngine* engine = m_base->GetEngine();
+
+  m_base->GetNombreManches();
+  m_base->ComputeNbTempsInter();
+  CSqlTable* evenementTable = m_base->GetTable("Evenement");
+  const CString evenement =
+      evenementTable ? RecordText(evenementTable->GetRecord(), "Code") : CString();
+  const CString activite = m_base->GetCodeActivite();
+  const CString regroupement = m_base->GetCodeRegroupement();
+  const int nbManches = m_base->GetNbManches();
+
+  if (CSqlTable* resultat = m_base->GetTable("Resultat")) {
+    const CSqlRecord& columns = resultat->GetRecord();
+    for (int c = 0; c < columns.GetFieldCount(); ++c) {
+      auto* field = new CSqlField(*columns.GetField(c));
+      field->GetValue()->SetNull(true);
+      AddColumn(field);
+    }
+  }
+
+  CString sql = "Select * From Resultat Where Code_evenement = " + evenement;
+  if (IsTeamRace()) sql += " And Code_coureur Like 'EQU%'";
+  sql += " Order By Dossard ";
+  if (engine) {
+    engine->BeginBatch();
+    engine->SelectInto(this, sql, true, -1, kSqlDefaultOption);
+  }
+
+  AddColumn(new CSqlField(new CSqlLong, "Ordre"));
+  AddColumn(new CSqlField(new CSqlChar(60), "Identite"));
+  AddColumn(new CSqlField(new CSqlLong, "CodeReduit"));
+  AddColumn(new CSqlField(new CSqlChar(3), "CodeOrigine"));
+  AddColumn(new CSqlField(new CSqlChar(5), "Zendra"));
+
+  CSqlTable* manches = m_base->GetTable("Resultat_Manche");
+  if (manches && engine) {
+    engine->SelectInto(manches, "Select * From Resultat_Manche Where Code_evenement = " + evenement,
+                       true, -1, kSqlDefaultOption);
+  }
+  if (engine) engine->EndBatch();
+  if (manches) manches->Sort("Code_coureur,Code_manche");
+
+  if (manches) {
+    for (int n = 1; n <= nbManches; ++n) AddRunColumns(*manches, FormatInt("%-ld", n));
+  }
+
+  // The first run row of each competitor, and where each run's columns are.
+  std::unordered_map<std::string, int> firstRunRow;
+  const int mancheCoureur = manches ? manches->FindColumn("Code_coureur") : -1;
+  const int mancheCode = manches ? manches->FindColumn("Code_manche") : -1;
+  if (mancheCoureur >= 0) {
+    for (int r = 0; r < manches->GetNbRows(); ++r)
+      firstRunRow.emplace(manches->GetStringAt(mancheCoureur, r).str(), r);
+  }
+  std::unordered_map<std::string, std::vector<int>> runTargets;
+
+  const int coureurColumn = FindColumn("Code_coureur");
+  const int dossardColumn = FindColumn("Dossard");
+  const int reserveColumn = FindColumn("Reserve");
+  const int zendraColumn = FindColumn("Zendra");
+  int32_t lastBib = -1;
+  for (int row = 0; row < GetNbRows(); ++row) {
+    SetIdentite(row);
+    const CString coureur = GetStringAt(coureurColumn, row);
+    const CString identite = GetString("Identite", row);
+    if (dossardColumn >= 0) {
+      if (IsNullAt(dossardColumn, row)) {
+        AddLoadMessage("Dossard non Attribué pour "_w + identite + " (" + coureur + ")");
+      } else {
+        const int32_t bib = GetLongAt(dossardColumn, row);
+        if (bib == lastBib)
+          AddLoadMessage("Duplication du Dossard " + GetStringAt(dossardColumn, row) + " pour " +
+                         identite + " (" + coureur + ")");
+        else
+          lastBib = bib;
+      }
+    }
+    SetCodeOrigineReduit(row);
+    if (reserveColumn >= 0 && !IsNullAt(reserveColumn, row))
+      SetStringAt(zendraColumn, row, FormatInt("(%-d)", GetLongAt(reserveColumn, row)));
+
+    if (mancheCoureur < 0) continue;
+    auto first = firstRunRow.find(coureur.str());
+    if (first == firstRunRow.end()) continue;
+    CSqlRow* target = GetRow(row);
+    CString text;
+    for (int m = first->second; m < manches->GetNbRows(); ++m) {
+      if (manches->GetStringAt(mancheCoureur, m) != coureur) break;
+      const CString run = manches->GetStringAt(mancheCode, m);
+      auto targets = runTargets.find(run.str());
+      if (targets == runTargets.end()) {
+        // A run above the race's count still gets its own columns.
+        AddRunColumns(*manches, run);
+        std::vector<int> columns;
+        for (int c = 0; c < manches->GetNbColumns(); ++c)
+          columns.push_back(FindColumn(manches->GetColumnNameAt(c) + run));
+        targets = runTargets.emplace(run.str(), std::move(columns)).first;
+      }
+      const CSqlRow* source = manches->GetRow(m);
+      for (int c = 0; c < manches->GetNbColumns(); ++c) {
+        const CSqlData* from = source->GetValueAt(c);
+        CSqlData* to = target->GetValueAt(targets->second[c]);
+        if (from->GetRuntimeClass() == to->GetRuntimeClass()) {
+          from->CopyTo(*to);
+        } else {
+          from->ToString(text);
+          to->FromString(text);
+        }
+      }
+    }
+  }
+
+  if (m_base->GetInterSelection() > 0)
+    LoadInterTime(m_base->GetInterSelection(), m_base->GetCodeEvenement(), m_base->GetManche());
+  LoadInterTimes();
+  LoadTeamMembers();
+  SetRunOrder();
+  ApplyDisciplineTimeFormat();
+  SetPointsFormats();
+  SetColumnLabels();
+  if (activite == "SAUT" || activite == "CN" ||
+      (activite == "FOND" && m_base->GetCodeDiscipline() == "FCN"))
+    LoadJumpResults();
+  if (classify) ComputeClassement();
+  int distance = FindColumn("Distance");
+  if (distance >= 0) SetLabelAt(distance, activite == "SS" ? "Section" : "Distance");
+  if (regroupement == "FFH") ComputeHandiTime();
+  CheckUnfixedTickets();
+}
+
+// ---- row helpers
+
+void CSqlTableChrono::SetIdentite(int row) {
+  CString identite = GetString("Nom", row) + " " + GetString("Prenom", row);
+  if (identite.GetLength() > 60) identite = identite.Left(60);
+  SetString("Identite", row, identite);
+}
+
+void CSqlTableChrono::SetCodeOrigineReduit(int row) {
+  const CString code = GetString("Code_coureur", row);
+  SetString("CodeOrigine", row, code.Left(3));
+  if (FindColumn("CodeReduit") < 0) return;
+  if (code.Left(3) == "EXT")
+    SetNull("CodeReduit", row);
+  else
+    SetLong("CodeReduit", row, code.GetLength() > 3 ? LeadingDigits(code.GetString() + 3) : 0);
+}
+
+CSqlRecord* CSqlTableChrono::GetDisciplineRecord() {
+  if (!m_base) return nullptr;
+  CSqlTable* discipline = m_base->GetTable("Discipline");
+  CSqlTable* epreuve = m_base->GetTable("Epreuve");
+  if (!discipline) return nullptr;
+  CSqlRecord& record = discipline->GetRecord();
+  if (epreuve) {
+    const CSqlRecord& race = epreuve->GetRecord();
+    if (RecordText(record, "Code_activite") != RecordText(race, "Code_activite") ||
+        RecordText(record, "Code_entite") != RecordText(race, "Code_entite") ||
+        RecordText(record, "Code_saison") != RecordText(race, "Code_saison") ||
+        RecordText(record, "Code") != RecordText(race, "Code_discipline"))
+      m_base->LoadDisciplineEpreuve(race);
+  }
+  return &record;
+}
+
+bool CSqlTableChrono::IsTeamRace() {
+  CSqlRecord* discipline = GetDisciplineRecord();
+  if (!discipline) return false;
+  CString sexe = RecordText(*discipline, "Sexe");
+  return sexe == "R" || sexe == "P";
+}
+
+void CSqlTableChrono::CheckUnfixedTickets() {
+  const int column = FindColumn("Code_coureur");
+  if (column < 0) return;
+  for (int row = 0; row < GetNbRows(); ++row) {
+    if (GetStringAt(column, row).Left(3) == "TMP") {
+      AddLoadMessage(
+          "Présence de Tickets Courses Non Fixés , (Code TMPxxxxx), Chronométrage refusé !"_w);
+      return;
+    }
+  }
+}

@@ -1,0 +1,176 @@
+// The results table of one race: one row per entry of the current event
+// (or per team), widened with the columns of every run and with whatever
+// computed columns the computations add by name. Every computation of the
+// results works on it in place.
+//
+// Columns are found by exact name; an operation whose column is missing
+// skips that column. Times are milliseconds in CSqlChrono cells (0 is no
+// time, negative numbers are statuses); ranks are CSqlClt cells (-1 is no
+// rank).
+//
+// The points computations live in points/, one folder above this one: the
+// members declared under "Points" are defined there, and this folder reaches
+// them only through the dispatch of results/PointsDispatch.h.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/CString.h"
+#include "sql/SqlTable.h"
+
+class CBase;
+struct HWND__;
+typedef HWND__* HWND;
+
+class CSqlTableChrono : public CSqlTable {
+  DECLARE_DYNAMIC(CSqlTableChrono)
+
+ public:
+  // Loads the current event of the database (its Evenement record and the
+  // races of its Epreuve table); classify runs the race classification at
+  // the end of the load.
+  CSqlTableChrono(CBase* base, bool classify);
+  // The columns, and the rows when withRows; the database and the calling
+  // window too. Texts, counts and the embedded tables start empty.
+  CSqlTableChrono(const CSqlTableChrono& other, bool withRows);
+  // The columns of a plain table, no rows and no database: only operations
+  // that do not reach the database may be used.
+  explicit CSqlTableChrono(const CSqlTable& plain);
+  ~CSqlTableChrono() override;
+
+  CBase* GetBase() const { return m_base; }
+  HWND GetCallingWindow() const { return m_hwnd; }
+  void SetCallingWindow(HWND hwnd) { m_hwnd = hwnd; }
+  // Problems found while loading, one line each ending in "\n".
+  const CString& GetLoadMessages() const { return m_loadMessages; }
+  int32_t GetNbProblems() const { return m_nbProblems; }
+
+  // The filters of ApplyCategFilter; the explicit filter, when not empty,
+  // replaces the other three. The label is kept for the caller only.
+  CString m_categ;
+  CString m_sexe;
+  CString m_distance;
+  CString m_filtre;
+  CString m_libelleCateg;
+  // Settings of the aggregated group ranking.
+  CString m_groupBy;
+  CString m_typeCalcul;
+  int32_t m_unique = 0;
+  int32_t m_curral = 0;
+  CSqlTable m_aggSets;
+  CSqlTable m_sectionLengths;
+
+  // ---- the activity of the current event and the race (empty, 1 and 1
+  // without a database)
+  CString GetActivite() const;
+  CString GetDiscipline() const;
+  CString GetRegroupement() const;
+  int GetNbManches() const;
+  int GetManche() const;
+
+  // ---- rows and the race
+  void SetIdentite(int row);
+  void SetCodeOrigineReduit(int row);
+  // The cached Discipline record, reloaded when it is not the race's; null
+  // without a database.
+  CSqlRecord* GetDisciplineRecord();
+  bool IsTeamRace();
+  void CheckUnfixedTickets();
+
+  // ---- rankings (columns by position)
+  void RankColumn(int rankColumn, int valueColumn, const char* categ, const char* sexe,
+                  bool keepOrder);
+  void RankPoints(int rankColumn, int valueColumn, const char* categ, const char* sexe,
+                  bool keepOrder, bool ascending, double tolerance);
+  // A run of 1 or more, or the total for 0 or less.
+  void SortByTps(int run);
+  // Only increments the four counters.
+  void CountByStatus(int& total, int& dnf, int& dsq, int& finished) const;
+  // RankColumn by names; nothing when one of them is missing.
+  void RankColumnByName(const char* rankColumn, const char* valueColumn, const char* categ,
+                        const char* sexe, bool keepOrder);
+
+  // ---- race classification
+  void ComputeClassement();
+  int32_t ComputeTotalChrono(int row, int nbManches);
+  void ComputeCumulTimes();
+  int32_t ComputeCumulTimeRow(int row, int nbManches, const CString& activite);
+  int32_t ComputeCumulTimeChallenge(int row, int nbManches);
+  int32_t ComputeCumulTimeSaut(int row, int nbManches);
+  // A positive raw run time with its penalty (negative: a credit). Only a
+  // status voids a time; a credit never takes a time below 1 ms.
+  static int32_t ApplyRunPenalty(int32_t rawTime, int32_t penalty);
+  void SetRunOrder();
+  void SetStartOrderRun1();
+
+  // ---- categories
+  CSqlTable* GetCategorieBase();
+  void SetCategFromAn();
+  void ApplyCategFilter();
+  bool AssignCategDistance(int anMin, int anMax, const char* sexe, const char* distance,
+                           int places, int evenement, int firstBib);
+  void AddOrderCateg();
+  void AddOrderCategSexe();
+
+  // ---- column presentation and intermediate times
+  CString GetFormatTemps();
+  void ApplyTimeFormat(const char* format);
+  void ApplyDisciplineTimeFormat();
+  void SetChronoFormats();
+  void SetPointsFormats();
+  void SetColumnLabels();
+  void LoadInterTime(int point, int evenement, int manche);
+  void LoadInterTimes();
+
+  // ---- computed columns (results/ComputedColumns.h holds the dispatch)
+  bool AddTimeColumnFamily(const char* time, const char* rank, const char* rankCateg,
+                           const char* points, const char* rankPoints, const char* medal);
+  bool AddPtsColumnFamily(const char* points, const char* rank, const char* rankCateg);
+  void RankFamily(const char* value, const char* rank, const char* rankCateg, bool byPoints);
+  // Ranks the value within every category of the race's grid (twice, women
+  // then men, in a category open to both); rows of no category keep their
+  // rank cell. Times smallest first, points lowest first.
+  void RankWithinCategories(const char* rankColumn, const char* valueColumn, bool byPoints);
+
+  // ---- points: the entry, defined here; it resolves the five names and
+  // hands the positions to the dispatch by activity.
+  void ComputePts(const char* time, const char* points, const char* rank, const char* rankPoints,
+                  const char* medal, int run);
+
+  // ---- points (defined in points/)
+  void ComputePtsByActivity(int time, int points, int rank, int rankPoints, int medal, int run);
+  void ComputePtsFromTime(int time, int points);
+  void ComputePtsSuperCombined(double factor);
+  void ComputeCombiSautJump();
+  void ComputeCombiSautTotal();
+  void ComputePtsBest(int row);
+  // The points of the other families, which come with their own work.
+  void ComputePtsKle(int time, int points, int rankPoints, int medal, int run);
+  void ComputePtsSaut(int time);
+  void ComputePtsByPlace(int time, int points, int rank);
+  void ComputeSpeedSS(int row, int time, int rankPoints, int medal);
+
+  // ---- computations that come with their own work: the calls are in place.
+  // Run penalties of the activities that have them (biathlon, telemark,
+  // teams); 0 for every other activity.
+  int32_t GetPenalite(int row, int run);
+  void LoadTeamMembers();
+  bool ComputeDuels();
+  void LoadJumpResults();
+  void ApplyWomenBonus();
+  void ComputeHandiTime();
+
+  // A numeric cell as a real whatever its type (0 for a text or no cell).
+  static double NumberAt(const CSqlTable& table, int column, int row);
+
+ private:
+  void AddLoadMessage(const CString& line);
+  // Appends a copy of every Resultat_Manche column for the run, named and
+  // labelled with the run number appended, when it is not there yet.
+  void AddRunColumns(const CSqlTable& manches, const CString& run);
+
+  CBase* m_base = nullptr;
+  HWND m_hwnd = nullptr;
+  CString m_loadMessages;
+  int32_t m_nbProblems = 0;
+};
