@@ -1,0 +1,364 @@
+#include <filesystem>
+
+#include "platform/draw/Image.h"
+#include "platform/window/PaintDC.h"
+#include "platform/window/ScriptedInput.h"
+#include "platform/window/UserDraw.h"
+#include "preview/ReportEditor.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/dialogs/KeyButton.h"
+#include "ui/dialogs/MyDialog.h"
+#include "ui/dialogs/RichToolTip.h"
+#include "ui/dialogs/Themes.h"
+#include "ui/dialogs/WndBanner.h"
+
+namespace {
+
+using Toolkit = UiTest;
+
+std::vector<const DrawCall*> Texts(const DrawRecorder& r) { return r.Find("DrawText"); }
+
+HWND MakeHost(int cx = 300, int cy = 100) {
+  return CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP | WS_VISIBLE, 0, 0, cx, cy, nullptr, nullptr, nullptr, nullptr);
+}
+
+struct ButtonFixture {
+  HWND host = MakeHost();
+  CKeyButton button;
+  explicit ButtonFixture(const char* caption) {
+    CreateWindowEx(0, "Button", caption, WS_CHILD | WS_VISIBLE, 10, 10, 120, 24, host, ControlId(1), nullptr, nullptr);
+    button.SubclassDlgItem(1, CWnd::FromHandle(host));
+  }
+  DrawRecorder Paint() {
+    DrawRecorder recorder;
+    ScopedPaintRecorder scope(&recorder);
+    button.Invalidate();
+    button.UpdateWindow();
+    return recorder;
+  }
+};
+
+TEST_F(Toolkit, KeyCaptionsAreCutAtTheirMarks) {
+  struct Case {
+    const char* caption;
+    std::vector<std::pair<const char*, bool>> segments;
+  } cases[] = {
+      {"Valider (@F2@)", {{"Valider (", false}, {"F2", true}, {")", false}}},
+      {"@F2@", {{"F2", true}}},
+      {"A@B", {{"A", false}, {"B", true}}},
+      {"@@Fermer", {{"Fermer", false}}},
+      {"Fermer @Esc@", {{"Fermer ", false}, {"Esc", true}}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    auto got = CKeyButton::SplitCaption(c.caption);
+    ASSERT_EQ(got.size(), c.segments.size()) << c.caption;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].text, c.segments[i].first) << c.caption;
+      EXPECT_EQ(got[i].key, c.segments[i].second) << c.caption;
+    }
+  }
+}
+
+TEST_F(Toolkit, TheKeyOfACaptionIsDrawnInBoldInTheCaptionColour) {
+  ButtonFixture f("Valider (@F2@)");
+  DrawRecorder r = f.Paint();
+  auto texts = Texts(r);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0]->text, "Valider (");
+  EXPECT_EQ(texts[1]->text, "F2");
+  EXPECT_EQ(texts[2]->text, ")");
+  EXPECT_EQ(texts[0]->font.lfWeight, FW_NORMAL);
+  EXPECT_EQ(texts[1]->font.lfWeight, FW_BOLD);
+  EXPECT_EQ(texts[2]->font.lfWeight, FW_NORMAL);
+  EXPECT_EQ(texts[1]->textColor, GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(texts[0]->textColor, GetSysColor(COLOR_BTNTEXT));
+  // One after the other, centred as a block.
+  EXPECT_EQ(texts[1]->args[0], texts[0]->args[2]);
+  EXPECT_EQ(texts[2]->args[0], texts[1]->args[2]);
+  EXPECT_NEAR(texts[0]->args[0], 120 - texts[2]->args[2], 1);
+  for (const DrawCall* t : texts) EXPECT_FALSE(t->format & DT_CENTER);
+  // The kit's gradient face, inset by one pixel.
+  auto gradients = r.Find("GradientFill");
+  ASSERT_EQ(gradients.size(), 1u);
+  EXPECT_EQ(gradients[0]->args, (std::vector<int>{GRADIENT_FILL_RECT_V, 1, 1, 255, 255, 255, 119, 23, 0xC8, 0xC8, 0xD8}));
+}
+
+TEST_F(Toolkit, ADisabledKeyButtonIsEngravedWithoutBold) {
+  ButtonFixture f("Valider (@F2@)");
+  f.button.EnableButton(FALSE);
+  DrawRecorder r = f.Paint();
+  auto texts = Texts(r);
+  ASSERT_EQ(texts.size(), 2u);
+  for (const DrawCall* t : texts) {
+    EXPECT_EQ(t->text, "Valider (F2)");
+    EXPECT_EQ(t->font.lfWeight, FW_NORMAL);
+  }
+  EXPECT_EQ(texts[0]->textColor, GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(texts[1]->textColor, GetSysColor(COLOR_GRAYTEXT));
+  EXPECT_EQ(texts[0]->args[0], texts[1]->args[0] + 1);
+}
+
+TEST_F(Toolkit, ACaptionWithoutMarksIsTheKitsOwn) {
+  ButtonFixture f("Imprimer");
+  auto texts = Texts(f.Paint());
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->text, "Imprimer");
+  EXPECT_TRUE(texts[0]->format & DT_CENTER);
+}
+
+struct BannerCase {
+  int position, icon;
+  CRect band;
+  int x, y;
+  CRect captionRect;
+};
+
+TEST_F(Toolkit, TheBannerPlacesItsIconByTheTable) {
+  Image picture;
+  picture.Create(16, 16, RGB(255, 0, 0));
+  const BannerCase cases[] = {
+      {BANNER_TOP, 0x05, CRect(0, 0, 200, 40), 5, 12, CRect(21, 0, 200, 40)},
+      {BANNER_TOP, 0x0A, CRect(0, 0, 200, 40), 179, 1, CRect(0, 0, 179, 40)},
+      {BANNER_TOP, 0x12, CRect(0, 0, 200, 40), 179, 23, CRect(0, 0, 179, 40)},
+      {BANNER_LEFT, 0x05, CRect(0, 0, 40, 200), 12, 181, CRect(0, 0, 40, 181)},
+      {BANNER_LEFT, 0x12, CRect(0, 0, 40, 200), 23, 3, CRect(0, 3, 40, 200)},
+      {BANNER_RIGHT, 0x09, CRect(0, 0, 40, 200), 24, 3, CRect(0, 19, 40, 200)},
+      {BANNER_RIGHT, 0x12, CRect(0, 0, 40, 200), 1, 181, CRect(0, 0, 40, 181)},
+  };
+  for (const BannerCase& c : cases) {
+    CWndBanner banner;
+    ASSERT_TRUE(banner.SetIcon(CreateIconFromImage(picture)));
+    banner.m_position = c.position;
+    banner.m_iconPosition = c.icon;
+    DrawRecorder r;
+    CDC dc;
+    dc.SetRecorder(&r);
+    CRect rect = c.band;
+    banner.DrawBandIcon(&dc, rect);
+    auto icons = r.Find("DrawIcon");
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0]->args, (std::vector<int>{c.x, c.y, 16, 16})) << c.position << "/" << c.icon;
+    EXPECT_EQ(rect, c.captionRect) << c.position << "/" << c.icon;
+  }
+}
+
+TEST_F(Toolkit, BannerBackgroundsAndCaptions) {
+  CWndBanner banner;
+  banner.m_caption = "Liste des concurrents inscrits à l'épreuve"_w;
+  DrawRecorder r;
+  CDC dc;
+  dc.SetRecorder(&r);
+  // Equal colours make a flat band.
+  banner.m_color1 = banner.m_color2 = RGB(1, 2, 3);
+  banner.DrawBackground(&dc, CRect(0, 0, 100, 20));
+  EXPECT_EQ(r.Count("FillSolidRect"), 1);
+  EXPECT_EQ(r.Count("GradientFill"), 0);
+  // A left band runs from colour 2 at the top to colour 1 at the bottom.
+  r.Clear();
+  banner.m_color1 = 0xFF8000;
+  banner.m_color2 = 0x800000;
+  banner.m_position = BANNER_LEFT;
+  banner.DrawBackground(&dc, CRect(0, 0, 20, 100));
+  auto g = r.Find("GradientFill");
+  ASSERT_EQ(g.size(), 1u);
+  EXPECT_EQ(g[0]->args, (std::vector<int>{GRADIENT_FILL_RECT_V, 0, 0, 0, 0, 0x80, 20, 100, 0, 0x80, 0xFF}));
+  // and its caption reads upwards from the bottom-left corner.
+  r.Clear();
+  banner.DrawCaption(&dc, CRect(0, 0, 20, 100));
+  auto out = r.Find("TextOut");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0]->args, (std::vector<int>{5, 97}));
+  EXPECT_EQ(out[0]->font.lfEscapement, 900);
+  // A top band cuts a long caption with an ellipsis inside its margins.
+  r.Clear();
+  banner.m_position = BANNER_TOP;
+  banner.DrawCaption(&dc, CRect(0, 0, 60, 20));
+  auto t = r.Find("DrawText");
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0]->format, 0x8025u);
+  EXPECT_EQ(t[0]->args, (std::vector<int>{5, 3, 55, 17}));
+}
+
+TEST_F(Toolkit, ASecondIconFreesTheFirst) {
+  Image picture;
+  picture.Create(16, 16, RGB(0, 0, 255));
+  CWndBanner banner;
+  HICON first = CreateIconFromImage(picture);
+  HICON second = CreateIconFromImage(picture);
+  EXPECT_TRUE(banner.SetIcon(first));
+  EXPECT_TRUE(banner.SetIcon(second));
+  EXPECT_FALSE(DestroyIcon(first));  // already freed by the banner
+  EXPECT_TRUE(banner.SetIcon(nullptr));
+  EXPECT_FALSE(DestroyIcon(second));
+}
+
+class RecordingThemes : public ThemeLibrary {
+ public:
+  bool active = true;
+  std::vector<std::vector<int>> drawn;
+  CString lastClass;
+  bool IsThemeActive() override { return active; }
+  void* OpenThemeData(HWND, const char* themeClass) override {
+    lastClass = themeClass;
+    return this;
+  }
+  void CloseThemeData(void*) override {}
+  void DrawThemeBackground(void*, CDC*, int part, int state, const RECT*) override { drawn.push_back({part, state}); }
+};
+
+TEST_F(Toolkit, ThemedPartsUseTheirPartAndStateOrTheClassicDrawing) {
+  RecordingThemes themes;
+  SetThemeLibrary(&themes);
+  DrawRecorder r;
+  CDC dc;
+  dc.SetRecorder(&r);
+  CRect rect(0, 0, 16, 16);
+  struct Case {
+    void (*draw)(CDC*, CWnd*, const RECT*, UINT);
+    UINT flags;
+    std::vector<int> partState;  // empty: drawn the classic way
+  } cases[] = {
+      {DrawThemedScrollArrow, 1, {1, 5}},
+      {DrawThemedScrollArrow, 1 | DFCS_PUSHED, {1, 7}},
+      {DrawThemedScrollArrow, 3 | DFCS_PUSHED | DFCS_INACTIVE, {1, 16}},
+      {DrawThemedScrollArrow, DFCS_SCROLLCOMBOBOX, {}},
+      {DrawThemedComboButton, DFCS_PUSHED, {1, 3}},
+      {DrawThemedFrame, DFCS_CHECKED | DFCS_PUSHED, {3, 7}},
+      {DrawThemedCheckBox, DFCS_INACTIVE | DFCS_PUSHED, {3, 4}},
+      {DrawThemedCheckBox, DFCS_INACTIVE | DFCS_PUSHED | DFCS_CHECKED, {3, 8}},
+      {DrawThemedPushButton, DFCS_INACTIVE, {1, 4}},
+  };
+  for (const Case& c : cases) {
+    themes.drawn.clear();
+    r.Clear();
+    c.draw(&dc, nullptr, &rect, c.flags);
+    if (c.partState.empty()) {
+      EXPECT_TRUE(themes.drawn.empty()) << c.flags;
+      EXPECT_EQ(r.Count("DrawFrameControl"), 1) << c.flags;
+    } else {
+      ASSERT_EQ(themes.drawn.size(), 1u) << c.flags;
+      EXPECT_EQ(themes.drawn[0], c.partState) << c.flags;
+    }
+  }
+  // Themes switched off: the functions that test the flag draw the classic part.
+  themes.active = false;
+  SetThemeLibrary(&themes);
+  themes.drawn.clear();
+  r.Clear();
+  DrawThemedScrollArrow(&dc, nullptr, &rect, 1);
+  DrawThemedFrame(&dc, nullptr, &rect, DFCS_CHECKED);
+  EXPECT_TRUE(themes.drawn.empty());
+  EXPECT_EQ(r.Count("DrawFrameControl"), 2);
+  // No theme library at all (Linux): everything is classic.
+  SetThemeLibrary(nullptr);
+  r.Clear();
+  DrawThemedPushButton(&dc, nullptr, &rect, 0);
+  DrawThemedSizeGrip(&dc, nullptr, &rect);
+  EXPECT_EQ(r.Count("DrawFrameControl"), 2);
+  EXPECT_EQ(PrefixSpace("U14"), " U14");
+}
+
+// A sample titled dialog with function-key buttons and a title band.
+constexpr UINT kSampleTemplate = 0x7F0;
+enum { kBand = 2001, kName = 2002, kTools = 2003 };
+
+DialogTemplate SampleTemplate() {
+  DialogTemplate t;
+  t.id = kSampleTemplate;
+  t.caption = "Saisie des concurrents";
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+  t.cx = 260;
+  t.cy = 120;
+  t.controls = {
+      {kBand, "Static", "", 0, 0, 0, 260, 20},
+      {-1, "Static", "Nom", 0, 8, 32, 40, 10},
+      {kName, "Edit", "DUPONT", WS_TABSTOP | WS_BORDER, 50, 30, 120, 12},
+      {kTools, "Button", "Outils (@F12@)", WS_TABSTOP, 8, 100, 70, 14},
+      {IDOK, "Button", "Valider (@F2@)", WS_TABSTOP, 110, 100, 70, 14},
+      {IDCANCEL, "Button", "Sortie (@Esc@)", WS_TABSTOP, 185, 100, 70, 14},
+  };
+  return t;
+}
+const DialogTemplateRegistration kSampleReg(SampleTemplate());
+
+class SampleTitled : public CMyDialog {
+ public:
+  SampleTitled() : CMyDialog(kSampleTemplate) {
+    m_placementOn = false;
+    m_anchors.Add(MakeAnchor(kBand, 0x43));
+    m_anchors.Add(MakeAnchor(IDOK, 0x0C));
+    m_anchors.Add(MakeAnchor(IDCANCEL, 0x0C));
+    m_keyBindings.Add(new CKeyDialog(VK_F2, 0, 0, 0, &CResizingDialog::OnKeyOk));
+  }
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Control(dx, kBand, band);
+    DDX_Control(dx, kTools, tools);
+    DDX_Control(dx, IDOK, ok);
+    DDX_Control(dx, IDCANCEL, cancel);
+  }
+  BOOL OnInitDialog() override {
+    CMyDialog::OnInitDialog();
+    band.m_position = BANNER_TOP;
+    band.m_color1 = 0xFF8000;
+    band.m_color2 = 0x800000;
+    band.m_captionColor = 0x00FFFF;
+    band.m_font.lfHeight = -14;
+    band.m_font.lfWeight = FW_BOLD;
+    band.m_caption = m_banner.m_title;
+    Image picture;
+    picture.Create(16, 16, RGB(255, 255, 0));
+    band.SetIcon(CreateIconFromImage(picture));
+    return TRUE;
+  }
+  CWndBanner band;
+  CKeyButton tools, ok, cancel;
+};
+
+TEST_F(Toolkit, TheTitledDialogKeepsItsTitleAndRepaintsEverythingOnResize) {
+  TestUser user;
+  SampleTitled dialog;
+  user.ExpectDialog("Saisie", [&](HWND w) {
+    EXPECT_EQ(dialog.m_banner.m_title, "Saisie des concurrents");
+    EXPECT_EQ(dialog.m_banner.m_subtitle, "NIVALO Version 21.1f");
+    EXPECT_EQ(dialog.m_banner.m_iconPosition, 5);
+    ValidateRect(w, nullptr);
+    CRect r;
+    GetWindowRect(w, &r);
+    SetWindowPos(w, nullptr, 0, 0, r.Width() + 40, r.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    CRect update, client;
+    GetUpdateRect(w, &update, FALSE);
+    GetClientRect(w, &client);
+    EXPECT_EQ(update, client);
+    DialogDriver(w).Press(VK_F2);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
+TEST_F(Toolkit, APictureOfTheSampleDialogAndItsTooltip) {
+  const std::string folder = NIVALO_PICTURES;
+  std::filesystem::create_directories(folder);
+  TestUser user;
+  SampleTitled dialog;
+  DrawRecorder recorder;
+  user.ExpectDialog("Saisie", [&](HWND w) {
+    EXPECT_TRUE(SaveWindowPng(w, (folder + "/titled_dialog.png").c_str(), &recorder));
+    dialog.m_richToolTip.ShowText("[B] Dossard 12\nCatégorie U14"_w);
+    ASSERT_TRUE(dialog.m_richToolTip.m_hWnd);
+    EXPECT_TRUE(dialog.m_richToolTip.IsWindowVisible());
+    EXPECT_TRUE(SaveWindowPng(dialog.m_richToolTip.m_hWnd, (folder + "/rich_tooltip.png").c_str()));
+    DialogDriver(w).Press(VK_ESCAPE);
+  });
+  dialog.DoModal();
+  EXPECT_TRUE(std::filesystem::file_size(folder + "/titled_dialog.png") > 1000);
+  // The band's caption and the buttons' keys are in the picture's calls.
+  bool key = false, title = false;
+  for (const DrawCall& c : recorder.Calls()) {
+    if (c.op == "DrawText" && c.text == "F12" && c.font.lfWeight == FW_BOLD) key = true;
+    if (c.op == "DrawText" && c.text == "Saisie des concurrents") title = true;
+  }
+  EXPECT_TRUE(key);
+  EXPECT_TRUE(title);
+}
+
+}  // namespace
