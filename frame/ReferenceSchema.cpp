@@ -138,7 +138,7 @@ const TableText kTables[] = {
     // Results.
     {"Resultat",
      "Code_evenement:i* Code_coureur:c20* Dossard:i Nom:c50 Prenom:c50 Sexe:c1 An:i "
-     "Date_naissance:D Categ:c10 Code_nation:c3 Code_comite:c5 Code_club:c10 Club:c50 Equipe:c50 "
+     "Date_naissance:D Categ:c10 Nation:c3 Comite:c5 Club:c50 Equipe:c50 "
      "Groupe:c50 Critere:c15 Distance:c12 Point:d Point_suppl:d Code_mon:c20 Modif_manuel:c10 "
      "Code_qualif:c10 Info:c100 Tps:t Tps_chrono:t Clt:r Cltc:r Pts:d PtsClt:d Medaille:i "
      "Penalite:i Rang:i Tps_best:t Clt_best:r Cltc_best:r Pts_best:d Reserve:i Clt_chrono:r "

@@ -222,9 +222,9 @@ bool CreateSampleCompetition(CSqlEngine& engine, CString* error) {
               Q(club.comite), Q(club.code), Q(club.nom)});
     w.Insert("Resultat",
              "Code_evenement, Code_coureur, Dossard, Nom, Prenom, Sexe, An, Date_naissance, Categ, "
-             "Code_nation, Code_comite, Code_club, Club",
+             "Nation, Comite, Club",
              {N(kSampleEvent), "'" + code + "'", N(bib), Q(p.nom), Q(p.prenom), "'" + sexe + "'", N(year),
-              "'" + naissance + "'", Q(CategoryOf(year)), Q("FRA"), Q(club.comite), Q(club.code), Q(club.nom)});
+              "'" + naissance + "'", Q(CategoryOf(year)), Q("FRA"), Q(club.comite), Q(club.nom)});
     // Three in four competitors are on the points list.
     if (rnd.Next(4) != 0) {
       CString pts;
