@@ -92,7 +92,9 @@ void RewriteMySqlDialect(CString& sql, const std::function<void(const CString&)>
       }
     }
     if (head >= 0) {
-      if (execute) execute("Drop Table if Exists tmp" + name);
+      // Only a temporary table is dropped: a plain Drop Table would commit
+      // the transaction that the statement may be part of.
+      if (execute) execute("Drop Temporary Table if Exists tmp" + name);
       // No storage engine is named: the server's default for temporary
       // tables takes every column type, TEXT and BLOB included.
       text.insert(head, ("Create Temporary Table tmp" + name + " ").str());

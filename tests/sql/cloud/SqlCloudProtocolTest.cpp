@@ -75,7 +75,7 @@ TEST_F(CloudEngineTest, ASelectIntoATemporaryTableOutsideABatchSendsTwoRequests)
   ASSERT_TRUE(engine->Execute("Select * Into #tmp1 From r Where code > 1"));
   auto requests = service().Requests();
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(LoopbackCloudService::Unescape(requests[0].Field("cmd1")), "1|Drop Table if Exists tmptmp1");
+  EXPECT_EQ(LoopbackCloudService::Unescape(requests[0].Field("cmd1")), "1|Drop Temporary Table if Exists tmptmp1");
   EXPECT_EQ(requests[0].Field("cmd2"), "");
   EXPECT_NE(LoopbackCloudService::Unescape(requests[1].Field("cmd1")).find("Create Temporary Table tmptmp1"),
             std::string::npos);

@@ -15,17 +15,17 @@ struct RewriteCase {
 
 TEST(MySqlDialect, RewritesTemporaryTablesAndGetdate) {
   const std::vector<RewriteCase> cases = {
-      {"SELECT a, b INTO #t FROM x WHERE c = '#'", "Drop Table if Exists tmpt",
+      {"SELECT a, b INTO #t FROM x WHERE c = '#'", "Drop Temporary Table if Exists tmpt",
        "Create Temporary Table tmpt SELECT a, b         FROM x WHERE c = '#'"},
       {"Select * From #t", "", "Select * From tmpt"},
-      {"select a into #x from t", "Drop Table if Exists tmpx",
+      {"select a into #x from t", "Drop Temporary Table if Exists tmpx",
        "Create Temporary Table tmpx select a         from t"},
       {"insert into #x select a from t", "", "insert into tmpx select a from t"},
       {"Select getdate(), GETDATE()", "", "Select now(), GETDATE()"},
       // "select" followed by a line break: the clause goes, no table is made.
       {"select\na into #t from y", "", "select\na         from y"},
       // A name that ends the text.
-      {"select a into #t", "Drop Table if Exists tmpt", "Create Temporary Table tmpt select a        "},
+      {"select a into #t", "Drop Temporary Table if Exists tmpt", "Create Temporary Table tmpt select a        "},
   };
   for (const RewriteCase& c : cases) {
     std::vector<std::string> run;
