@@ -1047,6 +1047,7 @@ void EnsureStandardClasses() {
   if (done) return;
   done = true;
   Register("#32770", DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW);
+  Register("AfxWnd", DefWindowProc, CS_DBLCLKS, IDC_ARROW);
   Register("Button", ButtonProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW);
   Register("Edit", EditProc, CS_DBLCLKS, IDC_IBEAM);
   Register("Static", StaticProc, CS_DBLCLKS, IDC_ARROW);

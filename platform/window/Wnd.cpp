@@ -173,6 +173,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int cx,
                     int cy, HWND parent, HMENU idOrMenu, void* param) {
+  // Without a class, the layer's plain window class, as the platform does.
+  if (!className || !*className) className = "AfxWnd";
   CREATESTRUCT cs{param, AfxGetInstanceHandle(), idOrMenu, parent, cy, cx, y, x, static_cast<LONG>(style),
                   windowName, className, exStyle};
   if (!PreCreateWindow(cs)) return FALSE;

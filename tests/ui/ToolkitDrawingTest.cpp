@@ -346,7 +346,12 @@ TEST_F(Toolkit, APictureOfTheSampleDialogAndItsTooltip) {
     dialog.m_richToolTip.ShowText("[B] Dossard 12\nCatégorie U14"_w);
     ASSERT_TRUE(dialog.m_richToolTip.m_hWnd);
     EXPECT_TRUE(dialog.m_richToolTip.IsWindowVisible());
-    EXPECT_TRUE(SaveWindowPng(dialog.m_richToolTip.m_hWnd, (folder + "/rich_tooltip.png").c_str()));
+    DrawRecorder tip;
+    EXPECT_TRUE(SaveWindowPng(dialog.m_richToolTip.m_hWnd, (folder + "/rich_tooltip.png").c_str(), &tip));
+    // The canvas, a child of the popup, draws the text.
+    bool text = false;
+    for (const DrawCall& c : tip.Calls()) text = text || c.text.Find("Dossard 12") >= 0;
+    EXPECT_TRUE(text);
     DialogDriver(w).Press(VK_ESCAPE);
   });
   dialog.DoModal();
