@@ -5,15 +5,15 @@
 #include <dlfcn.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "frame/Base.h"
 #include "host/SampleCompetition.h"
+#include "points/Points.h"
+#include "results/ComputedColumns.h"
+#include "results/SqlTableChrono.h"
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
 #include "sql/registry/SqlDriver.h"
@@ -51,27 +51,30 @@ std::string Cell(const CString& s, int width) {
   return Out(padded);
 }
 
-struct Entry {
-  CSqlLong bib;
-  CSqlString name;
-  CSqlString club;
-  CSqlString category;
-  CSqlString sex;
-  CSqlLong year;
-  CSqlString points;
-  CSqlChrono run[2];
-  CSqlChrono total;
-  CSqlClt rank;
-};
-
-// The total of the two runs, or the status that ends the competitor's race.
-void ComputeTotal(Entry& e) {
-  int32_t a = e.run[0].GetLong(), b = e.run[1].GetLong();
-  if (a > 0 && b > 0) e.total.Compute('+', e.run[0], e.run[1]);
-  else e.total.Set(a <= 0 ? (a == 0 ? int32_t(ChronoAbs) : a) : (b == 0 ? int32_t(ChronoAbd) : b));
+// The race's results: its category, sex, ranks, times in the race's format
+// and points, computed by the results table of the event narrowed to the
+// race's sex.
+void PrintRace(CBase& base, const CString& sex) {
+  CSqlTableChrono table(&base, true);
+  table.m_filtre = " Sexe = '" + sex + "' ";
+  table.ApplyCategFilter();
+  PrepareOrderBy(table, "OrderCateg, Cltc, Dossard");
+  // A run without a time prints "-".
+  table.SetChronoFormats();
+  CString title;
+  for (int r = 0; r < table.GetNbRows(); ++r) {
+    CString categ = table.GetString("Categ", r) + (sex == "F" ? " Dames" : " Hommes");
+    if (categ != title) {
+      title = categ;
+      std::printf("\n%s\n", Out(title).c_str());
+    }
+    std::printf("%s %s  %s %s %s  %s %s %s %s\n", Cell(table.GetString("Cltc", r), 4).c_str(),
+                Cell(table.GetString("Dossard", r), 4).c_str(), Cell(table.GetString("Identite", r), -24).c_str(),
+                Cell(table.GetString("Club", r), -16).c_str(), Cell(table.GetString("An", r), 5).c_str(),
+                Cell(table.GetString("Tps1", r), 8).c_str(), Cell(table.GetString("Tps2", r), 8).c_str(),
+                Cell(table.GetString("Tps", r), 9).c_str(), Cell(table.GetString("Pts", r), 7).c_str());
+  }
 }
-
-const char* kTimeFormat = "[P10]%-1h%2m:%2s.%2f";
 
 int PrintCompetition(CBase& base, int code) {
   if (!base.LoadEvenement(code)) {
@@ -90,28 +93,6 @@ int PrintCompetition(CBase& base, int code) {
   base.UpdateCategoriesEvenement(races->GetRecord());
   base.LoadPointsCoureursListe();
 
-  std::map<std::string, Entry> entries;
-  base.LoadTableEvenement("Resultat", code);
-  CSqlTable* resultat = base.GetTable("Resultat");
-  for (int r = 0; r < resultat->GetNbRows(); ++r) {
-    Entry& e = entries[Out(resultat->GetString("Code_coureur", r))];
-    e.bib.Set(resultat->GetLong("Dossard", r));
-    e.name.Set(resultat->GetString("Nom", r) + " " + resultat->GetString("Prenom", r));
-    e.club.Set(resultat->GetString("Club", r));
-    e.category.Set(resultat->GetString("Categ", r));
-    e.sex.Set(resultat->GetString("Sexe", r));
-    e.year.Set(resultat->GetLong("An", r));
-    e.points.Set(resultat->GetString("Point", r));
-  }
-  base.LoadTableEvenement("Resultat_Manche", code);
-  CSqlTable* runs = base.GetTable("Resultat_Manche");
-  for (int r = 0; r < runs->GetNbRows(); ++r) {
-    auto it = entries.find(Out(runs->GetString("Code_coureur", r)));
-    int run = runs->GetLong("Code_manche", r);
-    if (it != entries.end() && run >= 1 && run <= 2) it->second.run[run - 1].Set(runs->GetLong("Tps_chrono", r));
-  }
-  for (auto& [key, e] : entries) ComputeTotal(e);
-
   for (int i = 0; i < races->GetNbRows(); ++i) {
     CString sex = races->GetString("Sexe", i);
     CSqlDate day;
@@ -122,28 +103,7 @@ int PrintCompetition(CBase& base, int code) {
                 sex == "F" ? "Dames" : "Hommes", races->GetLong("Nombre_de_manche", i),
                 Out(day, "%a3D %2D/%2M").c_str(), Out(CString("départ"_w)).c_str(),
                 Out(start, "[P1000]%ok0%2hh%2m:%2s").c_str());
-
-    // Ranks by category on the total; ties share a rank.
-    std::map<std::string, std::vector<Entry*>> groups;
-    for (auto& [key, e] : entries)
-      if (e.sex.Text() == sex) groups[Out(e.category) + (sex == "F" ? " Dames" : " Hommes")].push_back(&e);
-    for (auto& [title, list] : groups) {
-      std::stable_sort(list.begin(), list.end(), [](Entry* a, Entry* b) {
-        int c = a->total.Compare(b->total);
-        return c != 0 ? c < 0 : a->bib.Compare(b->bib) < 0;
-      });
-      std::printf("\n%s\n", title.c_str());
-      for (size_t n = 0; n < list.size(); ++n) {
-        Entry& e = *list[n];
-        if (e.total.GetLong() <= 0) e.rank.SetNull();
-        else if (n > 0 && list[n - 1]->total.Compare(e.total) == 0) e.rank.Set(list[n - 1]->rank.GetLong());
-        else e.rank.Set(static_cast<int32_t>(n + 1));
-        std::printf("%s %s  %s %s %s %s  %s %s %s\n", Cell(e.rank.Text(), 4).c_str(), Cell(e.bib.Text(), 4).c_str(),
-                    Cell(e.name.Text(), -24).c_str(), Cell(e.club.Text(), -16).c_str(), Cell(e.year.Text(), 5).c_str(),
-                    Cell(e.points.Text(), 7).c_str(), Cell(e.run[0].Text(kTimeFormat), 9).c_str(),
-                    Cell(e.run[1].Text(kTimeFormat), 9).c_str(), Cell(e.total.Text(kTimeFormat), 10).c_str());
-      }
-    }
+    PrintRace(base, sex);
     std::printf("\n");
   }
   return 0;
@@ -162,6 +122,7 @@ int main(int argc, char** argv) {
     }
     std::printf("library %s loaded\n", o.library.c_str());
   }
+  InstallPointsComputations();
   std::filesystem::create_directories(o.work);
   std::string path = o.work + "/sample.db";
   sqlite3* db = nullptr;

@@ -165,10 +165,10 @@ void WriteReference(Writer& w) {
     w.Insert("Categorie", "Code_activite, Code_entite, Code_saison, Code_grille, Code, Libelle, Ordre, Type, An_min, An_max, Sexe",
              {alp, vsn, saison, Q("JEUNES"), Q(c.code), Q(c.libelle), N(c.ordre), Q("C"), N(c.anMin),
               N(c.anMax), Q("T")});
-  w.Insert("Discipline", "Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre, Code_international, Format_temps",
-           {alp, vsn, saison, Q("SL"), Q("Slalom"), "1", Q("SL"), Q("")});
-  w.Insert("Discipline", "Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre, Code_international, Format_temps",
-           {alp, vsn, saison, Q("GS"), Q("Géant"), "2", Q("GS"), Q("[P10]%-1m%2s.%2f")});
+  w.Insert("Discipline", "Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre, Code_international, Format_temps, Facteur_f",
+           {alp, vsn, saison, Q("SL"), Q("Slalom"), "1", Q("SL"), Q(""), "730"});
+  w.Insert("Discipline", "Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre, Code_international, Format_temps, Facteur_f",
+           {alp, vsn, saison, Q("GS"), Q("Géant"), "2", Q("GS"), Q("[P10]%-1m%2s.%2f"), "1010"});
   w.Insert("Liste", "Code_liste, Type_classement, Libelle, Date_debut, Date_fin",
            {N(kSampleList), Q("FAU"), Q("Liste VSN n°27"), Q("2026/11/01"), Q("2027/04/30")});
 }
