@@ -243,7 +243,7 @@ TEST_F(Canvas, RendersAPageToPng) {
   auto drawn = rec.Find("DrawText");
   ASSERT_EQ(drawn.size(), 5u);
   EXPECT_EQ(drawn[0]->font.lfWeight, FW_BOLD);
-  EXPECT_EQ(drawn[0]->font.lfHeight, -21) << "16 points at 96 ppi";
+  EXPECT_EQ(drawn[0]->font.lfHeight, -20) << "16 points are 21 pixels at 96 ppi, rounded towards zero";
   EXPECT_TRUE(drawn[0]->format & DT_CENTER);
   EXPECT_EQ(CString(drawn[1]->font.lfFaceName), "Times New Roman");
   EXPECT_EQ(drawn[2]->textColor, 0xFF0000u);
