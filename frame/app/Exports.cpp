@@ -1,0 +1,97 @@
+#include "frame/app/Exports.h"
+
+#include <exception>
+#include <new>
+
+#include "frame/app/Connect.h"
+#include "platform/CString.h"
+#include "platform/Exceptions.h"
+#include "platform/UserInterface.h"
+
+namespace {
+
+void ReportFailure(const char* function, const CString& why) {
+  AfxMessageBox("Erreur interne dans "_w + CString(function) + " : " + why, MB_ICONERROR);
+}
+
+// Runs the body of an export; an error thrown beneath it is shown to the
+// user and answered with the failure code, so that it never reaches the host.
+template <class Body>
+int Guarded(const char* function, int failure, Body body) noexcept {
+  try {
+    try {
+      return body();
+    } catch (CException* e) {
+      // The class library's style: thrown by pointer, deleted by the catcher.
+      CString why = e ? e->GetErrorMessage() : CString("Erreur inconnue");
+      delete e;
+      ReportFailure(function, why);
+    } catch (const CException& e) {
+      ReportFailure(function, e.GetErrorMessage());
+    } catch (const std::bad_alloc&) {
+      ReportFailure(function, "Mémoire insuffisante"_w);
+    } catch (const std::exception& e) {
+      ReportFailure(function, e.what());
+    } catch (...) {
+      ReportFailure(function, "Erreur inconnue");
+    }
+  } catch (...) {
+    // Even the report failed; the host still gets its answer.
+  }
+  return failure;
+}
+
+}  // namespace
+
+extern "C" {
+
+int connectMySQL(MYSQL* handle) {
+  return Guarded("connectMySQL", 0, [&] { return OpenLocalEngineMySql(handle); });
+}
+
+int connectSQLite(sqlite3* handle) {
+  return Guarded("connectSQLite", 0, [&] { return OpenLocalEngineSqlite(handle); });
+}
+
+int connectODBC(void* environment, void* connection) {
+  return Guarded("connectODBC", 0, [&] { return OpenLocalEngineOdbc(environment, connection); });
+}
+
+int connectWebVSN(MYSQL* handle, const char* user, const char* group, const char* access, unsigned char makeCurrent) {
+  return Guarded("connectWebVSN", 0,
+                 [&] { return OpenCloudEngineVsn(handle, user, group, access, makeCurrent != 0); });
+}
+
+int connectWebKLE(MYSQL* handle, const char* user, const char* group, const char* access, unsigned char makeCurrent) {
+  return Guarded("connectWebKLE", 0,
+                 [&] { return OpenCloudEngineKle(handle, user, group, access, makeCurrent != 0); });
+}
+
+int connectWebPrivateKLE(MYSQL* handle, const char* user, const char* group, const char* access,
+                         unsigned char makeCurrent) {
+  return Guarded("connectWebPrivateKLE", 0,
+                 [&] { return OpenCloudEnginePrivateKle(handle, user, group, access, makeCurrent != 0); });
+}
+
+int connectWebVSN_ODBC(void* environment, void* connection, const char* user, const char* group, const char* access,
+                       unsigned char makeCurrent) {
+  return Guarded("connectWebVSN_ODBC", 0, [&] {
+    return OpenCloudEngineVsnOdbc(environment, connection, user, group, access, makeCurrent != 0);
+  });
+}
+
+int connectWebKLE_ODBC(void* environment, void* connection, const char* user, const char* group, const char* access,
+                       unsigned char makeCurrent) {
+  return Guarded("connectWebKLE_ODBC", 0, [&] {
+    return OpenCloudEngineKleOdbc(environment, connection, user, group, access, makeCurrent != 0);
+  });
+}
+
+int connectWebPrivateKLE_ODBC(void* environment, void* connection, const char* user, const char* group,
+                              const char* access, unsigned char makeCurrent) {
+  return Guarded("connectWebPrivateKLE_ODBC", 0, [&] {
+    return OpenCloudEnginePrivateKleOdbc(environment, connection, user, group, access, makeCurrent != 0);
+  });
+}
+
+}  // extern "C"

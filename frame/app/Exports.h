@@ -1,0 +1,44 @@
+/* The functions that a host calls in libnivalo_dll.so. The host opens the
+ * database itself and hands its connection to one connect function before
+ * any other call; the library never closes it. Every function answers 1 on
+ * success and 0 on failure; none lets an error escape to the host. */
+#ifndef NIVALO_EXPORTS_H
+#define NIVALO_EXPORTS_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct st_mysql MYSQL;
+typedef struct sqlite3 sqlite3;
+
+#define NIVALO_EXPORT __attribute__((visibility("default")))
+
+/* A MariaDB Connector/C connection. */
+NIVALO_EXPORT int connectMySQL(MYSQL* handle);
+/* An open SQLite database; each call replaces the engine and the database object. */
+NIVALO_EXPORT int connectSQLite(sqlite3* handle);
+/* The ODBC environment and connection handles (SQLHENV, SQLHDBC) of a SQL Server data source. */
+NIVALO_EXPORT int connectODBC(void* environment, void* connection);
+
+/* The local connection as above, then the cloud engine of one of the three
+ * web services with the host's user, group and access; it becomes the
+ * current engine when makeCurrent is non-zero. */
+NIVALO_EXPORT int connectWebVSN(MYSQL* handle, const char* user, const char* group, const char* access,
+                                unsigned char makeCurrent);
+NIVALO_EXPORT int connectWebKLE(MYSQL* handle, const char* user, const char* group, const char* access,
+                                unsigned char makeCurrent);
+NIVALO_EXPORT int connectWebPrivateKLE(MYSQL* handle, const char* user, const char* group, const char* access,
+                                       unsigned char makeCurrent);
+NIVALO_EXPORT int connectWebVSN_ODBC(void* environment, void* connection, const char* user, const char* group,
+                                     const char* access, unsigned char makeCurrent);
+NIVALO_EXPORT int connectWebKLE_ODBC(void* environment, void* connection, const char* user, const char* group,
+                                     const char* access, unsigned char makeCurrent);
+NIVALO_EXPORT int connectWebPrivateKLE_ODBC(void* environment, void* connection, const char* user,
+                                            const char* group, const char* access, unsigned char makeCurrent);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,37 @@
+#include "frame/app/Nivalo_dllApp.h"
+
+#include <clocale>
+
+#include "frame/SharedHelpers.h"
+#include "platform/Paths.h"
+
+CNivalo_dllApp theApp;
+
+namespace {
+// The platform runs the application's initialisation once every static
+// object of the library exists; in one translation unit the order of
+// definition is the order of construction.
+const bool g_started = theApp.InitInstance();
+}  // namespace
+
+CNivalo_dllApp::CNivalo_dllApp() = default;
+
+CNivalo_dllApp::~CNivalo_dllApp() { ReleaseAll(); }
+
+bool CNivalo_dllApp::InitInstance() {
+  if (!CWinAppGen::InitInstance()) return false;
+  std::setlocale(LC_ALL, "");
+  // Numbers are read and written with a decimal point whatever the user's
+  // settings: the "C" convention stands for the platform's "English".
+  std::setlocale(LC_NUMERIC, "C");
+  SetProfileName(ProfileFileName());
+  return true;
+}
+
+CString CNivalo_dllApp::ProfileFileName() { return GetAppFolder() + Paths::ModuleName() + ".ini"; }
+
+void CNivalo_dllApp::ShowListDownload() {
+  // The list download dialog comes with the list import; without it there
+  // is nothing to show.
+  if (!GetHostWnd()) return;
+}

@@ -1,0 +1,23 @@
+#include "frame/app/WinAppGen.h"
+
+#include "frame/Base.h"
+#include "frame/SharedHelpers.h"
+#include "platform/Shell.h"
+#include "sql/SqlTable.h"
+
+CWinAppGen::CWinAppGen() = default;
+
+CWinAppGen::~CWinAppGen() { ReleaseAll(); }
+
+void CWinAppGen::ReleaseAll() { m_base.reset(); }
+
+void CWinAppGen::SetBase(std::unique_ptr<CBase> base) { m_base = std::move(base); }
+
+void CWinAppGen::ReadSoftName() {
+  if (m_parameters.IsEmpty()) return;
+  std::unique_ptr<CSqlTable> options(ParseOptionsText(m_parameters));
+  for (int r = 0; r < options->GetNbRows(); ++r)
+    if (options->GetString("Key", r) == "softname") m_softName = options->GetString("Value", r);
+}
+
+int CWinAppGen::OpenDocument(const char* target) { return Shell::Open(target); }

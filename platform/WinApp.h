@@ -1,0 +1,29 @@
+// The application object of a module, as the class library has it: one per
+// library, constructed with the module's static objects, initialised once
+// they all exist (InitInstance) and destroyed when the module is unloaded.
+#pragma once
+
+#include "platform/CString.h"
+
+class CWinApp {
+ public:
+  explicit CWinApp(const char* appName = nullptr);
+  CWinApp(const CWinApp&) = delete;
+  CWinApp& operator=(const CWinApp&) = delete;
+  virtual ~CWinApp();
+
+  virtual bool InitInstance() { return true; }
+  virtual int ExitInstance() { return 0; }
+
+  // The profile file of the application (a system path); every profile
+  // function of the platform reads and writes it from then on.
+  void SetProfileName(const CString& path);
+  const CString& GetProfileName() const { return m_profileName; }
+
+ private:
+  CString m_profileName;
+};
+
+// The module's application object, null before it is constructed and after
+// it is destroyed.
+CWinApp* AfxGetApp();
