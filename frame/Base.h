@@ -210,6 +210,62 @@ class CBase : public CSqlBase {
   bool IsDistanceNonEuro() const;
   CSqlTable* GetTableClubsMatric();
 
+  // Handicaps, medals, race codes, counters, point grids and challenges.
+  // Base times of forerunners (Tps, Handicap, Base) in percentage or
+  // coefficient mode, written back; the smallest base time, its row in
+  // bestRow (-1 when none) and in the table's record.
+  int ComputeHandicaps(CSqlTable& table, bool percentage, int& bestRow);
+  int LoadMedailles(const char* discipline, const char* saison);
+  bool LoadMedaillesZdor();
+  CString GetLettreIdentification(const char* activite);
+  // Validation of a federation race code and of a FIS codex: the first rule
+  // broken is shown to the user and answers false; an empty code is valid.
+  bool CheckCodexVsn(const char* code, const char* activite, const char* discipline);
+  bool CheckCodexFis(const char* codex);
+  // A number never given before in this database; -1 when none could be drawn.
+  int NewCompteur();
+  bool LoadExpediteurKle();
+  CString GetVersionBase();
+  bool LoadGrillePointPlace(const char* code, const char* saison, const char* activite,
+                            const char* entite);
+  bool LoadGrillePointPlaceChallenge(int code);
+  int LoadGrillesPointPlace(const char* saison);
+  int LoadPlaceValeur(const char* saison, const char* activite, const char* grille);
+  CSqlTable* LoadPlaceValeurChallenge(int code);
+  bool LoadEvenementContact(int code);
+  bool LoadEvenementChallenge(int code);
+  int LoadEvenementChallenges(int code);
+  int LoadEpreuvesEvenementChallenge(int code);
+  // The age matrix of the program folder's "MatrixTeenAg.txt", read once.
+  CSqlTable* LoadMatrixTeenAg();
+  // The condition (without "Where") on the competitors of the race's
+  // category and sex; "" when the category is not in its grid.
+  CString BuildFiltreCategorie(int code, int epreuve);
+
+  // Find-or-create of reference rows: each missing row of the work table is
+  // completed and inserted; false when an insert failed.
+  bool InsertCodeLibelle(CSqlTable* table, const char* code, const char* libelle);
+  bool SaveRows(CSqlTable* table);
+  bool FindOrCreateDiscipline(CSqlTable* table);
+  bool FindOrCreateRegroupement(CSqlTable* table);
+  bool FindOrCreateNiveau(CSqlTable* table);
+  bool FindOrCreateGrillesCategorie(CSqlTable* table);
+  bool FindOrCreateCategories(CSqlTable* table);
+  // True when rows were missing and all of them were inserted.
+  bool FindOrCreateGrillesPointPlace(CSqlTable* table);
+  bool FindOrCreatePiste(CSqlTable* table);
+  // The category of highest Ordre of the race's grid; a grid without any
+  // gets the catch-all category "*", born 1900 to kAnMaxToutesCategories.
+  CString FindOrCreateCategorieDefaut(const CSqlRecord& epreuve);
+  static constexpr int kAnMaxToutesCategories = 9999;
+
+  // Event copy and deletion. The copy is whole or nothing: -1, with nothing
+  // written, when any part of it fails.
+  int CopyEvenement(int source, int code, bool withResults, bool intoBaseSeason);
+  bool CopyResultatsEvenement(int source, int code);
+  bool CopyTableEvenement(const char* table, int source, int code);
+  bool DeleteEvenementTable(const char* table, int code);
+
  protected:
   // The three loader kinds; a target that is not cached reads nothing.
   int LoadRows(const char* table, const CString& sql);
@@ -222,6 +278,11 @@ class CBase : public CSqlBase {
   CString GetEvenementText(const char* column) const;
   CSqlTable* GetOrCreateCategorieCopy(const char* name);
   bool CheckReferenceSchema();
+  // The steps of CopyEvenement after the event row (false at the first
+  // failure): the first race's reference rows made in the base's season,
+  // and the definition tables under the new code.
+  bool CopyReferencesEvenement(const CString& saisonSource);
+  bool CopyDefinitionsEvenement(int source, int code);
 
   CSqlDriver* m_driver;
   char m_searchMode = 0;
@@ -242,3 +303,15 @@ class CBase : public CSqlBase {
   CString m_codeCalendrier = "LOCAL";
   CString m_schemaError;
 };
+
+// Race codes and techniques.
+// A copy of a code of 8 characters or more with "T" fourth and "0" eighth;
+// "" for a shorter one.
+CString MakeCodexT0(const char* code);
+// Every race of the table (Sexe, Fichier_transfert) takes its federation
+// race code from the event's codex, numbered per sex after the highest
+// number the table already uses; the cells only.
+void SetFichiersTransfert(CSqlTable& epreuves, const char* codex);
+CString GetStyleLibelle(const char* code);
+int GetStyleIndex(const char* code);
+CString GetStyleCode(int index);
