@@ -1,6 +1,7 @@
 // Ranks of time, integer and points columns, overall or within a category
 // and a sex, and the list orders of a run and of the total.
 #include <cmath>
+#include <cstring>
 
 #include "frame/ActivityCodes.h"
 #include "platform/DataFormat.h"
@@ -16,11 +17,55 @@ bool FiltersSex(const char* sexe) {
   return sexe && *sexe && CString(sexe) != "T" && CString(sexe) != "A";
 }
 
+// Whether the rows are in the order of the column already (nulls last).
+bool IsSortedBy(const CSqlTable& table, int column, int direction) {
+  for (int row = 1; row < table.GetNbRows(); ++row) {
+    const CSqlData* a = table.GetValueAt(column, row - 1);
+    const CSqlData* b = table.GetValueAt(column, row);
+    if (a->IsNull()) {
+      if (!b->IsNull()) return false;
+      continue;
+    }
+    if (b->IsNull()) continue;
+    const int c = a->Compare(*b);
+    if (direction == 0 ? c > 0 : c < 0) return false;
+  }
+  return true;
+}
+
+// The rows in the order of the column. Rows of equal values come in no
+// defined order, so rows already in that order stay as they are: the
+// classification ranks many categories on the same few columns.
 void SortByColumn(CSqlTable& table, int column, int direction) {
+  if (IsSortedBy(table, column, direction)) return;
   const int columns[] = {column, -1};
   const int directions[] = {direction, -1};
   table.HeapSortRows(columns, directions);
 }
+
+// Compares a cell's display text with a text; plain text cells are read
+// in place instead of being formatted.
+class TextColumn {
+ public:
+  TextColumn(const CSqlTable& table, const char* name)
+      : m_table(table), m_column(table.FindColumn(name)) {
+    const CSqlField* field = table.GetColumn(m_column);
+    m_plain = field && field->GetValue()->IsKindOf(RUNTIME_CLASS(CSqlChar)) &&
+              field->GetFormat().IsEmpty();
+  }
+  bool Is(int row, const char* text) const {
+    if (m_plain) {
+      const CSqlChar* value = static_cast<const CSqlChar*>(m_table.GetValueAt(m_column, row));
+      return strcmp(value->IsNull() ? "" : value->GetText(), text) == 0;
+    }
+    return m_table.GetStringAt(m_column, row) == text;
+  }
+
+ private:
+  const CSqlTable& m_table;
+  int m_column;
+  bool m_plain = false;
+};
 
 // Numbers each row in its present order, so that the order can come back.
 int BeginKeepOrder(CSqlTable& table) {
@@ -65,14 +110,14 @@ void CSqlTableChrono::RankColumn(int rankColumn, int valueColumn, const char* ca
 
   if (keepOrder) BeginKeepOrder(*this);
   SortByColumn(*this, valueColumn, 0);
-  const int categColumn = FindColumn("Categ");
-  const int sexeColumn = FindColumn("Sexe");
+  const TextColumn categColumn(*this, "Categ");
+  const TextColumn sexeColumn(*this, "Sexe");
   int n = 0;
   int32_t rank = 0;
   int32_t previous = -1;
   for (int row = 0; row < GetNbRows(); ++row) {
-    if (!categText.IsEmpty() && GetStringAt(categColumn, row) != categText) continue;
-    if (bySex && GetStringAt(sexeColumn, row) != sexe) continue;
+    if (!categText.IsEmpty() && !categColumn.Is(row, categText)) continue;
+    if (bySex && !sexeColumn.Is(row, sexe)) continue;
     ++n;
     const int32_t value = IsNullAt(valueColumn, row) ? 0 : GetLongAt(valueColumn, row);
     if (value < 1) {
@@ -102,8 +147,8 @@ void CSqlTableChrono::RankPoints(int rankColumn, int valueColumn, const char* ca
   const bool bySex = FiltersSex(sexe);
   if (keepOrder) BeginKeepOrder(*this);
   SortByColumn(*this, valueColumn, ascending ? 0 : 1);
-  const int categColumn = FindColumn("Categ");
-  const int sexeColumn = FindColumn("Sexe");
+  const TextColumn categColumn(*this, "Categ");
+  const TextColumn sexeColumn(*this, "Sexe");
   const int dossardColumn = FindColumn("Dossard");
   int n = 0;
   int32_t rank = 0;
@@ -114,10 +159,10 @@ void CSqlTableChrono::RankPoints(int rankColumn, int valueColumn, const char* ca
       const int32_t bib = IsNullAt(dossardColumn, row) ? 0 : GetLongAt(dossardColumn, row);
       const bool odd = bib % 2 != 0;
       if (odd == (categText == "PAIR")) continue;
-    } else if (!categText.IsEmpty() && GetStringAt(categColumn, row) != categText) {
+    } else if (!categText.IsEmpty() && !categColumn.Is(row, categText)) {
       continue;
     }
-    if (bySex && GetStringAt(sexeColumn, row) != sexe) continue;
+    if (bySex && !sexeColumn.Is(row, sexe)) continue;
     ++n;
     if (IsNullAt(valueColumn, row)) {
       rank = -1;

@@ -1,0 +1,272 @@
+// Loading and classifying a race from SQLite: 5,000 competitors, two runs,
+// twenty categories, through the results table (load, run pivot, totals,
+// ranks overall and by category and sex, points), beside the raw floor of
+// the table benchmark: the same rows read with the sqlite3 C API, joined,
+// totalled and ranked with std::sort, in the same run. The counter "ratio"
+// is the results table's time over the raw time; "statements" is the
+// number of SQL statements the load sends (none per competitor).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+#include "frame/Base.h"
+#include "frame/ReferenceSchema.h"
+#include "points/Points.h"
+#include "results/SqlTableChrono.h"
+#include "sql/registry/SqlDriver.h"
+#include "sql/sqlite/SqlSqlite.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kCategories = 20;
+
+void Exec(sqlite3* db, const std::string& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    fprintf(stderr, "bench: %s: %s\n", sql.c_str(), error);
+    sqlite3_free(error);
+    abort();
+  }
+}
+
+int CountStatement(unsigned, void* count, void*, void*) {
+  ++*static_cast<int*>(count);
+  return 0;
+}
+
+// A competition database file with one alpine race of two runs, its grid of
+// twenty categories (one birth year each, both sexes) and `competitors`
+// entries with both run times, ties included.
+class RaceDatabase {
+ public:
+  explicit RaceDatabase(int competitors) {
+    char folder[] = "/tmp/nivalo-results-bench-XXXXXX";
+    m_folder = mkdtemp(folder);
+    m_file = m_folder + "/race.db";
+    sqlite3_open(m_file.c_str(), &m_db);
+    m_engine = new CSqlSqlite("SQLite");
+    m_engine->AttachHandle(m_db);
+    theSqlDriver.SetLocalEngine(m_engine);
+    theSqlDriver.SetCurrentEngine(m_engine);
+    if (!schema::CreateReferenceSchema(*m_engine)) abort();
+    Exec(m_db, "Begin");
+    Exec(m_db,
+         "Insert Into Evenement (Code, Nom, Code_activite, Code_entite, Code_saison) "
+         "Values (1, 'Bench', 'ALP', 'VSN', '2027')");
+    Exec(m_db,
+         "Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, "
+         "Code_discipline, Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche) "
+         "Values (1, 1, 'ALP', 'VSN', '2027', 'GS', 'G', '*', 'T', 2)");
+    Exec(m_db,
+         "Insert Into Discipline (Code_activite, Code_entite, Code_saison, Code, Format_temps, Facteur_f) "
+         "Values ('ALP', 'VSN', '2027', 'GS', '[P10]%-1m%2s.%2f', 1010)");
+    for (int c = 0; c < kCategories; ++c) {
+      const std::string year = std::to_string(1990 + c);
+      Exec(m_db,
+           "Insert Into Categorie (Code_activite, Code_entite, Code_saison, Code_grille, Code, Ordre, "
+           "Type, An_min, An_max, Sexe) Values ('ALP', 'VSN', '2027', 'G', 'C" + std::to_string(c) +
+               "', " + std::to_string(c + 1) + ", 'C', " + year + ", " + year + ", 'T')");
+    }
+    sqlite3_stmt* entry = nullptr;
+    sqlite3_prepare_v2(m_db,
+                       "Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Prenom, Sexe, "
+                       "An, Categ, Club) Values (1, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       -1, &entry, nullptr);
+    sqlite3_stmt* run = nullptr;
+    sqlite3_prepare_v2(m_db,
+                       "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, "
+                       "Tps_chrono) Values (1, ?, ?, ?)",
+                       -1, &run, nullptr);
+    unsigned seed = 2027;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (int i = 0; i < competitors; ++i) {
+      const std::string code = "VSN" + std::to_string(100000 + i);
+      const int c = static_cast<int>(next() % kCategories);
+      const std::string nom = "NOM" + std::to_string(next() % 5000);
+      const std::string categ = "C" + std::to_string(c);
+      sqlite3_bind_text(entry, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(entry, 2, i + 1);
+      sqlite3_bind_text(entry, 3, nom.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(entry, 4, "Prenom", -1, SQLITE_STATIC);
+      sqlite3_bind_text(entry, 5, next() % 2 ? "F" : "M", -1, SQLITE_STATIC);
+      sqlite3_bind_int(entry, 6, 1990 + c);
+      sqlite3_bind_text(entry, 7, categ.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(entry, 8, "Club", -1, SQLITE_STATIC);
+      sqlite3_step(entry);
+      sqlite3_reset(entry);
+      for (int m = 1; m <= 2; ++m) {
+        // Times on a coarse grid, so that ties occur; a few statuses.
+        int time = 60000 + static_cast<int>(next() % 2000) * 10;
+        if (next() % 50 == 0) time = -500;
+        sqlite3_bind_text(run, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(run, 2, m);
+        sqlite3_bind_int(run, 3, time);
+        sqlite3_step(run);
+        sqlite3_reset(run);
+        if (time < 0) break;
+      }
+    }
+    sqlite3_finalize(entry);
+    sqlite3_finalize(run);
+    Exec(m_db, "Commit");
+    m_base = std::make_unique<CBase>();
+    m_engine->ReadSchema(m_base.get());
+    if (!m_base->LoadReferenceTables()) abort();
+    m_base->LoadEvenement(1);
+    m_base->LoadEpreuves(1);
+  }
+
+  ~RaceDatabase() {
+    m_base.reset();
+    theSqlDriver.SetLocalEngine(nullptr);
+    theSqlDriver.SetCurrentEngine(nullptr);
+    sqlite3_close(m_db);
+    unlink(m_file.c_str());
+    rmdir(m_folder.c_str());
+  }
+
+  sqlite3* db() const { return m_db; }
+  CBase& base() { return *m_base; }
+
+ private:
+  std::string m_folder;
+  std::string m_file;
+  sqlite3* m_db = nullptr;
+  CSqlSqlite* m_engine = nullptr;  // owned by the registry
+  std::unique_ptr<CBase> m_base;
+};
+
+// The raw floor: the entries and their runs read with the C API, joined by
+// competitor, totalled, and ranked overall and within category and sex
+// with std::sort.
+struct RawEntry {
+  std::string code, nom, prenom, sexe, categ, club;
+  int dossard = 0, an = 0;
+  int runs[2] = {0, 0};
+  int total = 0, clt = -1, cltc = -1;
+};
+
+std::string Text(sqlite3_stmt* stmt, int column) {
+  const unsigned char* t = sqlite3_column_text(stmt, column);
+  return t ? reinterpret_cast<const char*>(t) : "";
+}
+
+size_t RawLoadAndClassify(sqlite3* db) {
+  std::vector<RawEntry> entries;
+  std::unordered_map<std::string, size_t> byCode;
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db,
+                     "Select Code_coureur, Nom, Prenom, Sexe, Categ, Club, Dossard, An From Resultat "
+                     "Where Code_evenement = 1 Order By Dossard",
+                     -1, &stmt, nullptr);
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    RawEntry& e = entries.emplace_back();
+    e.code = Text(stmt, 0);
+    e.nom = Text(stmt, 1);
+    e.prenom = Text(stmt, 2);
+    e.sexe = Text(stmt, 3);
+    e.categ = Text(stmt, 4);
+    e.club = Text(stmt, 5);
+    e.dossard = sqlite3_column_int(stmt, 6);
+    e.an = sqlite3_column_int(stmt, 7);
+  }
+  sqlite3_finalize(stmt);
+  for (size_t i = 0; i < entries.size(); ++i) byCode.emplace(entries[i].code, i);
+  sqlite3_prepare_v2(db,
+                     "Select Code_coureur, Code_manche, Tps_chrono From Resultat_Manche "
+                     "Where Code_evenement = 1",
+                     -1, &stmt, nullptr);
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    auto it = byCode.find(Text(stmt, 0));
+    const int m = sqlite3_column_int(stmt, 1);
+    if (it != byCode.end() && m >= 1 && m <= 2) entries[it->second].runs[m - 1] = sqlite3_column_int(stmt, 2);
+  }
+  sqlite3_finalize(stmt);
+
+  std::vector<RawEntry*> order;
+  for (RawEntry& e : entries) {
+    e.total = 0;
+    for (int t : e.runs) {
+      if (t < 1) {
+        e.total = t;
+        break;
+      }
+      e.total += t;
+    }
+    order.push_back(&e);
+  }
+  auto rank = [](std::vector<RawEntry*>::iterator first, std::vector<RawEntry*>::iterator last, auto field) {
+    int n = 0, r = 0, previous = -1;
+    for (auto it = first; it != last; ++it) {
+      ++n;
+      if ((*it)->total < 1) r = -1;
+      else if ((*it)->total != previous) r = n, previous = (*it)->total;
+      (*it)->*field = r;
+    }
+  };
+  auto byTime = [](const RawEntry* a, const RawEntry* b) {
+    const bool at = a->total >= 1, bt = b->total >= 1;
+    if (at != bt) return at;
+    return a->total != b->total ? a->total < b->total : a->dossard > b->dossard;
+  };
+  std::sort(order.begin(), order.end(), byTime);
+  rank(order.begin(), order.end(), &RawEntry::clt);
+  std::sort(order.begin(), order.end(), [&](const RawEntry* a, const RawEntry* b) {
+    if (a->categ != b->categ) return a->categ < b->categ;
+    if (a->sexe != b->sexe) return a->sexe < b->sexe;
+    return byTime(a, b);
+  });
+  for (auto first = order.begin(); first != order.end();) {
+    auto last = std::find_if(first, order.end(), [&](const RawEntry* e) {
+      return e->categ != (*first)->categ || e->sexe != (*first)->sexe;
+    });
+    rank(first, last, &RawEntry::cltc);
+    first = last;
+  }
+  return entries.size();
+}
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+void BM_LoadAndClassifyRace(benchmark::State& state) {
+  InstallPointsComputations();
+  const int competitors = static_cast<int>(state.range(0));
+  RaceDatabase race(competitors);
+  int statements = 0;
+  double engine = 0, raw = 0;
+  for (auto _ : state) {
+    int sent = 0;
+    sqlite3_trace_v2(race.db(), SQLITE_TRACE_STMT, CountStatement, &sent);
+    auto start = Clock::now();
+    CSqlTableChrono table(&race.base(), true);
+    const double e = Seconds(start);
+    sqlite3_trace_v2(race.db(), 0, nullptr, nullptr);
+    statements = sent;
+    if (table.GetNbRows() != competitors) state.SkipWithError("rows missing");
+    benchmark::DoNotOptimize(table.GetLong("Cltc", 0));
+
+    start = Clock::now();
+    benchmark::DoNotOptimize(RawLoadAndClassify(race.db()));
+    raw += Seconds(start);
+    engine += e;
+    state.SetIterationTime(e);
+  }
+  state.counters["engine_ms"] = benchmark::Counter(engine * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["raw_ms"] = benchmark::Counter(raw * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = engine / raw;
+  state.counters["statements"] = statements;
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadAndClassifyRace)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
