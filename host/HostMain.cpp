@@ -1,8 +1,8 @@
 // The host program: what an organiser runs. It is not part of the library:
-// it loads libnivalo_dll.so, opens the database itself and works with it.
-// For now it reads the competition through the competition database object
-// directly, as the library's exports will.
-#include <dlfcn.h>
+// it loads libnivalo_dll.so, opens the database itself (a SQLite file, or a
+// MariaDB server or an ODBC data source when asked) and hands the library
+// its connection. For now it reads the competition through the competition
+// database object directly, as the library's exports will.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -10,6 +10,8 @@
 #include <string>
 
 #include "frame/Base.h"
+#include "host/HostConnect.h"
+#include "host/LibraryLoader.h"
 #include "host/SampleCompetition.h"
 #include "points/Points.h"
 #include "results/ComputedColumns.h"
@@ -22,8 +24,10 @@
 namespace {
 
 struct Options {
-  std::string library;
+  std::string library = "libnivalo_dll.so";
   std::string work = ".";
+  std::string mysql;  // MariaDB server parameters, when asked
+  std::string odbc;   // ODBC connection string, when asked
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -31,8 +35,13 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     std::string a = argv[i];
     if (a == "--library" && i + 1 < argc) o.library = argv[++i];
     else if (a == "--work" && i + 1 < argc) o.work = argv[++i];
+    else if (a == "--mysql" && i + 1 < argc) o.mysql = argv[++i];
+    else if (a == "--odbc" && i + 1 < argc) o.odbc = argv[++i];
     else {
-      std::fprintf(stderr, "usage: nivalo_host [--library libnivalo_dll.so] [--work folder]\n");
+      std::fprintf(stderr,
+                   "usage: nivalo_host [--library libnivalo_dll.so] [--work folder]\n"
+                   "                   [--mysql host=...;port=...;socket=...;user=...;database=...]\n"
+                   "                   [--odbc DSN=...;...]\n");
       return false;
     }
   }
@@ -114,14 +123,15 @@ int PrintCompetition(CBase& base, int code) {
 int main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, o)) return 2;
-  if (!o.library.empty()) {
-    void* lib = dlopen(o.library.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-      std::fprintf(stderr, "nivalo_host: cannot load %s: %s\n", o.library.c_str(), dlerror());
-      return 1;
-    }
-    std::printf("library %s loaded\n", o.library.c_str());
+  NivaloLibrary library;
+  std::string loadError;
+  if (!library.Load(o.library, loadError)) {
+    std::fprintf(stderr, "nivalo_host: cannot load %s: %s\n", o.library.c_str(), loadError.c_str());
+    return 1;
   }
+  std::printf("library %s loaded\n", o.library.c_str());
+  if (!o.mysql.empty()) return host::ConnectMySql(library, o.mysql);
+  if (!o.odbc.empty()) return host::ConnectOdbc(library, o.odbc);
   InstallPointsComputations();
   std::filesystem::create_directories(o.work);
   std::string path = o.work + "/sample.db";
@@ -144,9 +154,12 @@ int main(int argc, char** argv) {
     sqlite3_close(db);
     return 1;
   }
-  std::printf("database %s\n\n", path.c_str());
+  std::printf("database %s\n", path.c_str());
+  int answer = library.connectSQLite(db);
+  host::ReportConnect("connectSQLite", answer);
+  std::printf("\n");
   int rc = 1;
-  {
+  if (answer == 1) {
     CBase base;
     engine->ReadSchema(&base);
     if (!base.LoadReferenceTables())
@@ -155,6 +168,9 @@ int main(int argc, char** argv) {
       rc = PrintCompetition(base, sample::kSampleEvent);
   }
   theSqlDriver.SetLocalEngine(nullptr);
-  sqlite3_close(db);
+  // The library keeps its SQL functions on the connection: it is unloaded
+  // once the connection is closed.
+  sqlite3_close_v2(db);
+  library.Unload();
   return rc;
 }
