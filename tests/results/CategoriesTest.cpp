@@ -101,6 +101,42 @@ TEST_P(Categories, OrderColumnsOfTheGrid) {
   EXPECT_EQ(Text(*t, "OrderCateg", "W"), "kept");
 }
 
+TEST_P(Categories, CompetitorsCopiedByYearWithPlaceholdersForThePlacesLeft) {
+  Race("ALP", "SL", 1);
+  Category("U16", "C", "T", 2012, 2013, 1);
+  Run({"Insert Into Evenement (Code, Nom) Values (2, 'Finale')"});
+  for (int i = 1; i <= 6; ++i)
+    Entry("C" + std::to_string(i), i, i == 6 ? "M" : "F", i == 5 ? 2009 : 2012, "U16");
+  Entry("D", 7, "F", 2013, "U16");
+  struct Case {
+    int firstBib;
+    std::vector<std::string> bibs;  // of the target event, by Rang
+  } cases[] = {{101, {"101", "102", "103", "104", "105", "106", "107", "108"}},
+               {0, {"1", "2", "3", "4", "7", "1006", "1007", "1008"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstBib);
+    Run({"Delete From Resultat Where Code_evenement = 2"});
+    auto t = Load(false);
+    t->Sort("Dossard");
+    // Women born 2012 or 2013: five rows (C5 is older, C6 a man).
+    EXPECT_TRUE(t->AssignCategDistance(2012, 2013, "F", "", 8, 2, c.firstBib));
+    std::unique_ptr<CSqlTable> written(
+        engine().SelectTable("Select Rang, Dossard, Nom, Code_coureur, An, Sexe, Categ From Resultat "
+                             "Where Code_evenement = 2 Order By Rang"));
+    ASSERT_EQ(written->GetNbRows(), 8);
+    for (int r = 0; r < 8; ++r) EXPECT_EQ(written->GetString("Dossard", r).str(), c.bibs[r]) << r;
+    EXPECT_EQ(written->GetString("Nom", 4).str(), "D");
+    for (int r = 5; r < 8; ++r) {
+      EXPECT_EQ(written->GetString("Nom", r).str(), "...");
+      EXPECT_EQ(written->GetString("Code_coureur", r).Left(3).str(), "EXT");
+      EXPECT_EQ(written->GetLong("An", r), 2012);
+      EXPECT_EQ(written->GetString("Sexe", r).str(), "F");
+      EXPECT_EQ(written->GetString("Categ", r).str(), "U16");
+    }
+    EXPECT_NE(written->GetString("Code_coureur", 5), written->GetString("Code_coureur", 6));
+  }
+}
+
 NIVALO_SQLITE_ONLY(Categories);
 
 }  // namespace
