@@ -13,11 +13,19 @@ BEGIN_MESSAGE_MAP(CDiagramEditor, CWnd)
   ON_WM_SIZE()
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
+  ON_WM_SETCURSOR()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
-  ON_WM_RBUTTONDOWN()
   ON_WM_RBUTTONUP()
+  ON_WM_RBUTTONDOWN()
   ON_WM_MOUSEMOVE()
+  ON_WM_KEYDOWN()
+  ON_WM_CHAR()
+  ON_WM_MOUSEWHEEL()
+  ON_MESSAGE(WM_MBUTTONDOWN, &CDiagramEditor::OnMButtonDownMessage)
+  ON_WM_KILLFOCUS()
+  ON_WM_TIMER()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_GETDLGCODE()
@@ -34,9 +42,9 @@ namespace {
 
 int Round(double v) { return static_cast<int>(v + 0.5); }
 
-// The window layer names no north-east/south-west size cursor yet; cursors
-// are named states, so the name stands for it.
-LPCTSTR const kSizeNeSw = "IDC_SIZENESW";
+enum : int { VK_ADD = 0x6B, VK_SUBTRACT = 0x6D };
+
+bool KeyHeld(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
 }  // namespace
 
@@ -69,6 +77,8 @@ CMenu* CDiagramMenu::GetPopupMenu(CDiagramEditor* editor) {
 CDiagramEditor::CDiagramEditor() {
   m_paperColor = GetSysColor(COLOR_WINDOW);
   m_backgroundColor = GetSysColor(COLOR_BTNSHADOW);
+  LPCTSTR const pan[] = {IDC_SIZENS, IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENWSE};
+  for (int i = 0; i < 8; ++i) m_panCursors[i] = LoadCursor(nullptr, pan[i % 4]);
   Clear();
 }
 
@@ -114,6 +124,7 @@ void CDiagramEditor::Clear() {
   m_buttonDownPoint = CPoint(0, 0);
   m_popupPoint = CPoint(0, 0);
   m_hoverObject = nullptr;
+  if (m_panning && m_hWnd) KillTimer(m_panTimerId);
   m_panning = 0;
   delete m_drawingObject;
   m_drawingObject = nullptr;
@@ -255,14 +266,14 @@ int CDiagramEditor::GetPaperHitCode(int x, int y) const {
   return result;
 }
 
-LPCTSTR CDiagramEditor::GetPaperCursor(int code) const {
+HCURSOR CDiagramEditor::GetPaperCursor(int code) const {
   switch (code) {
     case 4:
-    case 5: return kSizeNeSw;
-    case 6: return IDC_SIZENS;
-    case 7: return IDC_SIZENWSE;
-    case 9: return IDC_SIZEWE;
-    default: return IDC_ARROW;
+    case 5: return LoadCursor(nullptr, IDC_SIZENESW);
+    case 6: return LoadCursor(nullptr, IDC_SIZENS);
+    case 7: return LoadCursor(nullptr, IDC_SIZENWSE);
+    case 9: return LoadCursor(nullptr, IDC_SIZEWE);
+    default: return LoadCursor(nullptr, IDC_ARROW);
   }
 }
 
@@ -283,8 +294,7 @@ void CDiagramEditor::SetZoom(double zoom) {
   else m_zoom = std::min(zoom, m_zoomMax);
   SetupScrollbars();
   Redraw();
-  if (CWnd* parent = m_hWnd ? GetParent() : nullptr)
-    parent->SendMessage(RDI_ZOOM, static_cast<WPARAM>(static_cast<int>(m_zoom * 100)), 0);
+  SendToParent(RDI_ZOOM, static_cast<WPARAM>(static_cast<int>(m_zoom * 100)), 0);
 }
 
 CSize CDiagramEditor::GetVirtualSize() const {
@@ -377,7 +387,7 @@ void CDiagramEditor::SetHScroll(int position) {
     SetScrollPos(SB_HORZ, set);
   }
   EndInput();
-  if (CWnd* parent = m_hWnd ? GetParent() : nullptr) parent->SendMessage(RDI_HSCROLL, static_cast<WPARAM>(set), 0);
+  SendToParent(RDI_HSCROLL, static_cast<WPARAM>(set), 0);
 }
 
 void CDiagramEditor::SetVScroll(int position) {
@@ -387,7 +397,7 @@ void CDiagramEditor::SetVScroll(int position) {
     SetScrollPos(SB_VERT, set);
   }
   EndInput();
-  if (CWnd* parent = m_hWnd ? GetParent() : nullptr) parent->SendMessage(RDI_VSCROLL, static_cast<WPARAM>(set), 0);
+  SendToParent(RDI_VSCROLL, static_cast<WPARAM>(set), 0);
 }
 
 CPoint CDiagramEditor::ScreenToVirtual(CPoint p) const {
@@ -575,13 +585,287 @@ void CDiagramEditor::SetInteractMode(int mode, int subMode) {
   m_subMode = subMode;
 }
 
-void CDiagramEditor::OnRButtonDown(UINT, CPoint point) { m_popupPoint = ScreenToVirtual(point); }
+void CDiagramEditor::SendToParent(UINT message, WPARAM wParam, LPARAM lParam) const {
+  if (CWnd* parent = m_hWnd ? GetParent() : nullptr) parent->SendMessage(message, wParam, lParam);
+}
+
+CRect CDiagramEditor::ClientRectOf(const CDiagramEntity* obj) const {
+  CRect r(obj->m_left, obj->m_top, obj->m_right, obj->m_bottom);
+  r.NormalizeRect();
+  return CRect(VirtualToScreen(r.TopLeft()), VirtualToScreen(r.BottomRight()));
+}
+
+bool CDiagramEditor::ReadScroll(int bar, SCROLLINFO& si) const {
+  si = SCROLLINFO{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+  if (!m_hWnd || !(GetStyle() & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL))) return false;
+  return GetScrollInfo(bar, &si) != FALSE;
+}
+
+CDiagramEntity* CDiagramEditor::ReactiveObjectAt(CPoint client) const {
+  if (!m_page) return nullptr;
+  for (int i = m_page->GetSize() - 1; i >= 0; --i) {
+    CDiagramEntity* obj = m_page->GetAt(i);
+    if (!obj || (!obj->IsClickable() && !obj->IsEditable())) continue;
+    if (obj->GetHitCode(client, ClientRectOf(obj)) != HIT_NONE) return obj;
+  }
+  return nullptr;
+}
+
+void CDiagramEditor::RequestInput(CDiagramEntity* obj) {
+  if (obj && obj->IsEditable()) SendToParent(RDI_INPUT_OBJECT, 0, reinterpret_cast<LPARAM>(obj));
+}
+
+void CDiagramEditor::PreviewClick(CPoint client) {
+  CDiagramEntity* obj = ReactiveObjectAt(client);
+  if (!obj) return;
+  if (obj->IsEditable()) RequestInput(obj);
+  else SendToParent(RDI_CLICK_OBJECT, 0, reinterpret_cast<LPARAM>(obj));
+}
+
+void CDiagramEditor::LeaveHoverObject() {
+  if (!m_hoverObject) return;
+  CDiagramEntity* left = m_hoverObject;
+  m_hoverObject = nullptr;
+  SendToParent(RDI_MOUSE_LEAVE_OBJECT, 0, reinterpret_cast<LPARAM>(left));
+}
+
+BOOL CDiagramEditor::PreviewCursor() {
+  CPoint client(GET_X_LPARAM(GetMessagePos()), GET_Y_LPARAM(GetMessagePos()));
+  ScreenToClient(&client);
+  CDiagramEntity* obj = ReactiveObjectAt(client);
+  if (obj) {
+    if (obj != m_hoverObject) {
+      LeaveHoverObject();
+      if (obj != m_inputObject) {
+        m_hoverObject = obj;
+        SendToParent(RDI_MOUSE_OVER_OBJECT, 0, reinterpret_cast<LPARAM>(obj));
+      }
+    }
+    if (obj == m_inputObject) return TRUE;
+    HCURSOR cursor = obj->GetHoverCursor();
+    ::SetCursor(cursor ? cursor : LoadCursor(nullptr, IDC_HAND));
+    return TRUE;
+  }
+  LeaveHoverObject();
+  return static_cast<BOOL>(Default());
+}
+
+HCURSOR CDiagramEditor::DesignCursor() const {
+  CPoint client(GET_X_LPARAM(GetMessagePos()), GET_Y_LPARAM(GetMessagePos()));
+  ScreenToClient(&client);
+  if (m_panning) {
+    const int dx = client.x - m_panAnchor.x, dy = client.y - m_panAnchor.y;
+    if (dx > 16) return dy > 16 ? m_panCursors[3] : (dy < -16 ? m_panCursors[1] : m_panCursors[2]);
+    if (dx < -16) return dy > 16 ? m_panCursors[1] : (dy < -16 ? m_panCursors[3] : m_panCursors[2]);
+    return m_panCursors[0];
+  }
+  if (m_interactMode == IM_DRAW) return LoadCursor(nullptr, IDC_CROSS);
+  if (!m_page) return nullptr;
+  HCURSOR cursor = nullptr;
+  for (int i = 0; i < m_page->GetSize(); ++i) {
+    CDiagramEntity* obj = m_page->GetAt(i);
+    if (!obj || !obj->IsSelected()) continue;
+    const int hit = obj->GetHitCode(client, ClientRectOf(obj));
+    if (hit >= HIT_TOP_LEFT && hit <= HIT_RIGHT) cursor = obj->GetCursor(hit);
+  }
+  if (cursor) return cursor;
+  const CPoint p = ScreenToVirtual(client);
+  const int paperHit = m_paperSelected ? GetPaperHitCode(p.x, p.y) : 0;
+  return paperHit >= 2 ? GetPaperCursor(paperHit) : nullptr;
+}
+
+BOOL CDiagramEditor::OnSetCursor(CWnd*, UINT, UINT) {
+  if (!m_designMode) return PreviewCursor();
+  if (HCURSOR cursor = DesignCursor()) {
+    ::SetCursor(cursor);
+    return TRUE;
+  }
+  return static_cast<BOOL>(Default());
+}
+
+void CDiagramEditor::OnLButtonDblClk(UINT, CPoint) {
+  if (m_designMode && m_page && m_page->GetSelectCount() == 1) ShowSelectedProperties();
+}
+
+// Selecting, moving, resizing and drawing with the left button in design
+// mode are not built yet; preview clicks report to the owner.
+void CDiagramEditor::OnLButtonDown(UINT, CPoint point) {
+  SetFocus();
+  EndInput();
+  StopPanning();
+  m_buttonDownPoint = point;
+  if (!m_designMode) PreviewClick(point);
+}
+
+void CDiagramEditor::OnLButtonUp(UINT, CPoint) {
+  if (GetCapture() == this) ReleaseCapture();
+}
+
+void CDiagramEditor::OnRButtonDown(UINT, CPoint point) {
+  if (m_designMode) StopPanning();
+  if (m_page) {
+    m_popupPoint = ScreenToVirtual(point);
+    for (int i = 0; i < m_page->GetSize(); ++i) {
+      CDiagramEntity* obj = m_page->GetAt(i);
+      if (obj && !obj->IsSelected() && obj->GetHitCode(m_popupPoint) == HIT_BODY) {
+        UnselectAll();
+        obj->Select(TRUE);
+      }
+    }
+    Redraw();
+  }
+  m_interactMode = IM_IDLE;
+  m_drawRequested = 0;
+}
 
 void CDiagramEditor::OnRButtonUp(UINT, CPoint point) {
   if (!m_designMode) return;
   CPoint screen = point;
   ClientToScreen(&screen);
-  ShowEditorPopup(screen.x, screen.y);
+  const CPoint p = ScreenToVirtual(point);
+  CDiagramEntity* obj = m_page && m_page->GetSelectCount() == 1 ? GetSelectedObject() : nullptr;
+  if (obj && obj->GetHitCode(p) == HIT_BODY) obj->ShowPopup(screen.x, screen.y, this);
+  else ShowEditorPopup(screen.x, screen.y);
+}
+
+// Design keys: the editing commands; moving the selection with the arrow
+// keys is not built yet.
+void CDiagramEditor::OnKeyDown(UINT key, UINT, UINT) {
+  if (!m_designMode) {
+    OnKeyNavigate(key);
+    return;
+  }
+  StopPanning();
+  const int k = static_cast<int>(key);
+  const bool shift = KeyHeld(VK_SHIFT), ctrl = KeyHeld(VK_CONTROL);
+  const auto wants = [this](int bit) { return m_page && (m_keyInterface & bit) != 0; };
+  bool acted = true;
+  if (k == VK_DELETE && wants(KI_DELETE)) shift ? Cut() : DeleteAllSelected();
+  else if (k == VK_INSERT && wants(KI_INSERT)) shift ? Paste() : DuplicateSelected();
+  else if (ctrl && k == VK_RETURN && wants(KI_CONTROL_KEYS)) ShowSelectedProperties();
+  else if (ctrl && k == 'A' && wants(KI_CONTROL_KEYS)) SelectAll();
+  else if (ctrl && k == 'X' && wants(KI_CONTROL_KEYS)) Cut();
+  else if (ctrl && k == 'V' && wants(KI_CONTROL_KEYS)) Paste();
+  else if (ctrl && k == 'C' && wants(KI_CONTROL_KEYS)) Copy();
+  else if (ctrl && k == 'Z' && wants(KI_CONTROL_KEYS)) Undo();
+  else if (ctrl && k == 'Y' && wants(KI_CONTROL_KEYS)) Redo();
+  else if (k == VK_NEXT && wants(KI_PAGE_KEYS)) ctrl ? MoveSelectedToBack() : MoveSelectedDown();
+  else if (k == VK_PRIOR && wants(KI_PAGE_KEYS)) ctrl ? MoveSelectedToFront() : MoveSelectedUp();
+  else acted = false;
+  if (acted) Redraw();
+  if (k == VK_ESCAPE && (m_keyInterface & KI_ESCAPE)) {
+    m_interactMode = IM_IDLE;
+    m_drawRequested = 0;
+  }
+  if (m_keyInterface & KI_ZOOM_KEYS) {
+    if (k == VK_ADD) SetZoom(m_zoom + m_zoomStep);
+    if (k == VK_SUBTRACT) SetZoom(m_zoom - m_zoomStep);
+  }
+}
+
+void CDiagramEditor::OnChar(UINT ch, UINT, UINT) {
+  if (!m_designMode) OnZoomKey(ch);
+}
+
+void CDiagramEditor::OnZoomKey(UINT ch) {
+  if (ch == '+') SetZoom(m_zoom + m_zoomStep);
+  else if (ch == '-') SetZoom(m_zoom - m_zoomStep);
+}
+
+void CDiagramEditor::OnKeyNavigate(UINT key) {
+  const int k = static_cast<int>(key);
+  SCROLLINFO si;
+  switch (k) {
+    case VK_TAB: {
+      if (!m_page) return;
+      CDiagramEntity* next;
+      if (KeyHeld(VK_SHIFT))
+        next = m_inputObject ? m_page->FindPreviousEditable(m_inputObject) : m_page->FindLastEditable();
+      else
+        next = m_inputObject ? m_page->FindNextEditable(m_inputObject) : m_page->FindFirstEditable();
+      if (next) {
+        EnsureVisible(next);
+        RequestInput(next);
+      }
+      return;
+    }
+    case VK_ESCAPE: CancelInput(); return;
+    case VK_PRIOR:
+    case VK_NEXT: SendToParent(RDI_NAVIGATION, static_cast<WPARAM>(k), 0); return;
+    case VK_END: SendMessage(WM_VSCROLL, SB_BOTTOM, 0); return;
+    case VK_HOME: SendMessage(WM_VSCROLL, SB_TOP, 0); return;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: {
+      const bool horizontal = k == VK_LEFT || k == VK_RIGHT;
+      if (!ReadScroll(horizontal ? SB_HORZ : SB_VERT, si)) return;
+      const int step = (si.nMax - si.nMin) / 12;
+      const int pos = std::clamp(si.nPos + (k == VK_LEFT || k == VK_UP ? -step : step), si.nMin, si.nMax);
+      SendMessage(horizontal ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<unsigned>(pos)), 0);
+      return;
+    }
+    default: Default(); return;
+  }
+}
+
+BOOL CDiagramEditor::OnMouseWheel(UINT flags, short delta, CPoint) {
+  if (flags & MK_CONTROL) {
+    SetZoom(delta < 1 ? m_zoom - m_zoomStep : m_zoom + m_zoomStep);
+    return TRUE;
+  }
+  const bool horizontal = (flags & MK_SHIFT) != 0;
+  SCROLLINFO si;
+  if (!ReadScroll(horizontal ? SB_HORZ : SB_VERT, si) || si.nMax == 0) return static_cast<BOOL>(Default());
+  const int pos = std::clamp(si.nPos + (delta / 120) * (si.nMax - si.nMin) / -12, si.nMin, si.nMax);
+  SendMessage(horizontal ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<unsigned>(pos)), 0);
+  return TRUE;
+}
+
+LRESULT CDiagramEditor::OnMButtonDownMessage(WPARAM wParam, LPARAM lParam) {
+  OnMButtonDown(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+  return 0;
+}
+
+void CDiagramEditor::OnMButtonDown(UINT, CPoint point) {
+  if (m_panning) {
+    StopPanning();
+    return;
+  }
+  SCROLLINFO si;
+  if (ReadScroll(SB_HORZ, si) || ReadScroll(SB_VERT, si)) {
+    m_panAnchor = point;
+    m_panning = 1;
+    SetTimer(m_panTimerId, 10);
+  }
+  Redraw();
+}
+
+void CDiagramEditor::StopPanning() {
+  if (!m_panning) return;
+  if (m_hWnd) KillTimer(m_panTimerId);
+  m_panning = 0;
+  Redraw();
+}
+
+void CDiagramEditor::OnTimer(UINT_PTR id) {
+  if (id != static_cast<UINT_PTR>(m_panTimerId) || !m_panning) {
+    Default();
+    return;
+  }
+  KillTimer(m_panTimerId);
+  CPoint mouse;
+  ::GetCursorPos(&mouse);
+  ScreenToClient(&mouse);
+  SetHScroll(GetScrollPosition(SB_HORZ) + (mouse.x - m_panAnchor.x) / 16);
+  SetVScroll(GetScrollPosition(SB_VERT) + (mouse.y - m_panAnchor.y) / 16);
+  Redraw();
+  SetTimer(m_panTimerId, 10);
+}
+
+void CDiagramEditor::OnKillFocus(CWnd*) {
+  StopPanning();
+  Default();
 }
 
 void CDiagramEditor::ShowEditorPopup(int x, int y) {

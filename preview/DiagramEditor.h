@@ -17,6 +17,11 @@ enum : UINT { ID_EDIT_COPY = 0xE122, ID_EDIT_CUT = 0xE123, ID_EDIT_PASTE = 0xE12
 enum : UINT { ID_LAYOUT_GROUP = 0xE12D, ID_LAYOUT_UNGROUP = 0xE12E, ID_LAYOUT_PASTE_AT = 0xE12F };
 enum : int { IM_IDLE = 0, IM_RUBBER_BAND = 1, IM_MOVE = 2, IM_RESIZE = 3, IM_DRAW = 4, IM_PAPER_RESIZE = 5 };
 enum : int { RESTRAIN_NONE = 0, RESTRAIN_PAPER = 1, RESTRAIN_MARGINS = 2 };
+// Key groups the canvas handles in design mode.
+enum : int {
+  KI_ARROWS = 0x01, KI_PAGE_KEYS = 0x04, KI_DELETE = 0x08, KI_ESCAPE = 0x10, KI_INSERT = 0x20,
+  KI_ZOOM_KEYS = 0x40, KI_CONTROL_KEYS = 0x80,
+};
 
 // The editor popup menu, created on first use and kept.
 class CDiagramMenu {
@@ -68,7 +73,7 @@ class CDiagramEditor : public CWnd {
   virtual void DrawPanAnchor(CDC* dc);
   virtual int GetPaperHitCode(int x, int y) const;
   virtual CRect GetPaperMarkerRect(int code) const;
-  virtual LPCTSTR GetPaperCursor(int code) const;
+  virtual HCURSOR GetPaperCursor(int code) const;
   virtual void Save(CStringArray& out);
   virtual BOOL LoadPaper(const CString& text);
   virtual void SaveObjects(CStringArray& out);
@@ -78,13 +83,22 @@ class CDiagramEditor : public CWnd {
   virtual void OnSize(UINT type, int cx, int cy);
   virtual void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   virtual void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
-  // Mouse and keyboard work in design mode and preview mode.
-  virtual void OnMouseMove(UINT flags, CPoint point) {}
-  virtual void OnLButtonDown(UINT flags, CPoint point) {}
-  virtual void OnLButtonUp(UINT flags, CPoint point) {}
-  virtual void OnRButtonDown(UINT flags, CPoint point);
+  // Preview-mode keys: Tab between editable objects, page and scroll keys.
+  virtual void OnKeyNavigate(UINT key);
+  // Preview-mode characters "+" and "-" zoom.
+  virtual void OnZoomKey(UINT ch);
+  virtual BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  virtual void OnLButtonDblClk(UINT flags, CPoint point);
+  virtual void OnLButtonDown(UINT flags, CPoint point);
+  virtual void OnLButtonUp(UINT flags, CPoint point);
   virtual void OnRButtonUp(UINT flags, CPoint point);
+  virtual void OnRButtonDown(UINT flags, CPoint point);
+  virtual void OnMouseMove(UINT flags, CPoint point) {}
+  virtual void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  virtual void OnChar(UINT ch, UINT repeat, UINT flags);
   virtual void OnObjectCommand(UINT id);
+  virtual BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  virtual void OnMButtonDown(UINT flags, CPoint point);
   virtual void SetHScroll(int position);
   virtual void SetVScroll(int position);
 
@@ -115,8 +129,12 @@ class CDiagramEditor : public CWnd {
   void CenterOnObject(CDiagramEntity* obj);
   void RedrawObject(CDiagramEntity* obj);
   CSize GetObjectsExtent() const;
-  // Ends in-place typing (the in-place input is the owner's).
+  // In-place typing is not built yet: there is never an input to end.
   void EndInput() {}
+  void CancelInput() {}
+  // The object's rectangle on the client area (zoomed, less the scroll).
+  CRect ClientRectOf(const CDiagramEntity* obj) const;
+  void StopPanning();
   double GetZoom() const { return m_zoom; }
   CDiagramEntityContainer* GetPage() const { return m_page; }
   int GetScrollPosition(int bar) const;
@@ -163,7 +181,11 @@ class CDiagramEditor : public CWnd {
   CEdit m_inputEdit;
   CComboBox m_inputCombo;
   CComboBox m_inputList;
+  CWnd* m_inputControl = nullptr;
+  CDiagramEntity* m_inputObject = nullptr;
   CDiagramEntity* m_hoverObject = nullptr;
+  // North-south, north-east/south-west, west-east, north-west/south-east, twice.
+  HCURSOR m_panCursors[8] = {};
 
  protected:
   void OnPaint();
@@ -176,6 +198,19 @@ class CDiagramEditor : public CWnd {
   void OnCommandUngroup() { Ungroup(); }
   void OnCommandPasteAt() { PasteAt(m_popupPoint); }
   void OnObjectCommandRange(UINT id) { OnObjectCommand(id); }
+  LRESULT OnMButtonDownMessage(WPARAM wParam, LPARAM lParam);
+  void OnTimer(UINT_PTR id);
+  void OnKillFocus(CWnd* newWnd);
+  HCURSOR DesignCursor() const;
+  BOOL PreviewCursor();
+  // The front-most clickable or editable object under a client point.
+  CDiagramEntity* ReactiveObjectAt(CPoint client) const;
+  void PreviewClick(CPoint client);
+  void RequestInput(CDiagramEntity* obj);
+  void LeaveHoverObject();
+  // False when the window has no such scroll bar.
+  bool ReadScroll(int bar, SCROLLINFO& si) const;
+  void SendToParent(UINT message, WPARAM wParam, LPARAM lParam) const;
   void Align(int how);
   void ScrollTo(int bar, int code, UINT thumb);
   // Redraws unless a batch switched redrawing off.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/draw/DC.h"
+#include "platform/window/Menu.h"
 #include "preview/DiagramEntityContainer.h"
 #include "preview/DiagramPropertyDlg.h"
 #include "preview/LytContext.h"
@@ -261,6 +262,37 @@ void CDiagramEntity::ShowProperties(CWnd* parent, BOOL show) {
   }
 }
 
+void CDiagramEntity::ShowPopup(int x, int y, CWnd* window) {
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  menu.AppendMenu(MF_STRING, OBJCMD_CUT, "Cut");
+  menu.AppendMenu(MF_STRING, OBJCMD_COPY, "Copy");
+  menu.AppendMenu(MF_STRING, OBJCMD_DUPLICATE, "Duplicate");
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, OBJCMD_UP, "Up");
+  menu.AppendMenu(MF_STRING, OBJCMD_DOWN, "Down");
+  menu.AppendMenu(MF_STRING, OBJCMD_TO_FRONT, "To front");
+  menu.AppendMenu(MF_STRING, OBJCMD_TO_BACK, "To back");
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, OBJCMD_PROPERTIES, "Properties");
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, window);
+}
+
+HCURSOR CDiagramEntity::GetCursor(int hit) const {
+  switch (hit) {
+    case HIT_BODY: return LoadCursor(nullptr, IDC_SIZEALL);
+    case HIT_TOP_LEFT:
+    case HIT_BOTTOM_RIGHT: return LoadCursor(nullptr, IDC_SIZENWSE);
+    case HIT_TOP:
+    case HIT_BOTTOM: return LoadCursor(nullptr, IDC_SIZENS);
+    case HIT_TOP_RIGHT:
+    case HIT_BOTTOM_LEFT: return LoadCursor(nullptr, IDC_SIZENESW);
+    case HIT_LEFT:
+    case HIT_RIGHT: return LoadCursor(nullptr, IDC_SIZEWE);
+    default: return nullptr;
+  }
+}
+
 void CDiagramEntity::Draw(CDC* dc, const CRect& rect) {
   dc->SelectStockObject(BLACK_PEN);
   dc->SelectStockObject(WHITE_BRUSH);
@@ -407,4 +439,8 @@ void CDiagramLine::Draw(CDC* dc, const CRect& rect) {
   dc->SelectStockObject(BLACK_PEN);
   dc->MoveTo(rect.left, rect.top);
   dc->LineTo(rect.right, rect.bottom);
+}
+
+HCURSOR CDiagramLine::GetCursor(int hit) const {
+  return hit == HIT_BODY || hit == HIT_TOP_LEFT || hit == HIT_BOTTOM_RIGHT ? LoadCursor(nullptr, IDC_SIZEALL) : nullptr;
 }

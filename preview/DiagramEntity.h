@@ -9,6 +9,7 @@
 #include "platform/CString.h"
 #include "platform/Collections.h"
 #include "platform/draw/Geometry.h"
+#include "platform/window/WinDefs.h"
 
 class CDC;
 class CWnd;
@@ -99,7 +100,13 @@ class CDiagramEntity : public CObject {
   virtual CRect GetSelectionMarkerRect(UINT marker, const CRect& rect) const;
   virtual BOOL DoCommand(int command, CDiagramEntity* sender, CWnd* window);
   virtual void ShowProperties(CWnd* parent, BOOL show = TRUE);
+  // The object popup menu at a screen point; its commands go to `window`.
+  virtual void ShowPopup(int x, int y, CWnd* window);
   virtual void Draw(CDC* dc, const CRect& rect);
+  // The cursor over a marker or the body; none for other hit codes.
+  virtual HCURSOR GetCursor(int hit) const;
+  // None: the canvas then shows the hand over clickable objects.
+  virtual HCURSOR GetHoverCursor() const { return nullptr; }
   virtual void DrawObject(CDC* dc, double zoom);
   virtual void SetText(const CString&) {}
   virtual CString GetText() const { return CString(); }
@@ -163,6 +170,7 @@ class CDiagramLine : public CDiagramEntity {
   int GetHitCode(const CPoint& point) const override;
   void DrawSelectionMarkers(CDC* dc, const CRect& rect) const override;
   void Draw(CDC* dc, const CRect& rect) override;
+  HCURSOR GetCursor(int hit) const override;
 };
 
 // The points the platform's line walker visits from start to end, the end

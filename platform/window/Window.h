@@ -189,6 +189,7 @@ extern LPCTSTR const IDC_WAIT;
 extern LPCTSTR const IDC_CROSS;
 extern LPCTSTR const IDC_SIZEALL;
 extern LPCTSTR const IDC_SIZENWSE;
+extern LPCTSTR const IDC_SIZENESW;
 extern LPCTSTR const IDC_SIZEWE;
 extern LPCTSTR const IDC_SIZENS;
 extern LPCTSTR const IDC_NO;

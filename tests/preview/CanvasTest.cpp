@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/window/Menu.h"
 
 #include "platform/draw/DC.h"
 #include "platform/window/PaintDC.h"
@@ -15,15 +19,37 @@
 
 namespace {
 
-// A parent window that keeps the last RDI_ZOOM it was sent.
+// A parent window that keeps the last RDI_ZOOM it was sent, and every
+// registered message that reached it.
 class Owner : public CWnd {
  public:
+  struct Sent {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    CPoint point;  // what the address of RDI_MOUSE pointed at
+  };
   LRESULT OnZoom(WPARAM w, LPARAM) {
     zoom = static_cast<int>(w);
     ++zooms;
     return 0;
   }
+  LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override {
+    if (message >= 0xC000) {
+      CPoint p;
+      if (message == RDI_MOUSE || message == RDI_SELECTED_OBJECT_MOVING) p = *reinterpret_cast<const CPoint*>(w);
+      sent.push_back({message, w, l, p});
+    }
+    return CWnd::WindowProc(message, w, l);
+  }
+  std::vector<Sent> Of(UINT message) const {
+    std::vector<Sent> out;
+    for (const Sent& s : sent)
+      if (s.message == message) out.push_back(s);
+    return out;
+  }
   int zoom = -1, zooms = 0;
+  std::vector<Sent> sent;
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(Owner, CWnd)
@@ -34,10 +60,26 @@ class Canvas : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetWindowLayer();
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP, CRect(0, 0, 900, 700), nullptr, 0));
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 700), nullptr, 0));
     ASSERT_TRUE(editor.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 150, 150), &owner, 1));
   }
-  void TearDown() override { ResetWindowLayer(); }
+  void TearDown() override {
+    ResetWindowLayer();
+    Input::Reset();
+  }
+  // A box of the shown page at canvas pixels.
+  CReportEntityBox* AddBox(int l, int t, int r, int b) {
+    auto* box = new CReportEntityBox;
+    box->SetRect(l, t, r, b);
+    editor.CDiagramEditor::GetPage()->Add(box);
+    return box;
+  }
+  POINT Screen(int x, int y) const {
+    CPoint p(x, y);
+    editor.ClientToScreen(&p);
+    return p;
+  }
+  CString CursorName() const { return GetCursorName(::GetCursor()); }
   Owner owner;
   CReportEditor editor;
 };
@@ -255,6 +297,254 @@ TEST_F(Canvas, RendersAPageToPng) {
   for (const DrawCall* f : fills) yellow |= f->args[4] == static_cast<int>(RGB(242, 242, 0));
   EXPECT_TRUE(yellow) << "the opaque yellow background of the Dsq label";
   EXPECT_FALSE(editor.m_context.m_bold) << "every prefix held N";
+}
+
+}  // namespace
+
+namespace {
+
+// A scripted user that keeps the entries of the last popup menu it saw and
+// can close one without a choice.
+class MenuUser : public TestUser {
+ public:
+  unsigned ChooseMenuCommand(const MenuRequest& request) override {
+    items = request.items;
+    if (dismissNext) {
+      dismissNext = false;
+      return 0;
+    }
+    return TestUser::ChooseMenuCommand(request);
+  }
+  std::vector<bool> Enabled(std::initializer_list<UINT> ids) const {
+    std::vector<bool> out;
+    for (UINT id : ids)
+      for (const MenuItemChoice& item : items)
+        if (item.command == id) out.push_back(item.enabled);
+    return out;
+  }
+  std::vector<MenuItemChoice> items;
+  bool dismissNext = false;
+};
+
+TEST_F(Canvas, EditorPopupMenuFollowsSelectionAndClipboard) {
+  MenuUser user;
+  editor.SetUnit(UNIT_PIXEL);
+  editor.m_designMode = 1;
+  CDiagramEntityContainer* page = editor.CDiagramEditor::GetPage();
+  page->SetUndoDepth(5);
+  CReportEntityBox* box = AddBox(10, 10, 30, 30);
+  const std::initializer_list<UINT> ids = {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_LAYOUT_PASTE_AT, ID_LAYOUT_GROUP, ID_LAYOUT_UNGROUP};
+  user.dismissNext = true;
+  Input::RightClick(Screen(100, 100));
+  EXPECT_EQ(user.Enabled(ids), std::vector<bool>(6, false));
+  ASSERT_EQ(user.items.size(), 6u) << "separators are not choices";
+  EXPECT_EQ(user.items[3].text, "Paste to position");
+
+  box->Select(TRUE);
+  editor.Copy();
+  // The chosen command comes back to the canvas: the copy lands at the click.
+  user.ExpectMenu(ID_LAYOUT_PASTE_AT);
+  Input::RightClick(Screen(100, 90));
+  EXPECT_EQ(user.Enabled(ids), std::vector<bool>({true, true, true, true, false, false}));
+  ASSERT_EQ(page->GetSize(), 2);
+  EXPECT_EQ(page->GetAt(1)->GetRect(), CRect(100, 90, 120, 110));
+  EXPECT_TRUE(page->GetAt(1)->IsSelected());
+  EXPECT_FALSE(box->IsSelected());
+  editor.Undo();
+  EXPECT_EQ(page->GetSize(), 1);
+}
+
+TEST_F(Canvas, ObjectPopupMenuOnTheBodyOfTheSelectedObject) {
+  MenuUser user;
+  editor.SetUnit(UNIT_PIXEL);
+  editor.m_designMode = 1;
+  CDiagramEntityContainer* page = editor.CDiagramEditor::GetPage();
+  CReportEntityBox* under = AddBox(5, 5, 15, 15);
+  CReportEntityBox* box = AddBox(40, 40, 80, 60);
+  under->Select(TRUE);
+  page->SetModified(FALSE);
+  // The right button selects the object under it, then offers its own menu.
+  user.ExpectMenu(OBJCMD_DUPLICATE);
+  Input::RightClick(Screen(60, 50));
+  ASSERT_EQ(user.items.size(), 8u);
+  EXPECT_EQ(user.items[7].text, "Properties");
+  EXPECT_EQ(user.items[7].command, static_cast<unsigned>(OBJCMD_PROPERTIES));
+  EXPECT_FALSE(under->IsSelected());
+  ASSERT_EQ(page->GetSize(), 3);
+  EXPECT_EQ(page->GetAt(2)->GetRect().Size(), box->GetRect().Size());
+  EXPECT_TRUE(page->IsModified());
+}
+
+TEST_F(Canvas, CursorsOfMarkersAndPaper) {
+  struct Case {
+    int hit;
+    const char* box;
+    const char* line;
+  } cases[] = {
+      {HIT_BODY, "IDC_SIZEALL", "IDC_SIZEALL"},     {HIT_TOP_LEFT, "IDC_SIZENWSE", "IDC_SIZEALL"},
+      {HIT_TOP, "IDC_SIZENS", ""},                  {HIT_TOP_RIGHT, "IDC_SIZENESW", ""},
+      {HIT_BOTTOM_LEFT, "IDC_SIZENESW", ""},        {HIT_BOTTOM, "IDC_SIZENS", ""},
+      {HIT_BOTTOM_RIGHT, "IDC_SIZENWSE", "IDC_SIZEALL"}, {HIT_LEFT, "IDC_SIZEWE", ""},
+      {HIT_RIGHT, "IDC_SIZEWE", ""},                {HIT_NONE, "", ""},
+  };
+  CReportEntityBox box;
+  CReportEntityLine line;
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetCursorName(box.GetCursor(c.hit)), c.box) << c.hit;
+    EXPECT_EQ(GetCursorName(line.GetCursor(c.hit)), c.line) << c.hit;
+  }
+  const char* paper[] = {"IDC_ARROW", "IDC_ARROW", "IDC_ARROW", "IDC_ARROW", "IDC_SIZENESW",
+                         "IDC_SIZENESW", "IDC_SIZENS", "IDC_SIZENWSE", "IDC_ARROW", "IDC_SIZEWE"};
+  for (int code = 0; code <= 9; ++code) EXPECT_EQ(GetCursorName(editor.GetPaperCursor(code)), paper[code]) << code;
+
+  // Over the markers of a selected object the mouse shows its cursor.
+  editor.SetUnit(UNIT_PIXEL);
+  editor.m_designMode = 1;
+  AddBox(40, 40, 80, 60)->Select(TRUE);
+  Input::MouseMove(Screen(80, 60));
+  EXPECT_EQ(CursorName(), "IDC_SIZENWSE");
+  Input::MouseMove(Screen(80, 40));
+  EXPECT_EQ(CursorName(), "IDC_SIZENESW");
+  editor.StartDrawingObject(new CReportEntityBox);
+  Input::MouseMove(Screen(100, 100));
+  EXPECT_EQ(CursorName(), "IDC_CROSS");
+}
+
+TEST_F(Canvas, PreviewModeReportsHoverClicksAndKeys) {
+  editor.SetUnit(UNIT_PIXEL);
+  editor.m_zoomStep = 0.25;
+  CReportEntityBox* link = AddBox(10, 10, 40, 30);
+  link->SetClickable(TRUE);
+  CReportEntityBox* first = AddBox(10, 50, 40, 70);
+  first->SetEditable(TRUE);
+  AddBox(60, 60, 100, 100);  // neither clickable nor editable
+  CReportEntityBox* last = AddBox(10, 90, 40, 110);
+  last->SetEditable(TRUE);
+
+  Input::MouseMove(Screen(20, 20));
+  EXPECT_EQ(CursorName(), "IDC_HAND");
+  Input::MouseMove(Screen(80, 80));
+  ASSERT_EQ(owner.Of(RDI_MOUSE_OVER_OBJECT).size(), 1u);
+  EXPECT_EQ(owner.Of(RDI_MOUSE_OVER_OBJECT)[0].lParam, reinterpret_cast<LPARAM>(link));
+  ASSERT_EQ(owner.Of(RDI_MOUSE_LEAVE_OBJECT).size(), 1u);
+  EXPECT_EQ(owner.Of(RDI_MOUSE_LEAVE_OBJECT)[0].lParam, reinterpret_cast<LPARAM>(link));
+
+  Input::LeftClick(Screen(20, 20));
+  Input::LeftClick(Screen(20, 60));
+  Input::LeftClick(Screen(80, 80));
+  ASSERT_EQ(owner.Of(RDI_CLICK_OBJECT).size(), 1u);
+  EXPECT_EQ(owner.Of(RDI_CLICK_OBJECT)[0].lParam, reinterpret_cast<LPARAM>(link));
+  ASSERT_EQ(owner.Of(RDI_INPUT_OBJECT).size(), 1u);
+  EXPECT_EQ(owner.Of(RDI_INPUT_OBJECT)[0].lParam, reinterpret_cast<LPARAM>(first));
+  EXPECT_FALSE(link->IsSelected()) << "preview clicks select nothing";
+
+  owner.sent.clear();
+  editor.SetFocus();
+  Input::PressKey(VK_TAB);
+  Input::PressKey(VK_TAB, Input::Shift);
+  Input::PressKey(VK_NEXT);
+  Input::PressKey(VK_PRIOR);
+  const auto inputs = owner.Of(RDI_INPUT_OBJECT);
+  ASSERT_EQ(inputs.size(), 2u);
+  EXPECT_EQ(inputs[0].lParam, reinterpret_cast<LPARAM>(first));
+  EXPECT_EQ(inputs[1].lParam, reinterpret_cast<LPARAM>(last));
+  const auto pages = owner.Of(RDI_NAVIGATION);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].wParam, 34u);
+  EXPECT_EQ(pages[1].wParam, 33u);
+  Input::TypeText("+");
+  EXPECT_DOUBLE_EQ(editor.GetZoom(), 1.25);
+  Input::TypeText("-");
+  EXPECT_DOUBLE_EQ(editor.GetZoom(), 1.0);
+}
+
+TEST_F(Canvas, MouseMovesAreReportedWithTheInteractionMode) {
+  editor.SetUnit(UNIT_PIXEL);
+  Input::MouseMove(Screen(30, 40));
+  ASSERT_EQ(owner.Of(RDI_MOUSE).size(), 1u);
+  EXPECT_EQ(owner.Of(RDI_MOUSE)[0].point, CPoint(30, 40));
+  EXPECT_EQ(owner.Of(RDI_MOUSE)[0].lParam, IM_IDLE);
+  EXPECT_TRUE(owner.Of(RDI_SELECTED_OBJECT_MOVING).empty());
+  CReportEntityBox* box = AddBox(0, 0, 10, 10);
+  box->Select(TRUE);
+  editor.StartDrawingObject(new CReportEntityBox);
+  Input::MouseMove(Screen(31, 41));
+  EXPECT_EQ(owner.Of(RDI_MOUSE).back().lParam, IM_DRAW);
+  ASSERT_EQ(owner.Of(RDI_SELECTED_OBJECT_MOVING).size(), 1u);
+  EXPECT_EQ(owner.Of(RDI_SELECTED_OBJECT_MOVING)[0].lParam, reinterpret_cast<LPARAM>(box));
+  EXPECT_EQ(owner.Of(RDI_SELECTED_OBJECT_MOVING)[0].point, CPoint(31, 41));
+}
+
+TEST_F(Canvas, WheelScrollsATwelfthOfTheRangeAndZoomsWithCtrl) {
+  editor.SetUnit(UNIT_PIXEL);
+  editor.GetPage(1)->SetVirtualSize(CSize(50, 600));
+  editor.SetZoom(2);
+  SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+  editor.GetScrollInfo(SB_VERT, &si);
+  ASSERT_EQ(si.nMax, 1200);
+  editor.SetVScroll(500);
+  editor.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+  EXPECT_EQ(editor.GetScrollPos(SB_VERT), 400);
+  editor.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<unsigned>(-240)), 0);
+  EXPECT_EQ(editor.GetScrollPos(SB_VERT), 600);
+  editor.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<unsigned>(-120)), 0);
+  EXPECT_DOUBLE_EQ(editor.GetZoom(), 1.99);
+  EXPECT_EQ(owner.zoom, 199);
+}
+
+TEST_F(Canvas, MiddleButtonPansOnTheTimer) {
+  Clock::VirtualTimeScope time(2026, 1, 10);
+  editor.SetUnit(UNIT_PIXEL);
+  editor.GetPage(1)->SetVirtualSize(CSize(600, 600));
+  editor.SetZoom(1);
+  editor.SetFocus();
+  editor.SendMessage(WM_MBUTTONDOWN, 0, MAKELPARAM(20, 20));
+  ASSERT_TRUE(editor.m_panning);
+  const POINT to = Screen(20 + 160, 20 + 32);
+  SetCursorPos(to.x, to.y);
+  Clock::Advance(10);
+  PumpWaitingMessages();
+  EXPECT_EQ(editor.GetScrollPos(SB_HORZ), 10);
+  EXPECT_EQ(editor.GetScrollPos(SB_VERT), 2);
+  Clock::Advance(10);
+  PumpWaitingMessages();
+  EXPECT_EQ(editor.GetScrollPos(SB_HORZ), 20) << "the timer runs again after each tick";
+  // The pan mark is drawn while panning.
+  DrawRecorder rec;
+  CImageDC dc(200, 200);
+  dc.SetRecorder(&rec);
+  editor.Draw(&dc, CRect(0, 0, 601, 601));
+  EXPECT_EQ(rec.Count("Ellipse"), 1);
+  owner.SetFocus();
+  EXPECT_FALSE(editor.m_panning) << "losing the focus stops panning";
+  Clock::Advance(10);
+  PumpWaitingMessages();
+  EXPECT_EQ(editor.GetScrollPos(SB_HORZ), 20);
+}
+
+TEST_F(Canvas, DesignKeysRunTheEditingCommands) {
+  editor.SetUnit(UNIT_PIXEL);
+  editor.m_designMode = 1;
+  CDiagramEntityContainer* page = editor.CDiagramEditor::GetPage();
+  page->SetUndoDepth(5);
+  AddBox(0, 0, 10, 10);
+  AddBox(20, 0, 30, 10);
+  editor.SetFocus();
+  Input::PressKey('A', Input::Ctrl);
+  EXPECT_EQ(page->GetSelectCount(), 2);
+  editor.m_keyInterface = KI_ARROWS;
+  Input::PressKey(VK_DELETE);
+  EXPECT_EQ(page->GetSize(), 2) << "Delete is not among the handled keys";
+  editor.m_keyInterface = -1;
+  Input::PressKey(VK_DELETE);
+  EXPECT_EQ(page->GetSize(), 0);
+  Input::PressKey('Z', Input::Ctrl);
+  EXPECT_EQ(page->GetSize(), 2);
+  editor.StartDrawingObject(new CReportEntityBox);
+  Input::PressKey(VK_ESCAPE);
+  EXPECT_EQ(editor.GetInteractMode(), IM_IDLE);
+  Input::PressKey(0x6B);  // numeric-pad plus
+  EXPECT_DOUBLE_EQ(editor.GetZoom(), 1.01);
 }
 
 }  // namespace
