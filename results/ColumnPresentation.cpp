@@ -1,5 +1,8 @@
 // Display formats and labels of the results columns, and the intermediate
 // times of the current run.
+#include <string>
+#include <unordered_map>
+
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
 #include "platform/DataFormat.h"
@@ -26,6 +29,15 @@ void ApplyTimeFormatTo(CSqlTable& table, const char* format) {
 
 void Label(CSqlTable& table, const char* column, const char* label) {
   if (table.FindColumn(column) >= 0) table.SetLabel(column, label);
+}
+
+// The first row of each competitor code of a table.
+std::unordered_map<std::string, int> FirstRows(const CSqlTable& table) {
+  std::unordered_map<std::string, int> rows;
+  const int column = table.FindColumn("Code_coureur");
+  if (column < 0) return rows;
+  for (int r = 0; r < table.GetNbRows(); ++r) rows.emplace(table.GetStringAt(column, r).str(), r);
+  return rows;
 }
 
 }  // namespace
@@ -133,10 +145,11 @@ void CSqlTableChrono::LoadInterTime(int point, int evenement, int manche) {
   const int tps = FindColumn(tpsName);
   const int clt = FindColumn(cltName);
   const int coureur = FindColumn("Code_coureur");
+  const auto firstRows = FirstRows(*inter);
   for (int row = 0; row < GetNbRows(); ++row) {
     SetNullAt(tps, row);
-    const int found = inter->FindRow(inter->FindColumn("Code_coureur"), GetStringAt(coureur, row));
-    if (found >= 0) SetLongAt(tps, row, inter->GetLong("Tps_chrono", found));
+    const auto found = firstRows.find(GetStringAt(coureur, row).str());
+    if (found != firstRows.end()) SetLongAt(tps, row, inter->GetLong("Tps_chrono", found->second));
   }
   Sort(tpsName);
   int32_t previous = -1;
@@ -168,17 +181,20 @@ void CSqlTableChrono::LoadInterTimes() {
   const CString format = GetFormat("Tps1");
   for (int i = 1; i <= m; ++i) {
     const CString name = "Tps_inter" + FormatInt("%-d", i);
-    AddColumn(new CSqlField(new CSqlChrono, name, format, name));
+    if (FindColumn(name) < 0) AddColumn(new CSqlField(new CSqlChrono, name, format, name));
   }
   const int interCoureur = inter->FindColumn("Code_coureur");
   const int coureur = FindColumn("Code_coureur");
   const int single = FindColumn("Tps_inter");
+  const auto firstRows = FirstRows(*inter);
   for (int row = 0; row < GetNbRows(); ++row) {
     if (single >= 0) SetNullAt(single, row);
     for (int i = 1; i <= m; ++i) SetNull("Tps_inter" + FormatInt("%-d", i), row);
     const CString code = GetStringAt(coureur, row);
-    for (int r = inter->FindRow(interCoureur, code);
-         r >= 0 && r < inter->GetNbRows() && inter->GetStringAt(interCoureur, r) == code; ++r) {
+    const auto first = firstRows.find(code.str());
+    if (first == firstRows.end()) continue;
+    for (int r = first->second;
+         r < inter->GetNbRows() && inter->GetStringAt(interCoureur, r) == code; ++r) {
       const int column = FindColumn("Tps_inter" + inter->GetString("Code_inter", r));
       if (column >= 0) SetLongAt(column, row, inter->GetLong("Tps_chrono", r));
     }
