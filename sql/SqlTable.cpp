@@ -354,6 +354,11 @@ bool CSqlTable::InsertColumn(int position, CSqlField* field) {
 bool CSqlTable::InsertColumns(int position, const CSqlRecord& record, const char* prefix,
                               const char* suffix) {
   if (position < 0 || position > GetNbColumns()) return false;
+  // The table's own columns grow while they are copied: copy from a snapshot.
+  if (&record == &m_columns) {
+    const CSqlRecord columns(record);
+    return InsertColumns(position, columns, prefix, suffix);
+  }
   for (int i = 0; i < record.GetSize(); ++i) {
     auto* copy = new CSqlField(*record.GetField(i));
     copy->SetName(CString(prefix) + copy->GetName() + suffix);

@@ -176,6 +176,13 @@ TEST(SqlTableColumns, AddInsertRemoveWhileRowsExist) {
   EXPECT_EQ(t->GetNbColumns(), 5);
   EXPECT_EQ(t->GetRow(2)->GetSize(), 5);
   EXPECT_EQ(t->GetLong("Dossard", 2), 3);
+
+  // The table's own columns as the source: each is copied once.
+  EXPECT_TRUE(t->InsertColumns(5, t->GetRecord(), "M1_"));
+  EXPECT_EQ(t->GetNbColumns(), 10);
+  EXPECT_EQ(t->GetColumnNameAt(5), "M1_Code");
+  EXPECT_EQ(t->GetColumnNameAt(9), "M1_" + t->GetColumnNameAt(4));
+  EXPECT_EQ(t->GetRow(2)->GetSize(), 10);
 }
 
 TEST(SqlTableColumns, CopyColumnNullColumnAndFlags) {
