@@ -480,7 +480,7 @@ int CSqlTable::FindRow(int column, const char* text) const {
 
 int CSqlTable::FindRowSorted(int column, const CSqlData* value) const {
   int n = GetNbRows();
-  if (n <= 0) return -1;
+  if (n <= 0 || !value) return -1;
   auto cellAt = [&](int r) { return m_rows.GetAt(r)->GetValueAt(column); };
   int step = (n + 1) / 2;
   int position = step - 1;

@@ -147,6 +147,7 @@ TEST(SqlTableRows, FindRowSortedFindsEveryRowOfEverySize) {
     }
     CSqlLong missing(5);
     EXPECT_EQ(t->FindRowSorted(0, &missing), -1) << "n=" << n;
+    EXPECT_EQ(t->FindRowSorted(0, nullptr), -1) << "n=" << n;
   }
 }
 
