@@ -4,6 +4,7 @@
 
 #include "platform/Paths.h"
 #include "platform/draw/DC.h"
+#include "frame/SharedHelpers.h"
 #include "preview/ReportEntitySettings.h"
 #include "preview/ScreenResolution.h"
 
@@ -16,11 +17,7 @@ double PixelsPerCm() { return GetScreenPpi() / 2.54; }
 int WholeCmTimes100(int pixels) { return static_cast<int>(pixels / PixelsPerCm()) * 100; }
 
 // A leading ".\" names the program folder.
-std::string PictureFile(const CString& name) {
-  CString path = name;
-  if (path.Left(2) == ".\\") path = Paths::AppFolder() + path.Mid(2);
-  return Paths::ForReading(path);
-}
+std::string PictureFile(const CString& name) { return Paths::ForReading(ResolveAppRelativePath(name)); }
 
 }  // namespace
 

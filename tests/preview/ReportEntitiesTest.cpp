@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/Paths.h"
+
 #include "platform/draw/DC.h"
 #include "preview/DiagramEntityContainer.h"
 #include "preview/ReportEntityBox.h"
@@ -141,6 +143,20 @@ TEST_F(PictureFit, CopiesKeepTheFittingMode) {
   missing.FitHeightToImage();
   EXPECT_EQ(missing.GetRect(), CRect(0, 0, 100, 10));
   EXPECT_EQ(Paint(1.0).IsRectNull(), false);
+}
+
+TEST_F(PictureFit, ProgramRelativeFileNames) {
+  Paths::SetProgramFolder(m_dir.path().c_str());
+  CReportEntityPicture pic;
+  pic.SetRect(0, 0, 100, 10);
+  pic.SetFileName(".\\p.png");
+  pic.FitHeightToImage();
+  EXPECT_EQ(pic.GetRect(), CRect(0, 0, 100, 50)) << "the image of the program folder was read";
+  pic.SetRect(0, 0, 100, 10);
+  pic.SetFileName(".\\none.png");
+  pic.FitHeightToImage();
+  EXPECT_EQ(pic.GetRect(), CRect(0, 0, 100, 10));
+  Paths::SetProgramFolder("");
 }
 
 TEST(ReportEntities, BoxCopiesItsBorderSwitch) {
