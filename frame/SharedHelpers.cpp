@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/Clock.h"
 #include "platform/DataFormat.h"
@@ -13,6 +14,7 @@
 #include "platform/MachineId.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "platform/window/Controls.h"
 #include "sql/SqlDate.h"
 #include "sql/SqlTable.h"
 #include "sql/SqlText.h"
@@ -340,4 +342,16 @@ CSqlTable* ParseOptionsText(const CString& text) {
     work = work.Mid(blank);
   }
   return table;
+}
+
+bool FillComboFromColumn(CSqlTable* table, int column, CComboBox* combo) {
+  if (!table || !combo) return false;
+  std::unique_ptr<CSqlTable> values(table->SelectDistinct(column));
+  if (!values) return false;
+  CString previous;
+  combo->GetWindowText(previous);
+  combo->ResetContent();
+  for (int r = 0; r < values->GetNbRows(); ++r) combo->AddString(values->GetStringAt(0, r));
+  combo->SelectString(-1, previous);
+  return true;
 }

@@ -14,6 +14,7 @@
 #include "platform/CString.h"
 #include "platform/draw/Gdi.h"
 
+class CComboBox;
 class CSqlDate;
 class CSqlTable;
 
@@ -99,3 +100,10 @@ bool GetDateMajLicences(CSqlDate& date);
 bool SaveDateMajLicences(const CSqlDate& date);
 // Saves the later of two dates (b on a tie); a null date gives way to the other.
 bool KeepLaterDate(const CSqlDate& a, const CSqlDate& b);
+
+// ---- controls
+
+// The distinct values of a column, ascending, as the combo box's entries;
+// the entry that begins with the combo's previous edit text is selected
+// again. False when the table, the combo or the column is missing.
+bool FillComboFromColumn(CSqlTable* table, int column, CComboBox* combo);

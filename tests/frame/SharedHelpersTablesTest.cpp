@@ -9,6 +9,9 @@
 
 #include "frame/SharedHelpers.h"
 #include "platform/Paths.h"
+#include "platform/window/Controls.h"
+#include "platform/window/Window.h"
+#include "sql/SqlText.h"
 #include "sql/SqlTable.h"
 #include "tests/support/TestSupport.h"
 
@@ -52,6 +55,39 @@ TEST(ListFiles, FilesOfThePatternSortedWithoutFolders) {
   std::unique_ptr<CSqlTable> none(ListFiles(folder + "\\*.none"));
   EXPECT_EQ(none->GetNbRows(), 0);
   EXPECT_EQ(none->GetNbColumns(), 2);
+}
+
+TEST(FillComboFromColumn, DistinctValuesAscendingAndThePreviousEntrySelectedAgain) {
+  ResetWindowLayer();
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, "Static", "", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(CBS_DROPDOWN, CRect(0, 0, 100, 20), &parent, 1));
+  combo.AddString("old");
+
+  CSqlTable table;
+  table.AddColumn(new CSqlField(new CSqlString, "Categ"));
+  for (const char* categ : {"U16", "U12", "U16", "U14"}) {
+    table.GetRecord().SetString("Categ", categ);
+    table.AddRow();
+  }
+  combo.SetWindowText("U1");
+  ASSERT_TRUE(FillComboFromColumn(&table, 0, &combo));
+  ASSERT_EQ(combo.GetCount(), 3);
+  CString text;
+  combo.GetLBText(0, text);
+  EXPECT_EQ(text, "U12");
+  combo.GetLBText(2, text);
+  EXPECT_EQ(text, "U16");
+  EXPECT_EQ(combo.GetCurSel(), 0);
+
+  combo.SetWindowText("U14");
+  ASSERT_TRUE(FillComboFromColumn(&table, 0, &combo));
+  EXPECT_EQ(combo.GetCurSel(), 1);
+  EXPECT_FALSE(FillComboFromColumn(&table, 1, &combo));
+  EXPECT_FALSE(FillComboFromColumn(nullptr, 0, &combo));
+  EXPECT_FALSE(FillComboFromColumn(&table, 0, nullptr));
+  ResetWindowLayer();
 }
 
 }  // namespace
