@@ -49,6 +49,13 @@ CSqlData* CSqlData::New() const {
 
 void CSqlData::CopyTo(CSqlData& other) const {
   if (&other == this) return;
+  // A text of another class keeps its terminator and its capacity only
+  // through its own setter: raw bytes would overrun or unterminate it.
+  if (other.IsText()) {
+    other.FromString(StorageText());
+    other.SetNull(IsNull());
+    return;
+  }
   const int size = GetSize();
   if (IsFixedSize()) {
     void* target = other.GetData();

@@ -206,6 +206,21 @@ TEST(SqlText, CopiesKeepCapacityAndFlag) {
   CSqlString s("Megeve"), s2;
   s.CopyTo(s2);
   EXPECT_EQ(s2.Text(), "Megeve");
+
+  // Into a text of another class (records copied by name between tables):
+  // the value's storage text, never its raw bytes.
+  CSqlString fromChar("x");
+  src.CopyTo(fromChar);
+  EXPECT_EQ(fromChar.Text(), "Tignes");
+  CSqlString fromLong("a long enough text");
+  CSqlLong(42).CopyTo(fromLong);
+  EXPECT_EQ(fromLong.Text(), "42");
+  CSqlChar charFromLong(10, "abcdefghij");
+  CSqlLong(-7).CopyTo(charFromLong);
+  EXPECT_EQ(charFromLong.Text(), "-7");
+  CSqlLong nullLong;
+  nullLong.CopyTo(charFromLong);
+  EXPECT_TRUE(charFromLong.IsNull());
 }
 
 TEST(SqlText, BlobBytes) {
