@@ -548,3 +548,41 @@ TEST_F(Canvas, DesignKeysRunTheEditingCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+// The editor as the layout designer sees it, painted by the window itself
+// through its off-screen bitmap: grid, margins, a selected object with its
+// markers and the paper's markers.
+TEST_F(Canvas, PaintsTheDesignViewToPng) {
+  editor.SetUnit(UNIT_PIXEL);
+  editor.m_designMode = 1;
+  editor.m_paperResizable = 1;
+  editor.m_paperSelected = 1;
+  editor.MoveWindow(0, 0, 320, 240);
+  editor.GetPage(1)->SetVirtualSize(CSize(300, 200));
+  editor.m_marginLeft = editor.m_marginTop = editor.m_marginRight = editor.m_marginBottom = 16;
+  CReportEntityBox* box = AddBox(40, 40, 160, 100);
+  box->m_fill = 1;
+  box->m_fillColor = RGB(200, 220, 255);
+  box->Select(TRUE);
+  auto* label = new CReportEntityLabel;
+  label->SetRect(40, 120, 260, 150);
+  label->SetText("Dossard");
+  label->SetFontName("Arial");
+  editor.CDiagramEditor::GetPage()->Add(label);
+
+  const std::string png = std::string(std::getenv("NIVALO_TEST_TMP") ? std::getenv("NIVALO_TEST_TMP") : "/tmp") +
+                          "/report-canvas-design.png";
+  std::filesystem::create_directories(std::filesystem::path(png).parent_path());
+  DrawRecorder rec;
+  ASSERT_TRUE(SaveWindowPng(editor, png.c_str(), &rec));
+  EXPECT_GE(rec.Count("BitBlt"), 1) << "painted through one off-screen bitmap";
+  // 8 markers of the box and 8 of the paper.
+  int markers = 0;
+  for (const DrawCall* r : rec.Find("Rectangle"))
+    if (r->args[2] - r->args[0] == 8 && r->args[3] - r->args[1] == 8) ++markers;
+  EXPECT_EQ(markers, 16);
+}
+
+}  // namespace
