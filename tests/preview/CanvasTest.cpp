@@ -586,3 +586,37 @@ TEST_F(Canvas, PaintsTheDesignViewToPng) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Canvas, SectionsAndPrintingChooseWhatIsDrawn) {
+  editor.SetUnit(UNIT_PIXEL);
+  CReportEntityBox* header = AddBox(0, 0, 10, 10);
+  header->SetSection("Header");
+  CReportEntityBox* header2 = AddBox(20, 0, 30, 10);
+  header2->SetSection("Header2");
+  CReportEntityBox* body = AddBox(40, 0, 50, 10);
+  body->SetSection("Body");
+  body->SetPrintable(FALSE);
+  const auto drawnLefts = [&](bool printing) {
+    DrawRecorder rec;
+    CImageDC dc(100, 100);
+    dc.SetPrinting(printing);
+    dc.SetRecorder(&rec);
+    editor.DrawObjects(&dc, 1.0);
+    std::vector<int> lefts;
+    for (const DrawCall* r : rec.Find("Rectangle")) lefts.push_back(r->args[0]);
+    return lefts;
+  };
+  EXPECT_EQ(drawnLefts(false), std::vector<int>({0, 20, 40}));
+  EXPECT_EQ(drawnLefts(true), std::vector<int>({0, 20})) << "the printer skips what is not printable";
+  editor.m_sectionFilter = "Header";
+  EXPECT_EQ(drawnLefts(false), std::vector<int>({0, 20}));
+  editor.m_sectionFilter.Empty();
+  editor.SetVisibleBySection(FALSE, "ead");
+  EXPECT_FALSE(header->IsVisible());
+  EXPECT_FALSE(header2->IsVisible());
+  EXPECT_TRUE(body->IsVisible());
+}
+
+}  // namespace
