@@ -173,12 +173,14 @@ void CSqlTable::Rank(int target, const char* sortList, bool keepOrder, const cha
 }
 
 int CSqlTable::GroupBy(const int* columns) {
-  auto* groups = new CSqlGroupBy;
   CString names;
   for (const int* c = columns; *c != -1; ++c) {
     if (c != columns) names += ",";
     names += GetColumnNameAt(*c);
   }
+  // Made once the names are known: reading them throws on a table without
+  // columns, and the grouping would be lost.
+  auto* groups = new CSqlGroupBy;
   int index = m_groupIndexes.Add(new CSqlGroupIndex(groups, names));
   const int n = GetNbRows();
   if (n > 0) {

@@ -136,6 +136,11 @@ TEST(SqlTableGroup, GroupsOfConsecutiveEqualKeys) {
   auto empty = MakeTable("E", {StringField("K")});
   EXPECT_EQ(empty->GroupBy(keys), 0);
   EXPECT_EQ(empty->GetGroupIndexes().GetAt(0)->GetGroups()->GetSize(), 0);
+  // A table without columns refuses the keys and keeps nothing (the leak
+  // checker of a sanitizer build sees a grouping made before the refusal).
+  CSqlTable noColumns("N");
+  EXPECT_THROW(noColumns.GroupBy(keys), CInvalidArgException);
+  EXPECT_EQ(noColumns.GetGroupIndexes().GetSize(), 0);
 
   EXPECT_EQ(t->GroupBy(keys), 1);
   t->GetGroupIndexes().RemoveIndex(0);
