@@ -2,10 +2,13 @@
 
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
+#include "frame/SqlIniMemory.h"
 #include "platform/Shell.h"
 #include "sql/SqlTable.h"
 
-CWinAppGen::CWinAppGen() = default;
+// The editions' script store carries its in-memory INI store, which this
+// layer builds.
+CWinAppGen::CWinAppGen() { m_editionScripts.SetIniStore(std::make_unique<CSqlIniMemory>()); }
 
 CWinAppGen::~CWinAppGen() { ReleaseAll(); }
 
