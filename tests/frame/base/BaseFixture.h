@@ -26,6 +26,9 @@ inline std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
   return info.param == Engine::Sqlite ? "Sqlite" : "MariaDb";
 }
 
+// Test lists show the engine's name, not the enum's bytes.
+inline void PrintTo(Engine engine, std::ostream* os) { *os << (engine == Engine::Sqlite ? "Sqlite" : "MariaDb"); }
+
 class BaseTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
