@@ -67,7 +67,7 @@ bool ChooseText(char op, const CSqlData& a, const CSqlData& b, CString& chosen) 
 
 // ---- CSqlChar
 
-CSqlChar::CSqlChar(int capacity) : m_capacity(std::max(capacity, 1)) {
+CSqlChar::CSqlChar(int capacity) : m_capacity(std::clamp(capacity, 1, kMaxCapacity)) {
   m_buffer = new char[m_capacity + 1];
   m_buffer[0] = '\0';
 }
@@ -93,6 +93,7 @@ CString& CSqlChar::GetTypeName(CString& out) const { return out = "char"; }
 
 void CSqlChar::SetSize(int n) {
   if (n < 1) return;
+  n = std::min(n, kMaxCapacity);
   delete[] m_buffer;
   m_buffer = new char[n + 1];
   m_buffer[0] = '\0';
@@ -168,7 +169,8 @@ CSqlData* CSqlVarChar::New() const { return new CSqlVarChar(*this); }
 
 CSqlText::CSqlText(int capacity) : CSqlChar(NoBuffer{}) {
   if (capacity > 0) {
-    m_capacity = capacity;
+    // Only the first buffer is bounded: the text grows past it to fit.
+    m_capacity = std::min(capacity, kMaxCapacity);
     m_buffer = new char[m_capacity + 1];
     m_buffer[0] = '\0';
   }

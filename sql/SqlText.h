@@ -10,7 +10,13 @@ class CSqlChar : public CSqlData {
   DECLARE_DYNAMIC(CSqlChar)
 
  public:
-  // A capacity below 1 is raised to 1. The new value is null.
+  // The largest capacity of a fixed buffer. Capacities come from declared
+  // column types and service replies; one near the 32-bit limit would
+  // overflow the buffer size, and every value of the column holds a buffer.
+  static constexpr int kMaxCapacity = 1 << 20;
+
+  // A capacity below 1 is raised to 1, one above kMaxCapacity lowered to
+  // it. The new value is null.
   explicit CSqlChar(int capacity);
   CSqlChar(int capacity, const char* text);
   CSqlChar(const CSqlChar& other);

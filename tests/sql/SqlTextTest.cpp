@@ -1,5 +1,6 @@
 // Fixed, growing and unlimited texts: parsing, capacity, comparison and the
 // operator codes.
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -58,6 +59,16 @@ TEST(SqlText, SetSizeReplacesTheBuffer) {
   t.SetSize(0);
   EXPECT_TRUE(t.IsNull());
   EXPECT_EQ(t.GetData(), nullptr);
+
+  // Capacities near the 32-bit limit (a declared column type, a service's
+  // reply) are bounded instead of overflowing the buffer size.
+  CSqlChar huge(INT_MAX, "x");
+  EXPECT_EQ(huge.GetCapacity(), CSqlChar::kMaxCapacity);
+  EXPECT_EQ(huge.Text(), "x");
+  c.SetSize(INT_MAX);
+  EXPECT_EQ(c.GetSize(), CSqlChar::kMaxCapacity + 1);
+  CSqlText grown(INT_MAX);
+  EXPECT_EQ(grown.GetCapacity(), CSqlChar::kMaxCapacity);
 }
 
 TEST(SqlText, ConcatAndComputeStayInsideTheCapacity) {

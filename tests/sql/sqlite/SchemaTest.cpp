@@ -59,6 +59,7 @@ TEST(SqliteSchema, DeclaredTypesToValueClasses) {
       {"double_note", SQLITE_TEXT, "note", 8}, {"period", SQLITE_TEXT, "period", 8},
       {"decimal(10,2)", SQLITE_TEXT, "string", -1}, {"varchar", SQLITE_INTEGER, "long", 4},
       {"", SQLITE_FLOAT, "double", 8}, {"", SQLITE_BLOB, "blob", -1},
+      {"varchar(2147483647)", SQLITE_TEXT, "char", CSqlChar::kMaxCapacity + 1},
   };
   for (const auto& c : cases) {
     std::unique_ptr<CSqlField> f(MakeSqliteField(c.type, c.valueClass, "Col"));
