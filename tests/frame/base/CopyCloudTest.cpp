@@ -1,0 +1,49 @@
+// The copy of result tables through the temporary table on the cloud
+// engine: the loopback service runs it on a database of the MariaDB server.
+#include "frame/Base.h"
+#include "host/SampleCompetition.h"
+#include "sql/cloud/SqlCloud.h"
+#include "sql/mysql/SqlMySql.h"
+#include "sql/registry/SqlDriver.h"
+#include "tests/support/CloudService.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class CopyCloudTest : public CloudServiceTest {
+ protected:
+  void SetUp() override {
+    CloudServiceTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    CSqlMySqlChrono mysql("MySQL");
+    mysql.Attach(db().OpenConnection());
+    ASSERT_TRUE(sample::CreateSampleCompetition(mysql));
+    ASSERT_TRUE(cloud.Connect(service().host().c_str(), "/adv/cloudKLE/", "dll", "dll"));
+    previous = theSqlDriver.GetCurrentEngine();
+    theSqlDriver.SetCurrentEngine(&cloud);
+    base.AddTable(new CSqlTable("Resultat"));
+    base.AddTable(new CSqlTable("Resultat_Manche"));
+  }
+  void TearDown() override {
+    theSqlDriver.SetCurrentEngine(previous);
+    CloudServiceTest::TearDown();
+  }
+
+  CSqlCloud cloud{"CLOUD_KLE"};
+  CSqlEngine* previous = nullptr;
+  CBase base;
+};
+
+TEST_F(CopyCloudTest, ResultTablesAreCopiedThroughTheTemporaryTable) {
+  EXPECT_TRUE(base.CopyTableEvenement("Resultat", 1, 90));
+  EXPECT_EQ(db().Value("Select Count(*) From Resultat Where Code_evenement = 90"),
+            std::to_string(sample::kSampleCompetitors));
+  // Queued in a batch, the statements go when the copy ends its batch.
+  cloud.BeginBatch();
+  EXPECT_TRUE(base.CopyTableEvenement("Resultat_Manche", 1, 90));
+  EXPECT_EQ(db().Value("Select Count(*) From Resultat_Manche Where Code_evenement = 90"),
+            db().Value("Select Count(*) From Resultat_Manche Where Code_evenement = 1"));
+  EXPECT_FALSE(base.CopyTableEvenement("Resultat_Chrono", 1, 90));
+}
+
+}  // namespace
