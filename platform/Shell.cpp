@@ -22,7 +22,12 @@ bool IsAddress(const CString& target) {
   CString lower = target;
   lower.MakeLower();
   int scheme = target.Find("://");
-  return (scheme > 0 && target.Left(scheme).SpanIncluding("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-").GetLength() == scheme) ||
+  // A scheme begins with a letter: "--opt://x" is a name, made absolute, so
+  // that it never reaches the opener as one of its options.
+  const char first = target[0];
+  const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+  return (scheme > 0 && letter &&
+          target.Left(scheme).SpanIncluding("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-").GetLength() == scheme) ||
          lower.Left(7) == "mailto:";
 }
 

@@ -43,6 +43,7 @@ TEST(ShellOpen, HostileNamesReachTheOpenerAsOneArgument) {
   EXPECT_EQ(2, Shell::Open(Paths::FromNative(tmp.file("absent.pdf"))));
   // A relative name that looks like an option becomes an absolute path.
   EXPECT_EQ('/', Shell::OpenCommand("-help").back()[0]);
+  EXPECT_EQ('/', Shell::OpenCommand("--manual://x").back()[0]);
 
   Shell::SetOpener({tmp.file("no-such-opener")});
   EXPECT_EQ(31, Shell::Open(target));
