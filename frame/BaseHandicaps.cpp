@@ -1,6 +1,7 @@
 // Handicaps and medals, the checks of race codes, the unique counter, the
 // techniques of cross-country races, the point grids and challenges of an
 // event, the age matrix and the condition of a race's category.
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -41,9 +42,13 @@ int CBase::ComputeHandicaps(CSqlTable& table, bool percentage, int& bestRow) {
       double h = table.GetDouble("Handicap", r);
       double t = table.GetLong("Tps", r);
       double raw = percentage ? t * 100.0 / (h + 100.0) : t * h;
-      int ms = static_cast<int>(raw);
-      // Whole hundredths of a second.
-      base = ms - ms % 10;
+      // A handicap that gives no time (-100 percent, or out of range) gives
+      // no base rather than an undefined conversion.
+      if (std::isfinite(raw) && raw > 0 && raw < 2147483647.0) {
+        int ms = static_cast<int>(raw);
+        // Whole hundredths of a second.
+        base = ms - ms % 10;
+      }
     }
     int current = hasBase && !table.IsNull("Base", r) ? table.GetLong("Base", r) : 0;
     if (base != current) {

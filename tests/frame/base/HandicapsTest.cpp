@@ -40,9 +40,14 @@ TEST_P(HandicapsTest, BaseTimesOfForerunnersAreWrittenBackAndTheFirstSmallestIsT
   EXPECT_EQ(Value("Select Base From Epreuve_Alpine_Manche_Ouvreur Where Code = 1"), "51000");
 }
 
-TEST_P(HandicapsTest, ANoTimeTableHasNoReference) {
+TEST_P(HandicapsTest, WithoutAUsableHandicapThereIsNoReference) {
   base().LoadOuvreursManche(1, 1, 1);
   int best = 3;
+  EXPECT_EQ(base().ComputeHandicaps(Table("Epreuve_Alpine_Manche_Ouvreur"), true, best), 0);
+  EXPECT_EQ(best, -1);
+  Run({"Insert Into Epreuve_Alpine_Manche_Ouvreur (Code_evenement, Code_epreuve, Code_manche, Code, Tps, Handicap) "
+       "Values (1, 1, 1, 1, 61234, -100)"});
+  base().LoadOuvreursManche(1, 1, 1);
   EXPECT_EQ(base().ComputeHandicaps(Table("Epreuve_Alpine_Manche_Ouvreur"), true, best), 0);
   EXPECT_EQ(best, -1);
 }
