@@ -305,3 +305,15 @@ CString BuildInsertHead(const char* table, const CSqlRecord& record, bool all) {
   }
   return sql + ")";
 }
+
+CString BuildInsertValues(const CSqlRecord& record, bool includeNulls) {
+  CString sql = " VALUES (";
+  bool first = true;
+  for (int i = 0; i < record.GetFieldCount(); ++i) {
+    if (!includeNulls && record.IsNullAt(i)) continue;
+    if (!first) sql += ",";
+    sql += record.GetSqlValueAt(i);
+    first = false;
+  }
+  return sql + ")";
+}

@@ -331,3 +331,6 @@ CString BuildUpdateSql(const CSqlRecord& record, const char* table, int fieldCou
 // "Insert Into <table> (" and the names of the non-null fields (all when
 // all) ")".
 CString BuildInsertHead(const char* table, const CSqlRecord& record, bool all);
+// " VALUES (" and the SQL literals of the record's fields ")", null fields
+// left out unless includeNulls, so that it follows BuildInsertHead's names.
+CString BuildInsertValues(const CSqlRecord& record, bool includeNulls);

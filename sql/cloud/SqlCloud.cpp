@@ -309,17 +309,7 @@ void CSqlCloud::Error(const char* message, const char* where) {
 // ------------------------------------------------------------ statements
 
 bool CSqlCloud::Insert(const char* head, CSqlRecord* record, const char* context, bool includeNulls) {
-  CString sql(head);
-  sql += " VALUES (";
-  bool first = true;
-  for (int i = 0; i < record->GetFieldCount(); ++i) {
-    if (!includeNulls && record->IsNullAt(i)) continue;
-    if (!first) sql += ",";
-    sql += record->GetSqlValueAt(i);
-    first = false;
-  }
-  sql += ")";
-  return Execute(sql, context);
+  return Execute(CString(head) + BuildInsertValues(*record, includeNulls), context);
 }
 
 bool CSqlCloud::Save(CSqlTable* table, int row) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/UserInterface.h"
+#include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
 #include "sql/mysql/MySqlDialect.h"
 
@@ -94,17 +95,7 @@ bool CSqlMySql::Execute(const char* sql, const char* context) {
 
 bool CSqlMySql::Insert(const char* head, CSqlRecord* record, const char* context,
                        bool includeNulls) {
-  CString sql(head);
-  sql += " VALUES (";
-  bool first = true;
-  for (int i = 0; i < record->GetFieldCount(); ++i) {
-    if (!includeNulls && record->IsNullAt(i)) continue;
-    if (!first) sql += ",";
-    sql += record->GetSqlValueAt(i);
-    first = false;
-  }
-  sql += ")";
-  return Execute(sql, context);
+  return Execute(CString(head) + BuildInsertValues(*record, includeNulls), context);
 }
 
 namespace {

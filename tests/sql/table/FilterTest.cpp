@@ -135,6 +135,8 @@ TEST(SqlBuilders, UpdateAndInsertTexts) {
   EXPECT_EQ(BuildUpdateSql(record, "Coureur", 2, true), "Update Coureur Set Code=4, Nom='D''Or'");
   EXPECT_EQ(BuildInsertHead("Coureur", record, false), "Insert Into Coureur (Code,Nom)");
   EXPECT_EQ(BuildInsertHead("Coureur", record, true), "Insert Into Coureur (Code,Nom,Rang)");
+  EXPECT_EQ(BuildInsertValues(record, false), " VALUES (4,'D''Or')");
+  EXPECT_EQ(BuildInsertValues(record, true), " VALUES (4,'D''Or',null)");
 
   CSqlRecord keysOnly;
   keysOnly.AddField(LongField("Code"));
