@@ -2,8 +2,8 @@
 // select whose into clause names a #table creates a temporary table tmp...,
 // later #names refer to it, and getdate is now.
 //
-// A "#" inside a quoted literal is data ('Club #1'), never a table name:
-// the literals are left as they were written.
+// A "#" or a getdate inside a quoted literal is data ('Club #1'), never a
+// table name or a call: the literals are left as they were written.
 #include <cstring>
 #include <vector>
 
@@ -77,11 +77,16 @@ void RewriteSqliteDialect(CSqlEngine* engine, CString& s) {
   std::vector<bool> mask = LiteralMask(s);
   CString out;
   for (int i = 0; i < s.GetLength(); ++i) {
-    if (s[i] == '#' && !mask[i])
-      out += "tmp";
-    else
+    if (mask[i]) {
       out += s[i];
+    } else if (s[i] == '#') {
+      out += "tmp";
+    } else if (std::strncmp(s.GetString() + i, "getdate", 7) == 0) {
+      out += "now";
+      i += 6;
+    } else {
+      out += s[i];
+    }
   }
-  out.Replace("getdate", "now");
   s = out;
 }

@@ -42,6 +42,7 @@ TEST_F(SqliteDialectTest, QuotedLiteralsKeepTheirHash) {
 TEST_F(SqliteDialectTest, GetdateOnlyInLowerCaseAndIdempotent) {
   EXPECT_EQ(Rewrite("Select getdate()"), "Select now()");
   EXPECT_EQ(Rewrite("Select GETDATE()"), "Select GETDATE()");
+  EXPECT_EQ(Rewrite("Update t Set n = 'getdate', d = getdate()"), "Update t Set n = 'getdate', d = now()");
   std::string once = Rewrite("select Nom into #liste from Coureur where d < getdate()");
   EXPECT_EQ(Rewrite(once.c_str()), once);
   EXPECT_EQ(Rewrite("into #x"), "into tmpx");
