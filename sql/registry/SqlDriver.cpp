@@ -18,6 +18,16 @@ void CSqlDriver::SetLocalEngine(CSqlEngine* engine) {
   if (m_local.get() != engine) m_local.reset(engine);
 }
 
+void CSqlDriver::ReleaseEngines() {
+  m_current = nullptr;
+  m_previous = nullptr;
+  m_localInstalled = 0;
+  m_local.reset();
+  m_cloudVsn.reset();
+  m_cloudKle.reset();
+  m_cloudPrivateKle.reset();
+}
+
 void CSqlDriver::SetClubTable(CSqlTable* table) {
   if (m_clubTable.get() != table) m_clubTable.reset(table);
 }

@@ -46,6 +46,9 @@ class CSqlDriver {
   // Replaces (and deletes) the local engine; the current and previous
   // engines that pointed at the old one are cleared.
   void SetLocalEngine(CSqlEngine* engine);
+  // Deletes every engine the registry owns, local and cloud, and empties the
+  // current and previous slots: the registry is as it was at load.
+  void ReleaseEngines();
   // The cloud slots, filled by the cloud operations.
   CSqlCloud* GetCloudVsn() const { return m_cloudVsn.get(); }
   CSqlCloud* GetCloudKle() const { return m_cloudKle.get(); }

@@ -16,10 +16,7 @@
 
 inline void ResetLibraryState() {
   theApp.SetBase(nullptr);
-  theSqlDriver.SetLocalEngine(nullptr);
-  theSqlDriver.SetCurrentEngine(nullptr);
-  theSqlDriver.SetPreviousEngine(nullptr);
-  theSqlDriver.SetLocalInstalled(0);
+  theSqlDriver.ReleaseEngines();
 }
 
 // A SQLite file opened as the host opens it, holding the sample competition
