@@ -3,7 +3,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "sql/SqlValues.h"
 #include "sql/odbc/SqlOdbc.h"
@@ -69,8 +71,15 @@ void CSqlOdbc::LoadRowsetRow(CScrollCursorOdbc& cursor, int row) {
     if (size == 0 || cursor.m_indicators[i][row] == SQL_NULL_DATA) continue;
     CSqlData* value = record->GetValueAt(i);
     if (cursor.m_indicators[i][row] == 0 && !value->IsText()) continue;
+    const char* slot = reinterpret_cast<const char*>(cursor.m_buffers[i].data()) + static_cast<size_t>(row) * size;
+    if (value->IsText()) {
+      // Through the setter: a text's buffer may have been replaced by a
+      // smaller one since the cursor was opened.
+      value->Set(std::string(slot, strnlen(slot, static_cast<size_t>(size))).c_str());
+    } else {
+      std::memcpy(value->GetData(), slot, static_cast<size_t>(std::min(size, value->GetSize())));
+    }
     value->SetNull(false);
-    std::memcpy(value->GetData(), cursor.m_buffers[i].data() + static_cast<size_t>(row) * size, size);
   }
 }
 
@@ -86,10 +95,19 @@ void CSqlOdbc::StoreRowsetRow(CScrollCursorOdbc& cursor, int row) {
       cursor.m_indicators[i][row] = SQL_NULL_DATA;
       continue;
     }
-    // Every text ends at its terminator: the rest of its buffer is not part
-    // of it, whatever the text class.
-    cursor.m_indicators[i][row] = value->IsText() ? SQL_NTS : size;
-    std::memcpy(cursor.m_buffers[i].data() + static_cast<size_t>(row) * size, value->GetData(), size);
+    char* slot = reinterpret_cast<char*>(cursor.m_buffers[i].data()) + static_cast<size_t>(row) * size;
+    if (value->IsText()) {
+      // Every text ends at its terminator, inside the slot: the text may
+      // have grown or shrunk since the cursor was opened.
+      const CString text = value->StorageText();
+      const size_t n = std::min(static_cast<size_t>(text.GetLength()), static_cast<size_t>(size) - 1);
+      std::memcpy(slot, text.GetString(), n);
+      slot[n] = '\0';
+      cursor.m_indicators[i][row] = SQL_NTS;
+    } else {
+      std::memcpy(slot, value->GetData(), static_cast<size_t>(std::min(size, value->GetSize())));
+      cursor.m_indicators[i][row] = size;
+    }
   }
 }
 

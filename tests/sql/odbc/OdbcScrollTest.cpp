@@ -99,4 +99,24 @@ TEST_F(OdbcScrollTest, PositionedWritesNeedACurrentRow) {
   EXPECT_EQ(OtherValue("Select Count(*) From t Where id = 3"), "0");
 }
 
+// A growing text changes its buffer between the fetches and the writes:
+// the rowset slots are read and written within their own size.
+TEST_F(OdbcScrollTest, GrowingTextsStayInsideTheirSlots) {
+  CSqlRecord texts;
+  texts.AddField(new CSqlField(new CSqlLong(), "id"));
+  texts.AddField(new CSqlField(new CSqlText(20), "nom"));
+  const int c = engine->OpenScrollCursor("Select id, nom From t Order By id", &texts, 10);
+  ASSERT_GT(c, 0);
+  ASSERT_EQ(Id(engine->Fetch(c, 3, 0)), 1);
+  texts.SetString("nom", "");  // a buffer of one character
+  ASSERT_EQ(Id(engine->Fetch(c, 1, 0)), 2);
+  EXPECT_EQ(texts.GetString("nom"), "n2");
+
+  texts.SetString("nom", "un nom bien plus long que vingt");
+  EXPECT_TRUE(engine->ScrollUpdate(c)) << engine->GetErrorText().GetString();
+  EXPECT_EQ(OtherValue("Select nom From t Where id = 2"), "un nom bien plus lon");
+  EXPECT_EQ(OtherValue("Select nom From t Where id = 3"), "n3");
+  EXPECT_TRUE(engine->CloseScrollCursor(c));
+}
+
 }  // namespace
