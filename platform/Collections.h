@@ -43,7 +43,7 @@ class CArrayOf : public CObject {
     m_data.insert(m_data.begin() + i, count, v);
   }
   void RemoveAt(int i, int count = 1) {
-    if (i < 0 || count < 0 || i + count > GetSize()) AfxThrowInvalidArgException();
+    if (i < 0 || count < 0 || count > GetSize() - i) AfxThrowInvalidArgException();
     m_data.erase(m_data.begin() + i, m_data.begin() + i + count);
   }
   void RemoveAll() { m_data.clear(); }

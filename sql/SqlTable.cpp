@@ -56,7 +56,7 @@ void CSqlRow::InsertAt(int i, CSqlData* value) {
 }
 
 void CSqlRow::RemoveAt(int i, int count) {
-  if (i < 0 || count < 0 || i + count > GetSize()) AfxThrowInvalidArgException();
+  if (i < 0 || count < 0 || count > GetSize() - i) AfxThrowInvalidArgException();
   m_cells.erase(m_cells.begin() + i, m_cells.begin() + i + count);
 }
 
@@ -90,7 +90,7 @@ void CSqlMatrix::InsertAt(int i, CSqlRow* row) {
 }
 
 void CSqlMatrix::RemoveAt(int i, int count) {
-  if (i < 0 || count < 0 || i + count > GetSize()) AfxThrowInvalidArgException();
+  if (i < 0 || count < 0 || count > GetSize() - i) AfxThrowInvalidArgException();
   for (int k = i; k < i + count; ++k) delete m_rows[k];
   m_rows.erase(m_rows.begin() + i, m_rows.begin() + i + count);
 }
@@ -369,7 +369,7 @@ bool CSqlTable::InsertColumns(int position, const CSqlRecord& record, const char
 
 void CSqlTable::RemoveColumns(int position, int count) {
   if (position > GetNbColumns()) return;
-  if (position < 0 || count < 0 || position + count > GetNbColumns()) AfxThrowInvalidArgException();
+  if (position < 0 || count < 0 || count > GetNbColumns() - position) AfxThrowInvalidArgException();
   for (int i = position; i < position + count; ++i) delete m_columns.GetField(i);
   m_columns.RemoveAt(position, count);
   for (CSqlRow* row : m_rows.Rows()) row->RemoveAt(position, count);

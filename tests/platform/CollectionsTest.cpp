@@ -1,3 +1,4 @@
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "platform/Collections.h"
@@ -34,6 +35,7 @@ TEST(Collections, IndexErrorsRaiseInvalidArgument) {
   EXPECT_THROW(a.GetAt(2), CInvalidArgException);
   EXPECT_THROW(a.GetAt(-1), CInvalidArgException);
   EXPECT_THROW(a.RemoveAt(1, 2), CInvalidArgException);
+  EXPECT_THROW(a.RemoveAt(1, INT_MAX), CInvalidArgException);
   a.SetAtGrow(3, "z");
   EXPECT_EQ(a.GetSize(), 4);
   EXPECT_EQ(a[2], "");

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "tests/sql/table/TableFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -132,6 +134,11 @@ TEST(SqlTableRows, RemoveRowsAndFindRow) {
   t->RemoveRows(0, 2);
   EXPECT_EQ(Column(*t, 0), (Strings{"Petit"}));
   EXPECT_THROW(t->RemoveRows(0, 2), CInvalidArgException);
+  // A count that overflows the end is refused, not wrapped around.
+  EXPECT_THROW(t->RemoveRows(1, INT_MAX), CInvalidArgException);
+  EXPECT_THROW(t->RemoveColumns(1, INT_MAX), CInvalidArgException);
+  EXPECT_THROW(t->GetRow(0)->RemoveAt(1, INT_MAX), CInvalidArgException);
+  EXPECT_EQ(t->GetNbRows(), 1);
 }
 
 TEST(SqlTableRows, FindRowSortedFindsEveryRowOfEverySize) {
