@@ -86,7 +86,10 @@ void CFile::Abort() {
 
 unsigned CFile::Read(void* buffer, unsigned count) {
   if (!m_file || count == 0) return 0;
-  return static_cast<unsigned>(fread(buffer, 1, count, m_file));
+  size_t n = fread(buffer, 1, count, m_file);
+  // As on the platform, a read error raises; only the end of file is short.
+  if (n < count && ferror(m_file)) throw CFileException(m_path, errno);
+  return static_cast<unsigned>(n);
 }
 
 void CFile::Write(const void* buffer, unsigned count) {
@@ -290,7 +293,12 @@ bool ReadAll(const CString& path, std::string& bytes) {
   if (!f.Open(path, CFile::modeRead | CFile::typeBinary)) return false;
   char buffer[65536];
   unsigned n;
-  while ((n = f.Read(buffer, sizeof buffer)) > 0) bytes.append(buffer, n);
+  try {
+    while ((n = f.Read(buffer, sizeof buffer)) > 0) bytes.append(buffer, n);
+  } catch (const CFileException&) {
+    bytes.clear();
+    return false;
+  }
   return true;
 }
 

@@ -183,6 +183,17 @@ TEST(TextFiles, OpenFailuresAreReported) {
   EXPECT_THROW(CStdioFile(tmp.file("absent.txt").c_str(), CFile::modeRead), CFileException);
 }
 
+TEST(TextFiles, ReadErrorsAreNoSuccess) {
+  // The process's own memory file opens but cannot be read at offset 0.
+  CFile f;
+  ASSERT_TRUE(f.Open("/proc/self/mem", CFile::modeRead | CFile::typeBinary));
+  char buffer[16];
+  EXPECT_THROW(f.Read(buffer, sizeof buffer), CFileException);
+  std::string bytes = "old";
+  EXPECT_FALSE(Files::ReadAll("/proc/self/mem", bytes));
+  EXPECT_TRUE(bytes.empty());
+}
+
 TEST(FileOperations, RenameCopyAndRemoveFollowThePlatform) {
   TempDir tmp;
   CString a = tmp.file("a.txt").c_str(), b = tmp.file("b.txt").c_str(), sub = tmp.file("sub").c_str();
