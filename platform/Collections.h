@@ -97,7 +97,15 @@ class COwnedArray : public CObject {
   T* GetAt(int i) const { return m_items.GetAt(i); }
   T* operator[](int i) const { return GetAt(i); }
   int Add(T* p) { return m_items.Add(p); }
-  void InsertAt(int i, T* p) { m_items.InsertAt(i, p); }
+  // The array owns p from the call on: refused, it is deleted, not leaked.
+  void InsertAt(int i, T* p) {
+    try {
+      m_items.InsertAt(i, p);
+    } catch (...) {
+      delete p;
+      throw;
+    }
+  }
   // Deletes the object at i.
   void RemoveAt(int i) {
     T* p = m_items.GetAt(i);

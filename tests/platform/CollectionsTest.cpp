@@ -56,6 +56,8 @@ TEST(Collections, OwnedArrayDeletesAndMapsIterateInKeyOrder) {
     EXPECT_EQ(alive, 2);
     std::unique_ptr<Counted> kept(owned.Detach(0));
     EXPECT_EQ(alive, 2);
+    EXPECT_THROW(owned.InsertAt(-1, new Counted), CInvalidArgException);
+    EXPECT_EQ(alive, 2);
   }
   EXPECT_EQ(alive, 0);
 
