@@ -249,55 +249,55 @@ int CReportEditor::GetCursorY() {
   return m_cursorY;
 }
 
-CReportEntityLabel* CReportEditor::Label(int n) const {
+CReportEntityLabel* CReportEditor::LabelAt(int n) const {
   CDiagramEntity* obj = GetObject(n);
   return obj && obj->GetType() == "report_label" ? static_cast<CReportEntityLabel*>(obj) : nullptr;
 }
 
-CReportEntityPicture* CReportEditor::Picture(int n) const {
+CReportEntityPicture* CReportEditor::PictureAt(int n) const {
   CDiagramEntity* obj = GetObject(n);
   return obj && obj->GetType() == "picture" ? static_cast<CReportEntityPicture*>(obj) : nullptr;
 }
 
 BOOL CReportEditor::SetObjectText(int n, const CString& text) {
-  if (auto* l = Label(n)) { l->SetText(text); return TRUE; }
-  if (auto* p = Picture(n)) { p->SetFileName(text); return TRUE; }
+  if (auto* l = LabelAt(n)) { l->SetText(text); return TRUE; }
+  if (auto* p = PictureAt(n)) { p->SetFileName(text); return TRUE; }
   return FALSE;
 }
 
 BOOL CReportEditor::SetObjectFontName(int n, const CString& name) {
-  auto* l = Label(n);
+  auto* l = LabelAt(n);
   if (!l) return FALSE;
   l->SetFontName(name);
   return TRUE;
 }
-BOOL CReportEditor::SetObjectFontSize(int n, int v) { auto* l = Label(n); if (!l) return FALSE; l->m_fontSize = v; return TRUE; }
-BOOL CReportEditor::SetObjectFontAdjustSize(int n, int v) { auto* l = Label(n); if (!l) return FALSE; l->m_fitText = static_cast<BYTE>(v & 0xFF); return TRUE; }
-BOOL CReportEditor::SetObjectFontBold(int n, int v) { auto* l = Label(n); if (!l) return FALSE; l->m_bold = v & 0xFF; return TRUE; }
-BOOL CReportEditor::SetObjectFontItalic(int n, int v) { auto* l = Label(n); if (!l) return FALSE; l->m_italic = v & 0xFF; return TRUE; }
-BOOL CReportEditor::SetObjectFontOrientation(int n, int v) { auto* l = Label(n); if (!l) return FALSE; l->m_rotation = v; return TRUE; }
-BOOL CReportEditor::SetObjectTextColor(int n, COLORREF v) { auto* l = Label(n); if (!l) return FALSE; l->m_textColor = v; return TRUE; }
-COLORREF CReportEditor::GetObjectTextColor(int n) const { auto* l = Label(n); return l ? l->m_textColor : 0; }
-BOOL CReportEditor::SetObjectBkMode(int n, char v) { auto* l = Label(n); if (!l) return FALSE; l->m_bkMode = v; return TRUE; }
-char CReportEditor::GetObjectBkMode(int n) const { auto* l = Label(n); return l ? l->m_bkMode : ' '; }
-BOOL CReportEditor::SetObjectBkColor(int n, COLORREF v) { auto* l = Label(n); if (!l) return FALSE; l->m_bkColor = v; return TRUE; }
-COLORREF CReportEditor::GetObjectBkColor(int n) const { auto* l = Label(n); return l ? l->m_bkColor : 0; }
-BOOL CReportEditor::SetObjectBkColorStart(int n, COLORREF v) { auto* l = Label(n); if (!l) return FALSE; l->m_bkColorStart = v; return TRUE; }
-COLORREF CReportEditor::GetObjectBkColorStart(int n) const { auto* l = Label(n); return l ? l->m_bkColorStart : 0; }
-BOOL CReportEditor::SetObjectBkColorEnd(int n, COLORREF v) { auto* l = Label(n); if (!l) return FALSE; l->m_bkColorEnd = v; return TRUE; }
-COLORREF CReportEditor::GetObjectBkColorEnd(int n) const { auto* l = Label(n); return l ? l->m_bkColorEnd : 0; }
+BOOL CReportEditor::SetObjectFontSize(int n, int v) { auto* l = LabelAt(n); if (!l) return FALSE; l->m_fontSize = v; return TRUE; }
+BOOL CReportEditor::SetObjectFontAdjustSize(int n, int v) { auto* l = LabelAt(n); if (!l) return FALSE; l->m_fitText = static_cast<BYTE>(v & 0xFF); return TRUE; }
+BOOL CReportEditor::SetObjectFontBold(int n, int v) { auto* l = LabelAt(n); if (!l) return FALSE; l->m_bold = v & 0xFF; return TRUE; }
+BOOL CReportEditor::SetObjectFontItalic(int n, int v) { auto* l = LabelAt(n); if (!l) return FALSE; l->m_italic = v & 0xFF; return TRUE; }
+BOOL CReportEditor::SetObjectFontOrientation(int n, int v) { auto* l = LabelAt(n); if (!l) return FALSE; l->m_rotation = v; return TRUE; }
+BOOL CReportEditor::SetObjectTextColor(int n, COLORREF v) { auto* l = LabelAt(n); if (!l) return FALSE; l->m_textColor = v; return TRUE; }
+COLORREF CReportEditor::GetObjectTextColor(int n) const { auto* l = LabelAt(n); return l ? l->m_textColor : 0; }
+BOOL CReportEditor::SetObjectBkMode(int n, char v) { auto* l = LabelAt(n); if (!l) return FALSE; l->m_bkMode = v; return TRUE; }
+char CReportEditor::GetObjectBkMode(int n) const { auto* l = LabelAt(n); return l ? l->m_bkMode : ' '; }
+BOOL CReportEditor::SetObjectBkColor(int n, COLORREF v) { auto* l = LabelAt(n); if (!l) return FALSE; l->m_bkColor = v; return TRUE; }
+COLORREF CReportEditor::GetObjectBkColor(int n) const { auto* l = LabelAt(n); return l ? l->m_bkColor : 0; }
+BOOL CReportEditor::SetObjectBkColorStart(int n, COLORREF v) { auto* l = LabelAt(n); if (!l) return FALSE; l->m_bkColorStart = v; return TRUE; }
+COLORREF CReportEditor::GetObjectBkColorStart(int n) const { auto* l = LabelAt(n); return l ? l->m_bkColorStart : 0; }
+BOOL CReportEditor::SetObjectBkColorEnd(int n, COLORREF v) { auto* l = LabelAt(n); if (!l) return FALSE; l->m_bkColorEnd = v; return TRUE; }
+COLORREF CReportEditor::GetObjectBkColorEnd(int n) const { auto* l = LabelAt(n); return l ? l->m_bkColorEnd : 0; }
 BOOL CReportEditor::SetObjectPenSize(int n, int v) {
-  if (auto* l = Label(n)) { l->m_penSize = v; return TRUE; }
-  if (auto* p = Picture(n)) { p->m_borderThickness = v; p->m_border = v > 0; return TRUE; }
+  if (auto* l = LabelAt(n)) { l->m_penSize = v; return TRUE; }
+  if (auto* p = PictureAt(n)) { p->m_borderThickness = v; p->m_border = v > 0; return TRUE; }
   return FALSE;
 }
-int CReportEditor::GetObjectPenSize(int n) const { auto* l = Label(n); return l ? l->m_penSize : 0; }
-BOOL CReportEditor::SetObjectPenStyle(int n, int v) { auto* l = Label(n); if (!l) return FALSE; l->m_penStyle = v; return TRUE; }
-int CReportEditor::GetObjectPenStyle(int n) const { auto* l = Label(n); return l ? l->m_penStyle : 0; }
-BOOL CReportEditor::SetObjectPenColor(int n, COLORREF v) { auto* l = Label(n); if (!l) return FALSE; l->m_penColor = v; return TRUE; }
-COLORREF CReportEditor::GetObjectPenColor(int n) const { auto* l = Label(n); return l ? l->m_penColor : 0; }
-BOOL CReportEditor::SetObjectPictureAdjust(int n, int v) { auto* p = Picture(n); if (!p) return FALSE; p->m_adjust = v; return TRUE; }
-int CReportEditor::GetObjectPictureAdjust(int n) const { auto* p = Picture(n); return p ? p->m_adjust : 0; }
+int CReportEditor::GetObjectPenSize(int n) const { auto* l = LabelAt(n); return l ? l->m_penSize : 0; }
+BOOL CReportEditor::SetObjectPenStyle(int n, int v) { auto* l = LabelAt(n); if (!l) return FALSE; l->m_penStyle = v; return TRUE; }
+int CReportEditor::GetObjectPenStyle(int n) const { auto* l = LabelAt(n); return l ? l->m_penStyle : 0; }
+BOOL CReportEditor::SetObjectPenColor(int n, COLORREF v) { auto* l = LabelAt(n); if (!l) return FALSE; l->m_penColor = v; return TRUE; }
+COLORREF CReportEditor::GetObjectPenColor(int n) const { auto* l = LabelAt(n); return l ? l->m_penColor : 0; }
+BOOL CReportEditor::SetObjectPictureAdjust(int n, int v) { auto* p = PictureAt(n); if (!p) return FALSE; p->m_adjust = v; return TRUE; }
+int CReportEditor::GetObjectPictureAdjust(int n) const { auto* p = PictureAt(n); return p ? p->m_adjust : 0; }
 
 void CReportEditor::OnMouseMove(UINT flags, CPoint point) {
   CDiagramEditor::OnMouseMove(flags, point);

@@ -15,6 +15,39 @@ enum : int { UNIT_PIXEL = 0, UNIT_10MM = 1 };
 enum : int { DMPAPER_A3 = 8, DMPAPER_A4 = 9, DMPAPER_A5 = 11, DMPAPER_A2 = 66 };
 enum : int { DMORIENT_PORTRAIT = 1, DMORIENT_LANDSCAPE = 2 };
 
+// Symbolic coordinates of the placing operations, as the script library
+// publishes them. Any other number is a plain coordinate or size.
+enum PositionCode : int {
+  BOTTOMMARGIN = static_cast<int>(0x8000005Bu),
+  TOPMARGIN = static_cast<int>(0x8000005Cu),
+  BOTTOM = static_cast<int>(0x8000005Du),
+  TOP = static_cast<int>(0x8000005Eu),
+  RIGHTMARGIN = static_cast<int>(0x8000005Fu),
+  LEFTMARGIN = static_cast<int>(0x80000060u),
+  RIGHT = static_cast<int>(0x80000061u),
+  LEFT = static_cast<int>(0x80000062u),
+  FREE = static_cast<int>(0x80000063u),
+  WIDTH = -100,
+  HEIGHT = -101,
+  RENDERWIDTH = -102,
+  RENDERHEIGHT = -103,
+  XCURSOR = -104,
+  YCURSOR = -105,
+  MAX = -106,
+};
+
+// Where the flow cursor goes after an object is placed; 255 takes the
+// context's mode.
+enum CursorMode : int {
+  CURSOR_NULL = 0,
+  CURSOR_LEFTTOP = 1,
+  CURSOR_RIGHTTOP = 2,
+  CURSOR_LEFTBOTTOM = 3,
+  CURSOR_RIGHTBOTTOM = 4,
+  CURSOR_NEWLN = 5,
+  CURSOR_CONTEXT = 255,
+};
+
 class CReportEditor : public CDiagramEditor {
   DECLARE_DYNAMIC(CReportEditor)
  public:
@@ -61,6 +94,31 @@ class CReportEditor : public CDiagramEditor {
   int GetCursorY();
   void ResetCursor();
 
+  // Flow placement: positions and sizes in the canvas unit, objects made
+  // with the current context's attributes on the insertion page. The
+  // placing operations answer the new object's number, or -1.
+  int GetPosition(int code);
+  void SetPosition(int code, int value);
+  void UpdateCursor(int mode);
+  int ResolveX(const CString& text);
+  int ResolveY(const CString& text);
+  int AlignX(const CString& text, int width);
+  int AlignY(const CString& text, int height);
+  CSize RenderText(const CString& text);
+  int PlaceText(const CString& text, int width, int height, int x, int y, int mode);
+  // Each unescaped "[" after the first character starts a new object; the
+  // number of objects made is answered.
+  int AddText(const CString& text);
+  int Text(const CString& text, int width, int height, int x, int y, int mode);
+  int AddTextSegment(const CString& segment);
+  int Picture(const CString& file, int width, int height, int x, int y, int mode);
+  int Line(int x1, int y1, int x2, int y2);
+  int CreateLabel(const CString& text, int width, int height, int x, int y);
+  int CreatePicture(const CString& file, int width, int height, int x, int y);
+  int CreateLine(int x1, int y1, int x2, int y2);
+  // Puts back the context saved by ApplyStylePrefix, if any.
+  void RestoreContext(std::unique_ptr<CLytContext>& saved);
+
   BOOL SetObjectText(int n, const CString& text);
   BOOL SetObjectFontName(int n, const CString& name);
   BOOL SetObjectFontSize(int n, int size);
@@ -105,7 +163,8 @@ class CReportEditor : public CDiagramEditor {
   BYTE m_autoFitFonts = 0;
 
  private:
-  class CReportEntityLabel* Label(int n) const;
-  class CReportEntityPicture* Picture(int n) const;
+  class CReportEntityLabel* LabelAt(int n) const;
+  class CReportEntityPicture* PictureAt(int n) const;
+  CDiagramEntityContainer* InsertPage() { return GetPage(m_insertPage); }
   void SetDrawnMargins();
 };
