@@ -3,7 +3,6 @@
 #include "platform/window/PaintDC.h"
 #include "platform/window/UserDraw.h"
 #include "preview/ReportEditor.h"
-#include "preview/ReportEntityLabel.h"
 
 IMPLEMENT_DYNAMIC(advToolTip, CWnd)
 IMPLEMENT_DYNAMIC(advToolTipCtrl, CToolTipCtrl)
@@ -13,7 +12,10 @@ namespace {
 constexpr UINT kCanvasId = 1;
 
 void SetUpCanvas(CReportEditor& canvas, CWnd* parent, COLORREF background) {
-  canvas.m_marginLeft = canvas.m_marginTop = canvas.m_marginRight = canvas.m_marginBottom = 4;
+  // The context's margins are those of every page the tip opens; in pixels
+  // once the unit is set.
+  CLytContext& context = canvas.m_context;
+  context.m_marginLeft = context.m_marginTop = context.m_marginRight = context.m_marginBottom = 4;
   canvas.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), parent, kCanvasId);
   canvas.SetUnit(UNIT_PIXEL);
   canvas.m_gridVisible = 0;
@@ -21,39 +23,12 @@ void SetUpCanvas(CReportEditor& canvas, CWnd* parent, COLORREF background) {
   canvas.m_backgroundColor = background;
 }
 
-// Adds the text to the current page, line by line, the way the canvas adds
-// texts when it can; until then each line becomes one label below the last.
-template <class Canvas>
-void AddTextTo(Canvas& canvas, const CString& text) {
-  if constexpr (requires { canvas.AddText(text); }) {
-    canvas.AddText(text);
-  } else {
-    CString rest = text;
-    canvas.ApplyStylePrefix(rest);
-    CClientDC dc(&canvas);
-    int y = canvas.m_marginTop;
-    int start = 0;
-    while (start >= 0) {
-      int end = rest.Find('\n', start);
-      CString line = end >= 0 ? rest.Mid(start, end - start) : rest.Mid(start);
-      line.TrimRight("\r");
-      auto* label = new CReportEntityLabel();
-      label->SetText(line);
-      CSize size = dc.GetTextExtent(line.IsEmpty() ? CString(" ") : line);
-      label->SetRect(canvas.m_marginLeft, y, canvas.m_marginLeft + size.cx, y + size.cy);
-      canvas.CDiagramEditor::GetPage()->Add(label);
-      y += size.cy;
-      start = end >= 0 ? end + 1 : -1;
-    }
-  }
-}
-
 }  // namespace
 
 CSize RenderTipText(CReportEditor& canvas, const CString& text) {
   canvas.RemoveAllPages();
   canvas.NextPage();
-  AddTextTo(canvas, text);
+  canvas.AddText(text);
   CDiagramEntityContainer* page = canvas.CDiagramEditor::GetPage();
   return page ? page->GetExtent() : CSize();
 }
