@@ -1,7 +1,8 @@
 // The page canvas of the print document: the pages of a document and the
 // master registry that numbers their objects, a unit (tenths of a
 // millimetre or pixels), a paper and an orientation, the current drawing
-// context with its saved copies, and access to placed objects by number.
+// context with its saved copies, the flow placement of texts, pictures and
+// lines (FlowPlacement.cpp), and access to placed objects by number.
 // Object rectangles are always kept in canvas pixels.
 #pragma once
 
