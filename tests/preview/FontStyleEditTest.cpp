@@ -5,7 +5,7 @@
 #include "platform/window/FontDialog.h"
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/Window.h"
-#include "preview/FontSpec.h"
+#include "preview/FontStyleEdit.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "preview/FontSpec.h"
+#include "preview/FontStyleEdit.h"
 
 #include <cstdlib>
 

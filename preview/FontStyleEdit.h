@@ -1,4 +1,4 @@
-// The font specification of the edition settings: the font part of a style
+// The font description of the edition settings: the font part of a style
 // text ('Arial Narrow' S 9 B I U RGB r g b), edited with the font dialog.
 #pragma once
 
