@@ -15,60 +15,56 @@
 typedef struct _cairo_surface cairo_surface_t;
 
 // Pen styles.
-enum : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5 };
+inline constexpr int PS_SOLID = 0; inline constexpr int PS_DASH = 1; inline constexpr int PS_DOT = 2; inline constexpr int PS_DASHDOT = 3; inline constexpr int PS_DASHDOTDOT = 4; inline constexpr int PS_NULL = 5;
 // Brush styles and hatches.
-enum : int { BS_SOLID = 0, BS_NULL = 1, BS_HOLLOW = 1, BS_HATCHED = 2 };
-enum : int { HS_HORIZONTAL = 0, HS_VERTICAL = 1, HS_FDIAGONAL = 2, HS_BDIAGONAL = 3, HS_CROSS = 4, HS_DIAGCROSS = 5 };
+inline constexpr int BS_SOLID = 0; inline constexpr int BS_NULL = 1; inline constexpr int BS_HOLLOW = 1; inline constexpr int BS_HATCHED = 2;
+inline constexpr int HS_HORIZONTAL = 0; inline constexpr int HS_VERTICAL = 1; inline constexpr int HS_FDIAGONAL = 2; inline constexpr int HS_BDIAGONAL = 3; inline constexpr int HS_CROSS = 4; inline constexpr int HS_DIAGCROSS = 5;
 // Background modes.
-enum : int { TRANSPARENT = 1, OPAQUE = 2 };
+inline constexpr int TRANSPARENT = 1; inline constexpr int OPAQUE = 2;
 // Mapping modes (only the text mode is supported: one logical unit is one pixel).
-enum : int { MM_TEXT = 1 };
+inline constexpr int MM_TEXT = 1;
 // Font weights and character sets.
-enum : int { FW_DONTCARE = 0, FW_NORMAL = 400, FW_BOLD = 700 };
-enum : int { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1 };
+inline constexpr int FW_DONTCARE = 0; inline constexpr int FW_NORMAL = 400; inline constexpr int FW_BOLD = 700;
+inline constexpr int ANSI_CHARSET = 0; inline constexpr int DEFAULT_CHARSET = 1;
 // Device capabilities.
-enum : int { HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88, LOGPIXELSY = 90 };
+inline constexpr int HORZRES = 8; inline constexpr int VERTRES = 10; inline constexpr int LOGPIXELSX = 88; inline constexpr int LOGPIXELSY = 90;
 // Raster operation of the block copies.
-enum : DWORD { SRCCOPY = 0x00CC0020 };
+inline constexpr DWORD SRCCOPY = 0x00CC0020;
 // Region combination.
-enum : int { RGN_AND = 1, RGN_OR = 2, RGN_COPY = 5 };
-enum : int { NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3, RGN_ERROR = 0 };
+inline constexpr int RGN_AND = 1; inline constexpr int RGN_OR = 2; inline constexpr int RGN_COPY = 5;
+inline constexpr int NULLREGION = 1; inline constexpr int SIMPLEREGION = 2; inline constexpr int COMPLEXREGION = 3; inline constexpr int RGN_ERROR = 0;
 
 // Text drawing flags.
-enum : UINT {
-  DT_TOP = 0x0,
-  DT_LEFT = 0x0,
-  DT_CENTER = 0x1,
-  DT_RIGHT = 0x2,
-  DT_VCENTER = 0x4,
-  DT_BOTTOM = 0x8,
-  DT_WORDBREAK = 0x10,
-  DT_SINGLELINE = 0x20,
-  DT_EXPANDTABS = 0x40,
-  DT_NOCLIP = 0x100,
-  DT_CALCRECT = 0x400,
-  DT_NOPREFIX = 0x800,
-  DT_END_ELLIPSIS = 0x8000,
-};
+inline constexpr UINT DT_TOP = 0x0;
+inline constexpr UINT DT_LEFT = 0x0;
+inline constexpr UINT DT_CENTER = 0x1;
+inline constexpr UINT DT_RIGHT = 0x2;
+inline constexpr UINT DT_VCENTER = 0x4;
+inline constexpr UINT DT_BOTTOM = 0x8;
+inline constexpr UINT DT_WORDBREAK = 0x10;
+inline constexpr UINT DT_SINGLELINE = 0x20;
+inline constexpr UINT DT_EXPANDTABS = 0x40;
+inline constexpr UINT DT_NOCLIP = 0x100;
+inline constexpr UINT DT_CALCRECT = 0x400;
+inline constexpr UINT DT_NOPREFIX = 0x800;
+inline constexpr UINT DT_END_ELLIPSIS = 0x8000;
 
 // Stock objects.
-enum : int {
-  WHITE_BRUSH = 0,
-  LTGRAY_BRUSH = 1,
-  GRAY_BRUSH = 2,
-  DKGRAY_BRUSH = 3,
-  BLACK_BRUSH = 4,
-  NULL_BRUSH = 5,
-  HOLLOW_BRUSH = 5,
-  WHITE_PEN = 6,
-  BLACK_PEN = 7,
-  NULL_PEN = 8,
-  ANSI_VAR_FONT = 12,
-  DEFAULT_GUI_FONT = 17,
-};
+inline constexpr int WHITE_BRUSH = 0;
+inline constexpr int LTGRAY_BRUSH = 1;
+inline constexpr int GRAY_BRUSH = 2;
+inline constexpr int DKGRAY_BRUSH = 3;
+inline constexpr int BLACK_BRUSH = 4;
+inline constexpr int NULL_BRUSH = 5;
+inline constexpr int HOLLOW_BRUSH = 5;
+inline constexpr int WHITE_PEN = 6;
+inline constexpr int BLACK_PEN = 7;
+inline constexpr int NULL_PEN = 8;
+inline constexpr int ANSI_VAR_FONT = 12;
+inline constexpr int DEFAULT_GUI_FONT = 17;
 
 // Gradient fills.
-enum : DWORD { GRADIENT_FILL_RECT_H = 0, GRADIENT_FILL_RECT_V = 1, GRADIENT_FILL_TRIANGLE = 2 };
+inline constexpr DWORD GRADIENT_FILL_RECT_H = 0; inline constexpr DWORD GRADIENT_FILL_RECT_V = 1; inline constexpr DWORD GRADIENT_FILL_TRIANGLE = 2;
 struct TRIVERTEX {
   int x;
   int y;

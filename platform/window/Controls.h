@@ -145,23 +145,19 @@ class CScrollBar : public CWnd {
 
 // Tooltips: tools are windows or rectangles of a window with a text; the
 // tooltip shows the text of the tool under the mouse after a hover delay.
-enum : UINT {
-  TTF_IDISHWND = 0x1, TTF_CENTERTIP = 0x2, TTF_SUBCLASS = 0x10, TTF_TRACK = 0x20,
-  TTF_ABSOLUTE = 0x80, TTF_TRANSPARENT = 0x100,
-};
-enum : DWORD { TTS_ALWAYSTIP = 0x1, TTS_NOPREFIX = 0x2, TTS_BALLOON = 0x40 };
-enum : UINT {
-  TTM_ACTIVATE = WM_USER + 1, TTM_SETDELAYTIME = WM_USER + 3, TTM_ADDTOOL = WM_USER + 4,
-  TTM_DELTOOL = WM_USER + 5, TTM_RELAYEVENT = WM_USER + 7, TTM_GETTEXT = WM_USER + 11,
-  TTM_UPDATETIPTEXT = WM_USER + 12, TTM_GETTOOLCOUNT = WM_USER + 13,
-  TTM_TRACKACTIVATE = WM_USER + 17, TTM_TRACKPOSITION = WM_USER + 18,
-  TTM_SETTIPBKCOLOR = WM_USER + 19, TTM_SETTIPTEXTCOLOR = WM_USER + 20,
-  TTM_GETTIPBKCOLOR = WM_USER + 22, TTM_GETTIPTEXTCOLOR = WM_USER + 23,
-  TTM_SETMAXTIPWIDTH = WM_USER + 24, TTM_GETMAXTIPWIDTH = WM_USER + 25, TTM_POP = WM_USER + 28,
-  TTM_UPDATE = WM_USER + 29, TTM_ADJUSTRECT = WM_USER + 31, TTM_POPUP = WM_USER + 34,
-};
-enum : UINT { TTN_FIRST = 0U - 520U, TTN_GETDISPINFO = TTN_FIRST - 0, TTN_SHOW = TTN_FIRST - 1, TTN_POP = TTN_FIRST - 2 };
-enum : UINT { TTDT_AUTOMATIC = 0, TTDT_RESHOW = 1, TTDT_AUTOPOP = 2, TTDT_INITIAL = 3 };
+inline constexpr UINT TTF_IDISHWND = 0x1; inline constexpr UINT TTF_CENTERTIP = 0x2; inline constexpr UINT TTF_SUBCLASS = 0x10; inline constexpr UINT TTF_TRACK = 0x20;
+inline constexpr UINT TTF_ABSOLUTE = 0x80; inline constexpr UINT TTF_TRANSPARENT = 0x100;
+inline constexpr DWORD TTS_ALWAYSTIP = 0x1; inline constexpr DWORD TTS_NOPREFIX = 0x2; inline constexpr DWORD TTS_BALLOON = 0x40;
+inline constexpr UINT TTM_ACTIVATE = WM_USER + 1; inline constexpr UINT TTM_SETDELAYTIME = WM_USER + 3; inline constexpr UINT TTM_ADDTOOL = WM_USER + 4;
+inline constexpr UINT TTM_DELTOOL = WM_USER + 5; inline constexpr UINT TTM_RELAYEVENT = WM_USER + 7; inline constexpr UINT TTM_GETTEXT = WM_USER + 11;
+inline constexpr UINT TTM_UPDATETIPTEXT = WM_USER + 12; inline constexpr UINT TTM_GETTOOLCOUNT = WM_USER + 13;
+inline constexpr UINT TTM_TRACKACTIVATE = WM_USER + 17; inline constexpr UINT TTM_TRACKPOSITION = WM_USER + 18;
+inline constexpr UINT TTM_SETTIPBKCOLOR = WM_USER + 19; inline constexpr UINT TTM_SETTIPTEXTCOLOR = WM_USER + 20;
+inline constexpr UINT TTM_GETTIPBKCOLOR = WM_USER + 22; inline constexpr UINT TTM_GETTIPTEXTCOLOR = WM_USER + 23;
+inline constexpr UINT TTM_SETMAXTIPWIDTH = WM_USER + 24; inline constexpr UINT TTM_GETMAXTIPWIDTH = WM_USER + 25; inline constexpr UINT TTM_POP = WM_USER + 28;
+inline constexpr UINT TTM_UPDATE = WM_USER + 29; inline constexpr UINT TTM_ADJUSTRECT = WM_USER + 31; inline constexpr UINT TTM_POPUP = WM_USER + 34;
+inline constexpr UINT TTN_FIRST = 0U - 520U; inline constexpr UINT TTN_GETDISPINFO = TTN_FIRST - 0; inline constexpr UINT TTN_SHOW = TTN_FIRST - 1; inline constexpr UINT TTN_POP = TTN_FIRST - 2;
+inline constexpr UINT TTDT_AUTOMATIC = 0; inline constexpr UINT TTDT_RESHOW = 1; inline constexpr UINT TTDT_AUTOPOP = 2; inline constexpr UINT TTDT_INITIAL = 3;
 
 inline LPTSTR const LPSTR_TEXTCALLBACK = reinterpret_cast<LPTSTR>(-1);
 

@@ -229,7 +229,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
           if (focus && IsChild(dialog, focus) && IsPushButton(focus)) id = GetDlgCtrlID(focus);
           else {
             LRESULT def = SendMessage(dialog, DM_GETDEFID);
-            id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+            id = HIWORD(def) == DC_HASDEFID ? static_cast<int>(LOWORD(def)) : static_cast<int>(IDOK);
           }
           ClickCommand(dialog, id);
           return TRUE;

@@ -7,23 +7,19 @@
 #include "platform/window/Dialog.h"
 
 // Flags of the dialog.
-enum : DWORD {
-  CF_SCREENFONTS = 0x00000001,
-  CF_INITTOLOGFONTSTRUCT = 0x00000040,
-  CF_EFFECTS = 0x00000100,
-};
+inline constexpr DWORD CF_SCREENFONTS = 0x00000001;
+inline constexpr DWORD CF_INITTOLOGFONTSTRUCT = 0x00000040;
+inline constexpr DWORD CF_EFFECTS = 0x00000100;
 
 // The dialog's template id and its control ids.
-enum : UINT { IDD_FONT_DIALOG = 1543 };
-enum : int {
-  IDC_FONT_FACE = 1136,
-  IDC_FONT_WEIGHT = 1137,
-  IDC_FONT_SIZE = 1138,
-  IDC_FONT_COLOR = 1139,
-  IDC_FONT_STRIKEOUT = 1040,
-  IDC_FONT_UNDERLINE = 1041,
-  IDC_FONT_ITALIC = 1042,
-};
+inline constexpr UINT IDD_FONT_DIALOG = 1543;
+inline constexpr int IDC_FONT_FACE = 1136;
+inline constexpr int IDC_FONT_WEIGHT = 1137;
+inline constexpr int IDC_FONT_SIZE = 1138;
+inline constexpr int IDC_FONT_COLOR = 1139;
+inline constexpr int IDC_FONT_STRIKEOUT = 1040;
+inline constexpr int IDC_FONT_UNDERLINE = 1041;
+inline constexpr int IDC_FONT_ITALIC = 1042;
 
 struct CHOOSEFONT {
   DWORD Flags = CF_EFFECTS | CF_SCREENFONTS;
