@@ -13,8 +13,8 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   # the MySQL and ODBC engines, and the MariaDB server their tests start
   mariadb-server mariadb-client libmariadb-dev unixodbc unixodbc-dev odbc-mariadb libsqliteodbc
-  # platform layer: fonts and drawing
-  libfontconfig1-dev fonts-liberation fonts-dejavu-core libcairo2-dev libpng-dev
+  # platform layer: fonts (the DejaVu italic faces are in -extra) and drawing
+  libfontconfig1-dev fonts-liberation fonts-dejavu-core fonts-dejavu-extra libcairo2-dev libpng-dev
   # the HTTP client and the JSON replies of the web services (openssl makes
   # the certificate of the https test)
   libcurl4-openssl-dev libcjson-dev openssl
