@@ -210,7 +210,11 @@ TEST_F(ResizingDialog, AStoredPlacementIsAppliedWithinFourThirdsOfTheVirtualScre
   struct Case {
     int x, cx;
     bool applied;
-  } cases[] = {{-50, 400, true}, {1000, 365, true}, {1100, 300, false}};
+  } cases[] = {{-50, 400, true},
+               {1000, 365, true},
+               {1100, 300, false},
+               // A damaged profile: the sum would wrap round to a small number.
+               {2000000000, 2000000000, false}};
   for (const Case& c : cases) {
     WriteProfileInt("3e8_v2", "X", c.x);
     WriteProfileInt("3e8_v2", "Y", 10);

@@ -188,7 +188,9 @@ BOOL CResizingDialog::OnInitDialog() {
     const int x = GetProfileInt(section, "X", 0), y = GetProfileInt(section, "Y", 0);
     const int cx = GetProfileInt(section, "CX", 0), cy = GetProfileInt(section, "CY", 0);
     // Four thirds of the virtual screen: a window may lie partly outside.
-    if (cx != 0 && cy != 0 && x + cx <= (4 * vw) / 3 && y + cy <= (4 * vh) / 3)
+    // Summed wide: values from a damaged profile must not wrap round into range.
+    if (cx != 0 && cy != 0 && static_cast<long long>(x) + cx <= (4LL * vw) / 3 &&
+        static_cast<long long>(y) + cy <= (4LL * vh) / 3)
       SetWindowPos(&wndTop, x, y, cx, cy, SWP_SHOWWINDOW);
   }
   ExchangeData(FALSE);
