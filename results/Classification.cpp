@@ -1,6 +1,7 @@
 // The race classification: run times after penalties, totals, ranks overall
 // and within category and sex, points; and the start orders of the runs.
 #include <algorithm>
+#include <cstdint>
 
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
@@ -14,6 +15,12 @@ CString Run(const char* name, int n) { return CString(name) + FormatInt("%-d", n
 
 int32_t TimeAt(const CSqlTable& table, int column, int row) {
   return table.IsNullAt(column, row) ? 0 : table.GetLongAt(column, row);
+}
+
+// Two positive times added; a sum past the largest time stays the largest
+// time, never wrapping into a negative number, which would read as a status.
+int32_t AddTimes(int32_t a, int32_t b) {
+  return static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(a) + b, INT32_MAX));
 }
 
 }  // namespace
@@ -32,7 +39,7 @@ int32_t CSqlTableChrono::ComputeTotalChrono(int row, int nbManches) {
     const int column = FindColumn(Run("Tps_chrono", n));
     int32_t t = TimeAt(*this, column, row);
     if (t >= 1) {
-      total += t;
+      total = AddTimes(total, t);
       continue;
     }
     if (t == 0 && n > 1) {
@@ -55,7 +62,7 @@ int32_t CSqlTableChrono::ComputeCumulTimeChallenge(int row, int nbManches) {
   for (int n = 1; n <= nbManches; ++n) {
     const int32_t t = TimeAt(*this, FindColumn(Run("Tps", n)), row);
     if (t >= 1) {
-      total += t;
+      total = AddTimes(total, t);
     } else {
       total = t;
       break;
@@ -76,11 +83,11 @@ int32_t CSqlTableChrono::ComputeCumulTimeSaut(int row, int nbManches) {
   SetLong("Tps2", row, c);
   int32_t total;
   if (r >= 1 && c >= 1)
-    total = r + c;
+    total = AddTimes(r, c);
   else if (r >= 1)
-    total = r + 100000;
+    total = AddTimes(r, 100000);
   else if (c >= 1)
-    total = c + 100000;
+    total = AddTimes(c, 100000);
   else
     total = r;
   SetLong("Tps", row, total);
@@ -98,7 +105,7 @@ int32_t CSqlTableChrono::ComputeCumulTimeRow(int row, int nbManches, const CStri
     SetLong(Run("Tps", n), row, d);
     if (!summing) continue;
     if (d >= 1) {
-      total += d;
+      total = AddTimes(total, d);
     } else {
       total = d;
       summing = false;

@@ -148,6 +148,24 @@ TEST(RunPenalty, CreditsAreAppliedAndNeverVoidATime) {
         << c.raw << " " << c.penalty;
 }
 
+// Totals of very long times stay the longest time: a sum that wrapped
+// round would read as a negative status and rank the competitor as one.
+TEST(RunTotals, SumsPastTheLargestTimeStayTimes) {
+  CSqlTableChrono t = MemoryTable({"Tps_chrono1:t", "Tps_chrono2:t", "Tps_chrono:t", "Tps1:t",
+                                   "Tps2:t", "Tps:t", "Rang2:i"});
+  t.AddRow();
+  t.SetLong("Tps_chrono1", 0, 2000000000);
+  t.SetLong("Tps_chrono2", 0, 2000000000);
+  EXPECT_EQ(t.ComputeTotalChrono(0, 2), INT32_MAX);
+  EXPECT_EQ(t.ComputeCumulTimeRow(0, 2, "ALP"), INT32_MAX);
+  t.SetLong("Tps1", 0, 2000000000);
+  t.SetLong("Tps2", 0, 2000000000);
+  EXPECT_EQ(t.ComputeCumulTimeChallenge(0, 2), INT32_MAX);
+  t.SetLong("Tps_chrono2", 0, 0);
+  t.SetLong("Tps_chrono1", 0, INT32_MAX - 10);
+  EXPECT_EQ(t.ComputeCumulTimeSaut(0, 2), INT32_MAX);
+}
+
 NIVALO_BOTH_ENGINES(Classification);
 
 }  // namespace
