@@ -372,16 +372,27 @@ void CDiagramEntity::FillGradient(CDC* dc, const CRect& rect) const {
 
 // -------------------------------------------------------------------- line
 
-std::vector<CPoint> WalkLine(int x0, int y0, int x1, int y1) {
-  std::vector<CPoint> points;
-  const int dx = x1 - x0, dy = y1 - y0;
-  const int steps = std::max(std::abs(dx), std::abs(dy));
-  for (int i = 0; i < steps; ++i) {
+bool LineVisitsBox(int x0, int y0, int x1, int y1, long long left, long long top, long long right,
+                   long long bottom) {
+  const long long dx = static_cast<long long>(x1) - x0, dy = static_cast<long long>(y1) - y0;
+  const long long steps = std::max(std::llabs(dx), std::llabs(dy));
+  if (steps == 0) return false;
+  // Along the major axis step i stands exactly at start + i (or - i): only the
+  // steps inside the box on that axis can hit, so a line of any length costs
+  // no more than the box's width.
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const long long start = xMajor ? x0 : y0, lo = xMajor ? left : top, hi = xMajor ? right : bottom;
+  const bool forward = (xMajor ? dx : dy) > 0;
+  const long long first = std::max(forward ? lo - start : start - hi, 0LL);
+  const long long last = std::min(forward ? hi - start : start - lo, steps - 1);
+  for (long long i = first; i <= last; ++i) {
     // Integer steps along the major axis, rounded along the other.
-    const double t = static_cast<double>(i) / steps;
-    points.emplace_back(static_cast<int>(std::lround(x0 + dx * t)), static_cast<int>(std::lround(y0 + dy * t)));
+    const double t = static_cast<double>(i) / static_cast<double>(steps);
+    const long long x = std::llround(x0 + static_cast<double>(dx) * t);
+    const long long y = std::llround(y0 + static_cast<double>(dy) * t);
+    if (x >= left && x <= right && y >= top && y <= bottom) return true;
   }
-  return points;
+  return false;
 }
 
 CDiagramLine::CDiagramLine() {
@@ -403,9 +414,7 @@ void CDiagramLine::SetRectNormalized(int left, int top, int right, int bottom) {
 }
 
 BOOL CDiagramLine::BodyInRect(const CRect& rect) const {
-  for (const CPoint& p : WalkLine(m_left, m_top, m_right, m_bottom))
-    if (rect.PtInRect(p)) return TRUE;
-  return FALSE;
+  return LineVisitsBox(m_left, m_top, m_right, m_bottom, rect.left, rect.top, rect.right - 1LL, rect.bottom - 1LL);
 }
 
 int CDiagramLine::GetHitCode(const CPoint& point, const CRect& rect) const {
@@ -413,12 +422,10 @@ int CDiagramLine::GetHitCode(const CPoint& point, const CRect& rect) const {
   CRect r = rect;
   if (m_top > m_bottom) std::swap(r.top, r.bottom);
   if (m_left > m_right) std::swap(r.left, r.right);
-  int result = HIT_NONE;
-  for (const CPoint& p : WalkLine(r.left, r.top, r.right, r.bottom))
-    if (std::abs(p.x - point.x) <= 1 && std::abs(p.y - point.y) <= 1) {
-      result = HIT_BODY;
-      break;
-    }
+  int result = LineVisitsBox(r.left, r.top, r.right, r.bottom, point.x - 1LL, point.y - 1LL, point.x + 1LL,
+                             point.y + 1LL)
+                   ? HIT_BODY
+                   : HIT_NONE;
   if (GetSelectionMarkerRect(HIT_TOP_LEFT, r).PtInRect(point)) result = HIT_TOP_LEFT;
   if (GetSelectionMarkerRect(HIT_BOTTOM_RIGHT, r).PtInRect(point)) result = HIT_BOTTOM_RIGHT;
   return result;

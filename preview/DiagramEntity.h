@@ -173,6 +173,7 @@ class CDiagramLine : public CDiagramEntity {
   HCURSOR GetCursor(int hit) const override;
 };
 
-// The points the platform's line walker visits from start to end, the end
-// point excluded.
-std::vector<CPoint> WalkLine(int x0, int y0, int x1, int y1);
+// Whether the platform's line walker, going from start to end (the end point
+// excluded), visits a point of the box [left, right] x [top, bottom].
+bool LineVisitsBox(int x0, int y0, int x1, int y1, long long left, long long top, long long right,
+                   long long bottom);

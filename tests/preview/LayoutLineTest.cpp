@@ -112,6 +112,37 @@ TEST(Entity, HitCodes) {
   EXPECT_FALSE(line.BodyInRect(CRect(60, 0, 100, 30)));
 }
 
+TEST(Entity, LineWalkVisitsTheStartNotTheEndWhateverTheDirection) {
+  struct Case {
+    CRect line;
+    CRect box;
+    bool inside;
+  } cases[] = {
+      {CRect(100, 100, 0, 0), CRect(40, 40, 60, 60), true},
+      {CRect(100, 100, 0, 0), CRect(100, 100, 101, 101), true},  // the start
+      {CRect(100, 100, 0, 0), CRect(0, 0, 1, 1), false},         // the end is not visited
+      {CRect(0, 0, 10, 100), CRect(5, 50, 6, 51), true},         // steep: y leads
+      {CRect(0, 0, 10, 100), CRect(6, 50, 7, 51), false},
+      {CRect(10, 100, 0, 0), CRect(5, 50, 6, 51), true},
+  };
+  for (const Case& c : cases) {
+    CDiagramLine line;
+    line.SetRect(c.line.left, c.line.top, c.line.right, c.line.bottom);
+    EXPECT_EQ(line.BodyInRect(c.box), c.inside) << c.line.left << "," << c.line.top << " " << c.box.left;
+  }
+}
+
+TEST(Entity, ALineFromADamagedLayoutSpanningTheIntRangeIsHitWhereItRuns) {
+  // Its ends differ by more than an int holds, and walking every point would
+  // take billions of steps: only the points near the mouse are looked at.
+  CDiagramLine line;
+  ASSERT_TRUE(line.FromString("line:-2000000000,0,2000000000,10,,0,;"));
+  EXPECT_EQ(line.GetHitCode(CPoint(0, 5)), HIT_BODY);
+  EXPECT_EQ(line.GetHitCode(CPoint(0, 9)), HIT_NONE);
+  EXPECT_TRUE(line.BodyInRect(CRect(-1, 4, 2, 7)));
+  EXPECT_FALSE(line.BodyInRect(CRect(-1, 8, 2, 9)));
+}
+
 TEST(Entity, CloneKeepsAllButSectionAndNumber) {
   CDiagramEntity e;
   e.SetRect(1, 2, 3, 4);
