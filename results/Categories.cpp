@@ -91,13 +91,13 @@ void CSqlTableChrono::ApplyCategFilter() {
         filter += part;
       };
       if (categories->GetString("Type", found) == "C")
-        add(" Categ = '" + m_categ + "' ");
+        add(" Categ = '" + SqlEscapeQuotes(m_categ) + "' ");
       else if (m_categ != "*")
         add(" An >= " + categories->GetString("An_min", found) +
             " And An <= " + categories->GetString("An_max", found));
       if (m_sexe == "M") add(" Sexe = 'M' ");
       if (m_sexe == "F") add(" Sexe = 'F' ");
-      if (!m_distance.IsEmpty()) add(" Distance = '" + m_distance + "' ");
+      if (!m_distance.IsEmpty()) add(" Distance = '" + SqlEscapeQuotes(m_distance) + "' ");
     }
   }
   if (filter.IsEmpty()) return;

@@ -98,10 +98,11 @@ void CSqlTableChrono::RankColumn(int rankColumn, int valueColumn, const char* ca
   if (GetActivite() == "FS") {
     // Freestyle breaks ties by bib, so no two riders share a rank.
     CString filter;
-    if (!categText.IsEmpty()) filter = "Categ = '" + categText + "' ";
+    // The codes are data: their quotes are doubled, as the filter reads them.
+    if (!categText.IsEmpty()) filter = "Categ = '" + SqlEscapeQuotes(categText) + "' ";
     if (bySex) {
       if (!filter.IsEmpty()) filter += "And ";
-      filter += "Sexe = '" + CString(sexe) + "' ";
+      filter += "Sexe = '" + SqlEscapeQuotes(sexe) + "' ";
     }
     Rank(rankColumn, GetColumnNameAt(valueColumn) + ", Dossard DESC", keepOrder,
          filter.IsEmpty() ? nullptr : filter.GetString());

@@ -130,6 +130,21 @@ TEST_P(Classification, NarrowingToACategoryRanksAgain) {
   EXPECT_EQ(Text(*t, "Pts", "O1"), "  0.00");
 }
 
+TEST_P(Classification, NarrowingToACategoryCodeWithAQuoteKeepsOnlyThatCategory) {
+  Race("ALP", "SL", 1, 730);
+  Category("D''OR", "C", "F", 2012, 2013, 1);
+  Category("U18", "C", "T", 2010, 2011, 2);
+  Entry("Y1", 1, "F", 2012, "D''OR");
+  Entry("O1", 2, "F", 2010, "U18");
+  RunTime("Y1", 1, Ms("50.00"));
+  RunTime("O1", 1, Ms("49.00"));
+  auto t = Load();
+  t->m_categ = "D'OR";
+  t->ApplyCategFilter();
+  ASSERT_EQ(t->GetNbRows(), 1);
+  EXPECT_EQ(Long(*t, "Clt", "Y1"), 1);
+}
+
 // A time credit (negative penalty) is applied; only a status voids a time.
 TEST(RunPenalty, CreditsAreAppliedAndNeverVoidATime) {
   struct Case {

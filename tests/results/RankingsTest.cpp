@@ -169,6 +169,24 @@ TEST_P(RankingsOfARace, FreestyleRanksEveryRiderApartByBib) {
   EXPECT_EQ(Long(*t, "Clt1", "C"), 3);
 }
 
+// A category code holding a quote still names its category only.
+TEST_P(RankingsOfARace, FreestyleRanksWithinACategoryCodeWithAQuote) {
+  Race("FS", "HP", 1);
+  Entry("A", 1, "F", 2010, "D''OR");
+  Entry("B", 2, "F", 2010, "D''OR");
+  Entry("C", 3, "F", 2010, "U16");
+  RunTime("A", 1, 51000);
+  RunTime("B", 1, 50000);
+  RunTime("C", 1, 49000);
+  auto t = Load(false);
+  const int clt = t->FindColumn("Clt1");
+  for (int row = 0; row < t->GetNbRows(); ++row) t->SetNullAt(clt, row);
+  t->RankColumn(clt, t->FindColumn("Tps_chrono1"), "D'OR", "F", false);
+  EXPECT_EQ(Long(*t, "Clt1", "B"), 1);
+  EXPECT_EQ(Long(*t, "Clt1", "A"), 2);
+  EXPECT_TRUE(t->IsNull("Clt1", RowOf(*t, "C")));
+}
+
 NIVALO_SQLITE_ONLY(RankingsOfARace);
 
 }  // namespace
