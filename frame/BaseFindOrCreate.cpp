@@ -39,8 +39,11 @@ bool CBase::InsertCodeLibelle(CSqlTable* table, const char* code, const char* li
 bool CBase::SaveRows(CSqlTable* table) {
   CSqlEngine* engine = GetEngine();
   if (!table || !engine) return true;
-  for (int r = 0; r < table->GetNbRows(); ++r) engine->Save(table, r);
-  return true;
+  // Every row is tried; a row that could not be saved makes the answer false.
+  bool saved = true;
+  for (int r = 0; r < table->GetNbRows(); ++r)
+    if (!engine->Save(table, r)) saved = false;
+  return saved;
 }
 
 namespace {

@@ -113,6 +113,16 @@ TEST_P(FindOrCreateTest, CodeAndLabelRowsAndSavedRows) {
   EXPECT_EQ(Value("Select Libelle From Sexe Where Code = 'X'"), "Mixte");
 }
 
+TEST_P(FindOrCreateTest, SavedRowsAnswerFalseWhenOneCannotBeSavedAndTheOthersStillGoIn) {
+  CSqlTable& work = Work("Regroupement", {{{"Code_entite", "VSN"}, {"Code_saison", "2028"}, {"Code", "BAD"}},
+                                          {{"Code_activite", "ALP"}, {"Code_entite", "VSN"}, {"Code_saison", "2028"},
+                                           {"Code", "OK"}}});
+  TestUser user;
+  user.Expect(IDOK);  // the engine's report of the failed insert
+  EXPECT_FALSE(base().SaveRows(&work));
+  EXPECT_EQ(Value("Select Count(*) From Regroupement Where Code_saison = '2028'"), "1");
+}
+
 TEST_P(FindOrCreateTest, DefaultCategoryIsTheLastOfTheGridOrACatchAllOfEveryYear) {
   ASSERT_TRUE(base().LoadEpreuve(1, 1));
   CSqlRecord race(Table("Epreuve").GetRecord());
