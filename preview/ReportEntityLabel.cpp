@@ -1,5 +1,6 @@
 #include "preview/ReportEntityLabel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/draw/DC.h"
@@ -106,7 +107,8 @@ CString CReportEntityLabel::GetString() {
 LOGFONT CReportEntityLabel::MakeLogFont(int size) const {
   const int h = (m_parent && m_parent->CanvasInMetricUnit()) ? -MulDiv(size, GetScreenPpi(), 72) : -size;
   LOGFONT lf;
-  lf.lfHeight = static_cast<int>(h * m_zoom + 0.5);
+  // Held to the int range: a damaged size times the zoom may lie beyond it.
+  lf.lfHeight = static_cast<int>(std::clamp(h * m_zoom + 0.5, -2147483647.0, 2147483647.0));
   lf.SetFaceName(m_fontName);
   lf.lfWeight = m_bold ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = static_cast<BYTE>(m_italic);
@@ -123,6 +125,17 @@ void CReportEntityLabel::SelectFont(CDC* dc, int size, CFont& font) const {
   dc->SelectObject(&font);
 }
 
+int CReportEntityLabel::LargestSizeWithin(int size, int room) const {
+  auto height = [this](int s) { return std::abs(static_cast<long long>(MakeLogFont(s).lfHeight)); };
+  if (size <= 2 || height(size) <= room) return size;
+  int low = 2, high = size;  // height(high) > room
+  while (high - low > 1) {
+    const int mid = low + (high - low) / 2;
+    (height(mid) <= room ? low : high) = mid;
+  }
+  return low;
+}
+
 int CReportEntityLabel::FitSize(CDC* dc, const CRect& rect, const CString& text) const {
   for (int s = m_fontSize;; --s) {
     CFont font;
@@ -132,6 +145,9 @@ int CReportEntityLabel::FitSize(CDC* dc, const CRect& rect, const CString& text)
     if (height == 0 || r.Width() < 1 || r.Height() < 1) return s;
     if (rect.Width() - m_allowX >= r.Width() && rect.Height() - m_allowY >= r.Height()) return s;
     if (s < 3) return s;
+    // A line is at least as high as its font's em: sizes whose em alone
+    // overflows the room cannot fit and are not measured one by one.
+    s = LargestSizeWithin(s - 1, rect.Height() - m_allowY) + 1;
   }
 }
 

@@ -47,6 +47,8 @@ class CReportEntityLabel : public CDiagramEntity {
  private:
   // The fit rule: the size at which the text fits the rectangle.
   int FitSize(CDC* dc, const CRect& rect, const CString& text) const;
+  // The largest size from 2 to size whose font height is within room (2 when none is).
+  int LargestSizeWithin(int size, int room) const;
 };
 
 // (a × b) / c rounded to the nearest, as the platform's MulDiv.

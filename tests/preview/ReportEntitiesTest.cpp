@@ -277,6 +277,29 @@ TEST_F(LabelDrawing, FitShrinksUntilTheTextFits) {
   EXPECT_EQ(Text()->format & (DT_SINGLELINE | DT_NOPREFIX), DT_SINGLELINE | DT_NOPREFIX);
 }
 
+TEST_F(LabelDrawing, FitFromADamagedHugeSizeSkipsTheSizesTallerThanTheRoom) {
+  // One measure per size down from 2000000000 would never end; the result is
+  // the one the size-by-size descent gives from any start above it.
+  struct Case {
+    int start;
+    double zoom;
+    int height, fitted;  // drawn font height; size fitted into 40 x 100
+  } cases[] = {{1000, 1.0, -41, 42}, {2000000000, 1.0, -41, 42},
+               {1000, 2.0, -81, 21}, {2000000000, 2.0, -81, 21}};
+  for (const Case& c : cases) {
+    CReportEntityLabel label;
+    label.SetRect(0, 0, 40, 100);
+    label.m_fontSize = c.start;
+    label.m_fitText = 1;
+    label.SetText("ab");
+    m_rec.Clear();
+    label.DrawObject(&m_dc, c.zoom);
+    ASSERT_TRUE(Text());
+    EXPECT_EQ(Text()->font.lfHeight, c.height) << c.start << " at " << c.zoom;
+    EXPECT_EQ(label.GetFittedFontSize(&m_dc, CRect(0, 0, 40, 100), "ab"), c.fitted) << c.start << " at " << c.zoom;
+  }
+}
+
 TEST_F(LabelDrawing, FrameUsesPaddingAndSpacingOtherwise) {
   CReportEntityLabel label;
   label.SetRect(0, 0, 100, 40);
