@@ -17,14 +17,6 @@ constexpr COLORREF kHighlightText = RGB(255, 255, 255);
 UINT LineFormat(const CString& text) { return DT_NOPREFIX | (text.Find('\n') >= 0 ? DT_WORDBREAK : DT_SINGLELINE); }
 }  // namespace
 
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  const long long p = static_cast<long long>(a) * b;
-  const long long q = (p >= 0) == (c > 0) ? (std::llabs(p) + std::llabs(c) / 2) / std::llabs(c)
-                                          : -((std::llabs(p) + std::llabs(c) / 2) / std::llabs(c));
-  return static_cast<int>(q);
-}
-
 CReportEntityLabel::CReportEntityLabel() {
   const CReportEntitySettings& s = ReportEntitySettings();
   SetType("report_label");

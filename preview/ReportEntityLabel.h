@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/draw/Gdi.h"
+#include "platform/window/Window.h"
 #include "preview/DiagramEntity.h"
 
 class CReportEntityLabel : public CDiagramEntity {
@@ -51,5 +52,3 @@ class CReportEntityLabel : public CDiagramEntity {
   int LargestSizeWithin(int size, int room) const;
 };
 
-// (a × b) / c rounded to the nearest, as the platform's MulDiv.
-int MulDiv(int a, int b, int c);

@@ -30,12 +30,6 @@ struct DialogState : ClassData {
   HWND savedFocus = nullptr;
 };
 
-int MulDivRound(int value, int numerator, int denominator) {
-  long long v = static_cast<long long>(value) * numerator;
-  long long half = denominator / 2;
-  return static_cast<int>(v >= 0 ? (v + half) / denominator : -((-v + half) / denominator));
-}
-
 bool CanTakeFocus(HWND h) {
   return IsWindow(h) && (GetWindowLong(h, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(h);
 }
@@ -78,10 +72,10 @@ const DialogTemplate* FindDialogTemplate(UINT id) {
 
 BOOL MapDialogRect(HWND, RECT* rect) {
   if (!rect) return FALSE;
-  rect->left = MulDivRound(rect->left, kBaseUnitX, 4);
-  rect->right = MulDivRound(rect->right, kBaseUnitX, 4);
-  rect->top = MulDivRound(rect->top, kBaseUnitY, 8);
-  rect->bottom = MulDivRound(rect->bottom, kBaseUnitY, 8);
+  rect->left = MulDiv(rect->left, kBaseUnitX, 4);
+  rect->right = MulDiv(rect->right, kBaseUnitX, 4);
+  rect->top = MulDiv(rect->top, kBaseUnitY, 8);
+  rect->bottom = MulDiv(rect->bottom, kBaseUnitY, 8);
   return TRUE;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/window/Window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -10,6 +11,16 @@
 #include "platform/draw/DC.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/WindowInternal.h"
+
+int MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) return -1;
+  const long long p = static_cast<long long>(number) * numerator;
+  const long long d = denominator;
+  const long long q = (std::llabs(p) + std::llabs(d) / 2) / std::llabs(d);
+  const long long r = (p < 0) != (d < 0) ? -q : q;
+  if (r > 2147483647LL || r < -2147483647LL - 1) return -1;
+  return static_cast<int>(r);
+}
 
 namespace {
 

@@ -18,6 +18,10 @@
 #include "platform/UserInterface.h"
 #include "platform/window/WinDefs.h"
 
+// (number x numerator) / denominator rounded half away from zero, as the
+// platform's MulDiv: -1 when the denominator is 0 or the result overflows.
+int MulDiv(int number, int numerator, int denominator);
+
 // Windows.
 HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y,
                     int cx, int cy, HWND parent, HMENU idOrMenu, HINSTANCE instance, void* param);

@@ -1,3 +1,4 @@
+#include <climits>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -215,6 +216,20 @@ TEST_F(Messages, TheCursorFollowsTheWindowUnderTheMouse) {
   HWND edit = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 80, 20, top, ControlId(1), nullptr, nullptr);
   Input::MouseMove(Input::CenterOf(edit));
   EXPECT_EQ(GetCursorName(GetCursor()), "IDC_IBEAM");
+}
+
+TEST(MulDiv, RoundsHalfAwayFromZeroAndRefusesWhatAnIntCannotHold) {
+  struct Case {
+    int number, numerator, denominator, result;
+  } cases[] = {
+      {10, 96, 72, 13},           {-10, 96, 72, -13},        {3, 1, 2, 2},
+      {-3, 1, 2, -2},             {3, 1, -2, -2},            {-3, -1, -2, -2},
+      {7, 5, 0, -1},              {2000000000, 96, 72, -1},  {-2000000000, 96, 72, -1},
+      {2000000000, 2, 4, 1000000000}, {INT_MIN, 1, 1, INT_MIN}, {INT_MIN, -1, 1, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.result)
+        << c.number << " " << c.numerator << " " << c.denominator;
 }
 
 }  // namespace
