@@ -459,13 +459,15 @@ bool CBase::InsertParametresEvenement(int code) {
   CSqlTable* table = GetTable("Evenement_Parametre");
   CSqlEngine* engine = GetEngine();
   if (!table || !engine) return true;
+  bool saved = true;
   for (int r = 0; r < table->GetNbRows(); ++r) {
     if (table->FindColumn("Code_evenement") >= 0) table->SetLong("Code_evenement", r, code);
     if (table->FindColumn("Code_epreuve") >= 0) table->SetLong("Code_epreuve", r, -1);
     if (table->FindColumn("Ordre") >= 0) table->SetLong("Ordre", r, r + 1);
-    engine->Save(table, r);
+    // Every row is tried; one that could not be saved makes the answer false.
+    if (!engine->Save(table, r)) saved = false;
   }
-  return true;
+  return saved;
 }
 
 bool CBase::LoadEpreuveEvenementChallenge(int code, int epreuve) {

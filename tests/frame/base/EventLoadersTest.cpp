@@ -156,6 +156,18 @@ TEST_P(EventLoaders, SkiSchoolTestsAreTheirLevels) {
   EXPECT_TRUE(base().IsEpreuveTestKle());
 }
 
+TEST_P(EventLoaders, ParametersThatCannotBeSavedAnswerFalse) {
+  if (!IsSqlite()) GTEST_SKIP() << "the refusal is a SQLite trigger";
+  Run({"Create Trigger Refus Before Insert On Evenement_Parametre When New.Code_param = 'REFUS' "
+       "Begin Select Raise(Abort, 'refused'); End"});
+  base().SetParametre("REFUS", "1");
+  base().SetParametre("NB", "12");
+  TestUser user;
+  user.Expect(IDOK);  // the engine's report of the refused insert
+  EXPECT_FALSE(base().InsertParametresEvenement(1));
+  EXPECT_EQ(Value("Select Valeur From Evenement_Parametre Where Code_param = 'NB'"), "12");
+}
+
 TEST_P(EventLoaders, ParametersOfTheEvent) {
   CSqlTable& p = Table("Evenement_Parametre");
   EXPECT_EQ(base().GetParametre("COULEUR", "bleu").str(), "bleu");
