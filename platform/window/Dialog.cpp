@@ -1,5 +1,7 @@
 #include "platform/window/Dialog.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -361,8 +363,10 @@ void DDX_Text(CDataExchange* dx, int id, int& value) {
     CString text = GetWindowTextString(h);
     text.Trim();
     char* end = nullptr;
-    long v = std::strtol(text.GetString(), &end, 10);
-    if (text.IsEmpty() || !end || *end != '\0') {
+    errno = 0;
+    long long v = std::strtoll(text.GetString(), &end, 10);
+    // A number the int cannot hold is refused, not wrapped round.
+    if (text.IsEmpty() || !end || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
       AfxMessageBox("Entrez un nombre entier.", MB_ICONEXCLAMATION);
       dx->Fail();
     }

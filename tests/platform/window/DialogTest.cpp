@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "platform/window/Controls.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/Menu.h"
@@ -130,6 +132,40 @@ TEST_F(Dialogs, AFailedValidationKeepsTheDialogOpen) {
   SampleDialog dialog;
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(dialog.name, "COURT");
+}
+
+// The name field of the sample template, read as a whole number.
+class NumberDialog : public CDialog {
+ public:
+  NumberDialog() : CDialog(9001) {}
+  int number = 5;
+  void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, kName, number); }
+};
+
+TEST_F(Dialogs, AWholeNumberBeyondTheIntRangeIsRefusedNotWrapped) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+    int value;
+  } cases[] = {{"-2147483648", true, INT_MIN}, {"2147483647", true, INT_MAX},
+               {"2147483648", false, 7},       {"99999999999", false, 7}, {"12x", false, 7}};
+  for (const Case& c : cases) {
+    TestUser user;
+    user.ExpectDialog("Fiche", [&](HWND w) {
+      DialogDriver d(w);
+      d.TypeInto(kName, c.typed);
+      d.Click(IDOK);
+    });
+    if (!c.accepted)
+      user.Expect(IDOK, "Entrez un nombre entier.").ExpectDialog("Fiche", [](HWND w) {
+        DialogDriver d(w);
+        d.TypeInto(kName, "7");
+        d.Click(IDOK);
+      });
+    NumberDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK) << c.typed;
+    EXPECT_EQ(dialog.number, c.value) << c.typed;
+  }
 }
 
 TEST_F(Dialogs, TabFollowsTheTemplateOrderAndSkipsDisabledControls) {
