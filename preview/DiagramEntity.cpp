@@ -1,5 +1,6 @@
 #include "preview/DiagramEntity.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -66,6 +67,12 @@ int LeadingInt(const CString& text) {
     if (v > 0x7FFFFFFF) v = 0x7FFFFFFF;
   }
   return static_cast<int>(negative ? -v : v);
+}
+
+int LayoutLengthPixels(const CString& text, double pixelsPerUnit) {
+  const double v = pixelsPerUnit * std::atof(text.GetString()) + 0.5;
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::clamp(v, -2147483647.0, 2147483647.0));
 }
 
 int ZoomRound(double value) { return static_cast<int>(value + 0.5); }

@@ -50,6 +50,9 @@ CString UnescapeLayoutText(const CString& text);
 void Tokenize(const CString& text, const CString& separator, CStringArray& pieces);
 // The base-10 integer at the start of a text: optional sign, digits.
 int LeadingInt(const CString& text);
+// A decimal length of a layout line in pixels, at so many pixels per unit,
+// rounded half up; held to the int range, 0 when it is no number.
+int LayoutLengthPixels(const CString& text, double pixelsPerUnit);
 // Canvas value times zoom, rounded half up.
 int ZoomRound(double value);
 

@@ -1,7 +1,5 @@
 #include "preview/ReportEntityBox.h"
 
-#include <cstdlib>
-
 #include "platform/draw/DC.h"
 #include "preview/ReportEntitySettings.h"
 #include "preview/ScreenResolution.h"
@@ -14,8 +12,6 @@ CString PixelsAsInches(int pixels) {
   s.Format("%f", static_cast<double>(pixels) / GetScreenPpi());
   return s;
 }
-
-int InchesAsPixels(double inches) { return static_cast<int>(GetScreenPpi() * inches + 0.5); }
 
 CReportEntityBox::CReportEntityBox() {
   const CReportEntitySettings& s = ReportEntitySettings();
@@ -56,7 +52,7 @@ BOOL CReportEntityBox::FromString(const CString& text) {
   Tokenize(data, ",", f);
   f.SetSize(std::max(f.GetSize(), 6));
   m_border = LeadingInt(f[0]);
-  m_borderThickness = InchesAsPixels(std::atof(f[1]));
+  m_borderThickness = LayoutLengthPixels(f[1], GetScreenPpi());
   m_borderStyle = LeadingInt(f[2]);
   m_borderColor = static_cast<COLORREF>(LeadingInt(f[3]));
   m_fill = LeadingInt(f[4]);

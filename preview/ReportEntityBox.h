@@ -33,6 +33,6 @@ class CReportEntityEllipse : public CReportEntityBox {
   void Draw(CDC* dc, const CRect& rect) override;
 };
 
-// Lengths in layout lines: pixels as inches and back at the screen resolution.
+// Lengths in layout lines: pixels as inches at the screen resolution (read
+// back with LayoutLengthPixels).
 CString PixelsAsInches(int pixels);
-int InchesAsPixels(double inches);

@@ -1,10 +1,9 @@
 #include "preview/ReportEntityLine.h"
 
-#include <cstdlib>
-
 #include "platform/draw/DC.h"
 #include "preview/ReportEntityBox.h"
 #include "preview/ReportEntitySettings.h"
+#include "preview/ScreenResolution.h"
 
 IMPLEMENT_DYNAMIC(CReportEntityLine, CDiagramLine)
 
@@ -38,7 +37,7 @@ BOOL CReportEntityLine::FromString(const CString& text) {
   CStringArray f;
   Tokenize(data, ",", f);
   f.SetSize(std::max(f.GetSize(), 3));
-  m_thickness = InchesAsPixels(std::atof(f[0]));
+  m_thickness = LayoutLengthPixels(f[0], GetScreenPpi());
   m_style = LeadingInt(f[1]);
   m_color = static_cast<COLORREF>(LeadingInt(f[2]));
   return TRUE;

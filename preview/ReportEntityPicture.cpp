@@ -1,7 +1,5 @@
 #include "preview/ReportEntityPicture.h"
 
-#include <cstdlib>
-
 #include "platform/Paths.h"
 #include "platform/draw/DC.h"
 #include "frame/SharedHelpers.h"
@@ -85,7 +83,7 @@ BOOL CReportEntityPicture::FromString(const CString& text) {
   Tokenize(data, ",", f);
   f.SetSize(std::max(f.GetSize(), 6));
   m_border = LeadingInt(f[0]);
-  m_borderThickness = static_cast<int>(PixelsPerCm() * std::atof(f[1]) + 0.5);
+  m_borderThickness = LayoutLengthPixels(f[1], PixelsPerCm());
   m_borderStyle = LeadingInt(f[2]);
   m_borderColor = static_cast<COLORREF>(LeadingInt(f[3]));
   SetFileName(UnescapeLayoutText(f[4]));

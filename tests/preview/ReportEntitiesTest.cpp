@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/Paths.h"
 
 #include "platform/draw/DC.h"
@@ -36,6 +38,26 @@ TEST(ReportEntities, ThicknessesTravelAsInchesAt96Ppi) {
   EXPECT_EQ(lineBack.GetRect(), CRect(100, 50, 10, 5)) << "a line keeps its ends";
   EXPECT_EQ(lineBack.m_thickness, 2);
   EXPECT_EQ(lineBack.m_style, PS_DOT);
+}
+
+TEST(ReportEntities, ADamagedThicknessIsHeldToTheIntRange) {
+  struct Case {
+    const char* thickness;
+    int pixels;
+  } cases[] = {{"0.03125", 3}, {"1e300", INT_MAX}, {"-1e300", INT_MIN + 1}, {"nan", 0}, {"inf", INT_MAX}};
+  for (const Case& c : cases) {
+    const CString t = c.thickness;
+    CReportEntityBox box;
+    ASSERT_TRUE(box.FromString("report_box:1,2,3,4,,0,1," + t + ",0,0,0,0;"));
+    EXPECT_EQ(box.m_borderThickness, c.pixels) << c.thickness;
+    CReportEntityLine line;
+    ASSERT_TRUE(line.FromString("report_line:1,2,3,4,,0," + t + ",0,0;"));
+    EXPECT_EQ(line.m_thickness, c.pixels) << c.thickness;
+    CReportEntityPicture pic;
+    ASSERT_TRUE(pic.FromString("picture:1,2,3,4,,0,1," + t + ",0,0,,1"));
+    if (c.pixels == 3) continue;  // centimetres there
+    EXPECT_EQ(pic.m_borderThickness, c.pixels) << c.thickness;
+  }
 }
 
 TEST(ReportEntities, PictureLineInCentimetresAndOffsets) {
