@@ -79,11 +79,6 @@ CDiagramEntityContainer::CDiagramEntityContainer(CDiagramEntityContainer* master
 
 CDiagramEntityContainer::~CDiagramEntityContainer() {
   RemoveAll();
-  if (!m_master) {
-    // Objects still registered (never placed on a page) die with the master.
-    for (CObject*& o : m_objects) delete o;
-    m_objects.RemoveAll();
-  }
   ClearUndo();
   ClearRedo();
 }
@@ -147,8 +142,16 @@ void CDiagramEntityContainer::RemoveAt(int index) {
 }
 
 void CDiagramEntityContainer::RemoveAll() {
-  if (m_master)
+  if (m_master) {
     while (m_objects.GetSize() > 0) RemoveAt(m_objects.GetSize() - 1);
+  } else {
+    // The master owns what its pages have not removed yet: without pages (a
+    // canvas on a page of its own) that is every object, which would leak.
+    for (CObject*& o : m_objects) {
+      delete o;
+      o = nullptr;
+    }
+  }
   m_objects.RemoveAll();
   SetModified(TRUE);
 }

@@ -159,6 +159,36 @@ TEST(Undo, DepthKeepsTheNewestSnapshots) {
     EXPECT_EQ(p.master.GetAt(p.page.GetAt(i)->m_masterIndex), p.page.GetAt(i));
 }
 
+// Counts the objects alive, to see who deletes them.
+struct Counted : CDiagramEntity {
+  static inline int alive = 0;
+  Counted() { ++alive; }
+  ~Counted() override { --alive; }
+  CDiagramEntity* Clone() override {
+    auto* c = new Counted;
+    c->Copy(this);
+    return c;
+  }
+};
+
+TEST(Page, APageWithoutMasterOwnsItsObjectsThroughUndoAndDestruction) {
+  {
+    CDiagramEntityContainer page(nullptr, 1);  // as a canvas of its own keeps it
+    page.SetUndoDepth(4);
+    page.Add(new Counted);
+    page.Snapshot();
+    page.Add(new Counted);
+    EXPECT_EQ(Counted::alive, 3) << "two objects and one snapshot clone";
+    page.Undo();
+    EXPECT_EQ(page.GetSize(), 1);
+    EXPECT_EQ(Counted::alive, 3) << "one object and the two of the redo snapshot";
+    page.RemoveAll();
+    EXPECT_EQ(Counted::alive, 2);
+    page.Add(new Counted);
+  }
+  EXPECT_EQ(Counted::alive, 0);
+}
+
 TEST(Undo, DepthZeroRecordsNothing) {
   Pages p;
   p.Box(p.page, 0, 0, 1, 1);
