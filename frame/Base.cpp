@@ -7,6 +7,7 @@
 
 #include "frame/ActivityCodes.h"
 #include "frame/LoaderText.h"
+#include "frame/SharedHelpers.h"
 #include "platform/Profile.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlValues.h"
@@ -24,11 +25,6 @@ CString ConfiguredSeason() {
   CString text;
   text.Format("%d", season);
   return text;
-}
-
-CString FieldText(const CSqlRecord& record, const char* column) {
-  int i = record.Find(column);
-  return i < 0 ? CString() : record.GetField(i)->GetText();
 }
 
 void SetWidth(CSqlTable* table, const char* column, int width) {
@@ -118,14 +114,14 @@ int CBase::Count(const CString& sql) {
 
 CString CBase::GetEvenementText(const char* column) const {
   CSqlTable* table = GetTable("Evenement");
-  return table ? FieldText(table->GetRecord(), column) : CString();
+  return table ? RecordText(table->GetRecord(), column) : CString();
 }
 
 CString CBase::GetEpreuveText(const char* column) const {
   CSqlTable* table = GetTable("Epreuve");
   if (!table) return CString();
   if (table->GetNbRows() > 0) return table->GetString(column, 0);
-  return FieldText(table->GetRecord(), column);
+  return RecordText(table->GetRecord(), column);
 }
 
 CString CBase::GetCodeActivite() const { return GetEvenementText("Code_activite"); }
@@ -517,7 +513,7 @@ CString CBase::GetCodeClubPerformancePistara(const char* coureur) {
   CSqlTable* table = GetTable("Performance_Pistara");
   CSqlEngine* engine = GetEngine();
   if (!table || !engine || table->GetRecord().Find("Code_evenement1") < 0) return CString();
-  int code = std::atoi(FieldText(table->GetRecord(), "Code_evenement1"));
+  int code = std::atoi(RecordText(table->GetRecord(), "Code_evenement1"));
   if (code <= 0) return CString();
   CSqlRecord record;
   record.AddField(new CSqlField(new CSqlChar(100), "Code"));

@@ -55,6 +55,10 @@ class CBase : public CSqlBase {
   void SetSearchMode(char mode) { m_searchMode = mode; }
 
   // The current event and race.
+  // A column of the current race (row 0 of Epreuve, or its record without
+  // rows) and of the current event, as text; empty when there is none.
+  CString GetEpreuveText(const char* column) const;
+  CString GetEvenementText(const char* column) const;
   CString GetCodeActivite() const;
   CString GetCodeEntite() const;
   CString GetCodeSaison() const;
@@ -273,9 +277,6 @@ class CBase : public CSqlBase {
   bool LoadRecord(const char* table, const CString& sql);
   // "Select count(*) ..." read into a one-field record.
   int Count(const CString& sql);
-  // The current race: row 0 of Epreuve, or its record without rows.
-  CString GetEpreuveText(const char* column) const;
-  CString GetEvenementText(const char* column) const;
   CSqlTable* GetOrCreateCategorieCopy(const char* name);
   bool CheckReferenceSchema();
   // The steps of CopyEvenement after the event row (false at the first

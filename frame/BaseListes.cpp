@@ -4,6 +4,7 @@
 
 #include "frame/Base.h"
 #include "frame/LoaderText.h"
+#include "frame/SharedHelpers.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
@@ -14,11 +15,6 @@ using loader::Int;
 using loader::Text;
 
 namespace {
-
-CString RecordText(const CSqlRecord& record, const char* column) {
-  int i = record.Find(column);
-  return i < 0 ? CString() : record.GetField(i)->GetText();
-}
 
 bool RecordNull(const CSqlRecord& record, const char* column) {
   int i = record.Find(column);

@@ -98,17 +98,13 @@ bool CBase::LoadPointsCoureursListe() {
   CSqlTable* epreuve = GetTable("Epreuve");
   CSqlTable* classement = GetTable("Classement_Coureur");
   if (!evenement || !epreuve || !classement) return true;
-  auto text = [](const CSqlRecord& r, const char* column) {
-    int i = r.Find(column);
-    return i < 0 ? CString() : r.GetField(i)->GetText();
-  };
   const CSqlRecord& ev = evenement->GetRecord();
-  CString activite = text(ev, "Code_activite"), entite = text(ev, "Code_entite");
-  CString liste = text(ev, "Code_liste");
+  CString activite = RecordText(ev, "Code_activite"), entite = RecordText(ev, "Code_entite");
+  CString liste = RecordText(ev, "Code_liste");
   if (liste.IsEmpty()) liste = "-1";
   const CSqlRecord& ep = epreuve->GetRecord();
-  CString type = GetCodePointsDiscipline(entite, text(ep, "Code_grille_categorie"),
-                                         text(ep, "Code_discipline"), activite);
+  CString type = GetCodePointsDiscipline(entite, RecordText(ep, "Code_grille_categorie"),
+                                         RecordText(ep, "Code_discipline"), activite);
 
   LoadTableEvenement("Resultat", ev.Find("Code") >= 0 ? ev.GetLong("Code") : -1);
   CSqlTable* resultat = GetTable("Resultat");
@@ -137,8 +133,8 @@ bool CBase::LoadPointsCoureursListe() {
       if (type == "FAU" && coureur.Left(3) == "FAE") used = "AAU";
       LoadClassementCoureur(coureur, used, liste);
       const CSqlRecord& rc = classement->GetRecord();
-      found = text(rc, "Code_coureur") == coureur && !coureur.IsEmpty();
-      if (found) points = text(rc, "Pts");
+      found = RecordText(rc, "Code_coureur") == coureur && !coureur.IsEmpty();
+      if (found) points = RecordText(rc, "Pts");
     }
     if (point >= 0) {
       if (found && !points.IsEmpty())

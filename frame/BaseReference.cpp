@@ -1,6 +1,7 @@
 // The loaders of the reference grids, category assignment and the stations.
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
+#include "frame/SharedHelpers.h"
 #include "frame/LoaderText.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlTable.h"
@@ -16,11 +17,6 @@ namespace {
 CString KeyConditions(const char* a, const char* e, const char* s) {
   return "Where Code_activite = '" + Text(a) + "' And Code_entite = '" + Text(e) +
          "' And Code_saison = '" + Text(s);
-}
-
-CString RecordText(const CSqlRecord& record, const char* column) {
-  int i = record.Find(column);
-  return i < 0 ? CString() : record.GetField(i)->GetText();
 }
 
 }  // namespace

@@ -228,6 +228,11 @@ CString MinNumericText(const CString& a, const CString& b) {
   return std::atof(a) < std::atof(b) ? a : b;
 }
 
+CString RecordText(const CSqlRecord& record, const char* column) {
+  int i = record.Find(column);
+  return i < 0 ? CString() : record.GetField(i)->GetText();
+}
+
 CString FormatUnsigned(uint32_t n) { return FormatUInt("%-lu", n); }
 
 bool IsEmailAddress(const char* text) {

@@ -16,6 +16,7 @@
 
 class CComboBox;
 class CSqlDate;
+class CSqlRecord;
 class CSqlTable;
 
 // ---- folders, paths and files
@@ -84,6 +85,8 @@ bool IsAllDigits(const char* text);
 // A two-digit birth year: 20yy unless that is after the current year, else 19yy.
 int ExpandYear(int year);
 CString MinNumericText(const CString& a, const CString& b);
+// The text of a record's column, empty when the record has no such column.
+CString RecordText(const CSqlRecord& record, const char* column);
 CString FormatUnsigned(uint32_t n);
 bool IsEmailAddress(const char* text);
 // A key for comparing people's names: no blanks or punctuation, no accents, upper case.

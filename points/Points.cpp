@@ -14,17 +14,9 @@
 
 namespace {
 
-CString RecordText(const CSqlRecord& record, const char* column) {
-  int i = record.Find(column);
-  return i < 0 ? CString() : record.GetField(i)->GetText();
-}
-
-// The current race's column: row 0 of Epreuve, or its record.
-CString EpreuveText(CBase* base, const char* column) {
-  CSqlTable* epreuve = base ? base->GetTable("Epreuve") : nullptr;
-  if (!epreuve) return CString();
-  if (epreuve->GetNbRows() > 0) return epreuve->GetString(column, 0);
-  return RecordText(epreuve->GetRecord(), column);
+// The current race's column (empty without a database).
+CString EpreuveText(const CBase* base, const char* column) {
+  return base ? base->GetEpreuveText(column) : CString();
 }
 
 int32_t TimeAt(const CSqlTable& table, int column, int row) {

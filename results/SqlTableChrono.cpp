@@ -7,6 +7,7 @@
 
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
+#include "frame/SharedHelpers.h"
 #include "platform/DataFormat.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlValues.h"
@@ -23,11 +24,6 @@ int32_t LeadingDigits(const char* text) {
     if (n > INT32_MAX) return INT32_MAX;
   }
   return static_cast<int32_t>(n);
-}
-
-CString RecordText(const CSqlRecord& record, const char* column) {
-  int i = record.Find(column);
-  return i < 0 ? CString() : record.GetField(i)->GetText();
 }
 
 }  // namespace

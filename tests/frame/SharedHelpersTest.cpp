@@ -12,6 +12,9 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "sql/SqlDate.h"
+#include "sql/SqlNumeric.h"
+#include "sql/SqlRecord.h"
+#include "sql/SqlText.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -126,6 +129,17 @@ TEST(Texts, WidthsDigitsNumbersAndAddresses) {
       {"jean@club.", false}, {"x@y.z", true}, {"", false},
   };
   for (const Mail& m : mails) EXPECT_EQ(m.ok, IsEmailAddress(m.text)) << m.text;
+}
+
+// A column that the record lacks reads as an empty text, never as an error.
+TEST(Texts, RecordColumnsAsText) {
+  CSqlRecord record;
+  record.AddField(new CSqlField(new CSqlLong, "Code"));
+  record.AddField(new CSqlField(new CSqlString, "Nom"));
+  record.SetLong("Code", 12);
+  EXPECT_EQ(RecordText(record, "Code"), CString("12"));
+  EXPECT_EQ(RecordText(record, "Nom"), CString());
+  EXPECT_EQ(RecordText(record, "Absente"), CString());
 }
 
 TEST(Texts, NameKeysIgnoreAccentsAndPunctuation) {
