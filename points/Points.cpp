@@ -19,10 +19,6 @@ CString EpreuveText(const CBase* base, const char* column) {
   return base ? base->GetEpreuveText(column) : CString();
 }
 
-int32_t TimeAt(const CSqlTable& table, int column, int row) {
-  return table.IsNullAt(column, row) ? 0 : table.GetLongAt(column, row);
-}
-
 // A profile number of the jump scoring, its default when missing or empty.
 double ProfileNumber(const char* key, double defaultValue) {
   CString text = GetProfileString("COMBI_SAUT", key, "");

@@ -13,10 +13,6 @@ namespace {
 
 CString Run(const char* name, int n) { return CString(name) + FormatInt("%-d", n); }
 
-int32_t TimeAt(const CSqlTable& table, int column, int row) {
-  return table.IsNullAt(column, row) ? 0 : table.GetLongAt(column, row);
-}
-
 // Two positive times added; a sum past the largest time stays the largest
 // time, never wrapping into a negative number, which would read as a status.
 int32_t AddTimes(int32_t a, int32_t b) {

@@ -89,6 +89,10 @@ double CSqlTableChrono::NumberAt(const CSqlTable& table, int column, int row) {
   return value->GetType() == SqlTypeDouble ? value->GetDouble() : value->GetLong();
 }
 
+int32_t CSqlTableChrono::TimeAt(const CSqlTable& table, int column, int row) {
+  return table.IsNullAt(column, row) ? 0 : table.GetLongAt(column, row);
+}
+
 void CSqlTableChrono::RankColumn(int rankColumn, int valueColumn, const char* categ,
                                  const char* sexe, bool keepOrder) {
   if (!GetColumn(rankColumn) || !GetColumn(valueColumn)) return;

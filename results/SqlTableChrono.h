@@ -162,6 +162,8 @@ class CSqlTableChrono : public CSqlTable {
 
   // A numeric cell as a real whatever its type (0 for a text or no cell).
   static double NumberAt(const CSqlTable& table, int column, int row);
+  // A time cell in milliseconds, 0 for a null or missing cell.
+  static int32_t TimeAt(const CSqlTable& table, int column, int row);
 
  private:
   void AddLoadMessage(const CString& line);
