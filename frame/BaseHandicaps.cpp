@@ -80,7 +80,11 @@ int CBase::LoadMedailles(const char* discipline, const char* saison) {
     if (open <= 0 || close < 0) continue;
     table->SetString("Info", r, libelle.Mid(open + 1, close - open - 1));
     table->SetString("Libelle", r, libelle.Left(open));
-    int m = static_cast<int>(table->GetDouble("Borne_sup", r) * 1000.0);
+    // A bound too large for whole thousandths, or no number at all, is
+    // kept as read rather than converted out of range.
+    const double thousandths = table->GetDouble("Borne_sup", r) * 1000.0;
+    if (!(std::fabs(thousandths) < 2147483647.0)) continue;
+    int m = static_cast<int>(thousandths);
     table->SetDouble("Borne_sup", r, m / 1000 + (m % 1000 >= 500 ? 1 : 0));
   }
   return count;

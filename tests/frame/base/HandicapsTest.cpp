@@ -78,6 +78,12 @@ TEST_P(HandicapsTest, MedalThresholdsOfOldSeasonsAndBracketedLabels) {
   EXPECT_TRUE(medailles.IsNull("Info", 2));
   EXPECT_DOUBLE_EQ(medailles.GetDouble("Borne_sup", 2), 13.7);
 
+  // A bound beyond whole thousandths is kept as it is.
+  Run({std::string(head) + "('H', 'A', 'Comete [1]', 1e12)"});
+  ASSERT_EQ(base().LoadMedailles("H", "2027"), 1);
+  EXPECT_EQ(medailles.GetString("Libelle", 0), "Comete ");
+  EXPECT_DOUBLE_EQ(medailles.GetDouble("Borne_sup", 0), 1e12);
+
   Run({std::string(head) + "('ZDOR', 'Z', 'Or', 40)", std::string(head) + "('ZDOR', 'Y', 'Or', 35)"});
   EXPECT_TRUE(base().LoadMedaillesZdor());
   EXPECT_EQ(medailles.GetRecord().GetString("Code"), "Y");
