@@ -101,7 +101,8 @@ TEST_F(Toolkit, ADisabledKeyButtonIsEngravedWithoutBold) {
 
 TEST_F(Toolkit, ACaptionWithoutMarksIsTheKitsOwn) {
   ButtonFixture f("Imprimer");
-  auto texts = Texts(f.Paint());
+  DrawRecorder r = f.Paint();  // the calls live in the recorder: keep it
+  auto texts = Texts(r);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0]->text, "Imprimer");
   EXPECT_TRUE(texts[0]->format & DT_CENTER);
