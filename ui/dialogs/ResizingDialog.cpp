@@ -236,7 +236,10 @@ BOOL CResizingDialog::ProcessKeyBinding(UINT vk) {
   for (int i = 0; i < m_keyBindings.GetSize(); ++i) {
     CKeyDialog* k = m_keyBindings[i];
     if (k->m_key != static_cast<int>(vk) || k->m_ctrl != ctrl || k->m_shift != shift || k->m_alt != alt) continue;
-    if (k->m_handler) (this->*(k->m_handler))();
+    // Called through a copy: g++ 12 with address and undefined-behaviour
+    // checks together miscompiles a call through the member of k.
+    const CKeyDialog::Handler handler = k->m_handler;
+    if (handler) (this->*handler)();
     return TRUE;
   }
   return FALSE;
