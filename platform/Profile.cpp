@@ -54,9 +54,17 @@ std::map<std::string, std::weak_ptr<IniDocument>>& Registry() {
 }
 
 std::mutex g_profileMutex;
-CString g_profileName;
-// The profile store stays alive between calls so that it is read only once.
-std::shared_ptr<IniDocument> g_profile;
+// Built on first use: the application object sets the profile name while the
+// library's globals are still being constructed, in an order the link decides.
+struct ProfileState {
+  CString name;
+  // The profile store stays alive between calls so that it is read only once.
+  std::shared_ptr<IniDocument> store;
+};
+ProfileState& Profile() {
+  static ProfileState state;
+  return state;
+}
 
 }  // namespace
 
@@ -285,21 +293,22 @@ std::vector<CString> IniDocument::GetSectionKeys(const char* section) {
 
 void SetProfileName(const CString& path) {
   std::lock_guard<std::mutex> lock(g_profileMutex);
-  g_profileName = path;
-  g_profile.reset();
+  Profile().name = path;
+  Profile().store.reset();
 }
 
 CString GetProfileName() {
   std::lock_guard<std::mutex> lock(g_profileMutex);
-  if (g_profileName.IsEmpty()) return Paths::AppFolder() + Paths::ModuleName() + ".ini";
-  return g_profileName;
+  if (Profile().name.IsEmpty()) return Paths::AppFolder() + Paths::ModuleName() + ".ini";
+  return Profile().name;
 }
 
 std::shared_ptr<IniDocument> GetProfileDocument() {
   CString name = GetProfileName();
   std::lock_guard<std::mutex> lock(g_profileMutex);
-  if (!g_profile || g_profile->GetPath() != name) g_profile = IniDocument::Open(name);
-  return g_profile;
+  std::shared_ptr<IniDocument>& store = Profile().store;
+  if (!store || store->GetPath() != name) store = IniDocument::Open(name);
+  return store;
 }
 
 CString GetProfileString(const char* section, const char* key, const char* defaultValue) {
