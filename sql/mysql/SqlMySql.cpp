@@ -2,6 +2,7 @@
 
 #include <mysql.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "platform/UserInterface.h"
@@ -253,7 +254,9 @@ namespace {
 
 // The value class of a result column, by the client library's type code.
 CSqlData* ValueForColumn(const MYSQL_FIELD& f, bool showErrors) {
-  const int length = static_cast<int>(f.length);
+  // A LONGTEXT or LONGBLOB declares 4 GiB, which does not fit an int: held
+  // to the int range (the text classes cap their buffer themselves).
+  const int length = f.length > static_cast<unsigned long>(INT_MAX) ? INT_MAX : static_cast<int>(f.length);
   switch (f.type) {
     case MYSQL_TYPE_SHORT:
     case MYSQL_TYPE_LONG:

@@ -123,6 +123,16 @@ TEST_F(MySqlEngineTest, SelectTableBuildsColumnsFromTheResult) {
   EXPECT_EQ(table->GetValue("dt", 0)->StorageText().Left(10), "2024/01/31");
 }
 
+TEST_F(MySqlEngineTest, ALongTextColumnIsReadWhole) {
+  // LONGTEXT declares 4 GiB: its length once wrapped to a text of one byte.
+  db().Run("Create Table t (l longtext); Insert Into t Values (Repeat('abc', 1000))");
+  engine->SetShowErrors(false);
+  std::unique_ptr<CSqlTable> table(engine->SelectTable("Select * From t"));
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->GetNbRows(), 1);
+  EXPECT_EQ(table->GetString("l", 0).GetLength(), 3000);
+}
+
 TEST_F(MySqlEngineTest, ConnectParsesTheServerAndCanBeRetried) {
   TestUser user;
   CSqlMySql own("MySQL");
