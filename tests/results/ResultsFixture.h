@@ -20,14 +20,7 @@
 #include "sql/mysql/SqlMySql.h"
 #include "sql/registry/SqlDriver.h"
 #include "sql/sqlite/SqlSqlite.h"
-#include "tests/support/ServerSupport.h"
-#include "tests/support/TestSupport.h"
-
-enum class Engine { Sqlite, MySql };
-
-inline std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
-  return info.param == Engine::Sqlite ? "Sqlite" : "MariaDb";
-}
+#include "tests/support/LocalDatabase.h"
 
 // Milliseconds of a time written "m:ss.cc" or "ss.cc".
 inline int Ms(const char* text) {
@@ -43,24 +36,9 @@ class ResultsTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
     InstallPointsComputations();
-    CSqlEngine* engine = nullptr;
-    if (GetParam() == Engine::Sqlite) {
-      m_dir = std::make_unique<TempDir>();
-      ASSERT_EQ(sqlite3_open(m_dir->file("results.db").c_str(), &m_sqlite), SQLITE_OK);
-      auto* lite = new CSqlSqlite("SQLite");
-      lite->AttachHandle(m_sqlite);
-      sqlite3_trace_v2(m_sqlite, SQLITE_TRACE_STMT, &ResultsTest::Trace, this);
-      engine = lite;
-    } else {
-      NIVALO_REQUIRE_MARIADB(m_settings);
-      m_mariadb = std::make_unique<MariaDbDatabase>(m_settings);
-      ASSERT_TRUE(m_mariadb->ok()) << m_mariadb->error();
-      auto* mysql = new CSqlMySqlChrono("MySQL");
-      mysql->Attach(m_mariadb->OpenConnection());
-      engine = mysql;
-    }
-    theSqlDriver.SetLocalEngine(engine);
-    theSqlDriver.SetCurrentEngine(engine);
+    m_db.Open(GetParam(), "results.db");
+    if (IsSkipped() || HasFatalFailure()) return;
+    CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
     ASSERT_TRUE(schema::CreateReferenceSchema(*engine)) << engine->GetErrorText().str();
     m_base = std::make_unique<CBase>();
     engine->ReadSchema(m_base.get());
@@ -69,10 +47,7 @@ class ResultsTest : public ::testing::TestWithParam<Engine> {
 
   void TearDown() override {
     m_base.reset();
-    theSqlDriver.SetLocalEngine(nullptr);
-    theSqlDriver.SetCurrentEngine(nullptr);
-    if (m_sqlite) sqlite3_close(m_sqlite);
-    m_mariadb.reset();
+    m_db.Close();
   }
 
   CBase& base() { return *m_base; }
@@ -129,7 +104,7 @@ class ResultsTest : public ::testing::TestWithParam<Engine> {
     EXPECT_TRUE(base().LoadEvenement(1));
     base().LoadEpreuves(1);
     base().SetManche(manche);
-    m_sent.clear();
+    m_db.Sent().clear();
     return std::make_unique<CSqlTableChrono>(&base(), classify);
   }
 
@@ -147,28 +122,14 @@ class ResultsTest : public ::testing::TestWithParam<Engine> {
 
  protected:
   // The statements sent since the last load (SQLite only).
-  const std::vector<std::string>& Sent() const { return m_sent; }
+  const std::vector<std::string>& Sent() { return m_db.Sent(); }
   bool IsSqlite() const { return GetParam() == Engine::Sqlite; }
 
  private:
-  static int Trace(unsigned, void* self, void*, void* sql) {
-    static_cast<ResultsTest*>(self)->m_sent.emplace_back(static_cast<const char*>(sql));
-    return 0;
-  }
-
-  MariaDbSettings m_settings;
-  std::unique_ptr<TempDir> m_dir;
-  std::unique_ptr<MariaDbDatabase> m_mariadb;
-  sqlite3* m_sqlite = nullptr;
+  LocalDatabase m_db;
   std::unique_ptr<CBase> m_base;
   std::string m_activite = "ALP";
-  std::vector<std::string> m_sent;
 };
-
-#define NIVALO_SQLITE_ONLY(suite) \
-  INSTANTIATE_TEST_SUITE_P(Engines, suite, ::testing::Values(Engine::Sqlite), EngineName)
-#define NIVALO_BOTH_ENGINES(suite) \
-  INSTANTIATE_TEST_SUITE_P(Engines, suite, ::testing::Values(Engine::Sqlite, Engine::MySql), EngineName)
 
 // An in-memory results table without a database, for the operations that
 // do not reach one: columns given as "name:type" (t time, r rank, i long,
