@@ -86,33 +86,69 @@ struct EntryWord {
   const char* word;
   int32_t status;
   bool takesNumber;  // the three-letter words read a number after them
+  // The lowest number the word's status reaches with its number: the status
+  // stays above the next status of the table (DSQ12 is -812, DSQ100 would be
+  // OUT; OUT10 would be DQB).
+  int32_t lowest;
 };
 
 constexpr EntryWord kEntryWords[] = {
-    {"ABD", ChronoAbd, true},     {"CHUTE", ChronoChute, false}, {"ABSCM", ChronoAbscm, false},
-    {"RAY", ChronoRay, false},    {"DIS", ChronoDis, false},     {"FXDP", ChronoFxDp, false},
-    {"DES", ChronoDes, true},     {"DSQ", ChronoDsq, true},      {"OUT", ChronoOut, true},
-    {"IPD", ChronoIpd, true},     {"ABS", ChronoAbs, true},      {"EL10", -10000, false},
-    {"EL11", -11000, false},      {"EL12", -12000, false},       {"EL1", -1000, false},
-    {"EL2", -2000, false},        {"EL3", -3000, false},         {"EL4", -4000, false},
-    {"EL5", -5000, false},        {"EL6", -6000, false},         {"EL7", -7000, false},
-    {"EL8", -8000, false},        {"EL9", -9000, false},         {"DNF", ChronoAbd, true},
-    {"NPS", ChronoIpd, true},     {"DNS", ChronoAbs, true},      {"DIC", ChronoDic, true},
-    {"DQB", ChronoDqb, true},
+    {"ABD", ChronoAbd, true, -599},    {"CHUTE", ChronoChute, false, 0},
+    {"ABSCM", ChronoAbscm, false, 0},  {"RAY", ChronoRay, false, 0},
+    {"DIS", ChronoDis, false, 0},      {"FXDP", ChronoFxDp, false, 0},
+    {"DES", ChronoDes, true, -799},    {"DSQ", ChronoDsq, true, -899},
+    {"OUT", ChronoOut, true, -909},    {"IPD", ChronoIpd, true, -699},
+    {"ABS", ChronoAbs, true, -649},    {"EL10", -10000, false, 0},
+    {"EL11", -11000, false, 0},        {"EL12", -12000, false, 0},
+    {"EL1", -1000, false, 0},          {"EL2", -2000, false, 0},
+    {"EL3", -3000, false, 0},          {"EL4", -4000, false, 0},
+    {"EL5", -5000, false, 0},          {"EL6", -6000, false, 0},
+    {"EL7", -7000, false, 0},          {"EL8", -8000, false, 0},
+    {"EL9", -9000, false, 0},          {"DNF", ChronoAbd, true, -599},
+    {"NPS", ChronoIpd, true, -699},    {"DNS", ChronoAbs, true, -649},
+    {"DIC", ChronoDic, true, -909},    {"DQB", ChronoDqb, true, -999},
 };
 
-constexpr EntryWord kGridWords[] = {
-    {"ABD", ChronoAbd, false},    {"CHUTE", ChronoChute, false}, {"ABSCM", ChronoAbscm, false},
-    {"RAY", ChronoRay, false},    {"DIS", ChronoDis, false},     {"FXDP", ChronoFxDp, false},
-    {"IPD1", -651, false},        {"IPD2", -652, false},         {"ABS", ChronoAbs, false},
-    {"DSQ", ChronoDsq, false},    {"NT", ChronoNt, false},       {"NQ", ChronoNq, false},
-    {"DES", ChronoDes, false},
+struct GridWord {
+  const char* word;
+  int32_t status;
 };
+
+constexpr GridWord kGridWords[] = {
+    {"ABD", ChronoAbd},   {"CHUTE", ChronoChute}, {"ABSCM", ChronoAbscm}, {"RAY", ChronoRay},
+    {"DIS", ChronoDis},   {"FXDP", ChronoFxDp},   {"IPD1", -651},         {"IPD2", -652},
+    {"ABS", ChronoAbs},   {"DSQ", ChronoDsq},     {"NT", ChronoNt},       {"NQ", ChronoNq},
+    {"DES", ChronoDes},
+};
+
+// Typed numbers are held to this magnitude: anything larger is no time
+// whatever its unit, and every product with a unit stays inside 64 bits.
+constexpr int64_t kNumberCap = int64_t{1} << 31;
 
 // A typed total beyond the 32-bit range is no time at all.
 bool FitsTime(int64_t total) { return total <= std::numeric_limits<int32_t>::max(); }
 
-int64_t PieceNumber(const std::string& piece) { return std::atoi(piece.c_str()); }
+// The leading number of a text as atol reads it (blanks, a sign, digits),
+// its magnitude held to kNumberCap.
+int64_t LeadingNumber(const char* text) {
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  int64_t n = 0;
+  for (; *text >= '0' && *text <= '9'; ++text)
+    if ((n = n * 10 + (*text - '0')) > kNumberCap) n = kNumberCap;
+  return negative ? -n : n;
+}
+
+// A run of digits as a number, held to kNumberCap.
+int64_t DigitsNumber(const std::string& digits, size_t first, size_t count) {
+  int64_t n = 0;
+  for (size_t i = first; i < first + count; ++i)
+    if ((n = n * 10 + (digits[i] - '0')) > kNumberCap) n = kNumberCap;
+  return n;
+}
+
+int64_t PieceNumber(const std::string& piece) { return LeadingNumber(piece.c_str()); }
 
 // The grid entry's pieces: ",", ":", "h" and "m" separate like ".".
 std::vector<std::string> SplitPieces(const CString& text) {
@@ -157,7 +193,8 @@ void ParseGrid(const char* text, CSqlChrono& chrono, bool lastIsSeconds) {
     if (k == 0) break;
     total += PieceNumber(pieces[--k]) * unit;
   }
-  if (!FitsTime(total) || total < std::numeric_limits<int32_t>::min()) {
+  // A typed time is never a status: "-1.00" is refused, not El1.
+  if (!FitsTime(total) || total < 0) {
     chrono.SetNull(true);
     return;
   }
@@ -168,7 +205,9 @@ void ParseGrid(const char* text, CSqlChrono& chrono, bool lastIsSeconds) {
 
 int GetChronoPrecision(const char* format) {
   if (!format || format[0] != '[' || format[1] != 'P' || !std::strchr(format + 2, ']')) return 1;
-  return std::atoi(format + 2);
+  const int64_t n = LeadingNumber(format + 2);
+  return static_cast<int>(n >= kNumberCap ? std::numeric_limits<int>::max()
+                                          : n <= -kNumberCap ? std::numeric_limits<int>::min() : n);
 }
 
 CString FormatChronoTime(int32_t value, const char* format) {
@@ -312,9 +351,12 @@ void CSqlChrono::SetEntry(const char* text, int precision, const char* format) {
 
   for (const auto& w : kEntryWords) {
     if (!StartsWithNoCase(s, w.word)) continue;
-    int32_t status = w.status;
-    if (w.takesNumber && s.GetLength() > 3) status -= std::atoi(s.GetString() + 3);
-    return Set(status);
+    if (!w.takesNumber || s.GetLength() <= 3) return Set(w.status);
+    // The number only moves the status inside its own range: a negative
+    // one, or one reaching the next status, is refused, never a time.
+    const int64_t status = w.status - LeadingNumber(s.GetString() + 3);
+    if (status > w.status || status < w.lowest) return SetNull(true);
+    return Set(static_cast<int32_t>(status));
   }
 
   if (format && std::strcmp(format, "[P10]%xs,%2f") == 0) {
@@ -323,13 +365,14 @@ void CSqlChrono::SetEntry(const char* text, int precision, const char* format) {
     CString rest = s;
     int colon = s.Find(':');
     if (colon > 0) {
-      total += static_cast<int64_t>(std::atol(s.Left(colon))) * 60000;
+      total += LeadingNumber(s.Left(colon)) * 60000;
       rest = s.Mid(colon + 1);
     }
     rest.Remove(',');
     rest.Remove('.');
-    total += static_cast<int64_t>(std::atol(rest)) * 10;
-    if (!FitsTime(total) || total < std::numeric_limits<int32_t>::min()) return SetNull(true);
+    total += LeadingNumber(rest) * 10;
+    // A typed time is never a status.
+    if (!FitsTime(total) || total < 0) return SetNull(true);
     m_value = static_cast<int32_t>(total);
     m_null = 0;
     return;
@@ -355,7 +398,7 @@ void CSqlChrono::SetEntry(const char* text, int precision, const char* format) {
   auto take = [&](size_t count, int64_t unit) {
     if (left == 0) return;
     size_t n = count < left ? count : left;
-    total += std::stoll(digits.substr(left - n, n)) * unit;
+    total += DigitsNumber(digits, left - n, n) * unit;
     left -= n;
   };
   if (p < 10) take(3, 1);
@@ -363,11 +406,7 @@ void CSqlChrono::SetEntry(const char* text, int precision, const char* format) {
   else if (p < 1000) take(1, 100);
   if (p < 10000) take(Contains(format, "%xs") ? left : 2, 1000);
   if (p < 60000) take(2, 60000);
-  if (left > 0) {
-    // More hour digits than any time holds.
-    if (left > 6) return SetNull(true);
-    take(left, 3600000);
-  }
+  take(left, 3600000);
   if (!FitsTime(total)) return SetNull(true);
   Set(static_cast<int32_t>(total));
 }

@@ -179,6 +179,67 @@ TEST(SqlChrono, EntryByFormat) {
   EXPECT_EQ(ok.GetLong(), -400);
 }
 
+// Typed texts that are no time and no status of their own range: null,
+// never an exception, never a wrapped number.
+TEST(SqlChrono, HostileEntryGivesNull) {
+  const std::string digits24(24, '7');
+  struct Row {
+    std::string text;
+    const char* format;
+    int32_t value;  // 0: null
+  };
+  const Row rows[] = {
+      {digits24, "[P10]%xs.%2f", 0},
+      {digits24, "[P10]%xs,%2f", 0},
+      {std::string(16, '9'), "[P10]%xs.%2f", 0},
+      {std::string(19, '9'), "[P10]%xs.%2f", 0},
+      {std::string(17, '9'), "[P10]%xs,%2f", 0},
+      {std::string(19, '9'), "[P10]%xs,%2f", 0},
+      {std::string(20, '9') + ":00,00", "[P10]%xs,%2f", 0},
+      {"2147483.64", "[P10]%xs.%2f", 2147483640},  // the largest of hundredths
+      {"2147483.65", "[P10]%xs.%2f", 0},
+      {"21474836,47", "[P10]%xs,%2f", 0},
+      {"-5", "[P10]%xs,%2f", 0},  // no status out of a time
+      {digits24, kHundredths, 0},
+      {"DSQ-5000", kHundredths, 0},
+      {"Abd-99999", kHundredths, 0},
+      {"ABD2147483647", kHundredths, 0},
+      {"ABD" + digits24, kHundredths, 0},
+      {"DSQ-5", kHundredths, 0},
+      {"DSQ-0", kHundredths, -800},
+      {"DSQ+5", kHundredths, -805},
+      {"DSQ99", kHundredths, -899},
+      {"DSQ100", kHundredths, 0},  // would be Out
+      {"ABS49", kHundredths, -649},
+      {"ABS50", kHundredths, 0},  // would be Ipd
+      {"OUT9", kHundredths, -909},
+      {"OUT10", kHundredths, 0},  // would be DQB
+      {"DIC8", kHundredths, -909},
+      {"DIC9", kHundredths, 0},
+      {"DQB89", kHundredths, -999},
+      {"DQB90", kHundredths, 0},  // would be El1
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text + " " + r.format);
+    CSqlChrono t(99);
+    EXPECT_NO_THROW(t.Set(r.text.c_str(), r.format));
+    EXPECT_EQ(t.GetLong(), r.value);
+    EXPECT_EQ(t.IsNull(), r.value == 0);
+  }
+  EXPECT_EQ(GetChronoPrecision("[P99999999999]%xs"), INT_MAX);
+
+  const std::string grid[] = {"99999999999.5", std::string(30, '9') + ":1.5", "-1.00",
+                              "1:-99,00"};
+  for (const auto& text : grid) {
+    SCOPED_TRACE(text);
+    CSqlChrono t(99), s(99);
+    ParseChronoEntry(text.c_str(), t);
+    ParseChronoEntrySeconds(text.c_str(), s);
+    EXPECT_TRUE(t.IsNull());
+    EXPECT_TRUE(s.IsNull());
+  }
+}
+
 TEST(SqlChrono, GridEntry) {
   struct Row {
     const char* text;
