@@ -457,9 +457,11 @@ int CSqlChronoOk0::Compare(const CSqlData& other) const {
   return CompareRanks(a, b);
 }
 
+// A gap is never a status: only the empty marker of the gap computations
+// (-20000) shows as the empty cell; every other number is a signed gap.
 CString& CSqlChronoEcart::Format(CString& out, const char* format) const {
   const int32_t v = GetLong();
-  if (v <= ChronoVide) return CSqlChrono::Format(out, format);
+  if (v == ChronoVide) return CSqlChrono::Format(out, format);
   if (v < 0) return out = "-" + FormatChronoTime(v, format);
   return out = "+" + FormatChronoTime(v, format);
 }

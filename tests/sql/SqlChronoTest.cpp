@@ -334,8 +334,9 @@ TEST(SqlChrono, SignedGaps) {
   };
   const Row rows[] = {
       {-1500, "-01.50"},  {2000, "+02.00"},     {0, "+00.00"},
-      {-19990, "-19.99"},  {-61500, "???"},      // from -20000 on, as a race time
-      {-20000, ""},        {-25000, "???"},      {INT_MIN, "???"},
+      {-19990, "-19.99"},  {-61500, "-1:01.50"}, {-25000, "-25.00"},
+      {-20010, "-20.01"},  {-20000, ""},  // the empty marker of the gap computations
+      {INT_MIN, "-31:23.64"},
   };
   for (const auto& r : rows) {
     CSqlChronoEcart gap(r.value);
