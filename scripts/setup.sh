@@ -18,6 +18,8 @@ PACKAGES=(
   # the HTTP client and the JSON replies of the web services (openssl makes
   # the certificate of the https test)
   libcurl4-openssl-dev libcjson-dev openssl
+  # the XML files of the exchanges (expat), and xmllint to check them in the tests
+  libexpat1-dev libxml2-utils
   # the library in a host: a French locale for the start-up test, and the
   # leak check of loading and unloading the library
   locales valgrind
