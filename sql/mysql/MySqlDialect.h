@@ -1,6 +1,7 @@
 // The SQL Server idioms that the system writes everywhere (a select whose
 // into clause names a "#" table, getdate), turned into MySQL, and the
-// quoting of backslashes that MySQL reads as escapes.
+// quoting of backslashes that MySQL reads as escapes. The cloud engine,
+// whose services run MySQL, speaks this dialect too.
 #pragma once
 
 #include <functional>
@@ -12,8 +13,8 @@ class CSqlEngine;
 // Rewrites the statement in place. A "Select ... Into #name ..." becomes
 // "Create Temporary Table tmpname Select ...", after the earlier table of
 // that name is dropped through the engine's Execute; every other "#" becomes
-// "tmp" and getdate becomes now. Quoted literals and quoted names are left
-// as they are.
+// "tmp" and getdate becomes now. Quoted texts and quoted names are left as
+// they are (RewriteTemporaryTables).
 void RewriteMySqlDialect(CSqlEngine* engine, CString& sql);
 // The same, with the drop statement given to `execute`.
 void RewriteMySqlDialect(CString& sql, const std::function<void(const CString&)>& execute);
@@ -24,8 +25,3 @@ void RewriteMySqlDialect(CString& sql, const std::function<void(const CString&)>
 // backslash would swallow its closing quote). Doubles every backslash inside
 // the statement's quoted texts ('...' and "..."; not inside `names`).
 void DoubleMySqlBackslashes(CString& sql);
-
-// For every byte of the text, the quote character of the quoted literal or
-// quoted name ('...', "..." or `...`, quotes doubled inside) that it lies
-// in, the quotes included; 0 outside. Backslashes are ordinary characters.
-std::string MySqlQuotedMask(const CString& sql);

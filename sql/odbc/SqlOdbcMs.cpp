@@ -7,6 +7,7 @@
 
 #include "platform/UserInterface.h"
 #include "sql/SqlBase.h"
+#include "sql/SqlDialect.h"
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
 
@@ -24,22 +25,14 @@ bool StartsWith(const CString& text, const char* prefix) { return text.str().rfi
 }  // namespace
 
 bool CSqlOdbcMs::Execute(const char* sql, const char* context) {
-  CString lower(sql ? sql : "");
-  lower.MakeLower();
-  const int into = lower.Find("into #");
-  const int select = into >= 0 ? lower.Find("select") : -1;
-  if (select >= 0 && select < into) {
-    const int start = into + 5;
-    int end = start;
-    while (end < lower.GetLength() && lower[end] != ' ' && lower[end] != '\t' && lower[end] != '\r' &&
-           lower[end] != '\n')
-      ++end;
-    // The earlier table of that name, if any; its absence is no error to show.
+  CString text(sql ? sql : "");
+  // The earlier table of each name, if any; its absence is no error to show.
+  RewriteTemporaryTables(SqlDialect::SqlServer, text, [this](const CString& drop) {
     const bool show = m_showErrors;
     m_showErrors = false;
-    CSqlOdbc::Execute("Drop table " + lower.Mid(start, end - start));
+    CSqlOdbc::Execute(drop);
     m_showErrors = show;
-  }
+  });
   return CSqlOdbc::Execute(sql, context);
 }
 

@@ -31,8 +31,12 @@ TEST_F(OdbcTest, TemporaryTablesAreDroppedFirstAndStatementsSentUnchanged) {
   // A failed drop before a statement that succeeds shows nothing and stays
   // in the error text.
   TestUser user;
-  EXPECT_TRUE(engine->Execute("select 1 from dual where 'into #z' = ''"));
-  EXPECT_GE(engine->GetErrorText().Find("Drop table #z'"), 0);
+  EXPECT_TRUE(engine->Execute("select 1 from dual /* into #z */"));
+  EXPECT_GE(engine->GetErrorText().Find("Drop table #z\n"), 0);
+  // An "into #" inside a quoted text or name is data: nothing is dropped.
+  engine->ClearErrorText();
+  EXPECT_TRUE(engine->Execute("select 1 from dual where 'into #z' = '' Or \"x into #y\" = ''"));
+  EXPECT_EQ(engine->GetErrorText().str(), "");
 }
 
 TEST_F(OdbcTest, InsertSendsBlobsAsParametersAndNullBlobsAsNull) {

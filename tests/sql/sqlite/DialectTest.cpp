@@ -55,4 +55,7 @@ TEST_F(SqliteDialectTest, TemporaryTableRunsOnTheDatabase) {
   ASSERT_TRUE(engine->Execute("Select Nom Into #copie From Club"));
   ASSERT_TRUE(engine->Execute("Select Nom Into #copie From Club"));  // dropped first
   EXPECT_EQ(Value("Select Nom From #copie"), "Club #1");
+  // A select inside a quoted text is not the clause's select.
+  ASSERT_TRUE(engine->Execute("select Nom, 'A select B' as Quoi into #u from Club"));
+  EXPECT_EQ(Value("Select Quoi From #u"), "A select B");
 }
