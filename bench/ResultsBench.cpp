@@ -19,7 +19,6 @@
 
 #include "frame/Base.h"
 #include "frame/ReferenceSchema.h"
-#include "points/Points.h"
 #include "results/SqlTableChrono.h"
 #include "sql/registry/SqlDriver.h"
 #include "sql/sqlite/SqlSqlite.h"
@@ -239,7 +238,6 @@ size_t RawLoadAndClassify(sqlite3* db) {
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 void BM_LoadAndClassifyRace(benchmark::State& state) {
-  InstallPointsComputations();
   const int competitors = static_cast<int>(state.range(0));
   RaceDatabase race(competitors);
   int statements = 0;

@@ -13,7 +13,6 @@
 #include "host/HostConnect.h"
 #include "host/LibraryLoader.h"
 #include "host/SampleCompetition.h"
-#include "points/Points.h"
 #include "results/ComputedColumns.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlTable.h"
@@ -132,7 +131,6 @@ int main(int argc, char** argv) {
   std::printf("library %s loaded\n", o.library.c_str());
   if (!o.mysql.empty()) return host::ConnectMySql(library, o.mysql);
   if (!o.odbc.empty()) return host::ConnectOdbc(library, o.odbc);
-  InstallPointsComputations();
   std::filesystem::create_directories(o.work);
   std::string path = o.work + "/sample.db";
   sqlite3* db = nullptr;

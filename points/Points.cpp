@@ -8,7 +8,6 @@
 #include "frame/SharedHelpers.h"
 #include "platform/DataFormat.h"
 #include "platform/Profile.h"
-#include "results/PointsDispatch.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlValues.h"
 
@@ -26,29 +25,7 @@ double ProfileNumber(const char* key, double defaultValue) {
   return text.IsEmpty() ? defaultValue : std::atof(text);
 }
 
-void ByActivity(CSqlTableChrono& table, int time, int points, int rank, int rankPoints, int medal,
-                int run) {
-  table.ComputePtsByActivity(time, points, rank, rankPoints, medal, run);
-}
-
-void FromTime(CSqlTableChrono& table, int time, int points) {
-  table.ComputePtsFromTime(time, points);
-}
-
-void Best(CSqlTableChrono& table, int row) { table.ComputePtsBest(row); }
-
-// Installed when the library is loaded.
-const bool kInstalled = (InstallPointsComputations(), true);
-
 }  // namespace
-
-void InstallPointsComputations() {
-  PointsComputations computations;
-  computations.byActivity = ByActivity;
-  computations.fromTime = FromTime;
-  computations.best = Best;
-  SetPointsComputations(computations);
-}
 
 void GetAnMinMax(const CSqlTable& table, int& anMin, int& anMax) {
   if (table.GetNbRows() == 0) return;
@@ -63,7 +40,6 @@ void GetAnMinMax(const CSqlTable& table, int& anMin, int& anMax) {
 
 void CSqlTableChrono::ComputePtsByActivity(int time, int points, int rank, int rankPoints,
                                            int medal, int run) {
-  (void)kInstalled;
   const CString activite = GetActivite();
   if (activite == "KLE") {
     ComputePtsKle(time, points, rankPoints, medal, run);

@@ -1,13 +1,9 @@
-// The points computations of the results table. Their entry is
-// CSqlTableChrono::ComputePts (results/PointsDispatch.h), which reaches them
-// once they are installed; loading this library installs them, and
-// InstallPointsComputations does it again explicitly (programs linking the
-// static library call it, since nothing else draws this code in).
+// The points computations of the results table: members of
+// CSqlTableChrono defined in this folder, reached from the classification
+// through CSqlTableChrono::ComputePts.
 #pragma once
 
 class CSqlTable;
-
-void InstallPointsComputations();
 
 // The smallest and largest "An" (year of birth) of a table's rows: row 0
 // sets both (0 without the column), the others widen them; an empty table

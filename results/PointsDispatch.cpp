@@ -1,19 +1,8 @@
-#include "results/PointsDispatch.h"
-
+// The entry of the results computation into the points: the five column
+// names become positions and the dispatch by activity, in points/, does the
+// rest. The call is a plain link dependency, so no program can classify a
+// race without the points computations.
 #include "results/SqlTableChrono.h"
-
-namespace {
-
-PointsComputations& Installed() {
-  static PointsComputations computations;
-  return computations;
-}
-
-}  // namespace
-
-void SetPointsComputations(const PointsComputations& computations) { Installed() = computations; }
-
-const PointsComputations& GetPointsComputations() { return Installed(); }
 
 void CSqlTableChrono::ComputePts(const char* time, const char* points, const char* rank,
                                  const char* rankPoints, const char* medal, int run) {
@@ -23,5 +12,5 @@ void CSqlTableChrono::ComputePts(const char* time, const char* points, const cha
   const int pc = FindColumn(rankPoints);
   const int m = FindColumn(medal);
   if (t < 0 || p < 0 || c < 0 || pc < 0 || m < 0) return;
-  if (auto byActivity = Installed().byActivity) byActivity(*this, t, p, c, pc, m, run);
+  ComputePtsByActivity(t, p, c, pc, m, run);
 }

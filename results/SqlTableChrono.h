@@ -8,9 +8,8 @@
 // time, negative numbers are statuses); ranks are CSqlClt cells (-1 is no
 // rank).
 //
-// The points computations live in points/, one folder above this one: the
-// members declared under "Points" are defined there, and this folder reaches
-// them only through the dispatch of results/PointsDispatch.h.
+// The points computations live in points/: the members declared under
+// "points" are defined there, and the two libraries are linked together.
 #pragma once
 
 #include <cstdint>
@@ -132,8 +131,9 @@ class CSqlTableChrono : public CSqlTable {
   // rank cell. Times smallest first, points lowest first.
   void RankWithinCategories(const char* rankColumn, const char* valueColumn, bool byPoints);
 
-  // ---- points: the entry, defined here; it resolves the five names and
-  // hands the positions to the dispatch by activity.
+  // ---- points: the entry, defined here (results/PointsDispatch.cpp); it
+  // resolves the five names and hands the positions to the dispatch by
+  // activity.
   void ComputePts(const char* time, const char* points, const char* rank, const char* rankPoints,
                   const char* medal, int run);
 

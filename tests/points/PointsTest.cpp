@@ -3,6 +3,7 @@
 #include "tests/results/ResultsFixture.h"
 
 #include "platform/Profile.h"
+#include "points/Points.h"
 
 namespace {
 

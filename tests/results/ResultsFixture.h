@@ -1,7 +1,6 @@
 // A competition database with the reference schema and one small race,
 // written by each test, on a SQLite database and (for the suites that ask
-// for it) on a fresh database of the tests' MariaDB server. The points
-// computations are installed, as in the library.
+// for it) on a fresh database of the tests' MariaDB server.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +12,6 @@
 
 #include "frame/Base.h"
 #include "frame/ReferenceSchema.h"
-#include "points/Points.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
@@ -35,7 +33,6 @@ inline int Ms(const char* text) {
 class ResultsTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
-    InstallPointsComputations();
     m_db.Open(GetParam(), "results.db");
     if (IsSkipped() || HasFatalFailure()) return;
     CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
