@@ -99,6 +99,26 @@ const char* const kRunAliases[] = {"@TPS_MANCHE", "@DSQ_MANCHE", "@TPSC_MANCHE",
                                    "@CLT_MANCHE", "@CLTC_MANCHE", "@RANG_MANCHE",
                                    "@PTS_MANCHE", "@PTSCLT_MANCHE", "@MEDAILLE_MANCHE"};
 
+bool IsRunAlias(const CString& field) {
+  for (const char* alias : kRunAliases)
+    if (field == alias) return true;
+  return false;
+}
+
+// A line of the load messages, added once however often it is asked for.
+void ReportOnce(CSqlTableChrono& table, const CString& line) {
+  if (("\n" + table.GetLoadMessages()).Find("\n" + line + "\n") < 0) table.AddLoadMessage(line);
+}
+
+// Runs a step asked for by the name; a step not built yet is reported.
+void RunAskedStep(CSqlTableChrono& table, const ComputedStep& step, const CString& name) {
+  if (IsComputedOperationToCome(step.operation)) {
+    ReportOnce(table, "Colonne calculée non disponible dans cette version : "_w + name);
+    return;
+  }
+  RunComputedStep(table, step);
+}
+
 }  // namespace
 
 // ---- families
@@ -172,8 +192,7 @@ ComputedFieldPlan PlanComputedField(const char* fieldText, int run) {
   plan.readAs = field;
   if (!StartsWith(field, "@")) return plan;
 
-  for (const char* alias : kRunAliases)
-    if (field == alias) return plan;
+  if (IsRunAlias(field)) return plan;
 
   if (StartsWith(field, "@ECART_CATEG")) {
     const CString x = field.Mid(12);
@@ -290,16 +309,18 @@ bool RunComputedStep(CSqlTableChrono& table, const ComputedStep& step) {
       table.AddOrderCategSexe();
       return true;
     default:
-      // The other families are computed by their own operations, which join
-      // this dispatch as they are built.
+      // Not built yet (results/ToCome.cpp).
       return false;
   }
 }
 
-CString PrepareComputedField(CSqlTableChrono& table, const char* field) {
-  const int run = table.GetManche();
-  ComputedFieldPlan plan = PlanComputedField(field, run);
-  for (const ComputedStep& step : plan.steps) RunComputedStep(table, step);
+CString PrepareComputedField(CSqlTableChrono& table, const char* fieldText) {
+  const CString field(fieldText);
+  ComputedFieldPlan plan = PlanComputedField(field, table.GetManche());
+  if (plan.steps.empty() && StartsWith(field, "@") && !IsRunAlias(field) &&
+      table.FindColumn(plan.readAs) < 0)
+    ReportOnce(table, "Colonne calculée inconnue : "_w + field);
+  for (const ComputedStep& step : plan.steps) RunAskedStep(table, step, field);
   return plan.readAs;
 }
 
@@ -314,6 +335,6 @@ void PrepareOrderBy(CSqlTableChrono& table, const char* orderByText) {
     return;
   }
   for (const Contained& c : kOrderColumns)
-    if (Contains(orderBy, c.part)) RunComputedStep(table, Step(c.operation));
+    if (Contains(orderBy, c.part)) RunAskedStep(table, Step(c.operation), c.part);
   table.Sort(orderBy);
 }

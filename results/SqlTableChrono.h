@@ -144,13 +144,14 @@ class CSqlTableChrono : public CSqlTable {
   void ComputeCombiSautJump();
   void ComputeCombiSautTotal();
   void ComputePtsBest(int row);
-  // The points of the other families, which come with their own work.
+
+  // ---- not built yet: results/ToCome.cpp holds them all, each answering
+  // "nothing to do"; the calls are in place.
+  // The points of the ski-school tests, of jumping, by place, of speed.
   void ComputePtsKle(int time, int points, int rankPoints, int medal, int run);
   void ComputePtsSaut(int time);
   void ComputePtsByPlace(int time, int points, int rank);
   void ComputeSpeedSS(int row, int time, int rankPoints, int medal);
-
-  // ---- computations that come with their own work: the calls are in place.
   // Run penalties of the activities that have them (biathlon, telemark,
   // teams); 0 for every other activity.
   int32_t GetPenalite(int row, int run);
@@ -165,8 +166,10 @@ class CSqlTableChrono : public CSqlTable {
   // A time cell in milliseconds, 0 for a null or missing cell.
   static int32_t TimeAt(const CSqlTable& table, int column, int row);
 
- private:
+  // Adds a line to the load messages.
   void AddLoadMessage(const CString& line);
+
+ private:
   // Appends a copy of every Resultat_Manche column for the run, named and
   // labelled with the run number appended, when it is not there yet.
   void AddRunColumns(const CSqlTable& manches, const CString& run);

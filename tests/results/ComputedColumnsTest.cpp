@@ -145,6 +145,30 @@ TEST_P(ComputedColumns, OrderTextsComputeTheirColumnsThenSort) {
   EXPECT_EQ(PrepareComputedField(*t, "Nom").str(), "Nom");
 }
 
+TEST_P(ComputedColumns, UnknownAndUnbuiltNamesAreReportedOnceInTheLoadMessages) {
+  Race("ALP", "GS", 1);
+  Entry("A", 1);
+  RunTime("A", 1, 40000);
+  auto t = Load();
+  const std::string before = cp1252::ToUtf8(t->GetLoadMessages().str());
+  ASSERT_TRUE(t->AddTimeColumnFamily("@MINE", "@MINE_CLT", "@MINE_CLTC", "@MINE_PTS", "@MINE_PTSCLT",
+                                     "@MINE_MEDAILLE"));
+  // Known names that need nothing, and a column that is there: no message.
+  for (const char* field : {"Nom", "@TPS_MANCHE", "@MINE"}) PrepareComputedField(*t, field);
+  PrepareOrderBy(*t, "OrderCateg, Tps");
+  EXPECT_EQ(cp1252::ToUtf8(t->GetLoadMessages().str()), before);
+
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(PrepareComputedField(*t, "@FOO").str(), "@FOO");
+    PrepareComputedField(*t, "@BEST_TIME_CLT");
+    PrepareOrderBy(*t, "@AGE, Nom");
+  }
+  EXPECT_EQ(cp1252::ToUtf8(t->GetLoadMessages().str()),
+            before + "Colonne calculée inconnue : @FOO\n"
+                     "Colonne calculée non disponible dans cette version : @BEST_TIME_CLT\n"
+                     "Colonne calculée non disponible dans cette version : @AGE\n");
+}
+
 NIVALO_SQLITE_ONLY(ComputedColumns);
 
 }  // namespace
