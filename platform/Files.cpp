@@ -362,6 +362,9 @@ std::vector<FolderEntry> List(const CString& pattern) {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
       CString name(cp1252::FromUtf8(e.path().filename().string()));
+      // A backslash in a name would read as a separator in the listed path,
+      // naming another file: such an entry cannot be named back.
+      if (name.Find('\\') >= 0) continue;
       if (!MatchesPattern(name, namePattern)) continue;
       CString folded = name;
       folded.MakeLower();

@@ -40,12 +40,19 @@ std::string FromUtf8(const std::string& in) {
       if ((cc & 0xC0) != 0x80) { ok = false; break; }
       cp = (cp << 6) | (cc & 0x3F);
     }
-    if (!ok) {
+    // An overlong form is no character: C0 AF would otherwise smuggle a "/"
+    // into a file name, C0 80 a zero into a text.
+    static constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+    if (!ok || cp < kShortest[extra]) {
       out += '?';
       ++i;
       continue;
     }
     int b = FromCodePoint(cp);
+    // The five unused bytes travel as the C1 controls of their own value
+    // (ToUtf8 writes them so), which keeps every byte round-tripping.
+    if (b < 0 && cp >= 0x80 && cp < 0xA0 && ToCodePoint(static_cast<unsigned char>(cp)) == cp)
+      b = static_cast<int>(cp);
     out += b < 0 ? '?' : static_cast<char>(b);
     i += extra + 1;
   }

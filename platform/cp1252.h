@@ -82,7 +82,9 @@ struct Holder {
 
 // Run-time conversions at the boundaries (terminal, clipboard, XML, cloud).
 std::string ToUtf8(const std::string& cp1252Text);
-// Characters that Windows-1252 cannot hold become '?'.
+// Characters that Windows-1252 cannot hold become '?', and so does each
+// byte of a sequence that is not sound UTF-8 (overlong forms included).
+// FromUtf8(ToUtf8(t)) gives back every text t.
 std::string FromUtf8(const std::string& utf8Text);
 
 }  // namespace cp1252

@@ -12,6 +12,27 @@ TEST(CString, LiteralsAreWindows1252Bytes) {
   EXPECT_EQ(cp1252::FromUtf8("Août ☃"), std::string("Ao\xFBt ?"));
 }
 
+TEST(CString, Utf8ConversionRefusesOverlongFormsAndKeepsEveryByte) {
+  struct Case {
+    std::string utf8, text;
+  } cases[] = {
+      {"a\xC0\xAF" "b", "a??b"},             // not a "/"
+      {"\xC0\xA7", "??"},                  // not a quote
+      {std::string("\xC0\x80", 2), "??"},  // not a zero
+      {"\xE0\x80\xAF", "???"},
+      {"\xF0\x80\x80\xAF", "????"},
+      {"\xC1\xBF", "??"},
+      {"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D", "\x81\x8D\x8F\x90\x9D"},
+      {"\xC2\x80", "?"},  // U+0080 is no byte: 0x80 is the euro sign
+      {"\xE2\x82\xAC\xC3\xA9", "\x80\xE9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cp1252::FromUtf8(c.utf8), c.text) << c.text;
+
+  std::string every;
+  for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+  EXPECT_EQ(cp1252::FromUtf8(cp1252::ToUtf8(every)), every);
+}
+
 TEST(CString, ExtractionOutOfRangeIsNeutral) {
   CString s = "Slalom";
   struct Case { CString got; const char* want; } cases[] = {

@@ -127,6 +127,22 @@ TEST_F(FolderTest, ListingsMergeBothFoldersAndComeSorted) {
   EXPECT_TRUE(Files::List(App("Absent\\*")).empty());
 }
 
+// Names that are not sound UTF-8, or that hold a backslash, never list as
+// the path of another file.
+TEST_F(FolderTest, ListedNamesNeverNameAnotherFile) {
+  Put(program + "Etat/a/b.txt", "inner");
+  Put(program + "Etat/a\xC0\xAF" "b.txt", "odd");
+  Put(program + "Etat/c\\d.txt", "odd");
+  Put(program + "Etat/c/d.txt", "inner");
+  std::vector<std::string> names;
+  for (const auto& e : Files::List(App("Etat"))) {
+    names.push_back(e.name.str());
+    std::string bytes;
+    if (!e.isFolder && Files::ReadAll(e.path, bytes)) EXPECT_NE("inner", bytes) << e.name.str();
+  }
+  EXPECT_EQ((std::vector<std::string>{"a", "a??b.txt", "c"}), names);
+}
+
 TEST(Wildcards, MatchRegardlessOfCase) {
   struct Case {
     const char* name;
