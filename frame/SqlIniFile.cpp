@@ -1,5 +1,6 @@
 #include "frame/SqlIniFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -390,7 +391,11 @@ CString FormatTableText(const CSqlTable& table) {
   return text;
 }
 
-void SetTableCellText(CSqlTable& table, int row, int column, const char* text) {
+bool SetTableCellText(CSqlTable& table, int row, int column, const char* text) {
+  if (row < 0 || column < 0) return false;
+  const int64_t rows = std::max<int64_t>(table.GetNbRows(), int64_t{row} + 1);
+  const int64_t columns = std::max<int64_t>(table.GetNbColumns(), int64_t{column} + 1);
+  if (rows * columns > kMaxTableTextCells) return false;
   while (table.GetNbColumns() <= column) {
     CString name;
     name.Format("Col%d", table.GetNbColumns());
@@ -401,23 +406,40 @@ void SetTableCellText(CSqlTable& table, int row, int column, const char* text) {
     while (table.GetNbRows() <= row) table.AddRow();
   }
   table.SetStringAt(column, row, text);
+  return true;
 }
 
-CSqlTable* ParseTableText(const char* text) {
+CSqlTable* ParseTableText(const char* text, CString* error) {
+  if (error) error->Empty();
   auto* table = new CSqlTable;
   CString all(text);
   if (all.GetLength() <= 3) return table;
   CString body = all.Mid(2, all.GetLength() - 3);
+
+  // The cells the text holds, gathered first: the table is a full grid of
+  // its longest row by its last row, which a short text of ragged lines
+  // can make enormous, so its size is known before anything is built.
+  struct Cell {
+    int row, column;
+    CString text;
+  };
+  std::vector<Cell> cells;
   CString cell;
   int row = 0, column = 0;
+  int64_t rows = 0, columns = 0;
+  auto keep = [&](const CString& t) {
+    cells.push_back({row, column, t});
+    rows = std::max<int64_t>(rows, int64_t{row} + 1);
+    columns = std::max<int64_t>(columns, int64_t{column} + 1);
+  };
   for (int i = 0; i < body.GetLength(); ++i) {
     char ch = body[i];
     if (ch == '|') {
-      SetTableCellText(*table, row, column, Trimmed(cell));
+      keep(Trimmed(cell));
       cell.Empty();
       ++column;
     } else if (ch == '\n') {
-      if (!cell.IsEmpty()) SetTableCellText(*table, row, column, Trimmed(cell));
+      if (!cell.IsEmpty()) keep(Trimmed(cell));
       cell.Empty();
       ++row;
       column = 0;
@@ -425,6 +447,14 @@ CSqlTable* ParseTableText(const char* text) {
       cell += ch;
     }
   }
+  if (rows * columns > kMaxTableTextCells) {
+    if (error)
+      error->Format("Table trop grande : %lld lignes sur %lld colonnes (au plus %lld cases).",
+                    static_cast<long long>(rows), static_cast<long long>(columns),
+                    static_cast<long long>(kMaxTableTextCells));
+    return table;
+  }
+  for (const Cell& c : cells) SetTableCellText(*table, c.row, c.column, c.text);
   return table;
 }
 

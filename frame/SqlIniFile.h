@@ -93,11 +93,16 @@ bool DeleteFileRetry(const char* fileName);
 
 // "{\n", a line per row with every cell followed by "|", then "}".
 CString FormatTableText(const CSqlTable& table);
+// The most cells (rows times columns) a table text may make.
+inline constexpr int64_t kMaxTableTextCells = 1000000;
 // The table of a table text (columns Col0, Col1 ... of texts); the caller
-// owns it. A text of 3 characters or fewer gives a table without columns.
-CSqlTable* ParseTableText(const char* text);
-// Stores a cell, appending rows and Col<n> text columns until it exists.
-void SetTableCellText(CSqlTable& table, int row, int column, const char* text);
+// owns it. A text of 3 characters or fewer gives a table without columns,
+// and so does a text whose table would pass kMaxTableTextCells (with the
+// reason in *error).
+CSqlTable* ParseTableText(const char* text, CString* error = nullptr);
+// Stores a cell, appending rows and Col<n> text columns until it exists;
+// false (nothing stored) when the table would pass kMaxTableTextCells.
+bool SetTableCellText(CSqlTable& table, int row, int column, const char* text);
 CString GetTableCellText(const char* defaultValue, const CSqlTable& table, int row, int column);
 
 // The size of a picture in pixels, 0 and 0 when it cannot be read; a

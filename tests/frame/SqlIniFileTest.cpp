@@ -206,6 +206,36 @@ TEST(TableText, ShortAndEmptyTexts) {
   EXPECT_EQ(t->GetString("Col1", 0), "y");
 }
 
+// A short text of ragged lines would make a full grid of its longest row
+// by its last row: past the limit the table is refused, not built.
+TEST_F(IniFileTest, TableTextsAreBoundedByTheCellsTheyMake) {
+  std::string text = "[S]\nK={\n" + std::string(6000, '|') + "\n";
+  for (int i = 0; i < 6000; ++i) text += "a\n";
+  Write(text + "}\n");  // 18 KB, 6,001 rows by 6,000 columns
+  CSqlIniFile ini(path);
+  CString error;
+  std::unique_ptr<CSqlTable> refused(ParseTableText(ini.GetValue("S", "K"), &error));
+  EXPECT_EQ(refused->GetNbColumns(), 0);
+  EXPECT_EQ(refused->GetNbRows(), 0);
+  EXPECT_EQ(error, "Table trop grande : 6001 lignes sur 6000 colonnes (au plus 1000000 cases).");
+
+  // At the limit the table is built whole.
+  std::string square = "{\n";
+  for (int r = 0; r < 1000; ++r) square += (r == 999 ? std::string(1000, '|') : "x|") + "\n";
+  std::unique_ptr<CSqlTable> kept(ParseTableText((square + "}").c_str(), &error));
+  EXPECT_TRUE(error.IsEmpty());
+  EXPECT_EQ(kept->GetNbRows(), 1000);
+  EXPECT_EQ(kept->GetNbColumns(), 1000);
+  EXPECT_EQ(GetTableCellText("?", *kept, 998, 0), "x");
+
+  CSqlTable table;
+  EXPECT_FALSE(SetTableCellText(table, 2000000, 0, "x"));
+  EXPECT_FALSE(SetTableCellText(table, 0, -1, "x"));
+  EXPECT_EQ(table.GetNbRows(), 0);
+  EXPECT_TRUE(SetTableCellText(table, 999999, 0, "x"));
+  EXPECT_FALSE(SetTableCellText(table, 0, 1, "x"));
+}
+
 // Lines of a table value that cannot be completed are kept as they were.
 TEST_F(IniFileTest, UnfinishedTableValuesKeepTheirLines) {
   Write("T={\nx|\n}\n[S]\nK={\na|\n[R]\nk=v\n");
