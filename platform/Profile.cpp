@@ -105,7 +105,13 @@ void IniDocument::SyncLocked() {
   CStdioFile f;
   if (sig.exists && f.Open(m_path, CFile::modeRead)) {
     CString line;
-    while (f.ReadString(line)) m_lines.push_back(line);
+    while (f.ReadString(line)) {
+      // A text of the system never holds a zero byte: kept, it would cut the
+      // line wherever it is read or written as a C string, and the cut line
+      // could read back as a header of its own.
+      line.Remove('\0');
+      m_lines.push_back(line);
+    }
   }
   m_loaded = true;
   m_signature = sig;
@@ -147,6 +153,7 @@ std::vector<CString> IniDocument::GetLines() {
 bool IniDocument::SetLines(std::vector<CString> lines) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_lines = std::move(lines);
+  for (CString& line : m_lines) line.Remove('\0');  // as when read
   m_loaded = true;
   return SaveLocked();
 }

@@ -236,6 +236,24 @@ TEST_F(IniFileTest, TableTextsAreBoundedByTheCellsTheyMake) {
   EXPECT_FALSE(SetTableCellText(table, 0, 1, "x"));
 }
 
+// A zero byte would cut the line where it is written: "[Broken]\r\v" then
+// read back as a section of its own. The byte is dropped, the line kept.
+TEST_F(IniFileTest, AZeroByteNeverCutsALineIntoASection) {
+  const char bytes[] = "[S]\nk=v\n[Broken]\r\v\0=x\n";
+  Write(std::string(bytes, sizeof bytes - 1));
+  {
+    CSqlIniFile ini(path);
+    ASSERT_TRUE(ini.SetValue("S", "k", "w"));
+    ASSERT_TRUE(ini.Save());
+  }
+  EXPECT_EQ(Read(), "[S]\nK=w\n[Broken]\r\v=x\n");
+  CSqlIniFile ini(path);
+  CStringArray names;
+  ini.GetSectionNames(names);
+  EXPECT_EQ(Items(names), (std::vector<CString>{"S"}));
+  EXPECT_EQ(ini.GetValue("S", "[Broken]"), "x");
+}
+
 // Lines of a table value that cannot be completed are kept as they were.
 TEST_F(IniFileTest, UnfinishedTableValuesKeepTheirLines) {
   Write("T={\nx|\n}\n[S]\nK={\na|\n[R]\nk=v\n");

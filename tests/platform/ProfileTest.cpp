@@ -52,6 +52,14 @@ TEST_F(ProfileTest, ReadsAsThePlatformDoes) {
   EXPECT_EQ(0, GetProfileInt("PC", "NAVIGATOR", 7));  // present but not a number
 }
 
+TEST_F(ProfileTest, AZeroByteInALineIsDropped) {
+  const char bytes[] = "[PC]\r\nk=a\0b\r\n";
+  Put(path, std::string(bytes, sizeof bytes - 1));
+  EXPECT_EQ(CString("ab"), GetProfileString("PC", "k"));
+  ASSERT_TRUE(WriteProfileInt("PC", "n", 1));
+  EXPECT_EQ("[PC]\r\nk=ab\r\nn=1\r\n", Slurp(path));
+}
+
 TEST_F(ProfileTest, WritesKeepOtherLinesCommentsAndOrder) {
   Put(path, kProfile);
   ASSERT_TRUE(WriteProfileString("pc", "navigator", "chrome"));
