@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/Profile.h"
 #include "platform/UserInterface.h"
 
 namespace {
@@ -15,9 +16,33 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t AppendTo(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
+// Where the reply goes while it arrives, headers and body counted together
+// against the limit: a server that never stops sending is cut off before
+// memory runs out.
+struct ReplySink {
+  std::string* headers;
+  std::string* body;
+  size_t limit;
+  bool exceeded = false;
+
+  size_t Append(std::string& target, const char* data, size_t n) {
+    if (headers->size() + body->size() + n > limit) {
+      exceeded = true;
+      return 0;  // libcurl stops the transfer
+    }
+    target.append(data, n);
+    return n;
+  }
+};
+
+size_t AppendBody(char* data, size_t size, size_t count, void* sink) {
+  auto* s = static_cast<ReplySink*>(sink);
+  return s->Append(*s->body, data, size * count);
+}
+
+size_t AppendHeader(char* data, size_t size, size_t count, void* sink) {
+  auto* s = static_cast<ReplySink*>(sink);
+  return s->Append(*s->headers, data, size * count);
 }
 
 bool StartsWithNoCase(const std::string& s, const char* prefix) {
@@ -57,6 +82,12 @@ bool CHttpClient::Connect(const char* host, const char* userAgent) {
 void CHttpClient::SetTimeouts(long connectMs, long transferMs) {
   if (connectMs > 0) m_connectMs = connectMs;
   if (transferMs > 0) m_transferMs = transferMs;
+}
+
+size_t CHttpClient::ConfiguredMaxReply() {
+  int kb = GetProfileInt("HTTP", "MAX_REPLY_KB", kDefaultMaxReplyKb);
+  if (kb <= 0) kb = kDefaultMaxReplyKb;
+  return static_cast<size_t>(kb) * 1024;
 }
 
 void CHttpClient::AddPostArgument(const char* name, const char* value) {
@@ -100,10 +131,13 @@ bool CHttpClient::Request(const char* path) {
   // A loopback service is never reached through a proxy.
   curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
   if (!m_userAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, m_userAgent.c_str());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendTo);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_body);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, AppendTo);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &m_headers);
+  ReplySink sink{&m_headers, &m_body, m_maxReply ? m_maxReply : ConfiguredMaxReply()};
+  // A declared length beyond the limit is refused before the body comes.
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.limit));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, AppendHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &sink);
 
   // The body goes at once: no wait for a "100 Continue" that some servers
   // never send.
@@ -125,9 +159,14 @@ bool CHttpClient::Request(const char* path) {
     m_status = static_cast<int>(status);
     m_replied = true;
   } else {
-    m_error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+    if (sink.exceeded || rc == CURLE_FILESIZE_EXCEEDED)
+      m_error.Format("Réponse du serveur refusée : plus de %d Ko (réglage [HTTP] MAX_REPLY_KB)"_w,
+                     static_cast<int>(sink.limit / 1024));
+    else
+      m_error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
     m_headers.clear();
     m_body.clear();
+    m_body.shrink_to_fit();
   }
   curl_mime_free(mime);
   curl_slist_free_all(headers);

@@ -7,7 +7,9 @@
 // selects https, with the server's certificate and name checked; without a
 // scheme, or with "http://", plain HTTP. The whole exchange happens inside
 // Request, within the connect and transfer time-outs; the reads serve the
-// reply kept in memory.
+// reply kept in memory. A reply (headers and body) larger than the limit is
+// refused: the installation's setting [HTTP] MAX_REPLY_KB (kilobytes,
+// default kDefaultMaxReplyKb) unless the object is given its own.
 #pragma once
 
 #include <string>
@@ -29,14 +31,20 @@ class CHttpClient {
   // Milliseconds; 0 leaves the default (15 s to connect, 120 s in all).
   void SetTimeouts(long connectMs, long transferMs);
 
+  static constexpr int kDefaultMaxReplyKb = 32 * 1024;
+  // The limit of the installation's setting, in bytes.
+  static size_t ConfiguredMaxReply();
+  // Bytes; 0 goes back to the installation's setting.
+  void SetMaxReply(size_t bytes) { m_maxReply = bytes; }
+
   // A form field; values are bytes, sent as they are.
   void AddPostArgument(const char* name, const char* value);
   void AddPostArgument(const char* name, const std::string& value);
 
   // Sends the request to the path on the connected host. True when an HTTP
   // reply came back, whatever its status; false when the host could not be
-  // reached, the transfer failed or timed out, or the certificate was
-  // refused (GetError says why).
+  // reached, the transfer failed or timed out, the certificate was refused,
+  // or the reply was larger than the limit (GetError says why).
   bool Request(const char* path);
 
   // The status line and headers of the reply, lines ending in CR LF; false
@@ -67,6 +75,7 @@ class CHttpClient {
   long m_connectMs = 15000;
   long m_transferMs = 120000;
   std::vector<Field> m_fields;
+  size_t m_maxReply = 0;
 
   bool m_replied = false;
   int m_status = 0;

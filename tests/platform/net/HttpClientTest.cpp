@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/Profile.h"
 #include "tests/support/CloudService.h"
 #include "tests/support/TestSupport.h"
 
@@ -40,6 +41,54 @@ int UnusedPort() {
   ::close(s);
   return ntohs(a.sin_port);
 }
+
+// A server of one connection that reads the request and answers the raw
+// bytes given, then closes: a reply whose end is the end of the connection.
+class RawServer {
+ public:
+  explicit RawServer(std::string reply) : m_reply(std::move(reply)) {
+    m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(m_listen, 1);
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
+    m_port = ntohs(a.sin_port);
+    m_thread = std::thread([this] {
+      int fd = ::accept(m_listen, nullptr, nullptr);
+      if (fd < 0) return;
+      std::string request;
+      char buffer[4096];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        request.append(buffer, static_cast<size_t>(n));
+      }
+      // The client may hang up part way: that is what is tested.
+      size_t sent = 0;
+      while (sent < m_reply.size()) {
+        ssize_t n = ::send(fd, m_reply.data() + sent, m_reply.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+      }
+      ::close(fd);
+    });
+  }
+  ~RawServer() {
+    ::shutdown(m_listen, SHUT_RDWR);
+    m_thread.join();
+    ::close(m_listen);
+  }
+  std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+ private:
+  std::string m_reply;
+  int m_listen = -1;
+  int m_port = 0;
+  std::thread m_thread;
+};
 
 }  // namespace
 
@@ -166,4 +215,55 @@ TEST(HttpClient, HttpsRefusesACertificateThatIsNotTrusted) {
 
   ::kill(pid, SIGTERM);
   ::waitpid(pid, nullptr, 0);
+}
+
+TEST(HttpClient, AReplyLargerThanTheLimitIsRefusedWhetherOrNotItsLengthIsDeclared) {
+  const std::string body(10000, 'b');
+  struct Case {
+    const char* what;
+    std::string reply;
+    bool accepted;
+  } cases[] = {
+      {"declared", "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\n" + body, false},
+      {"until the end of the connection", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body, false},
+      {"endless headers", "HTTP/1.1 200 OK\r\n" + std::string(2000, 'X') + ": y\r\n" +
+                              std::string(2000, 'Y') + ": y\r\n" + std::string(2000, 'Z') + ": y\r\n\r\n",
+       false},
+      {"within the limit", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body.substr(0, 3000), true},
+  };
+  for (Case& c : cases) {
+    RawServer server(c.reply);
+    CHttpClient client;
+    ASSERT_TRUE(client.Connect(server.host().c_str(), "agent"));
+    client.SetMaxReply(4096);
+    EXPECT_EQ(client.Request("/"), c.accepted) << c.what;
+    CString text;
+    if (c.accepted) {
+      ReadHttpResponse(client, text);
+      EXPECT_EQ(text.GetLength(), 3000) << c.what;
+    } else {
+      EXPECT_EQ(client.GetError(), "Réponse du serveur refusée : plus de 4 Ko (réglage [HTTP] MAX_REPLY_KB)"_w)
+          << c.what << ": " << client.GetError().GetString();
+      EXPECT_EQ(client.Read(nullptr, 0), 0);
+    }
+  }
+}
+
+TEST(HttpClient, TheReplyLimitIsASettingOfTheInstallation) {
+  TempDir dir;
+  SetProfileName(CString(dir.file("nivalo_dll.ini")));
+  EXPECT_EQ(CHttpClient::ConfiguredMaxReply(), size_t{32} * 1024 * 1024);
+  for (const char* unusable : {"abc", "0", "-5"}) {
+    WriteProfileString("HTTP", "MAX_REPLY_KB", unusable);
+    EXPECT_EQ(CHttpClient::ConfiguredMaxReply(), size_t{32} * 1024 * 1024) << unusable;
+  }
+  WriteProfileString("HTTP", "MAX_REPLY_KB", "3");
+  EXPECT_EQ(CHttpClient::ConfiguredMaxReply(), size_t{3072});
+
+  RawServer server("HTTP/1.1 200 OK\r\nContent-Length: 4000\r\n\r\n" + std::string(4000, 'c'));
+  CHttpClient client;
+  ASSERT_TRUE(client.Connect(server.host().c_str(), "agent"));
+  EXPECT_FALSE(client.Request("/"));
+  EXPECT_NE(client.GetError().Find("plus de 3 Ko"), -1) << client.GetError().GetString();
+  SetProfileName("");
 }
