@@ -2,8 +2,11 @@
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/UserInterface.h"
 #include "platform/Utf8Text.h"
@@ -46,15 +49,24 @@ int GetJsonInt(const cJSON* object, const char* name) {
 
 void ReadJsonRecord(const cJSON* array, CSqlRecord* record) {
   record->SetNullAll();
-  const int count = cJSON_GetArraySize(array);
-  for (int j = 0; j < record->GetFieldCount() && j < count; ++j) {
-    const cJSON* item = cJSON_GetArrayItem(array, j);
-    const char* text = cJSON_IsString(item) && item->valuestring ? item->valuestring : "";
+  // The elements are walked in step with the fields: a lookup by position
+  // would walk the list again for each field.
+  const cJSON* item = cJSON_IsArray(array) ? array->child : nullptr;
+  for (int j = 0; j < record->GetFieldCount(); ++j, item = item ? item->next : nullptr) {
     CSqlField* field = record->GetField(j);
-    if (!*text && field->HasFlag(SqlFieldNullable)) continue;
+    CSqlData* value = field->GetValue();
+    const char* text = cJSON_IsString(item) && item->valuestring ? item->valuestring : "";
+    if (!item || (!*text && field->HasFlag(SqlFieldNullable))) {
+      // A null text keeps no earlier row's text: the rows are copies of the
+      // record.
+      if (value->IsText()) {
+        value->Set("");
+        value->SetNull(true);
+      }
+      continue;
+    }
     CString repaired;
     RepairUtf8Text(text, repaired);
-    CSqlData* value = field->GetValue();
     value->FromString(repaired);
     // An empty text in a column without nulls is a value, not a null.
     if (!*text && value->IsText()) value->SetNull(false);
@@ -69,13 +81,51 @@ void ReadJsonRows(const cJSON* array, CSqlTable* table) {
   }
 }
 
-void ReadJsonFields(const cJSON* array, CSqlTable* table) {
+namespace {
+
+// The bytes that the rows of a reply hold in each of the first `columns`
+// columns: at least two for each value present (its quotes, or a value and
+// its comma), plus its text.
+std::vector<int64_t> ReceivedBytes(const cJSON* rows, int columns) {
+  std::vector<int64_t> received(static_cast<size_t>(columns), 0);
+  const cJSON* row = nullptr;
+  cJSON_ArrayForEach(row, rows) {
+    int j = 0;
+    const cJSON* item = nullptr;
+    cJSON_ArrayForEach(item, row) {
+      if (j >= columns) break;
+      received[j] += 2;
+      if (cJSON_IsString(item) && item->valuestring) received[j] += static_cast<int64_t>(std::strlen(item->valuestring));
+      ++j;
+    }
+  }
+  return received;
+}
+
+// Whether fixed buffers of the declared capacity, one per row and one for
+// the column record, stay within a small multiple of what the reply holds
+// in that column. A declared length is only a claim of the service: two
+// columns declared a megabyte long over 1,500 empty rows would take 3 GB.
+bool DeclaredCapacityFits(int capacity, int64_t rows, int64_t received) {
+  constexpr int64_t kFactor = 32;
+  constexpr int64_t kSlack = 4096;
+  const int64_t fixed = (rows + 1) * (static_cast<int64_t>(std::min(capacity, CSqlChar::kMaxCapacity)) + 1);
+  return fixed <= kFactor * received + kSlack;
+}
+
+}  // namespace
+
+void ReadJsonFields(const cJSON* array, const cJSON* rows, CSqlTable* table) {
+  const int64_t rowCount = cJSON_IsArray(rows) ? cJSON_GetArraySize(rows) : 0;
+  const std::vector<int64_t> received = ReceivedBytes(rows, cJSON_GetArraySize(array));
   const cJSON* column = nullptr;
+  int index = 0;
   cJSON_ArrayForEach(column, array) {
     const int length = GetJsonInt(column, "length");
     const int capacity = length >= 1 ? length : 1;
+    const int type = GetJsonInt(column, "type");
     CSqlData* value;
-    switch (GetJsonInt(column, "type")) {
+    switch (type) {
       case 2: value = new CSqlShort(); break;
       case 3:
       case 8: value = new CSqlLong(); break;
@@ -84,14 +134,26 @@ void ReadJsonFields(const cJSON* array, CSqlTable* table) {
       case 7: value = new CSqlSmallDatetime(); break;
       case 10: value = new CSqlDate(); break;
       case 12: value = new CSqlDatetime(); break;
-      case 253: value = new CSqlVarChar(capacity); break;
-      default: value = new CSqlChar(capacity); break;
+      default:
+        // A text whose declared room the data does not justify keeps each
+        // value at its own length.
+        if (!DeclaredCapacityFits(capacity, rowCount, received[index]))
+          value = new CSqlString();
+        else if (type == 253)
+          value = new CSqlVarChar(capacity);
+        else
+          value = new CSqlChar(capacity);
+        break;
     }
     table->AddColumn(new CSqlField(value, GetJsonText(column, "name")));
+    ++index;
   }
 }
 
 namespace {
+
+constexpr int kMySqlMaxChar = 255;
+constexpr int kMySqlMaxVarChar = 65535;
 
 bool StartsWith(const CString& text, const char* prefix) {
   return text.Left(static_cast<int>(std::strlen(prefix))) == prefix;
@@ -104,8 +166,17 @@ int SizeAfterParenthesis(const CString& type) {
 
 // The value class of a column of the service's listing, or null.
 CSqlData* SchemaValue(const CString& type, const CString& column) {
-  if (StartsWith(type, "char(")) return new CSqlChar(SizeAfterParenthesis(type));
-  if (StartsWith(type, "varchar(")) return new CSqlVarChar(SizeAfterParenthesis(type));
+  // Beyond MySQL's own limits a length is not one a real column has: such a
+  // column is read as a text of unlimited length rather than given fixed
+  // buffers of that size in every row.
+  if (StartsWith(type, "char(")) {
+    const int n = SizeAfterParenthesis(type);
+    return n <= kMySqlMaxChar ? static_cast<CSqlData*>(new CSqlChar(n)) : new CSqlString();
+  }
+  if (StartsWith(type, "varchar(")) {
+    const int n = SizeAfterParenthesis(type);
+    return n <= kMySqlMaxVarChar ? static_cast<CSqlData*>(new CSqlVarChar(n)) : new CSqlString();
+  }
   if (type == "text") return new CSqlString();
   if (type == "int" || StartsWith(type, "int(")) {
     if (StartsWith(column, "Tps")) return new CSqlChrono();

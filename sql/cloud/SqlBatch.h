@@ -59,12 +59,17 @@ CString GetJsonText(const cJSON* object, const char* name);
 int GetJsonInt(const cJSON* object, const char* name);
 
 // A row of strings into the record's fields by position: the record is set
-// null first; an empty string leaves a nullable field null.
+// null first; an empty string leaves a nullable field null, and a text left
+// null is emptied.
 void ReadJsonRecord(const cJSON* array, CSqlRecord* record);
 // One array per row, each appended to the table as a new last row.
 void ReadJsonRows(const cJSON* array, CSqlTable* table);
-// Result columns ("name", MySQL "type" code, "length") appended to the table.
-void ReadJsonFields(const cJSON* array, CSqlTable* table);
+// Result columns ("name", MySQL "type" code, "length") appended to the
+// table. A text column keeps its declared length as capacity unless the rows
+// of the reply (the "table" array that comes with the fields) hold far less
+// than fixed buffers of that length would take: it is then a text of
+// unlimited length, each value taking its own size.
+void ReadJsonFields(const cJSON* array, const cJSON* rows, CSqlTable* table);
 // One table per object ("table", and "columns" as the server's column
 // listing gives them) added to the set.
 void ReadJsonBase(const cJSON* array, CSqlBase* base);

@@ -63,7 +63,10 @@ bool CSqlCloud::SendCommands() {
   }
   for (int i = 0; i < m_queue.GetSize(); ++i) m_queue[i]->m_succeeded = false;
   CString body;
-  if (client.Request(m_servicePath + "cloudMain.php")) ReadHttpResponse(client, body);
+  if (client.Request(m_servicePath + "cloudMain.php"))
+    ReadHttpResponse(client, body);
+  else
+    m_errorText += "CSqlCloud::SendCommands\n" + client.GetError() + "\n";
   client.Close();
 
   cJSON* reply = cJSON_ParseWithLength(body.GetString(), body.GetLength());
@@ -112,7 +115,7 @@ bool CSqlCloud::SendCommands() {
         const cJSON* table = cJSON_GetObjectItem(object, "table");
         const cJSON* fields = cJSON_GetObjectItem(object, "fields");
         if (batch->m_table && table && fields) {
-          ReadJsonFields(fields, batch->m_table);
+          ReadJsonFields(fields, table, batch->m_table);
           ReadJsonRows(table, batch->m_table);
         }
         break;
