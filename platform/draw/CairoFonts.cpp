@@ -24,6 +24,10 @@ cairo_font_face_t* FaceForFile(const std::string& file) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
   FcPatternAddInteger(pattern, FC_INDEX, 0);
+  // The file's outlines as they are, on every machine.
+  FcPatternAddBool(pattern, FC_HINTING, FcFalse);
+  FcPatternAddBool(pattern, FC_AUTOHINT, FcFalse);
+  FcPatternAddBool(pattern, FC_ANTIALIAS, FcTrue);
   cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
   FcPatternDestroy(pattern);
   faces[file] = face;
@@ -64,4 +68,28 @@ cairo_t* MeasuringContext() {
     return c;
   }();
   return cr;
+}
+
+int LayOutGlyphs(cairo_t* cr, const char* utf8, std::vector<cairo_glyph_t>& glyphs) {
+  glyphs.clear();
+  if (!utf8 || !*utf8) return 0;
+  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+  cairo_glyph_t* list = nullptr;
+  int count = 0;
+  if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8, -1, &list, &count, nullptr, nullptr, nullptr) !=
+      CAIRO_STATUS_SUCCESS)
+    return 0;
+  glyphs.reserve(count);
+  long x = 0;
+  for (int i = 0; i < count; ++i) {
+    cairo_glyph_t g = list[i];
+    g.x = static_cast<double>(x);
+    g.y = 0;
+    cairo_text_extents_t te;
+    cairo_scaled_font_glyph_extents(font, &list[i], 1, &te);
+    x += std::lround(te.x_advance);
+    glyphs.push_back(g);
+  }
+  cairo_glyph_free(list);
+  return static_cast<int>(x);
 }

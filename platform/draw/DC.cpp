@@ -158,6 +158,46 @@ std::vector<CString> LayoutTextLines(TextMeasurer& measurer, const LOGFONT& font
   return lines;
 }
 
+namespace {
+constexpr char kEllipsis = '\x85';  // "…" in Windows-1252
+}
+
+CString EllipsizeLine(TextMeasurer& measurer, const LOGFONT& font, const CString& line, int width, UINT format) {
+  if (!(format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))) return line;
+  if (measurer.TextWidth(font, line) <= width) return line;
+  const CString dots(kEllipsis);
+  auto fits = [&](const CString& t) { return measurer.TextWidth(font, t) <= width; };
+  if (format & DT_PATH_ELLIPSIS) {
+    // The last part of the path stays whole; the start gives way.
+    int slash = std::max(line.ReverseFind('\\'), line.ReverseFind('/'));
+    if (slash > 0) {
+      const CString tail = line.Mid(slash);
+      for (int keep = slash - 1; keep >= 0; --keep) {
+        CString candidate = line.Left(keep) + dots + tail;
+        if (fits(candidate)) return candidate;
+      }
+      CString cut = dots + tail;
+      if (fits(cut)) return cut;
+      // Even the last part is too wide: cut it at its end.
+      return EllipsizeLine(measurer, font, cut, width, DT_END_ELLIPSIS);
+    }
+  }
+  if (format & DT_WORD_ELLIPSIS) {
+    for (int end = line.GetLength() - 1; end > 0; --end) {
+      if (line[end] != ' ') continue;
+      CString candidate = line.Left(end);
+      candidate.TrimRight();
+      candidate += dots;
+      if (fits(candidate)) return candidate;
+    }
+  }
+  for (int keep = line.GetLength() - 1; keep > 0; --keep) {
+    CString candidate = line.Left(keep) + dots;
+    if (fits(candidate)) return candidate;
+  }
+  return dots;
+}
+
 // ------------------------------------------------------------ the context
 
 CDC::CDC() {
@@ -664,8 +704,10 @@ void CDC::ShowTextLine(cairo_t* cr, const CString& line, int x, int y) {
   }
   SelectCairoFont(cr, font);
   SetColor(cr, m_state.textColor);
-  cairo_move_to(cr, 0, tm.tmAscent);
-  cairo_show_text(cr, cp1252::ToUtf8(line.str()).c_str());
+  std::vector<cairo_glyph_t> glyphs;
+  LayOutGlyphs(cr, cp1252::ToUtf8(line.str()).c_str(), glyphs);
+  for (cairo_glyph_t& g : glyphs) g.y = tm.tmAscent;
+  if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
   const double thickness = std::max(1.0, FontEmPixels(font) / 14.0);
   if (font.lfUnderline) cairo_rectangle(cr, 0, tm.tmAscent + thickness, width, thickness);
   if (font.lfStrikeOut) cairo_rectangle(cr, 0, tm.tmAscent - tm.tmAscent / 3.0, width, thickness);
@@ -675,6 +717,16 @@ void CDC::ShowTextLine(cairo_t* cr, const CString& line, int x, int y) {
 
 int CDC::DrawText(const char* text, int count, RECT* rect, UINT format) {
   return DrawText(count < 0 ? CString(text) : CString(text, count), rect, format);
+}
+
+int CDC::DrawText(CString& text, RECT* rect, UINT format) {
+  const int height = DrawText(static_cast<const CString&>(text), rect, format);
+  if (rect && (format & DT_MODIFYSTRING) && !(format & DT_CALCRECT)) {
+    const CString shown = (format & DT_NOPREFIX) ? text : StripPrefixes(text);
+    const std::vector<CString> lines = LayoutTextLines(GetTextMeasurer(), m_state.font, shown, rect->right - rect->left, format);
+    if (lines.size() == 1) text = EllipsizeLine(GetTextMeasurer(), m_state.font, lines[0], rect->right - rect->left, format);
+  }
+  return height;
 }
 
 int CDC::DrawText(const CString& text, RECT* rect, UINT format) {
@@ -705,7 +757,8 @@ int CDC::DrawText(const CString& text, RECT* rect, UINT format) {
     if (format & DT_VCENTER) y = box.top + (box.Height() - height) / 2;
     else if (format & DT_BOTTOM) y = box.bottom - height;
   }
-  for (const CString& line : lines) {
+  for (const CString& text : lines) {
+    const CString line = EllipsizeLine(measurer, m_state.font, text, box.Width(), format);
     const int w = measurer.TextWidth(m_state.font, line);
     int x = box.left;
     if (format & DT_CENTER) x = box.left + (box.Width() - w) / 2;

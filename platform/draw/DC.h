@@ -144,6 +144,9 @@ class CDC : public CObject {
   // the rectangle's right and bottom edges.
   int DrawText(const CString& text, RECT* rect, UINT format);
   int DrawText(const char* text, int count, RECT* rect, UINT format);
+  // With DT_MODIFYSTRING the text becomes the line as shown (cut with its
+  // ellipsis), as the platform writes it back.
+  int DrawText(CString& text, RECT* rect, UINT format);
   BOOL TextOut(int x, int y, const CString& text);
   CSize GetTextExtent(const CString& text) const;
   CSize GetTextExtent(const char* text, int count) const { return GetTextExtent(CString(text, count)); }
@@ -201,6 +204,12 @@ class CImageDC : public CDC {
 // that must know where text breaks.
 std::vector<CString> LayoutTextLines(TextMeasurer& measurer, const LOGFONT& font, const CString& text, int width,
                                      UINT format);
+
+// A line cut to the width with an ellipsis ("…") as the format asks:
+// DT_END_ELLIPSIS cuts at the end, DT_WORD_ELLIPSIS after the last whole
+// word, DT_PATH_ELLIPSIS in the middle of a path, keeping its last part. A
+// line that fits, or a format without these flags, comes back unchanged.
+CString EllipsizeLine(TextMeasurer& measurer, const LOGFONT& font, const CString& line, int width, UINT format);
 
 // Stock objects of the platform.
 CGdiObject* GetStockObject(int index);

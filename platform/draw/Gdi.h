@@ -47,7 +47,10 @@ inline constexpr UINT DT_EXPANDTABS = 0x40;
 inline constexpr UINT DT_NOCLIP = 0x100;
 inline constexpr UINT DT_CALCRECT = 0x400;
 inline constexpr UINT DT_NOPREFIX = 0x800;
+inline constexpr UINT DT_PATH_ELLIPSIS = 0x4000;
 inline constexpr UINT DT_END_ELLIPSIS = 0x8000;
+inline constexpr UINT DT_MODIFYSTRING = 0x10000;
+inline constexpr UINT DT_WORD_ELLIPSIS = 0x40000;
 
 // Stock objects.
 inline constexpr int WHITE_BRUSH = 0;

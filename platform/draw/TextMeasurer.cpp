@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/draw/CairoFonts.h"
@@ -56,9 +57,8 @@ int FontTextMeasurer::TextWidth(const LOGFONT& font, const CString& text) {
   std::lock_guard<std::mutex> guard(g_measureLock);
   cairo_t* cr = MeasuringContext();
   SelectCairoFont(cr, font);
-  cairo_text_extents_t te;
-  cairo_text_extents(cr, cp1252::ToUtf8(text.str()).c_str(), &te);
-  return static_cast<int>(std::lround(te.x_advance));
+  std::vector<cairo_glyph_t> glyphs;
+  return LayOutGlyphs(cr, cp1252::ToUtf8(text.str()).c_str(), glyphs);
 }
 
 namespace {

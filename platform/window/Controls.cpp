@@ -198,7 +198,12 @@ LRESULT ButtonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // Edit boxes.
 
+// The room between an edit's border and its text, on each side.
+constexpr int kEditMargin = 3;
+
 struct EditData : ClassData {
+  int leftMargin = kEditMargin;
+  int rightMargin = kEditMargin;
   int start = 0;
   int end = 0;
   int limit = 30000;
@@ -238,8 +243,9 @@ void PaintEdit(HWND h) {
   dc.FillSolidRect(&r, GetSysColor(enabled && !(style & ES_READONLY) ? COLOR_WINDOW : COLOR_BTNFACE));
   CString text = GetWindowTextString(h);
   if (style & ES_PASSWORD) text = CString('*', text.GetLength());
+  EditData* d = Data<EditData>(h);
   CRect t = r;
-  t.DeflateRect(2, 1);
+  t.DeflateRect(d->leftMargin, 1, d->rightMargin, 1);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
   UINT align = (style & ES_RIGHT) ? DT_RIGHT : (style & ES_CENTER) ? DT_CENTER : DT_LEFT;
@@ -286,6 +292,12 @@ LRESULT EditProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowLong(h, GWL_STYLE, static_cast<LONG>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
       InvalidateRect(h, nullptr, TRUE);
       return TRUE;
+    case EM_SETMARGINS:
+      if (wParam & EC_LEFTMARGIN) d->leftMargin = LOWORD(lParam) == EC_USEFONTINFO ? kEditMargin : LOWORD(lParam);
+      if (wParam & EC_RIGHTMARGIN) d->rightMargin = HIWORD(lParam) == EC_USEFONTINFO ? kEditMargin : HIWORD(lParam);
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case EM_GETMARGINS: return MAKELONG(static_cast<unsigned>(d->leftMargin), static_cast<unsigned>(d->rightMargin));
     case EM_GETMODIFY: return d->modified;
     case EM_SETMODIFY: d->modified = wParam != 0; return 0;
     case EM_GETLINECOUNT: {
@@ -861,8 +873,8 @@ struct TipData : ClassData {
   std::vector<Tool> tools;
   bool active = true;
   int maxWidth = -1;
-  COLORREF background = RGB(255, 255, 225);
-  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF background = GetSysColor(COLOR_INFOBK);
+  COLORREF textColor = GetSysColor(COLOR_INFOTEXT);
   UINT delay = 500;
   int hovered = -1;
   int shown = -1;

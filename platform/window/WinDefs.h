@@ -186,7 +186,9 @@ inline constexpr DWORD ES_LOWERCASE = 0x10; inline constexpr DWORD ES_PASSWORD =
 inline constexpr DWORD ES_READONLY = 0x800; inline constexpr DWORD ES_WANTRETURN = 0x1000; inline constexpr DWORD ES_NUMBER = 0x2000;
 inline constexpr UINT EM_GETSEL = 0x00B0; inline constexpr UINT EM_SETSEL = 0x00B1; inline constexpr UINT EM_GETMODIFY = 0x00B8; inline constexpr UINT EM_SETMODIFY = 0x00B9;
 inline constexpr UINT EM_GETLINECOUNT = 0x00BA; inline constexpr UINT EM_REPLACESEL = 0x00C2; inline constexpr UINT EM_LIMITTEXT = 0x00C5; inline constexpr UINT EM_CANUNDO = 0x00C6;
-inline constexpr UINT EM_SETREADONLY = 0x00CF; inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+inline constexpr UINT EM_SETREADONLY = 0x00CF; inline constexpr UINT EM_SETMARGINS = 0x00D3; inline constexpr UINT EM_GETMARGINS = 0x00D4;
+inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+inline constexpr UINT EC_LEFTMARGIN = 0x1; inline constexpr UINT EC_RIGHTMARGIN = 0x2; inline constexpr UINT EC_USEFONTINFO = 0xFFFF;
 inline constexpr UINT EN_SETFOCUS = 0x0100; inline constexpr UINT EN_KILLFOCUS = 0x0200; inline constexpr UINT EN_CHANGE = 0x0300; inline constexpr UINT EN_UPDATE = 0x0400;
 inline constexpr UINT EN_MAXTEXT = 0x0501;
 

@@ -1,4 +1,6 @@
 #include "platform/draw/TextMeasurer.h"
+#include "platform/window/PaintDC.h"
+#include "platform/window/UserDraw.h"
 #include "preview/ReportEditor.h"
 #include "preview/ReportEntityLabel.h"
 #include "tests/ui/UiTestSupport.h"
@@ -48,6 +50,25 @@ TEST_F(RichToolTip, ThePopupShowsTheTextAtItsTopLeftSizedToTheText) {
   tip.ShowText("abc");
   ASSERT_EQ(tip.Canvas().GetPage(1)->GetSize(), 1);
   EXPECT_EQ(tip.Canvas().GetPage(1)->GetAt(0)->GetRect(), CRect(4, 4, 36, 13));
+  DestroyWindow(host);
+}
+
+// The page of the canvas is the tip itself: drawn on the tooltip's colour,
+// not on white paper.
+TEST_F(RichToolTip, ThePopupIsOnTheTooltipColour) {
+  HWND host = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr,
+                             nullptr);
+  SetFocus(host);
+  advToolTip tip;
+  tip.SetOwnerDialog(CWnd::FromHandle(host));
+  tip.ShowText("[B]Dossard 12");
+  ASSERT_TRUE(tip.IsWindowVisible());
+  CRect w;
+  tip.GetWindowRect(&w);
+  CImageDC image(w.Width(), w.Height(), RGB(0, 0, 0));
+  RenderWindow(tip.m_hWnd, image);
+  for (CPoint p : {CPoint(2, 2), CPoint(w.Width() - 3, w.Height() - 3), CPoint(w.Width() - 3, 2)})
+    EXPECT_EQ(image.GetPixel(p.x, p.y), GetSysColor(COLOR_INFOBK)) << p.x << "," << p.y;
   DestroyWindow(host);
 }
 

@@ -20,7 +20,9 @@ void SetUpCanvas(CReportEditor& canvas, CWnd* parent, COLORREF background) {
   canvas.SetUnit(UNIT_PIXEL);
   canvas.m_gridVisible = 0;
   canvas.m_marginsVisible = 0;
+  // The page is the whole tip: it takes the tip's colour too.
   canvas.m_backgroundColor = background;
+  canvas.m_paperColor = background;
 }
 
 }  // namespace

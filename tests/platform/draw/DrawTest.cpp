@@ -110,7 +110,8 @@ TEST(Measure, RealFontsFollowTheirFaces) {
   EXPECT_NEAR(arial, 105, 6);
   EXPECT_LT(narrow, arial);
   EXPECT_GT(bold, arial);
-  EXPECT_NEAR(real.TextWidth(Font("Arial", -40), "Competition"), 2 * arial, 1) << "no hinting: widths scale";
+  // No hinting: widths scale, up to each letter's advance rounding to a pixel.
+  EXPECT_NEAR(real.TextWidth(Font("Arial", -40), "Competition"), 2 * arial, 6);
   TEXTMETRIC tm = real.Metrics(Font("Arial", -20));
   EXPECT_NEAR(tm.tmHeight, 23, 1);
   EXPECT_NEAR(real.Metrics(Font("Arial", 23)).tmHeight, 23, 1) << "a positive height is the cell";
@@ -148,6 +149,79 @@ TEST(Measure, DrawTextLaysOutWithTheContextsMeasurer) {
     EXPECT_EQ(h, c.bottom) << c.text;
   }
   EXPECT_EQ(dc.GetTextExtent("abcd"), CSize(20, 10));
+}
+
+// Each letter advances by its own width rounded to a pixel, so that a text is
+// as wide as its letters and the same letters are always as far apart.
+TEST(Measure, LettersAdvanceByWholePixels) {
+  FontTextMeasurer real;
+  for (const LOGFONT& lf : {Font("MS Shell Dlg", -11), Font("Arial", -13), Font("Times New Roman", -15, FW_BOLD)}) {
+    int sum = 0;
+    for (char c : std::string("Saisie des concurrents")) sum += real.TextWidth(lf, CString(c));
+    EXPECT_EQ(real.TextWidth(lf, "Saisie des concurrents"), sum) << lf.lfFaceName;
+  }
+  // Drawn: the left edge of each "l" of a row of them is the same step
+  // further than the last.
+  CImageDC dc(200, 20);
+  CFont f;
+  LOGFONT lf = Font("MS Shell Dlg", -11);
+  f.CreateFontIndirect(&lf);
+  dc.SelectObject(&f);
+  dc.SetBkMode(TRANSPARENT);
+  dc.TextOut(3, 2, "llllllllllll");
+  std::vector<int> starts;
+  bool inside = false;
+  for (int x = 0; x < 200; ++x) {
+    bool ink = false;
+    for (int y = 0; y < 20; ++y) ink = ink || GetRValue(dc.GetPixel(x, y)) < 128;
+    if (ink && !inside) starts.push_back(x);
+    inside = ink;
+  }
+  ASSERT_EQ(starts.size(), 12u);
+  const int step = real.TextWidth(lf, "l");
+  for (size_t i = 1; i < starts.size(); ++i) EXPECT_EQ(starts[i] - starts[i - 1], step) << i;
+}
+
+// With the fixed metric a 10-pixel font is 5 pixels a character.
+TEST(Measure, EllipsisFlagsCutTheLineToTheRectangle) {
+  FixedTextMeasurer fixed;
+  CDC dc;
+  dc.SetTextMeasurer(&fixed);
+  DrawRecorder recorder;
+  dc.SetRecorder(&recorder);
+  CFont f;
+  LOGFONT lf = Font("Arial", -10);
+  f.CreateFontIndirect(&lf);
+  dc.SelectObject(&f);
+  struct Case {
+    const char* text;
+    int width;
+    UINT flags;
+    const char* shown;
+  } cases[] = {
+      {"a long caption", 45, DT_END_ELLIPSIS, "a long c\x85"},
+      {"a long caption", 70, DT_END_ELLIPSIS, "a long caption"},
+      {"a long caption", 45, DT_WORD_ELLIPSIS, "a long\x85"},
+      {"a long caption", 30, DT_WORD_ELLIPSIS, "a\x85"},
+      {"C:\\Nivalo\\Edition\\liste.txt", 100, DT_PATH_ELLIPSIS, "C:\\Nivalo\x85\\liste.txt"},
+      {"C:\\Nivalo\\Edition\\liste.txt", 40, DT_PATH_ELLIPSIS, "\x85\\liste\x85"},
+      {"a long caption", 4, DT_END_ELLIPSIS, "\x85"},
+      {"a long caption", 45, 0, "a long caption"},
+  };
+  for (const Case& c : cases) {
+    CString text = c.text;
+    CRect r(0, 0, c.width, 20);
+    recorder.Clear();
+    dc.DrawText(text, &r, c.flags | DT_SINGLELINE | DT_NOPREFIX | DT_MODIFYSTRING);
+    EXPECT_EQ(text, CString(c.shown)) << c.text << " in " << c.width;
+    ASSERT_EQ(recorder.Count("DrawText"), 1);
+    EXPECT_EQ(recorder.Calls()[0].text, CString(c.text)) << "the call keeps what was asked";
+  }
+  // Without DT_MODIFYSTRING the caller's text stays.
+  CString kept = "a long caption";
+  CRect r(0, 0, 45, 20);
+  dc.DrawText(kept, &r, DT_SINGLELINE | DT_END_ELLIPSIS);
+  EXPECT_EQ(kept, "a long caption");
 }
 
 TEST(Measure, DefaultMeasurerCanBeReplacedForAScope) {
