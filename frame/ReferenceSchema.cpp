@@ -42,7 +42,8 @@ const TableText kTables[] = {
      "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code:c20* Libelle:c50 Ordre:i Sexe:c1 "
      "Niveau:i Code_calendrier:c20 Officiel:c1"},
     {"Regroupement",
-     "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code:c20* Libelle:c50 Ordre:i Officiel:c1"},
+     "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code:c20* Libelle:c50 Ordre:i Officiel:c1 "
+     "Code_international:c10"},
     {"Grille_Categorie",
      "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code:c20* Libelle:c50 Ordre:i Officiel:c1"},
     {"Categorie",
@@ -98,33 +99,54 @@ const TableText kTables[] = {
     {"Evenement",
      "Code:i+ Nom:c100 Station:c50 Code_activite:c10 Code_entite:c10 Code_saison:c10 "
      "Code_origine:c10 Code_calendrier:c20 Code_liste:i Code_local:i Codex:c20 Code_comite:c5 "
-     "Code_club:c10 Date_debut:D Date_fin:D Id_internet:i Key_hdd:c60 Date_creation:T"},
+     "Code_club:c10 Date_debut:D Date_fin:D Id_internet:i Key_hdd:c60 Date_creation:T "
+     "Code_nation:c3 Club:c50 Code_gestion:i Organisateur:c80 Commentaire:c255 Reserve:i"},
     {"Epreuve",
      "Code_evenement:i* Code_epreuve:i* Code_activite:c10 Code_entite:c10 Code_saison:c10 "
      "Code_discipline:c10 Code_niveau:c20 Code_regroupement:c20 Code_grille_categorie:c20 "
      "Code_categorie:c10 Sexe:c1 Nombre_de_manche:i Date_epreuve:D Date_calendrier:D "
      "Heure_depart:t Distance:c20 Tir:c20 Penalite_tir:c20 Penalite_calculee:d "
      "Penalite_appliquee:d Web_flag:c1 Info:c50 Codex:c20 Codex_obligatoire:c1 "
-     "Fichier_transfert:c10"},
+     "Fichier_transfert:c10 Code_gestion:i Code_origine:c10 Code_calendrier:c20 "
+     "Fichier_transfert_int:c20 Point_haut:i Point_bas:i Montee_tot:i Montee_maxi:i"},
     {"Epreuve_Alpine",
      "Code_evenement:i* Code_epreuve:i* Matricule_piste:i Nom_piste:c50 Homologation:c30 "
-     "Altitude_depart:i Altitude_arrivee:i Info:c10"},
+     "Altitude_depart:i Altitude_arrivee:i Info:c10 Code_dt:c20 Nom_dt:c80 Code_Nation_dt:c3 "
+     "Code_arbitre:c20 Nom_arbitre:c80 Code_nation_arbitre:c3 Code_arbitre_assistant:c20 "
+     "Nom_arbitre_assistant:c80 Code_nation_arbitre_ass:c3 Code_directeur_epreuve:c20 "
+     "Nom_directeur_epreuve:c80 Code_nation_directeur_epreuve:c3 Code_chronometreur:c20 "
+     "Nom_chronometreur:c80 Code_Nation_chronometreur:c3 Code_juge_depart:c20 Nom_juge_depart:c80 "
+     "Code_Nation_juge_depart:c3 Code_juge_arrivee:c20 Nom_juge_arrivee:c80 "
+     "Code_Nation_juge_arrivee:c3 Neige_course:c50 Meteo_course:c50 Temperature_neige_depart:c20 "
+     "Temperature_neige_arrivee:c20 Homologation_chrono:c50"},
     {"Epreuve_Alpine_Manche",
      "Code_evenement:i* Code_epreuve:i* Code_manche:i* Nb_temps_inter:i Heure_depart:t "
-     "Nombre_portes:i Traceur:c50"},
+     "Nombre_portes:i Traceur:c50 Code_piste:i Nombre_de_portes:i Changement_de_directions:i "
+     "Altitude_Depart:i Altitude_Arrivee:i Longueur:i Matricule_traceur:c20 Nom_traceur:c80 "
+     "Code_nation_traceur:c3"},
     {"Epreuve_Alpine_Manche_Ouvreur",
      "Code_evenement:i* Code_epreuve:i* Code_manche:i* Code:i* Nom:c50 Prenom:c50 Tps:t "
-     "Handicap:d Base:i"},
+     "Handicap:d Base:i Matric:c20 Nation:c3"},
     {"Epreuve_Nordique",
-     "Code_evenement:i* Code_epreuve:i* Style:c10 Meteo:c80 Reserve:i Distance_km:d"},
+     "Code_evenement:i* Code_epreuve:i* Style:c10 Meteo:c80 Reserve:i Distance_km:d Code_dt:c20 "
+     "Nom_dt:c80 Code_Nation_dt:c3 Code_assistant:c20 Nom_assistant:c80 Code_nation_assistant:c3 "
+     "Code_directeur_epreuve:c20 Nom_directeur_epreuve:c80 Code_nation_directeur_epreuve:c3 "
+     "Code_chef_piste:c20 Nom_chef_piste:c80 Code_nation_chef_piste:c3 JugeA:c80 Code_jugeA:c20 "
+     "Code_nation_jugeA:c3 JugeB:c80 Code_jugeB:c20 Code_nation_jugeB:c3 JugeC:c80 Code_jugeC:c20 "
+     "Code_nation_jugeC:c3 JugeD:c80 Code_jugeD:c20 Code_nation_jugeD:c3 Code_medecin:c20 "
+     "Nom_medecin:c80 Code_nation_medecin:c3"},
     {"Epreuve_Transfert",
      "Code_evenement:i* Code_epreuve:i* Commentaire:c1024 Commentaire2:c1024 Commentaire3:c1024"},
     {"Epreuve_Intervenant_Fonction",
      "Code_evenement:i* Code_epreuve:i* Code_fonction:c10* Code_intervenant:c20*"},
-    {"Evenement_Transfert", "Code_evenement:i* Fichier:c100 Date_transfert:T"},
+    {"Evenement_Transfert",
+     "Code_evenement:i* Fichier:c100 Date_transfert:T Date_transmission:D Heure_transmission:t "
+     "Qualite_transmetteur:c50"},
     {"Evenement_Inscription", "Code_evenement:i* Date_limite:D Adresse:c100 Info:c100"},
     {"Evenement_TicketCourse", "Code_evenement:i* Prix:d Info:c100"},
-    {"Evenement_Officiel", "Code_evenement:i* Ordre:i* Code_fonction:c10 Nom:c50 Prenom:c50"},
+    {"Evenement_Officiel",
+     "Code_evenement:i* Ordre:i* Code_fonction:c10 Nom:c50 Prenom:c50 Code_epreuve:i Fonction:c30 "
+     "Identite:c80 Code_coureur:c20 Nation:c3"},
     {"Evenement_Contact",
      "Code_evenement:i* Ordre:i* Nom:c50 Prenom:c50 Telephone:c20 Email:c80"},
     {"Evenement_Parametre",
@@ -142,11 +164,11 @@ const TableText kTables[] = {
      "Groupe:c50 Critere:c15 Distance:c12 Point:d Point_suppl:d Code_mon:c20 Modif_manuel:c10 "
      "Code_qualif:c10 Info:c100 Tps:t Tps_chrono:t Clt:r Cltc:r Pts:d PtsClt:d Medaille:i "
      "Penalite:i Rang:i Tps_best:t Clt_best:r Cltc_best:r Pts_best:d Reserve:i Clt_chrono:r "
-     "Cltc_chrono:r"},
+     "Cltc_chrono:r Ordre_niveau:i Niveau:c20"},
     {"Resultat_Manche",
      "Code_evenement:i* Code_coureur:c20* Code_manche:i* Tps_chrono:t Tps:t Status:i Penalite:i "
      "Reserve:i Clt_chrono:r Cltc_chrono:r Pts:d PtsClt:d Clt:r Cltc:r Rang:i Medaille:i Info:c100 "
-     "Heure_depart:t Modif_manuel:c10"},
+     "Heure_depart:t Modif_manuel:c10 Dsq:c20"},
     {"Resultat_Saut",
      "Code_evenement:i* Code_coureur:c20* Code_manche:i* Longueur:d Note:n Pts:d"},
     {"Resultat_Notation",

@@ -1,4 +1,4 @@
-#include "exchange/XmlDocument.h"
+#include "exchange/xml/XmlDocument.h"
 
 #include <expat.h>
 

@@ -1,0 +1,114 @@
+#include "exchange/Echange.h"
+
+#include <cstdio>
+
+#include "frame/Base.h"
+#include "platform/Files.h"
+#include "platform/Utf8Text.h"
+#include "platform/cp1252.h"
+#include "results/SqlTableChrono.h"
+#include "sql/registry/SqlDriver.h"
+
+void CJobProgress::AddLine(const CString& text, uint32_t textColour, uint32_t background) {
+  m_lines.push_back({text, textColour, background});
+  std::fprintf(stderr, "%s\n", cp1252::ToUtf8(text.str()).c_str());
+}
+
+CEchange::CEchange(HWND parent, CBase* base) : m_parent(parent), m_base(base) {
+  if (!m_base || !m_base->GetDriver()) return;
+  CSqlDriver* driver = m_base->GetDriver();
+  driver->SetPreviousEngine(driver->GetCurrentEngine());
+  driver->SetCurrentEngine(driver->GetLocalEngine());
+  m_switched = true;
+}
+
+CEchange::~CEchange() {
+  delete m_results;
+  if (m_switched) m_base->GetDriver()->RestorePreviousEngine();
+  if (m_progress) m_progress->SetFinished(true);
+}
+
+bool CEchange::OpenProgress(const char* title) {
+  if (m_progress) return false;
+  m_progress = std::make_unique<CJobProgress>(title);
+  return true;
+}
+
+void CEchange::LogMessage(const char* text, uint32_t textColour, uint32_t background) {
+  if (m_progress) m_progress->AddLine(CString(text ? text : ""), textColour, background);
+}
+void CEchange::LogError(const char* text) { LogMessage(text, kErrorText, kErrorBackground); }
+void CEchange::LogSuccess(const char* text) { LogMessage(text, kSuccessText, kSuccessBackground); }
+
+namespace {
+CString Repaired(const CString& utf8) {
+  CString out;
+  RepairUtf8Text(utf8, out);
+  return out;
+}
+}  // namespace
+
+CString CEchange::GetXmlTextRaw(const XmlElement* item) { return item ? item->GetElementName() : CString(); }
+CString CEchange::GetXmlText(const XmlElement* item) { return item ? Repaired(item->GetElementName()) : CString(); }
+CString CEchange::GetXmlText(const XmlVariable* item) { return item ? Repaired(item->GetElementName()) : CString(); }
+CString CEchange::GetXmlText(const XmlContent* item) { return item ? Repaired(item->GetElementName()) : CString(); }
+CString CEchange::GetXmlVariableName(const XmlVariable* item) { return item ? Repaired(item->GetName()) : CString(); }
+CString CEchange::GetXmlContentText(const XmlElement* element) {
+  return element ? GetXmlText(element->GetContent(0)) : CString();
+}
+
+CImportation::~CImportation() = default;
+
+void CImportation::LogSectionError(const char* message) {
+  CString line(message ? message : "");
+  line += " : Erreur Section ";
+  line.AppendFormat("[%d] ", m_section);
+  line += " Ligne ";
+  line.AppendFormat("%d ", m_lineCounter);
+  line += "Fichier ";
+  line += m_fileName;
+  ++m_errorCount;
+  LogError(line);
+}
+
+bool CImportation::ImportXml(const char* path) {
+  SetFileName(path);
+  OpenProgress("Importation XML en cours ...");
+  LogMessage("Importation XML en cours ...");
+  LogMessage("");
+  // A missing file is a failure, not a document of an unknown kind.
+  if (!path || !Files::FileExists(path)) {
+    LogError(CString("Le fichier d'Importation ") + (path ? path : "") + " ne peut pas être ouvert !"_w);
+    return false;
+  }
+  XmlDocument document(path);
+  XmlElement* root = document.GetRootElement();
+  if (!root) {
+    LogMessage("**** ERREUR LECTURE XML ELEMENT ROOT NULL ****");
+    if (!document.GetError().IsEmpty()) LogError(document.GetError());
+    return false;
+  }
+  const CString name = GetXmlTextRaw(root);
+  bool known = true;
+  bool ok = false;
+  if (name.CompareNoCase("Fisresults") == 0) {
+    ok = ImportFisresults(root);
+  } else if (name.CompareNoCase("VSN_LISTE") == 0 || name.CompareNoCase("kle_competition") == 0) {
+    // Their readers come with the list imports and the ski-school exchange.
+    LogError("Importation XML " + name + " non disponible dans cette version ...");
+    return false;
+  } else {
+    known = false;
+  }
+  // A document of no kind the system reads has imported nothing.
+  if (!known) {
+    LogMessage("");
+    LogError("Importation XML non prise en compte ...");
+    return false;
+  }
+  if (ok) {
+    LogMessage("");
+    LogSuccess("Importation XML terminée ..."_w);
+  }
+  return ok;
+}

@@ -1,0 +1,123 @@
+// The job of every import and export of the exchanges. CEchange holds the
+// parent window and the competition database object, makes the local
+// database current for the life of the job (the previous engine is current
+// again afterwards), and writes the job's progress, error and success lines.
+// CImportation adds the state of the readers and of the writers.
+//
+// Until the toolkit's progress window exists, the job keeps its lines in
+// CJobProgress: an operation that reports progress opens it with its title,
+// and every line is also written to the standard error. The lines are what
+// the user would read in the window.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "exchange/xml/XmlDocument.h"
+#include "platform/CString.h"
+#include "platform/window/WinDefs.h"
+
+class CBase;
+class CSqlTable;
+class CSqlTableChrono;
+
+// Windows colour values; kDefaultColour keeps the window's own.
+inline constexpr uint32_t kDefaultColour = 0xFF000000;
+inline constexpr uint32_t kErrorText = 0xC0;
+inline constexpr uint32_t kErrorBackground = 0xF2F2;
+inline constexpr uint32_t kSuccessText = 0xC000;
+inline constexpr uint32_t kSuccessBackground = 0xFFFFFF;
+
+struct JobLine {
+  CString text;
+  uint32_t textColour = kDefaultColour;
+  uint32_t background = kDefaultColour;
+  bool IsError() const { return textColour == kErrorText && background == kErrorBackground; }
+  bool IsSuccess() const { return textColour == kSuccessText && background == kSuccessBackground; }
+};
+
+class CJobProgress {
+ public:
+  explicit CJobProgress(const char* title) : m_title(title) {}
+  const CString& GetTitle() const { return m_title; }
+  const std::vector<JobLine>& GetLines() const { return m_lines; }
+  void AddLine(const CString& text, uint32_t textColour, uint32_t background);
+  void SetFinished(bool finished) { m_finished = finished; }
+  bool IsFinished() const { return m_finished; }
+
+ private:
+  CString m_title;
+  std::vector<JobLine> m_lines;
+  bool m_finished = false;
+};
+
+class CEchange {
+ public:
+  CEchange(HWND parent, CBase* base);
+  ~CEchange();
+  CEchange(const CEchange&) = delete;
+  CEchange& operator=(const CEchange&) = delete;
+
+  CBase* GetBase() const { return m_base; }
+  HWND GetParentWindow() const { return m_parent; }
+  void SetFileName(const char* path) { m_fileName = path ? path : ""; }
+  const CString& GetFileName() const { return m_fileName; }
+
+  // Lines of the progress window; without one they are dropped.
+  void LogMessage(const char* text, uint32_t textColour = kDefaultColour,
+                  uint32_t background = kDefaultColour);
+  void LogError(const char* text);
+  void LogSuccess(const char* text);
+  // Opens the progress window when the job has none; true when it opened it.
+  bool OpenProgress(const char* title);
+  CJobProgress* GetProgress() const { return m_progress.get(); }
+
+  // Texts out of the XML document model: the decoded text of an element's
+  // name, an attribute's value or a content, as UTF-8 (Raw) or repaired to
+  // Windows-1252; empty for a null item.
+  static CString GetXmlTextRaw(const XmlElement* item);
+  static CString GetXmlText(const XmlElement* item);
+  static CString GetXmlText(const XmlVariable* item);
+  static CString GetXmlText(const XmlContent* item);
+  // The first content of an element, repaired; empty without one.
+  static CString GetXmlContentText(const XmlElement* element);
+  static CString GetXmlVariableName(const XmlVariable* item);
+
+  // The FIS XML results file of the current event, at the file name. False,
+  // with its error line, when the file could not be written.
+  bool WriteFisresults();
+
+ protected:
+  HWND m_parent;
+  CBase* m_base;
+  std::unique_ptr<CJobProgress> m_progress;
+  CString m_fileName;
+  bool m_switched = false;
+  CString m_prefix;                 // the race prefix of the FIS writer
+  CSqlTableChrono* m_results = nullptr;  // the writer's results table, owned
+
+ private:
+  friend class FisWriter;
+};
+
+class CImportation : public CEchange {
+ public:
+  CImportation(HWND parent, CBase* base) : CEchange(parent, base) {}
+  ~CImportation();
+
+  // An error line followed by the position in the file, counted.
+  void LogSectionError(const char* message);
+  int GetErrorCount() const { return m_errorCount; }
+
+  // An XML import file, dispatched by the name of its root element.
+  bool ImportXml(const char* path);
+  // A FIS results document: always a new event.
+  bool ImportFisresults(XmlElement* root);
+
+ private:
+  friend class FisReader;
+  int m_section = 0;
+  int m_errorCount = 0;
+  int m_lineCounter = 0;
+};
