@@ -107,7 +107,7 @@ const TableText kTables[] = {
      "Code_categorie:c10 Sexe:c1 Nombre_de_manche:i Date_epreuve:D Date_calendrier:D "
      "Heure_depart:t Distance:c20 Tir:c20 Penalite_tir:c20 Penalite_calculee:d "
      "Penalite_appliquee:d Web_flag:c1 Info:c50 Codex:c20 Codex_obligatoire:c1 "
-     "Fichier_transfert:c10 Code_gestion:i Code_origine:c10 Code_calendrier:c20 "
+     "Fichier_transfert:c20 Code_gestion:i Code_origine:c10 Code_calendrier:c20 "
      "Fichier_transfert_int:c20 Point_haut:i Point_bas:i Montee_tot:i Montee_maxi:i"},
     {"Epreuve_Alpine",
      "Code_evenement:i* Code_epreuve:i* Matricule_piste:i Nom_piste:c50 Homologation:c30 "
