@@ -69,13 +69,26 @@ int LeadingInt(const CString& text) {
   return static_cast<int>(negative ? -v : v);
 }
 
-int LayoutLengthPixels(const CString& text, double pixelsPerUnit) {
-  const double v = pixelsPerUnit * std::atof(text.GetString()) + 0.5;
-  if (std::isnan(v)) return 0;
-  return static_cast<int>(std::clamp(v, -2147483647.0, 2147483647.0));
+int HoldToInt(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, -2147483647LL, 2147483647LL));
 }
 
-int ZoomRound(double value) { return static_cast<int>(value + 0.5); }
+namespace {
+
+int HoldToInt(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::clamp(value, -2147483647.0, 2147483647.0));
+}
+
+}  // namespace
+
+int LayoutLengthPixels(const CString& text, double pixelsPerUnit) {
+  // Rounded half away from zero, so that a negative length written and read
+  // again keeps its value instead of moving by a pixel each time.
+  return HoldToInt(std::round(pixelsPerUnit * std::atof(text.GetString())));
+}
+
+int ZoomRound(double value) { return HoldToInt(std::trunc(value + 0.5)); }
 
 // ------------------------------------------------------------------ entity
 
@@ -150,10 +163,12 @@ void CDiagramEntity::SetRect(int left, int top, int right, int bottom) {
   SetTop(top);
   SetRight(right);
   SetBottom(bottom);
-  if (m_minimumSize.cx != -1 && m_right - m_left < m_minimumSize.cx) SetRight(m_left + m_minimumSize.cx);
-  if (m_minimumSize.cy != -1 && m_bottom - m_top < m_minimumSize.cy) SetBottom(m_top + m_minimumSize.cy);
-  if (m_maximumSize.cx != -1 && m_maximumSize.cx < m_right - m_left) SetRight(m_left + m_maximumSize.cx);
-  if (m_maximumSize.cy != -1 && m_maximumSize.cy < m_bottom - m_top) SetBottom(m_top + m_maximumSize.cy);
+  // In 64 bits: a damaged line may hold edges a whole int range apart.
+  const long long l = m_left, t = m_top, w = 0LL + m_right - l, h = 0LL + m_bottom - t;
+  if (m_minimumSize.cx != -1 && w < m_minimumSize.cx) SetRight(HoldToInt(l + m_minimumSize.cx));
+  if (m_minimumSize.cy != -1 && h < m_minimumSize.cy) SetBottom(HoldToInt(t + m_minimumSize.cy));
+  if (m_maximumSize.cx != -1 && m_maximumSize.cx < w) SetRight(HoldToInt(l + m_maximumSize.cx));
+  if (m_maximumSize.cy != -1 && m_maximumSize.cy < h) SetBottom(HoldToInt(t + m_maximumSize.cy));
   if (m_propertyDialog) m_propertyDialog->SetValues();
 }
 
@@ -161,7 +176,10 @@ void CDiagramEntity::SetRectNormalized(int left, int top, int right, int bottom)
   SetRect(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom));
 }
 
-void CDiagramEntity::MoveRect(int dx, int dy) { SetRect(m_left + dx, m_top + dy, m_right + dx, m_bottom + dy); }
+void CDiagramEntity::MoveRect(int dx, int dy) {
+  SetRect(HoldToInt(0LL + m_left + dx), HoldToInt(0LL + m_top + dy), HoldToInt(0LL + m_right + dx),
+          HoldToInt(0LL + m_bottom + dy));
+}
 
 void CDiagramEntity::SetConstraints(int minWidth, int minHeight, int maxWidth, int maxHeight) {
   m_minimumSize = CSize(minWidth, minHeight);
@@ -192,21 +210,21 @@ int CDiagramEntity::GetHitCode(const CPoint& point, const CRect& rect) const {
 int CDiagramEntity::GetHitCode(const CPoint& point) const { return GetHitCode(point, GetRect()); }
 
 CRect CDiagramEntity::GetSelectionMarkerRect(UINT marker, const CRect& rect) const {
-  const int hw = m_markerSize.cx / 2, hh = m_markerSize.cy / 2;
-  const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
-  CPoint c;
+  const long long hw = m_markerSize.cx / 2, hh = m_markerSize.cy / 2;
+  const long long l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+  long long x, y;
   switch (marker) {
-    case HIT_TOP_LEFT: c = CPoint(l, t); break;
-    case HIT_TOP: c = CPoint(l + (r - l) / 2, t); break;
-    case HIT_TOP_RIGHT: c = CPoint(r, t); break;
-    case HIT_BOTTOM_LEFT: c = CPoint(l, b); break;
-    case HIT_BOTTOM: c = CPoint(l + (r - l) / 2, b); break;
-    case HIT_BOTTOM_RIGHT: c = CPoint(r, b); break;
-    case HIT_LEFT: c = CPoint(l, t + (b - t) / 2); break;
-    case HIT_RIGHT: c = CPoint(r, t + (b - t) / 2); break;
+    case HIT_TOP_LEFT: x = l, y = t; break;
+    case HIT_TOP: x = l + (r - l) / 2, y = t; break;
+    case HIT_TOP_RIGHT: x = r, y = t; break;
+    case HIT_BOTTOM_LEFT: x = l, y = b; break;
+    case HIT_BOTTOM: x = l + (r - l) / 2, y = b; break;
+    case HIT_BOTTOM_RIGHT: x = r, y = b; break;
+    case HIT_LEFT: x = l, y = t + (b - t) / 2; break;
+    case HIT_RIGHT: x = r, y = t + (b - t) / 2; break;
     default: return rect;
   }
-  return CRect(c.x - hw, c.y - hh, c.x + hw, c.y + hh);
+  return CRect(HoldToInt(x - hw), HoldToInt(y - hh), HoldToInt(x + hw), HoldToInt(y + hh));
 }
 
 bool CDiagramEntity::InDesignMode() const { return m_parent && m_parent->CanvasInDesignMode(); }

@@ -50,10 +50,13 @@ CString UnescapeLayoutText(const CString& text);
 void Tokenize(const CString& text, const CString& separator, CStringArray& pieces);
 // The base-10 integer at the start of a text: optional sign, digits.
 int LeadingInt(const CString& text);
+// A value held to the int range (-2147483647 ... 2147483647).
+int HoldToInt(long long value);
 // A decimal length of a layout line in pixels, at so many pixels per unit,
-// rounded half up; held to the int range, 0 when it is no number.
+// rounded half away from zero; held to the int range, 0 when it is no number.
 int LayoutLengthPixels(const CString& text, double pixelsPerUnit);
-// Canvas value times zoom, rounded half up.
+// Canvas value times zoom, rounded half up (truncation of value + 0.5);
+// held to the int range.
 int ZoomRound(double value);
 
 class CDiagramEntity : public CObject {

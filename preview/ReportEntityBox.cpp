@@ -70,7 +70,7 @@ CString CReportEntityBox::GetString() {
 
 void CReportEntityBox::SelectPenAndBrush(CDC* dc, CPen& pen, CBrush& brush) const {
   if (m_border) {
-    pen.CreatePen(m_borderStyle, static_cast<int>(m_zoom * m_borderThickness + 0.5), m_borderColor);
+    pen.CreatePen(m_borderStyle, ZoomRound(m_zoom * m_borderThickness), m_borderColor);
     dc->SelectObject(&pen);
   } else {
     dc->SelectStockObject(NULL_PEN);

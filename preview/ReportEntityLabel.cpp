@@ -156,11 +156,11 @@ void CReportEntityLabel::Draw(CDC* dc, const CRect& rect) {
   CRect inner = rect;
   CPen pen;
   if (m_borders != 0 && m_penSize > 0) {
-    pen.CreatePen(m_penStyle, static_cast<int>(m_zoom * m_penSize + 0.5), m_penColor);
+    pen.CreatePen(m_penStyle, ZoomRound(m_zoom * m_penSize), m_penColor);
     dc->SelectObject(&pen);
     dc->SelectStockObject(NULL_BRUSH);
     dc->Rectangle(&rect);
-    const int pad = static_cast<int>(m_zoom * m_padding + 0.5);
+    const int pad = ZoomRound(m_zoom * m_padding);
     inner.DeflateRect(pad, pad);
   } else if (m_spacingX != 0 || m_spacingY != 0) {
     inner.DeflateRect(m_spacingX, m_spacingY);

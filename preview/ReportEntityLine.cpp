@@ -50,7 +50,7 @@ CString CReportEntityLine::GetString() {
 }
 
 void CReportEntityLine::Draw(CDC* dc, const CRect& rect) {
-  CPen pen(m_style, static_cast<int>(m_zoom * m_thickness + 0.5), m_color);
+  CPen pen(m_style, ZoomRound(m_zoom * m_thickness), m_color);
   dc->SelectObject(&pen);
   dc->MoveTo(rect.left, rect.top);
   dc->LineTo(rect.right, rect.bottom);

@@ -12,7 +12,8 @@ namespace {
 
 double PixelsPerCm() { return GetScreenPpi() / 2.54; }
 
-int WholeCmTimes100(int pixels) { return static_cast<int>(pixels / PixelsPerCm()) * 100; }
+// In 64 bits: an edge near the int range is some 57 million centimetres.
+long long WholeCmTimes100(int pixels) { return static_cast<long long>(pixels / PixelsPerCm()) * 100; }
 
 // A leading ".\" names the program folder.
 std::string PictureFile(const CString& name) { return Paths::ForReading(ResolveAppRelativePath(name)); }
@@ -20,11 +21,11 @@ std::string PictureFile(const CString& name) { return Paths::ForReading(ResolveA
 }  // namespace
 
 PictureOffsets ComputePictureOffsets(const CRect& r, int anchor) {
-  const int L = WholeCmTimes100(r.left), R = WholeCmTimes100(r.right);
-  const int T = WholeCmTimes100(r.top), B = WholeCmTimes100(r.bottom);
-  const int W = R - L, H = B - T;
-  const int pageW = 2100, pageH = 2970;
-  int x = L, y = T;
+  const long long L = WholeCmTimes100(r.left), R = WholeCmTimes100(r.right);
+  const long long T = WholeCmTimes100(r.top), B = WholeCmTimes100(r.bottom);
+  const long long W = R - L, H = B - T;
+  const long long pageW = 2100, pageH = 2970;
+  long long x = L, y = T;
   switch (anchor) {
     case 2: x = L - (pageW - W) / 2; break;
     case 3: x = pageW - W - L; break;
@@ -36,7 +37,7 @@ PictureOffsets ComputePictureOffsets(const CRect& r, int anchor) {
     case 9: x = L - (pageW - W) / 2; y = T - (pageH - H) / 2; break;
     default: break;
   }
-  return PictureOffsets{x, y, W, H};
+  return PictureOffsets{HoldToInt(x), HoldToInt(y), HoldToInt(W), HoldToInt(H)};
 }
 
 CReportEntityPicture::CReportEntityPicture() {
@@ -109,8 +110,8 @@ bool CReportEntityPicture::LoadImage() {
 
 void CReportEntityPicture::FitHeightToImage() {
   if (!LoadImage()) return;
-  SetBottom(m_top + static_cast<int>(static_cast<double>(m_image.GetHeight()) / m_image.GetWidth() *
-                                     (m_right - m_left)));
+  SetBottom(HoldToInt(m_top + static_cast<long long>(static_cast<double>(m_image.GetHeight()) /
+                                                     m_image.GetWidth() * (0LL + m_right - m_left))));
 }
 
 void CReportEntityPicture::Draw(CDC* dc, const CRect& rect) {
@@ -124,21 +125,22 @@ void CReportEntityPicture::Draw(CDC* dc, const CRect& rect) {
     // depend on the zoom of the paint that computed it.
     switch (m_adjust) {
       case ADJUST_PICTURE_NIL:
-        SetRect(m_left, m_top, m_left + m_image.GetWidth(), m_top + m_image.GetHeight());
+        SetRect(m_left, m_top, HoldToInt(0LL + m_left + m_image.GetWidth()),
+                HoldToInt(0LL + m_top + m_image.GetHeight()));
         break;
       case ADJUST_PICTURE_WIDTH: {
-        const int w = static_cast<int>(iw / ih * (m_bottom - m_top));
-        if (w < m_right - m_left) {
-          const int left = m_left + (m_right - m_left - w) / 2;
-          SetRect(left, m_top, left + w, m_bottom);
+        const long long w = static_cast<long long>(iw / ih * (0LL + m_bottom - m_top));
+        if (w < 0LL + m_right - m_left) {
+          const long long left = m_left + (0LL + m_right - m_left - w) / 2;
+          SetRect(HoldToInt(left), m_top, HoldToInt(left + w), m_bottom);
         }
         break;
       }
       case ADJUST_PICTURE_HEIGHT: {
-        const int h = static_cast<int>(ih / iw * (rect.right - rect.left));
-        if (h < rect.bottom - rect.top) {
-          target.top = rect.top + (rect.bottom - rect.top - h) / 2;
-          target.bottom = target.top + h;
+        const long long h = static_cast<long long>(ih / iw * (0LL + rect.right - rect.left));
+        if (h < 0LL + rect.bottom - rect.top) {
+          target.top = HoldToInt(rect.top + (0LL + rect.bottom - rect.top - h) / 2);
+          target.bottom = HoldToInt(0LL + target.top + h);
         }
         break;
       }
@@ -147,7 +149,7 @@ void CReportEntityPicture::Draw(CDC* dc, const CRect& rect) {
   }
   CPen pen;
   if (m_border) {
-    pen.CreatePen(m_borderStyle, static_cast<int>(m_zoom * m_borderThickness + 0.5), m_borderColor);
+    pen.CreatePen(m_borderStyle, ZoomRound(m_zoom * m_borderThickness), m_borderColor);
     dc->SelectObject(&pen);
   } else {
     dc->SelectStockObject(NULL_PEN);

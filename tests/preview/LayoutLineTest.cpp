@@ -40,6 +40,27 @@ TEST(LayoutLine, HeadNeedsSevenFieldsAndItsType) {
   EXPECT_EQ(f.GetRect(), CRect(12, -5, 0, 40));
 }
 
+// Edges a whole int range apart are held, never wrapped.
+TEST(LayoutLine, EdgesAtTheEndsOfTheIntRange) {
+  CDiagramEntity e;
+  ASSERT_TRUE(e.FromString("basic:-2147483647,0,2147483647,1,t,0,x;"));
+  EXPECT_EQ(e.GetRect(), CRect(-2147483647, 0, 2147483647, 1));
+  e.SetConstraints(1, 1, 10, 10);
+  ASSERT_TRUE(e.FromString("basic:-2147483647,-2147483647,2147483647,2147483647,t,0,x;"));
+  EXPECT_EQ(e.GetRect(), CRect(-2147483647, -2147483647, -2147483637, -2147483637));
+  e.SetConstraints(1, 1, -1, -1);
+  ASSERT_TRUE(e.FromString("basic:2147483647,2147483647,2147483647,2147483647,t,0,x;"));
+  EXPECT_EQ(e.GetRect(), CRect(2147483647, 2147483647, 2147483647, 2147483647)) << "left + 1 is held";
+  e.MoveRect(5, 5);
+  EXPECT_EQ(e.GetRect().left, 2147483647);
+  const CRect wide(-2147483647, -2147483647, 2147483647, 2147483647);
+  EXPECT_EQ(e.GetSelectionMarkerRect(HIT_BOTTOM, wide), CRect(-4, 2147483643, 4, 2147483647));
+  EXPECT_EQ(ZoomRound(2147483647.0 * 4), 2147483647);
+  EXPECT_EQ(ZoomRound(-2147483647.0 * 4), -2147483647);
+  EXPECT_EQ(ZoomRound(2.5), 3);
+  EXPECT_EQ(ZoomRound(-2.5), -2);  // truncation of value + 0.5
+}
+
 TEST(LayoutLine, EscapesAndPieces) {
   EXPECT_EQ(EscapeLayoutText("a:b;c,d|e#f\r\ng"), "a\\colonb\\semicolonc\\commad\\bare\\hashf\\newlineg");
   EXPECT_EQ(UnescapeLayoutText("a\\colonb\\semicolonc\\commad\\bare\\hashf\\newlineg"), "a:b;c,d|e#f\r\ng");

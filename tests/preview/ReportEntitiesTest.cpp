@@ -60,6 +60,46 @@ TEST(ReportEntities, ADamagedThicknessIsHeldToTheIntRange) {
   }
 }
 
+// A negative thickness keeps its value through any number of writes and reads.
+TEST(ReportEntities, ANegativeThicknessDoesNotDrift) {
+  CReportEntityBox box;
+  CReportEntityLine line;
+  CReportEntityPicture pic;
+  box.m_borderThickness = line.m_thickness = pic.m_borderThickness = -3;
+  for (int round = 0; round < 5; ++round) {
+    CReportEntityBox boxBack;
+    CReportEntityLine lineBack;
+    CReportEntityPicture picBack;
+    ASSERT_TRUE(boxBack.FromString(box.GetString()));
+    ASSERT_TRUE(lineBack.FromString(line.GetString()));
+    ASSERT_TRUE(picBack.FromString(pic.GetString()));
+    box.m_borderThickness = boxBack.m_borderThickness;
+    line.m_thickness = lineBack.m_thickness;
+    pic.m_borderThickness = picBack.m_borderThickness;
+  }
+  EXPECT_EQ(box.m_borderThickness, -3);
+  EXPECT_EQ(line.m_thickness, -3);
+  EXPECT_EQ(pic.m_borderThickness, -3);
+}
+
+// Edges near the int range are some 57 million centimetres: the offsets
+// are held to the int range instead of wrapping.
+TEST(ReportEntities, PictureOffsetsOfHugeEdgesAreHeld) {
+  const CRect huge(0, 0, 2147483647, 2147483647);
+  PictureOffsets o = ComputePictureOffsets(huge, 5);
+  EXPECT_EQ(o.width, 2147483647);
+  EXPECT_EQ(o.height, 2147483647);
+  EXPECT_EQ(o.x, -2147483647);
+  EXPECT_EQ(o.y, -2147483647);
+  o = ComputePictureOffsets(CRect(-2147483647, 0, 0, 10), 9);
+  EXPECT_EQ(o.x, -2147483647);
+  EXPECT_EQ(o.width, 2147483647);
+  CReportEntityPicture pic;
+  ASSERT_TRUE(pic.FromString("picture:-2147483647,-2147483647,2147483647,2147483647,,0,1,0,0,0,,2"));
+  EXPECT_NE(pic.GetString().Find(",2,-1050,-2147483647,2147483647,2147483647"), -1)
+      << pic.GetString().GetString();
+}
+
 TEST(ReportEntities, PictureLineInCentimetresAndOffsets) {
   CReportEntityPicture pic;
   pic.SetRect(0, 0, 189, 94);  // 5 by 2 whole centimetres
