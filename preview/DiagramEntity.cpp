@@ -356,11 +356,13 @@ BOOL CDiagramEntity::GetDefaultFromString(CString& text) {
   if (data.Right(1) == ";") data = data.Left(data.GetLength() - 1);
   CStringArray pieces;
   Tokenize(data, ",", pieces);
-  if (pieces.GetSize() < 7) return FALSE;
+  // Six fields are a whole head: a base object or a plain line writes no
+  // payload and must read its own line back.
+  if (pieces.GetSize() < 6) return FALSE;
   SetRect(LeadingInt(pieces[0]), LeadingInt(pieces[1]), LeadingInt(pieces[2]), LeadingInt(pieces[3]));
   SetTitle(Unescape(pieces[4], kHeadEscapes));
   m_group = LeadingInt(pieces[5]);
-  CString rest = pieces[6];
+  CString rest = pieces.GetSize() > 6 ? pieces[6] : CString();
   for (int i = 7; i < pieces.GetSize(); ++i) rest += "," + pieces[i];
   text = rest;
   return TRUE;

@@ -23,9 +23,9 @@ TEST(LayoutLine, HeadIsWrittenWithItsEscapes) {
   EXPECT_EQ(data, "payload");
 }
 
-TEST(LayoutLine, HeadNeedsSevenFieldsAndItsType) {
+TEST(LayoutLine, HeadNeedsSixFieldsAndItsType) {
   CDiagramEntity e;
-  EXPECT_FALSE(e.FromString("basic:1,2,3,4,t,0;")) << "six fields";
+  EXPECT_FALSE(e.FromString("basic:1,2,3,4,t;")) << "five fields";
   EXPECT_TRUE(e.FromString("basic:1,2,3,4,t\\comma,0,x;"));
   EXPECT_EQ(e.GetRect(), CRect(1, 2, 3, 4));
   EXPECT_EQ(e.GetTitle(), "t,");
@@ -38,6 +38,29 @@ TEST(LayoutLine, HeadNeedsSevenFieldsAndItsType) {
   f.SetConstraints(-1, -1, -1, -1);
   ASSERT_TRUE(f.ReadHead(data));
   EXPECT_EQ(f.GetRect(), CRect(12, -5, 0, 40));
+}
+
+// A base object and a plain line write six head fields and no payload:
+// they read their own lines back.
+TEST(LayoutLine, ObjectsWithoutPayloadReadTheirOwnLine) {
+  CDiagramEntity e;
+  e.SetRect(10, 20, 110, 70);
+  e.SetTitle("a,b");
+  e.SetGroup(4);
+  CDiagramEntity back;
+  ASSERT_TRUE(back.FromString(e.GetString())) << e.GetString().GetString();
+  EXPECT_EQ(back.GetRect(), CRect(10, 20, 110, 70));
+  EXPECT_EQ(back.GetTitle(), "a,b");
+  EXPECT_EQ(back.GetGroup(), 4);
+  CString data = e.GetString();
+  ASSERT_TRUE(back.ReadHead(data));
+  EXPECT_EQ(data, "");
+
+  CDiagramLine line;
+  line.SetRect(100, 50, 10, 50);
+  CDiagramLine lineBack;
+  ASSERT_TRUE(lineBack.FromString(line.GetString())) << line.GetString().GetString();
+  EXPECT_EQ(lineBack.GetRect(), CRect(100, 50, 10, 50));
 }
 
 // Edges a whole int range apart are held, never wrapped.
