@@ -12,18 +12,42 @@ namespace host {
 
 namespace {
 
-std::map<std::string, std::string> ParseParameters(const std::string& text) {
-  std::map<std::string, std::string> values;
+// The server parameters "key=value;...": false, with the reason, for an
+// item that is not key=value, a key the host does not know or a port that
+// is not a number of the port range. An empty value is no value.
+bool ParseParameters(const std::string& text, std::map<std::string, std::string>& values,
+                     std::string& error) {
+  static const char* const kKeys[] = {"host", "port", "socket", "user", "database"};
   size_t i = 0;
   while (i < text.size()) {
     size_t end = text.find(';', i);
     if (end == std::string::npos) end = text.size();
-    std::string item = text.substr(i, end - i);
-    size_t eq = item.find('=');
-    if (eq != std::string::npos) values[item.substr(0, eq)] = item.substr(eq + 1);
+    const std::string item = text.substr(i, end - i);
     i = end + 1;
+    if (item.empty()) continue;
+    const size_t eq = item.find('=');
+    if (eq == std::string::npos) {
+      error = "the MariaDB parameter \"" + item + "\" has no value (write key=value)";
+      return false;
+    }
+    const std::string key = item.substr(0, eq), value = item.substr(eq + 1);
+    bool known = false;
+    for (const char* k : kKeys) known = known || key == k;
+    if (!known) {
+      error = "the MariaDB parameter \"" + key + "\" is not one of host, port, socket, user, database";
+      return false;
+    }
+    if (key == "port" && !value.empty()) {
+      const bool digits = value.size() <= 5 && value.find_first_not_of("0123456789") == std::string::npos;
+      const long port = digits ? std::strtol(value.c_str(), nullptr, 10) : 0;
+      if (port < 1 || port > 65535) {
+        error = "the port \"" + value + "\" is not a number from 1 to 65535";
+        return false;
+      }
+    }
+    values[key] = value;
   }
-  return values;
+  return true;
 }
 
 std::string OdbcError(SQLSMALLINT type, SQLHANDLE handle) {
@@ -42,7 +66,12 @@ void ReportConnect(const char* function, int answer) {
 }
 
 int ConnectMySql(NivaloLibrary& library, const std::string& parameters) {
-  std::map<std::string, std::string> p = ParseParameters(parameters);
+  std::map<std::string, std::string> p;
+  std::string error;
+  if (!ParseParameters(parameters, p, error)) {
+    std::fprintf(stderr, "nivalo_host: %s\n", error.c_str());
+    return 1;
+  }
   MYSQL* handle = mysql_init(nullptr);
   if (!handle) return 1;
   mysql_options(handle, MYSQL_READ_DEFAULT_GROUP, "client");
@@ -53,7 +82,7 @@ int ConnectMySql(NivaloLibrary& library, const std::string& parameters) {
     auto it = p.find(key);
     return it == p.end() || it->second.empty() ? nullptr : it->second.c_str();
   };
-  unsigned port = get("port") ? static_cast<unsigned>(std::atoi(get("port"))) : 0;
+  unsigned port = get("port") ? static_cast<unsigned>(std::strtoul(get("port"), nullptr, 10)) : 0;
   if (!mysql_real_connect(handle, get("host"), get("user"), password, get("database"), port, get("socket"), 0)) {
     std::fprintf(stderr, "nivalo_host: cannot connect to the MariaDB server: %s\n", mysql_error(handle));
     mysql_close(handle);
