@@ -6,8 +6,11 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "frame/Base.h"
 #include "host/HostConnect.h"
@@ -29,22 +32,100 @@ struct Options {
   std::string odbc;   // ODBC connection string, when asked
 };
 
-bool ParseOptions(int argc, char** argv, Options& o) {
+const char kUsage[] =
+    "usage: nivalo_host [--library libnivalo_dll.so] [--work folder]\n"
+    "                   [--mysql host=...;port=...;socket=...;user=...;database=...]\n"
+    "                   [--odbc DSN=...;...]\n"
+    "The sample competition is made in folder/sample.db (a database there that is\n"
+    "not the sample is left alone) and its results are printed; with --mysql or\n"
+    "--odbc the host connects to that database instead and reports the answer.\n";
+
+enum class Parsed { Run, Help, Bad };
+
+Parsed ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--help" || a == "-h") return Parsed::Help;
     if (a == "--library" && i + 1 < argc) o.library = argv[++i];
     else if (a == "--work" && i + 1 < argc) o.work = argv[++i];
     else if (a == "--mysql" && i + 1 < argc) o.mysql = argv[++i];
     else if (a == "--odbc" && i + 1 < argc) o.odbc = argv[++i];
-    else {
-      std::fprintf(stderr,
-                   "usage: nivalo_host [--library libnivalo_dll.so] [--work folder]\n"
-                   "                   [--mysql host=...;port=...;socket=...;user=...;database=...]\n"
-                   "                   [--odbc DSN=...;...]\n");
-      return false;
-    }
+    else return Parsed::Bad;
+  }
+  return Parsed::Run;
+}
+
+// A system reason as the host prints it after a colon ("permission denied").
+std::string Reason(const std::string& text) {
+  std::string r = text;
+  if (!r.empty() && r[0] >= 'A' && r[0] <= 'Z' && (r.size() < 2 || !(r[1] >= 'A' && r[1] <= 'Z')))
+    r[0] = static_cast<char>(r[0] - 'A' + 'a');
+  return r;
+}
+
+bool MakeWorkFolder(const std::string& work) {
+  if (work.empty()) {
+    std::fprintf(stderr, "nivalo_host: the work folder has no name (--work)\n");
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(work, error);
+  if (!error && !std::filesystem::is_directory(work, error) && !error)
+    error = std::make_error_code(std::errc::not_a_directory);
+  if (error) {
+    std::fprintf(stderr, "nivalo_host: cannot create the work folder %s: %s\n", work.c_str(),
+                 Reason(error.message()).c_str());
+    return false;
   }
   return true;
+}
+
+// A library named without a folder is the file of that name in the current
+// folder when there is one; dlopen would only search the system's folders.
+std::string LibraryPath(const std::string& name) {
+  std::error_code error;
+  if (name.find('/') == std::string::npos && std::filesystem::is_regular_file(name, error))
+    return "./" + name;
+  return name;
+}
+
+// Why SQLite could not do what was asked: the system's reason when there
+// is one, else SQLite's.
+std::string SqliteReason(sqlite3* db) {
+  if (!db) return "out of memory";
+  const int code = sqlite3_system_errno(db);
+  return code != 0 ? Reason(std::strerror(code)) : sqlite3_errmsg(db);
+}
+
+enum class Found { Empty, Sample, Other, NotADatabase, Unreadable };
+
+// What the file of the work folder already holds: the sample is only ever
+// made again over an empty database or over the sample itself.
+Found Inspect(sqlite3* db, std::string& reason) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "Select Count(*) From sqlite_master", -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  const int tables = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+  sqlite3_finalize(st);
+  if (rc == SQLITE_NOTADB) return Found::NotADatabase;
+  if (rc != SQLITE_ROW) {
+    reason = SqliteReason(db);
+    return Found::Unreadable;
+  }
+  if (tables == 0) return Found::Empty;
+  // The sample holds its own event and no other.
+  if (sqlite3_prepare_v2(db, "Select Code, Nom From Evenement", -1, &st, nullptr) != SQLITE_OK)
+    return Found::Other;
+  int events = 0;
+  bool sample = true;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    ++events;
+    const char* nom = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    sample = sample && sqlite3_column_int(st, 0) == sample::kSampleEvent && nom &&
+             cp1252::ToUtf8(nom) == sample::kSampleEventName;
+  }
+  sqlite3_finalize(st);
+  return sample && events == 1 ? Found::Sample : Found::Other;
 }
 
 // The system's texts are Windows-1252; the terminal speaks UTF-8.
@@ -57,6 +138,15 @@ std::string Cell(const CString& s, int width) {
   int fill = (width < 0 ? -width : width) - s.GetLength();
   if (fill > 0) padded = width < 0 ? s + CString(' ', fill) : CString(' ', fill) + s;
   return Out(padded);
+}
+
+// One line of a race's table: rank in the category, bib, name, club, year,
+// the two runs, the total and the points.
+void PrintLine(const std::vector<CString>& cells) {
+  std::printf("%s %s  %s %s %s  %s %s %s %s\n", Cell(cells[0], 4).c_str(), Cell(cells[1], 4).c_str(),
+              Cell(cells[2], -24).c_str(), Cell(cells[3], -16).c_str(), Cell(cells[4], 5).c_str(),
+              Cell(cells[5], 8).c_str(), Cell(cells[6], 8).c_str(), Cell(cells[7], 9).c_str(),
+              Cell(cells[8], 7).c_str());
 }
 
 // The race's results: its category, sex, ranks, times in the race's format
@@ -75,12 +165,11 @@ void PrintRace(CBase& base, const CString& sex) {
     if (categ != title) {
       title = categ;
       std::printf("\n%s\n", Out(title).c_str());
+      PrintLine({"Clt", "Dos", "Nom", "Club", "An", "Manche 1", "Manche 2", "Total", "Points"});
     }
-    std::printf("%s %s  %s %s %s  %s %s %s %s\n", Cell(table.GetString("Cltc", r), 4).c_str(),
-                Cell(table.GetString("Dossard", r), 4).c_str(), Cell(table.GetString("Identite", r), -24).c_str(),
-                Cell(table.GetString("Club", r), -16).c_str(), Cell(table.GetString("An", r), 5).c_str(),
-                Cell(table.GetString("Tps1", r), 8).c_str(), Cell(table.GetString("Tps2", r), 8).c_str(),
-                Cell(table.GetString("Tps", r), 9).c_str(), Cell(table.GetString("Pts", r), 7).c_str());
+    PrintLine({table.GetString("Cltc", r), table.GetString("Dossard", r), table.GetString("Identite", r),
+               table.GetString("Club", r), table.GetString("An", r), table.GetString("Tps1", r),
+               table.GetString("Tps2", r), table.GetString("Tps", r), table.GetString("Pts", r)});
   }
 }
 
@@ -121,26 +210,57 @@ int PrintCompetition(CBase& base, int code) {
 
 int main(int argc, char** argv) {
   Options o;
-  if (!ParseOptions(argc, argv, o)) return 2;
+  switch (ParseOptions(argc, argv, o)) {
+    case Parsed::Help:
+      std::fputs(kUsage, stdout);
+      return 0;
+    case Parsed::Bad:
+      std::fputs(kUsage, stderr);
+      return 2;
+    case Parsed::Run:
+      break;
+  }
+  // What the host can check on its own is checked before the library loads.
+  if (o.mysql.empty() && o.odbc.empty() && !MakeWorkFolder(o.work)) return 1;
   NivaloLibrary library;
   std::string loadError;
-  if (!library.Load(o.library, loadError)) {
+  if (!library.Load(LibraryPath(o.library), loadError)) {
     std::fprintf(stderr, "nivalo_host: cannot load %s: %s\n", o.library.c_str(), loadError.c_str());
     return 1;
   }
   std::printf("library %s loaded\n", o.library.c_str());
   if (!o.mysql.empty()) return host::ConnectMySql(library, o.mysql);
   if (!o.odbc.empty()) return host::ConnectOdbc(library, o.odbc);
-  std::filesystem::create_directories(o.work);
   std::string path = o.work + "/sample.db";
   sqlite3* db = nullptr;
-  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-    std::fprintf(stderr, "nivalo_host: cannot open %s\n", path.c_str());
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+      sqlite3_db_readonly(db, "main") == 1) {
+    const bool readOnly = sqlite3_errcode(db) == SQLITE_OK;
+    std::fprintf(stderr, "nivalo_host: cannot open %s: %s\n", path.c_str(),
+                 readOnly ? "permission denied" : SqliteReason(db).c_str());
+    sqlite3_close(db);
+    return 1;
+  }
+  std::string reason;
+  const Found found = Inspect(db, reason);
+  if (found != Found::Empty && found != Found::Sample) {
+    if (found == Found::NotADatabase)
+      std::fprintf(stderr, "nivalo_host: %s is not a SQLite database; it is left as it is\n", path.c_str());
+    else if (found == Found::Other)
+      std::fprintf(stderr,
+                   "nivalo_host: %s holds a database that is not the sample competition; it is left as it "
+                   "is (choose another --work folder)\n",
+                   path.c_str());
+    else
+      std::fprintf(stderr, "nivalo_host: cannot read %s: %s\n", path.c_str(), reason.c_str());
+    sqlite3_close(db);
     return 1;
   }
   // The host's connection, handed to an engine as the connect function does.
   auto* engine = new CSqlSqlite("SQLite");
   engine->AttachHandle(db);
+  // A failure is printed once, by the host, with the engine's reason.
+  engine->SetShowErrors(false);
   theSqlDriver.SetLocalEngine(engine);
   theSqlDriver.SetLocalInstalled(1);
   theSqlDriver.SetCurrentEngine(engine);

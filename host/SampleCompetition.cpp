@@ -188,7 +188,7 @@ bool CreateSampleCompetition(CSqlEngine& engine, CString* error) {
   w.Insert("Evenement",
            "Code, Nom, Station, Code_activite, Code_entite, Code_saison, Code_origine, Code_calendrier, "
            "Code_liste, Code_comite, Date_debut, Date_fin",
-           {N(kSampleEvent), Q("Coupe des Écrins"), Q("Serre Chevalier"), Q("ALP"), Q("VSN"), Q("2027"),
+           {N(kSampleEvent), Q(kSampleEventName), Q("Serre Chevalier"), Q("ALP"), Q("VSN"), Q("2027"),
             Q("VSN"), Q("VSN"), N(kSampleList), Q("AP"), Q("2027/01/16"), Q("2027/01/17")});
   // Women race on Saturday, men on Sunday; both slaloms of two runs.
   const char* const kRaces[][3] = {{"1", "F", "2027/01/16"}, {"2", "M", "2027/01/17"}};

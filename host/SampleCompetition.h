@@ -12,6 +12,8 @@ class CSqlEngine;
 namespace sample {
 
 constexpr int kSampleEvent = 1;
+// The event's name, in UTF-8.
+constexpr const char kSampleEventName[] = "Coupe des Écrins";
 constexpr int kSampleList = 27;
 constexpr int kSampleCompetitors = 40;
 

@@ -1,0 +1,203 @@
+// The host program as a newcomer runs it: bad options, work folders and
+// database files it must not use or must not touch, and what it prints.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/host/HostTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct HostRun {
+  int status = -1;  // the exit code, or 128 + the signal that ended it
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the host in `cwd` with its data folder in `dir`; stdin is empty.
+HostRun RunHost(const TempDir& dir, const std::vector<std::string>& args, const std::string& cwd = "") {
+  const std::string out = dir.file("host.out"), err = dir.file("host.err");
+  std::vector<std::string> argv = {NIVALO_HOST};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> raw;
+  for (std::string& a : argv) raw.push_back(a.data());
+  raw.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(120);
+    int in = open("/dev/null", O_RDONLY);
+    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(in, 0);
+    dup2(o, 1);
+    dup2(e, 2);
+    setenv("NIVALO_DATA_DIR", dir.file("data").c_str(), 1);
+    execv(raw[0], raw.data());
+    _exit(121);
+  }
+  HostRun run;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = ReadFile(out);
+  run.err = ReadFile(err);
+  return run;
+}
+
+int Lines(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+TEST(HostProgram, AWorkFolderThatCannotBeMadeIsRefusedWithOneLine) {
+  TempDir dir;
+  std::ofstream(dir.file("a-file")) << "x";
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.file("a-file"), "cannot create the work folder"},
+      {dir.file("a-file") + "/below", "cannot create the work folder"},
+      {"", "the work folder has no name"},
+      {"/proc/nivalo-work/sub", "cannot create the work folder"},
+  };
+  for (const auto& [work, message] : cases) {
+    HostRun run = RunHost(dir, {"--library", kLibraryFile, "--work", work});
+    EXPECT_EQ(run.status, 1) << work << "\n" << run.err;
+    EXPECT_EQ(Occurrences(run.err, message), 1) << work << "\n" << run.err;
+    EXPECT_EQ(Lines(run.err), 1) << run.err;
+  }
+}
+
+TEST(HostProgram, HelpAnswersZeroAndABadOptionTwo) {
+  TempDir dir;
+  HostRun help = RunHost(dir, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: nivalo_host"), std::string::npos) << help.out;
+  EXPECT_EQ(help.err, "");
+  HostRun bad = RunHost(dir, {"--wrok", "x"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("usage: nivalo_host"), std::string::npos) << bad.err;
+  HostRun missing = RunHost(dir, {"--work"});
+  EXPECT_EQ(missing.status, 2);
+}
+
+TEST(HostProgram, MariaDbParametersThatAreNotNumbersOrKeysAreRefused) {
+  TempDir dir;
+  const std::pair<std::string, std::string> cases[] = {
+      {"host=127.0.0.1;port=abc", "abc"},   {"port=3306x", "3306x"},
+      {"port=70000", "70000"},              {"port=-1", "-1"},
+      {"host=127.0.0.1;prot=3306", "prot"}, {"host", "host"},
+  };
+  for (const auto& [parameters, named] : cases) {
+    HostRun run = RunHost(dir, {"--library", kLibraryFile, "--mysql", parameters});
+    EXPECT_EQ(run.status, 1) << parameters;
+    // Refused before any connection is tried, naming what is wrong.
+    EXPECT_EQ(run.err.find("cannot connect"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\"" + named + "\""), std::string::npos) << run.err;
+    EXPECT_EQ(Lines(run.err), 1) << run.err;
+  }
+}
+
+TEST(HostProgram, ALibraryNamedInTheCurrentFolderIsThatFile) {
+  TempDir dir;
+  const std::filesystem::path library(kLibraryFile);
+  HostRun run = RunHost(dir, {"--library", library.filename().string(), "--work", dir.file("work")},
+                        library.parent_path().string());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("connectSQLite : 1"), std::string::npos) << run.out;
+}
+
+// What a file holds, to see that the host left it alone.
+std::string Snapshot(const std::string& path) { return ReadFile(path); }
+
+TEST(HostProgram, ADatabaseThatIsNotTheSampleIsLeftAsItIs) {
+  TempDir dir;
+  const std::string work = dir.file("work");
+  std::filesystem::create_directories(work);
+  const std::string file = work + "/sample.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "Create Table Mine (a); Insert Into Mine Values (42)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::string before = Snapshot(file);
+  HostRun run = RunHost(dir, {"--library", kLibraryFile, "--work", work});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Occurrences(run.err, "not the sample competition"), 1) << run.err;
+  EXPECT_EQ(Lines(run.err), 1) << run.err;
+  EXPECT_EQ(Snapshot(file), before);
+
+  // The sample's own event table with another event is not the sample either.
+  {
+    HostSqliteFile sample(file, true);
+    ASSERT_TRUE(sample.ok());
+    ASSERT_EQ(sqlite3_exec(sample.handle(), "Insert Into Evenement (Code, Nom) Values (2, 'Mon club')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+  }
+  const std::string mine = Snapshot(file);
+  run = RunHost(dir, {"--library", kLibraryFile, "--work", work});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Snapshot(file), mine);
+}
+
+TEST(HostProgram, TheSampleIsMadeAgainInItsOwnFolder) {
+  TempDir dir;
+  const std::string work = dir.file("work");
+  for (int pass = 0; pass < 2; ++pass) {
+    HostRun run = RunHost(dir, {"--library", kLibraryFile, "--work", work});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(HostProgram, AFileThatIsNotADatabaseSaysSoOnce) {
+  TempDir dir;
+  const std::string work = dir.file("work");
+  std::filesystem::create_directories(work);
+  std::ofstream(work + "/sample.db") << "Liste des coureurs, pas une base\n";
+  const std::string before = Snapshot(work + "/sample.db");
+  HostRun run = RunHost(dir, {"--library", kLibraryFile, "--work", work});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Occurrences(run.err, "is not a SQLite database"), 1) << run.err;
+  EXPECT_EQ(Lines(run.err), 1) << run.err;
+  EXPECT_EQ(Snapshot(work + "/sample.db"), before);
+}
+
+TEST(HostProgram, ADatabaseThatCannotBeOpenedGivesTheReasonOnce) {
+  TempDir dir;
+  // A folder that exists and where no file can be made.
+  HostRun run = RunHost(dir, {"--library", kLibraryFile, "--work", "/proc"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Occurrences(run.err, "cannot open /proc/sample.db: "), 1) << run.err;
+  EXPECT_EQ(Lines(run.err), 1) << run.err;
+  // The reason is the system's, not SQLite's general one.
+  EXPECT_EQ(run.err.find("unable to open database file"), std::string::npos) << run.err;
+}
+
+TEST(HostProgram, EachCategoryHasItsColumnHeadings) {
+  TempDir dir;
+  HostRun run = RunHost(dir, {"--library", kLibraryFile, "--work", dir.file("work")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string heading =
+      " Clt  Dos  Nom                      Club                An  Manche 1 Manche 2     Total  Points\n";
+  EXPECT_EQ(Occurrences(run.out, "U14 Dames\n" + heading), 1) << run.out;
+  EXPECT_EQ(Occurrences(run.out, heading), 8) << run.out;
+}
+
+}  // namespace
