@@ -1,7 +1,9 @@
 #include "frame/Base.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -248,9 +250,13 @@ bool CBase::CheckReferenceSchema() {
     needs.push_back({"Resultat", {"Clt_best", "Cltc_best", "Pts_best"}});
 
   m_schemaError.Empty();
+  std::vector<std::string> missing;
   for (const Need& need : needs) {
     CSqlTable* table = GetTable(need.first);
     if (!table) {
+      // A table needed twice is named once.
+      if (std::find(missing.begin(), missing.end(), need.first) != missing.end()) continue;
+      missing.push_back(need.first);
       m_schemaError += CString(m_schemaError.IsEmpty() ? "" : ", ") + need.first;
       continue;
     }

@@ -189,11 +189,13 @@ TEST_P(ReferenceSetUp, ADatabaseWithoutBestTimesNeedsNoBestCaptions) {
 }
 
 TEST_P(ReferenceSetUp, ADatabaseWithoutAReferenceTableIsRefused) {
-  Run({"Drop Table Kle", "Alter Table Resultat_Chrono Rename To Resultat_Chronos"});
+  // Epreuve is needed twice on SQLite (for its columns of every engine and
+  // for those of SQLite): it is named once.
+  Run({"Drop Table Kle", "Drop Table Epreuve", "Alter Table Resultat_Chrono Rename To Resultat_Chronos"});
   CBase other;
   engine().ReadSchema(&other);
   EXPECT_FALSE(other.LoadReferenceTables());
-  EXPECT_EQ(other.GetSchemaError().str(), "Kle, Resultat_Chrono");
+  EXPECT_EQ(other.GetSchemaError().str(), "Kle, Epreuve, Resultat_Chrono");
   EXPECT_EQ(other.GetTable("Activite")->GetNbRows(), 0);  // nothing loaded
 }
 
