@@ -54,8 +54,12 @@ case "$cmd" in
     fi
     user_opt=()
     [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
+    # The accounts name no host but localhost and 127.0.0.1, so the machine's
+    # host name need not resolve (a minimal Debian may not even resolve
+    # localhost): --skip-name-resolve alone still looks the name up and
+    # stops when it cannot, --force skips that look-up.
     if ! mariadb-install-db --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" \
-        --auth-root-authentication-method=normal --skip-test-db --skip-name-resolve \
+        --auth-root-authentication-method=normal --skip-test-db --skip-name-resolve --force \
         "${user_opt[@]}" >"$dir/install.log" 2>&1; then
       echo "mariadb: initialisation failed, see $dir/install.log" >&2
       tail -20 "$dir/install.log" >&2
