@@ -264,7 +264,8 @@ class CBase : public CSqlBase {
   static constexpr int kAnMaxToutesCategories = 9999;
 
   // Event copy and deletion. The copy is whole or nothing: -1, with nothing
-  // written, when any part of it fails.
+  // written, when any part of it fails, and refused with a message on an
+  // engine where no transaction can be opened.
   int CopyEvenement(int source, int code, bool withResults, bool intoBaseSeason);
   bool CopyResultatsEvenement(int source, int code);
   bool CopyTableEvenement(const char* table, int source, int code);

@@ -2,6 +2,7 @@
 // temporary table on the database side, and the deletion of an event's rows.
 #include "frame/Base.h"
 #include "frame/LoaderText.h"
+#include "platform/UserInterface.h"
 #include "platform/window/Window.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlTable.h"
@@ -196,10 +197,17 @@ int CBase::CopyEvenement(int source, int code, bool withResults, bool intoBaseSe
   // Copying an event that does not exist would make an empty one.
   if (!LoadEvenement(source)) return -1;
 
-  // One transaction where the engine has them; inside a caller's
-  // transaction, or on an engine without them, what was written is deleted
-  // again on failure.
-  const bool own = engine->GetTransactionCount() == 0 && engine->Begin();
+  // One transaction of its own; inside a caller's transaction what was
+  // written is deleted again on failure. Where no transaction can be opened
+  // (the cloud services apply each statement as it comes) a failure part
+  // way would leave half a copy: nothing is written.
+  const bool own = engine->GetTransactionCount() == 0;
+  if (own && !engine->Begin()) {
+    AfxMessageBox("Copie de l'événement impossible : cette base ne peut pas annuler une copie "
+                  "interrompue (pas de transaction). Rien n'a été copié."_w,
+                  MB_OK);
+    return -1;
+  }
   bool written = false;
   auto fail = [&]() {
     engine->SetIdentityInsert(evenements, false);

@@ -52,9 +52,14 @@ class CSqlCloud : public CSqlEngine {
   bool Connect(const char* host, const char* path, const char* unused, const char* mode) override;
   int GetAutoincrement() override { return m_lastAutoincrement; }
   bool SetAutoincrement(const char* table, int value) override;
-  bool Begin() override { return true; }
+  // The service applies each command on its own as it comes: a request has
+  // no mark of a transaction, and what was applied cannot be undone. So no
+  // transaction opens (callers that need all or nothing must not start),
+  // nothing is left to commit, and a rollback undoes nothing. Nothing is
+  // sent.
+  bool Begin() override { return false; }
   bool Commit(bool = false) override { return true; }
-  bool Rollback() override { return true; }
+  bool Rollback() override { return false; }
   int GetTransactionCount(bool = false) override { return 0; }
   int UpdateInTransaction(const char*, const char*, const char*) override { return -1; }
   int Last() override { return -1; }

@@ -46,4 +46,33 @@ TEST_F(CopyCloudTest, ResultTablesAreCopiedThroughTheTemporaryTable) {
   EXPECT_FALSE(base.CopyTableEvenement("Resultat_Chrono", 1, 90));
 }
 
+// The service applies each statement as it comes: no transaction can hold
+// an event copy together, and one that failed part way would stay half
+// written.
+TEST_F(CopyCloudTest, WithoutTransactionsAnEventCopyIsRefusedBeforeAnythingIsWritten) {
+  CBase full;
+  cloud.ReadSchema(&full);
+  ASSERT_TRUE(full.LoadReferenceTables()) << full.GetSchemaError().str();
+  // A copy with its results would fail at this table, after the others.
+  db().Run("Drop Table Resultat_Chrono");
+  const char* const tables[] = {"Evenement", "Epreuve", "Epreuve_Alpine", "Epreuve_Alpine_Manche",
+                                "Evenement_Parametre", "Resultat", "Resultat_Manche"};
+  auto counts = [&] {
+    std::vector<std::string> out;
+    for (const char* t : tables) out.push_back(db().Value(std::string("Select Count(*) From ") + t));
+    return out;
+  };
+  const std::vector<std::string> before = counts();
+  service().ClearRequests();
+  {
+    TestUser user;
+    user.Expect(IDOK, "Copie de l'événement impossible"_w);
+    EXPECT_EQ(full.CopyEvenement(1, 60, true, false), -1);
+  }
+  EXPECT_EQ(counts(), before);
+  // Only reads went to the service.
+  for (const CloudRequest& r : service().Requests())
+    for (const auto& field : r.fields) EXPECT_NE(field.second.rfind("1|", 0), 0u) << field.second;
+}
+
 }  // namespace

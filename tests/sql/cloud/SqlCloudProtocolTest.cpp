@@ -413,11 +413,12 @@ TEST_F(CloudEngineTest, TheSharedStatementsAreThoseOfTheServicesMySql) {
   EXPECT_EQ(db().Value("Select count(*) From Club"), "0");
   EXPECT_EQ(engine->Version().str(), db().Value("Select VERSION()"));
 
-  // Transactions, flushes and scroll cursors send nothing.
+  // Transactions, flushes and scroll cursors send nothing; no transaction
+  // opens, and nothing can be rolled back.
   service().ClearRequests();
-  EXPECT_TRUE(engine->Begin());
+  EXPECT_FALSE(engine->Begin());
   EXPECT_TRUE(engine->Commit());
-  EXPECT_TRUE(engine->Rollback());
+  EXPECT_FALSE(engine->Rollback());
   EXPECT_TRUE(engine->FlushTables());
   EXPECT_EQ(engine->GetTransactionCount(), 0);
   EXPECT_EQ(engine->OpenScrollCursor("Select 1", &table.GetRecord(), 10), -1);
