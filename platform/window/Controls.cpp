@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/window/Dialog.h"
 #include "platform/window/PaintDC.h"
@@ -33,6 +34,15 @@ CRect Client(HWND h) {
 }
 POINT PointOf(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
 
+// The parent chooses the colours of a control (WM_CTLCOLOR...): it sets
+// them on the context and answers the brush of the background.
+CBrush* ControlColors(HWND h, CDC& dc, UINT message) {
+  HWND parent = GetParent(h);
+  LRESULT r = SendMessage(parent ? parent : h, message, reinterpret_cast<WPARAM>(&dc), reinterpret_cast<LPARAM>(h));
+  return reinterpret_cast<CBrush*>(r);
+}
+
+// A label in the context's text colour, engraved when disabled.
 void DrawLabel(CDC& dc, HWND h, CRect r, UINT format, bool enabled) {
   dc.SetBkMode(TRANSPARENT);
   CString text = GetWindowTextString(h);
@@ -42,10 +52,38 @@ void DrawLabel(CDC& dc, HWND h, CRect r, UINT format, bool enabled) {
     dc.SetTextColor(GetSysColor(COLOR_BTNHIGHLIGHT));
     dc.DrawText(text, &shadow, format);
     dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
-  } else {
-    dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
   }
   dc.DrawText(text, &r, format);
+}
+
+// Asks the parent to draw an owner-drawn item of a control.
+void OwnerDraw(HWND h, CDC& dc, UINT type, int item, UINT state, const CRect& rect, DWORD_PTR data) {
+  DRAWITEMSTRUCT di{};
+  di.CtlType = type;
+  di.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
+  di.itemID = static_cast<UINT>(item);
+  di.itemAction = ODA_DRAWENTIRE;
+  di.itemState = state | (IsWindowEnabled(h) ? 0 : ODS_DISABLED);
+  di.hwndItem = h;
+  di.hDC = &dc;
+  di.rcItem = rect;
+  di.itemData = data;
+  HWND parent = GetParent(h);
+  SendMessage(parent ? parent : h, WM_DRAWITEM, di.CtlID, reinterpret_cast<LPARAM>(&di));
+}
+
+// Asks the parent for the height of an owner-drawn item; `fallback` when it
+// does not answer.
+int OwnerMeasure(HWND h, UINT type, int item, DWORD_PTR data, int fallback) {
+  MEASUREITEMSTRUCT mi{};
+  mi.CtlType = type;
+  mi.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
+  mi.itemID = static_cast<UINT>(item);
+  mi.itemHeight = static_cast<UINT>(fallback);
+  mi.itemData = data;
+  HWND parent = GetParent(h);
+  SendMessage(parent ? parent : h, WM_MEASUREITEM, mi.CtlID, reinterpret_cast<LPARAM>(&mi));
+  return std::clamp(static_cast<int>(mi.itemHeight), 1, 255);
 }
 
 // Buttons: push buttons, check boxes, radio buttons, group boxes.
@@ -85,6 +123,16 @@ void PaintButton(HWND h) {
   CRect r = Client(h);
   const bool enabled = IsWindowEnabled(h);
   const DWORD type = ButtonType(h);
+  if (type == BS_OWNERDRAW) {
+    ControlColors(h, dc, WM_CTLCOLORBTN);
+    OwnerDraw(h, dc, ODT_BUTTON, 0, (d->pushed ? ODS_SELECTED : 0) | (GetFocus() == h ? ODS_FOCUS : 0), r, 0);
+    return;
+  }
+  if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) {
+    // Check boxes, radio buttons and group boxes are coloured as statics.
+    CBrush* brush = ControlColors(h, dc, WM_CTLCOLORSTATIC);
+    if (brush) dc.FillRect(&r, brush);
+  }
   if (type == BS_GROUPBOX) {
     CRect frame = r;
     frame.top += 6;
@@ -93,7 +141,7 @@ void PaintButton(HWND h) {
     if (!text.IsEmpty()) {
       CSize size = dc.GetTextExtent(text);
       CRect t(8, 0, 8 + size.cx + 4, size.cy);
-      dc.FillSolidRect(&t, GetSysColor(COLOR_BTNFACE));
+      dc.FillSolidRect(&t, dc.GetBkColor());
       t.left += 2;
       DrawLabel(dc, h, t, DT_LEFT | DT_SINGLELINE, enabled);
     }
@@ -110,6 +158,9 @@ void PaintButton(HWND h) {
     DrawLabel(dc, h, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled);
     return;
   }
+  // Push buttons ask, but keep the system's colours, as the platform's do.
+  ControlColors(h, dc, WM_CTLCOLORBTN);
+  dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
   UINT state = DFCS_BUTTONPUSH | (d->pushed ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE);
   DrawFrameControl(&dc, &r, DFC_BUTTON, state);
   if (type == BS_DEFPUSHBUTTON) {
@@ -240,14 +291,16 @@ void PaintEdit(HWND h) {
   CRect r = Client(h);
   const bool enabled = IsWindowEnabled(h);
   const DWORD style = Style(h);
-  dc.FillSolidRect(&r, GetSysColor(enabled && !(style & ES_READONLY) ? COLOR_WINDOW : COLOR_BTNFACE));
+  // Read-only and disabled edits are coloured as statics.
+  CBrush* brush = ControlColors(h, dc, enabled && !(style & ES_READONLY) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
+  if (brush) dc.FillRect(&r, brush);
   CString text = GetWindowTextString(h);
   if (style & ES_PASSWORD) text = CString('*', text.GetLength());
   EditData* d = Data<EditData>(h);
   CRect t = r;
   t.DeflateRect(d->leftMargin, 1, d->rightMargin, 1);
   dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  if (!enabled) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
   UINT align = (style & ES_RIGHT) ? DT_RIGHT : (style & ES_CENTER) ? DT_CENTER : DT_LEFT;
   dc.DrawText(text, &t, align | ((style & ES_MULTILINE) ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER)) | DT_NOPREFIX);
 }
@@ -419,6 +472,11 @@ LRESULT StaticProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       CPaintDC dc(CWnd::FromHandle(h));
       CRect r = Client(h);
+      if ((style & SS_TYPEMASK) == SS_OWNERDRAW) {
+        OwnerDraw(h, dc, ODT_STATIC, 0, 0, r, 0);
+        return 0;
+      }
+      CBrush* brush = ControlColors(h, dc, WM_CTLCOLORSTATIC);
       switch (style & SS_TYPEMASK) {
         case SS_BLACKRECT: dc.FillSolidRect(&r, GetSysColor(COLOR_WINDOWFRAME)); return 0;
         case SS_GRAYRECT: dc.FillSolidRect(&r, GetSysColor(COLOR_BTNSHADOW)); return 0;
@@ -438,7 +496,13 @@ LRESULT StaticProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       UINT align = (style & SS_TYPEMASK) == SS_CENTER ? DT_CENTER : (style & SS_TYPEMASK) == SS_RIGHT ? DT_RIGHT : DT_LEFT;
       UINT v = (style & SS_CENTERIMAGE) ? (DT_SINGLELINE | DT_VCENTER) : DT_WORDBREAK;
-      DrawLabel(dc, h, r, align | v, IsWindowEnabled(h));
+      if (brush) dc.FillRect(&r, brush);
+      DrawLabel(dc, h, r, align | v | (style & SS_ELLIPSISMASK ? DT_SINGLELINE : 0) |
+                              ((style & SS_ELLIPSISMASK) == SS_ENDELLIPSIS ? DT_END_ELLIPSIS : 0) |
+                              ((style & SS_ELLIPSISMASK) == SS_PATHELLIPSIS ? DT_PATH_ELLIPSIS : 0) |
+                              ((style & SS_ELLIPSISMASK) == SS_WORDELLIPSIS ? DT_WORD_ELLIPSIS : 0) |
+                              ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0),
+                IsWindowEnabled(h));
       return 0;
     }
     default: return DefWindowProc(h, message, wParam, lParam);
@@ -451,6 +515,7 @@ struct ListItem {
   CString text;
   DWORD_PTR data = 0;
   bool selected = false;
+  int height = kItemHeight;  // owner-drawn lists of variable height
 };
 
 struct ListData : ClassData {
@@ -460,7 +525,41 @@ struct ListData : ClassData {
   int limit = 0;
   bool dropped = false;
   int droppedHeight = 0;
+  int itemHeight = kItemHeight;
 };
+
+int Insert(ListData* d, int index, const char* text, bool sorted);
+
+// List and combo boxes share the owner-draw style bits.
+bool OwnerDrawn(HWND h) { return (Style(h) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+bool VariableHeight(HWND h) { return (Style(h) & LBS_OWNERDRAWVARIABLE) != 0; }
+bool KeepsStrings(HWND h) { return !OwnerDrawn(h) || (Style(h) & LBS_HASSTRINGS); }
+
+int ItemHeight(HWND h, const ListData* d, int i) {
+  if (VariableHeight(h) && i >= 0 && i < static_cast<int>(d->items.size())) return d->items[i].height;
+  return d->itemHeight;
+}
+
+// The item under a point of the list, from its top item; -1 below the last.
+int ItemAt(HWND h, const ListData* d, int y) {
+  if (y < 0) return -1;
+  for (int i = d->top, top = 0; i < static_cast<int>(d->items.size()); ++i) {
+    top += ItemHeight(h, d, i);
+    if (y < top) return i;
+  }
+  return -1;
+}
+
+// Adds an item as the style asks: without strings an owner-drawn list keeps
+// the value as the item's data; variable heights are measured by the parent.
+int AddItem(HWND h, ListData* d, int index, LPARAM value, bool sorted, UINT type) {
+  const bool strings = KeepsStrings(h);
+  int i = Insert(d, index, strings ? reinterpret_cast<const char*>(value) : "", strings && sorted);
+  if (!strings) d->items[i].data = static_cast<DWORD_PTR>(value);
+  if (VariableHeight(h)) d->items[i].height = OwnerMeasure(h, type, i, d->items[i].data, d->itemHeight);
+  InvalidateRect(h, nullptr, TRUE);
+  return i;
+}
 
 int Insert(ListData* d, int index, const char* text, bool sorted) {
   ListItem item;
@@ -510,17 +609,26 @@ void ComboSelect(HWND h, int index, bool notify) {
 
 void PaintCombo(HWND h) {
   CPaintDC dc(CWnd::FromHandle(h));
+  ListData* d = Data<ListData>(h);
   CRect r = Client(h);
   const bool enabled = IsWindowEnabled(h);
   CBrush frame(GetSysColor(COLOR_BTNSHADOW));
-  dc.FillSolidRect(&r, GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+  CBrush* brush = ControlColors(h, dc, enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
+  if (brush) dc.FillRect(&r, brush);
   dc.FrameRect(&r, &frame);
   int side = std::min(GetSystemMetrics(SM_CXVSCROLL), r.Height() - 2);
   CRect button(r.right - side - 1, r.top + 1, r.right - 1, r.bottom - 1);
   DrawFrameControl(&dc, &button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (enabled ? 0 : DFCS_INACTIVE));
   CRect text(r.left + 3, r.top, button.left - 1, r.bottom);
+  if (OwnerDrawn(h)) {
+    const int i = d->current;
+    const DWORD_PTR data = i >= 0 && i < static_cast<int>(d->items.size()) ? d->items[i].data : 0;
+    CRect field(r.left + 1, r.top + 1, button.left, r.bottom - 1);
+    OwnerDraw(h, dc, ODT_COMBOBOX, i, ODS_COMBOBOXEDIT | (GetFocus() == h ? ODS_SELECTED | ODS_FOCUS : 0), field, data);
+    return;
+  }
   dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  if (!enabled) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
   dc.DrawText(GetWindowTextString(h), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
@@ -534,6 +642,7 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       HWND__* r = Record(h);
       d->droppedHeight = r->rect.Height();
       r->rect.bottom = r->rect.top + kComboHeight;
+      if (OwnerDrawn(h) && !VariableHeight(h)) d->itemHeight = OwnerMeasure(h, ODT_COMBOBOX, 0, 0, kItemHeight);
       return 0;
     }
     case WM_WINDOWPOSCHANGING: {
@@ -545,8 +654,20 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (HasEdit(h) ? DLGC_HASSETSEL : 0);
-    case CB_ADDSTRING: return Insert(d, -1, reinterpret_cast<const char*>(lParam), sorted);
-    case CB_INSERTSTRING: return Insert(d, static_cast<int>(static_cast<std::intptr_t>(wParam)), reinterpret_cast<const char*>(lParam), false);
+    case CB_ADDSTRING: return AddItem(h, d, -1, lParam, sorted, ODT_COMBOBOX);
+    case CB_INSERTSTRING: return AddItem(h, d, static_cast<int>(static_cast<std::intptr_t>(wParam)), lParam, false, ODT_COMBOBOX);
+    case CB_SETITEMHEIGHT: {
+      const int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
+      const int height = std::clamp(static_cast<int>(lParam), 1, 255);
+      if (i == -1) return CB_OKAY;  // the selection field keeps the box's height
+      if (VariableHeight(h) && i >= 0 && i < count) d->items[i].height = height;
+      else d->itemHeight = height;
+      return CB_OKAY;
+    }
+    case CB_GETITEMHEIGHT: {
+      const int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
+      return i == -1 ? kComboHeight - 6 : ItemHeight(h, d, i);
+    }
     case CB_DELETESTRING: {
       int i = static_cast<int>(wParam);
       if (i < 0 || i >= count) return CB_ERR;
@@ -673,13 +794,23 @@ void PaintList(HWND h) {
   CPaintDC dc(CWnd::FromHandle(h));
   ListData* d = Data<ListData>(h);
   CRect r = Client(h);
-  dc.FillSolidRect(&r, GetSysColor(IsWindowEnabled(h) ? COLOR_WINDOW : COLOR_BTNFACE));
+  CBrush* brush = ControlColors(h, dc, WM_CTLCOLORLISTBOX);
+  if (brush) dc.FillRect(&r, brush);
+  if (!IsWindowEnabled(h)) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
+  const COLORREF text = dc.GetTextColor();
   dc.SetBkMode(TRANSPARENT);
-  for (int i = d->top, y = 0; i < static_cast<int>(d->items.size()) && y < r.bottom; ++i, y += kItemHeight) {
-    CRect line(0, y, r.right, y + kItemHeight);
+  for (int i = d->top, y = 0; i < static_cast<int>(d->items.size()) && y < r.bottom; ++i) {
+    const int height = ItemHeight(h, d, i);
+    CRect line(0, y, r.right, y + height);
+    y += height;
     const bool selected = MultiSelect(h) ? d->items[i].selected : i == d->current;
+    if (OwnerDrawn(h)) {
+      const UINT state = (selected ? ODS_SELECTED : 0) | (i == d->current && GetFocus() == h ? ODS_FOCUS : 0);
+      OwnerDraw(h, dc, ODT_LISTBOX, i, state, line, d->items[i].data);
+      continue;
+    }
     if (selected) dc.FillSolidRect(&line, GetSysColor(COLOR_HIGHLIGHT));
-    dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    dc.SetTextColor(selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
     line.left += 2;
     dc.DrawText(d->items[i].text, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
@@ -689,9 +820,37 @@ LRESULT ListProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   ListData* d = Data<ListData>(h);
   const int count = static_cast<int>(d->items.size());
   switch (message) {
+    case WM_CREATE:
+      if (OwnerDrawn(h) && !VariableHeight(h)) d->itemHeight = OwnerMeasure(h, ODT_LISTBOX, 0, 0, kItemHeight);
+      return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case LB_ADDSTRING: return Insert(d, -1, reinterpret_cast<const char*>(lParam), (Style(h) & LBS_SORT) != 0);
-    case LB_INSERTSTRING: return Insert(d, static_cast<int>(static_cast<std::intptr_t>(wParam)), reinterpret_cast<const char*>(lParam), false);
+    case LB_ADDSTRING: return AddItem(h, d, -1, lParam, (Style(h) & LBS_SORT) != 0, ODT_LISTBOX);
+    case LB_INSERTSTRING: return AddItem(h, d, static_cast<int>(static_cast<std::intptr_t>(wParam)), lParam, false, ODT_LISTBOX);
+    case LB_SETITEMHEIGHT: {
+      const int i = static_cast<int>(wParam);
+      const int height = std::clamp(static_cast<int>(LOWORD(lParam)), 1, 255);
+      if (VariableHeight(h)) {
+        if (i < 0 || i >= count) return LB_ERR;
+        d->items[i].height = height;
+      } else {
+        d->itemHeight = height;
+      }
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
+    case LB_GETITEMHEIGHT: return ItemHeight(h, d, static_cast<int>(wParam));
+    case LB_GETITEMRECT: {
+      const int i = static_cast<int>(wParam);
+      auto* out = reinterpret_cast<RECT*>(lParam);
+      if (i < 0 || i >= count || !out) return LB_ERR;
+      int y = 0;
+      if (i >= d->top)
+        for (int k = d->top; k < i; ++k) y += ItemHeight(h, d, k);
+      else
+        for (int k = i; k < d->top; ++k) y -= ItemHeight(h, d, k);
+      *out = CRect(0, y, Client(h).right, y + ItemHeight(h, d, i));
+      return 0;
+    }
     case LB_DELETESTRING: {
       int i = static_cast<int>(wParam);
       if (i < 0 || i >= count) return LB_ERR;
@@ -773,7 +932,7 @@ LRESULT ListProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       SetFocus(h);
-      int i = d->top + GET_Y_LPARAM(lParam) / kItemHeight;
+      int i = ItemAt(h, d, GET_Y_LPARAM(lParam));
       if (i < 0 || i >= count) return 0;
       if (MultiSelect(h)) {
         const bool additive = (Style(h) & LBS_MULTIPLESEL) || (wParam & MK_CONTROL);
@@ -868,6 +1027,9 @@ struct Tool {
 };
 
 constexpr UINT_PTR kShowTimer = 1;
+// The room around a tip's text.
+constexpr int kTipMarginX = 4;
+constexpr int kTipMarginY = 2;
 
 struct TipData : ClassData {
   std::vector<Tool> tools;
@@ -918,7 +1080,8 @@ void TipShow(HWND h, int index) {
   CSize size = measure.GetTextExtent(text);
   POINT cursor;
   GetCursorPos(&cursor);
-  SetWindowPos(h, HWND_TOPMOST, cursor.x, cursor.y + 16, size.cx + 8, size.cy + 4, SWP_NOACTIVATE);
+  SetWindowPos(h, HWND_TOPMOST, cursor.x, cursor.y + 16, size.cx + 2 * kTipMarginX, size.cy + 2 * kTipMarginY,
+               SWP_NOACTIVATE);
   NMHDR header{h, tool.id, TTN_SHOW};
   // The owner (or the reflecting tooltip object) may place the tip itself.
   SendMessage(GetParent(h), WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&header));
@@ -982,13 +1145,14 @@ LRESULT TipProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case TTM_POP: TipPop(h); return 0;
     case TTM_POPUP: TipShow(h, d->hovered >= 0 ? d->hovered : (d->tools.empty() ? -1 : 0)); return 0;
     case TTM_ADJUSTRECT: {
+      // Between the window and the text: the margins the tip paints with.
       auto* r = reinterpret_cast<RECT*>(lParam);
       if (r) {
-        int m = wParam ? 3 : -3;
-        r->left -= m;
-        r->top -= m;
-        r->right += m;
-        r->bottom += m;
+        const int mx = wParam ? kTipMarginX : -kTipMarginX, my = wParam ? kTipMarginY : -kTipMarginY;
+        r->left -= mx;
+        r->top -= my;
+        r->right += mx;
+        r->bottom += my;
       }
       return TRUE;
     }
@@ -1027,13 +1191,31 @@ LRESULT TipProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       CPaintDC dc(CWnd::FromHandle(h));
       CRect r = Client(h);
-      dc.FillSolidRect(&r, d->background);
-      CBrush frame(GetSysColor(COLOR_WINDOWFRAME));
-      dc.FrameRect(&r, &frame);
-      dc.SetBkMode(TRANSPARENT);
-      dc.SetTextColor(d->textColor);
-      r.DeflateRect(4, 2);
-      dc.DrawText(d->shownText, &r, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
+      // The owner may draw the tip itself (custom draw), before or after us.
+      const UINT_PTR id = d->shown >= 0 ? d->tools[d->shown].id : 0;
+      NMTTCUSTOMDRAW cd{};
+      cd.nmcd.hdr = NMHDR{h, id, NM_CUSTOMDRAW};
+      cd.nmcd.dwDrawStage = CDDS_PREPAINT;
+      cd.nmcd.hdc = &dc;
+      cd.nmcd.rc = r;
+      cd.uDrawFlags = DT_LEFT | DT_NOPREFIX | DT_WORDBREAK;
+      const LRESULT answer = SendMessage(GetParent(h), WM_NOTIFY, id, reinterpret_cast<LPARAM>(&cd));
+      if (!IsWindow(h)) return 0;
+      if (!(answer & CDRF_SKIPDEFAULT)) {
+        dc.FillSolidRect(&r, d->background);
+        CBrush frame(GetSysColor(COLOR_WINDOWFRAME));
+        dc.FrameRect(&r, &frame);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(d->textColor);
+        CRect text = r;
+        text.DeflateRect(kTipMarginX, kTipMarginY);
+        dc.DrawText(d->shownText, &text, cd.uDrawFlags);
+      }
+      if (answer & CDRF_NOTIFYPOSTPAINT) {
+        cd.nmcd.dwDrawStage = CDDS_POSTPAINT;
+        cd.nmcd.rc = r;
+        SendMessage(GetParent(h), WM_NOTIFY, id, reinterpret_cast<LPARAM>(&cd));
+      }
       return 0;
     }
     default: return DefWindowProc(h, message, wParam, lParam);
@@ -1071,6 +1253,36 @@ void EnsureStandardClasses() {
 }  // namespace windowlayer
 
 // Wrappers.
+
+namespace {
+// The owner-draw requests about a control go to its own object.
+template <class T>
+BOOL OwnerDrawRequest(T* control, UINT message, LPARAM lParam, LRESULT* result) {
+  if (message == WM_DRAWITEM) {
+    control->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    *result = TRUE;
+    return TRUE;
+  }
+  if constexpr (!std::is_same_v<T, CButton>) {
+    if (message == WM_MEASUREITEM) {
+      control->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+      *result = TRUE;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+}  // namespace
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  return OwnerDrawRequest(this, message, lParam, result) || CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  return OwnerDrawRequest(this, message, lParam, result) || CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  return OwnerDrawRequest(this, message, lParam, result) || CWnd::OnChildNotify(message, wParam, lParam, result);
+}
 
 BOOL CButton::Create(LPCTSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CreateEx(0, "Button", caption, style | WS_CHILD, rect, parent, id);

@@ -21,6 +21,9 @@ class CButton : public CWnd {
   UINT GetButtonStyle() const { return GetStyle() & 0xFFFF; }
   void SetButtonStyle(UINT style, BOOL redraw = TRUE) { SendMessage(BM_SETSTYLE, style, redraw); }
   void Click() { SendMessage(BM_CLICK); }
+  // An owner-drawn button (BS_OWNERDRAW) draws itself here.
+  virtual void DrawItem(LPDRAWITEMSTRUCT drawItem) {}
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
 
 class CEdit : public CWnd {
@@ -87,6 +90,13 @@ class CComboBox : public CWnd {
   BOOL LimitText(int max) { return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(max))); }
   DWORD GetEditSel() const { return static_cast<DWORD>(SendMessage(CB_GETEDITSEL)); }
   BOOL SetEditSel(int start, int end) { return static_cast<BOOL>(SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(start, end))); }
+  int SetItemHeight(int index, UINT height) { return Int(SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(index), height)); }
+  int GetItemHeight(int index) const { return Int(SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(index))); }
+  // Owner-drawn combo boxes (CBS_OWNERDRAWFIXED or VARIABLE) draw and
+  // measure their items here.
+  virtual void DrawItem(LPDRAWITEMSTRUCT drawItem) {}
+  virtual void MeasureItem(LPMEASUREITEMSTRUCT measureItem) {}
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
   static int Int(LRESULT r) { return static_cast<int>(r); }
@@ -128,6 +138,16 @@ class CListBox : public CWnd {
   }
   int GetTopIndex() const { return Int(SendMessage(LB_GETTOPINDEX)); }
   int SetTopIndex(int index) { return Int(SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(index))); }
+  int SetItemHeight(int index, UINT height) { return Int(SendMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(index), height)); }
+  int GetItemHeight(int index) const { return Int(SendMessage(LB_GETITEMHEIGHT, static_cast<WPARAM>(index))); }
+  int GetItemRect(int index, RECT* rect) const {
+    return Int(SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+  }
+  // Owner-drawn list boxes (LBS_OWNERDRAWFIXED or VARIABLE) draw and measure
+  // their items here.
+  virtual void DrawItem(LPDRAWITEMSTRUCT drawItem) {}
+  virtual void MeasureItem(LPMEASUREITEMSTRUCT measureItem) {}
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
   static int Int(LRESULT r) { return static_cast<int>(r); }
@@ -172,6 +192,11 @@ struct TOOLINFO {
   HINSTANCE hinst;
   LPTSTR lpszText;
   LPARAM lParam;
+};
+
+struct NMTTCUSTOMDRAW {
+  NMCUSTOMDRAW nmcd;
+  UINT uDrawFlags;  // the DrawText flags of the tip's text
 };
 
 struct NMTTDISPINFO {

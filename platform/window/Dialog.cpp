@@ -279,9 +279,12 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS: return 0;
     case WM_ERASEBKGND:
       if (CDC* dc = reinterpret_cast<CDC*>(wParam)) {
+        // The dialog's own colour request chooses the brush.
         CRect c;
         GetClientRect(dialog, &c);
-        dc->FillSolidRect(&c, GetSysColor(COLOR_BTNFACE));
+        auto* brush = reinterpret_cast<CBrush*>(SendMessage(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
+        if (brush) dc->FillRect(&c, brush);
+        else dc->FillSolidRect(&c, GetSysColor(COLOR_BTNFACE));
       }
       return TRUE;
     case WM_COMMAND: return 0;

@@ -1,5 +1,7 @@
 #include "platform/window/ScriptedInput.h"
 
+#include <algorithm>
+
 #include "platform/window/Controls.h"
 #include "platform/window/WindowInternal.h"
 
@@ -34,6 +36,28 @@ void DialogDriver::DoubleClick(int id) {
 
 void DialogDriver::RightClick(int id) {
   if (HWND c = Need(id)) Input::RightClick(Input::CenterOf(c));
+}
+
+void DialogDriver::MoveOver(int id) {
+  if (HWND c = Need(id)) Input::MouseMove(Input::CenterOf(c));
+}
+
+void DialogDriver::MoveAt(POINT clientPoint) {
+  POINT p = clientPoint;
+  ClientToScreen(m_window, &p);
+  Input::MouseMove(p);
+}
+
+void DialogDriver::Drag(POINT fromClient, POINT toClient, int steps) {
+  POINT a = fromClient, b = toClient;
+  ClientToScreen(m_window, &a);
+  ClientToScreen(m_window, &b);
+  steps = std::max(1, steps);
+  Input::MouseMove(a);
+  Input::LeftDown(a);
+  for (int i = 1; i <= steps; ++i)
+    Input::MouseMove(POINT{a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps});
+  Input::LeftUp(b);
 }
 
 void DialogDriver::ClickAt(POINT clientPoint, unsigned modifiers) {

@@ -25,6 +25,12 @@ class DialogDriver {
   void RightClick(int id);
   // A point in the client coordinates of the window.
   void ClickAt(POINT clientPoint, unsigned modifiers = Input::None);
+  // The pointer moves onto the centre of a control, or to a point in the
+  // client coordinates of the window, without a button.
+  void MoveOver(int id);
+  void MoveAt(POINT clientPoint);
+  // Left button down at one client point, moved in steps to the other, up.
+  void Drag(POINT fromClient, POINT toClient, int steps = 4);
   void Focus(int id);
   void Press(int vk, unsigned modifiers = Input::None);
   void Type(const CString& text);

@@ -16,6 +16,12 @@ typedef HCURSOR__* HCURSOR;
 struct HINSTANCE__;
 typedef HINSTANCE__* HINSTANCE;
 
+// Device contexts and brushes are the drawing layer's objects.
+class CDC;
+class CBrush;
+typedef CDC* HDC;
+typedef CBrush* HBRUSH;
+
 typedef std::uintptr_t WPARAM;
 typedef std::intptr_t LPARAM;
 typedef std::intptr_t LRESULT;
@@ -87,6 +93,49 @@ struct NMHDR {
   UINT code;
 };
 
+// Owner-drawn controls: what the parent is asked to measure and draw.
+struct MEASUREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemWidth;
+  UINT itemHeight;
+  DWORD_PTR itemData;
+};
+typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
+
+struct DRAWITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemAction;
+  UINT itemState;
+  HWND hwndItem;
+  HDC hDC;
+  RECT rcItem;
+  DWORD_PTR itemData;
+};
+typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
+
+// Custom draw: the stages a control announces while it paints.
+struct NMCUSTOMDRAW {
+  NMHDR hdr;
+  DWORD dwDrawStage;
+  HDC hdc;
+  RECT rc;
+  DWORD_PTR dwItemSpec;
+  UINT uItemState;
+  LPARAM lItemlParam;
+};
+typedef NMCUSTOMDRAW* LPNMCUSTOMDRAW;
+
+struct TRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+};
+
 struct WNDCLASS {
   UINT style;
   WNDPROC lpfnWndProc;
@@ -116,15 +165,24 @@ inline constexpr UINT WM_ACTIVATE = 0x0006; inline constexpr UINT WM_SETFOCUS = 
 inline constexpr UINT WM_SETREDRAW = 0x000B; inline constexpr UINT WM_SETTEXT = 0x000C; inline constexpr UINT WM_GETTEXT = 0x000D; inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_PAINT = 0x000F; inline constexpr UINT WM_CLOSE = 0x0010; inline constexpr UINT WM_QUIT = 0x0012; inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018; inline constexpr UINT WM_SETCURSOR = 0x0020; inline constexpr UINT WM_MOUSEACTIVATE = 0x0021;
-inline constexpr UINT WM_GETMINMAXINFO = 0x0024; inline constexpr UINT WM_DRAWITEM = 0x002B; inline constexpr UINT WM_SETFONT = 0x0030; inline constexpr UINT WM_GETFONT = 0x0031;
+inline constexpr UINT WM_GETMINMAXINFO = 0x0024; inline constexpr UINT WM_DRAWITEM = 0x002B; inline constexpr UINT WM_MEASUREITEM = 0x002C;
+inline constexpr UINT WM_DELETEITEM = 0x002D; inline constexpr UINT WM_COMPAREITEM = 0x0039;
+inline constexpr UINT WM_GETICON = 0x007F; inline constexpr UINT WM_SETICON = 0x0080; inline constexpr UINT WM_NCCALCSIZE = 0x0083; inline constexpr UINT WM_NCACTIVATE = 0x0086;
+inline constexpr UINT WM_NCMOUSEMOVE = 0x00A0; inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1; inline constexpr UINT WM_NCLBUTTONUP = 0x00A2;
+inline constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3; inline constexpr UINT WM_NCRBUTTONDOWN = 0x00A4; inline constexpr UINT WM_NCRBUTTONUP = 0x00A5;
+inline constexpr UINT WM_PARENTNOTIFY = 0x0210; inline constexpr UINT WM_SIZING = 0x0214; inline constexpr UINT WM_MOVING = 0x0216;
+inline constexpr UINT WM_ENTERSIZEMOVE = 0x0231; inline constexpr UINT WM_EXITSIZEMOVE = 0x0232; inline constexpr UINT WM_NCMOUSELEAVE = 0x02A2; inline constexpr UINT WM_SETFONT = 0x0030; inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_WINDOWPOSCHANGING = 0x0046; inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047; inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B; inline constexpr UINT WM_NCCREATE = 0x0081; inline constexpr UINT WM_NCDESTROY = 0x0082; inline constexpr UINT WM_NCHITTEST = 0x0084;
 inline constexpr UINT WM_NCPAINT = 0x0085; inline constexpr UINT WM_GETDLGCODE = 0x0087; inline constexpr UINT WM_KEYDOWN = 0x0100; inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102; inline constexpr UINT WM_SYSKEYDOWN = 0x0104; inline constexpr UINT WM_SYSKEYUP = 0x0105; inline constexpr UINT WM_SYSCHAR = 0x0106;
 inline constexpr UINT WM_INITDIALOG = 0x0110; inline constexpr UINT WM_COMMAND = 0x0111; inline constexpr UINT WM_SYSCOMMAND = 0x0112; inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_HSCROLL = 0x0114; inline constexpr UINT WM_VSCROLL = 0x0115; inline constexpr UINT WM_INITMENUPOPUP = 0x0117; inline constexpr UINT WM_MENUSELECT = 0x011F;
-inline constexpr UINT WM_CTLCOLOREDIT = 0x0133; inline constexpr UINT WM_CTLCOLORLISTBOX = 0x0134; inline constexpr UINT WM_CTLCOLORBTN = 0x0135;
-inline constexpr UINT WM_CTLCOLORDLG = 0x0136; inline constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
+inline constexpr UINT WM_CTLCOLORMSGBOX = 0x0132; inline constexpr UINT WM_CTLCOLOREDIT = 0x0133; inline constexpr UINT WM_CTLCOLORLISTBOX = 0x0134; inline constexpr UINT WM_CTLCOLORBTN = 0x0135;
+inline constexpr UINT WM_CTLCOLORDLG = 0x0136; inline constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137; inline constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
+// The kinds of WM_CTLCOLOR..., in message order from WM_CTLCOLORMSGBOX.
+inline constexpr UINT CTLCOLOR_MSGBOX = 0; inline constexpr UINT CTLCOLOR_EDIT = 1; inline constexpr UINT CTLCOLOR_LISTBOX = 2; inline constexpr UINT CTLCOLOR_BTN = 3;
+inline constexpr UINT CTLCOLOR_DLG = 4; inline constexpr UINT CTLCOLOR_SCROLLBAR = 5; inline constexpr UINT CTLCOLOR_STATIC = 6;
 inline constexpr UINT WM_MOUSEFIRST = 0x0200; inline constexpr UINT WM_MOUSEMOVE = 0x0200; inline constexpr UINT WM_LBUTTONDOWN = 0x0201; inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203; inline constexpr UINT WM_RBUTTONDOWN = 0x0204; inline constexpr UINT WM_RBUTTONUP = 0x0205;
 inline constexpr UINT WM_RBUTTONDBLCLK = 0x0206; inline constexpr UINT WM_MBUTTONDOWN = 0x0207; inline constexpr UINT WM_MBUTTONUP = 0x0208;
@@ -141,7 +199,9 @@ constexpr WORD DC_HASDEFID = 0x534B;
 inline constexpr UINT SIZE_RESTORED = 0; inline constexpr UINT SIZE_MINIMIZED = 1; inline constexpr UINT SIZE_MAXIMIZED = 2;
 
 // WM_NCHITTEST answers.
-inline constexpr int HTERROR = -2; inline constexpr int HTTRANSPARENT = -1; inline constexpr int HTNOWHERE = 0; inline constexpr int HTCLIENT = 1; inline constexpr int HTCAPTION = 2; inline constexpr int HTHSCROLL = 6;
+inline constexpr int HTERROR = -2; inline constexpr int HTTRANSPARENT = -1; inline constexpr int HTNOWHERE = 0; inline constexpr int HTCLIENT = 1; inline constexpr int HTCAPTION = 2;
+inline constexpr int HTSYSMENU = 3; inline constexpr int HTSIZE = 4; inline constexpr int HTMENU = 5; inline constexpr int HTHSCROLL = 6;
+inline constexpr int HTMINBUTTON = 8; inline constexpr int HTMAXBUTTON = 9; inline constexpr int HTREDUCE = 8; inline constexpr int HTZOOM = 9; inline constexpr int HTCLOSE = 20;
 inline constexpr int HTVSCROLL = 7; inline constexpr int HTLEFT = 10; inline constexpr int HTRIGHT = 11; inline constexpr int HTTOP = 12; inline constexpr int HTTOPLEFT = 13; inline constexpr int HTTOPRIGHT = 14;
 inline constexpr int HTBOTTOM = 15; inline constexpr int HTBOTTOMLEFT = 16; inline constexpr int HTBOTTOMRIGHT = 17; inline constexpr int HTBORDER = 18;
 
@@ -163,6 +223,9 @@ inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001; inline constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004; inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020; inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080; inline constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;
 inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200; inline constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000; inline constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
+// System commands (WM_SYSCOMMAND, low four bits masked).
+inline constexpr UINT SC_SIZE = 0xF000; inline constexpr UINT SC_MOVE = 0xF010; inline constexpr UINT SC_MINIMIZE = 0xF020; inline constexpr UINT SC_MAXIMIZE = 0xF030;
+inline constexpr UINT SC_CLOSE = 0xF060; inline constexpr UINT SC_KEYMENU = 0xF100; inline constexpr UINT SC_RESTORE = 0xF120;
 // Dialog styles.
 inline constexpr DWORD DS_SETFONT = 0x40; inline constexpr DWORD DS_MODALFRAME = 0x80; inline constexpr DWORD DS_CONTROL = 0x400; inline constexpr DWORD DS_CENTER = 0x800;
 
@@ -195,31 +258,43 @@ inline constexpr UINT EN_MAXTEXT = 0x0501;
 // Static styles.
 inline constexpr DWORD SS_LEFT = 0x0; inline constexpr DWORD SS_CENTER = 0x1; inline constexpr DWORD SS_RIGHT = 0x2; inline constexpr DWORD SS_ICON = 0x3; inline constexpr DWORD SS_BLACKRECT = 0x4;
 inline constexpr DWORD SS_GRAYRECT = 0x5; inline constexpr DWORD SS_WHITERECT = 0x6; inline constexpr DWORD SS_BLACKFRAME = 0x7; inline constexpr DWORD SS_ETCHEDHORZ = 0x10;
-inline constexpr DWORD SS_TYPEMASK = 0x1F; inline constexpr DWORD SS_NOTIFY = 0x100; inline constexpr DWORD SS_CENTERIMAGE = 0x200; inline constexpr DWORD SS_SUNKEN = 0x1000;
+inline constexpr DWORD SS_OWNERDRAW = 0xD; inline constexpr DWORD SS_TYPEMASK = 0x1F; inline constexpr DWORD SS_NOPREFIX = 0x80; inline constexpr DWORD SS_NOTIFY = 0x100;
+inline constexpr DWORD SS_ENDELLIPSIS = 0x4000; inline constexpr DWORD SS_PATHELLIPSIS = 0x8000; inline constexpr DWORD SS_WORDELLIPSIS = 0xC000;
+inline constexpr DWORD SS_ELLIPSISMASK = 0xC000; inline constexpr DWORD SS_CENTERIMAGE = 0x200; inline constexpr DWORD SS_SUNKEN = 0x1000;
 inline constexpr UINT STN_CLICKED = 0; inline constexpr UINT STN_DBLCLK = 1;
+
+// Owner drawing.
+inline constexpr UINT ODT_MENU = 1; inline constexpr UINT ODT_LISTBOX = 2; inline constexpr UINT ODT_COMBOBOX = 3; inline constexpr UINT ODT_BUTTON = 4; inline constexpr UINT ODT_STATIC = 5;
+inline constexpr UINT ODA_DRAWENTIRE = 0x1; inline constexpr UINT ODA_SELECT = 0x2; inline constexpr UINT ODA_FOCUS = 0x4;
+inline constexpr UINT ODS_SELECTED = 0x1; inline constexpr UINT ODS_GRAYED = 0x2; inline constexpr UINT ODS_DISABLED = 0x4; inline constexpr UINT ODS_CHECKED = 0x8;
+inline constexpr UINT ODS_FOCUS = 0x10; inline constexpr UINT ODS_DEFAULT = 0x20; inline constexpr UINT ODS_HOTLIGHT = 0x40; inline constexpr UINT ODS_NOFOCUSRECT = 0x200;
+inline constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
 
 // Combo box styles, messages, answers and notifications.
 inline constexpr DWORD CBS_SIMPLE = 0x1; inline constexpr DWORD CBS_DROPDOWN = 0x2; inline constexpr DWORD CBS_DROPDOWNLIST = 0x3; inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x10;
+inline constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x20;
 inline constexpr DWORD CBS_AUTOHSCROLL = 0x40; inline constexpr DWORD CBS_SORT = 0x100; inline constexpr DWORD CBS_HASSTRINGS = 0x200; inline constexpr DWORD CBS_UPPERCASE = 0x2000;
 inline constexpr UINT CB_GETEDITSEL = 0x0140; inline constexpr UINT CB_LIMITTEXT = 0x0141; inline constexpr UINT CB_SETEDITSEL = 0x0142; inline constexpr UINT CB_ADDSTRING = 0x0143;
 inline constexpr UINT CB_DELETESTRING = 0x0144; inline constexpr UINT CB_GETCOUNT = 0x0146; inline constexpr UINT CB_GETCURSEL = 0x0147; inline constexpr UINT CB_GETLBTEXT = 0x0148;
 inline constexpr UINT CB_GETLBTEXTLEN = 0x0149; inline constexpr UINT CB_INSERTSTRING = 0x014A; inline constexpr UINT CB_RESETCONTENT = 0x014B;
 inline constexpr UINT CB_FINDSTRING = 0x014C; inline constexpr UINT CB_SELECTSTRING = 0x014D; inline constexpr UINT CB_SETCURSEL = 0x014E;
 inline constexpr UINT CB_SHOWDROPDOWN = 0x014F; inline constexpr UINT CB_GETITEMDATA = 0x0150; inline constexpr UINT CB_SETITEMDATA = 0x0151;
-inline constexpr UINT CB_GETDROPPEDSTATE = 0x0157; inline constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
+inline constexpr UINT CB_SETITEMHEIGHT = 0x0153; inline constexpr UINT CB_GETITEMHEIGHT = 0x0154; inline constexpr UINT CB_GETDROPPEDSTATE = 0x0157; inline constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
 inline constexpr int CB_OKAY = 0; inline constexpr int CB_ERR = -1; inline constexpr int CB_ERRSPACE = -2;
 inline constexpr UINT CBN_SELCHANGE = 1; inline constexpr UINT CBN_DBLCLK = 2; inline constexpr UINT CBN_SETFOCUS = 3; inline constexpr UINT CBN_KILLFOCUS = 4; inline constexpr UINT CBN_EDITCHANGE = 5;
 inline constexpr UINT CBN_EDITUPDATE = 6; inline constexpr UINT CBN_DROPDOWN = 7; inline constexpr UINT CBN_CLOSEUP = 8; inline constexpr UINT CBN_SELENDOK = 9; inline constexpr UINT CBN_SELENDCANCEL = 10;
 
 // List box styles, messages, answers and notifications.
-inline constexpr DWORD LBS_NOTIFY = 0x1; inline constexpr DWORD LBS_SORT = 0x2; inline constexpr DWORD LBS_MULTIPLESEL = 0x8; inline constexpr DWORD LBS_HASSTRINGS = 0x40;
+inline constexpr DWORD LBS_NOTIFY = 0x1; inline constexpr DWORD LBS_SORT = 0x2; inline constexpr DWORD LBS_MULTIPLESEL = 0x8; inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x10;
+inline constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x20; inline constexpr DWORD LBS_HASSTRINGS = 0x40;
 inline constexpr DWORD LBS_EXTENDEDSEL = 0x800; inline constexpr DWORD LBS_STANDARD = 0xA00003;
 inline constexpr UINT LB_ADDSTRING = 0x0180; inline constexpr UINT LB_INSERTSTRING = 0x0181; inline constexpr UINT LB_DELETESTRING = 0x0182;
 inline constexpr UINT LB_RESETCONTENT = 0x0184; inline constexpr UINT LB_SETSEL = 0x0185; inline constexpr UINT LB_SETCURSEL = 0x0186; inline constexpr UINT LB_GETSEL = 0x0187;
 inline constexpr UINT LB_GETCURSEL = 0x0188; inline constexpr UINT LB_GETTEXT = 0x0189; inline constexpr UINT LB_GETTEXTLEN = 0x018A; inline constexpr UINT LB_GETCOUNT = 0x018B;
 inline constexpr UINT LB_SELECTSTRING = 0x018C; inline constexpr UINT LB_GETTOPINDEX = 0x018E; inline constexpr UINT LB_FINDSTRING = 0x018F;
 inline constexpr UINT LB_GETSELCOUNT = 0x0190; inline constexpr UINT LB_GETSELITEMS = 0x0191; inline constexpr UINT LB_SETTOPINDEX = 0x0197;
-inline constexpr UINT LB_GETITEMDATA = 0x0199; inline constexpr UINT LB_SETITEMDATA = 0x019A; inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+inline constexpr UINT LB_GETITEMRECT = 0x0198; inline constexpr UINT LB_GETITEMDATA = 0x0199; inline constexpr UINT LB_SETITEMDATA = 0x019A;
+inline constexpr UINT LB_SETITEMHEIGHT = 0x01A0; inline constexpr UINT LB_GETITEMHEIGHT = 0x01A1; inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 inline constexpr int LB_OKAY = 0; inline constexpr int LB_ERR = -1; inline constexpr int LB_ERRSPACE = -2;
 inline constexpr UINT LBN_SELCHANGE = 1; inline constexpr UINT LBN_DBLCLK = 2; inline constexpr UINT LBN_SELCANCEL = 3; inline constexpr UINT LBN_SETFOCUS = 4; inline constexpr UINT LBN_KILLFOCUS = 5;
 
@@ -236,7 +311,20 @@ inline constexpr UINT SBM_SETSCROLLINFO = 0x00E9; inline constexpr UINT SBM_GETS
 
 // Common control notifications.
 inline constexpr UINT NM_FIRST = 0U; inline constexpr UINT NM_CLICK = NM_FIRST - 2; inline constexpr UINT NM_DBLCLK = NM_FIRST - 3; inline constexpr UINT NM_RETURN = NM_FIRST - 4;
-inline constexpr UINT NM_RCLICK = NM_FIRST - 5; inline constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12;
+inline constexpr UINT NM_RCLICK = NM_FIRST - 5; inline constexpr UINT NM_RDBLCLK = NM_FIRST - 6; inline constexpr UINT NM_SETFOCUS = NM_FIRST - 7;
+inline constexpr UINT NM_KILLFOCUS = NM_FIRST - 8; inline constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12; inline constexpr UINT NM_HOVER = NM_FIRST - 13;
+// Custom draw stages, answers and item states.
+inline constexpr DWORD CDDS_PREPAINT = 0x1; inline constexpr DWORD CDDS_POSTPAINT = 0x2; inline constexpr DWORD CDDS_PREERASE = 0x3; inline constexpr DWORD CDDS_POSTERASE = 0x4;
+inline constexpr DWORD CDDS_ITEM = 0x10000; inline constexpr DWORD CDDS_ITEMPREPAINT = 0x10001; inline constexpr DWORD CDDS_ITEMPOSTPAINT = 0x10002;
+inline constexpr DWORD CDDS_SUBITEM = 0x20000;
+inline constexpr LRESULT CDRF_DODEFAULT = 0x0; inline constexpr LRESULT CDRF_NEWFONT = 0x2; inline constexpr LRESULT CDRF_SKIPDEFAULT = 0x4;
+inline constexpr LRESULT CDRF_NOTIFYPOSTPAINT = 0x10; inline constexpr LRESULT CDRF_NOTIFYITEMDRAW = 0x20; inline constexpr LRESULT CDRF_NOTIFYSUBITEMDRAW = 0x20;
+inline constexpr LRESULT CDRF_NOTIFYPOSTERASE = 0x40;
+inline constexpr UINT CDIS_SELECTED = 0x1; inline constexpr UINT CDIS_GRAYED = 0x2; inline constexpr UINT CDIS_DISABLED = 0x4; inline constexpr UINT CDIS_CHECKED = 0x8;
+inline constexpr UINT CDIS_FOCUS = 0x10; inline constexpr UINT CDIS_DEFAULT = 0x20; inline constexpr UINT CDIS_HOT = 0x40;
+// Mouse tracking.
+inline constexpr DWORD TME_HOVER = 0x1; inline constexpr DWORD TME_LEAVE = 0x2; inline constexpr DWORD TME_NONCLIENT = 0x10;
+inline constexpr DWORD TME_QUERY = 0x40000000; inline constexpr DWORD TME_CANCEL = 0x80000000; inline constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFF;
 
 // ShowWindow commands.
 inline constexpr int SW_HIDE = 0; inline constexpr int SW_SHOWNORMAL = 1; inline constexpr int SW_NORMAL = 1; inline constexpr int SW_SHOWMINIMIZED = 2; inline constexpr int SW_SHOWMAXIMIZED = 3;

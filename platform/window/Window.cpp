@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/draw/DC.h"
 #include "platform/window/Wnd.h"
+#include "platform/window/UserDraw.h"
 #include "platform/window/WindowInternal.h"
 
 int MulDiv(int number, int numerator, int denominator) {
@@ -52,6 +53,12 @@ struct Layer {
   int screenCx = 1280, screenCy = 1024;
   CRect virtualScreen{0, 0, 1280, 1024};
   bool quit = false;
+  // Mouse tracking (TrackMouseEvent): the window told when the pointer
+  // leaves it, and the one told when the pointer rests on it.
+  HWND leaveTrack = nullptr;
+  HWND hoverTrack = nullptr;
+  std::uint64_t hoverDue = 0;
+  UINT hoverTime = 400;
 };
 
 Layer& L() {
@@ -129,6 +136,14 @@ bool TakeMessage(MSG& msg, bool remove) {
     return true;
   }
   const std::uint64_t now = Clock::TickCount();
+  if (l.hoverTrack && !windowlayer::Record(l.hoverTrack)) l.hoverTrack = nullptr;
+  if (l.hoverTrack && l.hoverDue <= now) {
+    POINT p = l.last.pt;
+    ScreenToClient(l.hoverTrack, &p);
+    msg = MSG{l.hoverTrack, WM_MOUSEHOVER, 0, MAKELPARAM(p.x, p.y), static_cast<DWORD>(now), l.last.pt};
+    if (remove) l.hoverTrack = nullptr;
+    return true;
+  }
   Timer* first = nullptr;
   for (Timer& t : l.timers)
     if (t.due <= now && (!first || t.due < first->due)) first = &t;
@@ -270,6 +285,8 @@ BOOL DestroyWindow(HWND hwnd) {
   if (l.focus && (l.focus == hwnd || IsChild(hwnd, l.focus))) l.focus = nullptr;
   if (l.capture == hwnd) l.capture = nullptr;
   if (l.active == hwnd) l.active = nullptr;
+  if (l.leaveTrack == hwnd) l.leaveTrack = nullptr;
+  if (l.hoverTrack == hwnd) l.hoverTrack = nullptr;
   SendMessage(hwnd, WM_NCDESTROY);
   Unlink(hwnd);
   r->alive = false;
@@ -1083,6 +1100,7 @@ void ResetWindowLayer() {
   l.focus = l.active = l.capture = nullptr;
   l.pending = nullptr;
   l.quit = false;
+  l.leaveTrack = l.hoverTrack = nullptr;
   l.records.clear();
   l.live.clear();
   l.topLevel.clear();
@@ -1159,6 +1177,23 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((r->style & WS_HSCROLL) && p.y >= c.bottom) return HTHSCROLL;
       return HTBORDER;
     }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+      // The system's colours: fields on the window colour, the rest on the face.
+      const int face = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX ? COLOR_WINDOW
+                       : message == WM_CTLCOLORSCROLLBAR                          ? COLOR_SCROLLBAR
+                                                                                  : COLOR_BTNFACE;
+      if (auto* dc = reinterpret_cast<CDC*>(wParam)) {
+        dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        dc->SetBkColor(GetSysColor(face));
+      }
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(face));
+    }
     case WM_SETCURSOR: {
       // The parent may choose the cursor of its children.
       if (r->parent && SendMessage(r->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
@@ -1212,24 +1247,55 @@ UINT MouseKeys() {
   return k;
 }
 
+// The window that takes the mouse at a screen point, and its hit-test
+// answer; null over no window or over a window that takes no input.
+HWND MouseTargetAt(POINT screen, LRESULT* hitOut) {
+  HWND target = WindowFromPoint(screen);
+  if (!target) return nullptr;
+  // Windows under a modal window (disabled owners) get no input.
+  HWND top = GetAncestorTopLevel(target);
+  if (!IsWindowEnabled(top) || !IsWindowEnabled(target)) return nullptr;
+  LRESULT hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+  // Transparent windows (plain statics) let the point through to their parent.
+  while (hit == HTTRANSPARENT && Record(target)->parent) {
+    target = Record(target)->parent;
+    hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+  }
+  *hitOut = hit;
+  return target;
+}
+
+// The tracked windows hear that the pointer left them or moved on them.
+void FollowTracking(HWND under, LRESULT hit) {
+  Layer& l = L();
+  if (l.leaveTrack && (!Record(l.leaveTrack) || under != l.leaveTrack || hit != HTCLIENT)) {
+    HWND left = l.leaveTrack;
+    l.leaveTrack = nullptr;
+    if (l.hoverTrack == left) l.hoverTrack = nullptr;
+    if (Record(left)) PostMessage(left, WM_MOUSELEAVE);
+  }
+  if (l.hoverTrack && under == l.hoverTrack) l.hoverDue = Clock::TickCount() + l.hoverTime;
+}
+
 void PostMouse(UINT message, POINT screen) {
   g_cursor = screen;
   L().last.pt = screen;
+  LRESULT hit = HTNOWHERE;
+  HWND under = MouseTargetAt(screen, &hit);
+  FollowTracking(under, hit);
   HWND target = GetCapture();
   if (!target) {
-    target = WindowFromPoint(screen);
-    if (!target) return;
-    // Windows under a modal window (disabled owners) get no input.
-    HWND top = GetAncestorTopLevel(target);
-    if (!IsWindowEnabled(top) || !IsWindowEnabled(target)) return;
-    LRESULT hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
-    // Transparent windows (plain statics) let the point through to their parent.
-    while (hit == HTTRANSPARENT && Record(target)->parent) {
-      target = Record(target)->parent;
-      hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    target = under;
+    if (!target) {
+      PumpWaitingMessages();
+      return;
     }
+    HWND top = GetAncestorTopLevel(target);
     SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, message));
-    if (hit != HTCLIENT) return;
+    if (hit != HTCLIENT) {
+      PumpWaitingMessages();
+      return;
+    }
     if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
       if (GetActiveWindow() != top) SetActiveWindow(top);
     }
@@ -1330,6 +1396,40 @@ bool IsDown(int vk) {
 POINT Cursor() { return g_cursor; }
 void SetCursorPoint(POINT p) { g_cursor = p; }
 }  // namespace Input
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
+  if (!track) return FALSE;
+  Layer& l = L();
+  if (track->dwFlags & TME_QUERY) {
+    track->dwFlags = (l.leaveTrack ? TME_LEAVE : 0) | (l.hoverTrack ? TME_HOVER : 0);
+    track->hwndTrack = l.leaveTrack ? l.leaveTrack : l.hoverTrack;
+    track->dwHoverTime = l.hoverTime;
+    return TRUE;
+  }
+  if (!Record(track->hwndTrack)) return FALSE;
+  if (track->dwFlags & TME_CANCEL) {
+    if ((track->dwFlags & TME_LEAVE) && l.leaveTrack == track->hwndTrack) l.leaveTrack = nullptr;
+    if ((track->dwFlags & TME_HOVER) && l.hoverTrack == track->hwndTrack) l.hoverTrack = nullptr;
+    return TRUE;
+  }
+  LRESULT hit = HTNOWHERE;
+  const bool over = Input::MouseTargetAt(Input::Cursor(), &hit) == track->hwndTrack && hit == HTCLIENT;
+  if (track->dwFlags & TME_LEAVE) {
+    // A window the pointer is not on hears at once that it left.
+    if (!over) {
+      PostMessage(track->hwndTrack, WM_MOUSELEAVE);
+      if (l.leaveTrack == track->hwndTrack) l.leaveTrack = nullptr;
+    } else {
+      l.leaveTrack = track->hwndTrack;
+    }
+  }
+  if ((track->dwFlags & TME_HOVER) && over) {
+    l.hoverTrack = track->hwndTrack;
+    l.hoverTime = track->dwHoverTime == HOVER_DEFAULT ? 400 : track->dwHoverTime;
+    l.hoverDue = Clock::TickCount() + l.hoverTime;
+  }
+  return TRUE;
+}
 
 short GetKeyState(int vk) { return Input::IsDown(vk) ? static_cast<short>(0x8000) : 0; }
 short GetAsyncKeyState(int vk) { return GetKeyState(vk); }

@@ -138,6 +138,11 @@ short GetAsyncKeyState(int vk);
 BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);
 void MessageBeep(UINT type);
+// Asks for WM_MOUSELEAVE when the pointer leaves the window's client area
+// (TME_LEAVE) and WM_MOUSEHOVER when it rests there (TME_HOVER); each is
+// sent once per request.
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
+inline BOOL _TrackMouseEvent(TRACKMOUSEEVENT* track) { return TrackMouseEvent(track); }
 
 // The screen: a fixed size unless a test or a front end sets it.
 int GetSystemMetrics(int index);

@@ -241,7 +241,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
   }
   const MessageMapEntry* e = message >= 0xC000 ? FindEntry(MessageMapEntry::Registered, message, 0)
                                                : FindEntry(MessageMapEntry::Message, message, 0);
-  if (!e) return FALSE;
+  if (!e) {
+    // Without a handler of the parent, the control's own object answers.
+    const bool reflected = (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) ||
+                           message == WM_DRAWITEM || message == WM_MEASUREITEM;
+    return reflected && ReflectChildMessage(message, wParam, lParam, result);
+  }
   LRESULT r = 0;
   if (!e->call(this, 0, wParam, lParam, &r)) return FALSE;
   *result = r;
@@ -275,7 +280,26 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
   return OnCmdMsg(static_cast<UINT>(header->idFrom), -1, 0, lParam, result);
 }
 
+BOOL CWnd::ReflectChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  HWND control = nullptr;
+  if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) control = reinterpret_cast<HWND>(lParam);
+  else if (message == WM_DRAWITEM && lParam) control = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)->hwndItem;
+  else if (message == WM_MEASUREITEM && lParam)
+    control = ::GetDlgItem(m_hWnd, static_cast<int>(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)->CtlID));
+  if (!control || control == m_hWnd) return FALSE;
+  CWnd* child = FromHandlePermanent(control);
+  return child && child->OnChildNotify(message, wParam, lParam, result);
+}
+
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+    const MessageMapEntry* e = FindEntry(MessageMapEntry::ReflectMessage, WM_CTLCOLOR, 0);
+    return e && e->call(this, message - WM_CTLCOLORMSGBOX, wParam, lParam, result);
+  }
+  if (message == WM_DRAWITEM || message == WM_MEASUREITEM) {
+    const MessageMapEntry* e = FindEntry(MessageMapEntry::ReflectMessage, message, 0);
+    return e && e->call(this, 0, wParam, lParam, result);
+  }
   if (message == WM_COMMAND) {
     const MessageMapEntry* e = FindEntry(MessageMapEntry::ReflectCommand, HIWORD(wParam), 0);
     return e && e->call(this, LOWORD(wParam), wParam, lParam, result);
@@ -508,6 +532,26 @@ void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
 BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
 void CWnd::OnMouseLeave() { Default(); }
+void CWnd::OnMouseHover(UINT, CPoint) { Default(); }
+
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) {
+  const MSG* m = GetCurrentMessage();
+  LRESULT r = 0;
+  if (ReflectChildMessage(m->message, m->wParam, m->lParam, &r)) return reinterpret_cast<HBRUSH>(r);
+  return reinterpret_cast<HBRUSH>(Default());
+}
+
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT) {
+  const MSG* m = GetCurrentMessage();
+  LRESULT r = 0;
+  if (!ReflectChildMessage(m->message, m->wParam, m->lParam, &r)) Default();
+}
+
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT) {
+  const MSG* m = GetCurrentMessage();
+  LRESULT r = 0;
+  if (!ReflectChildMessage(m->message, m->wParam, m->lParam, &r)) Default();
+}
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
 void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }

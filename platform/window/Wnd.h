@@ -45,6 +45,7 @@ struct MessageMapEntry {
     Notify,            // WM_NOTIFY with code `code` from ids first..last
     ReflectCommand,    // WM_COMMAND reflected to the control that sent it
     ReflectNotify,     // WM_NOTIFY reflected to the control that sent it
+    ReflectMessage,    // WM_CTLCOLOR... (code WM_CTLCOLOR), WM_DRAWITEM, WM_MEASUREITEM reflected to the control
   };
   Kind kind;
   UINT code;  // message number or notification code
@@ -114,8 +115,12 @@ class CWnd : public CCmdTarget {
   virtual BOOL PreTranslateMessage(MSG* msg);
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
-  // A control sees its own notifications first (reflection).
+  // A control sees its own notifications first (reflection): commands,
+  // notifications, colour requests and owner-draw requests.
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // Hands a colour or owner-draw request to the control it is about; FALSE
+  // when that control's object does not take it.
+  BOOL ReflectChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual void DoDataExchange(class CDataExchange* dx) {}
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
   // Lets each window from the target up to `stop` pre-translate a message.
@@ -255,6 +260,12 @@ class CWnd : public CCmdTarget {
   void OnRButtonUp(UINT flags, CPoint point);
   BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   void OnMouseLeave();
+  void OnMouseHover(UINT flags, CPoint point);
+  // The colours of a child control (and of the dialog itself): the child's
+  // own reflected CtlColor first, then the default ones.
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+  void OnDrawItem(int id, LPDRAWITEMSTRUCT drawItem);
+  void OnMeasureItem(int id, LPMEASUREITEMSTRUCT measureItem);
   void OnCaptureChanged(CWnd* wnd);
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   void OnContextMenu(CWnd* wnd, CPoint point);
@@ -330,6 +341,29 @@ class CWnd : public CCmdTarget {
 #define ON_WM_RBUTTONUP() NIVALO_MSG_ENTRY(WM_RBUTTONUP, self->OnRButtonUp(NIVALO_MOUSE_ARGS))
 #define ON_WM_MOUSEWHEEL() NIVALO_MSG_ENTRY(WM_MOUSEWHEEL, *result_ = self->OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))))
 #define ON_WM_MOUSELEAVE() NIVALO_MSG_ENTRY(WM_MOUSELEAVE, self->OnMouseLeave())
+#define ON_WM_MOUSEHOVER() NIVALO_MSG_ENTRY(WM_MOUSEHOVER, self->OnMouseHover(NIVALO_MOUSE_ARGS))
+// HBRUSH OnCtlColor(CDC*, CWnd*, UINT ctlColor) for every WM_CTLCOLOR... message.
+#define NIVALO_CTLCOLOR_ENTRY(msg)                                                                     \
+  NIVALO_MSG_ENTRY(msg, *result_ = reinterpret_cast<LRESULT>(self->OnCtlColor(                          \
+                            CWnd::DcFromWParam(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), \
+                            (msg)-WM_CTLCOLORMSGBOX)))
+#define ON_WM_CTLCOLOR()                                                                            \
+  NIVALO_CTLCOLOR_ENTRY(WM_CTLCOLORMSGBOX) NIVALO_CTLCOLOR_ENTRY(WM_CTLCOLOREDIT)                   \
+  NIVALO_CTLCOLOR_ENTRY(WM_CTLCOLORLISTBOX) NIVALO_CTLCOLOR_ENTRY(WM_CTLCOLORBTN)                   \
+  NIVALO_CTLCOLOR_ENTRY(WM_CTLCOLORDLG) NIVALO_CTLCOLOR_ENTRY(WM_CTLCOLORSCROLLBAR)                 \
+  NIVALO_CTLCOLOR_ENTRY(WM_CTLCOLORSTATIC)
+#define ON_WM_DRAWITEM() NIVALO_MSG_ENTRY(WM_DRAWITEM, self->OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); *result_ = TRUE)
+#define ON_WM_MEASUREITEM() NIVALO_MSG_ENTRY(WM_MEASUREITEM, self->OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); *result_ = TRUE)
+// The control's own colours: HBRUSH CtlColor(CDC*, UINT ctlColor); a null
+// brush leaves the request to the parent's default.
+inline constexpr UINT WM_CTLCOLOR = 0x0019;
+#define ON_WM_CTLCOLOR_REFLECT()                                                              \
+  {MessageMapEntry::ReflectMessage, WM_CTLCOLOR, 0, 0xFFFFFFFFu, nullptr,                     \
+   [](CCmdTarget* self_, UINT kind, WPARAM wParam, LPARAM, LRESULT* result_) -> BOOL {       \
+     HBRUSH brush = static_cast<ThisClass*>(self_)->CtlColor(CWnd::DcFromWParam(wParam), kind); \
+     *result_ = reinterpret_cast<LRESULT>(brush);                                             \
+     return brush != nullptr;                                                                 \
+   }},
 #define ON_WM_CAPTURECHANGED() NIVALO_MSG_ENTRY(WM_CAPTURECHANGED, self->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(lParam))))
 #define ON_WM_SETCURSOR() NIVALO_MSG_ENTRY(WM_SETCURSOR, *result_ = self->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam)))
 #define ON_WM_CONTEXTMENU() NIVALO_MSG_ENTRY(WM_CONTEXTMENU, self->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))))

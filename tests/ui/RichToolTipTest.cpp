@@ -72,4 +72,50 @@ TEST_F(RichToolTip, ThePopupIsOnTheTooltipColour) {
   DestroyWindow(host);
 }
 
+// The tooltip control draws a text beginning with "[" through its canvas,
+// placed by custom draw on the tip's colour; a plain text is the control's.
+TEST_F(RichToolTip, TheControlDrawsRichTextsOnItsCanvas) {
+  FixedTextMeasurer fixed;
+  ScopedTextMeasurer scope(&fixed);
+  // Notifications are reflected to the control by its owner's object.
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, "#32770", "Hôte"_w, WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+  CWnd* owner = &host;
+  advToolTipCtrl tip;
+  ASSERT_TRUE(tip.Create(owner));
+  EXPECT_EQ(tip.SendMessage(TTM_GETMAXTIPWIDTH), 640);
+  CRect tool(0, 0, 100, 100);
+  tip.AddTool(owner, "[B]Dossard 12", &tool, 1);
+  SetCursorPos(40, 30);
+  tip.Popup();
+  ASSERT_TRUE(tip.IsWindowVisible());
+  CRect w;
+  tip.GetWindowRect(&w);
+  // The canvas's text (10 characters of 6 pixels, 12 high at 12 pixels)
+  // with the canvas margins, and the tip's own around it.
+  CSize extent = RenderTipText(tip.Canvas(), "[B]Dossard 12");
+  EXPECT_EQ(w, CRect(40, 46, 40 + extent.cx + 8, 46 + extent.cy + 4)) << w.Width() << "x" << w.Height();
+  DrawRecorder recorder;
+  CImageDC image(w.Width(), w.Height(), RGB(0, 0, 0));
+  RenderWindow(tip.m_hWnd, image, &recorder);
+  EXPECT_TRUE(tip.Canvas().IsWindowVisible());
+  CRect canvas;
+  tip.Canvas().GetWindowRect(&canvas);
+  EXPECT_EQ(canvas, CRect(w.left + 4, w.top + 2, w.right - 4, w.bottom - 2));
+  EXPECT_EQ(image.GetPixel(2, 1), GetSysColor(COLOR_INFOBK));
+  EXPECT_EQ(image.GetPixel(w.Width() - 6, w.Height() - 4), GetSysColor(COLOR_INFOBK));
+  bool canvasText = false;
+  for (const DrawCall& c : recorder.Calls()) canvasText = canvasText || c.text == "Dossard 12";
+  EXPECT_TRUE(canvasText);
+
+  tip.Pop();
+  tip.UpdateTipText("Simple", owner, 1);
+  tip.Popup();
+  recorder.Clear();
+  RenderWindow(tip.m_hWnd, image, &recorder);
+  EXPECT_FALSE(tip.Canvas().IsWindowVisible());
+  ASSERT_EQ(recorder.Count("DrawText"), 1);
+  EXPECT_EQ(recorder.Find("DrawText")[0]->text, "Simple");
+}
+
 }  // namespace

@@ -99,6 +99,27 @@ TEST_F(Toolkit, ADisabledKeyButtonIsEngravedWithoutBold) {
   EXPECT_EQ(texts[0]->args[0], texts[1]->args[0] + 1);
 }
 
+// The pointer lights a key button; leaving it, to the dialog or off every
+// window, puts the light out and repaints the face.
+TEST_F(Toolkit, AHoveredKeyButtonIsNoLongerLitOnceThePointerLeaves) {
+  ButtonFixture f("Valider (@F2@)");
+  DialogDriver d(f.host);
+  for (POINT away : {POINT{200, 80}, POINT{2000, 2000}}) {
+    d.MoveOver(1);
+    EXPECT_TRUE(f.button.IsHot());
+    ValidateRect(f.button.m_hWnd, nullptr);
+    Input::MouseMove(away);
+    EXPECT_FALSE(f.button.IsHot());
+    CRect update;
+    EXPECT_TRUE(GetUpdateRect(f.button.m_hWnd, &update, FALSE)) << "the face is drawn again";
+  }
+  // The lit face is the kit's hot gradient.
+  d.MoveOver(1);
+  DrawRecorder lit = f.Paint();
+  ASSERT_EQ(lit.Count("GradientFill"), 1);
+  EXPECT_EQ(lit.Find("GradientFill")[0]->args[8], GetRValue(f.button.m_faceBottomHot));
+}
+
 TEST_F(Toolkit, ACaptionWithoutMarksIsTheKitsOwn) {
   ButtonFixture f("Imprimer");
   DrawRecorder r = f.Paint();  // the calls live in the recorder: keep it

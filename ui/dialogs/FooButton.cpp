@@ -22,7 +22,12 @@ void CFooButton::SetHot(bool hot) {
 bool CFooButton::IsPressed() const { return m_hWnd && (GetState() & BST_PUSHED) != 0; }
 
 void CFooButton::OnMouseMove(UINT flags, CPoint point) {
-  if (m_kind == KindPushHot) SetHot(true);
+  if (m_kind == KindPushHot && !m_hot) {
+    // Lit while the pointer is on the button: the system says when it leaves.
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+    TrackMouseEvent(&track);
+    SetHot(true);
+  }
   CButton::OnMouseMove(flags, point);
 }
 

@@ -115,19 +115,29 @@ BOOL advToolTipCtrl::OnShow(NMHDR* header, LRESULT* result) {
     return FALSE;
   }
   CSize size = RenderTipText(*m_canvas, m_text);
+  // The window is large enough that its text rectangle holds the layout.
+  CRect window(0, 0, size.cx, size.cy);
+  AdjustRect(&window, TRUE);
   POINT cursor;
   GetCursorPos(&cursor);
-  SetWindowPos(nullptr, cursor.x, cursor.y + 16, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(nullptr, cursor.x, cursor.y + 16, window.Width(), window.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   *result = TRUE;
   return TRUE;
 }
 
 void advToolTipCtrl::OnCustomDraw(NMHDR* header, LRESULT* result) {
-  *result = 0;
+  *result = CDRF_DODEFAULT;
   if (m_text.IsEmpty() || m_text[0] != '[') return;
-  CRect r;
-  GetClientRect(&r);
+  auto* draw = reinterpret_cast<NMTTCUSTOMDRAW*>(header);
+  if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+    *result = CDRF_NOTIFYPOSTPAINT;
+    return;
+  }
+  if (draw->nmcd.dwDrawStage != CDDS_POSTPAINT) return;
+  CRect r(draw->nmcd.rc);
   AdjustRect(&r, FALSE);
+  if (draw->nmcd.hdc) draw->nmcd.hdc->FillSolidRect(&r, GetTipBkColor());
   m_canvas->MoveWindow(&r);
   m_canvas->ShowWindow(SW_SHOW);
+  *result = CDRF_SKIPDEFAULT;
 }
