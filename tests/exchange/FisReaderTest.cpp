@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+#include <string>
+
+#include "platform/Files.h"
+#include "platform/cp1252.h"
+#include "tests/exchange/FisFixture.h"
+
+namespace {
+
+using FisReadBack = FisTest;
+
+// Per competitor: bib, names, sex, year, nation, committee, club, rank,
+// total and the run times, as the results table shows them.
+std::map<std::string, std::string> Results(CBase& base, int code) {
+  base.LoadEvenement(code);
+  base.LoadEpreuves(code);
+  CSqlTableChrono table(&base, true);
+  std::map<std::string, std::string> out;
+  const char* const columns[] = {"Dossard", "Nom", "Prenom", "Sexe", "An", "Nation", "Comite", "Club",
+                                 "Clt", "Tps", "Tps1", "Tps2", "Pts"};
+  for (int r = 0; r < table.GetNbRows(); ++r) {
+    std::string line;
+    for (const char* c : columns) line += std::string(table.GetString(c, r)) + "|";
+    out[table.GetString("Code_coureur", r).str()] = line;
+  }
+  return out;
+}
+
+TEST_P(FisReadBack, TheSampleRaceComesBackAsANewEventWithTheSameResults) {
+  CString error;
+  ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
+  // The file carries the times as the race shows them, to the hundredth.
+  Run({"Update Resultat_Manche Set Tps_chrono = Tps_chrono - (Tps_chrono % 10) Where Tps_chrono > 0"});
+  const auto before = Results(base(), sample::kSampleEvent);
+  ASSERT_TRUE(Export(sample::kSampleEvent, true));
+
+  int code = 0;
+  {
+    CImportation job(nullptr, &base());
+    ASSERT_TRUE(job.ImportXml(m_path.c_str()));
+    ASSERT_FALSE(job.GetProgress()->GetLines().empty());
+    EXPECT_TRUE(job.GetProgress()->GetLines().back().IsSuccess());
+    code = base().GetCodeEvenement();
+  }
+  EXPECT_NE(code, sample::kSampleEvent);
+  EXPECT_GT(code, 0);
+
+  base().LoadEvenement(code);
+  base().LoadEpreuves(code);
+  EXPECT_EQ(base().GetEvenementText("Nom"), CString("Coupe des Écrins"_w));
+  EXPECT_EQ(base().GetEvenementText("Station"), CString("Serre Chevalier"));
+  EXPECT_EQ(base().GetEvenementText("Code_activite"), CString("ALP"));
+  EXPECT_EQ(base().GetEvenementText("Code_saison"), CString("2027"));
+  EXPECT_EQ(base().GetEvenementText("Code_liste"), CString("27"));
+  EXPECT_EQ(base().GetEpreuveText("Sexe"), CString("F"));
+  EXPECT_EQ(base().GetEpreuveText("Code_discipline"), CString("SL"));
+  EXPECT_EQ(base().GetEpreuveText("Code_niveau"), CString("REG"));
+  EXPECT_EQ(base().GetEpreuveText("Code_grille_categorie"), CString("JEUNES"));
+  EXPECT_EQ(base().GetEpreuveText("Nombre_de_manche"), CString("2"));
+  CSqlTable* epreuve = base().GetTable("Epreuve");
+  EXPECT_EQ(epreuve->GetValueAt(epreuve->FindColumn("Date_epreuve"), 0)->Text("%4Y/%2M/%2D"), CString("2027/01/16"));
+
+  const auto after = Results(base(), code);
+  EXPECT_EQ(after.size(), before.size());
+  for (const auto& [coureur, line] : before) {
+    auto it = after.find(coureur);
+    ASSERT_NE(it, after.end()) << coureur;
+    EXPECT_EQ(it->second, line) << coureur;
+  }
+
+  // The same file read again is one more new event.
+  CImportation again(nullptr, &base());
+  ASSERT_TRUE(again.ImportXml(m_path.c_str()));
+  EXPECT_NE(base().GetCodeEvenement(), code);
+}
+
+// The rows of a query, each as its cells joined by "|".
+std::vector<std::string> Rows(CSqlEngine& engine, const std::string& sql) {
+  std::vector<std::string> out;
+  std::unique_ptr<CSqlTable> t(engine.SelectTable(sql.c_str()));
+  if (!t) return {"query failed: " + sql};
+  for (int r = 0; r < t->GetNbRows(); ++r) {
+    std::string line;
+    for (int c = 0; c < t->GetNbColumns(); ++c) line += std::string(c ? "|" : "") + t->GetStringAt(c, r).str();
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST_P(FisReadBack, OurFixtureGivesTheRowsItDescribes) {
+  Race("ALP", "GS", 1);  // the reference rows; its event 1 stays as it is
+  CImportation job(nullptr, &base());
+  ASSERT_TRUE(job.ImportXml(FixturePath("fis-alpine.xml").c_str()));
+  EXPECT_EQ(job.GetErrorCount(), 0);
+  const int code = base().GetCodeEvenement();
+  ASSERT_GT(code, 1);
+  const std::string where = " Where Code_evenement = " + std::to_string(code);
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Rows(engine(), "Select Nom, Code_entite, Code_nation, Codex, Club, Code_gestion, Code_origine, "
+                           "Code_calendrier From Evenement Where Code = " + std::to_string(code)),
+            V{"Coupe de l'\xC9t\xE9 & du Lac|FIS|SUI|SUI1234|...|11|VSN|LOCAL"});
+  EXPECT_EQ(Rows(engine(), "Select Code_epreuve, Sexe, Code_discipline, Code_niveau, Code_gestion, "
+                           "Codex_obligatoire, Fichier_transfert, Code_grille_categorie, Code_categorie, "
+                           "Code_regroupement, Nombre_de_manche From Epreuve" + where),
+            V{"1|M|GS|FIS|12|O|SUI1234|FIS-ALP|*|-|3"});
+  // The delegate of the header, the second referee of the officials, the
+  // jury's chief of race; the lower-case function and jury are passed over.
+  EXPECT_EQ(Rows(engine(), "Select Code_dt, Nom_dt, Code_Nation_dt, Nom_arbitre_assistant, Nom_arbitre, "
+                           "Code_arbitre, Nom_directeur_epreuve From Epreuve_Alpine" + where),
+            V{"A123|ROSSI |ITA|MEIER Urs|SECOND Arbitre|R2|DURAND Paul"});
+  EXPECT_EQ(Rows(engine(), "Select Ordre, Code_epreuve, Fonction From Evenement_Officiel" + where + " Order By Ordre"),
+            (V{"1|0|VSN_ARBITRE", "2|0|VSN_ARBITRE", "3|0|VSN_CHEF_TIR"}));
+  EXPECT_EQ(Rows(engine(), "Select Code_manche, Nombre_de_portes, Nom_traceur From Epreuve_Alpine_Manche" + where +
+                           " Order By Code_manche"),
+            (V{"1|45|", "2||", "3|41|Jean TRACEUR"}));
+  EXPECT_EQ(Rows(engine(), "Select Code_manche, Code, Matric, Nom, Nation From Epreuve_Alpine_Manche_Ouvreur" + where +
+                           " Order By Code"),
+            (V{"1|1|O1|PREMIER Ouvreur|FRA", "1|2|O2|SECOND Ouvreur|", "3|3||TROISIEME Ouvreur|"}));
+  // Ranked: the national times replace the FIS ones; not ranked: the
+  // status in its run, the times of the runs before it.
+  EXPECT_EQ(Rows(engine(), "Select Code_coureur, Dossard, Nom, Prenom, Sexe, An, Clt, Categ From Resultat" + where +
+                           " Order By Dossard"),
+            (V{"VSN12'3|7|D'ARC|L\xE9" "a|F|2005|1|???", "FIS510001|9|FALL|||||???", "FIS510002|10|ABSENT|||||???",
+               "FIS510003|11||||||???"}));
+  EXPECT_EQ(Rows(engine(), "Select Code_coureur, Code_manche, Tps_chrono + 0, Dsq From Resultat_Manche" + where +
+                           " Order By Code_coureur, Code_manche"),
+            (V{"FIS510001|1|62000|", "FIS510001|2|-500|23", "FIS510002|1|-600|", "FIS510003|1|-800|",
+               "VSN12'3|1|61000|", "VSN12'3|2|59400|"}));
+  const std::vector<JobLine>& lines = job.GetProgress()->GetLines();
+  EXPECT_EQ(lines.back().text, CString("Importation XML terminée ..."_w));
+}
+
+TEST_P(FisReadBack, FailuresAreReportedAndWriteNothing) {
+  Race("ALP", "GS", 1);
+  TempDir dir;
+  struct Case {
+    const char* name;
+    const char* text;  // null: no file at all
+    const char* line;
+  } cases[] = {
+      {"missing.xml", nullptr, "ne peut pas être ouvert"},
+      {"other.xml", "<?xml version=\"1.0\"?><Autre/>", "Importation XML non prise en compte"},
+      {"broken.xml", "<?xml version=\"1.0\"?><Fisresults><Raceheader>", "ERREUR LECTURE XML"},
+      {"noheader.xml", "<?xml version=\"1.0\"?><Fisresults/>", "Balise <Raceheader> non présente"},
+      {"nosex.xml", "<?xml version=\"1.0\"?><Fisresults><Raceheader Sector=\"AL\"/></Fisresults>",
+       "Variable 'Sex' non présente"},
+      {"noplace.xml",
+       "<?xml version=\"1.0\"?><Fisresults><Raceheader Sector=\"AL\" Sex=\"M\"><Season>2027</Season>"
+       "<Discipline>SL</Discipline><Category>X</Category><Racedate><Day>1</Day><Month>1</Month><Year>2027</Year>"
+       "</Racedate><Eventname>E</Eventname></Raceheader></Fisresults>",
+       "Balise <Place> non présente"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(c.name);
+    if (c.text) ASSERT_TRUE(Files::WriteAll(path.c_str(), c.text));
+    CImportation job(nullptr, &base());
+    EXPECT_FALSE(job.ImportXml(path.c_str()));
+    bool found = false;
+    for (const JobLine& line : job.GetProgress()->GetLines())
+      if (line.text.Find(CString(cp1252::FromUtf8(c.line))) >= 0) found = true;
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Rows(engine(), "Select Count(*) From Evenement"), std::vector<std::string>{"1"});
+  }
+}
+
+NIVALO_BOTH_ENGINES(FisReadBack);
+
+}  // namespace
