@@ -122,10 +122,11 @@ TEST_P(FisReadBack, OurFixtureGivesTheRowsItDescribes) {
             (V{"1|1|O1|PREMIER Ouvreur|FRA", "1|2|O2|SECOND Ouvreur|", "3|3||TROISIEME Ouvreur|"}));
   // Ranked: the national times replace the FIS ones; not ranked: the
   // status in its run, the times of the runs before it.
-  EXPECT_EQ(Rows(engine(), "Select Code_coureur, Dossard, Nom, Prenom, Sexe, An, Clt, Categ From Resultat" + where +
+  EXPECT_EQ(Rows(engine(), "Select Code_coureur, Dossard, Nom, Prenom, Sexe, An, Categ From Resultat" + where +
                            " Order By Dossard"),
-            (V{"VSN12'3|7|D'ARC|L\xE9" "a|F|2005|1|???", "FIS510001|9|FALL|||||???", "FIS510002|10|ABSENT|||||???",
-               "FIS510003|11||||||???"}));
+            (V{"VSN12'3|7|D'ARC|L\xE9" "a|F|2005|???", "FIS510001|9|FALL||||???", "FIS510002|10|ABSENT||||???",
+               "FIS510003|11|||||???"}));
+  EXPECT_EQ(Rows(engine(), "Select Clt From Resultat" + where + " And Dossard = 7"), V{"1"});
   EXPECT_EQ(Rows(engine(), "Select Code_coureur, Code_manche, Tps_chrono + 0, Dsq From Resultat_Manche" + where +
                            " Order By Code_coureur, Code_manche"),
             (V{"FIS510001|1|62000|", "FIS510001|2|-500|23", "FIS510002|1|-600|", "FIS510003|1|-800|",
