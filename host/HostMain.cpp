@@ -4,7 +4,9 @@
 // its connection. For now it reads the competition through the competition
 // database object directly, as the library's exports will.
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -95,6 +97,17 @@ std::string SqliteReason(sqlite3* db) {
   if (!db) return "out of memory";
   const int code = sqlite3_system_errno(db);
   return code != 0 ? Reason(std::strerror(code)) : sqlite3_errmsg(db);
+}
+
+// Why the database file cannot be read and written, or made, before SQLite
+// tries: SQLite falls back to reading and then reports the reason of its
+// last attempt ("no such file" for a file it could not create), and its
+// journal is made beside the file. Empty when nothing stands in the way.
+std::string AccessProblem(const std::string& path, const std::string& folder) {
+  if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), R_OK | W_OK) != 0)
+    return Reason(std::strerror(errno));
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return Reason(std::strerror(errno));
+  return "";
 }
 
 enum class Found { Empty, Sample, Other, NotADatabase, Unreadable };
@@ -232,6 +245,11 @@ int main(int argc, char** argv) {
   if (!o.mysql.empty()) return host::ConnectMySql(library, o.mysql);
   if (!o.odbc.empty()) return host::ConnectOdbc(library, o.odbc);
   std::string path = o.work + "/sample.db";
+  const std::string problem = AccessProblem(path, o.work);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "nivalo_host: cannot open %s: %s\n", path.c_str(), problem.c_str());
+    return 1;
+  }
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
       sqlite3_db_readonly(db, "main") == 1) {

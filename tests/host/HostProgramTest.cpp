@@ -1,7 +1,9 @@
 // The host program as a newcomer runs it: bad options, work folders and
 // database files it must not use or must not touch, and what it prints.
 #include <fcntl.h>
+#include <grp.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +33,10 @@ std::string ReadFile(const std::string& path) {
 }
 
 // Runs the host in `cwd` with its data folder in `dir`; stdin is empty.
-HostRun RunHost(const TempDir& dir, const std::vector<std::string>& args, const std::string& cwd = "") {
+// Unprivileged, a process run by root runs as the user nobody, for whom
+// file permissions hold.
+HostRun RunHost(const TempDir& dir, const std::vector<std::string>& args, const std::string& cwd = "",
+                bool unprivileged = false) {
   const std::string out = dir.file("host.out"), err = dir.file("host.err");
   std::vector<std::string> argv = {NIVALO_HOST};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -48,6 +53,8 @@ HostRun RunHost(const TempDir& dir, const std::vector<std::string>& args, const 
     dup2(o, 1);
     dup2(e, 2);
     setenv("NIVALO_DATA_DIR", dir.file("data").c_str(), 1);
+    if (unprivileged && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(122);
     execv(raw[0], raw.data());
     _exit(121);
   }
@@ -188,6 +195,47 @@ TEST(HostProgram, ADatabaseThatCannotBeOpenedGivesTheReasonOnce) {
   EXPECT_EQ(Lines(run.err), 1) << run.err;
   // The reason is the system's, not SQLite's general one.
   EXPECT_EQ(run.err.find("unable to open database file"), std::string::npos) << run.err;
+}
+
+TEST(HostProgram, FilesAndFoldersWithoutWritePermissionGiveTheReasonOnce) {
+  TempDir dir;
+  // Every folder on the way can be entered; the data folder can be written.
+  chmod(dir.path().c_str(), 0755);
+  std::filesystem::create_directories(dir.file("data"));
+  chmod(dir.file("data").c_str(), 0777);
+  const std::string locked = dir.file("locked"), readOnly = dir.file("read-only");
+  std::filesystem::create_directories(locked);
+  std::filesystem::create_directories(readOnly);
+  {
+    HostSqliteFile sample(readOnly + "/sample.db", true);
+    ASSERT_TRUE(sample.ok());
+  }
+  // A file that may be written in a folder that may not: its journal could not be made.
+  const std::string lockedWithFile = dir.file("locked-with-file");
+  std::filesystem::create_directories(lockedWithFile);
+  std::filesystem::copy_file(readOnly + "/sample.db", lockedWithFile + "/sample.db");
+  chmod((lockedWithFile + "/sample.db").c_str(), 0666);
+  chmod(lockedWithFile.c_str(), 0555);
+  const std::string before = ReadFile(readOnly + "/sample.db");
+  chmod(locked.c_str(), 0555);
+  chmod(readOnly.c_str(), 0777);
+  chmod((readOnly + "/sample.db").c_str(), 0444);
+  const std::pair<std::string, std::string> cases[] = {
+      {locked, "cannot open " + locked + "/sample.db: permission denied"},
+      {readOnly, "cannot open " + readOnly + "/sample.db: permission denied"},
+      {locked + "/below", "cannot create the work folder " + locked + "/below: permission denied"},
+      {lockedWithFile, "cannot open " + lockedWithFile + "/sample.db: permission denied"},
+  };
+  for (const auto& [work, message] : cases) {
+    HostRun run = RunHost(dir, {"--library", kLibraryFile, "--work", work}, "", true);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(Occurrences(run.err, message), 1) << run.err;
+    EXPECT_EQ(Lines(run.err), 1) << run.err;
+  }
+  EXPECT_EQ(ReadFile(readOnly + "/sample.db"), before);
+  EXPECT_EQ(ReadFile(lockedWithFile + "/sample.db"), before);
+  chmod(locked.c_str(), 0755);
+  chmod(lockedWithFile.c_str(), 0755);
 }
 
 TEST(HostProgram, EachCategoryHasItsColumnHeadings) {
