@@ -18,6 +18,7 @@
 #include "platform/CString.h"
 #include "platform/window/WinDefs.h"
 
+struct cJSON;
 class CBase;
 class CSqlTable;
 class CSqlTableChrono;
@@ -88,6 +89,19 @@ class CEchange {
   // with its error line, when the file could not be written.
   bool WriteFisresults();
 
+  // The exchange server of the ski-school organisation ([WEB] HOST_ECHANGE):
+  // one GET whose answer is a JSON object (the caller deletes it), null with
+  // the job's error lines when there is none.
+  static cJSON* RequestExchange(const char* server, const char* path, CEchange* job);
+  static bool PingExchangeServer(CEchange* job);
+  // A new circuit number: the server's when it gives one (fromServer set),
+  // else the local counter's.
+  static uint32_t GetNumeroPistara(CEchange* job, bool& fromServer);
+
+  // Sends the file to the federation's file-transfer account ([FTP]
+  // settings) over FTP with TLS, its bytes unchanged.
+  bool UploadFtp(const char* path);
+
  protected:
   HWND m_parent;
   CBase* m_base;
@@ -100,6 +114,13 @@ class CEchange {
  private:
   friend class FisWriter;
 };
+
+// The text of the answer's "start_txt", empty when absent.
+CString GetStartTxt(const cJSON* answer);
+// The integer of the named top-level member (any case), -1 when absent.
+int GetJsonMemberInt(const cJSON* answer, const char* name);
+// A host of the installation's web settings ([WEB] key), trimmed; empty when unset.
+CString GetExchangeHost(const char* key);
 
 class CImportation : public CEchange {
  public:

@@ -229,6 +229,10 @@ class CBase : public CSqlBase {
   // A number never given before in this database; -1 when none could be drawn.
   int NewCompteur();
   bool LoadExpediteurKle();
+  // The ski-school exchange server as last tested: 0 not yet, 'O' reachable,
+  // 'K' not reachable.
+  char GetExchangeServerState() const { return m_exchangeServer; }
+  void SetExchangeServerState(char state) { m_exchangeServer = state; }
   CString GetVersionBase();
   bool LoadGrillePointPlace(const char* code, const char* saison, const char* activite,
                             const char* entite);
@@ -288,6 +292,7 @@ class CBase : public CSqlBase {
 
   CSqlDriver* m_driver;
   char m_searchMode = 0;
+  char m_exchangeServer = 0;
   CObject* m_owned1 = nullptr;
   CObject* m_owned2 = nullptr;
   bool m_owns = false;

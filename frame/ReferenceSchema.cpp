@@ -63,7 +63,7 @@ const TableText kTables[] = {
      "Code_activite:c10* Matricule:i* Nom_station:c50 Nom:c50 Code_saison:c10 Homologation_fis:c30 "
      "Homologation_vsn:c30 Code_gestionnaire:c20 Remarque:c100"},
     {"Fonction", "Code:c10* Libelle:c50 Ordre:i"},
-    {"Expediteur", "Nation:c3* Nom:c80 Code:c20 Email:c80"},
+    {"Expediteur", "Nation:c3* Nom:c80 Code:c20 Email:c80 Comite:c5"},
     {"Base_Version", "Version:i*"},
     {"Compteur", "Id:i+ Info:i"},
 

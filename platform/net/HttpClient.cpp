@@ -144,13 +144,19 @@ bool CHttpClient::Request(const char* path) {
   curl_slist* headers = curl_slist_append(nullptr, "Expect:");
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
-  curl_mime* mime = curl_mime_init(curl);
-  for (const Field& f : m_fields) {
-    curl_mimepart* part = curl_mime_addpart(mime);
-    curl_mime_name(part, f.name.c_str());
-    curl_mime_data(part, f.value.data(), f.value.size());
+  // Without form fields the request is a GET (the downloads).
+  curl_mime* mime = nullptr;
+  if (m_fields.empty()) {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  } else {
+    mime = curl_mime_init(curl);
+    for (const Field& f : m_fields) {
+      curl_mimepart* part = curl_mime_addpart(mime);
+      curl_mime_name(part, f.name.c_str());
+      curl_mime_data(part, f.value.data(), f.value.size());
+    }
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
   }
-  curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
 
   CURLcode rc = curl_easy_perform(curl);
   if (rc == CURLE_OK) {

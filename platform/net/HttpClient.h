@@ -41,7 +41,8 @@ class CHttpClient {
   void AddPostArgument(const char* name, const char* value);
   void AddPostArgument(const char* name, const std::string& value);
 
-  // Sends the request to the path on the connected host. True when an HTTP
+  // Sends the request to the path on the connected host: a multipart form
+  // post of the fields, or a GET when there is none. True when an HTTP
   // reply came back, whatever its status; false when the host could not be
   // reached, the transfer failed or timed out, the certificate was refused,
   // or the reply was larger than the limit (GetError says why).

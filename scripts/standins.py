@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Loopback stand-ins of the web peers of the exchanges, for the tests.
+
+One HTTP server stands in for the federation's web host, the program
+maker's host and the ski-school organisation's exchange server; vsftpd,
+with TLS required, stands in for the federation's file-transfer account. Both listen on 127.0.0.1 at free ports. Usage:
+
+    standins.py FOLDER
+
+writes FOLDER/env.sh (the variables the tests read), serves until killed
+(SIGTERM stops vsftpd too), and keeps the uploads in FOLDER/ftp/incoming. Files put in FOLDER/www are served
+at /files/<name>; a request for anything else that is not listed below
+gets a 404 page.
+"""
+import json
+import os
+import secrets
+import signal
+import subprocess
+import sys
+import threading
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+folder = os.path.abspath(sys.argv[1])
+www = os.path.join(folder, "www")
+ftp_home = os.path.join(folder, "ftp")
+os.makedirs(www, exist_ok=True)
+os.makedirs(ftp_home, exist_ok=True)
+
+# The circuit numbers by committee, as the exchange server answers them.
+NUMBERS = {
+    "074": {"success": 1, "start_txt": "512"},
+    "001": {"success": 0, "start_txt": "77"},
+    "002": {"start_txt": "512abc"},
+    "003": {"success": 1, "start_txt": "0"},
+}
+
+CATALOGUE = (
+    "Listes disponibles<br />"
+    "2021;5;FAU521.zip;VSN;ALP;2021/01/01;2021/06/30;2020/12/20<br />"
+    "2021;6;FIS621.zip;FIS;ALP;2021/02/01;2021/06/30;2021/01/20;extra<br />"
+    "broken;line<br />"
+)
+
+
+class Handler(BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def answer(self, status, body, kind="text/plain; charset=utf-8"):
+        data = body if isinstance(body, bytes) else body.encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def do_GET(self):
+        url = urllib.parse.urlsplit(self.path)
+        query = urllib.parse.parse_qs(url.query)
+        with open(os.path.join(folder, "requests.log"), "a") as log:
+            log.write("GET %s %s\n" % (self.path, self.headers.get("User-Agent", "")))
+        if url.path == "/resultat/echange/ping.php":
+            return self.answer(200, json.dumps({"pong": 1}), "application/json")
+        if url.path == "/resultat/echange/numero_pistara.php":
+            kle = query.get("kle", [""])[0]
+            if kle in NUMBERS:
+                return self.answer(200, json.dumps(NUMBERS[kle]), "application/json")
+            return self.answer(200, "<html><body>Erreur</body></html>", "text/html")
+        if url.path == "/vsn-ftp/course/telecharge/listes/listes.php":
+            return self.answer(200, CATALOGUE)
+        if url.path.startswith("/files/"):
+            name = os.path.basename(url.path)
+            path = os.path.join(www, name)
+            if name and os.path.isfile(path):
+                with open(path, "rb") as f:
+                    return self.answer(200, f.read(), "application/octet-stream")
+        return self.answer(404, "<html><body><h1>404 Not Found</h1></body></html>", "text/html")
+
+
+def start_ftp(cert):
+    """vsftpd on a free port, TLS required for the login and the data, the
+    uploads kept in FOLDER/ftp/incoming. It takes the anonymous login: the
+    account's name and password are the client's settings to send."""
+    import socket
+    root = os.path.join(folder, "ftp")
+    incoming = os.path.join(root, "incoming")
+    empty = os.path.join(folder, "vsftpd-empty")
+    os.makedirs(incoming, exist_ok=True)
+    os.makedirs(empty, exist_ok=True)
+    os.chmod(root, 0o555)
+    subprocess.run(["chown", "ftp", incoming], check=True)
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        port = s.getsockname()[1]
+    conf = os.path.join(folder, "vsftpd.conf")
+    with open(conf, "w") as f:
+        f.write("\n".join([
+            "listen=YES", "listen_ipv6=NO", "listen_address=127.0.0.1", "listen_port=%d" % port,
+            "background=NO", "anonymous_enable=YES", "local_enable=NO", "write_enable=YES",
+            "anon_upload_enable=YES", "anon_root=" + root, "no_anon_password=YES", "ftp_username=ftp",
+            "secure_chroot_dir=" + empty, "pasv_enable=YES", "pasv_address=127.0.0.1",
+            "ssl_enable=YES", "allow_anon_ssl=YES", "force_anon_logins_ssl=YES", "force_anon_data_ssl=YES",
+            "rsa_cert_file=" + cert, "rsa_private_key_file=" + cert, "seccomp_sandbox=NO",
+            "xferlog_enable=NO", "anon_umask=022", ""]))
+    server = subprocess.Popen(["/usr/sbin/vsftpd", conf])
+    return port, server
+
+
+def main():
+    cert = os.path.join(folder, "cert.pem")
+    subprocess.run(
+        ["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+         "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+         "-keyout", cert, "-out", cert],
+        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    http = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    ftp_port, ftp = start_ftp(cert)
+    signal.signal(signal.SIGTERM, lambda *_: (ftp.terminate(), sys.exit(0)))
+    password_file = os.path.join(folder, "ftp-password")
+    with open(password_file, "w") as f:
+        f.write(secrets.token_hex(5))
+    os.chmod(password_file, 0o600)
+    env = os.path.join(folder, "env.sh")
+    with open(env + ".new", "w") as f:
+        f.write("export NIVALO_WEB_HOST=127.0.0.1:%d\n" % http.server_address[1])
+        f.write("export NIVALO_WEB_FOLDER=%s\n" % folder)
+        f.write("export NIVALO_FTP_HOST=127.0.0.1:%d\n" % ftp_port)
+        f.write("export NIVALO_FTP_USER=anonymous\n")
+        f.write("export NIVALO_FTP_PASSWORD_FILE=%s\n" % password_file)
+        f.write("export NIVALO_FTP_CA_FILE=%s\n" % cert)
+        f.write("export NIVALO_FTP_INCOMING=%s\n" % os.path.join(ftp_home, "incoming"))
+    os.rename(env + ".new", env)
+    http.serve_forever()
+
+
+main()
