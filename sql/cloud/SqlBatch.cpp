@@ -73,9 +73,10 @@ void ReadJsonRecord(const cJSON* array, CSqlRecord* record) {
   }
 }
 
-void ReadJsonRows(const cJSON* array, CSqlTable* table) {
+void ReadJsonRows(const cJSON* array, CSqlTable* table, int rowLimit) {
   const cJSON* row = nullptr;
   cJSON_ArrayForEach(row, array) {
+    if (rowLimit >= 1 && table->GetNbRows() >= rowLimit) break;
     ReadJsonRecord(row, &table->GetRecord());
     table->AddRow(nullptr, table->GetNbRows());
   }
@@ -160,8 +161,9 @@ bool StartsWith(const CString& text, const char* prefix) {
 }
 
 int SizeAfterParenthesis(const CString& type) {
-  const int n = std::atoi(type.Mid(type.Find('(') + 1));
-  return n >= 1 ? n : 1;
+  // strtol saturates where atoi would overflow.
+  const long n = std::strtol(type.Mid(type.Find('(') + 1), nullptr, 10);
+  return n < 1 ? 1 : n > INT32_MAX ? INT32_MAX : static_cast<int>(n);
 }
 
 // The value class of a column of the service's listing, or null.

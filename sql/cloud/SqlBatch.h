@@ -62,8 +62,9 @@ int GetJsonInt(const cJSON* object, const char* name);
 // null first; an empty string leaves a nullable field null, and a text left
 // null is emptied.
 void ReadJsonRecord(const cJSON* array, CSqlRecord* record);
-// One array per row, each appended to the table as a new last row.
-void ReadJsonRows(const cJSON* array, CSqlTable* table);
+// One array per row, each appended to the table as a new last row; with a
+// limit of 1 or more, the reading stops once the table holds that many rows.
+void ReadJsonRows(const cJSON* array, CSqlTable* table, int rowLimit = -1);
 // Result columns ("name", MySQL "type" code, "length") appended to the
 // table. A text column keeps its declared length as capacity unless the rows
 // of the reply (the "table" array that comes with the fields) hold far less

@@ -106,7 +106,9 @@ bool CSqlCloud::SendCommands() {
         break;
       case SqlCloudSelectInto:
         if (batch->m_table) {
-          if (const cJSON* table = cJSON_GetObjectItem(object, "table")) ReadJsonRows(table, batch->m_table);
+          // The rows past the limit are not built only to be removed.
+          if (const cJSON* table = cJSON_GetObjectItem(object, "table"))
+            ReadJsonRows(table, batch->m_table, batch->m_rowLimit);
           if (batch->m_rowLimit >= 1 && batch->m_table->GetNbRows() > batch->m_rowLimit)
             batch->m_table->RemoveRows(batch->m_rowLimit, batch->m_table->GetNbRows() - batch->m_rowLimit);
         }

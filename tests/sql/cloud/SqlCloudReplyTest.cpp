@@ -77,17 +77,19 @@ TEST_F(CloudEngineTest, SchemaLengthsBeyondMySqlsOwnAreReadAsTextsOfAnyLength) {
   service().QueueCannedReply(
       R"J([{"return":0,"base":[{"table":"t","columns":[)J"
       R"J(["a","varchar(65535)","YES","","NULL",""],["b","varchar(1048576)","YES","","NULL",""],)J"
-      R"J(["c","char(255)","YES","","NULL",""],["d","char(1048576)","YES","","NULL",""]]}]}])J");
+      R"J(["c","char(255)","YES","","NULL",""],["d","char(1048576)","YES","","NULL",""],)J"
+      R"J(["e","varchar(99999999999999999999)","YES","","NULL",""]]}]}])J");
   CSqlBase base;
   engine->ReadSchema(&base, nullptr, "t");
   CSqlTable* t = base.GetTable("t");
   ASSERT_NE(t, nullptr);
-  ASSERT_EQ(t->GetNbColumns(), 4);
+  ASSERT_EQ(t->GetNbColumns(), 5);
   EXPECT_EQ(t->GetTypeNameAt(0), "varchar");
   EXPECT_EQ(t->GetColumn(0)->GetValue()->GetSize(), 65536);
   EXPECT_EQ(t->GetTypeNameAt(1), "string");
   EXPECT_EQ(t->GetTypeNameAt(2), "char");
   EXPECT_EQ(t->GetTypeNameAt(3), "string");
+  EXPECT_EQ(t->GetTypeNameAt(4), "string");
 }
 
 // The reply limit is a setting of the installation, in the profile.
