@@ -100,7 +100,8 @@ const TableText kTables[] = {
      "Code:i+ Nom:c100 Station:c50 Code_activite:c10 Code_entite:c10 Code_saison:c10 "
      "Code_origine:c10 Code_calendrier:c20 Code_liste:i Code_local:i Codex:c20 Code_comite:c5 "
      "Code_club:c10 Date_debut:D Date_fin:D Id_internet:i Key_hdd:c60 Date_creation:T "
-     "Code_nation:c3 Club:c50 Code_gestion:i Organisateur:c80 Commentaire:c255 Reserve:i"},
+     "Code_nation:c3 Club:c50 Code_gestion:i Organisateur:c80 Commentaire:c255 Reserve:i "
+     "Cout_engagement:d"},
     {"Epreuve",
      "Code_evenement:i* Code_epreuve:i* Code_activite:c10 Code_entite:c10 Code_saison:c10 "
      "Code_discipline:c10 Code_niveau:c20 Code_regroupement:c20 Code_grille_categorie:c20 "
@@ -162,12 +163,12 @@ const TableText kTables[] = {
      "Code_evenement:i* Code_coureur:c20* Dossard:i Nom:c50 Prenom:c50 Sexe:c1 An:i "
      "Date_naissance:D Categ:c10 Nation:c3 Comite:c5 Club:c50 Equipe:c50 "
      "Groupe:c50 Critere:c15 Distance:c12 Point:d Point_suppl:d Code_mon:c20 Modif_manuel:c10 "
-     "Code_qualif:c10 Info:c100 Tps:t Tps_chrono:t Clt:r Cltc:r Pts:d PtsClt:d Medaille:i "
+     "Code_qualif:c10 Info:c100 Tps:t Tps_chrono:t Clt:r Cltc:r Pts:d PtsClt:d Medaille:c50 "
      "Penalite:i Rang:i Tps_best:t Clt_best:r Cltc_best:r Pts_best:d Reserve:i Clt_chrono:r "
      "Cltc_chrono:r Ordre_niveau:i Niveau:c20"},
     {"Resultat_Manche",
      "Code_evenement:i* Code_coureur:c20* Code_manche:i* Tps_chrono:t Tps:t Status:i Penalite:i "
-     "Reserve:i Clt_chrono:r Cltc_chrono:r Pts:d PtsClt:d Clt:r Cltc:r Rang:i Medaille:i Info:c100 "
+     "Reserve:i Clt_chrono:r Cltc_chrono:r Pts:d PtsClt:d Clt:r Cltc:r Rang:i Medaille:c50 Info:c100 "
      "Heure_depart:t Modif_manuel:c10 Dsq:c20"},
     {"Resultat_Saut",
      "Code_evenement:i* Code_coureur:c20* Code_manche:i* Longueur:d Note:n Pts:d"},

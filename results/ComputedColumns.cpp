@@ -308,6 +308,22 @@ bool RunComputedStep(CSqlTableChrono& table, const ComputedStep& step) {
       if (table.FindColumn("OrderCategSexe") >= 0) return false;
       table.AddOrderCategSexe();
       return true;
+    case Op::ComputeCritereZendra:
+      if (table.FindColumn("@CRITERE1_ZENDRA") >= 0) return false;
+      table.ComputeCritereZendra();
+      return true;
+    case Op::ComputeCritereZdor:
+      if (table.FindColumn("@CRITERE1_ZDOR") >= 0) return false;
+      table.ComputeCritereZdor();
+      return true;
+    case Op::ComputeEurotestCoeff:
+      if (table.FindColumn("@EUROTEST_COEFF") >= 0) return false;
+      table.ComputeEurotestCoeff();
+      return true;
+    case Op::ComputeEurogerCoeff:
+      if (table.FindColumn("@EUROGER_COEFF") >= 0) return false;
+      table.ComputeEurogerCoeff();
+      return true;
     default:
       // Not built yet (results/ToCome.cpp).
       return false;

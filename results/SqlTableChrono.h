@@ -144,11 +144,21 @@ class CSqlTableChrono : public CSqlTable {
   void ComputeCombiSautJump();
   void ComputeCombiSautTotal();
   void ComputePtsBest(int row);
+  // Ski-school tests: points, percentages and medals against the
+  // forerunners' base time, written back on the total call; the rank scale
+  // of two test disciplines.
+  void ComputePtsKle(int time, int points, int rankPoints, int medal, int run);
+  void CalculPtsPralon(bool allSexes, bool allCategs, double addend);
+  // Star tests: the criteria marks carried by the run time.
+  void ComputeCritereZendra();
+  void ComputeCritereZdor();
+  // Instructor tests: course coefficients and their parameter tables.
+  void ComputeEurogerCoeff();
+  void ComputeEurotestCoeff();
 
   // ---- not built yet: results/ToCome.cpp holds them all, each answering
   // "nothing to do"; the calls are in place.
-  // The points of the ski-school tests, of jumping, by place, of speed.
-  void ComputePtsKle(int time, int points, int rankPoints, int medal, int run);
+  // The points of jumping, by place, of speed.
   void ComputePtsSaut(int time);
   void ComputePtsByPlace(int time, int points, int rank);
   void ComputeSpeedSS(int row, int time, int rankPoints, int medal);

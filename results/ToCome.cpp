@@ -3,8 +3,7 @@
 //  - run penalties (biathlon shooting, telemark faults, team legs): none;
 //  - relay members, knock-out heats, jumping results, the women's time
 //    bonus and the handicap time: the rows stay as loaded;
-//  - the points of the ski-school tests, of jumping, of the speed events
-//    and by place: the points columns keep their values;
+//  - the points of jumping, of the speed events and by place: the points columns keep their values;
 //  - the computed-column families below: the dispatch reports the name
 //    asked for in the load messages and computes nothing.
 #include "results/ComputedColumns.h"
@@ -22,8 +21,6 @@ void CSqlTableChrono::ApplyWomenBonus() {}
 
 void CSqlTableChrono::ComputeHandiTime() {}
 
-void CSqlTableChrono::ComputePtsKle(int, int, int, int, int) {}
-
 void CSqlTableChrono::ComputePtsSaut(int) {}
 
 void CSqlTableChrono::ComputePtsByPlace(int, int, int) {}
@@ -34,6 +31,10 @@ bool IsComputedOperationToCome(ComputedOperation operation) {
   switch (operation) {
     case ComputedOperation::AddOrderCateg:
     case ComputedOperation::AddOrderCategSexe:
+    case ComputedOperation::ComputeCritereZendra:
+    case ComputedOperation::ComputeCritereZdor:
+    case ComputedOperation::ComputeEurotestCoeff:
+    case ComputedOperation::ComputeEurogerCoeff:
       return false;
     default:
       return true;
