@@ -3,7 +3,12 @@
 #include <exception>
 #include <new>
 
+#include "exchange/Echange.h"
+#include "frame/Base.h"
 #include "frame/app/Connect.h"
+#include "frame/app/Nivalo_dllApp.h"
+#include "platform/window/Window.h"
+#include "platform/window/Wnd.h"
 #include "platform/CString.h"
 #include "platform/Exceptions.h"
 #include "platform/UserInterface.h"
@@ -39,6 +44,15 @@ int Guarded(const char* function, int failure, Body body) noexcept {
     // Even the report failed; the host still gets its answer.
   }
   return failure;
+}
+
+// The window and the database object an exchange job runs on; false (the
+// export answers -1) when either is missing.
+bool StartJob(void* window) {
+  HWND hwnd = static_cast<HWND>(window);
+  if (!hwnd || !IsWindow(hwnd) || !theApp.GetBase()) return false;
+  theApp.SetHostWnd(CWnd::FromHandle(hwnd));
+  return true;
 }
 
 }  // namespace
@@ -91,6 +105,26 @@ int connectWebPrivateKLE_ODBC(void* environment, void* connection, const char* u
                               const char* access, unsigned char makeCurrent) {
   return Guarded("connectWebPrivateKLE_ODBC", 0, [&] {
     return OpenCloudEnginePrivateKleOdbc(environment, connection, user, group, access, makeCurrent != 0);
+  });
+}
+
+int exportXML(void* window, int code, const char* path) {
+  return Guarded("exportXML", 0, [&] {
+    if (!StartJob(window) || code < 0) return -1;
+    CBase* base = theApp.GetBase();
+    base->LoadEvenement(code);
+    base->LoadEpreuves(code);
+    CImportation job(static_cast<HWND>(window), base);
+    job.SetFileName(path);
+    return job.WriteFisresults() ? 1 : 0;
+  });
+}
+
+int ftpVSN(void* window, const char* path) {
+  return Guarded("ftpVSN", 0, [&] {
+    if (!StartJob(window)) return -1;
+    CImportation job(static_cast<HWND>(window), theApp.GetBase());
+    return job.UploadFtp(path) ? 1 : 0;
   });
 }
 

@@ -37,6 +37,14 @@ NIVALO_EXPORT int connectWebKLE_ODBC(void* environment, void* connection, const 
 NIVALO_EXPORT int connectWebPrivateKLE_ODBC(void* environment, void* connection, const char* user,
                                             const char* group, const char* access, unsigned char makeCurrent);
 
+/* The exchange jobs, on the host's window (an HWND). They answer -1 when the
+ * window is not one, when no connect function has run, or (for the event's
+ * jobs) when the event code is negative. */
+/* The FIS XML results file of the event at the path; 1 when it was written. */
+NIVALO_EXPORT int exportXML(void* window, int code, const char* path);
+/* The file sent to the federation's file-transfer account ([FTP] settings). */
+NIVALO_EXPORT int ftpVSN(void* window, const char* path);
+
 #ifdef __cplusplus
 }
 #endif

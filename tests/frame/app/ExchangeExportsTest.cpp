@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exchange/xml/XmlDocument.h"
+#include "platform/Files.h"
+#include "platform/cp1252.h"
+#include "platform/window/Window.h"
+#include "tests/frame/app/AppFixture.h"
+
+namespace {
+
+using ExchangeExports = AppTest;
+
+TEST_F(ExchangeExports, ExportXmlWritesTheEventsFileOnTheHostWindow) {
+  HostSqlite host(dir.file("host.db"), true);
+  ASSERT_EQ(connectSQLite(host.handle()), 1);
+  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  const std::string path = dir.file("course.xml");
+  TestUser user;
+  user.Expect(IDOK, "Codex Vide");
+  EXPECT_EQ(exportXML(window, sample::kSampleEvent, path.c_str()), 1);
+  XmlDocument doc(path.c_str());
+  ASSERT_NE(doc.GetRootElement(), nullptr) << doc.GetError();
+  EXPECT_NE(doc.GetRootElement()->FindElementZ("AL_race"), nullptr);
+
+  // The preconditions answer -1 and write nothing.
+  EXPECT_EQ(exportXML(nullptr, sample::kSampleEvent, dir.file("a.xml").c_str()), -1);
+  EXPECT_EQ(exportXML(window, -1, dir.file("b.xml").c_str()), -1);
+  EXPECT_EQ(ftpVSN(nullptr, path.c_str()), -1);
+  EXPECT_FALSE(Files::Exists(dir.file("a.xml").c_str()) || Files::Exists(dir.file("b.xml").c_str()));
+  DestroyWindow(window);
+  ResetLibraryState();
+  EXPECT_EQ(exportXML(window, sample::kSampleEvent, path.c_str()), -1);
+}
+
+}  // namespace
