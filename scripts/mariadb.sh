@@ -11,6 +11,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cmd=${1:-}
 dir=${2:-${NIVALO_BUILD:-$root/build}/mariadb}
+# The server resolves relative paths from its own base folder, not ours.
+case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
 
 # The account that tests use: no global privilege (so no RELOAD, as for an
 # ordinary user of a club's server), every right on the databases nivalo_*.
