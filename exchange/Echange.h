@@ -98,6 +98,10 @@ class CEchange {
   // else the local counter's.
   static uint32_t GetNumeroPistara(CEchange* job, bool& fromServer);
 
+  // The federation's list catalogue ([WEB] HOST_FEDERATION) into the table
+  // (its columns made when it has none); false when it cannot be had.
+  bool LoadListCatalogue(CSqlTable& catalogue);
+
   // Sends the file to the federation's file-transfer account ([FTP]
   // settings) over FTP with TLS, its bytes unchanged.
   bool UploadFtp(const char* path);
@@ -121,6 +125,14 @@ CString GetStartTxt(const cJSON* answer);
 int GetJsonMemberInt(const cJSON* answer, const char* name);
 // A host of the installation's web settings ([WEB] key), trimmed; empty when unset.
 CString GetExchangeHost(const char* key);
+// The key of a list of the catalogue: its number times 100 plus the last
+// two digits of its season (list 5 of 2021 is 521, as the catalogue's Liste).
+CString ListKey(const char* saison, int numero);
+// True when the key stands in the name, after its first character, and not
+// inside a longer number.
+bool ContainsWholeKey(const char* name, const char* key);
+// A name without folder: no separator, drive or "..".
+bool IsBaseFileName(const char* name);
 
 class CImportation : public CEchange {
  public:
@@ -135,6 +147,9 @@ class CImportation : public CEchange {
   bool ImportXml(const char* path);
   // A FIS results document: always a new event.
   bool ImportFisresults(XmlElement* root);
+  // Downloads the catalogue's list archive and imports its list file: the
+  // entry whose name holds the list key whole, else the first XML entry.
+  bool DownloadListe(const char* fichier, const char* key);
 
  private:
   friend class FisReader;

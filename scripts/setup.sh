@@ -20,6 +20,8 @@ PACKAGES=(
   libcurl4-openssl-dev libcjson-dev openssl
   # the XML files of the exchanges (expat), and xmllint to check them in the tests
   libexpat1-dev libxml2-utils
+  # the list archives of the federation (ZIP)
+  libminizip-dev
   # the loopback stand-ins of the web peers that the exchange tests talk to:
   # an HTTP server (python3) and vsftpd for the uploads over TLS
   python3 vsftpd

@@ -10,7 +10,8 @@ with TLS required, stands in for the federation's file-transfer account. Both li
 writes FOLDER/env.sh (the variables the tests read), serves until killed
 (SIGTERM stops vsftpd too), and keeps the uploads in FOLDER/ftp/incoming. Files put in FOLDER/www are served
 at /files/<name>; a request for anything else that is not listed below
-gets a 404 page.
+gets a 404 page. The same files are the federation's list archives and
+licensee files, under their folders of the federation's host.
 """
 import json
 import os
@@ -70,7 +71,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer(200, "<html><body>Erreur</body></html>", "text/html")
         if url.path == "/vsn-ftp/course/telecharge/listes/listes.php":
             return self.answer(200, CATALOGUE)
-        if url.path.startswith("/files/"):
+        if url.path.startswith(("/files/", "/vsn-ftp/course/telecharge/listes/",
+                                "/vsn-ftp/course/telecharge/fichiers/")):
             name = os.path.basename(url.path)
             path = os.path.join(www, name)
             if name and os.path.isfile(path):
