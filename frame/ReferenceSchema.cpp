@@ -167,13 +167,14 @@ const TableText kTables[] = {
      "Penalite:i Rang:i Tps_best:t Clt_best:r Cltc_best:r Pts_best:d Reserve:i Clt_chrono:r "
      "Cltc_chrono:r Ordre_niveau:i Niveau:c20"},
     {"Resultat_Manche",
-     "Code_evenement:i* Code_coureur:c20* Code_manche:i* Tps_chrono:t Tps:t Status:i Penalite:i "
+     "Code_evenement:i* Code_coureur:c20* Code_manche:i* Tps_chrono:t Tps:t Status:i Penalite:c100 "
      "Reserve:i Clt_chrono:r Cltc_chrono:r Pts:d PtsClt:d Clt:r Cltc:r Rang:i Medaille:c50 Info:c100 "
      "Heure_depart:t Modif_manuel:c10 Dsq:c20"},
     {"Resultat_Saut",
      "Code_evenement:i* Code_coureur:c20* Code_manche:i* Longueur:d Note:n Pts:d"},
     {"Resultat_Notation",
-     "Code_evenement:i* Code_coureur:c20* Code_manche:i* Code_juge:i* Note:n"},
+     "Code_evenement:i* Code_coureur:c20* Code_course:i* Code_manche:i* Code_juge:i* Note:n "
+     "Clt:r Cltc:r"},
     {"Resultat_Equipe", "Code_evenement:i* Code_coureur:c20* Numero:c10* Nom:c80"},
     {"Resultat_Chrono",
      "Code_evenement:i* Reserve:i* Code_manche:i Code_inter:i Dossard:i Heure_passage:t"},

@@ -3,9 +3,15 @@
 // through CSqlTableChrono::ComputePts.
 #pragma once
 
+#include "platform/CString.h"
+
 class CSqlTable;
 
 // The smallest and largest "An" (year of birth) of a table's rows: row 0
 // sets both (0 without the column), the others widen them; an empty table
 // leaves them as they were.
 void GetAnMinMax(const CSqlTable& table, int& anMin, int& anMax);
+
+// The text before and after the first "/", both trimmed (the whole text and
+// nothing without one); true when a "/" stands after the first character.
+bool SplitAtSlash(const CString& text, CString& first, CString& second);

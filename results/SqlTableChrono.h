@@ -155,6 +155,24 @@ class CSqlTableChrono : public CSqlTable {
   // Instructor tests: course coefficients and their parameter tables.
   void ComputeEurogerCoeff();
   void ComputeEurotestCoeff();
+  // Judged events: the course set-up from the event parameters, the marks
+  // of Resultat_Notation, the scores of every level, their ranks (even and
+  // odd bibs apart where the course's cut says so), the stages and the
+  // race's rank and points. The race is the current record of Epreuve.
+  void ComputeNotation();
+  void LoadNotation(CSqlTable& courses, const char* format, CBase* base);
+  bool ComputeNotationRun(int row, int course, int run, int judges, const char* totalType);
+  bool ComputeNotationRunTrimmed(int row, int course, int run, int judges, int n,
+                                 const char* totalType);
+  bool ComputeNotationCourse(int row, int course, int runs);
+  bool ComputeNotationCourseBest(int row, int course, int runs, int n);
+  bool ComputeNotationTotal(int row, const CSqlTable& courses);
+  bool ComputeNotationTotalBest(int row, const CSqlTable& courses, int n);
+  bool RankNotation(bool split, int run, int course);
+  bool ComputeNotationStages(const CSqlTable& courses);
+  // Moguls: the stored runs as display columns with their points, and the
+  // classification from the run ranks, the last run first.
+  void ComputeBosse();
 
   // ---- not built yet: results/ToCome.cpp holds them all, each answering
   // "nothing to do"; the calls are in place.
