@@ -102,6 +102,13 @@ class CEchange {
   // (its columns made when it has none); false when it cannot be had.
   bool LoadListCatalogue(CSqlTable& catalogue);
 
+  // The federation's licensee file, when it is newer than the last update
+  // ([SYNCHRO] DMAJLICENCE), then the licensees' addresses ([WEB]
+  // HOST_EDITEUR); false when a download or the load failed, with the
+  // tables as they were.
+  bool ImportLicencies();
+  bool ImportLicenceAdresses();
+
   // Sends the file to the federation's file-transfer account ([FTP]
   // settings) over FTP with TLS, its bytes unchanged.
   bool UploadFtp(const char* path);

@@ -203,6 +203,12 @@ bool CImportation::DownloadListe(const char* fichier, const char* key) {
   for (const CString& path : extracted) Files::RemoveFile(path);
   Files::RemoveFolder(extract);
   LogMessage("");
+  if (ok && CString(fichier).Left(3) == "FIS") {
+    // A FIS list brings the federation's licensees up to date; its outcome
+    // has its own lines.
+    m_fileName.Empty();
+    ImportLicencies();
+  }
   if (ok)
     LogSuccess("Importation éffectuée avec success !"_w);
   else

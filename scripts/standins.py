@@ -72,7 +72,7 @@ class Handler(BaseHTTPRequestHandler):
         if url.path == "/vsn-ftp/course/telecharge/listes/listes.php":
             return self.answer(200, CATALOGUE)
         if url.path.startswith(("/files/", "/vsn-ftp/course/telecharge/listes/",
-                                "/vsn-ftp/course/telecharge/fichiers/")):
+                                "/vsn-ftp/course/telecharge/fichiers/", "/download/")):
             name = os.path.basename(url.path)
             path = os.path.join(www, name)
             if name and os.path.isfile(path):

@@ -102,6 +102,7 @@ TEST_P(ListDownload, TheCatalogueAndAListOfIt) {
   SetProfileName("");
 }
 
-NIVALO_BOTH_ENGINES(ListDownload);
+// One engine only: the stand-in's files are shared by the test processes.
+INSTANTIATE_TEST_SUITE_P(Sqlite, ListDownload, ::testing::Values(Engine::Sqlite), EngineName);
 
 }  // namespace

@@ -1,0 +1,107 @@
+// The licensee file and the addresses, against the stand-in of the
+// federation's and the maker's hosts.
+
+#include <gtest/gtest.h>
+#include <minizip/zip.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "exchange/Echange.h"
+#include "frame/SharedHelpers.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "tests/exchange/FisFixture.h"
+#include "tests/support/ServerSupport.h"
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string Www(const char* name) { return Env("NIVALO_WEB_FOLDER") + "/www/" + name; }
+
+std::string Count(CSqlEngine& engine, const char* sql) {
+  std::unique_ptr<CSqlTable> t(engine.SelectTable(sql));
+  return t && t->GetNbRows() ? t->GetStringAt(0, 0).str() : "?";
+}
+
+using Licencies = FisTest;
+
+TEST_P(Licencies, A404ChangesNothingAndANewerFileIsLoaded) {
+  if (Env("NIVALO_WEB_HOST").empty()) {
+    if (ServersRequired()) FAIL() << "the stand-ins of the web peers are not running";
+    GTEST_SKIP() << "run scripts/test.sh: it starts the stand-ins of the web peers";
+  }
+  TempDir dir;
+  SetProfileName(CString(dir.file("nivalo_dll.ini")));
+  SetAppFolder(CString(dir.path()));
+  Paths::SetDataFolder(CString(dir.path()));
+  WriteProfileString("WEB", "HOST_FEDERATION", ("http://" + Env("NIVALO_WEB_HOST")).c_str());
+  WriteProfileString("WEB", "HOST_EDITEUR", Env("NIVALO_WEB_HOST").c_str());
+  for (const char* f : {"DMAJCOUREUR.txt", "MAJ-COUREUR.zip", "LicenceAdr.txt"}) ::unlink(Www(f).c_str());
+  Run({"Insert Into Coureur (Code_coureur, Nom) Values ('VSN1', 'ANCIEN')",
+       "Insert Into Coureur_Adresse (Code_coureur, Ville) Values ('VSN1', 'Gap')"});
+
+  // Every file missing: the host answers 404, nothing is deleted or loaded.
+  {
+    CImportation job(nullptr, &base());
+    EXPECT_FALSE(job.ImportLicencies());
+    EXPECT_EQ(job.GetProgress()->GetLines().front().text, CString("Connexion sur le site Impossible ..."));
+    EXPECT_FALSE(job.ImportLicenceAdresses());
+  }
+  EXPECT_EQ(Count(engine(), "Select Nom From Coureur Where Code_coureur = 'VSN1'"), "ANCIEN");
+  EXPECT_EQ(Count(engine(), "Select Ville From Coureur_Adresse"), "Gap");
+  EXPECT_EQ(GetProfileString("SYNCHRO", "DMAJLICENCE", ""), CString(""));
+
+  // The date is published, the archive is not: still nothing.
+  ASSERT_TRUE(Files::WriteAll(Www("DMAJCOUREUR.txt").c_str(), "2027/01/10\n"));
+  {
+    CImportation job(nullptr, &base());
+    EXPECT_FALSE(job.ImportLicencies());
+  }
+  EXPECT_EQ(Count(engine(), "Select Nom From Coureur Where Code_coureur = 'VSN1'"), "ANCIEN");
+
+  // The archive (its last entry is the file) and the addresses.
+  zipFile zip = zipOpen(Www("MAJ-COUREUR.zip").c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zip, nullptr);
+  const std::pair<const char*, std::string> entries[] = {
+      {"LISEZMOI.TXT", "ancien"},
+      {"COUREUR.TXT", "VSN1;NOUVEAU;Jean;M\r\n\r\nVSN2;D'ARC;L\xE9" "a;F\r\n"}};
+  for (const auto& [name, bytes] : entries) {
+    ASSERT_EQ(zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6), ZIP_OK);
+    zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
+    zipCloseFileInZip(zip);
+  }
+  zipClose(zip, nullptr);
+  ASSERT_TRUE(Files::WriteAll(Www("LicenceAdr.txt").c_str(), "VSN2|1 rue du Lac||||Annecy\n"));
+  {
+    CImportation job(nullptr, &base());
+    EXPECT_TRUE(job.ImportLicencies());
+    EXPECT_EQ(job.GetProgress()->GetLines().back().text, CString("Importation éffectuée avec success !"_w));
+  }
+  EXPECT_EQ(Count(engine(), "Select Nom From Coureur Where Code_coureur = 'VSN1'"), "NOUVEAU");
+  EXPECT_EQ(Count(engine(), "Select Prenom From Coureur Where Code_coureur = 'VSN2'"), "L\xE9" "a");
+  EXPECT_EQ(Count(engine(), "Select Count(*) From Coureur_Adresse"), "1");
+  EXPECT_EQ(Count(engine(), "Select Ville From Coureur_Adresse Where Code_coureur = 'VSN2'"), "Annecy");
+  EXPECT_EQ(GetProfileString("SYNCHRO", "DMAJLICENCE", ""), CString("2027/01/10"));
+
+  // Up to date now: nothing is downloaded.
+  CImportation job(nullptr, &base());
+  EXPECT_TRUE(job.ImportLicencies());
+  EXPECT_EQ(job.GetProgress()->GetLines().back().text, CString("Fichier Licence VSN à jour ..."_w));
+  for (const char* f : {"DMAJCOUREUR.txt", "MAJ-COUREUR.zip", "LicenceAdr.txt"}) ::unlink(Www(f).c_str());
+  SetAppFolder("");
+  Paths::SetDataFolder("");
+  SetProfileName("");
+}
+
+// One engine only: the stand-in's files are shared by the test processes.
+INSTANTIATE_TEST_SUITE_P(Sqlite, Licencies, ::testing::Values(Engine::Sqlite), EngineName);
+
+}  // namespace
