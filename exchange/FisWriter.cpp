@@ -374,7 +374,10 @@ void FisWriter::WriteRaceSB(XmlElement* root) {
   AddTextElement(info, "DisciplineforFispoints", Epreuve("Code_discipline"));
   XmlElement* classified = AddElement(block, "SB_classified");
   XmlElement* notClassified = AddElement(block, "SB_notclassified");
-  Results().ComputePts("Tps", "Pts", "Clt", "PtsClt", "Medaille", -1);
+  CSqlTableChrono& results = Results();
+  // The judged disciplines are ranked by their marks first.
+  if (IsDisciplineHalfPipe(Epreuve("Code_discipline"), Activite())) results.ComputeNotation();
+  results.ComputePts("Tps", "Pts", "Clt", "PtsClt", "Medaille", -1);
   WriteCompetitors(classified, notClassified, "Clt", &FisWriter::WriteRankedSB);
 }
 
@@ -386,6 +389,7 @@ void FisWriter::WriteRaceFS(XmlElement* root) {
   CSqlTableChrono& results = Results();
   const bool moguls = Epreuve("Code_discipline").Left(2) == "BO";
   if (moguls) {
+    results.ComputeBosse();
     WriteCompetitors(classified, notClassified, "Bosse_Clt", &FisWriter::WriteRankedMoguls);
     return;
   }
@@ -393,6 +397,7 @@ void FisWriter::WriteRaceFS(XmlElement* root) {
     for (int r = 0; r < results.GetNbRows(); ++r)
       if (results.GetLong("Tps", r) < 0) results.SetLong("Clt", r, -1);
   }
+  if (IsDisciplineHalfPipe(Epreuve("Code_discipline"), Activite())) results.ComputeNotation();
   results.ComputePts("Tps", "Pts", "Clt", "PtsClt", "Medaille", -1);
   WriteCompetitors(classified, notClassified, "Clt", &FisWriter::WriteRankedFS);
 }

@@ -138,9 +138,11 @@ TEST_P(FisExport, HeaderCodesOfAFisRace) {
 }
 
 TEST_P(FisExport, BlocksOfTheOtherFamilies) {
+  // A moguls race without marks ranks nobody: its competitor is a moguls entry.
   struct Case { const char *activite, *discipline, *block, *entry; } cases[] = {
       {"FOND", "15C", "CC_race", "CC_ranked"}, {"BIATH", "IND", "BH_race", "BH_ranked"},
-      {"SB", "SBX", "SB_race", "SB_ranked"},   {"SAUT", "HS", nullptr, nullptr}};
+      {"SB", "SBX", "SB_race", "SB_ranked"},   {"FS", "BO", "FS_race", "FS_notranked"},
+      {"SAUT", "HS", nullptr, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.activite);
     Run({"Delete From Evenement", "Delete From Epreuve", "Delete From Discipline", "Delete From Resultat",
@@ -160,9 +162,12 @@ TEST_P(FisExport, BlocksOfTheOtherFamilies) {
     XmlElement* block = doc.GetRootElement()->FindElementZ(c.block);
     ASSERT_NE(block, nullptr);
     XmlElement* classified = block->GetElement(block->GetElementCount() - 2);
-    ASSERT_NE(classified, nullptr);
-    ASSERT_EQ(classified->GetElementCount(), 1);
-    EXPECT_EQ(classified->GetElement(0)->GetElementName(), CString(c.entry));
+    XmlElement* notClassified = block->GetElement(block->GetElementCount() - 1);
+    ASSERT_TRUE(classified && notClassified);
+    XmlElement* list = CString(c.entry).Find("notranked") >= 0 ? notClassified : classified;
+    ASSERT_EQ(list->GetElementCount(), 1);
+    EXPECT_EQ(classified->GetElementCount() + notClassified->GetElementCount(), 1);
+    EXPECT_EQ(list->GetElement(0)->GetElementName(), CString(c.entry));
   }
 }
 
