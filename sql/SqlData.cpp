@@ -95,8 +95,8 @@ void CSqlData::Compute(char, const CSqlData&, int32_t) { SetNull(true); }
 void CSqlData::Compute(char, const CSqlData&, const CSqlData&) { SetNull(true); }
 
 CString SqlEscapeQuotes(const char* text) {
+  // A backslash is kept: the bound paths store it, so the literal must too.
   CString s(text);
-  s.Replace("\\'", "'");
   s.Replace("'", "''");
   return s;
 }

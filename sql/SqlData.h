@@ -95,8 +95,8 @@ class CSqlData : public CObject {
   uint8_t m_null = 1;
 };
 
-// The quoting of a text for an SQL literal: each backslash-quote pair
-// becomes a quote, then every quote is doubled. The caller adds the quotes.
+// The quoting of a text for an SQL literal: every quote is doubled, every
+// other character (a backslash too) kept. The caller adds the quotes.
 CString SqlEscapeQuotes(const char* text);
 
 // Removes the blanks at the end of a zero-terminated buffer, in place.

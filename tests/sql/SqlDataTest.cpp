@@ -56,7 +56,7 @@ std::unique_ptr<CSqlData> MakeObject() {
 const ClassRow kClasses[] = {
     {"char", MakeChar, 1, "char", "l'Alpe", "'l''Alpe'", "l'Alpe"},
     {"varchar", MakeVarChar, 2, "varchar", "Bob", "'Bob'", "Bob"},
-    {"text", MakeText, 1, "text", "Val d'Is\\'ere", "'Val d''Is''ere'", "Val d'Is\\'ere"},
+    {"text", MakeText, 1, "text", "Val d'Is\\'ere", "'Val d''Is\\''ere'", "Val d'Is\\'ere"},
     {"string", MakeString, 2, "string", "Ch'ti", "'Ch''ti'", "Ch'ti"},
     {"short", MakeShort, 3, "short", "-12", "-12", "-12"},
     {"long", MakeLong, 4, "long", "123456", "123456", "123456"},
@@ -192,9 +192,10 @@ TEST(SqlData, EscapeQuotesAndTrimBlanks) {
       {"Dupont", "Dupont"},
       {"l'Alpe", "l''Alpe"},
       {"''", "''''"},
-      {"l\\'Alpe", "l''Alpe"},  // the backslash goes first, then the quote doubles
+      {"O\\'Neil", "O\\''Neil"},  // a backslash is an ordinary character
       {"a\\b", "a\\b"},
-      {"\\'\\'", "''''"},
+      {"\\'\\'", "\\''\\''"},
+      {"a\\", "a\\"},
   };
   for (const auto& [in, out] : rows) EXPECT_EQ(SqlEscapeQuotes(in), out) << in;
 

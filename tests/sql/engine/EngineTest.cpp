@@ -201,3 +201,122 @@ TEST_P(EngineTest, SchemaReadsBackTheCreatedTable) {
   EXPECT_FALSE(read->GetColumn(0)->HasFlag(SqlFieldNullable));
   EXPECT_TRUE(read->GetColumn(1)->HasFlag(SqlFieldNullable));
 }
+
+namespace {
+
+// Texts that a transfer file, an XML file or a typed name may carry. None
+// ends in a blank: the SQL Server engine trims trailing blanks on reading.
+const Strings& HostileTexts() {
+  static const Strings texts = {
+      "O\\'Neil", "abc\\", "\\", "\\\\'", "'", "''", "a'b", "'; Drop Table Coureur; --", "C:\\TMP\\",
+      "\\n\\t\\0\\Z", "Club #1", "select x into #t", "getdate()", "\"q\" `n` [b]", "%_*", "/* c */",
+      "\xC9preuve \xE0 \x80uro",
+  };
+  return texts;
+}
+
+std::string Literal(const std::string& text) {
+  CSqlChar value(30);
+  value.Set(text.c_str());
+  return value.SqlText().str();
+}
+
+}  // namespace
+
+// One text has one stored form, whichever path wrote it and whichever path
+// reads it back; its literal finds its row.
+TEST_P(EngineTest, HostileTextsAreStoredAsWrittenOnEveryPath) {
+  auto t = CreateCoureur(engine());
+  const Strings& texts = HostileTexts();
+  const int n = static_cast<int>(texts.size());
+  // Each write path gets its own range of codes.
+  const std::vector<std::pair<std::string, std::function<void(int, const std::string&)>>> writes = {
+      {"Execute",
+       [&](int code, const std::string& text) {
+         EXPECT_TRUE(engine().Execute(("Insert Into Coureur (Code, Nom) Values (" + std::to_string(code) + ", " +
+                                       Literal(text) + ")").c_str()));
+       }},
+      {"Insert",
+       [&](int code, const std::string& text) {
+         CSqlRecord r;
+         r.AddField(new CSqlField(new CSqlLong(code), "Code"));
+         r.AddField(new CSqlField(new CSqlChar(30, text.c_str()), "Nom"));
+         EXPECT_TRUE(engine().Insert("Insert Into Coureur (Code, Nom)", &r));
+       }},
+      {"InsertRow",
+       [&](int code, const std::string& text) {
+         t->RemoveAllRows();
+         AddCoureur(*t, code, text.c_str());
+         EXPECT_TRUE(engine().InsertRow(t.get(), 0));
+       }},
+      {"Save then Update",
+       [&](int code, const std::string& text) {
+         t->RemoveAllRows();
+         AddCoureur(*t, code, "avant");
+         EXPECT_TRUE(engine().Save(t.get(), 0));
+         t->SetString("Nom", 0, text.c_str());
+         EXPECT_TRUE(engine().Save(t.get(), 0));
+       }},
+      {"Update",
+       [&](int code, const std::string& text) {
+         t->RemoveAllRows();
+         AddCoureur(*t, code, "avant");
+         EXPECT_TRUE(engine().InsertRow(t.get(), 0));
+         t->GetRecord().SetString("Nom", text.c_str());
+         EXPECT_TRUE(engine().Update(t.get(), -1));
+       }},
+  };
+  for (size_t w = 0; w < writes.size(); ++w)
+    for (int i = 0; i < n; ++i) writes[w].second(static_cast<int>(w) * 100 + i, texts[i]);
+  // The bulk paths, all rows at once.
+  const int insertAll = static_cast<int>(writes.size()) * 100, saveAll = insertAll + 100;
+  t->RemoveAllRows();
+  for (int i = 0; i < n; ++i) AddCoureur(*t, insertAll + i, texts[i].c_str());
+  EXPECT_TRUE(engine().InsertAll(t.get()));
+  t->RemoveAllRows();
+  for (int i = 0; i < n; ++i) AddCoureur(*t, saveAll + i, texts[i].c_str());
+  EXPECT_TRUE(engine().SaveAll(t.get()));
+  std::vector<std::string> paths;
+  for (const auto& w : writes) paths.push_back(w.first);
+  paths.push_back("InsertAll");
+  paths.push_back("SaveAll");
+
+  // Read back through every read path.
+  std::unique_ptr<CSqlTable> table(engine().SelectTable("Select Code, Nom From Coureur Order By Code"));
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->GetNbRows(), n * static_cast<int>(paths.size()));
+  CSqlTable into(*t, false);
+  ASSERT_EQ(engine().SelectInto(&into, "Select Code, Nom, Pts From Coureur Order By Code"), table->GetNbRows());
+  CSqlRecord cursorRecord;
+  cursorRecord.AddField(new CSqlField(new CSqlLong, "Code"));
+  cursorRecord.AddField(new CSqlField(new CSqlChar(30), "Nom"));
+  const int cursor = engine().OpenCursor("Select Code, Nom From Coureur Order By Code", &cursorRecord);
+  ASSERT_GT(cursor, 0);
+  for (size_t p = 0; p < paths.size(); ++p) {
+    for (int i = 0; i < n; ++i) {
+      const int row = static_cast<int>(p) * n + i;
+      const int code = static_cast<int>(p) * 100 + i;
+      const std::string& text = texts[i];
+      const std::string where = paths[p] + " of " + text;
+      EXPECT_EQ(table->GetLong("Code", row), code) << where;
+      EXPECT_EQ(table->GetString("Nom", row).str(), text) << where << " (SelectTable)";
+      EXPECT_EQ(into.GetString("Nom", row).str(), text) << where << " (SelectInto)";
+      CSqlRecord* fetched = engine().Foreach(cursor);
+      ASSERT_TRUE(fetched) << where;
+      EXPECT_EQ(fetched->GetString("Nom").str(), text) << where << " (cursor)";
+      CSqlRecord one;
+      one.AddField(new CSqlField(new CSqlChar(30), "Nom"));
+      EXPECT_TRUE(engine().Select(("Select Nom From Coureur Where Code = " + std::to_string(code)).c_str(), &one));
+      EXPECT_EQ(one.GetString("Nom").str(), text) << where << " (Select)";
+    }
+  }
+  EXPECT_EQ(engine().Foreach(cursor), nullptr);
+  engine().CloseCursor(cursor);
+  // The literal of a text finds the rows of every path, and only those.
+  for (int i = 0; i < n; ++i) {
+    CSqlRecord count;
+    count.AddField(new CSqlField(new CSqlLong, "n"));
+    engine().Select(("Select count(*) From Coureur Where Nom = " + Literal(texts[i])).c_str(), &count);
+    EXPECT_EQ(count.GetValueAt(0)->GetLong(), static_cast<int>(paths.size())) << texts[i];
+  }
+}

@@ -221,12 +221,12 @@ void RoundTrip(CSqlMySql& engine, MariaDbDatabase& db) {
   ASSERT_EQ(back->GetNbRows(), static_cast<int>(texts.size()));
   for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(back->GetString("txt", static_cast<int>(i)).str(), texts[i]);
 
-  // A backslash-quote is read by the quoting itself as a quote written the
-  // MySQL way; it stays inside the literal all the same.
+  // A backslash-quote is two characters of the text, stored as written and
+  // inside the literal.
   table.GetRecord().SetLong("id", 99);
   table.GetRecord().SetString("txt", "x\\' Or 1=1 -- ");
   EXPECT_TRUE(engine.InsertRow(&table, -1));
-  EXPECT_EQ(db.Value("Select txt From h Where id = 99"), "x' Or 1=1 -- ");
+  EXPECT_EQ(db.Value("Select txt From h Where id = 99"), "x\\' Or 1=1 -- ");
   EXPECT_EQ(db.Value("Select Count(*) From h"), std::to_string(texts.size() + 1));
 }
 
