@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "sql/SqlDate.h"
 #include "sql/sqlite/SqlSqlite.h"
 
 namespace {
@@ -117,6 +118,16 @@ void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   ResultText(ctx, out);
 }
 
+// getdate of the other back ends, which the dialect rewrite calls now: the
+// platform clock's local date and time, in the storage form of a date-time.
+void Now(sqlite3_context* ctx, int, sqlite3_value**) {
+  CSqlDatetime now;
+  now.SetNow();
+  CString text;
+  now.ToString(text);
+  ResultText(ctx, text.str());
+}
+
 }  // namespace
 
 void RegisterSqliteFunctions(sqlite3* db) {
@@ -133,4 +144,8 @@ void RegisterSqliteFunctions(sqlite3* db) {
   for (const Function& f : functions)
     sqlite3_create_function(db, f.name, f.arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.call,
                             nullptr, nullptr);
+  // Not deterministic: each statement reads the clock again. Under both
+  // names, since the INSERT heads of the bound paths are not rewritten.
+  for (const char* name : {"now", "getdate"})
+    sqlite3_create_function(db, name, 0, SQLITE_UTF8, nullptr, Now, nullptr, nullptr);
 }

@@ -1,3 +1,4 @@
+#include "platform/Clock.h"
 #include "tests/sql/sqlite/SqliteFixture.h"
 
 using Sent = std::vector<std::string>;
@@ -58,4 +59,36 @@ TEST_F(SqliteDialectTest, TemporaryTableRunsOnTheDatabase) {
   // A select inside a quoted text is not the clause's select.
   ASSERT_TRUE(engine->Execute("select Nom, 'A select B' as Quoi into #u from Club"));
   EXPECT_EQ(Value("Select Quoi From #u"), "A select B");
+}
+
+TEST_F(SqliteDialectTest, GetdateRunsAndGivesThePlatformClock) {
+  Clock::VirtualTimeScope at(2027, 1, 14, 9, 30, 5);
+  TestUser user;
+  ASSERT_TRUE(engine->Execute("Create Table Passage (Nom text, Quand datetime)"));
+  ASSERT_TRUE(engine->Execute("Insert Into Passage Values ('getdate()', getdate())"));
+  CSqlRecord r;
+  r.AddField(new CSqlField(new CSqlText, "Nom"));
+  r.AddField(new CSqlField(new CSqlDatetime, "Quand"));
+  ASSERT_TRUE(engine->Select("Select Nom, Quand From Passage Where Quand <= getdate()", &r));
+  EXPECT_EQ(r.GetStringAt(0), "getdate()");
+  auto* quand = static_cast<CSqlDatetime*>(r.GetValueAt(1));
+  EXPECT_EQ(quand->GetYear(), 2027);
+  EXPECT_EQ(quand->GetDay(), 14);
+  EXPECT_EQ(quand->GetMinute(), 30);
+  EXPECT_EQ(quand->GetSecond(), 5);
+  // Under its own name too, where a statement is not rewritten, and on a
+  // host's own handle.
+  Raw("Insert Into Passage Values ('brut', getdate())");
+  EXPECT_EQ(Value("Select count(*) From Passage Where Quand = getdate()"), "2");
+  sqlite3* host = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &host), SQLITE_OK);
+  {
+    CSqlSqlite attached("SQLite");
+    attached.AttachHandle(host);
+    CSqlRecord one;
+    one.AddField(new CSqlField(new CSqlDatetime, "d"));
+    ASSERT_TRUE(attached.Select("Select getdate()", &one));
+    EXPECT_EQ(static_cast<CSqlDatetime*>(one.GetValueAt(0))->GetHour(), 9);
+  }
+  sqlite3_close(host);
 }
