@@ -17,6 +17,12 @@ bool StartsWith(const CString& text, const char* prefix) {
   return text.str().rfind(prefix, 0) == 0;
 }
 
+// "int" as servers from MySQL 8.0.19 on report it, or with its display
+// width ("int(11)") as older servers and MariaDB do; unsigned or not.
+bool IsIntType(const CString& type) {
+  return type == "int" || StartsWith(type, "int(") || StartsWith(type, "int ");
+}
+
 // The number after the opening parenthesis, as atol reads it.
 int SizeAfterParenthesis(const CString& type) {
   const int open = type.Find('(');
@@ -119,7 +125,7 @@ CSqlData* CSqlMySql::MakeSchemaValue(const CString& type, const CString&) {
   if (StartsWith(type, "char(")) return new CSqlChar(SizeAfterParenthesis(type));
   if (StartsWith(type, "varchar(")) return new CSqlVarChar(SizeAfterParenthesis(type));
   if (type == "text") return new CSqlText(65536);
-  if (type == "int" || StartsWith(type, "int(")) return new CSqlLong();
+  if (IsIntType(type)) return new CSqlLong();
   if (StartsWith(type, "tinyint")) return new CSqlLong();
   if (StartsWith(type, "smallint")) return new CSqlLong();
   if (type == "double" || StartsWith(type, "double(")) return new CSqlDouble();
@@ -136,7 +142,7 @@ CSqlData* CSqlMySqlChrono::MakeSchemaValue(const CString& type, const CString& c
   if (StartsWith(type, "char(")) return new CSqlChar(SizeAfterParenthesis(type));
   if (StartsWith(type, "varchar(")) return new CSqlVarChar(SizeAfterParenthesis(type));
   if (type == "text") return new CSqlText(65536);
-  if (StartsWith(type, "int(")) {
+  if (IsIntType(type)) {
     if (StartsWith(column, "Tps")) return new CSqlChrono();
     if (StartsWith(column, "Heure")) return new CSqlChronoOk0();
     if (StartsWith(column, "Duree")) return new CSqlChronoOk0();

@@ -69,6 +69,41 @@ TEST_F(ChronoSchemaTest, RaceColumnsAreTimesAndRanks) {
   EXPECT_EQ(e->GetColumn(0)->GetFlags(), SqlFieldCreated | SqlFieldAutoIncrement | SqlFieldPrimaryKey);
 }
 
+// Servers from MySQL 8.0.19 on report integer types without their display
+// width ("int", not "int(11)"). MariaDB keeps the width, so this engine reads
+// the columns as such a server shows them.
+class MySql8Chrono : public CSqlMySqlChrono {
+ public:
+  using CSqlMySqlChrono::CSqlMySqlChrono;
+  int OpenCursor(const char* sql, CSqlRecord* record, int option) override {
+    const std::string s = sql;
+    const std::string head = "Show Columns From `";
+    if (s.rfind(head, 0) != 0) return CSqlMySqlChrono::OpenCursor(sql, record, option);
+    const std::string table = s.substr(head.size(), s.size() - head.size() - 1);
+    const std::string columns =
+        "Select column_name, Regexp_Replace(column_type, '^([a-z]*int)[(][0-9]+[)]', '\\1'), is_nullable, "
+        "column_key, Null, extra From information_schema.columns "
+        "Where table_schema = Database() And table_name = '" + table + "' Order By ordinal_position";
+    return CSqlMySqlChrono::OpenCursor(columns.c_str(), record, option);
+  }
+};
+
+TEST_F(MariaDbTest, PlainIntColumnsOfNewerServersAreRead) {
+  db().Run("Create Table Resultat (Code int auto_increment primary key, Dossard int, Tps_chrono int, "
+           "Clt int unsigned, Heure_depart int, Rang smallint, Nom varchar(20))");
+  MySql8Chrono engine("MySQL");
+  engine.Attach(db().OpenConnection());
+  TestUser user;  // nothing is reported
+  CSqlBase base;
+  engine.ReadSchema(&base);
+  CSqlTable* r = base.GetTable("Resultat");
+  ASSERT_NE(r, nullptr);
+  std::string types;
+  for (int c = 0; c < r->GetNbColumns(); ++c) types += r->GetColumnNameAt(c).str() + ":" + r->GetTypeNameAt(c).str() + " ";
+  EXPECT_EQ(types, "Code:long Dossard:long Tps_chrono:chrono Clt:clt Heure_depart:chrono Rang:short Nom:varchar ");
+  EXPECT_EQ(r->KeyColumnNames(), "Code");
+}
+
 TEST_F(ChronoSchemaTest, APatternReadsOneTableWithoutKeys) {
   db().Run("Create Table Epreuve (Code int primary key); Create Table Evenement (Code int primary key)");
   CSqlBase base;
