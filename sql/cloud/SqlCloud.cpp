@@ -11,7 +11,6 @@
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
 #include "sql/mysql/MySqlDialect.h"
-#include "sql/mysql/SqlMySql.h"
 
 IMPLEMENT_DYNAMIC(CSqlCursorCloud, CObject)
 
@@ -434,9 +433,8 @@ bool CSqlCloud::SaveAll(CSqlTable* table) {
 bool CSqlCloud::Truncate(const char* table) { return Execute(CString("Truncate ") + table); }
 
 CString CSqlCloud::CreateTable(CSqlTable* table) {
-  // The MySQL engine's statement, with the final space of the services'.
-  CSqlMySql mysql("");
-  return mysql.CreateTable(table) + " ";
+  // The services' MySQL statement, with their final space.
+  return BuildMySqlCreateTable(table) + " ";
 }
 
 CString CSqlCloud::Version() {

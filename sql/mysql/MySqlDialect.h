@@ -9,6 +9,7 @@
 #include "platform/CString.h"
 
 class CSqlEngine;
+class CSqlTable;
 
 // Rewrites the statement in place. A "Select ... Into #name ..." becomes
 // "Create Temporary Table tmpname Select ...", after the earlier table of
@@ -25,3 +26,8 @@ void RewriteMySqlDialect(CString& sql, const std::function<void(const CString&)>
 // backslash would swallow its closing quote). Doubles every backslash inside
 // the statement's quoted texts ('...' and "..."; not inside `names`).
 void DoubleMySqlBackslashes(CString& sql);
+
+// The CREATE TABLE statement of an in-memory table for a MySQL server,
+// returned and not run; the schema reader maps its types back to the same
+// value classes. Its tables are InnoDB, so that transactions hold.
+CString BuildMySqlCreateTable(CSqlTable* table);

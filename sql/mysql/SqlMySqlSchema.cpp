@@ -7,6 +7,7 @@
 #include "sql/SqlBase.h"
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
+#include "sql/mysql/MySqlDialect.h"
 #include "sql/mysql/SqlMySql.h"
 
 namespace {
@@ -215,64 +216,4 @@ CSqlBase* CSqlMySql::ReadSchema(CSqlBase* base, const char* secondName, const ch
 
 // ------------------------------------------------------------ CREATE TABLE
 
-namespace {
-
-// The column type that the schema reader reads back as the same class.
-CString MySqlColumnType(const CSqlField& field) {
-  const CSqlData* value = field.GetValue();
-  const CString name = value->TypeName();
-  CString type;
-  if (name == "char") {
-    type.Format("char(%d)", value->GetSize() - 1);
-  } else if (name == "varchar") {
-    type.Format("varchar(%d)", value->GetSize() - 1);
-  } else if (name == "text" || name == "string") {
-    type = "text";
-  } else if (name == "short") {
-    type = "smallint";
-  } else if (value->GetType() == SqlTypeLong) {
-    type = "int";
-  } else if (value->GetType() == SqlTypeDouble) {
-    type = "double";
-  } else if (name == "date") {
-    type = "date";
-  } else if (name == "smalldatetime") {
-    type = "timestamp";
-  } else if (name == "datetime") {
-    type = field.HasFlag(SqlFieldDefaultTimestamp) ? "timestamp" : "datetime";
-  } else if (name == "period") {
-    type = "time";
-  } else {
-    type = "???";
-  }
-  return type;
-}
-
-}  // namespace
-
-CString CSqlMySql::CreateTable(CSqlTable* table) {
-  CString sql = "Create Table " + table->GetName() + "\n(\n";
-  const int count = table->GetNbColumns();
-  for (int c = 0; c < count; ++c) {
-    const CSqlField& field = *table->GetColumn(c);
-    sql += field.GetName() + "\t" + MySqlColumnType(field) + "\t";
-    if (!field.HasFlag(SqlFieldNullable)) sql += "not null";
-    sql += "\t";
-    if (field.HasFlag(SqlFieldAutoIncrement)) sql += "auto_increment";
-    if (field.HasFlag(SqlFieldDefaultTimestamp)) sql += " DEFAULT CURRENT_TIMESTAMP ";
-    if (c < count - 1) sql += ",";
-    sql += "\n";
-  }
-  const CUIntArray& keys = table->GetKeyColumns();
-  if (keys.GetSize() > 0) {
-    sql += ", Primary Key (";
-    for (int k = 0; k < keys.GetSize(); ++k) {
-      if (keys[k] == static_cast<unsigned>(-1)) break;
-      if (k) sql += ", ";
-      sql += table->GetColumnNameAt(static_cast<int>(keys[k]));
-    }
-    sql += ")\n";
-  }
-  sql += ") ENGINE = MYISAM";
-  return sql;
-}
+CString CSqlMySql::CreateTable(CSqlTable* table) { return BuildMySqlCreateTable(table); }

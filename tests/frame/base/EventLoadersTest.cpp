@@ -157,9 +157,13 @@ TEST_P(EventLoaders, SkiSchoolTestsAreTheirLevels) {
 }
 
 TEST_P(EventLoaders, ParametersThatCannotBeSavedAnswerFalse) {
-  if (!IsSqlite()) GTEST_SKIP() << "the refusal is a SQLite trigger";
-  Run({"Create Trigger Refus Before Insert On Evenement_Parametre When New.Code_param = 'REFUS' "
-       "Begin Select Raise(Abort, 'refused'); End"});
+  if (IsSqlite()) {
+    Run({"Create Trigger Refus Before Insert On Evenement_Parametre When New.Code_param = 'REFUS' "
+         "Begin Select Raise(Abort, 'refused'); End"});
+  } else {
+    Run({"Create Trigger Refus Before Insert On Evenement_Parametre For Each Row "
+         "Begin If New.Code_param = 'REFUS' Then Signal SqlState '45000' Set Message_Text = 'refused'; End If; End"});
+  }
   base().SetParametre("REFUS", "1");
   base().SetParametre("NB", "12");
   TestUser user;

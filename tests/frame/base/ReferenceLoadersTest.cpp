@@ -79,7 +79,6 @@ TEST_P(ReferenceLoaders, TheFirstCategoryByOrderThatFitsTheSex) {
 }
 
 TEST_P(ReferenceLoaders, CategoriesInsideTheCallersTransaction) {
-  if (!IsSqlite()) GTEST_SKIP() << "the MySQL engine keeps no transaction";
   Run({"Update Resultat Set Categ = null"});
   ASSERT_TRUE(engine().Begin());
   EXPECT_TRUE(base().UpdateCategoriesResultat(1, "ALP", "VSN", "2027", "JEUNES"));

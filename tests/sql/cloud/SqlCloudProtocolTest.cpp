@@ -391,7 +391,7 @@ TEST_F(CloudEngineTest, TheSharedStatementsAreThoseOfTheServicesMySql) {
   table.AddColumn(Nullable(new CSqlField(new CSqlVarChar(20), "Nom")));
   table.SetKeyColumnsFromFlags();
   const CString create = engine->CreateTable(&table);
-  EXPECT_EQ(create.Right(18), ") ENGINE = MYISAM ");
+  EXPECT_EQ(create.Right(18), ") ENGINE = InnoDB ");
   ASSERT_TRUE(engine->Execute(create));
 
   for (int i = 1; i <= 3; ++i) {

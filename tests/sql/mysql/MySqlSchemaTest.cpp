@@ -137,10 +137,27 @@ TEST_F(GenericSchemaTest, CreateTableOfTheExample) {
   const CString sql = engine->CreateTable(&t);
   EXPECT_EQ(sql.str(),
             "Create Table T\n(\nId\tint\tnot null\tauto_increment,\nNom\tchar(30)\t\t\n"
-            ", Primary Key (Id)\n) ENGINE = MYISAM");
+            ", Primary Key (Id)\n) ENGINE = InnoDB");
   ASSERT_TRUE(engine->Execute(sql));
   EXPECT_EQ(db().Value("Select Engine From information_schema.tables Where table_schema = Database() And table_name = 'T'"),
-            "MyISAM");
+            "InnoDB");
+  // A table that it creates keeps the transactions; one made MyISAM before
+  // is still read and written.
+  ASSERT_TRUE(engine->Begin());
+  ASSERT_TRUE(engine->Execute("Insert Into T (Nom) Values ('annule')"));
+  ASSERT_TRUE(engine->Rollback());
+  EXPECT_EQ(db().Value("Select count(*) From T"), "0");
+  db().Run("Create Table Ancienne (Id int primary key, Nom char(30)) ENGINE = MyISAM");
+  CSqlBase base;
+  engine->ReadSchema(&base);
+  CSqlTable* old = base.GetTable("Ancienne");
+  ASSERT_NE(old, nullptr);
+  old->GetRecord().SetLong("Id", 1);
+  old->GetRecord().SetString("Nom", "Dupont");
+  EXPECT_TRUE(engine->Save(old, -1));
+  old->GetRecord().SetString("Nom", "Durand");
+  EXPECT_TRUE(engine->Save(old, -1));
+  EXPECT_EQ(db().Value("Select Nom From Ancienne Where Id = 1"), "Durand");
 }
 
 TEST_F(ChronoSchemaTest, CreateTableTextsReadBackAsTheSameClasses) {
