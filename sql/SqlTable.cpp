@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sql/SqlEngine.h"
 #include "sql/SqlValues.h"
 
 IMPLEMENT_DYNAMIC(CSqlRow, CObject)
@@ -512,4 +513,11 @@ void SplitString(const char* text, CStringArray& pieces, char separator, bool tr
   }
   if (trim) piece.Trim();
   if (!piece.IsEmpty()) pieces.Add(piece);
+}
+
+bool CSqlTable::SelectByKey(CSqlTable* table, CSqlEngine* engine) {
+  if (!engine || !table) return false;
+  if (!engine->Exist(table, -1)) return false;
+  CString sql = "Select * From " + table->GetName() + " " + table->BuildWhereKey(-1);
+  return engine->Select(sql, &table->GetRecord(), nullptr);
 }

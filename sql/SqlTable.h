@@ -18,6 +18,7 @@
 #include "sql/SqlForeignKey.h"
 #include "sql/SqlRecord.h"
 
+class CSqlEngine;
 class CSqlFilterArray;
 
 // One cell: the value it owns.
@@ -296,8 +297,9 @@ class CSqlTable : public CObject {
   // column record for a negative row).
   CString BuildWhereKey(int row) const;
   // Reads the database row of the column record's key into the column
-  // record, through theSqlDriver's current engine (sql/registry).
-  static bool SelectByKey(CSqlTable* table);
+  // record through the engine (the registry's current engine, for the
+  // system's tables); false when no row has that key.
+  static bool SelectByKey(CSqlTable* table, CSqlEngine* engine);
 
  private:
   bool ColumnExists(int column) const { return column >= 0 && column < GetNbColumns(); }

@@ -151,11 +151,3 @@ CSqlRecord* SqlSelectRecord(const char* sql) {
   engine->CloseCursor(cursor);
   return record;
 }
-
-bool CSqlTable::SelectByKey(CSqlTable* table) {
-  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
-  if (!engine || !table) return false;
-  if (!engine->Exist(table, -1)) return false;
-  CString sql = "Select * From " + table->GetName() + " " + table->BuildWhereKey(-1);
-  return engine->Select(sql, &table->GetRecord(), nullptr);
-}

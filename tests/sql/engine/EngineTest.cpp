@@ -320,3 +320,18 @@ TEST_P(EngineTest, HostileTextsAreStoredAsWrittenOnEveryPath) {
     EXPECT_EQ(count.GetValueAt(0)->GetLong(), static_cast<int>(paths.size())) << texts[i];
   }
 }
+
+TEST_P(EngineTest, SelectByKeyReadsTheRowOfTheRecordsKey) {
+  auto t = CreateCoureur(engine());
+  AddCoureur(*t, 1, "Dupont");
+  AddCoureur(*t, 2, "Martin");
+  ASSERT_TRUE(engine().InsertAll(t.get()));
+  CSqlRecord& record = t->GetRecord();
+  record.SetNullAll(true);
+  record.SetLong("Code", 2);
+  EXPECT_TRUE(CSqlTable::SelectByKey(t.get(), &engine()));
+  EXPECT_EQ(record.GetString("Nom"), "Martin");
+  record.SetLong("Code", 3);
+  EXPECT_FALSE(CSqlTable::SelectByKey(t.get(), &engine()));
+  EXPECT_FALSE(CSqlTable::SelectByKey(t.get(), nullptr));
+}
