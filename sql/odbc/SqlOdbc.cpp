@@ -287,8 +287,7 @@ bool CSqlOdbc::SelectBlob(const char* sql, CSqlRecord* record, const char* conte
       blob->SetNull(true);
       continue;
     }
-    if (!value->GetData() || value->GetSize() <= 0 || dynamic_cast<CSqlObject*>(value) ||
-        dynamic_cast<CSqlString*>(value))
+    if (!value->GetData() || value->GetSize() <= 0 || dynamic_cast<CSqlObject*>(value) || !value->IsFixedSize())
       continue;
     SQLBindCol(statement, static_cast<SQLUSMALLINT>(i + 1), static_cast<SQLSMALLINT>(GetTypeOdbc(value)),
                value->GetData(), value->GetSize(), &indicators[i]);
@@ -313,7 +312,8 @@ bool CSqlOdbc::SelectBlob(const char* sql, CSqlRecord* record, const char* conte
         blob->Append(data.data(), static_cast<int>(data.size()));
       continue;
     }
-    if (dynamic_cast<CSqlString*>(value)) {
+    if (!value->IsFixedSize() && !dynamic_cast<CSqlObject*>(value)) {
+      // A text of any length, read whole.
       std::string data;
       bool isNull = true;
       SQLLEN indicator = 0;
@@ -485,7 +485,8 @@ CSqlData* ValueForSqlType(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT t
     default: {
       SQLLEN size = 0;
       SQLColAttribute(statement, column, SQL_DESC_DISPLAY_SIZE, nullptr, 0, nullptr, &size);
-      if (size > 0) return new CSqlChar(static_cast<int>(size > 8000 ? 8000 : size));
+      if (size > 0 && size <= 8000) return new CSqlChar(static_cast<int>(size));
+      // A longer text (varchar(MAX), text) grows as it is read, whole.
       return new CSqlText();
     }
   }

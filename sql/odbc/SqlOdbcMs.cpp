@@ -87,9 +87,10 @@ bool CSqlOdbcMs::SetIdentityInsert(CSqlTable* table, bool on) {
 
 CSqlData* CSqlOdbcMs::MakeSchemaValue(const CString& type, int size, const CString& column) {
   if (type == "char" || type == "nchar") return new CSqlChar(size);
-  // varchar(MAX) and nvarchar(MAX) report a size of -1.
-  if (type == "varchar") return new CSqlVarChar(size > 0 ? size : 8000);
-  if (type == "nvarchar") return size > 0 ? static_cast<CSqlData*>(new CSqlChar(size)) : new CSqlVarChar(8000);
+  // varchar(MAX) and nvarchar(MAX) report a size of -1: texts of any length,
+  // which a value of fixed capacity would cut at 8000 characters.
+  if (type == "varchar") return size > 0 ? static_cast<CSqlData*>(new CSqlVarChar(size)) : new CSqlText(8000);
+  if (type == "nvarchar") return size > 0 ? static_cast<CSqlData*>(new CSqlChar(size)) : new CSqlText(8000);
   if (type == "ntext" || type == "xml" || type == "sql_variant" || type == "text") return new CSqlText(8000);
   if (type == "bigint" || type == "numeric") return new CSqlLong();
   if (type == "int") {
@@ -140,12 +141,7 @@ CSqlBase* CSqlOdbcMs::ReadSchema(CSqlBase* base, const char* secondName, const c
       int32_t flags = 0;
       if (status & 0x08) flags |= SqlFieldNullable;
       if (status & 0x80) flags |= SqlFieldAutoIncrement;
-      int size = record.GetLong("columnSize");
-      if (type == "varchar" && size <= 0) {
-        size = 8000;
-        record.SetLong("columnSize", size);
-      }
-      CSqlData* value = MakeSchemaValue(type, size, column);
+      CSqlData* value = MakeSchemaValue(type, record.GetLong("columnSize"), column);
       if (!value) {
         AfxMessageBox("Table " + name + " Colonne " + column + " Type " + type + " non pris en compte ! ");
         continue;

@@ -92,11 +92,11 @@ TEST_F(OdbcTest, CursorsShareOneCounterWithScrollCursors) {
   const int cursor = engine->OpenCursorRecord("Select * From t Order By id", &record);
   EXPECT_EQ(cursor, scroll + 1);
   EXPECT_EQ(engine->GetCursorCount(), 1);
-  const std::vector<std::string> types = {"long", "short", "double", "date", "datetime", "char", "char"};
+  // A text declared longer than 8000 grows as it is read.
+  const std::vector<std::string> types = {"long", "short", "double", "date", "datetime", "char", "text"};
   ASSERT_EQ(record.GetFieldCount(), 7);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(record.GetTypeNameAt(i).str(), types[i]) << i;
   EXPECT_EQ(record.GetValueAt(5)->GetSize(), 21);
-  EXPECT_EQ(record.GetValueAt(6)->GetSize(), 8001);
   ASSERT_NE(engine->Foreach(cursor), nullptr);
   EXPECT_EQ(record.GetString("v"), "vingt");
   ASSERT_NE(engine->Foreach(cursor), nullptr);
@@ -255,6 +255,29 @@ TEST_F(OdbcTest, LockedUpdateAndTheFinalCommit) {
   SQLGetConnectAttr(host->connection(), SQL_ATTR_TXN_ISOLATION, &isolation, 0, nullptr);
   EXPECT_EQ(isolation, static_cast<SQLULEN>(SQL_TXN_READ_UNCOMMITTED));
   EXPECT_EQ(engine->sent.back(), "Commit Work");
+}
+
+// Text columns declared longer than 8000 characters are read whole, in
+// pieces, by every reading path.
+TEST_F(OdbcTest, TextsLongerThan8000AreReadWhole) {
+  std::string text;
+  for (int i = 0; text.size() < 20000; ++i) text += std::to_string(i) + ";";
+  text.resize(20000);
+  db().Run("Create Table l (id int, txt longtext, v varchar(20000)); Insert Into l Values (1, '" + text + "', '" +
+           text + "')");
+  std::unique_ptr<CSqlTable> read(engine->SelectTable("Select txt, v From l"));
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->GetNbRows(), 1);
+  EXPECT_EQ(read->GetString("txt", 0).str(), text);
+  EXPECT_EQ(read->GetString("v", 0).str(), text);
+  CSqlRecord r;
+  r.AddField(new CSqlField(new CSqlText(8000), "txt"));
+  r.AddField(new CSqlField(new CSqlLong(), "id"));
+  ASSERT_TRUE(engine->SelectBlob("Select txt, id From l", &r));
+  EXPECT_EQ(r.GetString("txt").str(), text);
+  EXPECT_EQ(r.GetLong("id"), 1);
+  ASSERT_TRUE(engine->Select("Select txt, id From l", &r));
+  EXPECT_EQ(r.GetString("txt").str(), text);
 }
 
 }  // namespace

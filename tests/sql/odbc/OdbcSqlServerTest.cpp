@@ -174,12 +174,13 @@ TEST_F(OdbcCatalogTest, ReadsTablesKeysAndForeignKeys) {
   for (int c = 0; c < r->GetNbColumns(); ++c)
     types += r->GetColumnNameAt(c).str() + ":" + r->GetTypeNameAt(c).str() + " ";
   EXPECT_EQ(types,
-            "Code:long Tps_chrono:chrono Heure_depart:chrono Clt:clt Cltc:clt Dossard:long Rang:text Nom:varchar "
-            "Prenom:varchar Sexe:char Code_evenement:long Code_epreuve:long Photo:blob ");
+            "Code:long Tps_chrono:chrono Heure_depart:chrono Clt:clt Cltc:clt Dossard:long Rang:text Nom:text "
+            "Prenom:text Sexe:char Code_evenement:long Code_epreuve:long Photo:blob ");
   EXPECT_NE(dynamic_cast<CSqlChronoOk0*>(r->GetColumn(2)->GetValue()), nullptr);
   EXPECT_EQ(r->GetColumn(6)->GetValue()->GetSize(), 10001);  // smallint: a text of 10000
-  EXPECT_EQ(r->GetColumn(7)->GetValue()->GetSize(), 8001);   // varchar(MAX)
-  EXPECT_EQ(r->GetColumn(8)->GetValue()->GetSize(), 8001);   // nvarchar(MAX), as varchar(MAX)
+  // varchar(MAX) and nvarchar(MAX): texts that grow, not cut at 8000.
+  EXPECT_FALSE(r->GetColumn(7)->GetValue()->IsFixedSize());
+  EXPECT_FALSE(r->GetColumn(8)->GetValue()->IsFixedSize());
   EXPECT_EQ(r->GetColumn(0)->GetFlags(), SqlFieldCreated | SqlFieldAutoIncrement | SqlFieldPrimaryKey | SqlFieldNullable);
   EXPECT_EQ(r->GetColumn(9)->GetFlags(), SqlFieldCreated);
   ASSERT_EQ(r->GetKeyColumns().GetSize(), 1);
@@ -221,6 +222,24 @@ TEST_F(OdbcCatalogTest, OneNamedTable) {
   CSqlBase none;
   engine->ReadSchema(&none, nullptr, "x' Or 'a' = 'a");
   EXPECT_EQ(none.GetSize(), 0);
+}
+
+// A varchar(MAX) column of the catalogue, read into the table that the
+// schema reader made, keeps a text of 20000 characters whole.
+TEST_F(OdbcCatalogTest, AVarcharMaxColumnIsReadWhole) {
+  std::string text;
+  for (int i = 0; text.size() < 20000; ++i) text += std::to_string(i) + ",";
+  text.resize(20000);
+  db().Run("Insert Into sysobjects Values (4, 'Commentaire', 'U');"
+           "Insert Into syscolumns Values (4, 1, 'Id', 1, 4, 0), (4, 2, 'Texte', 3, -1, 8);"
+           "Create Table Commentaire (Id int, Texte longtext);"
+           "Insert Into Commentaire Values (1, '" + text + "')");
+  CSqlBase base;
+  engine->ReadSchema(&base, nullptr, "Commentaire");
+  CSqlTable* t = base.GetTable("Commentaire");
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(engine->SelectInto(t, "Select Id, Texte From Commentaire"), 1);
+  EXPECT_EQ(t->GetString("Texte", 0).str(), text);
 }
 
 }  // namespace
