@@ -164,14 +164,19 @@ TEST_P(SkiSchool, RankScaleOfTheTwoRankedDisciplines) {
 
 // A statement that fails part way leaves nothing written.
 TEST_P(SkiSchool, FailedWriteBackIsRolledBack) {
-  if (!IsSqlite()) GTEST_SKIP() << "the refusing trigger is written for SQLite";
   Test("G");
   Entry("A", 1);
   Entry("B", 2);
   RunTime("A", 1, Ms("45.00"));
   RunTime("B", 1, Ms("46.00"));
-  Run({"Create Trigger refuse Before Update Of Pts On Resultat When new.Code_coureur = 'B' "
-       "Begin Select Raise(Abort, 'refus'); End"});
+  if (IsSqlite()) {
+    Run({"Create Trigger refuse Before Update Of Pts On Resultat When new.Code_coureur = 'B' "
+         "Begin Select Raise(Abort, 'refus'); End"});
+  } else {
+    Run({"Create Trigger refuse Before Update On Resultat For Each Row Begin "
+         "If new.Code_coureur = 'B' And Not (new.Pts <=> old.Pts) Then Signal SqlState '45000' "
+         "Set Message_Text = 'refus'; End If; End"});
+  }
   TestUser user;
   user.Expect(IDOK);  // the engine's report of the failed update
   auto t = Load();
