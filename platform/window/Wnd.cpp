@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/window/Controls.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/WindowInternal.h"
 
@@ -15,6 +16,21 @@ namespace {
 std::map<HWND, std::unique_ptr<CWnd>>& Temporaries() {
   static std::map<HWND, std::unique_ptr<CWnd>> objects;
   return objects;
+}
+
+// A wrapper of the control's own class, so that the usual cast of
+// GetDlgItem's answer to CComboBox* (and the others) points at an object of
+// that class.
+std::unique_ptr<CWnd> WrapperFor(HWND hwnd) {
+  const CString name = GetClassNameText(hwnd);
+  if (name.CompareNoCase("Button") == 0) return std::make_unique<CButton>();
+  if (name.CompareNoCase("Edit") == 0) return std::make_unique<CEdit>();
+  if (name.CompareNoCase("Static") == 0) return std::make_unique<CStatic>();
+  if (name.CompareNoCase("ComboBox") == 0) return std::make_unique<CComboBox>();
+  if (name.CompareNoCase("ListBox") == 0) return std::make_unique<CListBox>();
+  if (name.CompareNoCase("ScrollBar") == 0) return std::make_unique<CScrollBar>();
+  if (name.CompareNoCase("tooltips_class32") == 0) return std::make_unique<CToolTipCtrl>();
+  return std::make_unique<CWnd>();
 }
 
 }  // namespace
@@ -114,7 +130,7 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
   auto& temporaries = Temporaries();
   auto it = temporaries.find(hwnd);
   if (it != temporaries.end()) return it->second.get();
-  auto wrapper = std::make_unique<CWnd>();
+  auto wrapper = WrapperFor(hwnd);
   wrapper->m_hWnd = hwnd;
   wrapper->m_temporary = true;
   CWnd* result = wrapper.get();

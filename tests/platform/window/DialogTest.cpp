@@ -103,6 +103,25 @@ TEST_F(Dialogs, TheUserFillsTheFormAndValidatesWithTheDefaultButton) {
   EXPECT_FALSE(IsWindow(dialog.m_hWnd));
 }
 
+// The controls of a template have no object of their own: GetDlgItem wraps
+// each in an object of its control's class, so casting the answer to that
+// class is sound.
+TEST_F(Dialogs, TemplateControlsAreWrappedInTheirOwnClass) {
+  TestUser user;
+  user.ExpectDialog("Fiche", [](HWND w) {
+    CWnd* dialog = CWnd::FromHandle(w);
+    EXPECT_TRUE(dialog->GetDlgItem(kName)->IsKindOf(RUNTIME_CLASS(CEdit)));
+    EXPECT_TRUE(dialog->GetDlgItem(kCheck)->IsKindOf(RUNTIME_CLASS(CButton)));
+    CWnd* combo = dialog->GetDlgItem(kCombo);
+    ASSERT_TRUE(combo->IsKindOf(RUNTIME_CLASS(CComboBox)));
+    EXPECT_EQ(static_cast<CComboBox*>(combo)->GetCount(), 3);
+    EXPECT_EQ(dialog->GetDlgItem(kCombo), combo);
+    DialogDriver(w).Press(VK_ESCAPE);
+  });
+  SampleDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
 TEST_F(Dialogs, EscapeCancelsAndKeepsTheData) {
   TestUser user;
   user.ExpectDialog("Fiche", [](HWND w) {
