@@ -1,6 +1,9 @@
 #include "platform/draw/TextMeasurer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -10,14 +13,16 @@
 
 int FontEmPixels(const LOGFONT& font) {
   if (font.lfHeight == 0) return 13;
-  return std::abs(font.lfHeight);
+  // INT_MIN has no positive counterpart.
+  return font.lfHeight == INT_MIN ? INT_MAX : std::abs(font.lfHeight);
 }
 
 TEXTMETRIC FixedTextMeasurer::Metrics(const LOGFONT& font) {
   TEXTMETRIC tm;
   const int em = FontEmPixels(font);
   tm.tmHeight = em;
-  tm.tmAscent = em * 4 / 5;
+  // In 64 bits: a damaged layout can ask for sizes near the int limit.
+  tm.tmAscent = static_cast<int>(int64_t{em} * 4 / 5);
   tm.tmDescent = em - tm.tmAscent;
   tm.tmAveCharWidth = std::max(1, em / 2);
   tm.tmMaxCharWidth = tm.tmAveCharWidth;
@@ -26,7 +31,8 @@ TEXTMETRIC FixedTextMeasurer::Metrics(const LOGFONT& font) {
 }
 
 int FixedTextMeasurer::TextWidth(const LOGFONT& font, const CString& text) {
-  return text.GetLength() * std::max(1, FontEmPixels(font) / 2);
+  const int64_t width = int64_t{text.GetLength()} * std::max(1, FontEmPixels(font) / 2);
+  return static_cast<int>(std::min<int64_t>(width, INT_MAX));
 }
 
 namespace {

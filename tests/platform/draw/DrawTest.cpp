@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "platform/draw/DC.h"
@@ -99,6 +100,18 @@ TEST(Measure, FixedMetricIsHalfTheEmPerCharacter) {
   EXPECT_EQ(tm.tmHeight, 20);
   EXPECT_EQ(tm.tmAscent, 16);
   EXPECT_EQ(fixed.Metrics(Font("Arial", 0)).tmHeight, 13);
+}
+
+// A damaged layout can carry sizes near the int limit: the metric stays
+// exact and a width that does not fit an int stays at its largest value.
+TEST(Measure, FixedMetricOfHugeSizesDoesNotWrap) {
+  FixedTextMeasurer fixed;
+  TEXTMETRIC tm = fixed.Metrics(Font("Arial", 2000000000));
+  EXPECT_EQ(tm.tmAscent, 1600000000);
+  EXPECT_EQ(tm.tmDescent, 400000000);
+  EXPECT_EQ(fixed.Metrics(Font("Arial", INT_MIN)).tmHeight, INT_MAX);
+  EXPECT_EQ(fixed.TextWidth(Font("Arial", -2000000000), "abcd"), INT_MAX);
+  EXPECT_EQ(fixed.TextWidth(Font("Arial", -2000000), "abcd"), 4000000);
 }
 
 TEST(Measure, RealFontsFollowTheirFaces) {
