@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test (and the main job once, as a smoke
-# test). Servers that tests need are started here and stopped at the end.
+# test), then builds everything again with the address and undefined-
+# behaviour sanitizers and runs the whole suite under them, with a short run
+# of each fuzz harness from its seed corpus. Servers that tests need are
+# started here and stopped at the end. Arguments go to both ctest runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
 build=${NIVALO_BUILD:-$root/build}
-rm -rf "$build/test-tmp"
-mkdir -p "$build/test-tmp"
+asan=${NIVALO_ASAN_BUILD:-$build-asan}
+NIVALO_ASAN_BUILD=$asan bash "$root/scripts/build-asan.sh"
+rm -rf "$build/test-tmp" "$asan/test-tmp"
+mkdir -p "$build/test-tmp" "$asan/test-tmp"
 # The MariaDB server (and the ODBC data source on it) for the engine tests,
 # and the loopback stand-ins of the web peers (HTTP host, exchange server,
-# FTP over TLS) for the exchange tests.
+# FTP over TLS) for the exchange tests; both runs use them in turn.
 standins=""
 stop_servers() {
   [ -n "$standins" ] && kill "$standins" 2>/dev/null && wait "$standins" 2>/dev/null
@@ -31,5 +36,14 @@ if [ ! -e "$build/standins/env.sh" ]; then
   exit 1
 fi
 source "$build/standins/env.sh"
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"
+status=0
+echo "test: the suite"
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@") || status=1
+echo "test: the suite under the sanitizers, and the fuzz runs"
+# Any finding ends the program with a report; leaks are checked at exit.
+(cd "$asan" &&
+  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
+  ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@") || status=1
+exit $status
