@@ -7,6 +7,9 @@ set -euo pipefail
 PACKAGES=(
   # build
   build-essential cmake pkg-config git
+  # the sanitizer build and the fuzz harnesses (clang, its runtimes with
+  # libFuzzer, and llvm-symbolizer for the reports)
+  clang libclang-rt-dev llvm
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # database engines
