@@ -26,9 +26,13 @@ for name in "${names[@]}"; do
 done
 bash "$root/scripts/setup.sh"
 asan=${NIVALO_ASAN_BUILD:-${NIVALO_BUILD:-$root/build}-asan}
-NIVALO_ASAN_BUILD=$asan bash "$root/scripts/build-asan.sh"
-jobs=${NIVALO_FUZZ_JOBS:-$(( ($(nproc) + 1) / 2 ))}
 mkdir -p "$asan/fuzz-artifacts" "$asan/fuzz-logs"
+echo "fuzz: building $asan (log in $asan/fuzz-logs/build.log)"
+if ! NIVALO_ASAN_BUILD=$asan bash "$root/scripts/build-asan.sh" >"$asan/fuzz-logs/build.log" 2>&1; then
+  tail -40 "$asan/fuzz-logs/build.log" >&2
+  exit 1
+fi
+jobs=${NIVALO_FUZZ_JOBS:-$(( ($(nproc) + 1) / 2 ))}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 
