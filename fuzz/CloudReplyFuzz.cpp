@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       existing.AddColumn(new CSqlField(new CSqlChar(20), "Nom"));
       ReadJsonRows(rows, &existing);
       CSqlTable fresh("Reponse");
-      if (const cJSON* fields = cJSON_GetObjectItem(object, "fields")) ReadJsonFields(fields, &fresh);
+      if (const cJSON* fields = cJSON_GetObjectItem(object, "fields")) ReadJsonFields(fields, rows, &fresh);
       ReadJsonRows(rows, &fresh);
     }
     if (const cJSON* base = cJSON_GetObjectItem(object, "base")) {
