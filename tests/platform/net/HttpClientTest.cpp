@@ -73,6 +73,14 @@ class RawServer {
         if (n <= 0) break;
         sent += static_cast<size_t>(n);
       }
+      // Closing with the request's body still unread would reset the
+      // connection, and the client could lose the reply before reading it:
+      // end the reply, then read what the client still sends until it hangs up.
+      ::shutdown(fd, SHUT_WR);
+      timeval wait{5, 0};
+      ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+      while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+      }
       ::close(fd);
     });
   }
