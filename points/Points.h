@@ -15,3 +15,7 @@ void GetAnMinMax(const CSqlTable& table, int& anMin, int& anMax);
 // The text before and after the first "/", both trimmed (the whole text and
 // nothing without one); true when a "/" stands after the first character.
 bool SplitAtSlash(const CString& text, CString& first, CString& second);
+
+// Marks the first row of the run code as used ("O" in "check"); false when
+// no row has it.
+bool MarkCodeMancheChecked(int code, CSqlTable& table);

@@ -170,6 +170,12 @@ class CSqlTableChrono : public CSqlTable {
   bool ComputeNotationTotalBest(int row, const CSqlTable& courses, int n);
   bool RankNotation(bool split, int run, int course);
   bool ComputeNotationStages(const CSqlTable& courses);
+  // Challenges: the race's results copied into a challenge event as the
+  // challenge race's run, with the grid's points (false, nothing written,
+  // when the write failed); the ranking of a challenge over its races.
+  bool BuildChallengeResults(int run, int challengeRace, int challengeEvent);
+  int BuildTeenAgGrid(const char* categSetting, const char* categ, const char* timeName);
+  void ComputeChallengeCombine();
   // Moguls: the stored runs as display columns with their points, and the
   // classification from the run ranks, the last run first.
   void ComputeBosse();
