@@ -7,6 +7,9 @@
 #include "platform/Profile.h"
 #include "platform/UserInterface.h"
 #include "points/Points.h"
+#include "frame/SharedHelpers.h"
+
+#include <fstream>
 
 namespace {
 
@@ -111,6 +114,62 @@ TEST_P(Challenges, FailedCopyWritesNothing) {
   EXPECT_FALSE(t->BuildChallengeResults(-1, 7, 2));
   EXPECT_EQ(Value("Select Count(*) From Resultat Where Code_evenement = 2"), "0");
   EXPECT_EQ(Value("Select Count(*) From Resultat_Manche Where Code_evenement = 2"), "0");
+}
+
+// Points by field size: the matrix column of the category's starters, and
+// the place after the last finisher for who fell or was disqualified.
+TEST_P(Challenges, TeenAgGridFollowsTheFieldOfTheCategory) {
+  TempDir prog;
+  SetAppFolder(prog.path().c_str());
+  {
+    std::ofstream matrix(prog.file("MatrixTeenAg.txt"));
+    matrix << "P\t1-10\tP\t11-20\n";
+    for (int place = 1; place <= 15; ++place)
+      matrix << place << "\t" << 1000 + place << "\t" << place << "\t" << 2000 + place << "\n";
+  }
+  Race("ALP", "GS", 1, 1000);
+  Category("U16", "C", "T", 2009, 2011, 1);
+  Category("U18", "C", "T", 2007, 2008, 2);
+  Challenge("A", {}, "@TEENAG");
+  Run({"Update Evenement_Challenge Set Categ = 'C'"});
+  int bib = 1;
+  for (int i = 1; i <= 13; ++i) {
+    const std::string code = "Y" + std::to_string(i);
+    Entry(code, bib++, "F", 2010, "U16");
+    RunTime(code, 1, 50000 + i * 100);
+  }
+  Entry("YDSQ", bib++, "F", 2010, "U16");
+  RunTime("YDSQ", 1, ChronoDsq);
+  for (int i = 1; i <= 9; ++i) {
+    const std::string code = "O" + std::to_string(i);
+    Entry(code, bib++, "F", 2008, "U18");
+    RunTime(code, 1, 50000 + i * 100);
+  }
+  Entry("ODSQ", bib++, "F", 2008, "U18");
+  RunTime("ODSQ", 1, ChronoDsq);
+  auto t = Load();
+  ASSERT_TRUE(t->BuildChallengeResults(-1, 7, 2));
+  SetAppFolder("");
+  EXPECT_EQ(std::stod(RunValue("PtsClt", "Y1")), 2001);    // 14 starters: the second band
+  EXPECT_EQ(std::stod(RunValue("PtsClt", "YDSQ")), 2014);  // after 13 finishers
+  EXPECT_EQ(std::stod(RunValue("PtsClt", "O2")), 1002);
+  EXPECT_EQ(std::stod(RunValue("PtsClt", "ODSQ")), 1010);  // the place after 9 finishers
+}
+
+TEST_P(Challenges, ParticipationBonusOfTheOrnixGrid) {
+  Race("ALP", "GS", 1, 1000);
+  Challenge("A", {{1, 100}, {9999, 5}}, "ORNIX");
+  Entry("W", 1);
+  Entry("S", 2);
+  Entry("ABS", 3);
+  RunTime("W", 1, Ms("50.00"));
+  RunTime("S", 1, Ms("51.00"));
+  RunTime("ABS", 1, ChronoAbs);
+  auto t = Load();
+  ASSERT_TRUE(t->BuildChallengeResults(-1, 7, 2));
+  EXPECT_EQ(std::stod(RunValue("PtsClt", "W")), 150);
+  EXPECT_EQ(std::stod(RunValue("PtsClt", "S")), 55);
+  EXPECT_EQ(std::stod(RunValue("PtsClt", "ABS")), 0);
 }
 
 NIVALO_BOTH_ENGINES(Challenges);
