@@ -99,15 +99,20 @@ TEST_P(Challenges, WithoutGridStyleTheRaceOwnPointsAreCopied) {
 }
 
 TEST_P(Challenges, FailedCopyWritesNothing) {
-  if (!IsSqlite()) GTEST_SKIP() << "the refusing trigger is written for SQLite";
   Race("ALP", "GS", 1, 1000);
   Challenge("A", {{1, 100}});
   Entry("A", 1);
   Entry("B", 2);
   RunTime("A", 1, Ms("50.00"));
   RunTime("B", 1, Ms("51.00"));
-  Run({"Create Trigger refuse Before Insert On Resultat_Manche When new.Code_coureur = 'B' "
-       "Begin Select Raise(Abort, 'refus'); End"});
+  if (IsSqlite()) {
+    Run({"Create Trigger refuse Before Insert On Resultat_Manche When new.Code_coureur = 'B' "
+         "And new.Code_evenement = 2 Begin Select Raise(Abort, 'refus'); End"});
+  } else {
+    Run({"Create Trigger refuse Before Insert On Resultat_Manche For Each Row Begin "
+         "If new.Code_coureur = 'B' And new.Code_evenement = 2 Then Signal SqlState '45000' "
+         "Set Message_Text = 'refus'; End If; End"});
+  }
   auto t = Load();
   TestUser user;
   user.Expect(IDOK);  // the engine's report of the failed insert
