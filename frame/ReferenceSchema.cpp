@@ -31,7 +31,7 @@ const TableText kTables[] = {
     {"Type_Calendrier", "Code:c20* Libelle:c50"},
     {"Sexe", "Code:c1* Libelle:c20"},
     {"Nation", "Code:c3* Libelle:c50"},
-    {"Comite", "Code:c5* Numero:i Libelle:c50"},
+    {"Comite", "Code:c5* Numero:i Libelle:c50 Nom:c50"},
     {"Club",
      "Matric:i* Code_comite:c5 Numero_comite:i Code_club:c10 Nom_reduit:c30 Nom_complet:c80 "
      "Code_postal:c10 Ville:c50"},
@@ -71,7 +71,7 @@ const TableText kTables[] = {
     {"Liste", "Code_liste:i* Type_classement:c10* Libelle:c80 Date_debut:D Date_fin:D"},
     {"Liste_Penalite", "Code_liste:i* Type_classement:c10* Valeur_f:d Valeur_mini:d Valeur_maxi:d"},
     {"Liste_Discipline", "Code_liste:i* Type_classement:c10* Sexe:c1* Valeur_f:d Valeur_mini:d"},
-    {"Classement_Coureur", "Code_coureur:c20* Type_Classement:c10* Code_liste:i* Pts:d Clt:r"},
+    {"Classement_Coureur", "Code_coureur:c20* Type_Classement:c10* Code_liste:i* Pts:d Clt:r Pen:d"},
 
     // People.
     {"Coureur",
@@ -129,7 +129,8 @@ const TableText kTables[] = {
      "Code_evenement:i* Code_epreuve:i* Code_manche:i* Code:i* Nom:c50 Prenom:c50 Tps:t "
      "Handicap:d Base:i Matric:c20 Nation:c3"},
     {"Epreuve_Nordique",
-     "Code_evenement:i* Code_epreuve:i* Style:c10 Meteo:c80 Reserve:i Distance_km:d Code_dt:c20 "
+     "Code_evenement:i* Code_epreuve:i* Style:c10 Meteo:c80 Reserve:i Distance_km:d Equipe:i "
+     "Point_suppl:d Code_dt:c20 "
      "Nom_dt:c80 Code_Nation_dt:c3 Code_assistant:c20 Nom_assistant:c80 Code_nation_assistant:c3 "
      "Code_directeur_epreuve:c20 Nom_directeur_epreuve:c80 Code_nation_directeur_epreuve:c3 "
      "Code_chef_piste:c20 Nom_chef_piste:c80 Code_nation_chef_piste:c3 JugeA:c80 Code_jugeA:c20 "
@@ -179,9 +180,12 @@ const TableText kTables[] = {
     {"Resultat_Notation",
      "Code_evenement:i* Code_coureur:c20* Code_course:i* Code_manche:i* Code_juge:i* Note:n "
      "Clt:r Cltc:r"},
-    {"Resultat_Equipe", "Code_evenement:i* Code_coureur:c20* Numero:c10* Nom:c80"},
+    {"Resultat_Equipe",
+     "Code_evenement:i* Code_coureur:c20* Numero:c10* Nom:c80 Tps_chrono:t Tps:t Penalite:c45 "
+     "Clt:r Matric:i Club:c50 Sexe:c1 Categ:c10 Point:d"},
     {"Resultat_Chrono",
-     "Code_evenement:i* Reserve:i* Code_manche:i Code_inter:i Dossard:i Heure_passage:t"},
+     "Code_evenement:i* Reserve:i* Code_manche:i Code_inter:i Dossard:c10 Heure_passage:t "
+     "Origine:c1 Heure:t"},
     {"Depart_Chrono", "Code_evenement:i* Code_manche:i* Dossard:i* Heure_depart:t"},
     {"Resultat_Parallele",
      "Code_evenement:i* Code_tour:i* Code_niveau:i* Code_sequence:i* Code_coureur1:c20 "

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/CString.h"
 #include "sql/SqlTable.h"
@@ -186,14 +187,89 @@ class CSqlTableChrono : public CSqlTable {
   void ComputePtsSaut(int time);
   void ComputePtsByPlace(int time, int points, int rank);
   void ComputeSpeedSS(int row, int time, int rankPoints, int medal);
-  // Run penalties of the activities that have them (biathlon, telemark,
-  // teams); 0 for every other activity.
-  int32_t GetPenalite(int row, int run);
-  void LoadTeamMembers();
   bool ComputeDuels();
   void LoadJumpResults();
+
+  // ---- run penalties and teams (results/RunPenalties.cpp)
+  // The run penalty in milliseconds (negative: a credit); 0 for an activity
+  // without penalties. The run penalty cells of the database are integers:
+  // a biathlon penalty's decimal digits are its shooting bouts, a telemark
+  // penalty's pairs of digits (from the right) its faults.
+  int32_t GetPenalite(int row, int run);
+  static int32_t GetPenaliteTirValue(const char* setting, int run);
+  int32_t GetPenaliteBiathlon(int row, int run);
+  int32_t GetPenaliteTelemark(int row, int run);
+  void LoadTeamMembers();
+  int32_t GetPenaliteEquipe(int row);
+  int32_t GetPenaliteRelaisBiathlon(int row);
+
+  // ---- time bonus, handicap and compensated times (results/TimeCorrections.cpp)
+  // Takes the women's bonus off the raw run times as loaded, so that a later
+  // classification of the same table takes it once only.
   void ApplyWomenBonus();
   void ComputeHandiTime();
+  void ComputeHandiTimeRow(int row, int run);
+  void ComputeTempsCompense();
+  // The year ages are counted at: the event's season, else the year of its
+  // first day, else the base season.
+  int GetReferenceYear() const;
+
+  // ---- gap columns (results/GapColumns.cpp)
+  bool AddEcartColumn(const char* time, const char* gap);
+  bool AddEcartCategColumn(const char* time, const char* gap);
+  bool ComputeEcartAbs();
+  bool AddEcartPourcentageColumn(const char* gap, const char* time);
+  bool AddHeureDepartEcartColumn(const char* gap, const char* start);
+
+  // ---- best and worst runs (results/BestRuns.cpp)
+  bool ComputeBestTime(bool recompute);
+  bool ComputeWorstTime();
+  bool ComputeDiffBestWorstTime();
+  bool ComputeBest2Time();
+  bool ComputeBest3Time();
+  bool ComputeBestPts();
+  bool ComputeBest2Pts();
+  bool ComputeBest3Pts();
+  void ComputeTimeSkiBiathlon();
+  void ComputeTimeSkiBiathlonRun(int run);
+  int CountBiathlonMisses(int row, int run);
+
+  // ---- relay passages and cascade (results/Passages.cpp)
+  bool ComputePassageTimes();
+  bool ComputePassageFromImpulses();
+  bool ComputeCascadeTime(int firstRun, int lastRun);
+
+  // ---- competitor information (results/CompetitorInfo.cpp)
+  bool AddLabelCateg();
+  bool AddLabelComite();
+  bool AddLabelClub();
+  void AddClassementPts(const char* column);
+  void AddClassementClt(const char* column);
+  void AddClassementPen(const char* column);
+  bool ComputeAge(bool recompute);
+
+  // ---- Nordic combined (results/NordicCombined.cpp)
+  void ComputeCnFondTime();
+  void ComputeCnSautTime();
+  bool ComputePointSautMassStartCn();
+
+  // ---- intermediate times, scores, groups, runs completed
+  // (results/InterColumns.cpp, results/RaceScores.cpp)
+  void InitInter(int run);
+  void InitInterColumns(int run, int points, const char* suffix);
+  bool ComputeNote();
+  bool ComputePerf();
+  bool ComputePointOpen();
+  bool ComputeVitesse();
+  bool ComputeGroupClt(const char* rank, const char* group, const char* value);
+  void ComputeRunOk();
+
+  // ---- fixing results into the database (results/FixResults.cpp)
+  // Every row's official result in one transaction: false, with nothing
+  // written, when a statement failed (the engine's text says which).
+  bool FixOfficiel();
+  bool FixClt(int row, int value, const char* column);
+  bool FixBestTimeToTotal(int row);
 
   // A numeric cell as a real whatever its type (0 for a text or no cell).
   static double NumberAt(const CSqlTable& table, int column, int row);
@@ -208,8 +284,13 @@ class CSqlTableChrono : public CSqlTable {
   // labelled with the run number appended, when it is not there yet.
   void AddRunColumns(const CSqlTable& manches, const CString& run);
 
+  struct PenaltyPlan;
+  const PenaltyPlan& PenaltyPlanFor(int run);
+
   CBase* m_base = nullptr;
   HWND m_hwnd = nullptr;
+  // The penalty settings of a run, read once per run and column layout.
+  std::shared_ptr<PenaltyPlan> m_penaltyPlan;
   CString m_loadMessages;
   int32_t m_nbProblems = 0;
 };
