@@ -299,7 +299,59 @@ ComputedFieldPlan PlanComputedField(const char* fieldText, int run) {
 }
 
 bool RunComputedStep(CSqlTableChrono& table, const ComputedStep& step) {
+  const char* a = step.arg1;
+  const char* b = step.arg2;
+  const char* c = step.arg3;
   switch (step.operation) {
+    case Op::AddEcartCategColumn: return table.AddEcartCategColumn(a, b);
+    case Op::AddEcartColumn: return table.AddEcartColumn(a, b);
+    case Op::AddEcartPourcentageColumn: return table.AddEcartPourcentageColumn(a, b);
+    case Op::AddHeureDepartEcartColumn: return table.AddHeureDepartEcartColumn(a, b);
+    case Op::ComputeTimeSkiBiathlon: {
+      const bool absent = table.FindColumn("@TIME_SKI_BIATHLON1") < 0;
+      table.ComputeTimeSkiBiathlon();
+      return absent;
+    }
+    case Op::ComputeCnFondTime: {
+      const bool absent = table.FindColumn("@CN_FOND_TIME") < 0;
+      table.ComputeCnFondTime();
+      return absent;
+    }
+    case Op::ComputeCnSautTime: {
+      const bool absent = table.FindColumn("@CN_SAUT_TIME") < 0;
+      table.ComputeCnSautTime();
+      return absent;
+    }
+    case Op::ComputeEcartAbs: return table.ComputeEcartAbs();
+    case Op::AddLabelCateg: return table.AddLabelCateg();
+    case Op::AddLabelComite: return table.AddLabelComite();
+    case Op::AddLabelClub: return table.AddLabelClub();
+    case Op::ComputeVitesse: return table.ComputeVitesse();
+    case Op::ComputePointOpen: return table.ComputePointOpen();
+    case Op::ComputeBestTime: return table.ComputeBestTime(false);
+    case Op::ComputeWorstTime: return table.ComputeWorstTime();
+    case Op::ComputeDiffBestWorstTime: return table.ComputeDiffBestWorstTime();
+    case Op::ComputeBest2Time: return table.ComputeBest2Time();
+    case Op::ComputeBest3Time: return table.ComputeBest3Time();
+    case Op::ComputeBestPts: return table.ComputeBestPts();
+    case Op::ComputeBest2Pts: return table.ComputeBest2Pts();
+    case Op::ComputeBest3Pts: return table.ComputeBest3Pts();
+    case Op::ComputeNote: return table.ComputeNote();
+    case Op::ComputePerf: return table.ComputePerf();
+    case Op::ComputeAge: return table.ComputeAge(false);
+    case Op::ComputeGroupClt: return table.ComputeGroupClt(a, b, c);
+    case Op::AddClassementPts:
+    case Op::AddClassementClt:
+    case Op::AddClassementPen: {
+      if (table.FindColumn(a) >= 0) return false;
+      if (step.operation == Op::AddClassementPts) table.AddClassementPts(a);
+      else if (step.operation == Op::AddClassementClt) table.AddClassementClt(a);
+      else table.AddClassementPen(a);
+      return true;
+    }
+    case Op::ComputePassageTimes: return table.ComputePassageTimes();
+    case Op::ComputeCascadeTime: return table.ComputeCascadeTime(1, table.GetNbManches());
+    case Op::ComputePointSautMassStartCn: return table.ComputePointSautMassStartCn();
     case Op::AddOrderCateg:
       if (table.FindColumn("OrderCateg") >= 0) return false;
       table.AddOrderCateg();

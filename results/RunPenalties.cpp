@@ -396,3 +396,7 @@ int32_t CSqlTableChrono::GetPenaliteRelaisBiathlon(int row) {
   }
   return Clamp32(total);
 }
+
+int CSqlTableChrono::CountBiathlonMisses(int row, int run) {
+  return static_cast<int>(WeightedMisses(*this, PenaltyPlanFor(run).penalite, row, 1));
+}

@@ -160,13 +160,15 @@ TEST_P(ComputedColumns, UnknownAndUnbuiltNamesAreReportedOnceInTheLoadMessages) 
 
   for (int pass = 0; pass < 2; ++pass) {
     EXPECT_EQ(PrepareComputedField(*t, "@FOO").str(), "@FOO");
+    PrepareComputedField(*t, "@POINT_CLT_SL");
+    // Built families compute without a message.
     PrepareComputedField(*t, "@BEST_TIME_CLT");
     PrepareOrderBy(*t, "@AGE, Nom");
   }
+  EXPECT_GE(t->FindColumn("@AGE"), 0);
   EXPECT_EQ(cp1252::ToUtf8(t->GetLoadMessages().str()),
             before + "Colonne calculée inconnue : @FOO\n"
-                     "Colonne calculée non disponible dans cette version : @BEST_TIME_CLT\n"
-                     "Colonne calculée non disponible dans cette version : @AGE\n");
+                     "Colonne calculée non disponible dans cette version : @POINT_CLT_SL\n");
 }
 
 NIVALO_SQLITE_ONLY(ComputedColumns);
