@@ -1,0 +1,116 @@
+// Fixing results into the database: the official results of every row in
+// one transaction, one rank of one row, a row's best run as its total.
+#include <memory>
+
+#include "tests/results/ResultsFixture.h"
+
+namespace {
+
+class FixResults : public ResultsTest {
+ protected:
+  void TwoRunRace() {
+    Race("ALP", "GS", 2, 1010);
+    Category("U16", "C", "T", 2000, 2020, 1);
+    Entry("A", 1, "F");
+    Entry("B", 2, "M");
+    Run({"Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Prenom, Sexe, An, Categ) "
+         "Values (1, 'O''C', 3, 'OC', 'P', 'M', 2010, 'U16')"});
+    RunTime("A", 1, Ms("50.00"));
+    RunTime("A", 2, Ms("51.00"), "1");
+    RunTime("B", 1, Ms("49.00"));
+    RunTime("B", 2, Ms("53.00"), "2");
+    RunTime("O''C", 1, ChronoDsq);
+    Run({"Update Resultat_Manche Set Penalite = 3 Where Code_coureur = 'A' And Code_manche = 1",
+         "Update Resultat_Manche Set Penalite = 4 Where Code_coureur = 'A' And Code_manche = 2"});
+  }
+
+  // A column of the stored Resultat row, as text.
+  std::string Stored(const char* column, const char* code) {
+    std::unique_ptr<CSqlTable> t(engine().SelectTable(
+        (std::string("Select ") + column + " From Resultat Where Code_evenement = 1 And Code_coureur = '" +
+         SqlEscapeQuotes(code).str() + "'").c_str()));
+    if (!t || t->GetNbRows() != 1) return "?";
+    if (t->IsNullAt(0, 0)) return "null";
+    if (t->GetColumn(0)->GetValue()->IsNumeric() && t->GetColumn(0)->GetValue()->GetType() != SqlTypeDouble)
+      return std::to_string(t->GetLongAt(0, 0));
+    return t->GetStringAt(0, 0).str();
+  }
+};
+
+TEST_P(FixResults, OfficialResultsAreWrittenBackInOneTransaction) {
+  TwoRunRace();
+  auto t = Load();
+  ASSERT_TRUE(t->FixOfficiel()) << t->GetLoadMessages().str();
+  EXPECT_EQ(Stored("Clt", "A"), "1");
+  EXPECT_EQ(Stored("Clt", "B"), "2");
+  EXPECT_EQ(Stored("Tps", "A"), std::to_string(Ms("101.00")));
+  EXPECT_EQ(Stored("Tps_chrono", "B"), std::to_string(Ms("102.00")));
+  EXPECT_EQ(Stored("Clt", "O'C"), "-1");
+  EXPECT_EQ(Stored("Tps", "O'C"), std::to_string(ChronoDsq));
+  EXPECT_NE(Stored("Pts", "A"), "null");
+  // The stored penalty is an integer: the runs' penalties added up.
+  EXPECT_EQ(Stored("Penalite", "A"), "7");
+  EXPECT_EQ(Stored("Penalite", "B"), "null");
+  // Without the best-run columns Tps_best stays as it was.
+  EXPECT_EQ(Stored("Tps_best", "A"), "null");
+}
+
+TEST_P(FixResults, BestRunFamilyIsWrittenWithTheOfficialResults) {
+  TwoRunRace();
+  auto t = Load();
+  ASSERT_TRUE(t->ComputeBestTime(false));
+  ASSERT_TRUE(t->FixOfficiel()) << t->GetLoadMessages().str();
+  EXPECT_EQ(Stored("Tps_best", "A"), std::to_string(Ms("50.00")));
+  EXPECT_EQ(Stored("Clt_best", "B"), "1");
+  EXPECT_EQ(Stored("Clt_best", "O'C"), "-1");
+  // A row's best run as its total, and a rank of one row.
+  const int a = RowOf(*t, "A");
+  EXPECT_TRUE(t->FixBestTimeToTotal(a));
+  EXPECT_EQ(Stored("Tps", "A"), std::to_string(Ms("50.00")));
+  EXPECT_EQ(Stored("Clt", "A"), "2");
+  EXPECT_TRUE(t->FixClt(RowOf(*t, "O'C"), 7, "Ordre_niveau"));
+  EXPECT_EQ(Stored("Ordre_niveau", "O'C"), "7");
+}
+
+TEST_P(FixResults, AFailedStatementLeavesTheDatabaseAsItWas) {
+  TwoRunRace();
+  // The second row written (ranked 2) is refused by the database.
+  if (IsSqlite())
+    Run({"Create Trigger refuse Before Update On Resultat When New.Clt = 2 "
+         "Begin Select Raise(Abort, 'refus'); End"});
+  else
+    Run({"Alter Table Resultat Add Constraint refuse Check (Clt Is Null Or Clt <> 2)"});
+  auto t = Load();
+  EXPECT_FALSE(t->FixOfficiel());
+  EXPECT_NE(t->GetLoadMessages().Find("rien n'a été écrit"_w), -1) << t->GetLoadMessages().str();
+  // The first row, written before the refusal, was taken back.
+  EXPECT_EQ(Stored("Tps", "A"), "null");
+  EXPECT_EQ(Stored("Pts", "A"), "null");
+  EXPECT_EQ(Stored("Penalite", "A"), "null");
+  EXPECT_EQ(engine().GetTransactionCount(), 0);
+}
+
+TEST_P(FixResults, ARelayIsClassifiedAndFixed) {
+  Race("BIATH", "REL", 1, 0, "R");
+  Run({"Update Epreuve Set Penalite_tir = '60'",
+       "Insert Into Epreuve_Nordique (Code_evenement, Code_epreuve, Equipe) Values (1, 1, 2)",
+       "Insert Into Resultat_Equipe (Code_evenement, Code_coureur, Numero, Nom, Tps_chrono, Penalite) "
+       "Values (1, 'EQU1', 'A', 'Ana', 1000000, '1-0'), (1, 'EQU1', 'B', 'Bea', 1000000, '0-0'), "
+       "(1, 'EQU2', 'A', 'Eve', 1010000, '0-0'), (1, 'EQU2', 'B', 'Flo', 1020000, '0-0')"});
+  Entry("EQU1", 1, "M", 2000, "SEN");
+  Entry("EQU2", 2, "M", 2000, "SEN");
+  RunTime("EQU1", 1, 2000000);
+  RunTime("EQU2", 1, 2030000);
+  auto t = Load();
+  EXPECT_EQ(Long(*t, "Tps1001", "EQU1"), 1060000);
+  EXPECT_EQ(Long(*t, "Tps", "EQU1"), 2060000);
+  EXPECT_EQ(Long(*t, "Clt", "EQU2"), 1);
+  ASSERT_TRUE(t->FixOfficiel()) << t->GetLoadMessages().str();
+  EXPECT_EQ(Stored("Tps", "EQU1"), "2060000");
+  EXPECT_EQ(Stored("Clt", "EQU1"), "2");
+  EXPECT_EQ(Stored("Penalite", "EQU1"), "10");
+}
+
+NIVALO_BOTH_ENGINES(FixResults);
+
+}  // namespace
