@@ -5,6 +5,13 @@
 // totalled and ranked with std::sort, in the same run. The counter "ratio"
 // is the results table's time over the raw time; "statements" is the
 // number of SQL statements the load sends (none per competitor).
+//
+// The second benchmark goes on from the classified race: five computed
+// families (best run, gaps, handicap time, intermediate times, competitor
+// information) and the fixing of the official results, each beside its
+// raw floor in the same run: the families beside the raw load and
+// classification, the fixing beside the same updates prepared once and
+// bound row by row through the C API inside one transaction.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -48,7 +55,9 @@ int CountStatement(unsigned, void* count, void*, void*) {
 // entries with both run times, ties included.
 class RaceDatabase {
  public:
-  explicit RaceDatabase(int competitors) {
+  // With extras, the entries also get clubs and committees, a handicap
+  // coefficient and two intermediate times in run 1.
+  explicit RaceDatabase(int competitors, bool extras = false) {
     char folder[] = "/tmp/nivalo-results-bench-XXXXXX";
     m_folder = mkdtemp(folder);
     m_file = m_folder + "/race.db";
@@ -117,6 +126,7 @@ class RaceDatabase {
     }
     sqlite3_finalize(entry);
     sqlite3_finalize(run);
+    if (extras) AddExtras();
     Exec(m_db, "Commit");
     m_base = std::make_unique<CBase>();
     m_engine->ReadSchema(m_base.get());
@@ -138,6 +148,28 @@ class RaceDatabase {
   CBase& base() { return *m_base; }
 
  private:
+  void AddExtras() {
+    for (int c = 0; c < 50; ++c) {
+      const std::string n = std::to_string(c + 1);
+      Exec(m_db, "Insert Into Club (Matric, Code_comite, Nom_reduit, Nom_complet) Values (" + n +
+                     ", 'C" + std::to_string(c % 10) + "', 'CLUB" + n + "', 'Ski Club " + n + "')");
+    }
+    for (int c = 0; c < 10; ++c)
+      Exec(m_db, "Insert Into Comite (Code, Numero, Libelle, Nom) Values ('C" + std::to_string(c) + "', " +
+                     std::to_string(c + 1) + ", 'Comite', 'Comite " + std::to_string(c) + "')");
+    Exec(m_db,
+         "Update Resultat Set Critere = '0.9/0.85', Club = 'CLUB' || (1 + Dossard % 50), "
+         "Comite = 'C' || (Dossard % 10)");
+    Exec(m_db,
+         "Insert Into Resultat_Inter (Code_evenement, Code_coureur, Code_manche, Code_inter, Tps_chrono) "
+         "Select 1, Code_coureur, 1, 1, Tps_chrono / 3 From Resultat_Manche Where Code_manche = 1 "
+         "And Tps_chrono > 0");
+    Exec(m_db,
+         "Insert Into Resultat_Inter (Code_evenement, Code_coureur, Code_manche, Code_inter, Tps_chrono) "
+         "Select 1, Code_coureur, 1, 2, Tps_chrono * 2 / 3 From Resultat_Manche Where Code_manche = 1 "
+         "And Tps_chrono > 0");
+  }
+
   std::string m_folder;
   std::string m_file;
   sqlite3* m_db = nullptr;
@@ -265,6 +297,98 @@ void BM_LoadAndClassifyRace(benchmark::State& state) {
   state.counters["statements"] = statements;
 }
 
+// The raw floor of the fixing: one prepared update bound row by row.
+void RawFix(sqlite3* db, const std::vector<RawEntry>& rows) {
+  Exec(db, "Begin");
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db,
+                     "Update Resultat Set Clt = ?, Cltc = ?, Pts = null, Tps = ?, Tps_chrono = ?, "
+                     "Medaille = '', Penalite = null Where Code_evenement = 1 And Code_coureur = ?",
+                     -1, &stmt, nullptr);
+  for (const RawEntry& e : rows) {
+    sqlite3_bind_int(stmt, 1, e.clt);
+    sqlite3_bind_int(stmt, 2, e.cltc);
+    sqlite3_bind_int(stmt, 3, e.total);
+    sqlite3_bind_int(stmt, 4, e.total);
+    sqlite3_bind_text(stmt, 5, e.code.c_str(), -1, SQLITE_STATIC);
+    sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+  }
+  sqlite3_finalize(stmt);
+  Exec(db, "Commit");
+}
+
+void BM_ComputedFamiliesAndFixing(benchmark::State& state) {
+  const int competitors = static_cast<int>(state.range(0));
+  RaceDatabase race(competitors, true);
+  std::vector<RawEntry> rawRows(competitors);
+  for (int i = 0; i < competitors; ++i) {
+    rawRows[i].code = "VSN" + std::to_string(100000 + i);
+    rawRows[i].clt = i + 1;
+    rawRows[i].total = 120000 + i;
+  }
+  double families = 0, fix = 0, raw = 0, rawFix = 0;
+  double each[5] = {0, 0, 0, 0, 0};
+  int familyStatements = 0, fixStatements = 0;
+  for (auto _ : state) {
+    CSqlTableChrono table(&race.base(), true);
+    int sent = 0;
+    sqlite3_trace_v2(race.db(), SQLITE_TRACE_STMT, CountStatement, &sent);
+    auto start = Clock::now();
+    auto lap = start;
+    auto step = [&](int i) {
+      const auto now = Clock::now();
+      each[i] += std::chrono::duration<double>(now - lap).count();
+      lap = now;
+    };
+    table.ComputeBestTime(false);
+    step(0);
+    table.AddEcartColumn("Tps", "@ECART_TOTAL");
+    table.AddEcartCategColumn("Tps", "@ECART_CATEG_TOTAL");
+    step(1);
+    table.ComputeHandiTime();
+    step(2);
+    table.InitInter(1);
+    step(3);
+    table.AddLabelClub();
+    table.AddLabelComite();
+    table.ComputeAge(false);
+    step(4);
+    const double f = Seconds(start);
+    familyStatements = sent;
+    sent = 0;
+    start = Clock::now();
+    if (!table.FixOfficiel()) state.SkipWithError("fixing failed");
+    const double x = Seconds(start);
+    fixStatements = sent;
+    sqlite3_trace_v2(race.db(), 0, nullptr, nullptr);
+    if (table.IsNull("@LABELCLUB", 0) || table.IsNull("@HANDI_TIME_CLT", 0))
+      state.SkipWithError("families not computed");
+
+    start = Clock::now();
+    benchmark::DoNotOptimize(RawLoadAndClassify(race.db()));
+    raw += Seconds(start);
+    start = Clock::now();
+    RawFix(race.db(), rawRows);
+    rawFix += Seconds(start);
+    families += f;
+    fix += x;
+    state.SetIterationTime(f + x);
+  }
+  const char* names[] = {"best_ms", "gaps_ms", "handicap_ms", "inter_ms", "info_ms"};
+  for (int i = 0; i < 5; ++i)
+    state.counters[names[i]] = benchmark::Counter(each[i] * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["families_ms"] = benchmark::Counter(families * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["fix_ms"] = benchmark::Counter(fix * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["raw_ms"] = benchmark::Counter(raw * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["raw_fix_ms"] = benchmark::Counter(rawFix * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["families_ratio"] = families / raw;
+  state.counters["fix_ratio"] = fix / rawFix;
+  state.counters["family_statements"] = familyStatements;
+  state.counters["fix_statements"] = fixStatements;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ComputedFamiliesAndFixing)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndClassifyRace)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
