@@ -83,8 +83,8 @@ bool CSqlTableChrono::FixOfficiel() {
   const int runs = GetNbManches();
   const bool saut = activite == "SAUT" || (activite == "CN" && discipline == "S");
   const bool poursuite = discipline == "POURS" && (activite == "FOND" || activite == "ROL");
-  // The stored penalty is an integer: the runs' penalties are added up
-  // instead of being joined as a text no integer column takes.
+  // A database whose stored penalty is an integer gets the runs' penalties
+  // added up: the joined text would be refused there.
   bool penaltyNumber = false;
   if (resultat) {
     const int c = resultat->FindColumn("Penalite");

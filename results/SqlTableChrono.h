@@ -192,9 +192,9 @@ class CSqlTableChrono : public CSqlTable {
 
   // ---- run penalties and teams (results/RunPenalties.cpp)
   // The run penalty in milliseconds (negative: a credit); 0 for an activity
-  // without penalties. The run penalty cells of the database are integers:
-  // a biathlon penalty's decimal digits are its shooting bouts, a telemark
-  // penalty's pairs of digits (from the right) its faults.
+  // without penalties. A penalty cell that is a number rather than a text
+  // holds a biathlon penalty's bouts as its decimal digits and a telemark
+  // penalty's faults as its pairs of digits, counted from the right.
   int32_t GetPenalite(int row, int run);
   static int32_t GetPenaliteTirValue(const char* setting, int run);
   int32_t GetPenaliteBiathlon(int row, int run);

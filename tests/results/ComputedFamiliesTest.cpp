@@ -95,8 +95,8 @@ TEST_P(Families, BiathlonSkiTimeRemovesThePenaltyLoops) {
   Entry("A", 1);
   Entry("B", 2);
   Entry("C", 3);
-  // Misses 1, 0, 2, 0 as the integer 1020: three loops of 24 s.
-  Run({RunRow("A", 1, 1000000, "1020"), RunRow("B", 1, 950000, "0"), RunRow("C", 1, 0)});
+  // Misses 1, 0, 2, 0: three loops of 24 s.
+  Run({RunRow("A", 1, 1000000, "'1-0-2-0'"), RunRow("B", 1, 950000, "'0'"), RunRow("C", 1, 0)});
   auto t = Load();
   PrepareComputedField(*t, "@ECART_SKI_BIATHLON1");
   EXPECT_EQ(Value(*t, "@TIME_SKI_BIATHLON1", "A"), 1000000 - 72000);

@@ -20,8 +20,8 @@ class FixResults : public ResultsTest {
     RunTime("B", 1, Ms("49.00"));
     RunTime("B", 2, Ms("53.00"), "2");
     RunTime("O''C", 1, ChronoDsq);
-    Run({"Update Resultat_Manche Set Penalite = 3 Where Code_coureur = 'A' And Code_manche = 1",
-         "Update Resultat_Manche Set Penalite = 4 Where Code_coureur = 'A' And Code_manche = 2"});
+    Run({"Update Resultat_Manche Set Penalite = '1 0 ' Where Code_coureur = 'A' And Code_manche = 1",
+         "Update Resultat_Manche Set Penalite = '2 1' Where Code_coureur = 'A' And Code_manche = 2"});
   }
 
   // A column of the stored Resultat row, as text.
@@ -48,9 +48,9 @@ TEST_P(FixResults, OfficialResultsAreWrittenBackInOneTransaction) {
   EXPECT_EQ(Stored("Clt", "O'C"), "-1");
   EXPECT_EQ(Stored("Tps", "O'C"), std::to_string(ChronoDsq));
   EXPECT_NE(Stored("Pts", "A"), "null");
-  // The stored penalty is an integer: the runs' penalties added up.
-  EXPECT_EQ(Stored("Penalite", "A"), "7");
-  EXPECT_EQ(Stored("Penalite", "B"), "null");
+  // The runs' penalty texts without their trailing blanks, joined.
+  EXPECT_EQ(Stored("Penalite", "A"), "1 0/2 1");
+  EXPECT_EQ(Stored("Penalite", "B"), "/");
   // Without the best-run columns Tps_best stays as it was.
   EXPECT_EQ(Stored("Tps_best", "A"), "null");
 }
@@ -108,7 +108,7 @@ TEST_P(FixResults, ARelayIsClassifiedAndFixed) {
   ASSERT_TRUE(t->FixOfficiel()) << t->GetLoadMessages().str();
   EXPECT_EQ(Stored("Tps", "EQU1"), "2060000");
   EXPECT_EQ(Stored("Clt", "EQU1"), "2");
-  EXPECT_EQ(Stored("Penalite", "EQU1"), "10");
+  EXPECT_EQ(Stored("Penalite", "EQU1"), "1-0");
 }
 
 NIVALO_BOTH_ENGINES(FixResults);

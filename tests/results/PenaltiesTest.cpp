@@ -34,11 +34,11 @@ TEST_P(Penalties, BiathlonShootingAndCreditsEnterTheRunTimes) {
   Entry("B", 2);
   Entry("C", 3);
   Entry("D", 4);
-  // Misses 1-0-2 are the integer 102; the credit is seconds in Info.
-  Run({RunRow("A", 1, 600000, "102"), RunRow("A", 2, 600000, "102"),
-       RunRow("B", 1, 600000, "null", "'12.5'"), RunRow("B", 2, 600000, "0"),
-       RunRow("C", 1, 600000, "0", "'0.5'"), RunRow("C", 2, 600000, "null"),
-       RunRow("D", 1, 600000, "1", "'12.5'"), RunRow("D", 2, 600000, "null")});
+  // One digit per shooting bout; the credit is seconds in Info.
+  Run({RunRow("A", 1, 600000, "'1-0-2'"), RunRow("A", 2, 600000, "'1-0-2'"),
+       RunRow("B", 1, 600000, "null", "'12.5'"), RunRow("B", 2, 600000, "'0'"),
+       RunRow("C", 1, 600000, "'0'", "'0.5'"), RunRow("C", 2, 600000, "null"),
+       RunRow("D", 1, 600000, "'1'", "'12.5'"), RunRow("D", 2, 600000, "null")});
   auto t = Load();
   EXPECT_EQ(t->GetPenalite(RowOf(*t, "A"), 1), 180000);
   EXPECT_EQ(t->GetPenalite(RowOf(*t, "A"), 2), 450000);
@@ -57,7 +57,7 @@ TEST_P(Penalties, ANegativeSettingIsACreditPerUnit) {
   Race("BIATH", "IND", 1);
   Run({"Update Epreuve Set Penalite_tir = '-10'"});
   Entry("A", 1);
-  Run({RunRow("A", 1, 600000, "3")});
+  Run({RunRow("A", 1, 600000, "'3'")});
   auto t = Load();
   EXPECT_EQ(t->GetPenalite(RowOf(*t, "A"), 1), -30000);
   EXPECT_EQ(Long(*t, "Tps1", "A"), 570000);
@@ -73,7 +73,7 @@ TEST_P(Penalties, EachCategoryRaceChargesItsOwnCompetitors) {
        "Values (1, 2, 'BIATH', 'VSN', '2027', 'IND', 'G', 'U19', 'T', 1, '120')"});
   Entry("Y", 1, "F", 2010, "U17");
   Entry("O", 2, "M", 2008, "U19");
-  Run({RunRow("Y", 1, 600000, "2"), RunRow("O", 1, 600000, "2")});
+  Run({RunRow("Y", 1, 600000, "'2'"), RunRow("O", 1, 600000, "'2'")});
   auto t = Load();
   EXPECT_EQ(t->GetPenalite(RowOf(*t, "Y"), 1), 120000);
   EXPECT_EQ(t->GetPenalite(RowOf(*t, "O"), 1), 240000);
@@ -83,8 +83,9 @@ TEST_P(Penalties, TelemarkFaultsArePairsOfDigits) {
   Race("TM", "GS", 1);
   Entry("A", 1);
   Entry("B", 2);
-  // "0205 01" loses its leading zero as an integer: 2, 5 and 1 faults.
-  Run({RunRow("A", 1, 60000, "20501"), RunRow("B", 1, 60000, "null")});
+  // Two digits a fault count, blanks between them; a single trailing digit
+  // is ignored.
+  Run({RunRow("A", 1, 60000, "'0205 017'"), RunRow("B", 1, 60000, "null")});
   auto t = Load();
   EXPECT_EQ(t->GetPenalite(RowOf(*t, "A"), 1), 8000);
   EXPECT_EQ(Long(*t, "Tps1", "A"), 68000);
@@ -136,8 +137,8 @@ TEST_P(Relays, BiathlonRelayLegsCarryTheirOwnShootingPenalty) {
   EXPECT_EQ(Long(*t, "Tps1003", "EQU1"), 1180000);
   EXPECT_EQ(t->GetPenalite(RowOf(*t, "EQU1"), 1), 360000);
   EXPECT_EQ(Long(*t, "Tps1", "EQU1"), 3360000);
-  // The bouts of the team: 3 and 3, one digit each in the integer cell.
-  EXPECT_EQ(Long(*t, "Penalite1", "EQU1"), 33);
+  // The bouts of the team.
+  EXPECT_EQ(Text(*t, "Penalite1", "EQU1"), "3-3");
   // A leg without a raw time keeps no time.
   EXPECT_TRUE(t->IsNull("Tps1002", RowOf(*t, "EQU2")));
   EXPECT_EQ(Long(*t, "Clt", "EQU2"), 1);
