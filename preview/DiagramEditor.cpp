@@ -42,8 +42,6 @@ namespace {
 
 int Round(double v) { return static_cast<int>(v + 0.5); }
 
-enum : int { VK_ADD = 0x6B, VK_SUBTRACT = 0x6D };
-
 bool KeyHeld(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
 }  // namespace

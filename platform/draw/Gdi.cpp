@@ -1,5 +1,10 @@
 #include "platform/draw/Gdi.h"
 
+#include <cstring>
+#include <vector>
+
+#include "platform/draw/Image.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -128,6 +133,30 @@ BOOL CBitmap::CreateBitmap(int width, int height) {
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) { return CreateBitmap(width, height); }
+
+BOOL CBitmap::LoadBitmap(UINT resourceId) {
+  const Image* image = FindBitmapResource(resourceId);
+  return image ? CreateFromImage(*image) : FALSE;
+}
+
+BOOL CBitmap::CreateFromImage(const Image& image) {
+  if (!image.IsValid() || !CreateBitmap(image.GetWidth(), image.GetHeight())) return FALSE;
+  cairo_t* cr = cairo_create(m_surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.GetWidth());
+  std::vector<unsigned char> data(static_cast<size_t>(stride) * image.GetHeight());
+  for (int row = 0; row < image.GetHeight(); ++row)
+    std::memcpy(data.data() + static_cast<size_t>(row) * stride,
+                image.Pixels().data() + static_cast<size_t>(row) * image.GetWidth(), static_cast<size_t>(image.GetWidth()) * 4);
+  cairo_surface_t* s = cairo_image_surface_create_for_data(data.data(), CAIRO_FORMAT_ARGB32, image.GetWidth(),
+                                                           image.GetHeight(), stride);
+  cairo_set_source_surface(cr, s, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+  return TRUE;
+}
 
 COLORREF CBitmap::GetPixel(int x, int y) const {
   if (!m_surface || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0xFFFFFFFF;

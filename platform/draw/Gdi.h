@@ -198,6 +198,10 @@ class CBitmap : public CGdiObject {
 
   BOOL CreateBitmap(int width, int height);
   BOOL CreateCompatibleBitmap(class CDC* dc, int width, int height);
+  // A bitmap of the module's resources (platform/draw/Image.h).
+  BOOL LoadBitmap(UINT resourceId);
+  // The picture on white where it is transparent.
+  BOOL CreateFromImage(const class Image& image);
   CSize GetSize() const { return CSize(m_width, m_height); }
   COLORREF GetPixel(int x, int y) const;
   // Writes the bitmap as a PNG file.

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "platform/draw/DC.h"
+#include "platform/draw/Gdi.h"
 
 namespace {
 
@@ -63,7 +65,148 @@ bool LoadPng(FILE* f, int& width, int& height, std::vector<uint32_t>& pixels) {
   return true;
 }
 
+struct MemoryReader {
+  const unsigned char* data;
+  size_t size;
+  size_t at;
+};
+
+void ReadMemory(png_structp png, png_bytep out, png_size_t length) {
+  auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (r->at + length > r->size) png_error(png, "short");
+  std::memcpy(out, r->data + r->at, length);
+  r->at += length;
+}
+
+uint32_t Pack(COLORREF c) { return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+std::map<UINT, Image>& BitmapResources() {
+  static std::map<UINT, Image> bitmaps;
+  return bitmaps;
+}
+
 }  // namespace
+
+void RegisterBitmapResource(UINT resourceId, const Image& image) { BitmapResources()[resourceId] = image; }
+
+const Image* FindBitmapResource(UINT resourceId) {
+  auto it = BitmapResources().find(resourceId);
+  return it == BitmapResources().end() ? nullptr : &it->second;
+}
+
+bool Image::LoadFromMemory(const unsigned char* data, size_t size) {
+  Clear();
+  if (!data || size < 8 || png_sig_cmp(const_cast<unsigned char*>(data), 0, 8) != 0) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  MemoryReader reader{data, size, 0};
+  std::vector<unsigned char> buffer;
+  std::vector<png_bytep> rows;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    Clear();
+    return false;
+  }
+  png_set_read_fn(png, &reader, ReadMemory);
+  png_read_info(png, info);
+  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (w == 0 || h == 0 || w > 4096 || h > 4096) png_error(png, "size");
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  buffer.resize(static_cast<size_t>(w) * h * 4);
+  rows.resize(h);
+  for (png_uint_32 y = 0; y < h; ++y) rows[y] = buffer.data() + static_cast<size_t>(y) * w * 4;
+  png_read_image(png, rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  m_width = static_cast<int>(w);
+  m_height = static_cast<int>(h);
+  m_pixels.resize(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < m_pixels.size(); ++i) {
+    const unsigned char* p = buffer.data() + i * 4;
+    const uint32_t a = p[3];
+    auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+    m_pixels[i] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
+  }
+  return true;
+}
+
+bool Image::CopyFrom(const CBitmap& bitmap) {
+  Clear();
+  const CSize size = bitmap.GetSize();
+  if (size.cx <= 0 || size.cy <= 0) return false;
+  m_width = size.cx;
+  m_height = size.cy;
+  m_pixels.resize(static_cast<size_t>(m_width) * m_height);
+  for (int y = 0; y < m_height; ++y)
+    for (int x = 0; x < m_width; ++x) m_pixels[static_cast<size_t>(y) * m_width + x] = Pack(bitmap.GetPixel(x, y));
+  return true;
+}
+
+Image Image::Part(const CRect& rect) const {
+  Image part;
+  CRect r;
+  if (!r.IntersectRect(rect, CRect(0, 0, m_width, m_height))) return part;
+  part.m_width = r.Width();
+  part.m_height = r.Height();
+  part.m_pixels.resize(static_cast<size_t>(part.m_width) * part.m_height);
+  for (int y = 0; y < part.m_height; ++y)
+    std::memcpy(&part.m_pixels[static_cast<size_t>(y) * part.m_width],
+                &m_pixels[static_cast<size_t>(y + r.top) * m_width + r.left], static_cast<size_t>(part.m_width) * 4);
+  return part;
+}
+
+Image Image::Scaled(int width, int height) const {
+  Image scaled;
+  if (!IsValid() || width <= 0 || height <= 0) return scaled;
+  scaled.m_width = width;
+  scaled.m_height = height;
+  scaled.m_pixels.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      scaled.m_pixels[static_cast<size_t>(y) * width + x] =
+          m_pixels[static_cast<size_t>(y * m_height / height) * m_width + x * m_width / width];
+  return scaled;
+}
+
+Image Image::Faded() const {
+  Image faded = *this;
+  for (uint32_t& p : faded.m_pixels) {
+    // Premultiplied: every channel halves with the opacity.
+    p = ((p >> 1) & 0x7F7F7F7Fu);
+  }
+  return faded;
+}
+
+void Image::MakeTransparent(COLORREF color) {
+  const uint32_t key = Pack(color);
+  for (uint32_t& p : m_pixels)
+    if (p == key) p = 0;
+}
+
+void Image::Paste(const Image& other, int x, int y) {
+  for (int row = 0; row < other.m_height; ++row) {
+    const int ty = y + row;
+    if (ty < 0 || ty >= m_height) continue;
+    for (int col = 0; col < other.m_width; ++col) {
+      const int tx = x + col;
+      if (tx < 0 || tx >= m_width) continue;
+      m_pixels[static_cast<size_t>(ty) * m_width + tx] = other.m_pixels[static_cast<size_t>(row) * other.m_width + col];
+    }
+  }
+}
+
+COLORREF Image::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0xFFFFFFFF;
+  const uint32_t p = m_pixels[static_cast<size_t>(y) * m_width + x];
+  const uint32_t a = p >> 24;
+  if (a == 0) return 0xFFFFFFFF;
+  auto un = [a](uint32_t c) { return static_cast<int>((c * 255 + a / 2) / a); };
+  return RGB(un((p >> 16) & 0xFF), un((p >> 8) & 0xFF), un(p & 0xFF));
+}
 
 void Image::Clear() {
   m_width = m_height = 0;

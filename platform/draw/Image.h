@@ -8,14 +8,30 @@
 #include "platform/draw/Geometry.h"
 
 class CDC;
+class CBitmap;
 
 class Image {
  public:
   // Detects the format from the file's first bytes; false for a file that
   // cannot be read or decoded (the image is then empty).
   bool Load(const char* path);
+  // A PNG file's bytes held in memory (a module resource).
+  bool LoadFromMemory(const unsigned char* data, size_t size);
   // An image of the given size filled with one colour.
   void Create(int width, int height, COLORREF color);
+  // The pixels of a bitmap, opaque.
+  bool CopyFrom(const CBitmap& bitmap);
+  // The part inside a rectangle (cut to the image).
+  Image Part(const CRect& rect) const;
+  // Resized to a size, each pixel taken from the nearest source pixel.
+  Image Scaled(int width, int height) const;
+  // The same picture at half its opacity.
+  Image Faded() const;
+  // Pixels of the colour become transparent.
+  void MakeTransparent(COLORREF color);
+  // Another image copied over this one at a point, replacing its pixels.
+  void Paste(const Image& other, int x, int y);
+  COLORREF GetPixel(int x, int y) const;  // 0xFFFFFFFF outside or transparent
   void Clear();
   bool IsValid() const { return m_width > 0 && m_height > 0; }
   int GetWidth() const { return m_width; }
@@ -32,3 +48,7 @@ class Image {
   std::vector<uint32_t> m_pixels;
   CString m_path;
 };
+
+// Bitmaps of the module's resources, registered by number.
+void RegisterBitmapResource(UINT resourceId, const Image& image);
+const Image* FindBitmapResource(UINT resourceId);

@@ -1249,6 +1249,7 @@ void EnsureStandardClasses() {
   Register("ListBox", ListProc, CS_DBLCLKS, IDC_ARROW);
   Register("ScrollBar", ScrollBarProc, CS_DBLCLKS, IDC_ARROW);
   Register("tooltips_class32", TipProc, CS_SAVEBITS, IDC_ARROW);
+  EnsureCommonControlClasses();
 }
 }  // namespace windowlayer
 

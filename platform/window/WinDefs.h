@@ -360,7 +360,7 @@ inline constexpr int VK_LBUTTON = 0x01; inline constexpr int VK_RBUTTON = 0x02; 
 inline constexpr int VK_TAB = 0x09; inline constexpr int VK_CLEAR = 0x0C; inline constexpr int VK_RETURN = 0x0D; inline constexpr int VK_SHIFT = 0x10; inline constexpr int VK_CONTROL = 0x11;
 inline constexpr int VK_MENU = 0x12; inline constexpr int VK_PAUSE = 0x13; inline constexpr int VK_CAPITAL = 0x14; inline constexpr int VK_ESCAPE = 0x1B; inline constexpr int VK_SPACE = 0x20;
 inline constexpr int VK_PRIOR = 0x21; inline constexpr int VK_NEXT = 0x22; inline constexpr int VK_END = 0x23; inline constexpr int VK_HOME = 0x24; inline constexpr int VK_LEFT = 0x25; inline constexpr int VK_UP = 0x26;
-inline constexpr int VK_RIGHT = 0x27; inline constexpr int VK_DOWN = 0x28; inline constexpr int VK_INSERT = 0x2D; inline constexpr int VK_DELETE = 0x2E; inline constexpr int VK_F1 = 0x70;
+inline constexpr int VK_RIGHT = 0x27; inline constexpr int VK_DOWN = 0x28; inline constexpr int VK_INSERT = 0x2D; inline constexpr int VK_DELETE = 0x2E; inline constexpr int VK_ADD = 0x6B; inline constexpr int VK_SUBTRACT = 0x6D; inline constexpr int VK_F1 = 0x70;
 inline constexpr int VK_F2 = 0x71; inline constexpr int VK_F3 = 0x72; inline constexpr int VK_F4 = 0x73; inline constexpr int VK_F5 = 0x74; inline constexpr int VK_F6 = 0x75; inline constexpr int VK_F7 = 0x76;
 inline constexpr int VK_F8 = 0x77; inline constexpr int VK_F9 = 0x78; inline constexpr int VK_F10 = 0x79; inline constexpr int VK_F11 = 0x7A; inline constexpr int VK_F12 = 0x7B;
 inline constexpr int VK_LSHIFT = 0xA0; inline constexpr int VK_RSHIFT = 0xA1; inline constexpr int VK_LCONTROL = 0xA2; inline constexpr int VK_RCONTROL = 0xA3;

@@ -67,6 +67,8 @@ CRect ClientInWindow(HWND hwnd);
 POINT ClientOrigin(HWND hwnd);
 // The standard classes and the dialog class are registered once.
 void EnsureStandardClasses();
+// The common controls' classes, registered with the standard ones.
+void EnsureCommonControlClasses();
 // The object waiting to be attached to the next window created.
 void SetPendingObject(CWnd* object);
 // Sends WM_COMMAND with a notification code to a control's parent.
