@@ -208,6 +208,40 @@ COLORREF Image::GetPixel(int x, int y) const {
   return RGB(un((p >> 16) & 0xFF), un((p >> 8) & 0xFF), un(p & 0xFF));
 }
 
+bool Image::SavePng(const char* path) const {
+  if (!IsValid() || !path) return false;
+  std::unique_ptr<FILE, FileCloser> f(fopen(path, "wb"));
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  std::vector<unsigned char> row(static_cast<size_t>(m_width) * 4);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return false;
+  }
+  png_init_io(png, f.get());
+  png_set_IHDR(png, info, static_cast<png_uint_32>(m_width), static_cast<png_uint_32>(m_height), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < m_height; ++y) {
+    for (int x = 0; x < m_width; ++x) {
+      const uint32_t p = m_pixels[static_cast<size_t>(y) * m_width + x];
+      const uint32_t a = p >> 24;
+      auto un = [a](uint32_t c) { return a ? static_cast<unsigned char>((c * 255 + a / 2) / a) : 0; };
+      unsigned char* out = &row[static_cast<size_t>(x) * 4];
+      out[0] = un((p >> 16) & 0xFF);
+      out[1] = un((p >> 8) & 0xFF);
+      out[2] = un(p & 0xFF);
+      out[3] = static_cast<unsigned char>(a);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 void Image::Clear() {
   m_width = m_height = 0;
   m_pixels.clear();

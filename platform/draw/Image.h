@@ -32,6 +32,8 @@ class Image {
   // Another image copied over this one at a point, replacing its pixels.
   void Paste(const Image& other, int x, int y);
   COLORREF GetPixel(int x, int y) const;  // 0xFFFFFFFF outside or transparent
+  // Writes the picture, with its transparency, as a PNG file.
+  bool SavePng(const char* path) const;
   void Clear();
   bool IsValid() const { return m_width > 0 && m_height > 0; }
   int GetWidth() const { return m_width; }

@@ -837,13 +837,6 @@ TREEITEM* InsertTreeItem(HWND h, TreeData* d, const TVINSERTSTRUCT* insert) {
   return made;
 }
 
-bool Owns(TreeData* d, HTREEITEM item) {
-  if (!item || item == TVI_ROOT) return true;
-  for (TREEITEM* p = item; p; p = p->parent)
-    if (p == &d->root) return true;
-  return false;
-}
-
 bool IsKnown(TreeData* d, const TREEITEM* wanted, const TREEITEM* from) {
   for (const auto& c : from->children)
     if (c.get() == wanted || IsKnown(d, wanted, c.get())) return true;

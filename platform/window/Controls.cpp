@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "platform/window/Dialog.h"
+#include "platform/window/ModuleResources.h"
 #include "platform/window/PaintDC.h"
 #include "platform/window/UserDraw.h"
 #include "platform/window/WindowInternal.h"
@@ -1250,6 +1251,7 @@ void EnsureStandardClasses() {
   Register("ScrollBar", ScrollBarProc, CS_DBLCLKS, IDC_ARROW);
   Register("tooltips_class32", TipProc, CS_SAVEBITS, IDC_ARROW);
   EnsureCommonControlClasses();
+  RegisterModuleResources();
 }
 }  // namespace windowlayer
 

@@ -1,5 +1,7 @@
 #include "platform/window/ImageList.h"
 
+#include "platform/window/ModuleResources.h"
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -127,6 +129,7 @@ BOOL CImageList::Create(int cx, int cy, UINT flags, int initial, int grow) {
 }
 
 BOOL CImageList::Create(UINT bitmapId, int cx, int grow, COLORREF mask) {
+  RegisterModuleResources();
   CBitmap bitmap;
   if (!bitmap.LoadBitmap(bitmapId)) return FALSE;
   if (!Create(cx, bitmap.GetSize().cy, ILC_COLOR32 | ILC_MASK, 0, grow)) return FALSE;

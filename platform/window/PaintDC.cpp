@@ -96,6 +96,24 @@ void PaintFrame(HWND hwnd, CDC& dc) {
     dc.SetTextColor(GetSysColor(COLOR_CAPTIONTEXT));
     CRect text = caption;
     text.DeflateRect(4, 0);
+    // The icon of the system menu, then the caption, then its buttons.
+    const CRect icon = windowlayer::CaptionPart(hwnd, HTSYSMENU);
+    if (!icon.IsRectEmpty()) {
+      auto* small = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, FALSE));
+      if (small) DrawIconEx(&dc, icon.left, icon.top, small, icon.Width(), icon.Height());
+      text.left = icon.right + 3;
+    }
+    const int pressed = windowlayer::PressedCaptionButton(hwnd);
+    const bool maximized = (style & WS_MAXIMIZE) != 0;
+    for (int part : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) {
+      CRect button = windowlayer::CaptionPart(hwnd, part);
+      if (button.IsRectEmpty()) continue;
+      text.right = std::min(text.right, button.left - 2);
+      UINT glyph = part == HTCLOSE ? DFCS_CAPTIONCLOSE : part == HTMINBUTTON ? DFCS_CAPTIONMIN
+                   : maximized ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX;
+      const bool allowed = part == HTCLOSE || (style & (part == HTMINBUTTON ? WS_MINIMIZEBOX : WS_MAXIMIZEBOX));
+      DrawFrameControl(&dc, &button, DFC_CAPTION, glyph | (pressed == part ? DFCS_PUSHED : 0) | (allowed ? 0 : DFCS_INACTIVE));
+    }
     dc.DrawText(GetWindowTextString(hwnd), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     dc.SelectObject(old);
   }

@@ -1,5 +1,7 @@
 #include "platform/window/UserDraw.h"
 
+#include "platform/window/ModuleResources.h"
+
 #include <map>
 #include <memory>
 
@@ -178,6 +180,42 @@ BOOL DrawFrameControl(CDC* dc, RECT* rect, UINT kind, UINT state) {
     Arrow(dc, a, direction, GetSysColor(inactive ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
     return TRUE;
   }
+  if (kind == DFC_CAPTION) {
+    // A small push button with the glyph of its command.
+    dc->FillSolidRect(&r, GetSysColor(COLOR_BTNFACE));
+    CRect e = r;
+    DrawEdge(dc, &e, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    CRect g = r;
+    g.DeflateRect(std::max(3, r.Width() / 4), std::max(3, r.Height() / 4));
+    if (pushed) g.OffsetRect(1, 1);
+    const COLORREF ink = GetSysColor(inactive ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+    switch (state & 0xF) {
+      case DFCS_CAPTIONCLOSE:
+        for (int i = 0; i < 2; ++i) {
+          Line(dc, g.left + i, g.top, g.right + i - 1, g.bottom, ink);
+          Line(dc, g.right + i - 2, g.top, g.left + i - 1, g.bottom, ink);
+        }
+        break;
+      case DFCS_CAPTIONMIN:
+        dc->FillSolidRect(g.left, g.bottom - 2, g.Width(), 2, ink);
+        break;
+      case DFCS_CAPTIONMAX: {
+        CBrush frame(ink);
+        dc->FrameRect(&g, &frame);
+        dc->FillSolidRect(g.left, g.top, g.Width(), 2, ink);
+        break;
+      }
+      default: {
+        CBrush frame(ink);
+        CRect back(g.left + 2, g.top, g.right, g.bottom - 2), front(g.left, g.top + 2, g.right - 2, g.bottom);
+        dc->FrameRect(&back, &frame);
+        dc->FillSolidRect(&front, GetSysColor(COLOR_BTNFACE));
+        dc->FrameRect(&front, &frame);
+        break;
+      }
+    }
+    return TRUE;
+  }
   dc->FillSolidRect(&r, GetSysColor(COLOR_BTNFACE));
   return TRUE;
 }
@@ -193,6 +231,7 @@ void DrawFocusRect(CDC* dc, const RECT* rect) {
 }
 
 HICON LoadIcon(HINSTANCE, UINT resourceId) {
+  RegisterModuleResources();
   auto it = IconResources().find(resourceId);
   return it == IconResources().end() ? nullptr : it->second.get();
 }

@@ -20,6 +20,8 @@ CBrush* GetSysColorBrush(int index);
 
 // DrawFrameControl kinds and states.
 inline constexpr UINT DFC_CAPTION = 1; inline constexpr UINT DFC_MENU = 2; inline constexpr UINT DFC_SCROLL = 3; inline constexpr UINT DFC_BUTTON = 4;
+inline constexpr UINT DFCS_CAPTIONCLOSE = 0x0; inline constexpr UINT DFCS_CAPTIONMIN = 0x1; inline constexpr UINT DFCS_CAPTIONMAX = 0x2;
+inline constexpr UINT DFCS_CAPTIONRESTORE = 0x3;
 inline constexpr UINT DFCS_SCROLLUP = 0x0; inline constexpr UINT DFCS_SCROLLDOWN = 0x1; inline constexpr UINT DFCS_SCROLLLEFT = 0x2; inline constexpr UINT DFCS_SCROLLRIGHT = 0x3;
 inline constexpr UINT DFCS_SCROLLCOMBOBOX = 0x5; inline constexpr UINT DFCS_SCROLLSIZEGRIP = 0x8;
 inline constexpr UINT DFCS_BUTTONCHECK = 0x0; inline constexpr UINT DFCS_BUTTONRADIO = 0x4; inline constexpr UINT DFCS_BUTTON3STATE = 0x8; inline constexpr UINT DFCS_BUTTONPUSH = 0x10;

@@ -59,6 +59,15 @@ struct Layer {
   HWND hoverTrack = nullptr;
   std::uint64_t hoverDue = 0;
   UINT hoverTime = 400;
+  // A caption button held down, and a window moved or sized by its frame.
+  HWND ncWindow = nullptr;
+  int ncPressed = 0;
+  struct Drag {
+    HWND hwnd = nullptr;
+    int hit = 0;
+    POINT start{};
+    CRect rect;
+  } drag;
 };
 
 Layer& L() {
@@ -186,6 +195,24 @@ CRect ClientInWindow(HWND h) {
   return c;
 }
 
+CRect CaptionPart(HWND h, int part) {
+  HWND__* r = Record(h);
+  if (!r || (r->style & WS_CHILD) || (r->style & WS_CAPTION) != WS_CAPTION || !(r->style & WS_SYSMENU)) return CRect();
+  const CRect in = NonClientInsets(r->style, r->exStyle);
+  const int b = in.left, width = r->rect.Width();
+  const int top = b + 2, height = kCaption - 4, side = height + 1;
+  CRect close(width - b - 2 - side, top, width - b - 2, top + height);
+  if (part == HTCLOSE) return close;
+  const bool boxes = (r->style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
+  CRect max(close.left - 2 - side, top, close.left - 2, top + height);
+  if (part == HTMAXBUTTON) return boxes ? max : CRect();
+  if (part == HTMINBUTTON) return boxes ? CRect(max.left - side, top, max.left, top + height) : CRect();
+  if (part == HTSYSMENU) return r->smallIcon || r->bigIcon ? CRect(b + 2, b + 1, b + 18, b + 17) : CRect();
+  return CRect();
+}
+
+int PressedCaptionButton(HWND h) { return L().ncWindow == h ? L().ncPressed : 0; }
+
 POINT ClientOrigin(HWND h) {
   POINT p{h->rect.left, h->rect.top};
   if (h->parent) {
@@ -287,6 +314,8 @@ BOOL DestroyWindow(HWND hwnd) {
   if (l.active == hwnd) l.active = nullptr;
   if (l.leaveTrack == hwnd) l.leaveTrack = nullptr;
   if (l.hoverTrack == hwnd) l.hoverTrack = nullptr;
+  if (l.ncWindow == hwnd) l.ncWindow = nullptr;
+  if (l.drag.hwnd == hwnd) l.drag = Layer::Drag{};
   SendMessage(hwnd, WM_NCDESTROY);
   Unlink(hwnd);
   r->alive = false;
@@ -446,9 +475,22 @@ BOOL ShowWindow(HWND hwnd, int command) {
   if (!r) return FALSE;
   const bool was = (r->style & WS_VISIBLE) != 0;
   const bool show = command != SW_HIDE;
+  const bool wasMaximized = (r->style & WS_MAXIMIZE) != 0;
   r->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
   if (command == SW_SHOWMINIMIZED || command == SW_MINIMIZE) r->style |= WS_MINIMIZE;
-  if (command == SW_SHOWMAXIMIZED) r->style |= WS_MAXIMIZE;
+  if (command == SW_SHOWMAXIMIZED) {
+    // A top-level window fills the screen and remembers where it was.
+    r->style |= WS_MAXIMIZE;
+    if (IsTopLevel(r) && !wasMaximized) {
+      r->restore = r->rect;
+      SetWindowPos(hwnd, nullptr, 0, 0, L().screenCx, L().screenCy, SWP_NOZORDER | SWP_NOACTIVATE);
+      if (!Record(hwnd)) return was;
+    }
+  } else if (wasMaximized && (command == SW_RESTORE || command == SW_SHOWNORMAL) && !r->restore.IsRectEmpty()) {
+    const CRect back = r->restore;
+    SetWindowPos(hwnd, nullptr, back.left, back.top, back.Width(), back.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!Record(hwnd)) return was;
+  }
   if (was != show) {
     SendMessage(hwnd, WM_SHOWWINDOW, show, 0);
     if (!Record(hwnd)) return was;
@@ -1101,6 +1143,9 @@ void ResetWindowLayer() {
   l.pending = nullptr;
   l.quit = false;
   l.leaveTrack = l.hoverTrack = nullptr;
+  l.ncWindow = nullptr;
+  l.ncPressed = 0;
+  l.drag = Layer::Drag{};
   l.records.clear();
   l.live.clear();
   l.topLevel.clear();
@@ -1108,6 +1153,30 @@ void ResetWindowLayer() {
   ResetCursorsAndClipboard();
   Input::Reset();
 }
+
+namespace {
+// The system menu of a window: its commands as its style allows them; the
+// one picked comes back as WM_SYSCOMMAND.
+void ShowSystemMenu(HWND hwnd) {
+  HWND__* r = Record(hwnd);
+  if (!r || !(r->style & WS_SYSMENU)) return;
+  const bool maximized = (r->style & WS_MAXIMIZE) != 0, boxes = (r->style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING | (maximized ? 0 : MF_GRAYED), SC_RESTORE, "&Restaurer");
+  AppendMenu(menu, MF_STRING | (maximized ? MF_GRAYED : 0), SC_MOVE, "&Déplacer"_w);
+  AppendMenu(menu, MF_STRING | ((r->style & WS_THICKFRAME) && !maximized ? 0 : MF_GRAYED), SC_SIZE, "&Taille");
+  if (boxes) {
+    AppendMenu(menu, MF_STRING | ((r->style & WS_MINIMIZEBOX) ? 0 : MF_GRAYED), SC_MINIMIZE, "Réd&uire"_w);
+    AppendMenu(menu, MF_STRING | ((r->style & WS_MAXIMIZEBOX) && !maximized ? 0 : MF_GRAYED), SC_MAXIMIZE, "&Agrandir");
+  }
+  AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(menu, MF_STRING | MF_DEFAULT, SC_CLOSE, "&Fermer\tAlt+F4");
+  const CRect w = r->rect;
+  const UINT command = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, w.left, w.top + kCaption, 0, hwnd, nullptr));
+  DestroyMenu(menu);
+  if (command && Record(hwnd)) SendMessage(hwnd, WM_SYSCOMMAND, command, 0);
+}
+}  // namespace
 
 // Default handling of the messages every window gets.
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -1161,6 +1230,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       c.OffsetRect(o.x, o.y);
       if (c.PtInRect(p)) return HTCLIENT;
       CRect in = windowlayer::NonClientInsets(r->style, r->exStyle);
+      const POINT inWindow{p.x - w.left, p.y - w.top};
+      for (int part : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON, HTSYSMENU})
+        if (windowlayer::CaptionPart(hwnd, part).PtInRect(inWindow)) return part;
       if ((r->style & WS_CAPTION) == WS_CAPTION && p.y < w.top + in.top && p.y >= w.top + in.left) return HTCAPTION;
       if (r->style & WS_THICKFRAME) {
         const bool left = p.x < w.left + 4, right = p.x >= w.right - 4, top = p.y < w.top + 4, bottom = p.y >= w.bottom - 4;
@@ -1205,7 +1277,70 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (r->parent) return SendMessage(r->parent, message, wParam, lParam);
       return 0;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == 0xF060) SendMessage(hwnd, WM_CLOSE);
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE); break;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+        case SC_KEYMENU: ShowSystemMenu(hwnd); break;
+        default: break;
+      }
+      return 0;
+    case WM_SYSKEYDOWN: {
+      // Alt+F4 closes and Alt+Space opens the system menu of the top window.
+      HWND top = GetAncestorTopLevel(hwnd);
+      if (wParam == VK_F4 && (GetKeyState(VK_MENU) < 0)) SendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+      if (wParam == VK_SPACE && (GetKeyState(VK_MENU) < 0)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+      return 0;
+    }
+    case WM_SETICON: {
+      HICON__*& slot = wParam ? r->bigIcon : r->smallIcon;
+      HICON__* previous = slot;
+      slot = reinterpret_cast<HICON__*>(lParam);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON: return reinterpret_cast<LRESULT>(wParam ? r->bigIcon : (r->smallIcon ? r->smallIcon : r->bigIcon));
+    case WM_NCLBUTTONDOWN: {
+      const int hit = static_cast<int>(wParam);
+      HWND top = GetAncestorTopLevel(hwnd);
+      if (GetActiveWindow() != top) SetActiveWindow(top);
+      Layer& l = L();
+      if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON) {
+        l.ncWindow = hwnd;
+        l.ncPressed = hit;
+        return 0;
+      }
+      if (hit == HTSYSMENU) {
+        ShowSystemMenu(hwnd);
+        return 0;
+      }
+      const bool sizing = hit >= HTLEFT && hit <= HTBOTTOMRIGHT && (r->style & WS_THICKFRAME) && !(r->style & WS_MAXIMIZE);
+      if ((hit == HTCAPTION && !(r->style & WS_MAXIMIZE)) || sizing) {
+        // The frame follows the mouse until the button is let go.
+        l.drag.hwnd = hwnd;
+        l.drag.hit = hit;
+        l.drag.start = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        l.drag.rect = r->rect;
+        SendMessage(hwnd, WM_ENTERSIZEMOVE);
+      }
+      return 0;
+    }
+    case WM_NCLBUTTONUP: {
+      Layer& l = L();
+      const int pressed = l.ncWindow == hwnd ? l.ncPressed : 0;
+      l.ncWindow = nullptr;
+      l.ncPressed = 0;
+      if (!pressed || pressed != static_cast<int>(wParam)) return 0;
+      const UINT command = pressed == HTCLOSE ? SC_CLOSE : pressed == HTMINBUTTON ? SC_MINIMIZE
+                           : (r->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE;
+      SendMessage(hwnd, WM_SYSCOMMAND, command, lParam);
+      return 0;
+    }
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == HTCAPTION && (r->style & WS_MAXIMIZEBOX) && !(r->style & WS_CHILD))
+        SendMessage(hwnd, WM_SYSCOMMAND, (r->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+      else if (wParam == HTSYSMENU)
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
       return 0;
     default: return 0;
   }
@@ -1256,9 +1391,28 @@ HWND MouseTargetAt(POINT screen, LRESULT* hitOut) {
   HWND top = GetAncestorTopLevel(target);
   if (!IsWindowEnabled(top) || !IsWindowEnabled(target)) return nullptr;
   LRESULT hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
-  // Transparent windows (plain statics) let the point through to their parent.
-  while (hit == HTTRANSPARENT && Record(target)->parent) {
-    target = Record(target)->parent;
+  // Transparent windows (plain statics, group boxes) let the point through
+  // to the sibling under them, or else to their parent.
+  while (hit == HTTRANSPARENT && Record(target) && Record(target)->parent) {
+    HWND parent = Record(target)->parent;
+    const POINT o = windowlayer::ClientOrigin(parent);
+    const POINT inParent{screen.x - o.x, screen.y - o.y};
+    const std::vector<HWND>& siblings = parent->children;
+    auto at = std::find(siblings.begin(), siblings.end(), target);
+    HWND below = nullptr;
+    for (auto it = at == siblings.end() ? at : at + 1; it != siblings.end(); ++it) {
+      HWND c = *it;
+      if (c->alive && (c->style & WS_VISIBLE) && CRect(c->rect).PtInRect(inParent)) {
+        below = c;
+        break;
+      }
+    }
+    if (below && !(below->style & WS_DISABLED)) {
+      const POINT bo = windowlayer::ClientOrigin(below);
+      target = HitTestChildren(below, POINT{screen.x - bo.x, screen.y - bo.y});
+    } else {
+      target = parent;
+    }
     hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
   }
   *hitOut = hit;
@@ -1277,9 +1431,57 @@ void FollowTracking(HWND under, LRESULT hit) {
   if (l.hoverTrack && under == l.hoverTrack) l.hoverDue = Clock::TickCount() + l.hoverTime;
 }
 
+// A frame being dragged takes every mouse message until the button is up.
+bool FollowDrag(UINT message, POINT screen) {
+  Layer& l = L();
+  if (!l.drag.hwnd) return false;
+  HWND h = l.drag.hwnd;
+  if (!Record(h)) {
+    l.drag = Layer::Drag{};
+    return false;
+  }
+  const int dx = screen.x - l.drag.start.x, dy = screen.y - l.drag.start.y;
+  CRect r = l.drag.rect;
+  switch (l.drag.hit) {
+    case HTCAPTION: r.OffsetRect(dx, dy); break;
+    case HTLEFT: r.left += dx; break;
+    case HTRIGHT: r.right += dx; break;
+    case HTTOP: r.top += dy; break;
+    case HTBOTTOM: r.bottom += dy; break;
+    case HTTOPLEFT: r.left += dx; r.top += dy; break;
+    case HTTOPRIGHT: r.right += dx; r.top += dy; break;
+    case HTBOTTOMLEFT: r.left += dx; r.bottom += dy; break;
+    case HTBOTTOMRIGHT: r.right += dx; r.bottom += dy; break;
+    default: break;
+  }
+  if (message == WM_MOUSEMOVE || message == WM_LBUTTONUP) {
+    // A left or top edge that meets the smallest size stops there.
+    MINMAXINFO mmi{};
+    mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    mmi.ptMaxTrackSize = POINT{l.virtualScreen.Width() * 4, l.virtualScreen.Height() * 4};
+    if (l.drag.hit != HTCAPTION) SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    if (r.Width() < mmi.ptMinTrackSize.x) {
+      if (l.drag.hit == HTLEFT || l.drag.hit == HTTOPLEFT || l.drag.hit == HTBOTTOMLEFT) r.left = r.right - mmi.ptMinTrackSize.x;
+      else r.right = r.left + mmi.ptMinTrackSize.x;
+    }
+    if (r.Height() < mmi.ptMinTrackSize.y) {
+      if (l.drag.hit == HTTOP || l.drag.hit == HTTOPLEFT || l.drag.hit == HTTOPRIGHT) r.top = r.bottom - mmi.ptMinTrackSize.y;
+      else r.bottom = r.top + mmi.ptMinTrackSize.y;
+    }
+    if (r != CRect(Record(h)->rect)) SetWindowPos(h, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (message == WM_LBUTTONUP || message == WM_RBUTTONDOWN) {
+    l.drag = Layer::Drag{};
+    if (Record(h)) SendMessage(h, WM_EXITSIZEMOVE);
+  }
+  PumpWaitingMessages();
+  return true;
+}
+
 void PostMouse(UINT message, POINT screen) {
   g_cursor = screen;
   L().last.pt = screen;
+  if (FollowDrag(message, screen)) return;
   LRESULT hit = HTNOWHERE;
   HWND under = MouseTargetAt(screen, &hit);
   FollowTracking(under, hit);
@@ -1293,6 +1495,18 @@ void PostMouse(UINT message, POINT screen) {
     HWND top = GetAncestorTopLevel(target);
     SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, message));
     if (hit != HTCLIENT) {
+      // The frame's own messages: caption, buttons, borders.
+      UINT nc = 0;
+      switch (message) {
+        case WM_MOUSEMOVE: nc = WM_NCMOUSEMOVE; break;
+        case WM_LBUTTONDOWN: nc = WM_NCLBUTTONDOWN; break;
+        case WM_LBUTTONUP: nc = WM_NCLBUTTONUP; break;
+        case WM_LBUTTONDBLCLK: nc = WM_NCLBUTTONDBLCLK; break;
+        case WM_RBUTTONDOWN: nc = WM_NCRBUTTONDOWN; break;
+        case WM_RBUTTONUP: nc = WM_NCRBUTTONUP; break;
+        default: break;
+      }
+      if (nc && hit != HTNOWHERE && hit != HTERROR) PostMessage(target, nc, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
       PumpWaitingMessages();
       return;
     }

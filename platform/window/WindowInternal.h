@@ -7,6 +7,7 @@
 #include "platform/window/Window.h"
 
 class CWnd;
+struct HICON__;
 
 // State that a window class keeps for each of its windows (a control's
 // items, check state, selection ...).
@@ -48,6 +49,10 @@ struct HWND__ {
   // Modal state.
   bool modalEnded = false;
   INT_PTR modalResult = 0;
+  // Caption icons (WM_SETICON) and the place a maximized window goes back to.
+  HICON__* smallIcon = nullptr;
+  HICON__* bigIcon = nullptr;
+  CRect restore;
   std::unique_ptr<ClassData> data;
 };
 
@@ -67,6 +72,11 @@ CRect ClientInWindow(HWND hwnd);
 POINT ClientOrigin(HWND hwnd);
 // The standard classes and the dialog class are registered once.
 void EnsureStandardClasses();
+// The parts of a caption: the rectangle of HTCLOSE, HTMAXBUTTON, HTMINBUTTON
+// or HTSYSMENU in window coordinates, empty when the window has none.
+CRect CaptionPart(HWND hwnd, int part);
+// The caption button held down by the mouse (0: none), for its drawing.
+int PressedCaptionButton(HWND hwnd);
 // The common controls' classes, registered with the standard ones.
 void EnsureCommonControlClasses();
 // The object waiting to be attached to the next window created.

@@ -24,6 +24,7 @@
 
 class CWnd;
 class CDC;
+struct HICON__;
 
 // A window class or resource that could not be made.
 class CResourceException : public CException {
@@ -199,6 +200,11 @@ class CWnd : public CCmdTarget {
   // A message box owned by this window, through the user of the process.
   int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
 
+  // The caption's icons: big (TRUE) or small; answers the one replaced.
+  HICON__* SetIcon(HICON__* icon, BOOL big) {
+    return reinterpret_cast<HICON__*>(SendMessage(WM_SETICON, big, reinterpret_cast<LPARAM>(icon)));
+  }
+  HICON__* GetIcon(BOOL big) const { return reinterpret_cast<HICON__*>(SendMessage(WM_GETICON, big)); }
   void SetFont(CFont* font, BOOL redraw = TRUE);
   CFont* GetFont() const;
 

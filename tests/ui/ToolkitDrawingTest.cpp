@@ -137,8 +137,10 @@ struct BannerCase {
 };
 
 TEST_F(Toolkit, TheBannerPlacesItsIconByTheTable) {
-  Image picture;
-  picture.Create(16, 16, RGB(255, 0, 0));
+  // The banner's own icon, a module resource of 16 by 16.
+  HICON flag = LoadIcon(AfxGetResourceHandle(), 5663);
+  ASSERT_TRUE(flag);
+  ASSERT_EQ(GetIconSize(flag), CSize(16, 16));
   const BannerCase cases[] = {
       {BANNER_TOP, 0x05, CRect(0, 0, 200, 40), 5, 12, CRect(21, 0, 200, 40)},
       {BANNER_TOP, 0x0A, CRect(0, 0, 200, 40), 179, 1, CRect(0, 0, 179, 40)},
@@ -150,7 +152,8 @@ TEST_F(Toolkit, TheBannerPlacesItsIconByTheTable) {
   };
   for (const BannerCase& c : cases) {
     CWndBanner banner;
-    ASSERT_TRUE(banner.SetIcon(CreateIconFromImage(picture)));
+    ASSERT_TRUE(banner.SetIcon(flag));
+    banner.m_iconOwned = false;
     banner.m_position = c.position;
     banner.m_iconPosition = c.icon;
     DrawRecorder r;
@@ -328,9 +331,8 @@ class SampleTitled : public CMyDialog {
     band.m_font.lfHeight = -14;
     band.m_font.lfWeight = FW_BOLD;
     band.m_caption = m_banner.m_title;
-    Image picture;
-    picture.Create(16, 16, RGB(255, 255, 0));
-    band.SetIcon(CreateIconFromImage(picture));
+    band.SetIcon(LoadIcon(AfxGetResourceHandle(), 5663));
+    band.m_iconOwned = false;
     return TRUE;
   }
   CWndBanner band;
