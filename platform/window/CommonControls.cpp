@@ -884,7 +884,10 @@ LRESULT TreeProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case TVM_GETITEMRECT: {
       auto* r = reinterpret_cast<RECT*>(lParam);
       if (!r) return FALSE;
-      TREEITEM* t = item(static_cast<LPARAM>(*reinterpret_cast<std::intptr_t*>(r)));
+      // The item comes in the rectangle's first bytes, as the platform passes it.
+      std::intptr_t handle = 0;
+      std::memcpy(&handle, r, sizeof handle);
+      TREEITEM* t = item(static_cast<LPARAM>(handle));
       if (!t) return FALSE;
       const int row = RowOf(d, t);
       if (row < 0) return FALSE;
@@ -1773,7 +1776,8 @@ HTREEITEM CTreeCtrl::HitTest(POINT point, UINT* flags) const {
 BOOL CTreeCtrl::GetItemRect(HTREEITEM item, RECT* rect, BOOL textOnly) const {
   if (!rect) return FALSE;
   // The platform passes the item in the rectangle it fills.
-  *reinterpret_cast<std::intptr_t*>(rect) = reinterpret_cast<std::intptr_t>(item);
+  const std::intptr_t handle = reinterpret_cast<std::intptr_t>(item);
+  std::memcpy(rect, &handle, sizeof handle);
   return static_cast<BOOL>(SendMessage(TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(rect)));
 }
 
