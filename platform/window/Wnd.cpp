@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/window/CommonControls.h"
 #include "platform/window/Controls.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/WindowInternal.h"
@@ -30,6 +31,12 @@ std::unique_ptr<CWnd> WrapperFor(HWND hwnd) {
   if (name.CompareNoCase("ListBox") == 0) return std::make_unique<CListBox>();
   if (name.CompareNoCase("ScrollBar") == 0) return std::make_unique<CScrollBar>();
   if (name.CompareNoCase("tooltips_class32") == 0) return std::make_unique<CToolTipCtrl>();
+  if (name.CompareNoCase("msctls_progress32") == 0) return std::make_unique<CProgressCtrl>();
+  if (name.CompareNoCase("msctls_updown32") == 0) return std::make_unique<CSpinButtonCtrl>();
+  if (name.CompareNoCase("SysTabControl32") == 0) return std::make_unique<CTabCtrl>();
+  if (name.CompareNoCase("SysTreeView32") == 0) return std::make_unique<CTreeCtrl>();
+  if (name.CompareNoCase("msctls_statusbar32") == 0) return std::make_unique<CStatusBarCtrl>();
+  if (name.CompareNoCase("ToolbarWindow32") == 0) return std::make_unique<CToolBarCtrl>();
   return std::make_unique<CWnd>();
 }
 
