@@ -1,10 +1,14 @@
-// Loading and classifying a race from SQLite: 5,000 competitors, two runs,
-// twenty categories, through the results table (load, run pivot, totals,
-// ranks overall and by category and sex, points), beside the raw floor of
-// the table benchmark: the same rows read with the sqlite3 C API, joined,
-// totalled and ranked with std::sort, in the same run. The counter "ratio"
-// is the results table's time over the raw time; "statements" is the
-// number of SQL statements the load sends (none per competitor).
+// Loading and classifying a race from SQLite: 5,000, 20,000 and 100,000
+// competitors, two runs, twenty categories (half of them open to both
+// sexes), through the results table (load, run pivot, totals, ranks overall
+// and by category and sex, points), beside a raw floor that does the same
+// work in the same run: "Select *" of the same two tables with the sqlite3
+// C API into typed rows, joined by competitor, totalled, ranked overall and
+// within category and sex on every time column, and the points of the
+// runs and of the race. The counter "ratio" is the results table's time
+// over the raw time (aim: 2x, and no higher at 100,000 than at 5,000);
+// "statements" is the number of SQL statements the load sends (none per
+// competitor).
 //
 // The second benchmark goes on from the classified race: five computed
 // families (best run, gaps, handicap time, intermediate times, competitor
@@ -16,7 +20,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -78,12 +84,23 @@ class RaceDatabase {
     Exec(m_db,
          "Insert Into Discipline (Code_activite, Code_entite, Code_saison, Code, Format_temps, Facteur_f) "
          "Values ('ALP', 'VSN', '2027', 'GS', '[P10]%-1m%2s.%2f', 1010)");
-    for (int c = 0; c < kCategories; ++c) {
-      const std::string year = std::to_string(1990 + c);
+    // Even years: one category open to both sexes; odd years: one category
+    // for each sex (code C<n>F and C<n>M).
+    int ordre = 0;
+    auto category = [&](const std::string& code, const std::string& year, const char* sexe) {
       Exec(m_db,
            "Insert Into Categorie (Code_activite, Code_entite, Code_saison, Code_grille, Code, Ordre, "
-           "Type, An_min, An_max, Sexe) Values ('ALP', 'VSN', '2027', 'G', 'C" + std::to_string(c) +
-               "', " + std::to_string(c + 1) + ", 'C', " + year + ", " + year + ", 'T')");
+           "Type, An_min, An_max, Sexe) Values ('ALP', 'VSN', '2027', 'G', '" + code + "', " +
+               std::to_string(++ordre) + ", 'C', " + year + ", " + year + ", '" + sexe + "')");
+    };
+    for (int c = 0; c < kCategories; ++c) {
+      const std::string year = std::to_string(1990 + c);
+      if (c % 2 == 0) {
+        category("C" + std::to_string(c), year, "T");
+      } else {
+        category("C" + std::to_string(c) + "F", year, "F");
+        category("C" + std::to_string(c) + "M", year, "M");
+      }
     }
     sqlite3_stmt* entry = nullptr;
     sqlite3_prepare_v2(m_db,
@@ -101,12 +118,13 @@ class RaceDatabase {
       const std::string code = "VSN" + std::to_string(100000 + i);
       const int c = static_cast<int>(next() % kCategories);
       const std::string nom = "NOM" + std::to_string(next() % 5000);
-      const std::string categ = "C" + std::to_string(c);
+      const char* sexe = next() % 2 ? "F" : "M";
+      const std::string categ = "C" + std::to_string(c) + (c % 2 ? sexe : "");
       sqlite3_bind_text(entry, 1, code.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_int(entry, 2, i + 1);
       sqlite3_bind_text(entry, 3, nom.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(entry, 4, "Prenom", -1, SQLITE_STATIC);
-      sqlite3_bind_text(entry, 5, next() % 2 ? "F" : "M", -1, SQLITE_STATIC);
+      sqlite3_bind_text(entry, 5, sexe, -1, SQLITE_STATIC);
       sqlite3_bind_int(entry, 6, 1990 + c);
       sqlite3_bind_text(entry, 7, categ.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(entry, 8, "Club", -1, SQLITE_STATIC);
@@ -177,94 +195,171 @@ class RaceDatabase {
   std::unique_ptr<CBase> m_base;
 };
 
-// The raw floor: the entries and their runs read with the C API, joined by
-// competitor, totalled, and ranked overall and within category and sex
-// with std::sort.
-struct RawEntry {
-  std::string code, nom, prenom, sexe, categ, club;
-  int dossard = 0, an = 0;
-  int runs[2] = {0, 0};
-  int total = 0, clt = -1, cltc = -1;
+// The raw floor. Every column of a "Select *" lands in a typed slot: its
+// kind comes from the declared type (texts, reals, the rest integers).
+struct RawTable {
+  enum Kind { kInt, kDouble, kText };
+  std::vector<std::string> names;
+  std::vector<Kind> kinds;
+  std::vector<int> slot;  // slot of each column within its kind
+  int counts[3] = {0, 0, 0};
+  std::vector<int64_t> ints;  // row-major, counts[kInt] per row
+  std::vector<double> doubles;
+  std::vector<std::string> texts;
+  std::vector<uint8_t> nulls;  // one per cell
+  int rows = 0;
+
+  int Column(const char* name) const {
+    for (size_t c = 0; c < names.size(); ++c)
+      if (names[c] == name) return static_cast<int>(c);
+    return -1;
+  }
+  int64_t Int(int row, int column) const { return ints[row * counts[kInt] + slot[column]]; }
+  const std::string& TextAt(int row, int column) const { return texts[row * counts[kText] + slot[column]]; }
 };
 
-std::string Text(sqlite3_stmt* stmt, int column) {
-  const unsigned char* t = sqlite3_column_text(stmt, column);
-  return t ? reinterpret_cast<const char*>(t) : "";
+RawTable RawSelectAll(sqlite3* db, const char* sql) {
+  RawTable t;
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  const int n = sqlite3_column_count(stmt);
+  for (int c = 0; c < n; ++c) {
+    t.names.push_back(sqlite3_column_name(stmt, c));
+    std::string type = sqlite3_column_decltype(stmt, c) ? sqlite3_column_decltype(stmt, c) : "";
+    for (char& ch : type) ch = static_cast<char>(tolower(ch));
+    RawTable::Kind kind = RawTable::kInt;
+    if (type.find("char") != std::string::npos || type.find("text") != std::string::npos)
+      kind = RawTable::kText;
+    else if (type.find("double") != std::string::npos || type.find("real") != std::string::npos)
+      kind = RawTable::kDouble;
+    t.kinds.push_back(kind);
+    t.slot.push_back(t.counts[kind]++);
+  }
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    t.ints.resize(t.ints.size() + t.counts[RawTable::kInt]);
+    t.doubles.resize(t.doubles.size() + t.counts[RawTable::kDouble]);
+    t.texts.resize(t.texts.size() + t.counts[RawTable::kText]);
+    for (int c = 0; c < n; ++c) {
+      t.nulls.push_back(sqlite3_column_type(stmt, c) == SQLITE_NULL);
+      switch (t.kinds[c]) {
+        case RawTable::kInt:
+          t.ints[t.rows * t.counts[RawTable::kInt] + t.slot[c]] = sqlite3_column_int64(stmt, c);
+          break;
+        case RawTable::kDouble:
+          t.doubles[t.rows * t.counts[RawTable::kDouble] + t.slot[c]] = sqlite3_column_double(stmt, c);
+          break;
+        case RawTable::kText: {
+          const unsigned char* text = sqlite3_column_text(stmt, c);
+          if (text) t.texts[t.rows * t.counts[RawTable::kText] + t.slot[c]].assign(reinterpret_cast<const char*>(text));
+          break;
+        }
+      }
+    }
+    ++t.rows;
+  }
+  sqlite3_finalize(stmt);
+  return t;
+}
+
+// A time's place in the ranking order: positive times first, upwards, then
+// statuses, then no time.
+int64_t TimeKey(int32_t t) {
+  if (t >= 1) return t;
+  if (t == 0) return INT64_MAX;
+  return (int64_t{1} << 40) - t;
 }
 
 size_t RawLoadAndClassify(sqlite3* db) {
-  std::vector<RawEntry> entries;
-  std::unordered_map<std::string, size_t> byCode;
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db,
-                     "Select Code_coureur, Nom, Prenom, Sexe, Categ, Club, Dossard, An From Resultat "
-                     "Where Code_evenement = 1 Order By Dossard",
-                     -1, &stmt, nullptr);
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    RawEntry& e = entries.emplace_back();
-    e.code = Text(stmt, 0);
-    e.nom = Text(stmt, 1);
-    e.prenom = Text(stmt, 2);
-    e.sexe = Text(stmt, 3);
-    e.categ = Text(stmt, 4);
-    e.club = Text(stmt, 5);
-    e.dossard = sqlite3_column_int(stmt, 6);
-    e.an = sqlite3_column_int(stmt, 7);
-  }
-  sqlite3_finalize(stmt);
-  for (size_t i = 0; i < entries.size(); ++i) byCode.emplace(entries[i].code, i);
-  sqlite3_prepare_v2(db,
-                     "Select Code_coureur, Code_manche, Tps_chrono From Resultat_Manche "
-                     "Where Code_evenement = 1",
-                     -1, &stmt, nullptr);
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    auto it = byCode.find(Text(stmt, 0));
-    const int m = sqlite3_column_int(stmt, 1);
-    if (it != byCode.end() && m >= 1 && m <= 2) entries[it->second].runs[m - 1] = sqlite3_column_int(stmt, 2);
-  }
-  sqlite3_finalize(stmt);
+  RawTable entries = RawSelectAll(db, "Select * From Resultat Where Code_evenement = 1 Order By Dossard");
+  RawTable runs = RawSelectAll(db, "Select * From Resultat_Manche Where Code_evenement = 1");
+  const int n = entries.rows;
+  const int code = entries.Column("Code_coureur"), categ = entries.Column("Categ"),
+            sexe = entries.Column("Sexe"), dossard = entries.Column("Dossard");
+  std::unordered_map<std::string, int> byCode;
+  byCode.reserve(n);
+  for (int r = 0; r < n; ++r) byCode.emplace(entries.TextAt(r, code), r);
 
-  std::vector<RawEntry*> order;
-  for (RawEntry& e : entries) {
-    e.total = 0;
-    for (int t : e.runs) {
+  // Value columns: Tps_chrono1, Tps_chrono2, Tps1, Tps2, Tps_chrono, Tps.
+  constexpr int kValues = 6;
+  std::vector<int32_t> values(static_cast<size_t>(n) * kValues, 0);
+  std::vector<int32_t> ranks(static_cast<size_t>(n) * kValues * 2, -1);
+  const int runCode = runs.Column("Code_coureur"), runNumber = runs.Column("Code_manche"),
+            runTime = runs.Column("Tps_chrono");
+  for (int r = 0; r < runs.rows; ++r) {
+    auto it = byCode.find(runs.TextAt(r, runCode));
+    const int64_t m = runs.Int(r, runNumber);
+    if (it == byCode.end() || m < 1 || m > 2) continue;
+    const int32_t t = runs.nulls[r * runs.names.size() + runTime] ? 0 : static_cast<int32_t>(runs.Int(r, runTime));
+    values[it->second * kValues + (m - 1)] = t;
+    values[it->second * kValues + 2 + (m - 1)] = t;
+  }
+  for (int r = 0; r < n; ++r) {
+    int32_t total = 0;
+    for (int m = 0; m < 2; ++m) {
+      const int32_t t = values[r * kValues + m];
       if (t < 1) {
-        e.total = t;
+        total = t;
         break;
       }
-      e.total += t;
+      total += t;
     }
-    order.push_back(&e);
+    values[r * kValues + 4] = values[r * kValues + 5] = total;
   }
-  auto rank = [](std::vector<RawEntry*>::iterator first, std::vector<RawEntry*>::iterator last, auto field) {
-    int n = 0, r = 0, previous = -1;
-    for (auto it = first; it != last; ++it) {
-      ++n;
-      if ((*it)->total < 1) r = -1;
-      else if ((*it)->total != previous) r = n, previous = (*it)->total;
-      (*it)->*field = r;
-    }
-  };
-  auto byTime = [](const RawEntry* a, const RawEntry* b) {
-    const bool at = a->total >= 1, bt = b->total >= 1;
-    if (at != bt) return at;
-    return a->total != b->total ? a->total < b->total : a->dossard > b->dossard;
-  };
-  std::sort(order.begin(), order.end(), byTime);
-  rank(order.begin(), order.end(), &RawEntry::clt);
-  std::sort(order.begin(), order.end(), [&](const RawEntry* a, const RawEntry* b) {
-    if (a->categ != b->categ) return a->categ < b->categ;
-    if (a->sexe != b->sexe) return a->sexe < b->sexe;
-    return byTime(a, b);
-  });
-  for (auto first = order.begin(); first != order.end();) {
-    auto last = std::find_if(first, order.end(), [&](const RawEntry* e) {
-      return e->categ != (*first)->categ || e->sexe != (*first)->sexe;
+
+  // The category and sex group of each row.
+  std::unordered_map<std::string, int> groups;
+  std::vector<int> groupOf(n);
+  for (int r = 0; r < n; ++r)
+    groupOf[r] = groups.emplace(entries.TextAt(r, categ) + "|" + entries.TextAt(r, sexe),
+                                static_cast<int>(groups.size()))
+                     .first->second;
+
+  std::vector<int> order(n);
+  std::vector<int> counter(groups.size()), groupRank(groups.size());
+  std::vector<int32_t> previous(groups.size());
+  for (int v = 0; v < kValues; ++v) {
+    for (int r = 0; r < n; ++r) order[r] = r;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+      const int64_t ka = TimeKey(values[a * kValues + v]), kb = TimeKey(values[b * kValues + v]);
+      return ka != kb ? ka < kb : entries.Int(a, dossard) > entries.Int(b, dossard);
     });
-    rank(first, last, &RawEntry::cltc);
-    first = last;
+    std::fill(counter.begin(), counter.end(), 0);
+    std::fill(groupRank.begin(), groupRank.end(), 0);
+    std::fill(previous.begin(), previous.end(), -1);
+    int all = 0, allRank = 0;
+    int32_t allPrevious = -1;
+    for (int r : order) {
+      const int32_t t = values[r * kValues + v];
+      ++all;
+      if (t < 1) allRank = -1;
+      else if (t != allPrevious) allRank = all, allPrevious = t;
+      ranks[(r * kValues + v) * 2] = allRank;
+      const int g = groupOf[r];
+      ++counter[g];
+      if (t < 1) groupRank[g] = -1;
+      else if (t != previous[g]) groupRank[g] = counter[g], previous[g] = t;
+      ranks[(r * kValues + v) * 2 + 1] = groupRank[g];
+    }
   }
-  return entries.size();
+
+  // Points of the two runs and of the race from the best time.
+  std::vector<double> points(static_cast<size_t>(n) * 3, 0.0);
+  const int timeOf[3] = {2, 3, 5};
+  for (int k = 0; k < 3; ++k) {
+    int32_t best = 0;
+    for (int r = 0; r < n; ++r) {
+      const int32_t t = values[r * kValues + timeOf[k]];
+      if (t >= 1 && (best == 0 || t < best)) best = t;
+    }
+    if (best == 0) continue;
+    for (int r = 0; r < n; ++r) {
+      const int32_t t = values[r * kValues + timeOf[k]];
+      points[r * 3 + k] = t >= 1 ? std::round(static_cast<double>(t - best) * 1010 / best * 100) / 100 : 0;
+    }
+  }
+  benchmark::DoNotOptimize(points.data());
+  benchmark::DoNotOptimize(ranks.data());
+  return static_cast<size_t>(n);
 }
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
@@ -391,4 +486,4 @@ void BM_ComputedFamiliesAndFixing(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ComputedFamiliesAndFixing)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAndClassifyRace)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndClassifyRace)->Arg(5000)->Arg(20000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);

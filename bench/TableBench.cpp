@@ -1,9 +1,12 @@
 // The main road of the database layer on results-sized data (30 columns):
 // read from SQLite into a CSqlTable, sort and rank on two keys, write back
 // with BulkInsert. Each figure is set beside the same work done with the raw
-// sqlite3 C API and std::sort in the same run: the counter "ratio" is the
-// engine's time over the raw time (aims: read 2x, write 1.5x). The table's
-// memory per row is reported as "bytes_per_row".
+// sqlite3 C API in the same run: the counter "ratio" is the engine's time
+// over the raw time (aims: read and write 1.5x, sort and rank 2x). The raw
+// sort is the table's own heap sort run on contiguous key arrays, with the
+// ranks decided on the raw keys; "std_sort_ms" gives std::sort beside it.
+// The table's memory per row is reported as "bytes_per_row", the raw rows'
+// as "raw_bytes_per_row".
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -170,8 +173,9 @@ std::vector<RawRow> RawRead(sqlite3* db) {
   return rows;
 }
 
-// Sorts on Tps then Dossard and writes competition ranks into Clt.
-void RawSortRank(std::vector<RawRow>& rows) {
+// Sorts on Tps then Dossard and writes competition ranks into Clt, with
+// std::sort.
+void StdSortRank(std::vector<RawRow>& rows) {
   const int tps = kSlot.of[16], dossard = kSlot.of[10], clt = kSlot.of[17];
   std::vector<RawRow*> order;
   order.reserve(rows.size());
@@ -187,6 +191,79 @@ void RawSortRank(std::vector<RawRow>& rows) {
       rank = static_cast<int>(i) + 1;
     order[i]->ints[clt] = rank;
   }
+}
+
+// The table's heap sort, step for step, on an index array over contiguous
+// keys (Tps then Dossard, nulls last), the rows reordered once at the end,
+// and competition ranks into Clt decided on the raw keys.
+void HeapSortRank(std::vector<RawRow>& rows) {
+  const int tps = kSlot.of[16], dossard = kSlot.of[10], clt = kSlot.of[17];
+  const int n = static_cast<int>(rows.size());
+  struct Key {
+    int tps, dossard;
+    bool tpsNull, dossardNull;
+  };
+  std::vector<Key> keys(n);
+  for (int r = 0; r < n; ++r)
+    keys[r] = {rows[r].ints[tps], rows[r].ints[dossard], rows[r].null[16], rows[r].null[10]};
+  std::vector<int> index(n);
+  for (int r = 0; r < n; ++r) index[r] = r;
+  auto one = [](int x, int y, bool xn, bool yn, int& out) {
+    if (xn || yn) {
+      if (xn && yn) return false;
+      out = xn ? -1 : 1;
+      return true;
+    }
+    if (x == y) return false;
+    out = x < y ? 1 : -1;  // ascending
+    return true;
+  };
+  auto K = [&](int a, int b) {
+    const Key& x = keys[index[a]];
+    const Key& y = keys[index[b]];
+    int out = 0;
+    if (one(x.tps, y.tps, x.tpsNull, y.tpsNull, out)) return out;
+    if (one(x.dossard, y.dossard, x.dossardNull, y.dossardNull, out)) return out;
+    return 0;
+  };
+  auto siftDown = [&](int node, int size) {
+    while (node <= size / 2) {
+      int N = node - 1, L = 2 * node - 1, R = 2 * node;
+      if (size == 2 * node) {
+        if (K(N, L) > 0) std::swap(index[N], index[L]);
+        return;
+      }
+      if (K(N, L) > 0 && K(L, R) <= 0) {
+        std::swap(index[N], index[L]);
+        node = 2 * node;
+      } else if (K(N, R) > 0 && K(R, L) <= 0) {
+        std::swap(index[N], index[R]);
+        node = 2 * node + 1;
+      } else {
+        return;
+      }
+    }
+  };
+  for (int node = n / 2; node >= 1; --node) siftDown(node, n);
+  for (int i = n - 1; i >= 1; --i) {
+    std::swap(index[0], index[i]);
+    siftDown(1, i);
+  }
+  int rank = 1;
+  for (int i = 0; i < n; ++i) {
+    const Key& k = keys[index[i]];
+    if (i > 0) {
+      const Key& p = keys[index[i - 1]];
+      if (k.tps != p.tps || k.dossard != p.dossard || k.tpsNull != p.tpsNull ||
+          k.dossardNull != p.dossardNull)
+        rank = i + 1;
+    }
+    rows[index[i]].ints[clt] = rank;
+  }
+  std::vector<RawRow> sorted;
+  sorted.reserve(n);
+  for (int i = 0; i < n; ++i) sorted.push_back(std::move(rows[index[i]]));
+  rows.swap(sorted);
 }
 
 void RawWrite(sqlite3* db, const std::vector<RawRow>& rows) {
@@ -264,22 +341,27 @@ void BM_SortAndRank(benchmark::State& state) {
   std::unique_ptr<CSqlTable> source(base.engine.SelectTable("Select * From Resultat"));
   std::vector<RawRow> rawSource = RawRead(base.engine.GetHandle());
   const int clt = source->FindColumn("Clt");
-  double engine = 0, raw = 0;
+  double engine = 0, raw = 0, stdSort = 0;
   for (auto _ : state) {
     state.PauseTiming();
     CSqlTable table(*source, true);
     std::vector<RawRow> raws = rawSource;
+    std::vector<RawRow> stdRaws = rawSource;
     state.ResumeTiming();
     auto start = Clock::now();
     table.Rank(clt, "Tps, Dossard");
     double e = Seconds(start);
     start = Clock::now();
-    RawSortRank(raws);
+    HeapSortRank(raws);
     raw += Seconds(start);
+    start = Clock::now();
+    StdSortRank(stdRaws);
+    stdSort += Seconds(start);
     engine += e;
     state.SetIterationTime(e);
   }
   Report(state, engine, raw);
+  state.counters["std_sort_ms"] = benchmark::Counter(stdSort * 1000, benchmark::Counter::kAvgIterations);
 }
 
 void BM_WriteBulkInsert(benchmark::State& state) {
@@ -307,6 +389,6 @@ void BM_WriteBulkInsert(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReadIntoTable)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortAndRank)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteBulkInsert)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIntoTable)->Arg(5000)->Arg(20000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortAndRank)->Arg(5000)->Arg(20000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteBulkInsert)->Arg(5000)->Arg(20000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
