@@ -2,6 +2,7 @@
 // from the birth year, the narrowing to one category, sex or distance, and
 // the category order columns.
 #include <memory>
+#include <vector>
 
 #include "frame/Base.h"
 #include "frame/LoaderText.h"
@@ -13,14 +14,34 @@
 
 namespace {
 
+// The category rows as the row loops read them, read once.
+struct CategoryRow {
+  CString code, sexe;
+  int32_t anMin, anMax, ordre;
+};
+
+std::vector<CategoryRow> ReadCategories(const CSqlTable* categories) {
+  std::vector<CategoryRow> rows;
+  if (!categories) return rows;
+  const int code = categories->FindColumn("Code"), sexe = categories->FindColumn("Sexe"),
+            anMin = categories->FindColumn("An_min"), anMax = categories->FindColumn("An_max"),
+            ordre = categories->FindColumn("Ordre");
+  rows.reserve(categories->GetNbRows());
+  for (int c = 0; c < categories->GetNbRows(); ++c)
+    rows.push_back({categories->GetStringAt(code, c), categories->GetStringAt(sexe, c),
+                    categories->GetLongAt(anMin, c), categories->GetLongAt(anMax, c),
+                    categories->GetLongAt(ordre, c)});
+  return rows;
+}
+
 // The first category of the table holding the year whose sex fits: a
 // category for one sex takes only that sex.
-int FindCategoryByYear(const CSqlTable& categories, int32_t an, const CString& sexe) {
-  for (int c = 0; c < categories.GetNbRows(); ++c) {
-    const CString categorieSexe = categories.GetString("Sexe", c);
+int FindCategoryByYear(const std::vector<CategoryRow>& categories, int32_t an, const CString& sexe) {
+  for (size_t c = 0; c < categories.size(); ++c) {
+    const CString& categorieSexe = categories[c].sexe;
     if (categorieSexe == "M" && sexe != "M") continue;
     if (categorieSexe == "F" && sexe != "F") continue;
-    if (categories.GetLong("An_min", c) <= an && an <= categories.GetLong("An_max", c)) return c;
+    if (categories[c].anMin <= an && an <= categories[c].anMax) return static_cast<int>(c);
   }
   return -1;
 }
@@ -62,13 +83,15 @@ void CSqlTableChrono::SetCategFromAn() {
     m_base->LoadCategoriesTypeCEpreuve(epreuve->GetRecord());
   const int an = FindColumn("An");
   const int sexe = FindColumn("Sexe");
+  const int categColumn = FindColumn("Categ");
+  const std::vector<CategoryRow> grid = ReadCategories(categories);
   for (int row = 0; row < GetNbRows(); ++row) {
     CString categ = "???";
     if (categories && !IsNullAt(an, row)) {
-      int c = FindCategoryByYear(*categories, GetLongAt(an, row), GetStringAt(sexe, row));
-      if (c >= 0) categ = categories->GetString("Code", c);
+      int c = FindCategoryByYear(grid, GetLongAt(an, row), GetStringAt(sexe, row));
+      if (c >= 0) categ = grid[c].code;
     }
-    SetString("Categ", row, categ);
+    SetStringAt(categColumn, row, categ);
   }
 }
 
@@ -112,17 +135,17 @@ void CSqlTableChrono::ApplyCategFilter() {
 void CSqlTableChrono::AddOrderCateg() {
   if (FindColumn("OrderCateg") >= 0) return;
   const int column = AddColumn(new CSqlField(new CSqlChar(12), "OrderCateg"));
-  CSqlTable* categories = GetCategorieBase();
+  const std::vector<CategoryRow> grid = ReadCategories(GetCategorieBase());
+  const int categColumn = FindColumn("Categ");
+  const int sexeColumn = FindColumn("Sexe");
   for (int row = 0; row < GetNbRows(); ++row) {
     SetNullAt(column, row);
-    const CString categ = GetString("Categ", row);
-    const CString sexe = GetString("Sexe", row);
-    for (int c = 0; categories && c < categories->GetNbRows(); ++c) {
-      const CString categorieSexe = categories->GetString("Sexe", c);
-      if (categories->GetString("Code", c) != categ) continue;
-      if (categorieSexe != "T" && categorieSexe != sexe) continue;
-      SetStringAt(column, row,
-                  FormatInt("%#02d", categories->GetLong("Ordre", c)) + "-" + categ);
+    const CString categ = GetStringAt(categColumn, row);
+    const CString sexe = GetStringAt(sexeColumn, row);
+    for (const CategoryRow& c : grid) {
+      if (c.code != categ) continue;
+      if (c.sexe != "T" && c.sexe != sexe) continue;
+      SetStringAt(column, row, FormatInt("%#02d", c.ordre) + "-" + categ);
       break;
     }
   }
@@ -131,15 +154,16 @@ void CSqlTableChrono::AddOrderCateg() {
 void CSqlTableChrono::AddOrderCategSexe() {
   if (FindColumn("OrderCategSexe") >= 0) return;
   const int column = AddColumn(new CSqlField(new CSqlChar(14), "OrderCategSexe"));
-  CSqlTable* categories = GetCategorieBase();
+  const std::vector<CategoryRow> grid = ReadCategories(GetCategorieBase());
+  const int categColumn = FindColumn("Categ");
+  const int sexeColumn = FindColumn("Sexe");
   for (int row = 0; row < GetNbRows(); ++row) {
     SetNullAt(column, row);
-    const CString categ = GetString("Categ", row);
-    for (int c = 0; categories && c < categories->GetNbRows(); ++c) {
-      if (categories->GetString("Code", c) != categ) continue;
+    const CString categ = GetStringAt(categColumn, row);
+    for (const CategoryRow& c : grid) {
+      if (c.code != categ) continue;
       SetStringAt(column, row,
-                  FormatInt("%#02d", categories->GetLong("Ordre", c)) + "-" + categ + "/" +
-                      GetString("Sexe", row));
+                  FormatInt("%#02d", c.ordre) + "-" + categ + "/" + GetStringAt(sexeColumn, row));
       break;
     }
   }

@@ -2,6 +2,7 @@
 // and within category and sex, points; and the start orders of the runs.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
@@ -29,10 +30,44 @@ int32_t CSqlTableChrono::ApplyRunPenalty(int32_t rawTime, int32_t penalty) {
   return static_cast<int32_t>(std::clamp<int64_t>(time, 1, INT32_MAX));
 }
 
-int32_t CSqlTableChrono::ComputeTotalChrono(int row, int nbManches) {
-  int32_t total = 0;
+struct CSqlTableChrono::RunColumns {
+  int nbManches = 0;
+  // Indexed by run number, 1 to nbManches.
+  std::vector<int> tpsChrono, tps, rang;
+  int totalChrono = -1, total = -1;
+  // The two runs of a jump, found whatever the run count.
+  int sautChrono1 = -1, sautChrono2 = -1, sautTps1 = -1, sautTps2 = -1;
+};
+
+CSqlTableChrono::RunColumns CSqlTableChrono::FindRunColumns(int nbManches) const {
+  RunColumns c;
+  c.nbManches = nbManches;
+  const int size = std::max(nbManches, 0) + 1;
+  c.tpsChrono.assign(size, -1);
+  c.tps.assign(size, -1);
+  c.rang.assign(size, -1);
   for (int n = 1; n <= nbManches; ++n) {
-    const int column = FindColumn(Run("Tps_chrono", n));
+    c.tpsChrono[n] = FindColumn(Run("Tps_chrono", n));
+    c.tps[n] = FindColumn(Run("Tps", n));
+    c.rang[n] = FindColumn(Run("Rang", n));
+  }
+  c.totalChrono = FindColumn("Tps_chrono");
+  c.total = FindColumn("Tps");
+  c.sautChrono1 = FindColumn("Tps_chrono1");
+  c.sautChrono2 = FindColumn("Tps_chrono2");
+  c.sautTps1 = FindColumn("Tps1");
+  c.sautTps2 = FindColumn("Tps2");
+  return c;
+}
+
+int32_t CSqlTableChrono::ComputeTotalChrono(int row, int nbManches) {
+  return ComputeTotalChrono(row, FindRunColumns(nbManches));
+}
+
+int32_t CSqlTableChrono::ComputeTotalChrono(int row, const RunColumns& columns) {
+  int32_t total = 0;
+  for (int n = 1; n <= columns.nbManches; ++n) {
+    const int column = columns.tpsChrono[n];
     int32_t t = TimeAt(*this, column, row);
     if (t >= 1) {
       total = AddTimes(total, t);
@@ -40,7 +75,7 @@ int32_t CSqlTableChrono::ComputeTotalChrono(int row, int nbManches) {
     }
     if (t == 0 && n > 1) {
       // Not in the start list of that run: not qualified for it.
-      const int rang = FindColumn(Run("Rang", n));
+      const int rang = columns.rang[n];
       if (IsNullAt(rang, row) || GetLongAt(rang, row) < 1) {
         t = ChronoNq;
         SetLongAt(column, row, t);
@@ -49,14 +84,18 @@ int32_t CSqlTableChrono::ComputeTotalChrono(int row, int nbManches) {
     total = t;
     break;
   }
-  SetLong("Tps_chrono", row, total);
+  SetLongAt(columns.totalChrono, row, total);
   return total;
 }
 
 int32_t CSqlTableChrono::ComputeCumulTimeChallenge(int row, int nbManches) {
+  return ComputeCumulTimeChallenge(row, FindRunColumns(nbManches));
+}
+
+int32_t CSqlTableChrono::ComputeCumulTimeChallenge(int row, const RunColumns& columns) {
   int32_t total = 0;
-  for (int n = 1; n <= nbManches; ++n) {
-    const int32_t t = TimeAt(*this, FindColumn(Run("Tps", n)), row);
+  for (int n = 1; n <= columns.nbManches; ++n) {
+    const int32_t t = TimeAt(*this, columns.tps[n], row);
     if (t >= 1) {
       total = AddTimes(total, t);
     } else {
@@ -64,19 +103,23 @@ int32_t CSqlTableChrono::ComputeCumulTimeChallenge(int row, int nbManches) {
       break;
     }
   }
-  SetLong("Tps", row, total);
+  SetLongAt(columns.total, row, total);
   return total;
 }
 
 int32_t CSqlTableChrono::ComputeCumulTimeSaut(int row, int nbManches) {
-  const int32_t r = TimeAt(*this, FindColumn("Tps_chrono1"), row);
-  SetLong("Tps1", row, r);
-  if (nbManches == 1) {
-    SetLong("Tps", row, r);
+  return ComputeCumulTimeSaut(row, FindRunColumns(nbManches));
+}
+
+int32_t CSqlTableChrono::ComputeCumulTimeSaut(int row, const RunColumns& columns) {
+  const int32_t r = TimeAt(*this, columns.sautChrono1, row);
+  SetLongAt(columns.sautTps1, row, r);
+  if (columns.nbManches == 1) {
+    SetLongAt(columns.total, row, r);
     return r;
   }
-  const int32_t c = TimeAt(*this, FindColumn("Tps_chrono2"), row);
-  SetLong("Tps2", row, c);
+  const int32_t c = TimeAt(*this, columns.sautChrono2, row);
+  SetLongAt(columns.sautTps2, row, c);
   int32_t total;
   if (r >= 1 && c >= 1)
     total = AddTimes(r, c);
@@ -86,19 +129,24 @@ int32_t CSqlTableChrono::ComputeCumulTimeSaut(int row, int nbManches) {
     total = AddTimes(c, 100000);
   else
     total = r;
-  SetLong("Tps", row, total);
+  SetLongAt(columns.total, row, total);
   return total;
 }
 
 int32_t CSqlTableChrono::ComputeCumulTimeRow(int row, int nbManches, const CString& activite) {
-  if (activite == "CHA-CMB") return ComputeCumulTimeChallenge(row, nbManches);
-  if (activite == "SAUT") return ComputeCumulTimeSaut(row, nbManches);
+  return ComputeCumulTimeRow(row, FindRunColumns(nbManches), activite);
+}
+
+int32_t CSqlTableChrono::ComputeCumulTimeRow(int row, const RunColumns& columns,
+                                             const CString& activite) {
+  if (activite == "CHA-CMB") return ComputeCumulTimeChallenge(row, columns);
+  if (activite == "SAUT") return ComputeCumulTimeSaut(row, columns);
   int32_t total = 0;
   bool summing = true;
-  for (int n = 1; n <= nbManches; ++n) {
-    int32_t d = TimeAt(*this, FindColumn(Run("Tps_chrono", n)), row);
+  for (int n = 1; n <= columns.nbManches; ++n) {
+    int32_t d = TimeAt(*this, columns.tpsChrono[n], row);
     d = ApplyRunPenalty(d, GetPenalite(row, n));
-    SetLong(Run("Tps", n), row, d);
+    SetLongAt(columns.tps[n], row, d);
     if (!summing) continue;
     if (d >= 1) {
       total = AddTimes(total, d);
@@ -107,14 +155,14 @@ int32_t CSqlTableChrono::ComputeCumulTimeRow(int row, int nbManches, const CStri
       summing = false;
     }
   }
-  SetLong("Tps", row, total);
+  SetLongAt(columns.total, row, total);
   return total;
 }
 
 void CSqlTableChrono::ComputeCumulTimes() {
   const CString activite = GetActivite();
-  const int nbManches = GetNbManches();
-  for (int row = 0; row < GetNbRows(); ++row) ComputeCumulTimeRow(row, nbManches, activite);
+  const RunColumns columns = FindRunColumns(GetNbManches());
+  for (int row = 0; row < GetNbRows(); ++row) ComputeCumulTimeRow(row, columns, activite);
 }
 
 void CSqlTableChrono::ComputeClassement() {
@@ -129,7 +177,8 @@ void CSqlTableChrono::ComputeClassement() {
   }
   if (GetRegroupement() == "TREVO") ApplyWomenBonus();
 
-  for (int row = 0; row < GetNbRows(); ++row) ComputeTotalChrono(row, nbManches);
+  const RunColumns runColumns = FindRunColumns(nbManches);
+  for (int row = 0; row < GetNbRows(); ++row) ComputeTotalChrono(row, runColumns);
   ComputeCumulTimes();
 
   for (int n = 1; n <= nbManches; ++n) {

@@ -2,6 +2,7 @@
 // times of the current run.
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
@@ -145,11 +146,12 @@ void CSqlTableChrono::LoadInterTime(int point, int evenement, int manche) {
   const int tps = FindColumn(tpsName);
   const int clt = FindColumn(cltName);
   const int coureur = FindColumn("Code_coureur");
+  const int interTps = inter->FindColumn("Tps_chrono");
   const auto firstRows = FirstRows(*inter);
   for (int row = 0; row < GetNbRows(); ++row) {
     SetNullAt(tps, row);
     const auto found = firstRows.find(GetStringAt(coureur, row).str());
-    if (found != firstRows.end()) SetLongAt(tps, row, inter->GetLong("Tps_chrono", found->second));
+    if (found != firstRows.end()) SetLongAt(tps, row, inter->GetLongAt(interTps, found->second));
   }
   Sort(tpsName);
   int32_t previous = -1;
@@ -184,19 +186,28 @@ void CSqlTableChrono::LoadInterTimes() {
     if (FindColumn(name) < 0) AddColumn(new CSqlField(new CSqlChrono, name, format, name));
   }
   const int interCoureur = inter->FindColumn("Code_coureur");
+  const int interCode = inter->FindColumn("Code_inter");
+  const int interTps = inter->FindColumn("Tps_chrono");
   const int coureur = FindColumn("Code_coureur");
   const int single = FindColumn("Tps_inter");
+  std::vector<int> interColumns;
+  for (int i = 1; i <= m; ++i) interColumns.push_back(FindColumn("Tps_inter" + FormatInt("%-d", i)));
+  // The column of each intermediate code, found once per code.
+  std::unordered_map<std::string, int> columnOfCode;
   const auto firstRows = FirstRows(*inter);
   for (int row = 0; row < GetNbRows(); ++row) {
     if (single >= 0) SetNullAt(single, row);
-    for (int i = 1; i <= m; ++i) SetNull("Tps_inter" + FormatInt("%-d", i), row);
+    for (int column : interColumns) SetNullAt(column, row);
     const CString code = GetStringAt(coureur, row);
     const auto first = firstRows.find(code.str());
     if (first == firstRows.end()) continue;
     for (int r = first->second;
          r < inter->GetNbRows() && inter->GetStringAt(interCoureur, r) == code; ++r) {
-      const int column = FindColumn("Tps_inter" + inter->GetString("Code_inter", r));
-      if (column >= 0) SetLongAt(column, row, inter->GetLong("Tps_chrono", r));
+      const CString point = inter->GetStringAt(interCode, r);
+      auto found = columnOfCode.find(point.str());
+      if (found == columnOfCode.end())
+        found = columnOfCode.emplace(point.str(), FindColumn("Tps_inter" + point)).first;
+      if (found->second >= 0) SetLongAt(found->second, row, inter->GetLongAt(interTps, r));
     }
   }
 }

@@ -104,13 +104,16 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify) : m_base(base) {
     engine->SelectInto(this, sql, true, -1, kSqlDefaultOption);
   }
 
+  // The columns below and those of the runs come after the rows: each row
+  // gets its room for them once.
+  CSqlTable* manches = m_base->GetTable("Resultat_Manche");
+  ReserveColumns(GetNbColumns() + 5 + (manches ? nbManches * manches->GetNbColumns() : 0));
   AddColumn(new CSqlField(new CSqlLong, "Ordre"));
   AddColumn(new CSqlField(new CSqlChar(60), "Identite"));
   AddColumn(new CSqlField(new CSqlLong, "CodeReduit"));
   AddColumn(new CSqlField(new CSqlChar(3), "CodeOrigine"));
   AddColumn(new CSqlField(new CSqlChar(5), "Zendra"));
 
-  CSqlTable* manches = m_base->GetTable("Resultat_Manche");
   if (manches && engine) {
     engine->SelectInto(manches, "Select * From Resultat_Manche Where Code_evenement = " + evenement,
                        true, -1, kSqlDefaultOption);
@@ -136,11 +139,16 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify) : m_base(base) {
   const int dossardColumn = FindColumn("Dossard");
   const int reserveColumn = FindColumn("Reserve");
   const int zendraColumn = FindColumn("Zendra");
+  const int nomColumn = FindColumn("Nom");
+  const int prenomColumn = FindColumn("Prenom");
+  const int identiteColumn = FindColumn("Identite");
+  const int origineColumn = FindColumn("CodeOrigine");
+  const int reduitColumn = FindColumn("CodeReduit");
   int32_t lastBib = -1;
   for (int row = 0; row < GetNbRows(); ++row) {
-    SetIdentite(row);
+    SetIdentiteAt(row, nomColumn, prenomColumn, identiteColumn);
     const CString coureur = GetStringAt(coureurColumn, row);
-    const CString identite = GetString("Identite", row);
+    const CString identite = GetStringAt(identiteColumn, row);
     if (dossardColumn >= 0) {
       if (IsNullAt(dossardColumn, row)) {
         AddLoadMessage("Dossard non Attribué pour "_w + identite + " (" + coureur + ")");
@@ -153,7 +161,7 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify) : m_base(base) {
           lastBib = bib;
       }
     }
-    SetCodeOrigineReduit(row);
+    SetCodeOrigineReduitAt(row, coureurColumn, origineColumn, reduitColumn);
     if (reserveColumn >= 0 && !IsNullAt(reserveColumn, row))
       SetStringAt(zendraColumn, row, FormatInt("(%-d)", GetLongAt(reserveColumn, row)));
 
@@ -209,19 +217,28 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify) : m_base(base) {
 // ---- row helpers
 
 void CSqlTableChrono::SetIdentite(int row) {
-  CString identite = GetString("Nom", row) + " " + GetString("Prenom", row);
-  if (identite.GetLength() > 60) identite = identite.Left(60);
-  SetString("Identite", row, identite);
+  SetIdentiteAt(row, FindColumn("Nom"), FindColumn("Prenom"), FindColumn("Identite"));
+}
+
+void CSqlTableChrono::SetIdentiteAt(int row, int nom, int prenom, int identite) {
+  CString text = GetStringAt(nom, row) + " " + GetStringAt(prenom, row);
+  if (text.GetLength() > 60) text = text.Left(60);
+  SetStringAt(identite, row, text);
 }
 
 void CSqlTableChrono::SetCodeOrigineReduit(int row) {
-  const CString code = GetString("Code_coureur", row);
-  SetString("CodeOrigine", row, code.Left(3));
-  if (FindColumn("CodeReduit") < 0) return;
+  SetCodeOrigineReduitAt(row, FindColumn("Code_coureur"), FindColumn("CodeOrigine"),
+                         FindColumn("CodeReduit"));
+}
+
+void CSqlTableChrono::SetCodeOrigineReduitAt(int row, int coureur, int origine, int reduit) {
+  const CString code = GetStringAt(coureur, row);
+  SetStringAt(origine, row, code.Left(3));
+  if (reduit < 0) return;
   if (code.Left(3) == "EXT")
-    SetNull("CodeReduit", row);
+    SetNullAt(reduit, row);
   else
-    SetLong("CodeReduit", row, code.GetLength() > 3 ? LeadingDigits(code.GetString() + 3) : 0);
+    SetLongAt(reduit, row, code.GetLength() > 3 ? LeadingDigits(code.GetString() + 3) : 0);
 }
 
 CSqlRecord* CSqlTableChrono::GetDisciplineRecord() {

@@ -280,6 +280,16 @@ class CSqlTableChrono : public CSqlTable {
   void AddLoadMessage(const CString& line);
 
  private:
+  // The row helpers on columns found once by the caller (-1 when absent).
+  void SetIdentiteAt(int row, int nom, int prenom, int identite);
+  void SetCodeOrigineReduitAt(int row, int coureur, int origine, int reduit);
+  // The run columns of the classification, found once for all rows.
+  struct RunColumns;
+  RunColumns FindRunColumns(int nbManches) const;
+  int32_t ComputeTotalChrono(int row, const RunColumns& columns);
+  int32_t ComputeCumulTimeRow(int row, const RunColumns& columns, const CString& activite);
+  int32_t ComputeCumulTimeChallenge(int row, const RunColumns& columns);
+  int32_t ComputeCumulTimeSaut(int row, const RunColumns& columns);
   // Appends a copy of every Resultat_Manche column for the run, named and
   // labelled with the run number appended, when it is not there yet.
   void AddRunColumns(const CSqlTable& manches, const CString& run);

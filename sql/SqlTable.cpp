@@ -376,6 +376,10 @@ void CSqlTable::RemoveColumns(int position, int count) {
   for (CSqlRow* row : m_rows.Rows()) row->RemoveAt(position, count);
 }
 
+void CSqlTable::ReserveColumns(int count) {
+  for (CSqlRow* row : m_rows.Rows()) row->Reserve(count);
+}
+
 bool CSqlTable::CopyColumn(int destination, int source) {
   if (!ColumnExists(destination) || !ColumnExists(source)) return false;
   for (CSqlRow* row : m_rows.Rows()) row->GetValueAt(source)->CopyTo(*row->GetValueAt(destination));

@@ -55,6 +55,7 @@ class CSqlRow : public CObject {
   void Add(CSqlData* value) { m_cells.emplace_back(value); }
   void InsertAt(int i, CSqlData* value);
   void RemoveAt(int i, int count = 1);
+  void Reserve(int cells) { m_cells.reserve(cells > 0 ? cells : 0); }
 
   // Cell i into field i for every field of the record.
   void CopyTo(CSqlRecord& record) const;
@@ -233,6 +234,9 @@ class CSqlTable : public CObject {
   bool InsertColumns(int position, const CSqlRecord& record, const char* prefix = "",
                      const char* suffix = "");
   void RemoveColumns(int position, int count = 1);
+  // Room in every row for this many cells, so that columns added one by one
+  // do not grow each row again and again.
+  void ReserveColumns(int count);
   bool CopyColumn(int destination, int source);
   int SetColumnNull(int column);
   // The column takes a new value class (the table owns the value when true;
