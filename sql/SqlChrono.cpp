@@ -424,10 +424,30 @@ int CompareRanks(int64_t a, int64_t b) {
 
 }  // namespace
 
-int CSqlChrono::Compare(const CSqlData& other) const {
-  const int64_t a = GetLong(), b = other.GetLong();
+int CompareChronoValues(int32_t x, int32_t y) {
+  const int64_t a = x, b = y;
   if (StatusClass(a) == StatusClass(b)) return a > 0 ? Sign(a - b) : SubCode(a) - SubCode(b);
   return CompareRanks(a, b);
+}
+
+int CompareChronoInvValues(int32_t x, int32_t y) {
+  const int64_t a = x, b = y;
+  if (StatusClass(a) == StatusClass(b)) return a > 0 ? Sign(b - a) : SubCode(b) - SubCode(a);
+  return CompareRanks(a, b);
+}
+
+int CompareChronoOk0Values(int32_t x, int32_t y) {
+  const int64_t a = x, b = y;
+  if (StatusClass(a) == StatusClass(b)) return a > 0 ? Sign(a - b) : SubCode(b) - SubCode(a);
+  if (a == 0) return -1;
+  if (b == 0) return 1;
+  return CompareRanks(a, b);
+}
+
+bool ChronoFormatShowsEveryTime(const char* format) { return !format || !*format; }
+
+int CSqlChrono::Compare(const CSqlData& other) const {
+  return CompareChronoValues(GetLong(), other.GetLong());
 }
 
 // ---- variants
@@ -435,9 +455,7 @@ int CSqlChrono::Compare(const CSqlData& other) const {
 CSqlData* CSqlChronoInv::New() const { return new CSqlChronoInv(*this); }
 
 int CSqlChronoInv::Compare(const CSqlData& other) const {
-  const int64_t a = GetLong(), b = other.GetLong();
-  if (StatusClass(a) == StatusClass(b)) return a > 0 ? Sign(b - a) : SubCode(b) - SubCode(a);
-  return CompareRanks(a, b);
+  return CompareChronoInvValues(GetLong(), other.GetLong());
 }
 
 CSqlChronoOk0::CSqlChronoOk0(int32_t value) { CSqlChronoOk0::Set(value, nullptr); }
@@ -450,11 +468,7 @@ void CSqlChronoOk0::Set(int32_t value, const char*) {
 CSqlData* CSqlChronoOk0::New() const { return new CSqlChronoOk0(*this); }
 
 int CSqlChronoOk0::Compare(const CSqlData& other) const {
-  const int64_t a = GetLong(), b = other.GetLong();
-  if (StatusClass(a) == StatusClass(b)) return a > 0 ? Sign(a - b) : SubCode(b) - SubCode(a);
-  if (a == 0) return -1;
-  if (b == 0) return 1;
-  return CompareRanks(a, b);
+  return CompareChronoOk0Values(GetLong(), other.GetLong());
 }
 
 // A gap is never a status: only the empty marker of the gap computations

@@ -115,6 +115,15 @@ class CSqlChronoEcart : public CSqlChrono {
   CSqlData* New() const override;
 };
 
+// The comparisons of the race-time classes on raw values of two set cells,
+// read by sign: each class's Compare and the table's sort share them.
+int CompareChronoValues(int32_t a, int32_t b);
+int CompareChronoInvValues(int32_t a, int32_t b);
+int CompareChronoOk0Values(int32_t a, int32_t b);
+// Whether two different positive times always print apart in the format:
+// the default format shows every millisecond and any number of hours.
+bool ChronoFormatShowsEveryTime(const char* format);
+
 // The results grids' entry: "1:23,45", "1h02m03.4", a status word.
 void ParseChronoEntry(const char* text, CSqlChrono& chrono);
 // As ParseChronoEntry, the last part being whole seconds.

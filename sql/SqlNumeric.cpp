@@ -121,11 +121,13 @@ CSqlData* CSqlShort::New() const {
   return copy;
 }
 
+int CompareShortValues(int16_t a, int16_t b) { return a - b; }
+
 int CSqlShort::Compare(const CSqlData& other) const {
   bool decided;
   int r = CompareNulls(other, &decided);
   if (decided) return r;
-  return m_value - other.GetShort();
+  return CompareShortValues(m_value, other.GetShort());
 }
 
 void CSqlShort::ComputeValues(char op, int16_t a, int16_t b) {
@@ -197,12 +199,14 @@ CSqlData* CSqlLong::New() const {
   return copy;
 }
 
+// Three-way: the 32-bit difference would overflow for distant numbers.
+int CompareLongValues(int32_t a, int32_t b) { return Sign(static_cast<int64_t>(a) - b); }
+
 int CSqlLong::Compare(const CSqlData& other) const {
   bool decided;
   int r = CompareNulls(other, &decided);
   if (decided) return r;
-  // Three-way: the 32-bit difference would overflow for distant numbers.
-  return Sign(static_cast<int64_t>(m_value) - other.GetLong());
+  return CompareLongValues(m_value, other.GetLong());
 }
 
 void CSqlLong::ComputeValues(char op, int32_t a, int32_t b) {
@@ -248,13 +252,15 @@ CString& CSqlClt::GetTypeName(CString& out) const { return out = "clt"; }
 
 CSqlData* CSqlClt::New() const { return new CSqlClt(GetLong()); }
 
-int CSqlClt::Compare(const CSqlData& other) const {
-  const int64_t a = m_value, b = other.GetLong();
+int CompareRankValues(int32_t value, int32_t other) {
+  const int64_t a = value, b = other;
   if (a < 1 && b < 1) return Sign(b - a);
   if (a < 1) return 1;
   if (b < 1) return -1;
   return Sign(a - b);
 }
+
+int CSqlClt::Compare(const CSqlData& other) const { return CompareRankValues(m_value, other.GetLong()); }
 
 // ---- CSqlDouble
 
@@ -299,14 +305,17 @@ CSqlData* CSqlDouble::New() const {
   return copy;
 }
 
+int CompareDoubleValues(double a, double b) {
+  if (b < a) return 1;
+  if (b > a) return -1;
+  return 0;
+}
+
 int CSqlDouble::Compare(const CSqlData& other) const {
   bool decided;
   int r = CompareNulls(other, &decided);
   if (decided) return r;
-  const double b = other.GetDouble();
-  if (b < m_value) return 1;
-  if (b > m_value) return -1;
-  return 0;
+  return CompareDoubleValues(m_value, other.GetDouble());
 }
 
 void CSqlDouble::Compute(char op, const CSqlData& a, double b) {
@@ -362,10 +371,13 @@ CString& CSqlNote::ToString(CString& out) const { return Format(out, "%-lf"); }
 
 CSqlData* CSqlNote::New() const { return new CSqlNote(GetDouble()); }
 
-int CSqlNote::Compare(const CSqlData& other) const {
-  // Null flags are not read: an empty mark is -100000, after every mark.
-  const double a = GetDouble(), b = other.GetDouble();
+int CompareNoteValues(double a, double b) {
   if (b < a) return -1;
   if (b > a) return 1;
   return 0;
+}
+
+int CSqlNote::Compare(const CSqlData& other) const {
+  // Null flags are not read: an empty mark is -100000, after every mark.
+  return CompareNoteValues(GetDouble(), other.GetDouble());
 }

@@ -149,3 +149,13 @@ class CSqlNote : public CSqlDouble {
   // Larger marks first.
   int Compare(const CSqlData& other) const override;
 };
+
+// The comparisons of the numeric classes on raw values of two set cells,
+// read by sign: each class's Compare and the table's sort share them.
+int CompareShortValues(int16_t a, int16_t b);
+int CompareLongValues(int32_t a, int32_t b);
+// Ranks below 1 (no rank) after every rank.
+int CompareRankValues(int32_t a, int32_t b);
+int CompareDoubleValues(double a, double b);
+// Larger mark first.
+int CompareNoteValues(double a, double b);

@@ -267,9 +267,15 @@ class CSqlTable : public CObject {
   void SortAt(int column, int direction);
   // Both arrays ended by -1; direction 0 ascending, other descending.
   void HeapSortRows(const int* columns, const int* directions);
+  // The order HeapSortRows gives, as row numbers; the rows stay in place.
+  // The keys are read once into contiguous arrays and compared raw.
+  std::vector<int> SortedOrder(const int* columns, const int* directions) const;
+  // Puts the rows in the order of the row numbers (a permutation of them).
+  void ReorderRows(const std::vector<int>& order);
   void Shuffle();
   // Competition ranks of the sort keys' display texts into the target
   // column; only the rows of the filter (every row without one) count.
+  // Texts are built only where the raw values leave the answer open.
   void Rank(int target, const char* sortList, bool keepOrder = false, const char* filter = nullptr);
   // A grouping of consecutive equal keys (columns ended by -1); its number.
   int GroupBy(const int* columns);
@@ -313,9 +319,6 @@ class CSqlTable : public CObject {
   // The cell for a setter: null for an unknown column, CInvalidArgException
   // for a row out of range.
   CSqlData* CellForSet(int column, int row) const;
-  // The row comparison of the sort, over key arrays ended by -1.
-  int CompareRows(const CSqlRow* a, const CSqlRow* b, const int* columns,
-                  const int* directions) const;
 
   CString m_name;
   CString m_secondName;

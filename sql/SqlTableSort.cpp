@@ -4,7 +4,10 @@
 // keys come out decides rankings, start lists and draws elsewhere, so a
 // library sort would change results.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Random.h"
@@ -41,6 +44,314 @@ char AggregateOperator(int op) {
   }
 }
 
+
+
+// How a key column is compared: on raw values read once into a contiguous
+// array, by the comparison its value class uses; classes without a raw
+// form go through their own Compare.
+enum class KeyKind : uint8_t {
+  kInvalid,  // not a cell of every row: reading it raises, as a cell would
+  kShort,
+  kLong,
+  kRank,
+  kChrono,
+  kChronoInv,
+  kChronoOk0,
+  kDouble,
+  kNote,
+  kText,
+  kValue,
+};
+
+KeyKind KindOf(const CSqlData& value) {
+  const std::type_info& type = typeid(value);
+  if (type == typeid(CSqlLong)) return KeyKind::kLong;
+  if (type == typeid(CSqlChrono) || type == typeid(CSqlChronoEcart)) return KeyKind::kChrono;
+  if (type == typeid(CSqlClt)) return KeyKind::kRank;
+  if (type == typeid(CSqlChar) || type == typeid(CSqlVarChar) || type == typeid(CSqlText))
+    return KeyKind::kText;
+  if (type == typeid(CSqlDouble)) return KeyKind::kDouble;
+  if (type == typeid(CSqlShort)) return KeyKind::kShort;
+  if (type == typeid(CSqlNote)) return KeyKind::kNote;
+  if (type == typeid(CSqlChronoInv)) return KeyKind::kChronoInv;
+  if (type == typeid(CSqlChronoOk0)) return KeyKind::kChronoOk0;
+  return KeyKind::kValue;
+}
+
+struct SortKey {
+  KeyKind kind = KeyKind::kValue;
+  bool descending = false;
+  int column = -1;
+  std::vector<uint8_t> nulls;
+  std::vector<int32_t> ints;
+  std::vector<double> reals;
+  std::vector<const char*> texts;
+  std::vector<const CSqlData*> values;
+
+  // Both cells set: the sign of their Compare.
+  int CompareSet(int a, int b) const {
+    switch (kind) {
+      case KeyKind::kShort: return CompareShortValues(static_cast<int16_t>(ints[a]), static_cast<int16_t>(ints[b]));
+      case KeyKind::kLong: return CompareLongValues(ints[a], ints[b]);
+      case KeyKind::kRank: return CompareRankValues(ints[a], ints[b]);
+      case KeyKind::kChrono: return CompareChronoValues(ints[a], ints[b]);
+      case KeyKind::kChronoInv: return CompareChronoInvValues(ints[a], ints[b]);
+      case KeyKind::kChronoOk0: return CompareChronoOk0Values(ints[a], ints[b]);
+      case KeyKind::kDouble: return CompareDoubleValues(reals[a], reals[b]);
+      case KeyKind::kNote: return CompareNoteValues(reals[a], reals[b]);
+      case KeyKind::kText: return CompareTextBytes(texts[a], texts[b]);
+      case KeyKind::kValue: return values[a]->Compare(*values[b]);
+      case KeyKind::kInvalid: break;
+    }
+    AfxThrowInvalidArgException();
+    return 0;
+  }
+
+  // Whether the two cells hold the same raw value (both null counts).
+  bool SameRaw(int a, int b) const {
+    if (nulls[a] || nulls[b]) return nulls[a] && nulls[b];
+    switch (kind) {
+      case KeyKind::kDouble:
+      case KeyKind::kNote: return std::memcmp(&reals[a], &reals[b], sizeof(double)) == 0;
+      case KeyKind::kText: return std::strcmp(texts[a], texts[b]) == 0;
+      case KeyKind::kValue:
+      case KeyKind::kInvalid: return false;
+      default: return ints[a] == ints[b];
+    }
+  }
+};
+
+// The key columns of a sort, each read once for every row.
+class SortKeys {
+ public:
+  SortKeys(const CSqlTable& table, const int* columns, const int* directions) {
+    const std::vector<CSqlRow*>& rows = table.GetRows().Rows();
+    const int n = static_cast<int>(rows.size());
+    for (int k = 0; columns[k] != -1; ++k) {
+      SortKey& key = m_keys.emplace_back();
+      key.column = columns[k];
+      key.descending = directions[k] != 0;
+      Read(key, rows, n);
+    }
+  }
+
+  // The row comparison of the sort on original row numbers: K > 0 puts b
+  // after a; null cells come after set cells in both directions.
+  int Compare(int a, int b) const {
+    for (const SortKey& key : m_keys) {
+      const bool xNull = key.nulls[a], yNull = key.nulls[b];
+      if (xNull || yNull) {
+        if (xNull && yNull) continue;
+        return xNull ? -1 : 1;
+      }
+      const int r = key.CompareSet(a, b);
+      if (r != 0) return key.descending ? r : -r;
+    }
+    return 0;
+  }
+
+  const std::vector<SortKey>& Keys() const { return m_keys; }
+
+ private:
+  static void Read(SortKey& key, const std::vector<CSqlRow*>& rows, int n) {
+    const int c = key.column;
+    key.nulls.resize(n);
+    // One class for every cell, or the values' own Compare.
+    KeyKind kind = KeyKind::kInvalid;
+    for (int r = 0; r < n; ++r) {
+      if (c < 0 || c >= rows[r]->GetSize()) {
+        key.kind = KeyKind::kInvalid;
+        return;
+      }
+      const KeyKind cell = KindOf(*rows[r]->GetValueAt(c));
+      if (r == 0)
+        kind = cell;
+      else if (cell != kind)
+        kind = KeyKind::kValue;
+    }
+    key.kind = kind;
+    switch (kind) {
+      case KeyKind::kDouble:
+      case KeyKind::kNote: key.reals.resize(n); break;
+      case KeyKind::kText: key.texts.resize(n); break;
+      case KeyKind::kValue: key.values.resize(n); break;
+      default: key.ints.resize(n); break;
+    }
+    for (int r = 0; r < n; ++r) {
+      const CSqlData* value = rows[r]->GetValueAt(c);
+      const bool null = value->IsNull();
+      key.nulls[r] = null;
+      switch (kind) {
+        case KeyKind::kShort: key.ints[r] = null ? 0 : value->GetShort(); break;
+        case KeyKind::kDouble:
+        case KeyKind::kNote: key.reals[r] = null ? 0.0 : value->GetDouble(); break;
+        case KeyKind::kText: key.texts[r] = static_cast<const CSqlChar*>(value)->GetText(); break;
+        case KeyKind::kValue: key.values[r] = value; break;
+        default: key.ints[r] = null ? 0 : value->GetLong(); break;
+      }
+    }
+  }
+
+  std::vector<SortKey> m_keys;
+};
+
+// The heap sort, step for step, on an index array: positions count from 1
+// for the heap (row = position - 1); the result holds original row numbers
+// in their sorted order.
+std::vector<int> HeapSortIndex(const SortKeys& keys, int n) {
+  std::vector<int> index(n);
+  for (int r = 0; r < n; ++r) index[r] = r;
+  auto K = [&](int a, int b) { return keys.Compare(index[a], index[b]); };
+  auto siftDown = [&](int node, int size) {
+    while (node <= size / 2) {
+      int N = node - 1, L = 2 * node - 1, R = 2 * node;
+      if (size == 2 * node) {
+        if (K(N, L) > 0) std::swap(index[N], index[L]);
+        return;
+      }
+      if (K(N, L) > 0 && K(L, R) <= 0) {
+        std::swap(index[N], index[L]);
+        node = 2 * node;
+      } else if (K(N, R) > 0 && K(R, L) <= 0) {
+        std::swap(index[N], index[R]);
+        node = 2 * node + 1;
+      } else {
+        return;
+      }
+    }
+  };
+  for (int node = n / 2; node >= 1; --node) siftDown(node, n);
+  for (int i = n - 1; i >= 1; --i) {
+    std::swap(index[0], index[i]);
+    siftDown(1, i);
+  }
+  return index;
+}
+
+// What the raw values tell about the display texts of a rank key, so that
+// texts are built only where the answer depends on them.
+struct RankText {
+  bool plainNumber = false;  // short or long, no format: distinct values print apart, never empty
+  bool plainText = false;    // text, no format: its text is its buffer
+  bool everyTime = false;    // race time in a format that prints distinct positive times apart
+  bool mayHoldBar = true;    // its texts may hold the "|" that joins the key texts
+};
+
+RankText RankTextOf(const SortKey& key, const CSqlField& field) {
+  const char* format = field.GetFormat().IsEmpty() ? nullptr : field.GetFormat().GetString();
+  RankText t;
+  const bool barInFormat = format && std::strchr(format, '|');
+  switch (key.kind) {
+    case KeyKind::kShort:
+    case KeyKind::kLong:
+      t.plainNumber = format == nullptr;
+      t.mayHoldBar = barInFormat;
+      break;
+    case KeyKind::kChrono:
+    case KeyKind::kChronoInv:
+    case KeyKind::kChronoOk0:
+      // The gap class prints its own sign; the others share the time's text.
+      t.everyTime = field.GetValue() && typeid(*field.GetValue()) != typeid(CSqlChronoEcart) &&
+                    ChronoFormatShowsEveryTime(format);
+      t.mayHoldBar = barInFormat;
+      break;
+    case KeyKind::kRank:
+    case KeyKind::kDouble:
+    case KeyKind::kNote:
+      t.mayHoldBar = barInFormat;
+      break;
+    case KeyKind::kText:
+      t.plainText = format == nullptr;
+      t.mayHoldBar = format != nullptr;
+      if (!t.mayHoldBar) {
+        for (size_t r = 0; r < key.texts.size() && !t.mayHoldBar; ++r)
+          t.mayHoldBar = !key.nulls[r] && std::strchr(key.texts[r], '|');
+      }
+      break;
+    default: break;
+  }
+  return t;
+}
+
+// Whether two rows' key texts are equal, as the rank rule reads them: each
+// key column's display text followed by "|". Raw values decide where they
+// can: equal values print alike, and some kinds print distinct values apart.
+class RankKeyTexts {
+ public:
+  RankKeyTexts(const CSqlTable& table, const SortKeys& keys) : m_table(table), m_keys(keys.Keys()) {
+    for (const SortKey& key : m_keys) {
+      const CSqlField* field = table.GetColumn(key.column);
+      m_texts.push_back(field && key.kind != KeyKind::kInvalid ? RankTextOf(key, *field) : RankText());
+      if (m_texts.back().mayHoldBar) m_joined = true;
+    }
+    m_last.assign(m_keys.size(), Cached());
+  }
+
+  // a and b are original row numbers; atA and atB where those rows are now.
+  bool Same(int a, int b, int atA, int atB) {
+    bool raw = true;
+    for (const SortKey& key : m_keys) {
+      if (!key.SameRaw(a, b)) {
+        raw = false;
+        break;
+      }
+    }
+    if (raw) return true;
+    if (m_joined) return Joined(atA) == Joined(atB);
+    for (size_t k = 0; k < m_keys.size(); ++k) {
+      const SortKey& key = m_keys[k];
+      if (key.SameRaw(a, b)) continue;
+      const RankText& t = m_texts[k];
+      const bool aNull = key.nulls[a], bNull = key.nulls[b];
+      if (t.plainNumber) return false;
+      if (t.plainText) {
+        if (aNull || bNull) {
+          // A null text prints empty, as does a set empty buffer.
+          if (*key.texts[aNull ? b : a]) return false;
+          continue;
+        }
+        return false;
+      }
+      if (t.everyTime && !aNull && !bNull && key.ints[a] > 0 && key.ints[b] > 0) return false;
+      const CString& textA = TextAt(k, atA);
+      if (textA != TextAt(k, atB)) return false;
+    }
+    return true;
+  }
+
+ private:
+  // The last two texts built for each key: a row's text serves again when
+  // the next row is compared with it.
+  struct Cached {
+    int at[2] = {-1, -1};
+    CString text[2];
+    int next = 0;
+  };
+
+  const CString& TextAt(size_t k, int at) {
+    Cached& c = m_last[k];
+    for (int i = 0; i < 2; ++i)
+      if (c.at[i] == at) return c.text[i];
+    const int i = c.next;
+    c.next = 1 - i;
+    c.at[i] = at;
+    c.text[i] = m_table.GetStringAt(m_keys[k].column, at);
+    return c.text[i];
+  }
+
+  CString Joined(int at) const {
+    CString key;
+    for (const SortKey& k : m_keys) key += m_table.GetStringAt(k.column, at) + "|";
+    return key;
+  }
+
+  const CSqlTable& m_table;
+  const std::vector<SortKey>& m_keys;
+  std::vector<RankText> m_texts;
+  std::vector<Cached> m_last;
+  bool m_joined = false;
+};
+
 }  // namespace
 
 void CSqlTable::ParseSortList(const char* sortList, std::vector<int>& columns,
@@ -72,52 +383,23 @@ void CSqlTable::ParseSortList(const char* sortList, std::vector<int>& columns,
   directions.push_back(-1);
 }
 
-int CSqlTable::CompareRows(const CSqlRow* a, const CSqlRow* b, const int* columns,
-                           const int* directions) const {
-  for (int k = 0; columns[k] != -1; ++k) {
-    const CSqlData* x = a->GetValueAt(columns[k]);
-    const CSqlData* y = b->GetValueAt(columns[k]);
-    bool xNull = x->IsNull();
-    bool yNull = y->IsNull();
-    if (xNull || yNull) {
-      if (xNull && yNull) continue;
-      return xNull ? -1 : 1;
-    }
-    int r = x->Compare(*y);
-    if (r != 0) return directions[k] != 0 ? r : -r;
-  }
-  return 0;
+std::vector<int> CSqlTable::SortedOrder(const int* columns, const int* directions) const {
+  const int n = GetNbRows();
+  if (n < 2) return std::vector<int>(n, 0);
+  return HeapSortIndex(SortKeys(*this, columns, directions), n);
+}
+
+void CSqlTable::ReorderRows(const std::vector<int>& order) {
+  const std::vector<CSqlRow*>& rows = m_rows.Rows();
+  std::vector<CSqlRow*> sorted;
+  sorted.reserve(order.size());
+  for (int r : order) sorted.push_back(rows[r]);
+  m_rows.Reorder(std::move(sorted));
 }
 
 void CSqlTable::HeapSortRows(const int* columns, const int* directions) {
-  std::vector<CSqlRow*> rows = m_rows.Rows();
-  const int n = static_cast<int>(rows.size());
-  auto K = [&](int a, int b) { return CompareRows(rows[a], rows[b], columns, directions); };
-  // Heap positions count from 1; row = position - 1.
-  auto siftDown = [&](int node, int size) {
-    while (node <= size / 2) {
-      int N = node - 1, L = 2 * node - 1, R = 2 * node;
-      if (size == 2 * node) {
-        if (K(N, L) > 0) std::swap(rows[N], rows[L]);
-        return;
-      }
-      if (K(N, L) > 0 && K(L, R) <= 0) {
-        std::swap(rows[N], rows[L]);
-        node = 2 * node;
-      } else if (K(N, R) > 0 && K(R, L) <= 0) {
-        std::swap(rows[N], rows[R]);
-        node = 2 * node + 1;
-      } else {
-        return;
-      }
-    }
-  };
-  for (int node = n / 2; node >= 1; --node) siftDown(node, n);
-  for (int i = n - 1; i >= 1; --i) {
-    std::swap(rows[0], rows[i]);
-    siftDown(1, i);
-  }
-  m_rows.Reorder(std::move(rows));
+  if (GetNbRows() < 2) return;
+  ReorderRows(SortedOrder(columns, directions));
 }
 
 void CSqlTable::Sort(const char* sortList) {
@@ -149,21 +431,23 @@ void CSqlTable::Rank(int target, const char* sortList, bool keepOrder, const cha
     orderColumn = AddColumn(new CSqlField(new CSqlLong, "@ID_ORDER", "", "", -1));
     for (int r = 0; r < GetNbRows(); ++r) SetLongAt(orderColumn, r, r);
   }
-  HeapSortRows(columns.data(), directions.data());
+  const int n = GetNbRows();
+  const SortKeys keys(*this, columns.data(), directions.data());
+  const std::vector<int> order = n < 2 ? std::vector<int>(n, 0) : HeapSortIndex(keys, n);
+  if (n >= 2) ReorderRows(order);
   CSqlFilterArray filters;
   if (filter) ParseFilter(filter, filters);
+  RankKeyTexts texts(*this, keys);
   int counter = 0;
   int rank = 1;
-  CString previous;
-  for (int r = 0; r < GetNbRows(); ++r) {
+  int previous = -1;
+  for (int r = 0; r < n; ++r) {
     if (filter && !EvaluateFilter(r, filters)) continue;
     ++counter;
-    CString key;
-    for (size_t k = 0; columns[k] != -1; ++k) key += GetStringAt(columns[k], r) + "|";
-    if (key != previous) {
-      rank = counter;
-      previous = key;
-    }
+    // The first row's key always differs from the empty text, unless there
+    // is no key at all: rank 1 either way.
+    if (previous < 0 || !texts.Same(order[previous], order[r], previous, r)) rank = counter;
+    previous = r;
     SetLongAt(target, r, rank);
   }
   if (keepOrder) {

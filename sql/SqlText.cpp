@@ -38,10 +38,7 @@ CString& QuoteText(CString& out, bool isNull, const char* text) {
   return out;
 }
 
-int CompareBytes(const char* a, const char* b) {
-  int r = std::strcmp(a, b);  // strcmp compares as unsigned char
-  return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
+int CompareBytes(const char* a, const char* b) { return CompareTextBytes(a, b); }
 
 // The text of an operand: the buffer of a text value, else its display.
 CString OperandText(const CSqlData& value) {
@@ -64,6 +61,11 @@ bool ChooseText(char op, const CSqlData& a, const CSqlData& b, CString& chosen) 
 }
 
 }  // namespace
+
+int CompareTextBytes(const char* a, const char* b) {
+  int r = std::strcmp(a, b);  // strcmp compares as unsigned char
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
 
 // ---- CSqlChar
 

@@ -197,3 +197,7 @@ class CSqlObject : public CSqlData {
  private:
   void* m_object = nullptr;
 };
+
+// The byte comparison of the text classes (-1, 0, 1), which CSqlChar's
+// Compare and the table's sort share.
+int CompareTextBytes(const char* a, const char* b);
