@@ -188,36 +188,27 @@ void CSqlTableChrono::ComputeClassement() {
   RankColumnByName("Clt_chrono", "Tps_chrono", "", "", false);
   RankColumnByName("Clt", "Tps", "", "", false);
 
-  // Per run, each category's chrono and time ranks are taken together.
+  // Ranks within category and sex: one pass per value column over every
+  // category. The runs keep the row order unless a category open to both
+  // sexes sorts it, as ranking that category by itself would.
   if (categories) {
+    const std::vector<RankGroup> groups = CategoryGroups(*categories);
+    bool bothSexes = false;
+    const int sexeColumn = categories->FindColumn("Sexe");
+    for (int c = 0; c < categories->GetNbRows(); ++c)
+      bothSexes |= categories->GetStringAt(sexeColumn, c) == "T";
+    auto rank = [&](const CString& rankName, const CString& valueName, bool keepOrder) {
+      const int rankColumn = FindColumn(rankName);
+      const int valueColumn = FindColumn(valueName);
+      if (rankColumn >= 0 && valueColumn >= 0)
+        RankColumnInGroups(rankColumn, valueColumn, groups, keepOrder);
+    };
     for (int n = 1; n <= nbManches; ++n) {
-      for (int c = 0; c < categories->GetNbRows(); ++c) {
-        const CString code = categories->GetString("Code", c);
-        const CString sexe = categories->GetString("Sexe", c);
-        if (sexe != "T") {
-          RankColumnByName(Run("Cltc_chrono", n), Run("Tps_chrono", n), code, sexe, true);
-          RankColumnByName(Run("Cltc", n), Run("Tps", n), code, sexe, true);
-        } else {
-          for (const char* s : {"F", "M"}) {
-            RankColumnByName(Run("Cltc_chrono", n), Run("Tps_chrono", n), code, s, false);
-            RankColumnByName(Run("Cltc", n), Run("Tps", n), code, s, false);
-          }
-        }
-      }
+      rank(Run("Cltc_chrono", n), Run("Tps_chrono", n), !bothSexes);
+      rank(Run("Cltc", n), Run("Tps", n), !bothSexes);
     }
-    for (int c = 0; c < categories->GetNbRows(); ++c) {
-      const CString code = categories->GetString("Code", c);
-      const CString sexe = categories->GetString("Sexe", c);
-      if (sexe != "T") {
-        RankColumnByName("Cltc_chrono", "Tps_chrono", code, sexe, false);
-        RankColumnByName("Cltc", "Tps", code, sexe, false);
-      } else {
-        for (const char* s : {"F", "M"}) {
-          RankColumnByName("Cltc_chrono", "Tps_chrono", code, s, false);
-          RankColumnByName("Cltc", "Tps", code, s, false);
-        }
-      }
-    }
+    rank("Cltc_chrono", "Tps_chrono", false);
+    rank("Cltc", "Tps", false);
   }
 
   for (int n = 1; n <= nbManches; ++n)

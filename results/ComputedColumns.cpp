@@ -152,22 +152,11 @@ void CSqlTableChrono::RankWithinCategories(const char* rankColumn, const char* v
   if (rank < 0 || value < 0) return;
   CSqlTable* categories = GetCategorieBase();
   if (!categories) return;
-  auto rankIn = [&](const CString& code, const char* sexe) {
-    if (byPoints)
-      RankPoints(rank, value, code, sexe, false, true, 0.001);
-    else
-      RankColumn(rank, value, code, sexe, false);
-  };
-  for (int c = 0; c < categories->GetNbRows(); ++c) {
-    const CString code = categories->GetString("Code", c);
-    const CString sexe = categories->GetString("Sexe", c);
-    if (sexe == "T") {
-      rankIn(code, "F");
-      rankIn(code, "M");
-    } else {
-      rankIn(code, sexe);
-    }
-  }
+  const std::vector<RankGroup> groups = CategoryGroups(*categories);
+  if (byPoints)
+    RankPointsInGroups(rank, value, groups, false, true, 0.001);
+  else
+    RankColumnInGroups(rank, value, groups, false);
 }
 
 void CSqlTableChrono::RankFamily(const char* value, const char* rank, const char* rankCateg,

@@ -2,6 +2,9 @@
 // and a sex, and the list orders of a run and of the total.
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "frame/ActivityCodes.h"
 #include "platform/DataFormat.h"
@@ -60,11 +63,75 @@ class TextColumn {
     }
     return m_table.GetStringAt(m_column, row) == text;
   }
+  // The text Is compares.
+  CString Text(int row) const {
+    if (m_plain) {
+      const CSqlChar* value = static_cast<const CSqlChar*>(m_table.GetValueAt(m_column, row));
+      return value->IsNull() ? CString() : CString(value->GetText());
+    }
+    return m_table.GetStringAt(m_column, row);
+  }
 
  private:
   const CSqlTable& m_table;
   int m_column;
   bool m_plain = false;
+};
+
+// The rank groups each row belongs to, in group order, found once for each
+// distinct category, sex and bib parity of the rows.
+class GroupMembership {
+ public:
+  GroupMembership(const CSqlTable& table, const std::vector<CSqlTableChrono::RankGroup>& groups,
+                  bool byPoints) {
+    const TextColumn categ(table, "Categ");
+    const TextColumn sexe(table, "Sexe");
+    // "PAIR" and "IMPAIR" of the points rankings take the bib's parity.
+    bool parity = false;
+    for (const auto& g : groups) parity |= byPoints && (g.categ == "PAIR" || g.categ == "IMPAIR");
+    const int dossard = table.FindColumn("Dossard");
+    std::unordered_map<std::string, int> lists;
+    m_listOf.resize(table.GetNbRows());
+    for (int row = 0; row < table.GetNbRows(); ++row) {
+      const CString c = categ.Text(row), s = sexe.Text(row);
+      bool odd = false;
+      if (parity) {
+        // A null bib counts as 0, an even bib.
+        const int32_t bib = table.IsNullAt(dossard, row) ? 0 : table.GetLongAt(dossard, row);
+        odd = bib % 2 != 0;
+      }
+      std::string key = c.str();
+      key += '\x1f';
+      key += s.str();
+      key += '\x1f';
+      key += odd ? '1' : '0';
+      auto found = lists.find(key);
+      if (found == lists.end()) {
+        std::vector<int> list;
+        for (size_t g = 0; g < groups.size(); ++g)
+          if (Holds(groups[g], c, s, odd, byPoints)) list.push_back(static_cast<int>(g));
+        found = lists.emplace(key, static_cast<int>(m_lists.size())).first;
+        m_lists.push_back(std::move(list));
+      }
+      m_listOf[row] = found->second;
+    }
+  }
+
+  const std::vector<int>& Of(int row) const { return m_lists[m_listOf[row]]; }
+
+ private:
+  static bool Holds(const CSqlTableChrono::RankGroup& g, const CString& categ, const CString& sexe,
+                    bool odd, bool byPoints) {
+    if (byPoints && (g.categ == "PAIR" || g.categ == "IMPAIR")) {
+      if (odd == (g.categ == "PAIR")) return false;
+    } else if (!g.categ.IsEmpty() && categ != g.categ) {
+      return false;
+    }
+    return !FiltersSex(g.sexe) || sexe == g.sexe;
+  }
+
+  std::vector<int> m_listOf;
+  std::vector<std::vector<int>> m_lists;
 };
 
 // Numbers each row in its present order, so that the order can come back.
@@ -134,6 +201,104 @@ void CSqlTableChrono::RankColumn(int rankColumn, int valueColumn, const char* ca
     SetLongAt(rankColumn, row, rank);
   }
   if (keepOrder) EndKeepOrder(*this);
+}
+
+std::vector<CSqlTableChrono::RankGroup> CSqlTableChrono::CategoryGroups(const CSqlTable& categories) {
+  std::vector<RankGroup> groups;
+  const int code = categories.FindColumn("Code");
+  const int sexe = categories.FindColumn("Sexe");
+  for (int c = 0; c < categories.GetNbRows(); ++c) {
+    const CString categ = categories.GetStringAt(code, c);
+    const CString s = categories.GetStringAt(sexe, c);
+    if (s == "T") {
+      groups.push_back({categ, "F"});
+      groups.push_back({categ, "M"});
+    } else {
+      groups.push_back({categ, s});
+    }
+  }
+  return groups;
+}
+
+void CSqlTableChrono::RankColumnInGroups(int rankColumn, int valueColumn,
+                                         const std::vector<RankGroup>& groups, bool keepOrder) {
+  if (!GetColumn(rankColumn) || !GetColumn(valueColumn) || groups.empty()) return;
+  // Freestyle ranks through the table's own Rank with a filter; a rank
+  // written into its own value column changes what the next group reads.
+  if (GetActivite() == "FS" || rankColumn == valueColumn) {
+    for (const RankGroup& g : groups) RankColumn(rankColumn, valueColumn, g.categ, g.sexe, keepOrder);
+    return;
+  }
+  const int columns[] = {valueColumn, -1};
+  const int directions[] = {0, -1};
+  std::vector<int> order;
+  if (keepOrder) {
+    order = SortedOrder(columns, directions);
+  } else {
+    SortByColumn(*this, valueColumn, 0);
+    order.resize(GetNbRows());
+    for (int row = 0; row < GetNbRows(); ++row) order[row] = row;
+  }
+  const GroupMembership membership(*this, groups, false);
+  std::vector<int> n(groups.size(), 0);
+  std::vector<int32_t> rank(groups.size(), 0), previous(groups.size(), -1);
+  for (int row : order) {
+    const std::vector<int>& in = membership.Of(row);
+    if (in.empty()) continue;
+    const int32_t value = IsNullAt(valueColumn, row) ? 0 : GetLongAt(valueColumn, row);
+    for (int g : in) {
+      ++n[g];
+      if (value < 1) {
+        rank[g] = -1;
+      } else if (value != previous[g]) {
+        rank[g] = n[g];
+        previous[g] = value;
+      }
+    }
+    SetLongAt(rankColumn, row, rank[in.back()]);
+  }
+}
+
+void CSqlTableChrono::RankPointsInGroups(int rankColumn, int valueColumn,
+                                         const std::vector<RankGroup>& groups, bool keepOrder,
+                                         bool ascending, double tolerance) {
+  if (!GetColumn(rankColumn) || !GetColumn(valueColumn) || groups.empty()) return;
+  if (rankColumn == valueColumn) {
+    for (const RankGroup& g : groups)
+      RankPoints(rankColumn, valueColumn, g.categ, g.sexe, keepOrder, ascending, tolerance);
+    return;
+  }
+  const int direction = ascending ? 0 : 1;
+  const int columns[] = {valueColumn, -1};
+  const int directions[] = {direction, -1};
+  std::vector<int> order;
+  if (keepOrder) {
+    order = SortedOrder(columns, directions);
+  } else {
+    SortByColumn(*this, valueColumn, direction);
+    order.resize(GetNbRows());
+    for (int row = 0; row < GetNbRows(); ++row) order[row] = row;
+  }
+  const GroupMembership membership(*this, groups, true);
+  std::vector<int> n(groups.size(), 0);
+  std::vector<int32_t> rank(groups.size(), 0);
+  std::vector<double> previous(groups.size(), -999999.99);
+  for (int row : order) {
+    const std::vector<int>& in = membership.Of(row);
+    if (in.empty()) continue;
+    const bool null = IsNullAt(valueColumn, row);
+    const double value = null ? 0.0 : NumberAt(*this, valueColumn, row);
+    for (int g : in) {
+      ++n[g];
+      if (null) {
+        rank[g] = -1;
+      } else if (std::fabs(value - previous[g]) > tolerance) {
+        previous[g] = value;
+        rank[g] = n[g];
+      }
+    }
+    SetLongAt(rankColumn, row, rank[in.back()]);
+  }
 }
 
 void CSqlTableChrono::RankColumnByName(const char* rankColumn, const char* valueColumn,

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/CString.h"
 #include "sql/SqlTable.h"
@@ -86,6 +87,22 @@ class CSqlTableChrono : public CSqlTable {
   void SortByTps(int run);
   // Only increments the four counters.
   void CountByStatus(int& total, int& dnf, int& dsq, int& finished) const;
+  // A category text (empty: every category) and a sex text (empty, "T" or
+  // "A": both sexes) of a ranking within categories.
+  struct RankGroup {
+    CString categ;
+    CString sexe;
+  };
+  // The rankings of RankColumn (or RankPoints) for each group in turn, in
+  // one pass over the rows with a counter per group: a row of several
+  // groups keeps the rank of the last, a row of none keeps its rank cell.
+  void RankColumnInGroups(int rankColumn, int valueColumn, const std::vector<RankGroup>& groups,
+                          bool keepOrder);
+  void RankPointsInGroups(int rankColumn, int valueColumn, const std::vector<RankGroup>& groups,
+                          bool keepOrder, bool ascending, double tolerance);
+  // The groups of the race's categories, in their order: a category open
+  // to both sexes ("T") gives its women, then its men.
+  static std::vector<RankGroup> CategoryGroups(const CSqlTable& categories);
   // RankColumn by names; nothing when one of them is missing.
   void RankColumnByName(const char* rankColumn, const char* valueColumn, const char* categ,
                         const char* sexe, bool keepOrder);
