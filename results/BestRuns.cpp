@@ -18,7 +18,7 @@ int32_t Clamp32(int64_t v) {
 }
 
 // The run columns of a name, looked up once (-1 for a run the table lacks).
-std::vector<int> RunColumns(const CSqlTable& table, const char* name, int runs) {
+std::vector<int> RunColumnPositions(const CSqlTable& table, const char* name, int runs) {
   std::vector<int> columns;
   for (int n = 1; n <= runs; ++n) columns.push_back(table.FindColumn(Run(name, n)));
   return columns;
@@ -55,7 +55,7 @@ bool CSqlTableChrono::ComputeBestTime(bool recompute) {
   if (!AddFamily(*this, "@BEST_TIME") && !recompute) return false;
   const int runs = GetNbManches();
   if (runs < 1) return false;
-  const std::vector<int> tps = RunColumns(*this, "Tps", runs);
+  const std::vector<int> tps = RunColumnPositions(*this, "Tps", runs);
   const int best = FindColumn("@BEST_TIME");
   for (int row = 0; row < GetNbRows(); ++row) {
     int32_t b = 0, low = 0;
@@ -79,7 +79,7 @@ bool CSqlTableChrono::ComputeBestTime(bool recompute) {
 bool CSqlTableChrono::ComputeWorstTime() {
   if (!AddFamily(*this, "@WORST_TIME")) return false;
   const int work = AddColumn(new CSqlField(new CSqlChrono, "@WORST_TIME_WORK", GetFormat("Tps")));
-  const std::vector<int> tps = RunColumns(*this, "Tps", GetNbManches());
+  const std::vector<int> tps = RunColumnPositions(*this, "Tps", GetNbManches());
   const int worst = FindColumn("@WORST_TIME");
   for (int row = 0; row < GetNbRows(); ++row) {
     int32_t w = 0, low = 0;
@@ -110,7 +110,7 @@ bool CSqlTableChrono::ComputeWorstTime() {
 
 bool CSqlTableChrono::ComputeDiffBestWorstTime() {
   if (!AddFamily(*this, "@DIFF_BESTWORST_TIME")) return false;
-  const std::vector<int> tps = RunColumns(*this, "Tps", GetNbManches());
+  const std::vector<int> tps = RunColumnPositions(*this, "Tps", GetNbManches());
   const int diff = FindColumn("@DIFF_BESTWORST_TIME");
   for (int row = 0; row < GetNbRows(); ++row) {
     int32_t lo = 0, hi = 0;
@@ -133,7 +133,7 @@ bool BestSum(CSqlTableChrono& table, const CString& name, size_t k) {
   if (!AddFamily(table, name)) return false;
   const int runs = table.GetNbManches();
   if (runs < static_cast<int>(k)) return false;
-  const std::vector<int> tps = RunColumns(table, "Tps", runs);
+  const std::vector<int> tps = RunColumnPositions(table, "Tps", runs);
   const int column = table.FindColumn(name);
   std::vector<int32_t> work;
   for (int row = 0; row < table.GetNbRows(); ++row) {
@@ -149,7 +149,7 @@ bool BestPoints(CSqlTableChrono& table, const CString& name, size_t k) {
   if (!table.AddPtsColumnFamily(name, name + "_CLT", name + "_CLTC")) return false;
   const int runs = table.GetNbManches();
   if (runs < static_cast<int>(k)) return false;
-  const std::vector<int> pts = RunColumns(table, "Pts", runs);
+  const std::vector<int> pts = RunColumnPositions(table, "Pts", runs);
   const int column = table.FindColumn(name);
   std::vector<double> work;
   for (int row = 0; row < table.GetNbRows(); ++row) {
