@@ -392,15 +392,21 @@ void BM_LoadAndClassifyRace(benchmark::State& state) {
   state.counters["statements"] = statements;
 }
 
+// The rows that the raw fixing writes.
+struct FixRow {
+  std::string code;
+  int total = 0, clt = -1, cltc = -1;
+};
+
 // The raw floor of the fixing: one prepared update bound row by row.
-void RawFix(sqlite3* db, const std::vector<RawEntry>& rows) {
+void RawFix(sqlite3* db, const std::vector<FixRow>& rows) {
   Exec(db, "Begin");
   sqlite3_stmt* stmt = nullptr;
   sqlite3_prepare_v2(db,
                      "Update Resultat Set Clt = ?, Cltc = ?, Pts = null, Tps = ?, Tps_chrono = ?, "
                      "Medaille = '', Penalite = null Where Code_evenement = 1 And Code_coureur = ?",
                      -1, &stmt, nullptr);
-  for (const RawEntry& e : rows) {
+  for (const FixRow& e : rows) {
     sqlite3_bind_int(stmt, 1, e.clt);
     sqlite3_bind_int(stmt, 2, e.cltc);
     sqlite3_bind_int(stmt, 3, e.total);
@@ -416,7 +422,7 @@ void RawFix(sqlite3* db, const std::vector<RawEntry>& rows) {
 void BM_ComputedFamiliesAndFixing(benchmark::State& state) {
   const int competitors = static_cast<int>(state.range(0));
   RaceDatabase race(competitors, true);
-  std::vector<RawEntry> rawRows(competitors);
+  std::vector<FixRow> rawRows(competitors);
   for (int i = 0; i < competitors; ++i) {
     rawRows[i].code = "VSN" + std::to_string(100000 + i);
     rawRows[i].clt = i + 1;
