@@ -8,12 +8,12 @@
 #include "platform/CString.h"
 #include "platform/Collections.h"
 #include "platform/draw/Gdi.h"
+#include "platform/window/CommandIds.h"
 #include "platform/window/Controls.h"
 #include "platform/window/Menu.h"
 #include "platform/window/Wnd.h"
 #include "preview/DiagramEntityContainer.h"
 
-enum : UINT { ID_EDIT_COPY = 0xE122, ID_EDIT_CUT = 0xE123, ID_EDIT_PASTE = 0xE125 };
 enum : UINT { ID_LAYOUT_GROUP = 0xE12D, ID_LAYOUT_UNGROUP = 0xE12E, ID_LAYOUT_PASTE_AT = 0xE12F };
 enum : int { IM_IDLE = 0, IM_RUBBER_BAND = 1, IM_MOVE = 2, IM_RESIZE = 3, IM_DRAW = 4, IM_PAPER_RESIZE = 5 };
 enum : int { RESTRAIN_NONE = 0, RESTRAIN_PAPER = 1, RESTRAIN_MARGINS = 2 };

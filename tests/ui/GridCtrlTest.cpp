@@ -1,0 +1,467 @@
+#include <filesystem>
+#include <map>
+
+#include "platform/window/PaintDC.h"
+#include "platform/window/ScriptedInput.h"
+#include "platform/window/UserDraw.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/grid/GridCtrl.h"
+
+namespace {
+
+using Grid = UiTest;
+
+// The grid's parent: records the notifications and answers them as told.
+class NotifyHost : public CWnd {
+ public:
+  NotifyHost() { CreateEx(0, "#32770", "Hôte"_w, WS_POPUP | WS_VISIBLE, 0, 0, 640, 400, nullptr, nullptr); }
+  BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override {
+    auto* nm = reinterpret_cast<NM_GRIDVIEW*>(lParam);
+    codes.push_back(nm->hdr.code);
+    if (nm->hdr.code != GVN_GETDISPINFO) cells.push_back(CCellID(nm->iRow, nm->iColumn));
+    auto it = answers.find(nm->hdr.code);
+    *result = it == answers.end() ? 0 : it->second;
+    return TRUE;
+  }
+  int Count(UINT code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
+  std::vector<UINT> codes;
+  std::vector<CCellID> cells;
+  std::map<UINT, LRESULT> answers;
+};
+
+struct GridFixture {
+  NotifyHost host;
+  CGridCtrl grid;
+  explicit GridFixture(int rows = 6, int cols = 5, int fixedRows = 1, int fixedCols = 1) {
+    grid.Create(CRect(10, 10, 610, 390), &host, 100);
+    grid.SetRowCount(rows);
+    grid.SetColumnCount(cols);
+    grid.SetFixedRowCount(fixedRows);
+    grid.SetFixedColumnCount(fixedCols);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) {
+        CString t;
+        t.Format("%c%d", 'A' + c, r);
+        grid.SetItemText(r, c, t);
+      }
+  }
+  // The screen point of a client point of the grid.
+  POINT Screen(int x, int y) const {
+    POINT p{x, y};
+    ::ClientToScreen(grid.m_hWnd, &p);
+    return p;
+  }
+  POINT CellPoint(int row, int col, int dx = -1, int dy = -1) const {
+    CRect r;
+    grid.GetCellRect(row, col, &r);
+    return Screen(dx < 0 ? r.CenterPoint().x : r.left + dx, dy < 0 ? r.CenterPoint().y : r.top + dy);
+  }
+  void Click(int row, int col, int dx = -1, int dy = -1) { Input::LeftClick(CellPoint(row, col, dx, dy)); }
+};
+
+TEST_F(Grid, MovingAndSwappingFollowTheTableOfCases) {
+  struct Case {
+    const char* what;
+    int from, to;
+    bool ok;
+    int landsAt;  // where column/row `from` ends, -1 when nothing moves
+  } columns[] = {
+      {"2 to 5 of seven", 2, 5, true, 4},
+      {"5 to 2", 5, 2, true, 2},
+      {"onto itself", 3, 3, true, 3},
+      {"a fixed column", 0, 3, false, -1},
+      {"to the column count", 2, 8, false, -1},
+  };
+  for (const Case& c : columns) {
+    GridFixture f(3, 8, 1, 1);  // one fixed column and seven that scroll
+    f.grid.SetColumnWidth(c.from, 33);
+    CString moved = f.grid.GetItemText(1, c.from);
+    EXPECT_EQ(f.grid.MoveColumn(c.from, c.to), c.ok) << c.what;
+    if (c.landsAt >= 0) {
+      EXPECT_EQ(f.grid.GetItemText(1, c.landsAt), moved) << c.what;
+      EXPECT_EQ(f.grid.GetItemText(0, c.landsAt), moved.Left(1) + "0") << c.what;
+      EXPECT_EQ(f.grid.GetColumnWidth(c.landsAt), 33) << c.what;
+    } else {
+      EXPECT_EQ(f.grid.GetItemText(1, c.from), moved) << c.what;
+    }
+  }
+  GridFixture f(6, 3, 1, 1);
+  f.grid.SetRowHeight(2, 41);
+  EXPECT_TRUE(f.grid.SwapRows(2, 2));
+  EXPECT_EQ(f.grid.GetItemText(2, 1), "B2");
+  EXPECT_FALSE(f.grid.SwapRows(0, 0)) << "a fixed row, even with itself";
+  EXPECT_FALSE(f.grid.MoveRow(0, 3));
+  EXPECT_TRUE(f.grid.MoveRow(2, 5));
+  EXPECT_EQ(f.grid.GetItemText(4, 1), "B2");
+  EXPECT_EQ(f.grid.GetRowHeight(4), 41);
+  EXPECT_TRUE(f.grid.SwapColumns(1, 2));
+  EXPECT_EQ(f.grid.GetItemText(1, 1), "C1");
+  f.grid.SetVirtualMode(true);
+  f.grid.SetRowCount(6);
+  f.grid.SetColumnCount(3);
+  EXPECT_FALSE(f.grid.SwapRows(2, 3));
+  EXPECT_FALSE(f.grid.SwapColumns(1, 2));
+  EXPECT_FALSE(f.grid.MoveRow(2, 3));
+  EXPECT_FALSE(f.grid.MoveColumn(1, 2));
+}
+
+TEST_F(Grid, AnEditEndedWithDownOpensTheEditorOfTheNextRow) {
+  GridFixture f;
+  f.Click(1, 2);
+  EXPECT_EQ(f.grid.GetFocusCell(), CCellID(1, 2));
+  Input::PressKey(VK_F2);
+  ASSERT_TRUE(f.grid.IsEditing());
+  HWND first = f.grid.m_pEditWnd->m_hWnd;
+  EXPECT_EQ(GetWindowTextString(first), "C1");
+  Input::TypeText("Dupont");
+  Input::PressKey(VK_DOWN);
+  EXPECT_EQ(f.grid.GetItemText(1, 2), "Dupont");
+  EXPECT_EQ(f.host.Count(GVN_ENDLABELEDIT), 1);
+  EXPECT_EQ(f.grid.GetFocusCell(), CCellID(2, 2));
+  ASSERT_TRUE(f.grid.IsEditing()) << "the next row's editor is open at once";
+  EXPECT_NE(f.grid.m_pEditWnd->m_hWnd, first);
+  EXPECT_EQ(GetWindowTextString(f.grid.m_pEditWnd->m_hWnd), "C2");
+  EXPECT_EQ(GetFocus(), f.grid.m_pEditWnd->m_hWnd);
+  // Return ends it and opens none; the text is unchanged: no notification.
+  Input::PressKey(VK_RETURN);
+  EXPECT_FALSE(f.grid.IsEditing());
+  EXPECT_EQ(f.grid.GetFocusCell(), CCellID(2, 2));
+  EXPECT_EQ(f.host.Count(GVN_ENDLABELEDIT), 1);
+  EXPECT_EQ(GetFocus(), f.grid.m_hWnd);
+  PumpWaitingMessages();
+  EXPECT_FALSE(IsWindow(first)) << "the editors delete themselves";
+  // Unchanged text of a GVIS_EDITABLE cell is reported all the same.
+  f.grid.SetItemState(2, 2, f.grid.GetItemState(2, 2) | GVIS_EDITABLE);
+  Input::PressKey(VK_F2);
+  Input::PressKey(VK_RETURN);
+  EXPECT_EQ(f.host.Count(GVN_ENDLABELEDIT), 2);
+  // A typed character opens the editor on that character; Esc puts the text back.
+  Input::TypeText("X");
+  ASSERT_TRUE(f.grid.IsEditing());
+  EXPECT_EQ(GetWindowTextString(f.grid.m_pEditWnd->m_hWnd), "X");
+  Input::PressKey(VK_ESCAPE);
+  EXPECT_EQ(f.grid.GetItemText(2, 2), "C2");
+}
+
+TEST_F(Grid, AParentThatRefusesAnEditGetsTheOldTextBack) {
+  GridFixture f;
+  f.host.answers[GVN_ENDLABELEDIT] = -1;
+  f.Click(1, 1);
+  Input::TypeText("Z");
+  Input::PressKey(VK_RETURN);
+  EXPECT_EQ(f.grid.GetItemText(1, 1), "B1");
+  f.host.answers[GVN_BEGINLABELEDIT] = -1;
+  Input::TypeText("Z");
+  EXPECT_FALSE(f.grid.IsEditing());
+}
+
+TEST_F(Grid, OpeningAnEditorEndsTheTrackedOneFirst) {
+  GridFixture f;
+  f.Click(1, 1);
+  Input::PressKey(VK_F2);
+  Input::TypeText("Neuf");
+  CWnd* older = f.grid.m_pEditWnd;
+  ASSERT_TRUE(older);
+  f.grid.OnEditCell(3, 3, CPoint(-1, -1), VK_LBUTTON);
+  EXPECT_EQ(f.grid.GetItemText(1, 1), "Neuf");
+  ASSERT_TRUE(f.grid.IsEditing());
+  EXPECT_NE(f.grid.m_pEditWnd, older);
+  f.grid.EndEditing();
+  EXPECT_FALSE(f.grid.IsEditing());
+}
+
+TEST_F(Grid, ASpinCellStepsWithinItsRangeAndRefusesWhatIsOutside) {
+  struct Case {
+    const char* text;
+    bool up;
+    const char* expected;
+  } cases[] = {
+      {"abc", false, "0"}, {"abc", true, "1"}, {"0", false, "0"}, {"100", true, "100"}, {"41", true, "42"}, {"41", false, "40"},
+  };
+  for (const Case& c : cases) {
+    GridFixture f;
+    f.grid.SetCellType(2, 2, RUNTIME_CLASS(CGridCellNumericSpin));
+    f.grid.SetItemText(2, 2, c.text);
+    CRect r;
+    f.grid.GetCellRect(2, 2, &r);
+    const int x = r.Width() - 4, y = c.up ? 3 : r.Height() - 4;
+    f.Click(2, 2, x, y);
+    EXPECT_EQ(f.grid.GetItemText(2, 2), c.expected) << c.text << (c.up ? " up" : " down");
+    // Once focused, a click on the arrows still steps and opens no editor.
+    f.grid.SetItemText(2, 2, c.text);
+    f.Click(2, 2, x, y);
+    EXPECT_EQ(f.grid.GetItemText(2, 2), c.expected) << c.text << " on the focus cell";
+    EXPECT_FALSE(f.grid.IsEditing());
+  }
+  GridFixture f;
+  f.grid.SetCellType(2, 2, RUNTIME_CLASS(CGridCellNumericSpin));
+  f.grid.SetItemText(2, 2, "7");
+  f.Click(2, 2, 5, 5);
+  Input::PressKey(VK_F2);
+  ASSERT_TRUE(f.grid.IsEditing());
+  EXPECT_TRUE(f.grid.m_pEditWnd->GetStyle() & ES_NUMBER);
+  Input::TypeText("150");
+  Input::PressKey(VK_RETURN);
+  EXPECT_EQ(f.grid.GetItemText(2, 2), "7") << "150 is outside 0..100";
+  EXPECT_EQ(f.host.Count(GVN_ENDLABELEDIT), 0);
+}
+
+TEST_F(Grid, ASpaceOnAReadOnlyCheckCellTogglesItWithTwoNotifications) {
+  GridFixture f;
+  f.grid.SetEditable(false);
+  f.grid.SetCellType(2, 1, RUNTIME_CLASS(CGridCellCheck));
+  auto* check = dynamic_cast<CGridCellCheck*>(f.grid.GetCell(2, 1));
+  ASSERT_TRUE(check);
+  f.grid.SetFocusCell(2, 1);
+  f.grid.SetFocus();
+  f.host.codes.clear();
+  f.host.cells.clear();
+  Input::TypeText(" ");
+  EXPECT_TRUE(check->GetCheck());
+  EXPECT_FALSE(f.grid.IsEditing());
+  ASSERT_EQ(f.host.codes, (std::vector<UINT>{GVN_CHECKCHANGED, GVN_TOGGLEKEY}));
+  EXPECT_EQ(f.host.cells[0], CCellID(2, 1));
+  EXPECT_EQ(f.host.cells[1], CCellID(2, 1));
+  // A click in the box toggles it back; one beside it does not.
+  CRect cell;
+  f.grid.GetCellRect(2, 1, &cell);
+  CRect text = cell;
+  check->GetTextRect(&text);
+  CRect box = check->GetCheckRect();
+  f.Click(2, 1, box.CenterPoint().x - cell.left, box.CenterPoint().y - cell.top);
+  EXPECT_FALSE(check->GetCheck());
+  f.Click(2, 1, cell.Width() - 3, 5);
+  EXPECT_FALSE(check->GetCheck());
+  // Too narrow for a box: no box.
+  f.grid.SetColumnWidth(1, GetSystemMetrics(SM_CXHSCROLL));
+  f.grid.GetCellRect(2, 1, &cell);
+  text = cell;
+  check->GetTextRect(&text);
+  EXPECT_EQ(check->GetCheckRect().Width(), 0);
+}
+
+// Dragging the divider of a header merged over three columns sizes the block
+// as a whole; only the pressed column changes.
+TEST_F(Grid, AMergedThreeColumnHeaderSizesAsAWhole) {
+  struct Case {
+    int total;     // the width asked for the whole block
+    int expected;  // of the pressed (last) column; the others keep 60
+  } cases[] = {{210, 90}, {150, 30}, {100, 60}};
+  for (const Case& c : cases) {
+    GridFixture f(4, 6, 1, 1);
+    for (int col = 0; col < 6; ++col) f.grid.SetColumnWidth(col, 60);
+    f.grid.MergeCells(CCellRange(0, 1, 0, 3));
+    CRect first, last;
+    f.grid.GetCellRect(0, 1, &first);
+    f.grid.GetCellRect(0, 3, &last);
+    POINT from = f.Screen(last.right - 1, last.CenterPoint().y);
+    Input::MouseMove(from);
+    EXPECT_EQ(f.grid.GetMouseMode(), MOUSE_OVER_COL_DIVIDE);
+    EXPECT_EQ(GetCursorName(GetCursor()), "IDC_SPLITH");
+    Input::LeftDown(from);
+    EXPECT_EQ(f.grid.GetMouseMode(), MOUSE_SIZING_COL);
+    POINT to = f.Screen(first.left + c.total, last.CenterPoint().y);
+    Input::MouseMove(to);
+    Input::LeftUp(to);
+    EXPECT_EQ(f.grid.GetColumnWidth(1), 60) << c.total;
+    EXPECT_EQ(f.grid.GetColumnWidth(2), 60) << c.total;
+    EXPECT_EQ(f.grid.GetColumnWidth(3), c.expected) << c.total;
+    EXPECT_EQ(f.grid.GetColumnWidth(4), 60) << c.total;
+    EXPECT_EQ(f.host.Count(NM_CLICK), 0) << "a resize is not a click";
+  }
+}
+
+TEST_F(Grid, ATitleTipShowsOnlyForATextTooLongForItsCell) {
+  GridFixture f;
+  f.grid.SetFocus();
+  CGridCellBase* cell = f.grid.GetCell(2, 2);
+  const int margin = static_cast<int>(cell->GetMargin());
+  CFont font;
+  font.CreateFontIndirect(cell->GetFont());
+  CImageDC dc(1, 1);
+  dc.SelectObject(&font);
+  const CString text = "Vallée"_w;
+  const int fits = dc.GetTextExtent(CString(" ") + text + " ").cx;
+  struct Case {
+    CString text;
+    bool shows;
+  } cases[] = {{text, false}, {text + "s", true}};
+  for (const Case& c : cases) {
+    f.grid.GetTitleTip().Hide();
+    f.grid.SetColumnWidth(2, fits + 2 * margin);
+    f.grid.SetItemText(2, 2, c.text);
+    Input::MouseMove(f.CellPoint(2, 2));
+    CGridTitleTip& tip = f.grid.GetTitleTip();
+    const bool shown = tip.m_hWnd && tip.IsWindowVisible();
+    EXPECT_EQ(shown, c.shows) << c.text;
+    if (shown) {
+      CRect r, cellRect;
+      tip.GetWindowRect(&r);
+      EXPECT_EQ(r.Width(), dc.GetTextExtent(CString(" ") + c.text + " ").cx);
+      EXPECT_EQ(tip.GetShownText(), CString(" ") + c.text + " ");
+      // The mouse leaving the cell hides it.
+      Input::MouseMove(f.CellPoint(4, 1));
+      EXPECT_FALSE(tip.IsWindowVisible());
+    }
+    Input::MouseMove(f.CellPoint(4, 4));
+  }
+}
+
+TEST_F(Grid, ClipboardKeysCopyCutAndPaste) {
+  GridFixture f;
+  Input::LeftDown(f.CellPoint(1, 1));
+  Input::MouseMove(f.CellPoint(2, 2));
+  Input::LeftUp(f.CellPoint(2, 2));
+  EXPECT_EQ(f.grid.GetSelectedCount(), 4);
+  Input::PressKey('C', Input::Ctrl);
+  EXPECT_EQ(GetClipboardText(), "B1\tC1\r\nB2\tC2\r\n");
+  // Ctrl+Insert pastes (it does not copy), as Shift+Insert does.
+  f.grid.SetFocusCell(3, 3);
+  Input::PressKey(VK_INSERT, Input::Ctrl);
+  EXPECT_EQ(f.grid.GetItemText(3, 3), "B1");
+  EXPECT_EQ(f.grid.GetItemText(4, 4), "C2");
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  SetClipboardText("Été"_w);
+  CloseClipboard();
+  f.grid.SetFocusCell(5, 1);
+  Input::PressKey(VK_INSERT, Input::Shift);
+  EXPECT_EQ(f.grid.GetItemText(5, 1), "Été"_w);
+  EXPECT_EQ(GetClipboardUtf8(), "Été");
+  f.grid.SetSelectedRange(1, 1, 1, 2);
+  Input::PressKey('X', Input::Ctrl);
+  EXPECT_EQ(GetClipboardText(), "B1\tC1\r\n");
+  EXPECT_EQ(f.grid.GetItemText(1, 1), "");
+  Input::PressKey('A', Input::Ctrl);
+  EXPECT_EQ(f.grid.GetSelectedCount(), 5 * 4);
+}
+
+TEST_F(Grid, HeaderClicksAreReportedAtReleaseAndMayBeVetoed) {
+  GridFixture f;
+  f.grid.SetHeaderSort(true);
+  f.grid.SetItemText(1, 2, "Z");
+  f.grid.SetItemText(3, 2, "A");
+  f.host.answers[NM_CLICK] = 1;
+  f.Click(0, 2);
+  EXPECT_EQ(f.host.Count(NM_CLICK), 1);
+  EXPECT_EQ(f.grid.GetItemText(1, 2), "Z") << "the parent consumed the click";
+  f.host.answers[NM_CLICK] = 0;
+  f.Click(0, 2);
+  EXPECT_EQ(f.grid.GetItemText(1, 2), "A");
+  EXPECT_EQ(f.grid.GetItemText(5, 2), "Z");
+  f.Click(0, 2);
+  EXPECT_EQ(f.grid.GetItemText(1, 2), "Z") << "a second click sorts the other way";
+}
+
+TEST_F(Grid, DraggingAHeaderMovesItsColumnUnlessTheParentRefuses) {
+  for (LRESULT answer : {0, 1}) {
+    GridFixture f(4, 6, 1, 1);
+    for (int col = 0; col < 6; ++col) f.grid.SetColumnWidth(col, 60);
+    f.host.answers[GVN_MOVECOLUMN] = answer;
+    CRect target;
+    f.grid.GetCellRect(0, 4, &target);
+    Input::LeftDown(f.CellPoint(0, 1));
+    EXPECT_EQ(f.grid.GetMouseMode(), MOUSE_PREPARE_COL_MOVE);
+    POINT from = f.CellPoint(0, 1);
+    for (int step = 1; step <= 3; ++step) Input::MouseMove(POINT{from.x + step * 60, from.y});
+    EXPECT_EQ(f.grid.GetMouseMode(), MOUSE_MOVING_COL);
+    Input::LeftUp(POINT{from.x + 180, from.y});
+    EXPECT_EQ(f.host.Count(NM_CLICK), 0) << "a move is not a click";
+    ASSERT_EQ(f.host.Count(GVN_MOVECOLUMN), 1);
+    EXPECT_EQ(f.host.cells.back(), CCellID(1, 4)) << "the marker stood before column 4";
+    EXPECT_EQ(f.grid.GetItemText(0, 3), answer == 0 ? "B0" : "D0");
+  }
+  // Pressed and released without a move: an ordinary click, nothing moves.
+  GridFixture f(4, 6, 1, 1);
+  f.Click(0, 2);
+  EXPECT_EQ(f.host.Count(GVN_MOVECOLUMN), 0);
+  EXPECT_EQ(f.host.Count(NM_CLICK), 1);
+  EXPECT_EQ(f.grid.GetSelectedCount(), 3) << "the column is selected";
+}
+
+TEST_F(Grid, KeyboardMovesTheFocusAndKeepsItVisible) {
+  GridFixture f(200, 40, 1, 1);
+  f.Click(1, 1);
+  Input::PressKey(VK_END, Input::Ctrl);
+  EXPECT_EQ(f.grid.GetFocusCell(), CCellID(199, 39));
+  EXPECT_TRUE(f.grid.IsCellVisible(199, 39));
+  Input::PressKey(VK_HOME, Input::Ctrl);
+  EXPECT_EQ(f.grid.GetFocusCell(), CCellID(1, 1));
+  EXPECT_EQ(f.grid.GetTopleftNonFixedCell(), CCellID(1, 1));
+  Input::PressKey(VK_NEXT);
+  EXPECT_GT(f.grid.GetFocusCell().row, 10);
+  EXPECT_TRUE(f.grid.IsCellVisible(f.grid.GetFocusCell().row, 1));
+  Input::PressKey(VK_RIGHT, Input::Shift);
+  EXPECT_EQ(f.grid.GetSelectedCount(), 2);
+}
+
+TEST_F(Grid, AVirtualGridAsksItsParentForTheText) {
+  NotifyHost host;
+  CGridCtrl grid;
+  grid.Create(CRect(0, 0, 300, 200), &host, 100);
+  grid.SetVirtualMode(true);
+  grid.SetRowCount(1000);
+  grid.SetColumnCount(3);
+  grid.SetFixedRowCount(1);
+  DrawRecorder recorder;
+  host.codes.clear();
+  {
+    ScopedPaintRecorder scope(&recorder);
+    grid.Invalidate();
+    grid.UpdateWindow();
+  }
+  const int asked = host.Count(GVN_GETDISPINFO);
+  EXPECT_GT(asked, 0);
+  EXPECT_LT(asked, 100) << "only the visible cells are asked for";
+}
+
+TEST_F(Grid, APictureOfAGridWithAHeaderAnEditedCellAndASelection) {
+  const std::string folder = NIVALO_PICTURES;
+  std::filesystem::create_directories(folder);
+  GridFixture f(12, 6, 2, 1);
+  const char* names[] = {"Dupont", "Martin", "Bernard", "Durand", "Lefèvre", "Moreau", "Girard", "André", "Mercier", "Blanc"};
+  f.grid.SetItemText(0, 1, "Concurrent");
+  f.grid.MergeCells(CCellRange(0, 1, 0, 3));
+  f.grid.SetItemFormat(0, 1, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  f.grid.SetItemText(0, 4, "Résultat"_w);
+  f.grid.MergeCells(CCellRange(0, 4, 0, 5));
+  const char* heads[] = {"", "Nom", "Club", "Catégorie", "Présent", "Rang"};
+  for (int c = 0; c < 6; ++c) f.grid.SetItemText(1, c, CString(cp1252::FromUtf8(heads[c]).c_str()));
+  for (int r = 2; r < 12; ++r) {
+    CString n;
+    n.Format("%d", r - 1);
+    f.grid.SetItemText(r, 0, n);
+    f.grid.SetItemText(r, 1, CString(cp1252::FromUtf8(names[r - 2]).c_str()));
+    f.grid.SetItemText(r, 2, "CS Vallée"_w);
+    f.grid.SetItemText(r, 3, r % 2 ? "U14" : "U16");
+    f.grid.SetCellType(r, 4, RUNTIME_CLASS(CGridCellCheck));
+    dynamic_cast<CGridCellCheck*>(f.grid.GetCell(r, 4))->SetCheck(r % 3 != 0);
+    f.grid.SetCellType(r, 5, RUNTIME_CLASS(CGridCellNumericSpin));
+    f.grid.SetItemText(r, 5, n);
+  }
+  f.grid.SetColumnWidth(0, 30);
+  f.grid.SetColumnWidth(1, 110);
+  f.grid.SetItemBkColour(3, 3, RGB(255, 230, 200), RGB(255, 190, 120));
+  f.Click(4, 1);
+  Input::PressKey(VK_F2);
+  Input::TypeText("Rossi");
+  Input::PressKey(VK_RETURN);
+  f.Click(5, 2);
+  Input::PressKey(VK_F2);
+  Input::TypeText("SC Mont");
+  f.grid.SetSelectedRange(7, 1, 9, 3);
+  DrawRecorder recorder;
+  ASSERT_TRUE(SaveWindowPng(f.host.m_hWnd, (folder + "/grid.png").c_str(), &recorder));
+  EXPECT_GT(std::filesystem::file_size(folder + "/grid.png"), 2000u);
+  bool header = false, edited = false, editor = false;
+  for (const DrawCall& c : recorder.Calls()) {
+    header = header || (c.op == "DrawText" && c.text == "Concurrent");
+    edited = edited || (c.op == "DrawText" && c.text == "Rossi");
+    editor = editor || c.text == "SC Mont";
+  }
+  EXPECT_TRUE(header);
+  EXPECT_TRUE(edited);
+  EXPECT_TRUE(editor);
+}
+
+}  // namespace
