@@ -640,8 +640,7 @@ void CGridCtrl::EnsureVisible(int row, int col) {
   if (row >= m_nFixedRows) {
     if (row < top) top = row;
     else {
-      while (top < row && row >= top + std::max(1, VisibleRowsFrom(top)) - (VisibleRowsFrom(top) > 1 ? 1 : 0)) ++top;
-      // The last visible row may be cut: keep the row whole when it can be.
+      // Scrolled until the row is whole in view (or at the top).
       CRect client;
       if (m_hWnd) GetClientRect(&client);
       while (top < row) {

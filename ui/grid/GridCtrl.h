@@ -125,6 +125,8 @@ class CGridCtrl : public CWnd {
   void SetGridLines(int lines) { m_nGridLines = lines; }
   int GetGridLines() const { return m_nGridLines; }
   COLORREF GetGridLineColor() const { return m_crGridLineColour; }
+  void SetGridBkColor(COLORREF c) { m_crGridBkColour = c; }
+  COLORREF GetGridBkColor() const { return m_crGridBkColour; }
   void SetVirtualMode(bool on);
   bool GetVirtualMode() const { return m_bVirtualMode; }
   void EnableDragAndDrop(bool on) { m_bAllowDragAndDrop = on; }

@@ -1,0 +1,141 @@
+#include <filesystem>
+
+#include "platform/window/PaintDC.h"
+#include "platform/window/ScriptedInput.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/dialogs/GridCtrlMessage.h"
+
+namespace {
+
+using Progress = UiTest;
+
+// The window a job runs from: it hears when the progress window goes.
+class Owner : public CWnd {
+ public:
+  Owner() { CreateEx(0, "#32770", "Programme", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr); }
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (message == CGridCtrlMessage::DestroyMessage()) {
+      ++destroyed;
+      *result = 0;
+      return TRUE;
+    }
+    return CWnd::OnWndMsg(message, wParam, lParam, result);
+  }
+  int destroyed = 0;
+};
+
+CString ButtonText(CGridCtrlMessage* w) { return GetWindowTextString(::GetDlgItem(w->m_hWnd, IDCANCEL)); }
+
+void PressEsc(CGridCtrlMessage* w) {
+  ::SetFocus(w->m_grid.m_hWnd);
+  Input::PressKey(VK_ESCAPE);
+}
+
+TEST_F(Progress, LinesAreNumberedInOrderAndTheLastOneCanBeRewritten) {
+  Owner owner;
+  auto* w = new CGridCtrlMessage(&owner, "Import", false);
+  ASSERT_TRUE(w->m_hWnd);
+  EXPECT_FALSE(owner.IsWindowEnabled()) << "the owner is disabled while the job runs";
+  EXPECT_EQ(w->GetLastLine(), "");
+  w->ModifyLine("rien");
+  EXPECT_EQ(w->m_grid.GetRowCount(), 0);
+  EXPECT_EQ(w->AddLine("Lecture"), 0);
+  EXPECT_EQ(w->AddLine("Station 1", RGB(255, 0, 0)), 1);
+  EXPECT_EQ(w->AddLine("Station 2", CLR_DEFAULT, RGB(0, 0, 255)), 2);
+  w->ModifyLine("Station 2 : 12 lignes");
+  EXPECT_EQ(w->GetLastLine(), "Station 2 : 12 lignes");
+  EXPECT_EQ(w->m_grid.GetCell(1, 0)->GetBackClr(), RGB(255, 0, 0));
+  EXPECT_EQ(w->m_grid.GetCell(1, 0)->GetBackClr2(), RGB(255, 0, 0));
+  EXPECT_EQ(w->m_grid.GetCell(2, 0)->GetTextClr(), RGB(0, 0, 255));
+  EXPECT_EQ(w->m_grid.GetCell(0, 0)->GetBackClr(), CLR_DEFAULT);
+  CRect client;
+  w->m_grid.GetClientRect(&client);
+  EXPECT_EQ(w->m_grid.GetColumnWidth(0), client.Width()) << "the one column fills the grid";
+  // Running with the button disabled: Esc does nothing.
+  EXPECT_EQ(ButtonText(w), "Annuler @Esc@");
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(w->m_hWnd, IDCANCEL)));
+  PressEsc(w);
+  EXPECT_TRUE(w->IsWindowVisible());
+  // The end of the job: the owner comes back, the window stays with its log.
+  w->ReleaseOwner();
+  w->SetFinished(true);
+  EXPECT_TRUE(owner.IsWindowEnabled());
+  EXPECT_EQ(ButtonText(w), "Fermer @Esc@");
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(w->m_hWnd, IDCANCEL)));
+  const std::string folder = NIVALO_PICTURES;
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(SaveWindowPng(w->m_hWnd, (folder + "/progress_window.png").c_str()));
+  HWND hwnd = w->m_hWnd;
+  PressEsc(w);
+  PumpWaitingMessages();
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(owner.destroyed, 1);
+}
+
+// The person closes the window in the middle of the job: it hides and lives
+// on until the job lets it go; the job's next lines are safe.
+TEST_F(Progress, ClosingTheWindowInTheMiddleOfAJobCrashesNothing) {
+  Owner owner;
+  auto* w = new CGridCtrlMessage(&owner, "Export", true);
+  HWND hwnd = w->m_hWnd;
+  w->AddLine("Ligne 1");
+  PressEsc(w);
+  EXPECT_TRUE(w->IsFinished()) << "the first Esc only turns the button";
+  EXPECT_EQ(ButtonText(w), "Fermer @Esc@");
+  EXPECT_TRUE(w->IsWindowVisible());
+  PressEsc(w);
+  EXPECT_FALSE(::IsWindowVisible(hwnd)) << "closed: hidden at once";
+  for (int i = 2; i <= 50; ++i) {
+    CString line;
+    line.Format("Ligne %d", i);
+    w->AddLine(line);
+  }
+  EXPECT_EQ(w->GetLastLine(), "Ligne 50");
+  EXPECT_EQ(owner.destroyed, 0);
+  w->ReleaseOwner();
+  w->SetFinished(true);
+  PumpWaitingMessages();
+  EXPECT_FALSE(IsWindow(hwnd)) << "gone once the job released it";
+  EXPECT_EQ(owner.destroyed, 1);
+  EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+TEST_F(Progress, AnOwnerDisabledBeforeStaysDisabled) {
+  Owner owner;
+  owner.EnableWindow(FALSE);
+  auto* w = new CGridCtrlMessage(&owner, "Import", false);
+  w->ReleaseOwner();
+  EXPECT_FALSE(owner.IsWindowEnabled());
+  w->SetFinished(true);
+  PressEsc(w);
+  PumpWaitingMessages();
+}
+
+// Another window that is still enabled hears no input while the job pumps.
+TEST_F(Progress, ThePumpLetsNoOtherWindowStartWorkInTheMiddleOfAJob) {
+  struct Other : CWnd {
+    Other() { CreateEx(0, "#32770", "Autre", WS_POPUP | WS_VISIBLE, 900, 0, 200, 100, nullptr, nullptr); }
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+      if (message == WM_LBUTTONDOWN || message == WM_KEYDOWN) ++inputs;
+      return CWnd::OnWndMsg(message, wParam, lParam, result);
+    }
+    int inputs = 0;
+  } other;
+  Owner owner;
+  auto* w = new CGridCtrlMessage(&owner, "Import", true);
+  other.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  other.PostMessage(WM_KEYDOWN, VK_F2, 1);
+  w->AddLine("Ligne");
+  EXPECT_EQ(other.inputs, 0);
+  // A pump inside a pump does nothing.
+  EXPECT_FALSE(CGridCtrlMessage::IsPumping());
+  w->ReleaseOwner();
+  w->SetFinished(true);
+  other.PostMessage(WM_KEYDOWN, VK_F2, 1);
+  PumpWaitingMessages();
+  EXPECT_EQ(other.inputs, 1) << "after the job, input flows again";
+  PressEsc(w);
+  PumpWaitingMessages();
+}
+
+}  // namespace
