@@ -5,6 +5,7 @@
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/UserDraw.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/grid/GridCellCombo.h"
 #include "ui/grid/GridCtrl.h"
 
 namespace {
@@ -462,6 +463,125 @@ TEST_F(Grid, APictureOfAGridWithAHeaderAnEditedCellAndASelection) {
   EXPECT_TRUE(header);
   EXPECT_TRUE(edited);
   EXPECT_TRUE(editor);
+}
+
+TEST_F(Grid, AComboCellFindsOrAddsItsOptionsExactly) {
+  CGridCellCombo cell;
+  EXPECT_EQ(cell.FindOrAddOption("ABC"), 0);
+  EXPECT_EQ(cell.FindOrAddOption("abc"), 1) << "the comparison keeps the case";
+  EXPECT_EQ(cell.FindOrAddOption("ABC"), 0);
+  EXPECT_EQ(cell.m_Strings.GetSize(), 2);
+}
+
+struct ComboFixture : GridFixture {
+  CGridCellCombo* cell = nullptr;
+  explicit ComboFixture(BYTE arrowMode = 0, DWORD style = CBS_DROPDOWN) {
+    for (int r = 1; r < 4; ++r) {
+      grid.SetCellType(r, 2, RUNTIME_CLASS(CGridCellCombo));
+      auto* c = dynamic_cast<CGridCellCombo*>(grid.GetCell(r, 2));
+      c->m_nArrowMode = arrowMode;
+      c->SetStyle(style);
+      for (const char* o : {"U14", "U16", "Senior"}) c->FindOrAddOption(o);
+    }
+    grid.SetItemText(2, 2, "U16");
+    cell = dynamic_cast<CGridCellCombo*>(grid.GetCell(2, 2));
+  }
+  CInPlaceComboBox* Combo() const { return dynamic_cast<CInPlaceComboBox*>(grid.m_pEditWnd); }
+};
+
+TEST_F(Grid, AnInPlaceComboOpensByItsFirstKey) {
+  {
+    ComboFixture f;
+    f.grid.SetFocusCell(2, 2);
+    f.grid.SetFocus();
+    Input::TypeText("a");
+    ASSERT_TRUE(f.Combo());
+    EXPECT_EQ(GetWindowTextString(f.Combo()->m_hWnd), "a");
+    EXPECT_TRUE(f.Combo()->GetDroppedState());
+    EXPECT_LE(f.Combo()->GetDroppedWidth(), 200);
+  }
+  {
+    ComboFixture f;
+    f.grid.SetFocusCell(2, 2);
+    f.grid.SetFocus();
+    f.grid.OnEditCell(2, 2, CPoint(-1, -1), VK_RETURN);
+    ASSERT_TRUE(f.Combo());
+    EXPECT_EQ(GetWindowTextString(f.Combo()->m_hWnd), "U16");
+    EXPECT_FALSE(f.Combo()->GetDroppedState());
+  }
+  {
+    ComboFixture f;
+    f.Click(2, 2, 5, 5);
+    f.Click(2, 2, 5, 5);
+    ASSERT_TRUE(f.Combo()) << "a click on the focus cell opens it";
+    EXPECT_TRUE(f.Combo()->GetDroppedState());
+    EXPECT_EQ(GetWindowTextString(f.Combo()->m_hWnd), "U16");
+  }
+}
+
+TEST_F(Grid, TheArrowModeDecidesWhichArrowsEndAComboEdit) {
+  struct Case {
+    BYTE mode;
+    DWORD style;
+    int key;
+    unsigned modifiers;
+    bool ends;
+  } cases[] = {
+      {0, CBS_DROPDOWN, VK_DOWN, Input::None, false},   {0, CBS_DROPDOWN, VK_DOWN, Input::Ctrl, false},
+      {1, CBS_DROPDOWN, VK_DOWN, Input::None, true},    {1, CBS_DROPDOWN, VK_RIGHT, Input::None, false},
+      {1, CBS_DROPDOWN, VK_RIGHT, Input::Ctrl, true},   {2, CBS_DROPDOWN, VK_RIGHT, Input::None, true},
+      {2, CBS_DROPDOWNLIST, VK_RIGHT, Input::None, false}, {2, CBS_DROPDOWNLIST, VK_DOWN, Input::None, false},
+  };
+  for (const Case& c : cases) {
+    ComboFixture f(c.mode, c.style);
+    f.grid.SetFocusCell(2, 2);
+    f.grid.SetFocus();
+    f.grid.OnEditCell(2, 2, CPoint(-1, -1), VK_RETURN);
+    ASSERT_TRUE(f.Combo());
+    CWnd* first = f.Combo();
+    Input::PressKey(c.key, c.modifiers);
+    const bool ended = f.grid.m_pEditWnd != first;
+    EXPECT_EQ(ended, c.ends) << int(c.mode) << " " << c.key << " " << c.modifiers;
+    if (ended && c.key == VK_RIGHT) {
+      EXPECT_EQ(f.grid.GetFocusCell(), CCellID(2, 3));
+      EXPECT_TRUE(f.grid.IsEditing()) << "the neighbour's editor opens";
+    }
+    if (ended && c.key == VK_DOWN) {
+      EXPECT_EQ(f.grid.GetFocusCell(), CCellID(3, 2));
+    }
+  }
+}
+
+TEST_F(Grid, EscPutsTheComboCellsOldValueBack) {
+  ComboFixture f;
+  f.grid.SetFocusCell(2, 2);
+  f.grid.SetFocus();
+  Input::TypeText("Sen");
+  ASSERT_TRUE(f.Combo());
+  Input::PressKey(VK_ESCAPE);
+  EXPECT_FALSE(f.grid.IsEditing());
+  EXPECT_EQ(f.grid.GetItemText(2, 2), "U16");
+  Input::TypeText("Vet");
+  Input::PressKey(VK_RETURN);
+  EXPECT_EQ(f.grid.GetItemText(2, 2), "Vet");
+}
+
+TEST_F(Grid, AComboCellShowsItsDropButtonOnlyWhenItCanBeEdited) {
+  struct Case {
+    bool gridEditable;
+    int width;
+    int buttons;  // drop buttons drawn
+  } cases[] = {{true, 80, 1}, {false, 80, 0}, {true, GetSystemMetrics(SM_CYHSCROLL), 0}};
+  for (const Case& c : cases) {
+    ComboFixture f;
+    f.grid.SetEditable(c.gridEditable);
+    f.grid.SetColumnWidth(2, c.width);
+    CImageDC dc(200, 40);
+    DrawRecorder recorder;
+    dc.SetRecorder(&recorder);
+    f.cell->Draw(&dc, 2, 2, CRect(0, 0, c.width, 20));
+    EXPECT_EQ(recorder.Count("DrawFrameControl"), c.buttons) << c.gridEditable << " " << c.width;
+  }
 }
 
 }  // namespace
