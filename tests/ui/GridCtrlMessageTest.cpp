@@ -4,6 +4,7 @@
 #include "platform/window/ScriptedInput.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/dialogs/GridCtrlMessage.h"
+#include "ui/dialogs/LabelMessage.h"
 
 namespace {
 
@@ -136,6 +137,34 @@ TEST_F(Progress, ThePumpLetsNoOtherWindowStartWorkInTheMiddleOfAJob) {
   EXPECT_EQ(other.inputs, 1) << "after the job, input flows again";
   PressEsc(w);
   PumpWaitingMessages();
+}
+
+TEST_F(Progress, TheWaitingBoxShowsItsMessageInLargeRedBoldItalics) {
+  Owner owner;
+  {
+    CLabelMessage box;
+    ASSERT_TRUE(box.CreateModeless(&owner));
+    EXPECT_FALSE(owner.IsWindowEnabled());
+    EXPECT_EQ(box.GetWindowTextLength(), static_cast<int>(strlen("Information")));
+    box.m_message = "Chargement des stations";
+    box.m_label.SetWindowText(box.m_message);
+    box.PumpMessages();
+    DrawRecorder recorder;
+    const std::string folder = NIVALO_PICTURES;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(SaveWindowPng(box.m_hWnd, (folder + "/waiting_box.png").c_str(), &recorder));
+    bool found = false;
+    for (const DrawCall* t : recorder.Find("DrawText")) {
+      if (t->text != "Chargement des stations") continue;
+      found = true;
+      EXPECT_EQ(t->textColor, COLORREF(0x0000FF));
+      EXPECT_EQ(t->font.lfHeight, -24);
+      EXPECT_EQ(t->font.lfWeight, FW_BOLD);
+      EXPECT_TRUE(t->font.lfItalic);
+    }
+    EXPECT_TRUE(found);
+  }
+  EXPECT_TRUE(owner.IsWindowEnabled()) << "the destructor gives the owner back";
 }
 
 }  // namespace

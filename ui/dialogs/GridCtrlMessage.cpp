@@ -107,12 +107,16 @@ void CGridCtrlMessage::OnSize(UINT type, int cx, int cy) {
 }
 
 void CGridCtrlMessage::PumpMessages() {
-  if (!m_hWnd || s_pumping) return;
+  if (m_hWnd) PumpFor(m_hWnd);
+}
+
+void CGridCtrlMessage::PumpFor(HWND window) {
+  if (s_pumping) return;
   s_pumping = true;
   MSG msg;
   while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (IsInput(msg.message) && msg.hwnd != m_hWnd && !::IsChild(m_hWnd, msg.hwnd)) continue;
-    if (m_hWnd && ::IsDialogMessage(m_hWnd, &msg)) continue;
+    if (IsInput(msg.message) && (!window || (msg.hwnd != window && !::IsChild(window, msg.hwnd)))) continue;
+    if (::IsWindow(window) && ::IsDialogMessage(window, &msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessage(&msg);
   }

@@ -38,6 +38,9 @@ class CGridCtrlMessage : public CResizingDialog {
   static UINT DestroyMessage();
   // True while a progress window's pump runs (nested pumps do nothing).
   static bool IsPumping() { return s_pumping; }
+  // The jobs' pump for a window: every waiting message, the window's
+  // dialog keys first; input aimed at other windows is dropped.
+  static void PumpFor(HWND window);
 
   CKeyButton m_btnClose;
   CGridCtrl m_grid;
