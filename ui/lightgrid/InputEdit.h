@@ -1,0 +1,87 @@
+// The in-place editors of the light grid: a plain edit and a masked edit,
+// made over a cell by the descriptor attached to its column. Each editor
+// owns its lifetime: it sends its text back to the grid once, closes and
+// deletes itself.
+#pragma once
+
+#include "ui/dialogs/MaskEdit.h"
+#include "ui/lightgrid/GridTable.h"
+
+inline constexpr UINT kInPlaceEditorId = 8;
+
+// Sends the end-of-edit record of an editor to its parent grid and closes
+// the editor after the current message.
+void SendEndEdit(CWnd* editor, int column, int row, int endKey);
+// Widens the editor to its text (plus two spaces), up to the grid's right
+// edge; it never shrinks.
+void GrowToText(CWnd* editor, CRect& cellRect);
+
+class CInputInfoEdit : public CInputInfo {
+  DECLARE_DYNAMIC(CInputInfoEdit)
+ public:
+  CInputInfoEdit(DWORD style = 0, int maxLength = -1) : m_style(style), m_maxLength(maxLength) {}
+  CWnd* CreateEditor(CGridTable* grid, const CRect& cell, int column, int row, const CString& text) override;
+  DWORD m_style;
+  int m_maxLength;
+};
+
+class CInputInfoMaskEdit : public CInputInfo {
+  DECLARE_DYNAMIC(CInputInfoMaskEdit)
+ public:
+  CInputInfoMaskEdit(const char* mask, const char* layout, const char* blankText)
+      : m_mask(mask), m_template(layout), m_blankText(blankText) {}
+  CWnd* CreateEditor(CGridTable* grid, const CRect& cell, int column, int row, const CString& text) override;
+  // The text the editor opens with: the blank text for an empty cell, else
+  // the cell's text cut or completed to the blank text's length.
+  CString PrepareText(const CString& text) const;
+  CString m_mask;
+  CString m_template;
+  CString m_blankText;
+  BYTE m_padRight = 1;
+};
+
+class CInputEdit : public CEdit {
+  DECLARE_DYNAMIC(CInputEdit)
+ public:
+  int m_row = -1;
+  int m_column = -1;
+  CString m_initialText;
+  int m_endKey = 0;
+  CRect m_cellRect;
+  virtual void EndEdit();
+
+ protected:
+  void EndWithKey(int key);
+  void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+  void OnChar(UINT ch, UINT repeat, UINT flags);
+  void OnKillFocus(CWnd* newWnd);
+  UINT OnGetDlgCode() { return DLGC_WANTALLKEYS; }
+  void PostNcDestroy() override { delete this; }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool m_ended = false;
+};
+
+class CInputMaskEdit : public CMaskEdit {
+  DECLARE_DYNAMIC(CInputMaskEdit)
+ public:
+  int m_row = -1;
+  int m_column = -1;
+  CString m_initialText;
+  int m_endKey = 0;
+  CRect m_cellRect;
+  virtual void EndEdit();
+
+ protected:
+  void EndWithKey(int key);
+  void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+  void OnChar(UINT ch, UINT repeat, UINT flags);
+  void OnKillFocus(CWnd* newWnd);
+  UINT OnGetDlgCode() { return DLGC_WANTALLKEYS; }
+  void PostNcDestroy() override { delete this; }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool m_ended = false;
+};
