@@ -137,6 +137,10 @@ CGridTable::CGridTable()
 }
 
 CGridTable::~CGridTable() {
+  // The table is the owner's and may already be gone: the last messages of
+  // the window (the focus leaving it) must not read it.
+  m_table = nullptr;
+  m_focus->m_buffer.reset();
   if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
 }
 
