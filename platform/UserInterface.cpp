@@ -25,19 +25,6 @@ CString& AppName() {
   return name;
 }
 
-const char* ButtonName(int id) {
-  switch (id) {
-    case IDOK: return "OK";
-    case IDCANCEL: return "Annuler";
-    case IDABORT: return "Abandonner";
-    case IDRETRY: return "Réessayer"_w;
-    case IDIGNORE: return "Ignorer";
-    case IDYES: return "Oui";
-    case IDNO: return "Non";
-    default: return "?";
-  }
-}
-
 }  // namespace
 
 std::vector<int> MessageBoxButtons(unsigned type) {
@@ -48,6 +35,19 @@ std::vector<int> MessageBoxButtons(unsigned type) {
     case MB_YESNO: return {IDYES, IDNO};
     case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
     default: return {IDOK};
+  }
+}
+
+const char* MessageBoxButtonName(int id) {
+  switch (id) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Annuler";
+    case IDABORT: return "Abandonner";
+    case IDRETRY: return "Réessayer"_w;
+    case IDIGNORE: return "Ignorer";
+    case IDYES: return "Oui";
+    case IDNO: return "Non";
+    default: return "?";
   }
 }
 
@@ -82,7 +82,7 @@ int TerminalUser::MessageBox(const MessageBoxRequest& request) {
   std::fprintf(stderr, "%s\n", line.c_str());
   if (buttons.size() > 1 && isatty(STDIN_FILENO)) {
     for (size_t i = 0; i < buttons.size(); ++i)
-      std::fprintf(stderr, "  %zu) %s\n", i + 1, cp1252::ToUtf8(ButtonName(buttons[i])).c_str());
+      std::fprintf(stderr, "  %zu) %s\n", i + 1, cp1252::ToUtf8(MessageBoxButtonName(buttons[i])).c_str());
     std::string reply;
     if (std::getline(std::cin, reply)) {
       size_t choice = std::strtoul(reply.c_str(), nullptr, 10);

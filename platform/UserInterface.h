@@ -47,6 +47,8 @@ struct MessageBoxRequest {
 
 // The buttons of a message box type, in their order on screen.
 std::vector<int> MessageBoxButtons(unsigned type);
+// The caption of a message box's button ("Oui", "Annuler" ...).
+const char* MessageBoxButtonName(int id);
 // The answer of the default button of a message box type.
 int MessageBoxDefault(unsigned type);
 

@@ -42,6 +42,23 @@ Clipboard& Board() {
   return board;
 }
 
+ClipboardBridge* g_bridge = nullptr;
+
+// The board as the desktop has it now: another program's text replaces ours.
+Clipboard& Current() {
+  Clipboard& b = Board();
+  std::string outside;
+  if (g_bridge && g_bridge->Fetch(outside)) {
+    b.utf8 = outside;
+    b.hasText = !outside.empty();
+  }
+  return b;
+}
+
+void Publish(const Clipboard& b) {
+  if (g_bridge) g_bridge->Published(b.utf8);
+}
+
 }  // namespace
 
 HCURSOR LoadCursor(HINSTANCE, LPCTSTR name) {
@@ -89,7 +106,7 @@ BOOL EmptyClipboard() {
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
-  return (format == CF_TEXT || format == CF_UNICODETEXT) && Board().hasText;
+  return (format == CF_TEXT || format == CF_UNICODETEXT) && Current().hasText;
 }
 
 BOOL SetClipboardText(const CString& text) {
@@ -97,22 +114,33 @@ BOOL SetClipboardText(const CString& text) {
   if (!b.open) return FALSE;
   b.utf8 = cp1252::ToUtf8(text.str());
   b.hasText = true;
+  Publish(b);
   return TRUE;
 }
 
 CString GetClipboardText() {
-  Clipboard& b = Board();
+  Clipboard& b = Current();
   if (!b.hasText) return CString();
   // Characters that Windows-1252 lacks become "?", as the platform's ANSI text does.
   return CString(cp1252::FromUtf8(b.utf8));
 }
 
-std::string GetClipboardUtf8() { return Board().hasText ? Board().utf8 : std::string(); }
+std::string GetClipboardUtf8() {
+  Clipboard& b = Current();
+  return b.hasText ? b.utf8 : std::string();
+}
 
 void SetClipboardUtf8(const std::string& text) {
   Clipboard& b = Board();
   b.utf8 = text;
   b.hasText = true;
+  Publish(b);
+}
+
+ClipboardBridge* SetClipboardBridge(ClipboardBridge* bridge) {
+  ClipboardBridge* previous = g_bridge;
+  g_bridge = bridge;
+  return previous;
 }
 
 void ResetCursorsAndClipboard() {

@@ -114,6 +114,8 @@ void DialogDriver::Select(int id, const CString& text) {
   PumpWaitingMessages();
 }
 
+void DialogDriver::Wheel(int delta) { Input::Wheel(Input::CenterOf(m_window), delta); }
+
 CString DialogDriver::Text(int id) const { return GetWindowTextString(Control(id)); }
 bool DialogDriver::IsChecked(int id) const { return IsDlgButtonChecked(m_window, id) == BST_CHECKED; }
 bool DialogDriver::IsEnabled(int id) const { return IsWindowEnabled(Control(id)); }

@@ -31,6 +31,8 @@ class DialogDriver {
   void MoveAt(POINT clientPoint);
   // Left button down at one client point, moved in steps to the other, up.
   void Drag(POINT fromClient, POINT toClient, int steps = 4);
+  // A turn of the wheel over the window (120 a notch, negative towards the user).
+  void Wheel(int delta);
   void Focus(int id);
   void Press(int vk, unsigned modifiers = Input::None);
   void Type(const CString& text);

@@ -53,6 +53,10 @@ struct Layer {
   int screenCx = 1280, screenCy = 1024;
   CRect virtualScreen{0, 0, 1280, 1024};
   bool quit = false;
+  // The characters that the desktop's keyboard layout made of the key being
+  // pressed, used by TranslateMessage in place of the layer's own.
+  bool keyTextSet = false;
+  CString keyText;
   // Mouse tracking (TrackMouseEvent): the window told when the pointer
   // leaves it, and the one told when the pointer rests on it.
   HWND leaveTrack = nullptr;
@@ -876,12 +880,19 @@ int CharOfKey(int vk, bool shift, bool ctrl) {
 
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-  int ch = CharOfKey(static_cast<int>(msg->wParam), GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0);
-  if (!ch) return FALSE;
-  // The character goes before anything posted later, as the platform does.
   Layer& l = L();
-  l.queue.push_front(MSG{msg->hwnd, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR,
-                         static_cast<WPARAM>(ch), msg->lParam, msg->time, msg->pt});
+  CString chars;
+  if (l.keyTextSet) {
+    chars = l.keyText;
+    l.keyTextSet = false;
+  } else if (int ch = CharOfKey(static_cast<int>(msg->wParam), GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0)) {
+    chars = CString(static_cast<char>(ch), 1);
+  }
+  if (chars.IsEmpty()) return FALSE;
+  // The characters go before anything posted later, as the platform does.
+  for (int i = chars.GetLength() - 1; i >= 0; --i)
+    l.queue.push_front(MSG{msg->hwnd, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR,
+                           static_cast<WPARAM>(static_cast<unsigned char>(chars[i])), msg->lParam, msg->time, msg->pt});
   return TRUE;
 }
 
@@ -1081,6 +1092,20 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
       return TRUE;
     }
   return FALSE;
+}
+
+int MillisecondsToNextMessage() {
+  Layer& l = L();
+  if (!l.queue.empty()) return 0;
+  const std::uint64_t now = Clock::TickCount();
+  std::int64_t wait = -1;
+  auto consider = [&](std::uint64_t due) {
+    const std::int64_t left = due <= now ? 0 : static_cast<std::int64_t>(due - now);
+    if (wait < 0 || left < wait) wait = left;
+  };
+  for (const Timer& t : l.timers) consider(t.due);
+  if (l.hoverTrack && Record(l.hoverTrack)) consider(l.hoverDue);
+  return static_cast<int>(std::min<std::int64_t>(wait, 1 << 30));
 }
 
 void MessageBeep(UINT) {}
@@ -1586,6 +1611,65 @@ void RightClick(POINT screenPoint) {
   PostMouse(WM_RBUTTONDOWN, screenPoint);
   g_rightDown = false;
   PostMouse(WM_RBUTTONUP, screenPoint);
+}
+
+void Wheel(POINT screenPoint, int delta) {
+  g_cursor = screenPoint;
+  L().last.pt = screenPoint;
+  HWND target = GetFocus();
+  LRESULT hit = HTNOWHERE;
+  if (!target) target = MouseTargetAt(screenPoint, &hit);
+  if (!target) return;
+  PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(), static_cast<WORD>(static_cast<short>(delta))),
+              MAKELPARAM(screenPoint.x, screenPoint.y));
+  PumpWaitingMessages();
+}
+
+void SetHeldModifiers(unsigned modifiers) {
+  g_keys[VK_SHIFT] = (modifiers & Shift) != 0;
+  g_keys[VK_CONTROL] = (modifiers & Ctrl) != 0;
+  g_keys[VK_MENU] = (modifiers & Alt) != 0;
+}
+
+void HardwareKey(int vk, bool down, const CString& text) {
+  if (!vk) {
+    if (down) TypeText(text);
+    return;
+  }
+  const bool system = g_keys[VK_MENU] || vk == VK_F10 || vk == VK_MENU;
+  g_keys[vk & 0xFF] = down;
+  if (!down) {
+    PostKey(system ? WM_SYSKEYUP : WM_KEYUP, vk);
+    return;
+  }
+  Layer& l = L();
+  l.keyTextSet = true;
+  l.keyText = text;
+  PostKey(system ? WM_SYSKEYDOWN : WM_KEYDOWN, vk);
+  // A key that the dialog manager took was never translated.
+  l.keyTextSet = false;
+}
+
+void HardwareButton(Button button, bool down, POINT screenPoint, bool doubleClick) {
+  UINT message = 0;
+  switch (button) {
+    case LeftButton:
+      g_leftDown = down;
+      message = !down ? WM_LBUTTONUP : WM_LBUTTONDOWN;
+      break;
+    case RightButton:
+      g_rightDown = down;
+      message = !down ? WM_RBUTTONUP : WM_RBUTTONDOWN;
+      break;
+    case MiddleButton: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+  }
+  if (down && doubleClick && button != MiddleButton) {
+    // Only windows of classes that ask for double clicks hear them.
+    HWND target = GetCapture() ? GetCapture() : WindowFromPoint(screenPoint);
+    if (target && Record(target) && (Record(target)->cls->style & CS_DBLCLKS))
+      message = button == LeftButton ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
+  }
+  PostMouse(message, screenPoint);
 }
 
 POINT CenterOf(HWND hwnd) {

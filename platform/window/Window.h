@@ -131,6 +131,10 @@ HWND GetCapture();
 // forward and pumps to see them fire.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
+// Milliseconds until the queue has something: 0 when a message waits or a
+// timer is due, -1 when neither a timer nor a hover is pending. An event
+// loop sleeps that long when the desktop is quiet.
+int MillisecondsToNextMessage();
 
 // Keyboard and mouse state, as the scripted user left them.
 short GetKeyState(int vk);
@@ -218,6 +222,16 @@ CString GetClipboardText();
 // The raw UTF-8 held, as another program would see it.
 std::string GetClipboardUtf8();
 void SetClipboardUtf8(const std::string& text);
+// A clipboard shared with other programs (the display's): told of every
+// text the layer puts there, and asked for the text before each read, which
+// it answers when another program holds the clipboard now.
+class ClipboardBridge {
+ public:
+  virtual ~ClipboardBridge() = default;
+  virtual void Published(const std::string& utf8) = 0;
+  virtual bool Fetch(std::string& utf8) = 0;
+};
+ClipboardBridge* SetClipboardBridge(ClipboardBridge* bridge);
 
 // The user's hand: input as the hardware would give it. Keys go to the
 // focus window, mouse messages to the capture window or the window under
@@ -235,8 +249,22 @@ void LeftDoubleClick(POINT screenPoint);
 void RightClick(POINT screenPoint);
 void LeftDown(POINT screenPoint);
 void LeftUp(POINT screenPoint);
+// A turn of the wheel (120 a notch, negative towards the user), heard by
+// the focus window, else by the window under the point.
+void Wheel(POINT screenPoint, int delta);
 // The centre of a window, in screen coordinates.
 POINT CenterOf(HWND hwnd);
+
+// Input from a real keyboard and mouse (a display back end), one event at a
+// time. The modifier keys stay as the hardware reports them, not as a call
+// sets them. `text` is what the desktop's keyboard layout makes of the key
+// (Windows-1252); it takes the place of the layer's own characters of the
+// key. A key without a key code (vk 0) only types its text.
+enum Button { LeftButton, RightButton, MiddleButton };
+void SetHeldModifiers(unsigned modifiers);
+void HardwareKey(int vk, bool down, const CString& text);
+// `doubleClick`: the second press close in time and place to the first.
+void HardwareButton(Button button, bool down, POINT screenPoint, bool doubleClick = false);
 // Forgets held keys and buttons (a test's clean start).
 void Reset();
 }  // namespace Input
