@@ -15,7 +15,8 @@ NIVALO_ASAN_BUILD=$asan bash "$root/scripts/build-asan.sh"
 # Each run has servers of its own, so that the two go side by side: a
 # MariaDB server (and the ODBC data source on it) for the engine tests, and
 # the loopback stand-ins of the web peers (HTTP host, exchange server, FTP
-# over TLS) for the exchange tests.
+# over TLS) for the exchange tests, and an X server (Xvfb, on a display
+# number it picks) for the desktop tests.
 standins=()
 stop_servers() {
   for pid in "${standins[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
@@ -36,6 +37,15 @@ start_servers() {
     cat "$1/standins/log" >&2
     exit 1
   fi
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1/standins/display" 2>"$1/standins/xvfb.log" &
+  standins+=($!)
+  for _ in $(seq 100); do [ -s "$1/standins/display" ] && break; sleep 0.1; done
+  if [ ! -s "$1/standins/display" ]; then
+    echo "test: the X server did not start:" >&2
+    cat "$1/standins/xvfb.log" >&2
+    exit 1
+  fi
+  echo "export NIVALO_TEST_DISPLAY=:$(head -n1 "$1/standins/display")" >>"$1/standins/env.sh"
 }
 start_servers "$build"
 start_servers "$asan"

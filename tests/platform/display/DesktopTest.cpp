@@ -1,0 +1,629 @@
+// The window layer on a real X server (the test command starts Xvfb and
+// names it in NIVALO_TEST_DISPLAY). Input is sent through the XTest
+// extension from a connection of the test's own, which also plays the
+// window manager and the other programs of the desktop.
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cp1252.h"
+#include "platform/display/Display.h"
+#include "platform/draw/DC.h"
+#include "platform/window/Controls.h"
+#include "platform/window/Dialog.h"
+#include "platform/window/PaintDC.h"
+#include "platform/window/ScriptedInput.h"
+#include "platform/window/UserDraw.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
+
+namespace {
+
+const char* TestDisplay() {
+  const char* name = std::getenv("NIVALO_TEST_DISPLAY");
+  return name && *name ? name : nullptr;
+}
+
+// The person's hand and the other programs: a connection of its own.
+class Peer {
+ public:
+  explicit Peer(const char* name) : dpy(XOpenDisplay(name)) {
+    if (!dpy) return;
+    int min = 0, max = 0, per = 0;
+    XDisplayKeycodes(dpy, &min, &max);
+    KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(min), max - min + 1, &per);
+    // A key code without symbols takes each character to type in turn.
+    for (int code = max; code >= min && !spare; --code) {
+      bool empty = true;
+      for (int i = 0; i < per; ++i) empty = empty && map[(code - min) * per + i] == NoSymbol;
+      if (empty) spare = static_cast<KeyCode>(code);
+    }
+    XFree(map);
+  }
+  ~Peer() {
+    if (dpy) XCloseDisplay(dpy);
+  }
+  void MoveTo(POINT p) {
+    XTestFakeMotionEvent(dpy, -1, p.x, p.y, CurrentTime);
+    XSync(dpy, False);
+  }
+  void Button(unsigned button, bool down) {
+    XTestFakeButtonEvent(dpy, button, down, CurrentTime);
+    XSync(dpy, False);
+  }
+  void Key(KeySym sym, bool down) {
+    XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, sym), down, CurrentTime);
+    XSync(dpy, False);
+  }
+  // Each character on the spare key, as xdotool types what the keyboard lacks.
+  void TypeOne(char32_t cp) {
+    // The symbol twice: alone, a capital letter would type its small one.
+    const KeySym sym = cp < 0x100 ? cp : (0x1000000 | cp);
+    KeySym both[2] = {sym, sym};
+    XChangeKeyboardMapping(dpy, spare, 2, both, 1);
+    XSync(dpy, False);
+    XTestFakeKeyEvent(dpy, spare, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, spare, False, CurrentTime);
+    XSync(dpy, False);
+  }
+  Window Focused() {
+    Window w = 0;
+    int revert = 0;
+    XGetInputFocus(dpy, &w, &revert);
+    return w;
+  }
+  bool Viewable(Window w) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable;
+  }
+  CRect Geometry(Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, w, &a)) return CRect();
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+    return CRect(x, y, x + a.width, y + a.height);
+  }
+  ::Display* dpy;
+  KeyCode spare = 0;
+};
+
+std::vector<char32_t> CodePoints(const std::string& utf8) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += static_cast<size_t>(n);
+  }
+  return out;
+}
+
+enum { kName = 201, kGo = 202 };
+constexpr UINT kRecorderTemplate = 9301;
+
+DialogTemplate RecorderTemplate() {
+  DialogTemplate t;
+  t.id = kRecorderTemplate;
+  t.caption = "Saisie rapide";
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_THICKFRAME;
+  t.cx = 200;
+  t.cy = 100;
+  t.controls = {{kName, "Edit", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 120, 12},
+                {kGo, "Button", "Go", WS_TABSTOP, 10, 30, 50, 14},
+                {IDOK, "Button", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 80, 80, 50, 14},
+                {IDCANCEL, "Button", "Annuler", WS_TABSTOP, 140, 80, 50, 14}};
+  return t;
+}
+const DialogTemplateRegistration kRecorderReg(RecorderTemplate());
+
+// Writes down what reaches it: commands, function keys with Ctrl, typed
+// characters, the wheel, presses and drags on its background, sizes, closing.
+class Recorder : public CDialog {
+ public:
+  Recorder() : CDialog(kRecorderTemplate) {}
+  std::vector<std::string> log;
+  BOOL PreTranslateMessage(MSG* m) override {
+    const int x = GET_X_LPARAM(m->lParam), y = GET_Y_LPARAM(m->lParam);
+    switch (m->message) {
+      case WM_KEYDOWN:
+        if (m->wParam == VK_F2) {
+          log.push_back(GetKeyState(VK_CONTROL) < 0 ? "Ctrl+F2" : "F2");
+          return TRUE;
+        }
+        break;
+      case WM_CHAR: log.push_back("char " + std::to_string(static_cast<unsigned char>(m->wParam))); break;
+      case WM_MOUSEWHEEL: log.push_back("wheel " + std::to_string(static_cast<short>(HIWORD(m->wParam)))); break;
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+      case WM_LBUTTONUP:
+        if (m->hwnd == m_hWnd)
+          log.push_back(std::string(m->message == WM_LBUTTONDOWN ? "down " : m->message == WM_LBUTTONUP ? "up " : "double ") +
+                        std::to_string(x) + "," + std::to_string(y));
+        break;
+      case WM_MOUSEMOVE:
+        if (m->hwnd == m_hWnd && (m->wParam & MK_LBUTTON)) log.push_back("drag " + std::to_string(x) + "," + std::to_string(y));
+        break;
+      default: break;
+    }
+    return CDialog::PreTranslateMessage(m);
+  }
+  BOOL OnCmdMsg(UINT id, int code, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (id == kGo && code == BN_CLICKED) log.push_back("Go");
+    return CDialog::OnCmdMsg(id, code, wParam, lParam, result);
+  }
+  void OnCancel() override {
+    log.push_back("cancel");
+    CDialog::OnCancel();
+  }
+
+ protected:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (message == WM_SIZE) sizes.push_back(CSize(LOWORD(lParam), HIWORD(lParam)));
+    if (message == WM_CLOSE) log.push_back("close");
+    return CDialog::OnWndMsg(message, wParam, lParam, result);
+  }
+
+ public:
+  std::vector<CSize> sizes;
+};
+
+class DesktopTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { XInitThreads(); }
+  void SetUp() override {
+    ResetWindowLayer();
+    if (!TestDisplay()) GTEST_SKIP() << "no X server (NIVALO_TEST_DISPLAY is set by scripts/test.sh)";
+    ASSERT_TRUE(display::Open(TestDisplay()));
+    peer = std::make_unique<Peer>(TestDisplay());
+    ASSERT_TRUE(peer->dpy);
+    // The pointer starts away from every window.
+    peer->MoveTo(POINT{1270, 1010});
+  }
+  void TearDown() override {
+    display::Close();
+    ResetWindowLayer();
+    peer.reset();
+  }
+  // Everything sent so far has reached the layer and the desktop shows it.
+  void Settle() {
+    XSync(peer->dpy, False);
+    for (int i = 0; i < 3; ++i) display::ProcessEvents(5);
+  }
+  bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 300; ++i) {
+      Settle();
+      if (done()) return true;
+    }
+    return false;
+  }
+  void ShowModeless(Recorder& dialog) {
+    ASSERT_TRUE(dialog.Create(kRecorderTemplate));
+    dialog.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(WaitFor([&] {
+      const Window w = display::DesktopWindowOf(dialog.m_hWnd);
+      return w && peer->Viewable(w) && display::DesktopPaintCount(dialog.m_hWnd) > 0 && peer->Focused() == w;
+    }));
+  }
+  POINT Centre(HWND control) { return Input::CenterOf(control); }
+  void Click(POINT p, unsigned button = 1) {
+    peer->MoveTo(p);
+    Settle();
+    peer->Button(button, true);
+    Settle();
+    peer->Button(button, false);
+    Settle();
+  }
+  void Press(KeySym sym, KeySym modifier = NoSymbol) {
+    if (modifier != NoSymbol) peer->Key(modifier, true);
+    peer->Key(sym, true);
+    peer->Key(sym, false);
+    if (modifier != NoSymbol) peer->Key(modifier, false);
+    Settle();
+  }
+  void Type(const std::string& utf8) {
+    for (char32_t cp : CodePoints(utf8)) {
+      peer->TypeOne(cp);
+      Settle();
+    }
+  }
+  // The window's pixels as the X server has them, against the same window
+  // rendered headless.
+  int PixelsDifferingFromPicture(HWND hwnd) {
+    CRect r;
+    GetWindowRect(hwnd, &r);
+    CImageDC picture(r.Width(), r.Height(), GetSysColor(COLOR_BTNFACE));
+    RenderWindow(hwnd, picture);
+    XImage* shown = XGetImage(peer->dpy, display::DesktopWindowOf(hwnd), 0, 0, static_cast<unsigned>(r.Width()),
+                              static_cast<unsigned>(r.Height()), AllPlanes, ZPixmap);
+    if (!shown) return -1;
+    int differing = 0;
+    for (int y = 0; y < r.Height(); ++y)
+      for (int x = 0; x < r.Width(); ++x) {
+        const unsigned long p = XGetPixel(shown, x, y);
+        const COLORREF want = picture.GetBitmap().GetPixel(x, y);
+        if (RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) != want) ++differing;
+      }
+    XDestroyImage(shown);
+    return differing;
+  }
+  std::unique_ptr<Peer> peer;
+};
+
+const POINT kDragFrom{250, 90}, kDragTo{290, 110};
+
+TEST_F(DesktopTest, RealInputReachesTheDialogAsTheScriptedUsersDoes) {
+  // The script, played headless by the scripted user.
+  std::vector<std::string> scripted;
+  CString scriptedText;
+  {
+    display::Close();
+    Recorder dialog;
+    ASSERT_TRUE(dialog.Create(kRecorderTemplate));
+    dialog.ShowWindow(SW_SHOW);
+    DialogDriver d(dialog.m_hWnd);
+    d.Click(kGo);
+    d.Click(kName);
+    d.Type("Élodie Zoé"_w);
+    d.Press(VK_F2);
+    d.Press(VK_F2, Input::Ctrl);
+    d.Wheel(-120);
+    d.Drag(kDragFrom, kDragTo);
+    d.Press(VK_ESCAPE);
+    scripted = dialog.log;
+    scriptedText = d.Text(kName);
+    ASSERT_FALSE(dialog.IsWindowVisible());
+    dialog.DestroyWindow();
+    ResetWindowLayer();
+    ASSERT_TRUE(display::Open(TestDisplay()));
+  }
+  // The same through the X server.
+  Recorder dialog;
+  ShowModeless(dialog);
+  Click(Centre(dialog.GetDlgItem(kGo)->m_hWnd));
+  Click(Centre(dialog.GetDlgItem(kName)->m_hWnd));
+  Type("Élodie Zoé");
+  Press(XK_F2);
+  Press(XK_F2, XK_Control_L);
+  POINT at = Centre(dialog.m_hWnd);
+  peer->MoveTo(at);
+  Settle();
+  Click(at, 5);
+  POINT a = kDragFrom, b = kDragTo;
+  dialog.ClientToScreen(&a);
+  dialog.ClientToScreen(&b);
+  peer->MoveTo(a);
+  Settle();
+  peer->Button(1, true);
+  Settle();
+  for (int i = 1; i <= 4; ++i) {
+    peer->MoveTo(POINT{a.x + (b.x - a.x) * i / 4, a.y + (b.y - a.y) * i / 4});
+    Settle();
+  }
+  peer->Button(1, false);
+  Settle();
+  // The pixels shown match the headless picture, typed text included.
+  EXPECT_EQ(PixelsDifferingFromPicture(dialog.m_hWnd), 0);
+  Press(XK_Escape);
+
+  EXPECT_EQ(dialog.log, scripted);
+  EXPECT_EQ(GetWindowTextString(dialog.GetDlgItem(kName)->m_hWnd), scriptedText);
+  EXPECT_EQ(scriptedText, CString("Élodie Zoé"_w));
+  EXPECT_FALSE(dialog.IsWindowVisible());
+  EXPECT_TRUE(WaitFor([&] { return !peer->Viewable(display::DesktopWindowOf(dialog.m_hWnd)); }));
+}
+
+TEST_F(DesktopTest, TheDesktopShowsTheSamePixelsAsTheHeadlessPicture) {
+  Recorder dialog;
+  ShowModeless(dialog);
+  EXPECT_EQ(PixelsDifferingFromPicture(dialog.m_hWnd), 0);
+  // A change made by the program is painted again.
+  dialog.GetDlgItem(kGo)->SetWindowText("Départ"_w);
+  dialog.GetDlgItem(kName)->EnableWindow(FALSE);
+  Settle();
+  EXPECT_EQ(PixelsDifferingFromPicture(dialog.m_hWnd), 0);
+}
+
+TEST_F(DesktopTest, DoubleClicksNeedTwoPressesCloseInTimeAndPlace) {
+  struct Case {
+    int secondDx;
+    bool twice;
+  } cases[] = {{0, true}, {1, true}, {12, false}};
+  for (const Case& c : cases) {
+    Recorder dialog;
+    ShowModeless(dialog);
+    POINT p{150, 60};
+    dialog.ClientToScreen(&p);
+    Click(p);
+    Click(POINT{p.x + c.secondDx, p.y});
+    const std::string second = std::string(c.twice ? "double " : "down ") + std::to_string(150 + c.secondDx) + ",60";
+    ASSERT_GE(dialog.log.size(), 4u) << c.secondDx;
+    EXPECT_EQ(dialog.log[2], second) << c.secondDx;
+    dialog.DestroyWindow();
+    Settle();
+  }
+}
+
+TEST_F(DesktopTest, TheWindowManagersMovesSizesAndClosingReachTheLayer) {
+  Recorder dialog;
+  ShowModeless(dialog);
+  const Window w = display::DesktopWindowOf(dialog.m_hWnd);
+  CRect before;
+  dialog.GetWindowRect(&before);
+  EXPECT_EQ(peer->Geometry(w), before);
+
+  // Moved and sized as a window manager does it.
+  XMoveResizeWindow(peer->dpy, w, 100, 120, static_cast<unsigned>(before.Width() + 40),
+                    static_cast<unsigned>(before.Height() + 30));
+  ASSERT_TRUE(WaitFor([&] {
+    CRect r;
+    dialog.GetWindowRect(&r);
+    return r == CRect(100, 120, 100 + before.Width() + 40, 120 + before.Height() + 30);
+  }));
+  CRect client;
+  dialog.GetClientRect(&client);
+  ASSERT_FALSE(dialog.sizes.empty());
+  EXPECT_EQ(dialog.sizes.back(), client.Size());
+  EXPECT_EQ(PixelsDifferingFromPicture(dialog.m_hWnd), 0);
+
+  // The layer's own moves (its caption dragged) reach the desktop.
+  POINT caption{before.Width() / 2, 8};
+  POINT grab{100 + caption.x, 120 + caption.y};
+  peer->MoveTo(grab);
+  Settle();
+  peer->Button(1, true);
+  Settle();
+  peer->MoveTo(POINT{grab.x + 30, grab.y + 20});
+  Settle();
+  peer->Button(1, false);
+  Settle();
+  CRect dragged;
+  dialog.GetWindowRect(&dragged);
+  EXPECT_EQ(dragged.TopLeft(), CPoint(130, 140));
+  EXPECT_TRUE(WaitFor([&] { return peer->Geometry(w) == dragged; }));
+
+  // The close box of the window manager.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = w;
+  close.xclient.message_type = XInternAtom(peer->dpy, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(peer->dpy, "WM_DELETE_WINDOW", False));
+  XSendEvent(peer->dpy, w, False, 0, &close);
+  Settle();
+  EXPECT_EQ(dialog.log.back(), "cancel");
+  EXPECT_FALSE(dialog.IsWindowVisible());
+}
+
+TEST_F(DesktopTest, FocusGoesBothWaysAndADisabledWindowIsNotActivated) {
+  Recorder first, second;
+  ShowModeless(first);
+  ShowModeless(second);
+  const Window a = display::DesktopWindowOf(first.m_hWnd), b = display::DesktopWindowOf(second.m_hWnd);
+  // The desktop gives the focus: the layer's active window follows.
+  XSetInputFocus(peer->dpy, a, RevertToParent, CurrentTime);
+  EXPECT_TRUE(WaitFor([&] { return GetActiveWindow() == first.m_hWnd; }));
+  // The layer activates: the desktop's focus follows.
+  second.SetActiveWindow();
+  EXPECT_TRUE(WaitFor([&] { return peer->Focused() == b; }));
+  // A disabled window (the owner of a modal one) does not become active.
+  first.EnableWindow(FALSE);
+  XSetInputFocus(peer->dpy, a, RevertToParent, CurrentTime);
+  Settle();
+  EXPECT_NE(GetActiveWindow(), first.m_hWnd);
+}
+
+TEST_F(DesktopTest, TheCursorShapeFollowsTheControlUnderThePointer) {
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(peer->dpy, &event, &error)) GTEST_SKIP() << "no XFIXES on this server";
+  Recorder dialog;
+  ShowModeless(dialog);
+  auto shape = [&] {
+    XFixesCursorImage* image = XFixesGetCursorImage(peer->dpy);
+    std::string name = image && image->name ? image->name : "";
+    if (image) XFree(image);
+    return name;
+  };
+  peer->MoveTo(Centre(dialog.GetDlgItem(kName)->m_hWnd));
+  EXPECT_TRUE(WaitFor([&] { return shape() == "xterm"; })) << shape();
+  peer->MoveTo(Centre(dialog.GetDlgItem(kGo)->m_hWnd));
+  EXPECT_TRUE(WaitFor([&] { return shape() == "left_ptr"; })) << shape();
+}
+
+// Reads the clipboard as another program does.
+std::string ReadClipboard(Peer& peer, const std::function<void()>& settle) {
+  ::Display* dpy = peer.dpy;
+  Window mine = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+  const Atom property = XInternAtom(dpy, "PEER", False);
+  XConvertSelection(dpy, XInternAtom(dpy, "CLIPBOARD", False), XInternAtom(dpy, "UTF8_STRING", False), property, mine,
+                    CurrentTime);
+  XSync(dpy, False);
+  std::string text = "(no answer)";
+  XEvent ev;
+  for (int i = 0; i < 200; ++i) {
+    settle();
+    if (XCheckTypedWindowEvent(dpy, mine, SelectionNotify, &ev)) {
+      Atom type;
+      int format;
+      unsigned long count, after;
+      unsigned char* data = nullptr;
+      text = "(refused)";
+      if (ev.xselection.property &&
+          XGetWindowProperty(dpy, mine, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count, &after,
+                             &data) == Success) {
+        text.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+      }
+      break;
+    }
+  }
+  XDestroyWindow(dpy, mine);
+  return text;
+}
+
+TEST_F(DesktopTest, TheClipboardIsSharedInUtf8AndReadInWindows1252) {
+  // The layer copies: another program reads UTF-8.
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardText("Zoé – 5 €"_w);
+  CloseClipboard();
+  EXPECT_EQ(ReadClipboard(*peer, [&] { Settle(); }), "Zoé – 5 €");
+
+  // Another program copies: the layer reads Windows-1252; what that lacks is "?".
+  std::atomic<bool> stop{false};
+  std::atomic<bool> owning{false};
+  std::thread other([&] {
+    Peer program(TestDisplay());
+    Window w = XCreateSimpleWindow(program.dpy, DefaultRootWindow(program.dpy), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(program.dpy, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(program.dpy, "UTF8_STRING", False);
+    XSetSelectionOwner(program.dpy, clipboard, w, CurrentTime);
+    XSync(program.dpy, False);
+    owning = true;
+    const std::string text = "Ærøskøbing 漢 – 3 €";
+    while (!stop) {
+      while (XPending(program.dpy)) {
+        XEvent ev;
+        XNextEvent(program.dpy, &ev);
+        if (ev.type != SelectionRequest) continue;
+        XSelectionRequestEvent& r = ev.xselectionrequest;
+        XSelectionEvent reply{};
+        reply.type = SelectionNotify;
+        reply.requestor = r.requestor;
+        reply.selection = r.selection;
+        reply.target = r.target;
+        reply.time = r.time;
+        if (r.target == utf8) {
+          XChangeProperty(program.dpy, r.requestor, r.property, utf8, 8, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+          reply.property = r.property;
+        }
+        XSendEvent(program.dpy, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+        XFlush(program.dpy);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    XDestroyWindow(program.dpy, w);
+    XSync(program.dpy, False);
+  });
+  while (!owning) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  EXPECT_EQ(GetClipboardText(), CString("\xC6r\xF8sk\xF8" "bing ? \x96 3 \x80"));
+  stop = true;
+  other.join();
+}
+
+// A hand of its own for modal loops, which hold the test's thread.
+class Hand {
+ public:
+  // Waits for a window focused on the desktop that `wanted` accepts, waits
+  // `pause`, then presses the keys.
+  Hand(std::function<bool(Peer&, Window)> wanted, std::vector<KeySym> keys, int pauseMs = 0)
+      : m_thread([=, this] {
+          Peer peer(TestDisplay());
+          for (int i = 0; i < 1000 && !found; ++i) {
+            const Window w = peer.Focused();
+            found = w > 1 && peer.Viewable(w) && wanted(peer, w);
+            if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+          for (KeySym k : keys) {
+            peer.Key(k, true);
+            peer.Key(k, false);
+          }
+        }) {}
+  ~Hand() { m_thread.join(); }
+  std::atomic<bool> found{false};
+
+ private:
+  std::thread m_thread;
+};
+
+bool Named(Peer& peer, Window w, const std::string& name) {
+  char* title = nullptr;
+  const bool same = XFetchName(peer.dpy, w, &title) && title && name == title;
+  if (title) XFree(title);
+  return same;
+}
+
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+TEST_F(DesktopTest, AModalDialogWaitsForThePersonWithoutSpinning) {
+  display::DesktopUser user;
+  UserInterface* previous = SetCurrentUser(&user);
+  Recorder dialog;
+  const auto wallStart = std::chrono::steady_clock::now();
+  const double cpuStart = ProcessSeconds();
+  INT_PTR answer = 0;
+  {
+    Hand hand([](Peer& p, Window w) { return Named(p, w, "Saisie rapide"); }, {XK_Return}, 400);
+    answer = dialog.DoModal();
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const double cpu = ProcessSeconds() - cpuStart;
+  SetCurrentUser(previous);
+  EXPECT_EQ(answer, IDOK);
+  EXPECT_GE(wall, 0.4);
+  EXPECT_LT(cpu, wall / 2) << "the modal loop kept the processor busy";
+}
+
+TEST_F(DesktopTest, MessageBoxesAndPopupMenusAreWindowsOfTheDesktop) {
+  display::DesktopUser user;
+  UserInterface* previous = SetCurrentUser(&user);
+  struct BoxCase {
+    unsigned type;
+    KeySym key;
+    int answer;
+  } boxes[] = {{MB_YESNO | MB_DEFBUTTON2, XK_Return, IDNO}, {MB_OKCANCEL, XK_Escape, IDCANCEL},
+               {MB_YESNO, XK_Escape, IDYES}};
+  for (const BoxCase& c : boxes) {
+    // Esc does not answer a Yes/No question: Return then takes the default.
+    std::vector<KeySym> keys{c.key};
+    if (c.type == MB_YESNO) keys.push_back(XK_Return);
+    Hand hand([](Peer& p, Window w) { return Named(p, w, "Question"); }, keys);
+    EXPECT_EQ(ShowMessageBox("Supprimer le concurrent ?", "Question", c.type), c.answer) << c.type;
+  }
+
+  Recorder owner;
+  ShowModeless(owner);
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, 11, "Copier");
+  AppendMenu(menu, MF_STRING | MF_GRAYED, 12, "Coller");
+  AppendMenu(menu, MF_STRING, 13, "Supprimer");
+  struct MenuCase {
+    std::vector<KeySym> keys;
+    UINT command;
+  } menus[] = {{{XK_Down, XK_Down, XK_Return}, 13}, {{XK_Down, XK_Return}, 11}, {{XK_Escape}, 0}};
+  for (const MenuCase& c : menus) {
+    const Window ownerWindow = display::DesktopWindowOf(owner.m_hWnd);
+    Hand hand(
+        [&](Peer& p, Window w) {
+          XWindowAttributes a;
+          return w != ownerWindow && XGetWindowAttributes(p.dpy, w, &a) && a.override_redirect;
+        },
+        c.keys);
+    EXPECT_EQ(static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner.m_hWnd, nullptr)), c.command);
+  }
+  DestroyMenu(menu);
+  SetCurrentUser(previous);
+}
+
+}  // namespace
