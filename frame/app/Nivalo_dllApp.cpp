@@ -4,6 +4,7 @@
 
 #include "frame/SharedHelpers.h"
 #include "platform/Paths.h"
+#include "platform/display/Display.h"
 
 CNivalo_dllApp theApp;
 
@@ -25,6 +26,8 @@ bool CNivalo_dllApp::InitInstance() {
   // settings: the "C" convention stands for the platform's "English".
   std::setlocale(LC_NUMERIC, "C");
   SetProfileName(ProfileFileName());
+  // With a desktop, the library's windows are shown to the person there.
+  display::StartFromEnvironment();
   return true;
 }
 

@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     std::string base = tmp && *tmp ? tmp : (std::filesystem::temp_directory_path() / "nivalo-tests").string();
     setenv("NIVALO_DATA_DIR", (base + "/data").c_str(), 1);
   }
+  // Tests stay headless even on a desktop; the display tests open theirs.
+  setenv("NIVALO_HEADLESS", "1", 1);
   static FailingUser user;
   SetCurrentUser(&user);
   return RUN_ALL_TESTS();
