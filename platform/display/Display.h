@@ -38,6 +38,9 @@ void Sync();
 // The layer's queue is pumped and the desktop synced afterwards. False when
 // the display is not open.
 bool ProcessEvents(int timeoutMs);
+// Waits until the X server has carried out every request sent so far, so
+// that another connection reading the screen sees the painting done.
+void WaitForServer();
 // Runs the desktop's loop until no top-level window of the layer is visible
 // (modeless windows, a program's main window).
 void RunUntilNoWindowShown();

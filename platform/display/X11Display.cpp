@@ -523,7 +523,12 @@ bool Bridge::Fetch(std::string& utf8) {
 bool Open(const char* name) {
   Desktop& d = D();
   if (d.dpy) return true;
-  d.dpy = XOpenDisplay(name);
+  // A server busy accepting other clients refuses for a moment; one that
+  // is not there is given a second.
+  for (int attempt = 0; attempt < 50 && !d.dpy; ++attempt) {
+    d.dpy = XOpenDisplay(name);
+    if (!d.dpy) poll(nullptr, 0, 20);
+  }
   if (!d.dpy) return false;
   XSetErrorHandler(IgnoreErrors);
   d.screen = DefaultScreen(d.dpy);
@@ -661,6 +666,10 @@ bool ProcessEvents(int timeoutMs) {
   PumpWaitingMessages();
   Sync();
   return D().dpy != nullptr;
+}
+
+void WaitForServer() {
+  if (D().dpy) XSync(D().dpy, False);
 }
 
 void RunUntilNoWindowShown() {

@@ -36,10 +36,19 @@ const char* TestDisplay() {
   return name && *name ? name : nullptr;
 }
 
+// A busy server refuses a new client for a moment.
+::Display* Connect(const char* name) {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (::Display* d = XOpenDisplay(name)) return d;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return nullptr;
+}
+
 // The person's hand and the other programs: a connection of its own.
 class Peer {
  public:
-  explicit Peer(const char* name) : dpy(XOpenDisplay(name)) {
+  explicit Peer(const char* name) : dpy(Connect(name)) {
     if (!dpy) return;
     int min = 0, max = 0, per = 0;
     XDisplayKeycodes(dpy, &min, &max);
@@ -203,6 +212,7 @@ class DesktopTest : public ::testing::Test {
   void Settle() {
     XSync(peer->dpy, False);
     for (int i = 0; i < 3; ++i) display::ProcessEvents(5);
+    display::WaitForServer();
   }
   bool WaitFor(const std::function<bool()>& done) {
     for (int i = 0; i < 300; ++i) {
