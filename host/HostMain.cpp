@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frame/Base.h"
+#include "host/DesktopSamples.h"
 #include "host/HostConnect.h"
 #include "host/LibraryLoader.h"
 #include "host/SampleCompetition.h"
@@ -32,15 +33,19 @@ struct Options {
   std::string work = ".";
   std::string mysql;  // MariaDB server parameters, when asked
   std::string odbc;   // ODBC connection string, when asked
+  bool dialog = false;  // a sample dialog on the desktop
+  bool editor = false;  // the report editor on a sample page
 };
 
 const char kUsage[] =
     "usage: nivalo_host [--library libnivalo_dll.so] [--work folder]\n"
     "                   [--mysql host=...;port=...;socket=...;user=...;database=...]\n"
-    "                   [--odbc DSN=...;...]\n"
+    "                   [--odbc DSN=...;...] [--dialog | --editor]\n"
     "The sample competition is made in folder/sample.db (a database there that is\n"
     "not the sample is left alone) and its results are printed; with --mysql or\n"
-    "--odbc the host connects to that database instead and reports the answer.\n";
+    "--odbc the host connects to that database instead and reports the answer.\n"
+    "On a desktop ($DISPLAY), --dialog shows a sample entry dialog and --editor\n"
+    "the report editor on a sample page, for a person to try.\n";
 
 enum class Parsed { Run, Help, Bad };
 
@@ -52,6 +57,8 @@ Parsed ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--work" && i + 1 < argc) o.work = argv[++i];
     else if (a == "--mysql" && i + 1 < argc) o.mysql = argv[++i];
     else if (a == "--odbc" && i + 1 < argc) o.odbc = argv[++i];
+    else if (a == "--dialog") o.dialog = true;
+    else if (a == "--editor") o.editor = true;
     else return Parsed::Bad;
   }
   return Parsed::Run;
@@ -233,6 +240,8 @@ int main(int argc, char** argv) {
     case Parsed::Run:
       break;
   }
+  if (o.dialog) return host::ShowSampleDialog();
+  if (o.editor) return host::ShowSampleEditor();
   // What the host can check on its own is checked before the library loads.
   if (o.mysql.empty() && o.odbc.empty() && !MakeWorkFolder(o.work)) return 1;
   NivaloLibrary library;
