@@ -6,4 +6,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" --target nivalo_bench
 build=${NIVALO_BUILD:-$root/build}
-exec "$build/bench/nivalo_bench" "$@"
+# The desktop benchmarks run on a private X server unless one is named.
+if [ -z "${NIVALO_TEST_DISPLAY:-}" ]; then
+  xdisplay=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xdisplay" 2>/dev/null &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null; rm -f "$xdisplay"' EXIT
+  for _ in $(seq 100); do [ -s "$xdisplay" ] && break; sleep 0.1; done
+  export NIVALO_TEST_DISPLAY=:$(head -n1 "$xdisplay")
+fi
+"$build/bench/nivalo_bench" "$@"
