@@ -279,7 +279,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     HWND owner = parentRecord;
     while (owner && owner->parent) owner = owner->parent;
     h->owner = owner;
-    l.topLevel.push_back(h);
+    // A new window comes on top, over its owner.
+    l.topLevel.insert(l.topLevel.begin(), h);
   }
   if (pending) AttachWindowObject(pending, h);
 

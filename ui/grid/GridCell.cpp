@@ -198,7 +198,8 @@ BOOL CGridCellBase::OnSetCursor() {
 CGridCell::CGridCell() = default;
 
 void CGridCell::SetFont(const LOGFONT* lf) {
-  if (lf) m_plfFont = std::make_unique<LOGFONT>(*lf);
+  if (lf && m_plfFont) *m_plfFont = *lf;  // shared cells take a font at every paint
+  else if (lf) m_plfFont = std::make_unique<LOGFONT>(*lf);
   else m_plfFont.reset();
 }
 

@@ -76,6 +76,13 @@ class CGridCellBase : public CObject {
   virtual void DrawHotGradient(CDC* dc, const CRect& rect);
   virtual void DrawFocusFrame(CDC* dc, const CRect& rect, COLORREF color);
 
+  // Printing into a block of the report preview (the grid's print scales).
+  virtual BOOL PrintCell(CDC* dc, CRect rect, int row, int col);
+  virtual void PrintGridLines(CDC* dc, CGridCtrl* grid, const CRect& rect);
+  virtual int GetScaledMargin(CGridCtrl*) const { return 0; }
+  // One font shared by every printing cell: valid until the next call.
+  virtual CFont* GetPrintFont(CGridCtrl*) const { return nullptr; }
+
   virtual void OnMouseEnter(int row, int col);
   virtual void OnMouseLeave(int row, int col);
   virtual void OnClick(CPoint, int, int) {}
@@ -138,6 +145,8 @@ class CGridCell : public CGridCellBase {
   CGridCtrl* GetGrid() const override { return m_pGrid; }
   UINT GetMargin() const override;
   bool IsDefaultFont() const override { return !m_plfFont; }
+  int GetScaledMargin(CGridCtrl* grid) const override;
+  CFont* GetPrintFont(CGridCtrl* grid) const override;
 
   BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) override;
   void EndEditWnd(CWnd* editor) override;

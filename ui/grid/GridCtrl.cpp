@@ -257,16 +257,18 @@ int CGridCtrl::InsertColumn(LPCTSTR heading, UINT format, int col) {
 }
 
 int CGridCtrl::InsertRow(LPCTSTR heading, int row) {
-  if (m_bVirtualMode) return -1;
   if (IsEditing()) EndEditing();
   if (row < 0 || row >= m_nRows) row = m_nRows;
   ResetSelectedRange();
   m_arRowHeights.insert(m_arRowHeights.begin() + row, m_cellDefault.GetHeight());
-  std::vector<std::unique_ptr<CGridCellBase>> cells(static_cast<size_t>(m_nCols));
-  for (int c = 0; c < m_nCols; ++c) cells[c].reset(CreateCell(row, c));
-  m_RowData.insert(m_RowData.begin() + row, std::move(cells));
+  // A virtual grid keeps only the row's height: its texts live elsewhere.
+  if (!m_bVirtualMode) {
+    std::vector<std::unique_ptr<CGridCellBase>> cells(static_cast<size_t>(m_nCols));
+    for (int c = 0; c < m_nCols; ++c) cells[c].reset(CreateCell(row, c));
+    m_RowData.insert(m_RowData.begin() + row, std::move(cells));
+  }
   ++m_nRows;
-  if (m_nFixedCols > 0 && heading) SetItemText(row, 0, heading);
+  if (!m_bVirtualMode && m_nFixedCols > 0 && heading) SetItemText(row, 0, heading);
   ResetScrollBars();
   return row;
 }
@@ -286,10 +288,10 @@ BOOL CGridCtrl::DeleteColumn(int col) {
 }
 
 BOOL CGridCtrl::DeleteRow(int row) {
-  if (m_bVirtualMode || row < 0 || row >= m_nRows) return FALSE;
+  if (row < 0 || row >= m_nRows) return FALSE;
   if (IsEditing()) EndEditing();
   ResetSelectedRange();
-  m_RowData.erase(m_RowData.begin() + row);
+  if (!m_bVirtualMode) m_RowData.erase(m_RowData.begin() + row);
   m_arRowHeights.erase(m_arRowHeights.begin() + row);
   --m_nRows;
   if (row < m_nFixedRows) --m_nFixedRows;
@@ -373,7 +375,7 @@ CGridCellBase* CGridCtrl::GetCell(int row, int col) const {
     info.item.row = row;
     info.item.col = col;
     info.item.strText.Empty();
-    SendDisplayRequestToParent(&info);
+    if (!m_pfnCallback || !m_pfnCallback(&info, m_lParamCallback)) SendDisplayRequestToParent(&info);
     m_virtualCell.Reset();
     DWORD s = 0;
     if (row < m_nFixedRows) s |= GVIS_FIXED | GVIS_FIXEDROW;
@@ -698,6 +700,37 @@ void CGridCtrl::AutoSizeRows() {
   ResetScrollBars();
 }
 
+void CGridCtrl::ExpandColumnsToFit() {
+  if (!m_hWnd) return;
+  CRect client;
+  GetClientRect(&client);
+  std::vector<int> visible;
+  int total = 0;
+  for (int c = 0; c < m_nCols; ++c) {
+    total += m_arColWidths[c];
+    if (c >= m_nFixedCols && m_arColWidths[c] > 0) visible.push_back(c);
+  }
+  if (visible.empty() || total >= client.Width()) return;
+  const int extra = client.Width() - total;
+  const int each = extra / static_cast<int>(visible.size());
+  for (int c : visible) m_arColWidths[c] += each;
+  m_arColWidths[visible.back()] += extra - each * static_cast<int>(visible.size());
+  ResetScrollBars();
+}
+
+BOOL CGridCtrl::SetItemData(int row, int col, LPARAM data) {
+  CGridCellBase* cell = GetCell(row, col);
+  if (!cell) return FALSE;
+  cell->SetData(data);
+  cell->SetState(cell->GetState() | GVIS_MODIFIED);
+  return TRUE;
+}
+
+LPARAM CGridCtrl::GetItemData(int row, int col) const {
+  CGridCellBase* cell = GetCell(row, col);
+  return cell ? cell->GetData() : 0;
+}
+
 void CGridCtrl::AutoSize() {
   for (int c = 0; c < m_nCols; ++c) AutoSizeColumn(c);
   AutoSizeRows();
@@ -706,6 +739,15 @@ void CGridCtrl::AutoSize() {
 // ---- selection and focus
 
 void CGridCtrl::MarkSelected(int row, int col, bool on) {
+  if (m_bVirtualMode) {
+    // Through SetItemState, so that grids over other storage see the change.
+    const UINT state = GetItemState(row, col);
+    SetItemState(row, col, on ? state | GVIS_SELECTED : state & ~GVIS_SELECTED);
+    if (on) m_SelectedCells.insert({row, col});
+    else m_SelectedCells.erase({row, col});
+    RedrawCell(row, col);
+    return;
+  }
   CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
   if (on) m_SelectedCells.insert({row, col});
   else m_SelectedCells.erase({row, col});
@@ -951,11 +993,10 @@ void CGridCtrl::OnEndEditCell(int row, int col, CString text) {
       RedrawCell(row, col);
       return;
     }
-    cell->SetText(text);
-    cell->SetState(cell->GetState() | GVIS_MODIFIED);
-    if (SendMessageToParent(row, col, GVN_ENDLABELEDIT) < 0) {
-      if (CGridCellBase* again = GetCell(row, col)) again->SetText(old);
-    }
+    // Through SetItemText, so that grids over other storage keep the text.
+    SetItemText(row, col, text);
+    SetItemState(row, col, GetItemState(row, col) | GVIS_MODIFIED);
+    if (SendMessageToParent(row, col, GVN_ENDLABELEDIT) < 0) SetItemText(row, col, old);
   } else if (cell->GetState() & GVIS_EDITABLE) {
     SendMessageToParent(row, col, GVN_ENDLABELEDIT);
   }
@@ -1057,6 +1098,10 @@ void CGridCtrl::OnEditCut() {
 }
 
 void CGridCtrl::OnEditPaste() {
+  if (m_nPasteMode == 1) {
+    PasteWithDialog();
+    return;
+  }
   CCellID cell = m_idCurrentCell;
   if (!IsValid(cell) || !OpenClipboard(m_hWnd)) return;
   CString text = GetClipboardText();
@@ -1065,6 +1110,11 @@ void CGridCtrl::OnEditPaste() {
 }
 
 void CGridCtrl::OnEditSelectAll() { SelectAllCells(); }
+
+bool CGridCtrl::CanEditPaste() const {
+  return IsValid(m_idCurrentCell) && IsCellEditable(m_idCurrentCell.row, m_idCurrentCell.col) &&
+         IsClipboardFormatAvailable(CF_TEXT);
+}
 
 // ---- sorting
 
@@ -1242,15 +1292,16 @@ void CGridCtrl::OnDraw(CDC* dc) {
     int y = y0;
     for (int row = firstRow; row <= endRow && y < client.bottom; ++row) {
       int h = m_arRowHeights[row];
+      if (h <= 0) continue;  // hidden rows (a filter) take no room and draw nothing
       int x = 0;
       for (int col = 0; col < m_nFixedCols && x < client.right; ++col) {
-        drawAt(row, col, CRect(x, y, x + m_arColWidths[col], y + h));
+        if (m_arColWidths[col] > 0) drawAt(row, col, CRect(x, y, x + m_arColWidths[col], y + h));
         x += m_arColWidths[col];
       }
       x = fw;
       if (visible.IsValid())
         for (int col = m_nLeftCol; col <= lastCol && x < client.right; ++col) {
-          drawAt(row, col, CRect(x, y, x + m_arColWidths[col], y + h));
+          if (m_arColWidths[col] > 0) drawAt(row, col, CRect(x, y, x + m_arColWidths[col], y + h));
           x += m_arColWidths[col];
         }
       y += h;

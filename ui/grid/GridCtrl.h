@@ -65,6 +65,9 @@ class CGridCtrl : public CWnd {
   CString GetItemText(int row, int col) const;
   virtual BOOL SetItemState(int row, int col, UINT state);
   UINT GetItemState(int row, int col) const;
+  // The cell's data value; setting it marks the cell modified.
+  BOOL SetItemData(int row, int col, LPARAM data);
+  LPARAM GetItemData(int row, int col) const;
   BOOL SetItemBkColour(int row, int col, COLORREF colour, COLORREF second = CLR_DEFAULT);
   BOOL SetItemFgColour(int row, int col, COLORREF colour);
   virtual BOOL SetCellType(int row, int col, const CRuntimeClass* cls);
@@ -95,6 +98,8 @@ class CGridCtrl : public CWnd {
   void AutoSizeColumn(int col);
   void AutoSizeRows();
   void AutoSize();
+  // The client width left over goes to the visible scrolling columns.
+  void ExpandColumnsToFit();
 
   // Selection and focus.
   CCellID GetFocusCell() const { return m_idCurrentCell; }
@@ -134,9 +139,25 @@ class CGridCtrl : public CWnd {
   void SetColumnResize(bool on) { m_bAllowColumnResize = on; }
   void SetDoubleBuffering(bool on) { m_bDoubleBuffer = on; }
   bool GetTrackFocusCell() const { return m_bTrackFocusCell; }
+  void SetTrackFocusCell(bool on) { m_bTrackFocusCell = on; }
   bool GetFrameFocusCell() const { return m_bFrameFocus; }
   int GetSortColumn() const { return m_nSortColumn; }
   bool GetSortAscending() const { return m_bAscending; }
+  void SetSortColumn(int col) { m_nSortColumn = col; }
+  void SetSortAscending(bool on) { m_bAscending = on; }
+  // Anchor of Shift extensions of the selection.
+  void SetSelectionStartCell(CCellID cell) { m_SelectionStartCell = cell; }
+  CCellID GetSelectionStartCell() const { return m_SelectionStartCell; }
+  CCellID GetLeftClickDownCell() const { return m_LeftClickDownCell; }
+  // Virtual mode: the function that fills a cell's display record (the
+  // parent's display request when none). Answers non-zero when it filled it.
+  typedef BOOL (*GRIDCALLBACK)(GV_DISPINFO*, LPARAM);
+  void SetCallbackFunc(GRIDCALLBACK callback, LPARAM param) {
+    m_pfnCallback = callback;
+    m_lParamCallback = param;
+  }
+  GRIDCALLBACK GetCallbackFunc() const { return m_pfnCallback; }
+  LPARAM GetCallbackParam() const { return m_lParamCallback; }
   typedef int (*PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
   void SetCompareFunction(PFNLVCOMPARE compare) { m_pfnCompare = compare; }
   int GetMouseMode() const { return m_MouseMode; }
@@ -163,6 +184,30 @@ class CGridCtrl : public CWnd {
   virtual void OnEditCopy();
   virtual void OnEditPaste();
   virtual void OnEditSelectAll();
+  // The paste dialog on the clipboard's text (paste mode 1).
+  void PasteWithDialog();
+  // Whether the edit commands apply now.
+  bool CanEditCopy() const { return GetSelectedCount() > 0; }
+  bool CanEditCut() const { return m_bEditable && GetSelectedCount() > 0; }
+  bool CanEditPaste() const;
+  bool CanEditSelectAll() const { return m_bEnableSelection; }
+
+  // Printing in blocks: the caller sets the print rectangle and the scales;
+  // widths print as w * num / den.
+  int GetPageLastRow(int firstCol, int lastCol, int firstRow);
+  void DrawCellBlock(CDC* dc, int firstCol, int lastCol, int firstRow, int lastRow);
+  int GetPrintFixedColX(int n) const;
+  int GetPrintFixedRowY(int n) const;
+  int GetPrintColX(int n) const;
+  int GetPrintRowY(int n) const;
+  // False when that merge origin was already printed in this block.
+  bool MarkMergeDrawn(int row, int col);
+  CRect m_rcPrint;
+  int m_nPrintScaleXNum = 1, m_nPrintScaleXDen = 1;
+  int m_nPrintScaleYNum = 1, m_nPrintScaleYDen = 1;
+  int m_nPrintFirstCol = 0, m_nPrintLastCol = -1;
+  int m_nPrintFirstRow = 0, m_nPrintLastRow = -1;
+  double m_dPrintMarginScale = 1.0;
 
   virtual BOOL SortItems(int col, BOOL ascending, LPARAM data = 0);
   BOOL SortTextItems(int col, BOOL ascending);
@@ -229,6 +274,7 @@ class CGridCtrl : public CWnd {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
+ protected:
   // The cell storage of the non-virtual grid: rows of owned cells.
   std::vector<std::vector<std::unique_ptr<CGridCellBase>>> m_RowData;
   std::vector<int> m_arRowHeights;
@@ -280,6 +326,9 @@ class CGridCtrl : public CWnd {
   int m_nSortColumn = -1;
   bool m_bAscending = true;
   PFNLVCOMPARE m_pfnCompare = nullptr;
+  GRIDCALLBACK m_pfnCallback = nullptr;
+  LPARAM m_lParamCallback = 0;
+  std::vector<std::pair<int, int>> m_drawnMerges;
   int m_nRowsPerWheelNotch = 3;
   int m_nTopRow = 0, m_nLeftCol = 0;  // first visible non-fixed row and column
   int m_MouseMode = MOUSE_NOTHING;

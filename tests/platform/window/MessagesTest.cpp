@@ -170,6 +170,16 @@ TEST_F(Messages, CoordinatesOfChildrenAreRelativeToTheParentClientArea) {
   EXPECT_EQ(WindowFromPoint(POINT{250, 80}), top);
 }
 
+TEST_F(Messages, ANewWindowComesOverTheWindowsBeforeIt) {
+  RegisterTestClass();
+  HWND owner = CreateWindowEx(0, "TestWindow", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr, nullptr, nullptr);
+  HWND child = CreateWindowEx(0, "TestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 300, owner, ControlId(3), nullptr, nullptr);
+  // A dialog opened from the child: over its owner, where they overlap.
+  HWND dialog = CreateWindowEx(0, "TestWindow", "dialog", WS_POPUP | WS_VISIBLE, 50, 50, 100, 100, child, nullptr, nullptr, nullptr);
+  EXPECT_EQ(WindowFromPoint(POINT{80, 80}), dialog);
+  EXPECT_EQ(WindowFromPoint(POINT{200, 200}), child);
+}
+
 TEST_F(Messages, FocusAndCaptureAreAnnouncedToBothWindows) {
   RegisterTestClass();
   std::vector<UINT> log;
