@@ -527,6 +527,7 @@ struct ListData : ClassData {
   bool dropped = false;
   int droppedHeight = 0;
   int itemHeight = kItemHeight;
+  HWND dropList = nullptr;  // the dropped list of a combo box, made on first use
 };
 
 int Insert(ListData* d, int index, const char* text, bool sorted);
@@ -534,7 +535,11 @@ int Insert(ListData* d, int index, const char* text, bool sorted);
 // List and combo boxes share the owner-draw style bits.
 bool OwnerDrawn(HWND h) { return (Style(h) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
 bool VariableHeight(HWND h) { return (Style(h) & LBS_OWNERDRAWVARIABLE) != 0; }
-bool KeepsStrings(HWND h) { return !OwnerDrawn(h) || (Style(h) & LBS_HASSTRINGS); }
+// Combo boxes name the has-strings bit differently from list boxes.
+bool KeepsStrings(HWND h) {
+  const DWORD hasStrings = GetClassNameText(h).CompareNoCase("ComboBox") == 0 ? CBS_HASSTRINGS : LBS_HASSTRINGS;
+  return !OwnerDrawn(h) || (Style(h) & hasStrings);
+}
 
 int ItemHeight(HWND h, const ListData* d, int i) {
   if (VariableHeight(h) && i >= 0 && i < static_cast<int>(d->items.size())) return d->items[i].height;
@@ -633,6 +638,84 @@ void PaintCombo(HWND h) {
   dc.DrawText(GetWindowTextString(h), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
+// The dropped list of a combo box: a pop-up of its own that shows the
+// combo's items, asks the combo for its colours (WM_CTLCOLORLISTBOX) and has
+// its owner-drawn items drawn through the combo's parent.
+LRESULT ComboListProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND combo = reinterpret_cast<HWND>(GetWindowUserData(h));
+  if (!Record(combo)) return DefWindowProc(h, message, wParam, lParam);
+  ListData* d = Data<ListData>(combo);
+  const int count = static_cast<int>(d->items.size());
+  const int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
+  switch (message) {
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case LB_GETCOUNT: return count;
+    case LB_GETTOPINDEX: return d->top;
+    case LB_GETCURSEL: return d->current;
+    case LB_GETITEMHEIGHT: return ItemHeight(combo, d, i);
+    case LB_GETITEMRECT: {
+      if (i < 0 || i >= count || !lParam) return LB_ERR;
+      int y = 0;
+      for (int k = d->top; k < i; ++k) y += ItemHeight(combo, d, k);
+      *reinterpret_cast<RECT*>(lParam) = CRect(0, y, Client(h).right, y + ItemHeight(combo, d, i));
+      return 0;
+    }
+    case WM_PAINT: {
+      CPaintDC dc(CWnd::FromHandle(h));
+      CRect r = Client(h);
+      auto* brush = reinterpret_cast<CBrush*>(SendMessage(combo, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(&dc),
+                                                          reinterpret_cast<LPARAM>(h)));
+      if (brush) dc.FillRect(&r, brush);
+      else dc.FillSolidRect(&r, GetSysColor(COLOR_WINDOW));
+      dc.SetBkMode(TRANSPARENT);
+      for (int k = d->top, y = 0; k < count && y < r.bottom; ++k) {
+        const int height = ItemHeight(combo, d, k);
+        CRect line(0, y, r.right, y + height);
+        y += height;
+        const bool selected = k == d->current;
+        if (OwnerDrawn(combo)) {
+          OwnerDraw(combo, dc, ODT_COMBOBOX, k, selected ? ODS_SELECTED : 0, line, d->items[k].data);
+          continue;
+        }
+        if (selected) dc.FillSolidRect(&line, GetSysColor(COLOR_HIGHLIGHT));
+        dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        line.left += 2;
+        dc.DrawText(d->items[k].text, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      }
+      return 0;
+    }
+    case WM_LBUTTONDOWN: {
+      const int item = ItemAt(combo, d, GET_Y_LPARAM(lParam));
+      if (item >= 0) ComboSelect(combo, item, true);
+      SendMessage(combo, CB_SHOWDROPDOWN, FALSE);
+      return 0;
+    }
+    default: return DefWindowProc(h, message, wParam, lParam);
+  }
+}
+
+void ShowDropList(HWND h, ListData* d, bool show) {
+  if (!show) {
+    if (d->dropList) ShowWindow(d->dropList, SW_HIDE);
+    return;
+  }
+  if (!d->dropList) {
+    d->dropList = CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "", WS_POPUP | WS_BORDER, 0, 0, 0, 0, h, nullptr,
+                                 nullptr, nullptr);
+    if (!d->dropList) return;
+    SetWindowUserData(d->dropList, reinterpret_cast<std::intptr_t>(h));
+  }
+  CRect r;
+  GetWindowRect(h, &r);
+  int items = 0;
+  for (int k = 0; k < static_cast<int>(d->items.size()); ++k) items += ItemHeight(h, d, k);
+  const CRect insets = windowlayer::NonClientInsets(WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW);
+  const int wanted = std::max(items, d->itemHeight) + insets.top + insets.bottom;
+  const int height = d->droppedHeight > kComboHeight ? std::min(d->droppedHeight - kComboHeight, wanted) : wanted;
+  SetWindowPos(d->dropList, HWND_TOP, r.left, r.bottom, r.Width(), height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  InvalidateRect(d->dropList, nullptr, TRUE);
+}
+
 LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   ListData* d = Data<ListData>(h);
   const bool sorted = (Style(h) & CBS_SORT) != 0;
@@ -719,9 +802,19 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_SHOWDROPDOWN:
       if ((wParam != 0) != d->dropped) {
         d->dropped = wParam != 0;
-        NotifyParent(h, d->dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+        if (d->dropped) NotifyParent(h, CBN_DROPDOWN);
+        ShowDropList(h, d, d->dropped);
+        if (!d->dropped) NotifyParent(h, CBN_CLOSEUP);
       }
       return TRUE;
+    case WM_CTLCOLORLISTBOX: {
+      HWND parent = GetParent(h);
+      return parent ? SendMessage(parent, message, wParam, reinterpret_cast<LPARAM>(h)) : 0;
+    }
+    case WM_DESTROY:
+      if (d->dropList) DestroyWindow(d->dropList);
+      d->dropList = nullptr;
+      return DefWindowProc(h, message, wParam, lParam);
     case CB_GETDROPPEDSTATE: return d->dropped;
     case CB_LIMITTEXT: d->limit = static_cast<int>(wParam); return TRUE;
     case CB_GETEDITSEL: return MAKELONG(0u, static_cast<unsigned>(Record(h)->text.GetLength()));
@@ -1248,6 +1341,7 @@ void EnsureStandardClasses() {
   Register("Static", StaticProc, CS_DBLCLKS, IDC_ARROW);
   Register("ComboBox", ComboProc, CS_DBLCLKS, IDC_ARROW);
   Register("ListBox", ListProc, CS_DBLCLKS, IDC_ARROW);
+  Register("ComboLBox", ComboListProc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW);
   Register("ScrollBar", ScrollBarProc, CS_DBLCLKS, IDC_ARROW);
   Register("tooltips_class32", TipProc, CS_SAVEBITS, IDC_ARROW);
   EnsureCommonControlClasses();

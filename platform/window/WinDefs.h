@@ -165,6 +165,9 @@ inline constexpr UINT WM_ACTIVATE = 0x0006; inline constexpr UINT WM_SETFOCUS = 
 inline constexpr UINT WM_SETREDRAW = 0x000B; inline constexpr UINT WM_SETTEXT = 0x000C; inline constexpr UINT WM_GETTEXT = 0x000D; inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_PAINT = 0x000F; inline constexpr UINT WM_CLOSE = 0x0010; inline constexpr UINT WM_QUIT = 0x0012; inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018; inline constexpr UINT WM_SETCURSOR = 0x0020; inline constexpr UINT WM_MOUSEACTIVATE = 0x0021;
+// Answers to WM_MOUSEACTIVATE.
+inline constexpr LRESULT MA_ACTIVATE = 1; inline constexpr LRESULT MA_ACTIVATEANDEAT = 2; inline constexpr LRESULT MA_NOACTIVATE = 3;
+inline constexpr LRESULT MA_NOACTIVATEANDEAT = 4;
 inline constexpr UINT WM_GETMINMAXINFO = 0x0024; inline constexpr UINT WM_DRAWITEM = 0x002B; inline constexpr UINT WM_MEASUREITEM = 0x002C;
 inline constexpr UINT WM_DELETEITEM = 0x002D; inline constexpr UINT WM_COMPAREITEM = 0x0039;
 inline constexpr UINT WM_GETICON = 0x007F; inline constexpr UINT WM_SETICON = 0x0080; inline constexpr UINT WM_NCCALCSIZE = 0x0083; inline constexpr UINT WM_NCACTIVATE = 0x0086;

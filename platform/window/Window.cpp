@@ -1537,7 +1537,12 @@ void PostMouse(UINT message, POINT screen) {
       return;
     }
     if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
-      if (GetActiveWindow() != top) SetActiveWindow(top);
+      // A window that answers "no activation" (a dropped list) leaves the
+      // focus where it is.
+      if (GetActiveWindow() != top) {
+        const LRESULT answer = SendMessage(top, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(hit, message));
+        if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) SetActiveWindow(top);
+      }
     }
   }
   POINT p = screen;

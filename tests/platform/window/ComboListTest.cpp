@@ -1,0 +1,69 @@
+// The dropped list of a combo box is a window of its own.
+#include "platform/window/Controls.h"
+#include "platform/window/PaintDC.h"
+#include "tests/platform/window/WindowTestSupport.h"
+
+namespace {
+
+using ComboList = WindowLayerTest;
+
+std::vector<std::pair<UINT, HWND>> g_colours;
+
+LRESULT HostProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CTLCOLORLISTBOX) g_colours.push_back({message, reinterpret_cast<HWND>(lParam)});
+  return DefWindowProc(h, message, wParam, lParam);
+}
+
+TEST_F(ComboList, TheDroppedListIsAPopupThatAsksForColoursAndPicksAnItem) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = HostProc;
+  wc.lpszClassName = "ComboHost";
+  RegisterClass(&wc);
+  HWND host = CreateWindowEx(0, "ComboHost", "", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND combo = CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 120, 150, host,
+                              ControlId(5), nullptr, nullptr);
+  for (const char* s : {"Un", "Deux", "Trois"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  const size_t before = GetTopLevelWindows().size();
+  SendMessage(combo, CB_SHOWDROPDOWN, TRUE);
+  const std::vector<HWND> tops = GetTopLevelWindows();
+  ASSERT_EQ(tops.size(), before + 1);
+  HWND list = tops.back();
+  EXPECT_EQ(GetClassNameText(list), "ComboLBox");
+  EXPECT_TRUE(IsWindowVisible(list));
+  CRect box, dropped;
+  GetWindowRect(combo, &box);
+  GetWindowRect(list, &dropped);
+  EXPECT_EQ(dropped.top, box.bottom);
+  EXPECT_EQ(dropped.left, box.left);
+  EXPECT_EQ(SendMessage(list, LB_GETCOUNT), 3);
+  g_colours.clear();
+  UpdateWindow(list);
+  {
+    CClientDC dc(list);
+    SendMessage(list, WM_PAINT);
+  }
+  ASSERT_FALSE(g_colours.empty()) << "the list asks for its colours through the combo";
+  RECT item;
+  ASSERT_EQ(SendMessage(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item)), 0);
+  POINT p{item.left + 5, (item.top + item.bottom) / 2};
+  ClientToScreen(list, &p);
+  Input::LeftClick(p);
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), 2);
+  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE));
+  DestroyWindow(combo);
+  EXPECT_FALSE(IsWindow(list)) << "the list goes with its combo";
+}
+
+TEST_F(ComboList, AnOwnerDrawnComboWithStringsKeepsItsTexts) {
+  HWND host = CreateWindowEx(0, "#32770", "", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND combo = CreateWindowEx(0, "ComboBox", "", WS_CHILD | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS, 10,
+                              10, 120, 150, host, ControlId(6), nullptr, nullptr);
+  SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Slalom"));
+  char text[16] = {};
+  EXPECT_EQ(SendMessage(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text)), 6);
+  EXPECT_STREQ(text, "Slalom");
+  EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("slalom")), 0);
+}
+
+}  // namespace

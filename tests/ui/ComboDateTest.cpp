@@ -1,0 +1,123 @@
+#include <filesystem>
+
+#include "platform/Clock.h"
+#include "platform/window/PaintDC.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/lightgrid/ComboDate.h"
+
+namespace {
+
+using DateCombo = UiTest;
+
+struct DateFixture {
+  Clock::VirtualTimeScope now{2024, 3, 15};  // a Friday
+  CWnd host;
+  CComboDate combo;
+  DateFixture() {
+    host.CreateEx(0, "#32770", "Dates", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr);
+    EXPECT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(20, 20, 200, 40), &host, 300));
+  }
+  CString Date() const {
+    CString out;
+    if (!combo.m_date.IsNull()) combo.m_date.Format(out, "%2D/%2M/%4Y");
+    return out;
+  }
+  CString Text() const { return GetWindowTextString(combo.m_hWnd); }
+};
+
+TEST_F(DateCombo, TypedTextsBecomeDatesByTheRulesOfTheFormat) {
+  struct Case {
+    const char* format;
+    const char* typed;
+    const char* date;  // from Friday 15/03/2024
+  } cases[] = {
+      {"DMY4", "ve", "22/03/2024"},        {"DMY4", "lu", "18/03/2024"},
+      {"DMY4", " +3 ", "18/03/2024"},      {"DMY4", "-15", "29/02/2024"},
+      {"DMY4", "+", "15/03/2024"},         {"DMY4", " A", "15/03/2024"},
+      {"DMY4", "d", "16/03/2024"},         {"DMY4", "H ", "14/03/2024"},
+      {"DMY4", "", "15/03/2024"},          {"DMY4", "1/2/3", "01/02/2003"},
+      {"DMY4", "12052023", "12/05/2023"},  {"DMY4", "5.6.49", "05/06/2049"},
+      {"DMY4", "5.6.50", "05/06/1950"},    {"DMY4", "1/2/123", "01/02/2023"},
+      {"DMY4", "12/05", "01/01/2020"},     {"DMY4", "29/02/2024", "29/02/2024"},
+      {"DMY4", "31/02/2023", "01/01/2020"}, {"DMY4", "35/13/2023", "01/01/2020"},
+      {"DMY4", "29/02/2023", "01/01/2020"}, {"DMY4", "0/5/2023", "01/01/2020"},
+      {"DMY2", "010203", "01/02/2003"},    {"Y4MD", "2023/5/12", "12/05/2023"},
+      {"Y2MD", "230512", "12/05/2023"},
+  };
+  DateFixture f;
+  for (const Case& c : cases) {
+    f.combo.m_format = c.format;
+    f.combo.m_date.SetDate(2020, 1, 1);
+    if (CString(c.typed).GetLength() == 2 || CString(c.typed).Find('+') >= 0 || CString(c.typed).Find('-') >= 0)
+      f.combo.m_date.SetDate(2024, 3, 15);
+    ::SetWindowText(f.combo.m_hWnd, c.typed);
+    EXPECT_EQ(f.Date(), c.date) << c.format << " [" << c.typed << "]";
+  }
+  f.combo.m_format = "Y4MD";
+  ::SetWindowText(f.combo.m_hWnd, "2023/5/12");
+  f.combo.ParseText(TRUE);
+  EXPECT_EQ(f.Text(), "2023/05/12");
+  f.combo.m_format = "DMY4";
+  ::SetWindowText(f.combo.m_hWnd, "31/02/2023");
+  f.combo.ParseText(TRUE);
+  EXPECT_EQ(f.Text(), "12/05/2023") << "a refused date shows the previous one again";
+}
+
+TEST_F(DateCombo, TheCalendarOpensOnTodayAndEveryMoveSetsTheDate) {
+  DateFixture f;
+  f.combo.SetFocus();
+  Input::PressKey(VK_F4);
+  ASSERT_TRUE(f.combo.m_calendar.IsWindowVisible());
+  EXPECT_EQ(f.Date(), "15/03/2024") << "a null date becomes today";
+  EXPECT_EQ(f.combo.m_calendar.m_firstDay.GetDayOfWeek(), 1);
+  CString first;
+  f.combo.m_calendar.m_firstDay.Format(first, "%2D/%2M/%4Y");
+  EXPECT_EQ(first, "26/02/2024") << "the Monday on or before the first of the month";
+  Input::PressKey(VK_RIGHT);
+  EXPECT_EQ(f.Text(), "16/03/2024") << "the edit follows at once";
+  Input::PressKey(VK_DOWN);
+  EXPECT_EQ(f.Date(), "23/03/2024");
+  Input::PressKey(VK_NEXT);
+  EXPECT_EQ(f.Date(), "23/04/2024");
+  Input::PressKey(VK_ESCAPE);
+  EXPECT_FALSE(f.combo.m_calendar.IsWindowVisible());
+  EXPECT_EQ(f.Date(), "23/04/2024") << "Escape keeps the date reached";
+
+  f.combo.m_date.SetDate(2024, 1, 31);
+  Input::PressKey(VK_F4);
+  Input::PressKey(VK_NEXT);
+  EXPECT_EQ(f.Date(), "29/02/2024") << "the day held to the new month";
+  Input::PressKey(VK_PRIOR);
+  Input::PressKey(VK_PRIOR);
+  EXPECT_EQ(f.Date(), "29/12/2023") << "January goes back to December";
+  // A click on a day cell picks it and closes.
+  CWndCalend& cal = f.combo.m_calendar;
+  POINT p{cal.m_margin + 2 + 3 * cal.m_cellWidth + 5, 2 * cal.m_lineHeight + 2 + cal.m_lineHeight / 2};
+  ::ClientToScreen(cal.m_hWnd, &p);
+  Input::LeftClick(p);
+  EXPECT_FALSE(cal.IsWindowVisible());
+  EXPECT_EQ(f.Date(), "30/11/2023") << "the Thursday of the first row";
+}
+
+TEST_F(DateCombo, APictureOfAnOpenCalendar) {
+  const std::string folder = NIVALO_PICTURES;
+  std::filesystem::create_directories(folder);
+  DateFixture f;
+  f.combo.m_date.SetDate(2024, 6, 1);  // a month whose grid starts in May
+  f.combo.SetFocus();
+  Input::PressKey(VK_F4);
+  DrawRecorder recorder;
+  ASSERT_TRUE(SaveWindowPng(f.combo.m_calendar.m_hWnd, (folder + "/calendar.png").c_str(), &recorder));
+  EXPECT_GT(std::filesystem::file_size(folder + "/calendar.png"), 1000u);
+  CString title;
+  CSqlDate(2024, 6, 1).Format(title, "%aM %4Y");
+  bool titled = false, heads = false;
+  for (const DrawCall& c : recorder.Calls()) {
+    titled = titled || (c.op == "DrawText" && c.text == title);
+    heads = heads || c.text == "Lu.";
+  }
+  EXPECT_TRUE(titled) << "the month of the 24th day of the grid: " << title.GetString();
+  EXPECT_TRUE(heads);
+}
+
+}  // namespace
