@@ -176,15 +176,17 @@ const TableText kTables[] = {
      "Reserve:i Clt_chrono:r Cltc_chrono:r Pts:d PtsClt:d Clt:r Cltc:r Rang:i Medaille:c50 Info:c100 "
      "Heure_depart:t Modif_manuel:c10 Dsq:c20"},
     {"Resultat_Saut",
-     "Code_evenement:i* Code_coureur:c20* Code_manche:i* Longueur:d Note:n Pts:d"},
+     "Code_evenement:i* Code_coureur:c20* Code_manche:i* Plateforme:i NoteCompensation:d Vitesse:d "
+     "Longueur:i NoteA:d NoteB:d NoteC:d NoteD:d NoteE:d NoteLongueur:d NoteStyle:d Note:n "
+     "Info:c20 Pts:d"},
     {"Resultat_Notation",
      "Code_evenement:i* Code_coureur:c20* Code_course:i* Code_manche:i* Code_juge:i* Note:n "
      "Clt:r Cltc:r"},
     {"Resultat_Equipe",
-     "Code_evenement:i* Code_coureur:c20* Numero:c10* Nom:c80 Tps_chrono:t Tps:t Penalite:c45 "
+     "Code_evenement:i* Code_coureur:c20* Numero:c10* Nom:c80 Prenom:c50 Tps_chrono:t Tps:t Penalite:c45 "
      "Clt:r Matric:i Club:c50 Sexe:c1 Categ:c10 Point:d"},
     {"Resultat_Chrono",
-     "Code_evenement:i* Reserve:i* Code_manche:i Code_inter:i Dossard:c10 Heure_passage:t "
+     "Code_evenement:i* Reserve:i* Seq:i Code_manche:i Code_inter:i Dossard:c10 Heure_passage:t "
      "Origine:c1 Heure:t"},
     {"Depart_Chrono", "Code_evenement:i* Code_manche:i* Dossard:i* Heure_depart:t"},
     {"Resultat_Parallele",

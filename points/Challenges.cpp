@@ -26,12 +26,6 @@ CString N(int value) { return FormatInt("%-d", value); }
 // for the total.
 CString RunForm(const char* name, int run) { return run > 0 ? CString(name) + N(run) : CString(name); }
 
-// The point column of a grid's rows.
-int PointColumn(const CSqlTable& grid) {
-  const int point = grid.FindColumn("Point");
-  return point >= 0 ? point : grid.FindColumn("Valeur");
-}
-
 // A work table of the named columns of a database table (their types and
 // formats), keyed on the given columns, for a write-back.
 std::unique_ptr<CSqlTable> WorkTable(const CSqlTable& schema, const char* name,
@@ -128,7 +122,7 @@ int CSqlTableChrono::BuildTeenAgGrid(const char* categSetting, const char* categ
   if (c > matrix->GetNbColumns() - 1) c = matrix->GetNbColumns() - 1;
   grid->RemoveAllRows();
   const int place = grid->FindColumn("Place");
-  const int point = PointColumn(*grid);
+  const int point = GridPointColumn(*grid);
   for (int k = 0; k < matrix->GetNbRows(); ++k) {
     grid->AddRow();
     if (place >= 0) grid->SetLongAt(place, k, k + 1);
@@ -192,7 +186,7 @@ bool CSqlTableChrono::BuildChallengeResults(int run, int challengeRace, int chal
   const int categ = FindColumn("Categ");
   const int note = FindColumn("Note");
   const int gPlace = grid ? grid->FindColumn("Place") : -1;
-  const int gPoint = grid ? PointColumn(*grid) : -1;
+  const int gPoint = grid ? GridPointColumn(*grid) : -1;
   auto gridPoint = [&](int place, double& value) {
     if (!grid || gPlace < 0 || gPoint < 0) return false;
     for (int g = 0; g < grid->GetNbRows(); ++g)

@@ -60,9 +60,7 @@ void CSqlTableChrono::ComputePtsByActivity(int time, int points, int rank, int r
     return;
   }
   if (activite == "CHA-CMB") return;
-  if (activite == "SS") {
-    for (int row = 0; row < GetNbRows(); ++row) ComputeSpeedSS(row, time, rankPoints, medal);
-  }
+  if (activite == "SS") ComputeSpeedsSS(time, rankPoints, medal);
   ComputePtsFromTime(time, points);
 }
 

@@ -12,6 +12,10 @@ class CSqlTable;
 // leaves them as they were.
 void GetAnMinMax(const CSqlTable& table, int& anMin, int& anMax);
 
+// The points column of a grid of points per place: "Point", else "Valeur"
+// (-1 when it has neither).
+int GridPointColumn(const CSqlTable& grid);
+
 // The text before and after the first "/", both trimmed (the whole text and
 // nothing without one); true when a "/" stands after the first character.
 bool SplitAtSlash(const CString& text, CString& first, CString& second);

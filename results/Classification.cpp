@@ -30,15 +30,6 @@ int32_t CSqlTableChrono::ApplyRunPenalty(int32_t rawTime, int32_t penalty) {
   return static_cast<int32_t>(std::clamp<int64_t>(time, 1, INT32_MAX));
 }
 
-struct CSqlTableChrono::RunColumns {
-  int nbManches = 0;
-  // Indexed by run number, 1 to nbManches.
-  std::vector<int> tpsChrono, tps, rang;
-  int totalChrono = -1, total = -1;
-  // The two runs of a jump, found whatever the run count.
-  int sautChrono1 = -1, sautChrono2 = -1, sautTps1 = -1, sautTps2 = -1;
-};
-
 CSqlTableChrono::RunColumns CSqlTableChrono::FindRunColumns(int nbManches) const {
   RunColumns c;
   c.nbManches = nbManches;

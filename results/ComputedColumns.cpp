@@ -341,6 +341,12 @@ bool RunComputedStep(CSqlTableChrono& table, const ComputedStep& step) {
     case Op::ComputePassageTimes: return table.ComputePassageTimes();
     case Op::ComputeCascadeTime: return table.ComputeCascadeTime(1, table.GetNbManches());
     case Op::ComputePointSautMassStartCn: return table.ComputePointSautMassStartCn();
+    case Op::ComputePointClt: {
+      // The grid code is the rest of the name.
+      const CString field(a);
+      const bool byCateg = StartsWith(field, "@POINT_CLTC_");
+      return table.ComputePointClt(field.Mid(byCateg ? 12 : 11), byCateg);
+    }
     case Op::AddOrderCateg:
       if (table.FindColumn("OrderCateg") >= 0) return false;
       table.AddOrderCateg();

@@ -241,6 +241,14 @@ void CSqlTableChrono::SetCodeOrigineReduitAt(int row, int coureur, int origine, 
     SetLongAt(reduit, row, code.GetLength() > 3 ? LeadingDigits(code.GetString() + 3) : 0);
 }
 
+void CSqlTableChrono::RemoveRowsAtEnd(std::vector<int> kept, const std::vector<int>& dropped) {
+  if (dropped.empty()) return;
+  const int keep = static_cast<int>(kept.size());
+  kept.insert(kept.end(), dropped.begin(), dropped.end());
+  ReorderRows(kept);
+  RemoveRows(keep, static_cast<int>(dropped.size()));
+}
+
 CSqlRecord* CSqlTableChrono::GetDisciplineRecord() {
   if (!m_base) return nullptr;
   CSqlTable* discipline = m_base->GetTable("Discipline");

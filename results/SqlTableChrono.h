@@ -20,6 +20,7 @@
 #include "sql/SqlTable.h"
 
 class CBase;
+class CSqlIniFile;
 struct HWND__;
 typedef HWND__* HWND;
 
@@ -198,14 +199,64 @@ class CSqlTableChrono : public CSqlTable {
   // classification from the run ranks, the last run first.
   void ComputeBosse();
 
+  // Points by place: the race points of the grid "SB_POINT" scaled by the
+  // race's applied penalty, for the places up to nine tenths of the
+  // finishers; the points of a challenge grid for the overall or category
+  // rank (false when the column was there already).
+  void ComputePtsByPlace(int time, int points, int rank);
+  bool ComputePointClt(const char* grid, bool byCateg);
+  // Jumping points from the jump notes, always into "Pts"; the speed of a
+  // speed-run competitor over the section of the race that fits them, one
+  // row or every row.
+  void ComputePtsSaut(int time);
+  void ComputeSpeedSS(int row, int time, int rankPoints, int medal);
+  void ComputeSpeedsSS(int time, int rankPoints, int medal);
+
   // ---- not built yet: results/ToCome.cpp holds them all, each answering
   // "nothing to do"; the calls are in place.
-  // The points of jumping, by place, of speed.
-  void ComputePtsSaut(int time);
-  void ComputePtsByPlace(int time, int points, int rank);
-  void ComputeSpeedSS(int row, int time, int rankPoints, int medal);
   bool ComputeDuels();
+  bool ComputeQualifFinal(bool cleanRows);
+
+  // ---- ski jumping (results/Jumping.cpp)
+  // The jumps of Resultat_Saut as columns of jumps 1 to 4 with their total
+  // "Note"; for the jumping disciplines the points become chrono values
+  // (a better score a smaller value) and the run and total times.
   void LoadJumpResults();
+  void ComputeJumpTotals(int row);
+  // Keeps the rows whose first-jump rank is 1 to the number, in order.
+  void KeepBestClt1(int starters);
+
+  // ---- speed over the timed sections (results/Speed.cpp)
+  // The impulses of the current run into Pulse0..Pulse3 (emptied first, so
+  // a competitor keeps nothing of another run), then the speeds.
+  void ComputeVitesses();
+  void ComputeSpeeds();
+  // Section k (1 to 3) of one row: a speed only from both of its impulses.
+  void ComputeSectionSpeed(int row, int k);
+
+  // ---- aggregated group ranking (results/AggregatedGroups.cpp)
+  // Reads the edition's "Agg_" keys into the settings and the parameter
+  // sets, reports (load messages) every set that can take nobody, then
+  // aggregates.
+  void ComputeAggGroupBy(const CSqlIniFile& edition, const char* section);
+  // One row per group, ranked on the sum of its members' values.
+  void AggregateGroups();
+  // A birth-year bound of kAggNoMin or kAggNoMax admits every year; a sex
+  // "T" or "" admits both.
+  static constexpr int32_t kAggNoMin = INT32_MIN;
+  static constexpr int32_t kAggNoMax = INT32_MAX;
+  static bool AggMemberAllowed(int32_t anMin, int32_t anMax, int row, const CSqlTable& table,
+                               const char* sexe);
+  // The display texts of the columns (ended by -1), each followed by "|".
+  static CString GetGroupKey(const CSqlTable& table, const int* columns, int row);
+  int32_t AggSumTime(int row);
+  double AggSumPoints(int row);
+
+  // ---- school-sport team race (results/TeamRace.cpp)
+  // A relay copy of the event with one team per row of the aggregated
+  // ranking, in one transaction: false, with nothing written and the
+  // reason shown, when any part of it fails.
+  bool CreateUnssTeamRace();
 
   // ---- run penalties and teams (results/RunPenalties.cpp)
   // The run penalty in milliseconds (negative: a credit); 0 for an activity
@@ -301,8 +352,27 @@ class CSqlTableChrono : public CSqlTable {
   void SetIdentiteAt(int row, int nom, int prenom, int identite);
   void SetCodeOrigineReduitAt(int row, int coureur, int origine, int reduit);
   // The run columns of the classification, found once for all rows.
-  struct RunColumns;
+  struct RunColumns {
+    int nbManches = 0;
+    // Indexed by run number, 1 to nbManches.
+    std::vector<int> tpsChrono, tps, rang;
+    int totalChrono = -1, total = -1;
+    // The two runs of a jump, found whatever the run count.
+    int sautChrono1 = -1, sautChrono2 = -1, sautTps1 = -1, sautTps2 = -1;
+  };
   RunColumns FindRunColumns(int nbManches) const;
+  struct JumpColumns;
+  JumpColumns FindJumpColumns() const;
+  void ComputeJumpTotals(int row, const JumpColumns& columns);
+  // The aggregation's lookups, built once per computation.
+  struct AggContext;
+  bool AggTakeMembers(AggContext& context, int set);
+  bool AggCopyMember(AggContext& context, int set, int member, int candidateRow);
+  // The member columns that the sums read, set by set, member by member
+  // (-1 where a member has no column).
+  std::vector<int> AggValueColumns() const;
+  // Keeps the rows listed first in their order and removes the others.
+  void RemoveRowsAtEnd(std::vector<int> kept, const std::vector<int>& dropped);
   int32_t ComputeTotalChrono(int row, const RunColumns& columns);
   int32_t ComputeCumulTimeRow(int row, const RunColumns& columns, const CString& activite);
   int32_t ComputeCumulTimeChallenge(int row, const RunColumns& columns);

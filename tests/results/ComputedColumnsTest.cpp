@@ -166,9 +166,8 @@ TEST_P(ComputedColumns, UnknownAndUnbuiltNamesAreReportedOnceInTheLoadMessages) 
     PrepareOrderBy(*t, "@AGE, Nom");
   }
   EXPECT_GE(t->FindColumn("@AGE"), 0);
-  EXPECT_EQ(cp1252::ToUtf8(t->GetLoadMessages().str()),
-            before + "Colonne calculée inconnue : @FOO\n"
-                     "Colonne calculée non disponible dans cette version : @POINT_CLT_SL\n");
+  EXPECT_GE(t->FindColumn("@POINT_CLT_SL"), 0);
+  EXPECT_EQ(cp1252::ToUtf8(t->GetLoadMessages().str()), before + "Colonne calculée inconnue : @FOO\n");
 }
 
 NIVALO_SQLITE_ONLY(ComputedColumns);

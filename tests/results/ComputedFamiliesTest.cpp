@@ -237,10 +237,11 @@ TEST_P(Families, NordicCombinedParts) {
   EXPECT_EQ(Value(*t, "Clt", "B"), 2);
   EXPECT_EQ(Value(*t, "@ECART_CN_FOND_TIME", "B"), 50000);
 
-  // The jump marks as times; the table has no marks column of its own here.
+  // The jump marks as times, set in the marks column of the jumps.
   auto u = Load();
   base().LoadEpreuvesNordique(1);
-  const int note = u->AddColumn(new CSqlField(new CSqlDouble, "Note"));
+  const int note = u->FindColumn("Note");
+  ASSERT_GE(note, 0);
   u->SetDoubleAt(note, RowOf(*u, "A"), 110.5);
   u->SetDoubleAt(note, RowOf(*u, "B"), 120.5);
   PrepareComputedField(*u, "@ECART_CN_SAUT_TIME");
