@@ -69,10 +69,19 @@ bool WriteRows(CSqlEngine* engine, CSqlTable& work, const std::set<CString>& exi
   return ok && (fresh->GetNbRows() == 0 || engine->InsertAll(fresh.get()));
 }
 
-void CopyText(CSqlTable& to, int toRow, const char* toName, const CSqlTable& from, int fromRow,
-              const CString& fromName) {
-  const int target = to.FindColumn(toName);
-  const int source = from.FindColumn(fromName);
+// A cell between two tables of other column classes; the column numbers
+// found once, before the rows (a missing source gives a null cell).
+struct CellCopy {
+  int target;
+  int source;
+};
+
+CellCopy Columns(const CSqlTable& to, const char* toName, const CSqlTable& from, const CString& fromName) {
+  return {to.FindColumn(toName), from.FindColumn(fromName)};
+}
+
+void CopyText(CSqlTable& to, int toRow, const CellCopy& copy, const CSqlTable& from, int fromRow) {
+  const int target = copy.target, source = copy.source;
   if (target < 0) return;
   if (source < 0 || from.IsNullAt(source, fromRow)) {
     to.SetNullAt(target, toRow);
@@ -197,18 +206,30 @@ bool CSqlTableChrono::BuildChallengeResults(int run, int challengeRace, int chal
     return false;
   };
   const bool saut = m_base->GetCodeActivite() == "SAUT" && run <= 0;
+  std::vector<CellCopy> resultatCopies, runCopies;
+  for (const char* c : kResultat) resultatCopies.push_back(Columns(*rWork, c, *this, c));
+  runCopies.push_back(Columns(*mWork, "Code_coureur", *this, "Code_coureur"));
+  runCopies.push_back(Columns(*mWork, "Medaille", *this, "Critere"));
+  for (const char* c : kRunForms) runCopies.push_back(Columns(*mWork, c, *this, RunForm(c, run)));
+  const CellCopy ptsCltNote = Columns(*mWork, "PtsClt", *this, "Note");
+  const CellCopy ptsNote = Columns(*mWork, "Pts", *this, "Note");
+  const int rEvenement = rWork->FindColumn("Code_evenement");
+  const int mEvenement = mWork->FindColumn("Code_evenement");
+  const int mManche = mWork->FindColumn("Code_manche");
+  const int mRang = mWork->FindColumn("Rang");
+  const CString tpsName = RunForm("Tps", run);
 
   for (int row = 0; row < GetNbRows(); ++row) {
     const int r = rWork->GetNbRows();
     rWork->AddRow();
-    rWork->SetLong("Code_evenement", r, challengeEvent);
-    for (const char* c : kResultat) CopyText(*rWork, r, c, *this, row, c);
+    rWork->SetLongAt(rEvenement, r, challengeEvent);
+    for (const CellCopy& copy : resultatCopies) CopyText(*rWork, r, copy, *this, row);
 
     if (style == "A" && ptsClt >= 0) {
       int finishers = 0;
       if (gridCode == "@TEENAG")
         finishers = BuildTeenAgGrid(categSetting, categ >= 0 ? GetStringAt(categ, row) : CString(),
-                                    RunForm("Tps", run));
+                                    tpsName);
       double points = 0, value = 0;
       const int32_t t = tps >= 0 ? TimeAt(*this, tps, row) : 0;
       if (t != 0 && t != ChronoAbs && gridPoint(9999, value)) points = value;
@@ -217,7 +238,7 @@ bool CSqlTableChrono::BuildChallengeResults(int run, int challengeRace, int chal
         points = grid && finishers < grid->GetNbRows() && gPoint >= 0
                      ? grid->GetDoubleAt(gPoint, finishers) : 0;
       if (gridCode == "ORNIX" && tpsChrono >= 0) {
-        const int32_t raw = IsNullAt(tpsChrono, row) ? 0 : GetLongAt(tpsChrono, row);
+        const int32_t raw = GetLongAt(tpsChrono, row, 0);
         if (raw != ChronoAbs && raw != 0) points += 50;
         if (raw == 999999999) points = 100;
       }
@@ -226,21 +247,19 @@ bool CSqlTableChrono::BuildChallengeResults(int run, int challengeRace, int chal
 
     const int m = mWork->GetNbRows();
     mWork->AddRow();
-    mWork->SetLong("Code_evenement", m, challengeEvent);
-    mWork->SetLong("Code_manche", m, challengeRace);
-    CopyText(*mWork, m, "Code_coureur", *this, row, "Code_coureur");
-    mWork->SetLong("Rang", m, row + 1);
-    CopyText(*mWork, m, "Medaille", *this, row, "Critere");
-    for (const char* c : kRunForms) CopyText(*mWork, m, c, *this, row, RunForm(c, run));
+    mWork->SetLongAt(mEvenement, m, challengeEvent);
+    mWork->SetLongAt(mManche, m, challengeRace);
+    mWork->SetLongAt(mRang, m, row + 1);
+    for (const CellCopy& copy : runCopies) CopyText(*mWork, m, copy, *this, row);
     if (saut) {
       const bool noNote = note < 0 || IsNullAt(note, row);
       if (gridCode.IsEmpty()) {
         if (noNote)
-          mWork->SetDouble("PtsClt", m, 0);
+          mWork->SetDoubleAt(ptsCltNote.target, m, 0);
         else
-          CopyText(*mWork, m, "PtsClt", *this, row, "Note");
+          CopyText(*mWork, m, ptsCltNote, *this, row);
       }
-      CopyText(*mWork, m, "Pts", *this, row, "Note");
+      CopyText(*mWork, m, ptsNote, *this, row);
     }
   }
 

@@ -171,7 +171,7 @@ void CSqlTableChrono::CalculPtsPralon(bool allSexes, bool allCategs, double adde
   // Starters: timed or any status but those of who did not start.
   std::map<CString, int> starters;
   for (int row = 0; row < GetNbRows(); ++row) {
-    const int32_t t = IsNullAt(tps, row) ? 0 : GetLongAt(tps, row);
+    const int32_t t = GetLongAt(tps, row, 0);
     if (t >= -599 || t <= -800) ++starters[key(row)];
   }
   const int rankColumn = allSexes || allCategs ? clt : cltc;

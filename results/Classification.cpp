@@ -20,6 +20,171 @@ int32_t AddTimes(int32_t a, int32_t b) {
   return static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(a) + b, INT32_MAX));
 }
 
+// The start places of the first run while explicit places are moved in:
+// moving a row from place e to place b shifts every other place between
+// them by one toward e (b == e shifts the places equal to b up). Each move
+// maps the other places monotonically, so rows keep their relative order
+// and rows of equal places stay equal: a treap of the rows by place, with
+// a pending shift per subtree, does each move in O(log n).
+class StartPlaces {
+ public:
+  explicit StartPlaces(const std::vector<int64_t>& places) : m_nodes(places.size()), m_nodeOf(places.size()) {
+    std::vector<int> order(places.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return places[a] < places[b]; });
+    uint32_t seed = 2463534242u;
+    for (int row : order) {
+      seed ^= seed << 13;
+      seed ^= seed >> 17;
+      seed ^= seed << 5;
+      Node& node = m_nodes[row];
+      node.row = row;
+      node.value = places[row];
+      node.priority = seed;
+      m_nodeOf[row] = row;
+      m_root = Merge(m_root, row);
+    }
+  }
+
+  // Row `row` takes place b; the others shift as described above.
+  void Move(int row, int64_t b) {
+    const int64_t e = ValueOf(m_nodeOf[row]);
+    int less, rest, equal, more;
+    Split(m_root, e, less, rest);
+    Split(rest, e + 1, equal, more);
+    // Every row of the middle holds place e: the top node stands for the
+    // row, whose own node takes the top node's row instead.
+    const int top = equal;
+    const int mine = m_nodeOf[row];
+    if (mine != top) {
+      std::swap(m_nodes[mine].row, m_nodes[top].row);
+      m_nodeOf[m_nodes[mine].row] = mine;
+      m_nodeOf[m_nodes[top].row] = top;
+    }
+    Push(top);
+    equal = Merge(m_nodes[top].left, m_nodes[top].right);
+    m_root = Merge(Merge(less, equal), more);
+    if (m_root >= 0) m_nodes[m_root].parent = -1;
+
+    const int64_t lo = std::min(b, e), hi = std::max(b, e);
+    const int64_t shift = b <= e ? 1 : -1;
+    Split(m_root, lo, less, rest);
+    Split(rest, hi + 1, equal, more);
+    if (equal >= 0) Shift(equal, shift);
+    m_root = Merge(Merge(less, equal), more);
+
+    Node& node = m_nodes[top];
+    node.value = b;
+    node.pending = 0;
+    node.left = node.right = node.parent = -1;
+    Split(m_root, b, less, more);
+    m_root = Merge(Merge(less, top), more);
+    if (m_root >= 0) m_nodes[m_root].parent = -1;
+  }
+
+  // Every row's place.
+  std::vector<int64_t> Places() {
+    std::vector<int64_t> out(m_nodes.size());
+    Collect(m_root, out);
+    return out;
+  }
+
+ private:
+  struct Node {
+    int row = -1;
+    int left = -1, right = -1, parent = -1;
+    uint32_t priority = 0;
+    int64_t value = 0;
+    int64_t pending = 0;  // still to add to both subtrees
+  };
+
+  void Shift(int x, int64_t d) {
+    m_nodes[x].value += d;
+    m_nodes[x].pending += d;
+  }
+
+  void Push(int x) {
+    Node& node = m_nodes[x];
+    if (node.pending == 0) return;
+    if (node.left >= 0) Shift(node.left, node.pending);
+    if (node.right >= 0) Shift(node.right, node.pending);
+    node.pending = 0;
+  }
+
+  void SetLeft(int x, int child) {
+    m_nodes[x].left = child;
+    if (child >= 0) m_nodes[child].parent = x;
+  }
+
+  void SetRight(int x, int child) {
+    m_nodes[x].right = child;
+    if (child >= 0) m_nodes[child].parent = x;
+  }
+
+  int64_t ValueOf(int x) const {
+    int64_t v = m_nodes[x].value;
+    for (int p = m_nodes[x].parent; p >= 0; p = m_nodes[p].parent) v += m_nodes[p].pending;
+    return v;
+  }
+
+  // Places below v to the left, the others to the right.
+  void Split(int t, int64_t v, int& left, int& right) {
+    if (t < 0) {
+      left = right = -1;
+      return;
+    }
+    Push(t);
+    if (m_nodes[t].value < v) {
+      int l, r;
+      Split(m_nodes[t].right, v, l, r);
+      SetRight(t, l);
+      left = t;
+      right = r;
+    } else {
+      int l, r;
+      Split(m_nodes[t].left, v, l, r);
+      SetLeft(t, r);
+      left = l;
+      right = t;
+    }
+    if (left >= 0) m_nodes[left].parent = -1;
+    if (right >= 0) m_nodes[right].parent = -1;
+  }
+
+  int Merge(int a, int b) {
+    if (a < 0) return b;
+    if (b < 0) return a;
+    if (m_nodes[a].priority > m_nodes[b].priority) {
+      Push(a);
+      SetRight(a, Merge(m_nodes[a].right, b));
+      m_nodes[a].parent = -1;
+      return a;
+    }
+    Push(b);
+    SetLeft(b, Merge(a, m_nodes[b].left));
+    m_nodes[b].parent = -1;
+    return b;
+  }
+
+  void Collect(int t, std::vector<int64_t>& out) {
+    // Iterative: a degenerate treap must not exhaust the stack.
+    std::vector<int> stack;
+    if (t >= 0) stack.push_back(t);
+    while (!stack.empty()) {
+      const int x = stack.back();
+      stack.pop_back();
+      Push(x);
+      out[m_nodes[x].row] = m_nodes[x].value;
+      if (m_nodes[x].left >= 0) stack.push_back(m_nodes[x].left);
+      if (m_nodes[x].right >= 0) stack.push_back(m_nodes[x].right);
+    }
+  }
+
+  std::vector<Node> m_nodes;
+  std::vector<int> m_nodeOf;
+  int m_root = -1;
+};
+
 }  // namespace
 
 int32_t CSqlTableChrono::ApplyRunPenalty(int32_t rawTime, int32_t penalty) {
@@ -67,7 +232,7 @@ int32_t CSqlTableChrono::ComputeTotalChrono(int row, const RunColumns& columns) 
     if (t == 0 && n > 1) {
       // Not in the start list of that run: not qualified for it.
       const int rang = columns.rang[n];
-      if (IsNullAt(rang, row) || GetLongAt(rang, row) < 1) {
+      if (GetLongAt(rang, row, 0) < 1) {
         t = ChronoNq;
         SetLongAt(column, row, t);
       }
@@ -151,6 +316,9 @@ int32_t CSqlTableChrono::ComputeCumulTimeRow(int row, const RunColumns& columns,
 }
 
 void CSqlTableChrono::ComputeCumulTimes() {
+  // The penalty settings are read afresh for each pass, once per run.
+  m_penaltyPlan.reset();
+  m_penaltyPlans.clear();
   const CString activite = GetActivite();
   const RunColumns columns = FindRunColumns(GetNbManches());
   for (int row = 0; row < GetNbRows(); ++row) ComputeCumulTimeRow(row, columns, activite);
@@ -188,11 +356,11 @@ void CSqlTableChrono::ComputeClassement() {
     const int sexeColumn = categories->FindColumn("Sexe");
     for (int c = 0; c < categories->GetNbRows(); ++c)
       bothSexes |= categories->GetStringAt(sexeColumn, c) == "T";
+    std::vector<RankStep> steps;
     auto rank = [&](const CString& rankName, const CString& valueName, bool keepOrder) {
       const int rankColumn = FindColumn(rankName);
       const int valueColumn = FindColumn(valueName);
-      if (rankColumn >= 0 && valueColumn >= 0)
-        RankColumnInGroups(rankColumn, valueColumn, groups, keepOrder);
+      if (rankColumn >= 0 && valueColumn >= 0) steps.push_back({rankColumn, valueColumn, keepOrder});
     };
     for (int n = 1; n <= nbManches; ++n) {
       rank(Run("Cltc_chrono", n), Run("Tps_chrono", n), !bothSexes);
@@ -200,6 +368,7 @@ void CSqlTableChrono::ComputeClassement() {
     }
     rank("Cltc_chrono", "Tps_chrono", false);
     rank("Cltc", "Tps", false);
+    RankColumnsInGroups(steps, groups);
   }
 
   for (int n = 1; n <= nbManches; ++n)
@@ -231,11 +400,11 @@ void CSqlTableChrono::SetRunOrder() {
   const int clt1 = FindColumn("Clt1");
   for (int row = GetNbRows() - 1; row >= 0; --row) {
     if (activite != "SAUT") {
-      const bool noRank = IsNullAt(rang, row) || GetLongAt(rang, row) < 1;
+      const bool noRank = GetLongAt(rang, row, 0) < 1;
       const int32_t t = TimeAt(*this, tps, row);
       if (noRank && (t == 0 || t == ChronoNq)) RemoveRows(row);
     } else if (rang >= 0) {
-      const int32_t c = IsNullAt(clt1, row) ? -1 : GetLongAt(clt1, row);
+      const int32_t c = GetLongAt(clt1, row, -1);
       SetLongAt(rang, row, c >= 1 ? c : 9999);
     }
   }
@@ -249,18 +418,20 @@ void CSqlTableChrono::SetStartOrderRun1() {
     if (IsNullAt(rang1, row)) SetLongAt(rang1, row, row + 1);
   const int rang = FindColumn("Rang");
   if (rang < 0) return;
-  for (int i = 0; i < GetNbRows(); ++i) {
-    if (IsNullAt(rang, i) || GetLongAt(rang, i) <= 0) continue;
-    const int32_t b = GetLongAt(rang, i);
-    const int32_t e = GetLongAt(rang1, i);
-    SetLongAt(rang1, i, b);
-    for (int j = 0; j < GetNbRows(); ++j) {
-      if (j == i) continue;
-      const int32_t g = GetLongAt(rang1, j);
-      if (b <= g && g <= e)
-        SetLongAt(rang1, j, g + 1);
-      else if (e <= g && g <= b)
-        SetLongAt(rang1, j, g - 1);
-    }
+  // Each row with an explicit place moves to it, in row order.
+  const int n = GetNbRows();
+  std::vector<int64_t> places(n);
+  for (int row = 0; row < n; ++row) places[row] = GetLongAt(rang1, row);
+  StartPlaces start(places);
+  bool moved = false;
+  for (int row = 0; row < n; ++row) {
+    const int32_t b = GetLongAt(rang, row, 0);
+    if (b <= 0) continue;
+    start.Move(row, b);
+    moved = true;
   }
+  if (!moved) return;
+  const std::vector<int64_t> result = start.Places();
+  for (int row = 0; row < n; ++row)
+    if (result[row] != places[row]) SetLongAt(rang1, row, static_cast<int32_t>(result[row]));
 }

@@ -157,7 +157,7 @@ void CSqlTableChrono::LoadInterTime(int point, int evenement, int manche) {
   int32_t previous = -1;
   int32_t rank = 0;
   for (int row = 0; row < GetNbRows(); ++row) {
-    const int32_t value = IsNullAt(tps, row) ? 0 : GetLongAt(tps, row);
+    const int32_t value = GetLongAt(tps, row, 0);
     if (value > 1) {
       if (value > previous) rank = row + 1;
       previous = value;

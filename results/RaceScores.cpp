@@ -112,7 +112,7 @@ bool CSqlTableChrono::ComputeGroupClt(const char* rankName, const char* groupNam
       previous = -1;
     }
     ++n;
-    const int32_t v = IsNullAt(value, row) ? 0 : GetLongAt(value, row);
+    const int32_t v = GetLongAt(value, row, 0);
     if (v < 1) {
       position = -1;
     } else if (v != previous) {

@@ -2,6 +2,7 @@
 // and a sex, and the list orders of a run and of the total.
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,12 @@
 namespace {
 
 constexpr const char* kIdOrder = "IdOrder";
+
+// A numeric cell as a double; 0 for a missing or non-numeric cell.
+double NumberOf(const CSqlData* value) {
+  if (!value || !value->IsNumeric()) return 0.0;
+  return value->GetType() == SqlTypeDouble ? value->GetDouble() : value->GetLong();
+}
 
 // A sex filter of "T" or "A" (or none) takes both sexes.
 bool FiltersSex(const char* sexe) {
@@ -44,6 +51,17 @@ void SortByColumn(CSqlTable& table, int column, int direction) {
   const int columns[] = {column, -1};
   const int directions[] = {direction, -1};
   table.HeapSortRows(columns, directions);
+}
+
+// As SortByColumn; the order applied (old row numbers), empty when the rows
+// stayed as they were.
+std::vector<int> SortRowsByColumn(CSqlTable& table, int column, int direction) {
+  if (IsSortedBy(table, column, direction)) return {};
+  const int columns[] = {column, -1};
+  const int directions[] = {direction, -1};
+  std::vector<int> order = table.SortedOrder(columns, directions);
+  table.ReorderRows(order);
+  return order;
 }
 
 // Compares a cell's display text with a text; plain text cells are read
@@ -97,7 +115,7 @@ class GroupMembership {
       bool odd = false;
       if (parity) {
         // A null bib counts as 0, an even bib.
-        const int32_t bib = table.IsNullAt(dossard, row) ? 0 : table.GetLongAt(dossard, row);
+        const int32_t bib = table.GetLongAt(dossard, row, 0);
         odd = bib % 2 != 0;
       }
       std::string key = c.str();
@@ -118,6 +136,14 @@ class GroupMembership {
   }
 
   const std::vector<int>& Of(int row) const { return m_lists[m_listOf[row]]; }
+
+  // Follows the rows into a new order (old row numbers in their new order).
+  void Reorder(const std::vector<int>& order) {
+    if (order.empty()) return;
+    std::vector<int> listOf(order.size());
+    for (size_t i = 0; i < order.size(); ++i) listOf[i] = m_listOf[order[i]];
+    m_listOf = std::move(listOf);
+  }
 
  private:
   static bool Holds(const CSqlTableChrono::RankGroup& g, const CString& categ, const CString& sexe,
@@ -151,13 +177,11 @@ void EndKeepOrder(CSqlTable& table) {
 }  // namespace
 
 double CSqlTableChrono::NumberAt(const CSqlTable& table, int column, int row) {
-  const CSqlData* value = table.GetValueAt(column, row);
-  if (!value || !value->IsNumeric()) return 0.0;
-  return value->GetType() == SqlTypeDouble ? value->GetDouble() : value->GetLong();
+  return NumberOf(table.GetValueAt(column, row));
 }
 
 int32_t CSqlTableChrono::TimeAt(const CSqlTable& table, int column, int row) {
-  return table.IsNullAt(column, row) ? 0 : table.GetLongAt(column, row);
+  return table.GetLongAt(column, row, 0);
 }
 
 void CSqlTableChrono::RankColumn(int rankColumn, int valueColumn, const char* categ,
@@ -191,7 +215,7 @@ void CSqlTableChrono::RankColumn(int rankColumn, int valueColumn, const char* ca
     if (!categText.IsEmpty() && !categColumn.Is(row, categText)) continue;
     if (bySex && !sexeColumn.Is(row, sexe)) continue;
     ++n;
-    const int32_t value = IsNullAt(valueColumn, row) ? 0 : GetLongAt(valueColumn, row);
+    const int32_t value = GetLongAt(valueColumn, row, 0);
     if (value < 1) {
       rank = -1;
     } else if (value != previous) {
@@ -222,40 +246,56 @@ std::vector<CSqlTableChrono::RankGroup> CSqlTableChrono::CategoryGroups(const CS
 
 void CSqlTableChrono::RankColumnInGroups(int rankColumn, int valueColumn,
                                          const std::vector<RankGroup>& groups, bool keepOrder) {
-  if (!GetColumn(rankColumn) || !GetColumn(valueColumn) || groups.empty()) return;
-  // Freestyle ranks through the table's own Rank with a filter; a rank
-  // written into its own value column changes what the next group reads.
-  if (GetActivite() == "FS" || rankColumn == valueColumn) {
-    for (const RankGroup& g : groups) RankColumn(rankColumn, valueColumn, g.categ, g.sexe, keepOrder);
-    return;
-  }
-  const int columns[] = {valueColumn, -1};
-  const int directions[] = {0, -1};
-  std::vector<int> order;
-  if (keepOrder) {
-    order = SortedOrder(columns, directions);
-  } else {
-    SortByColumn(*this, valueColumn, 0);
-    order.resize(GetNbRows());
-    for (int row = 0; row < GetNbRows(); ++row) order[row] = row;
-  }
-  const GroupMembership membership(*this, groups, false);
-  std::vector<int> n(groups.size(), 0);
-  std::vector<int32_t> rank(groups.size(), 0), previous(groups.size(), -1);
-  for (int row : order) {
-    const std::vector<int>& in = membership.Of(row);
-    if (in.empty()) continue;
-    const int32_t value = IsNullAt(valueColumn, row) ? 0 : GetLongAt(valueColumn, row);
-    for (int g : in) {
-      ++n[g];
-      if (value < 1) {
-        rank[g] = -1;
-      } else if (value != previous[g]) {
-        rank[g] = n[g];
-        previous[g] = value;
-      }
+  RankColumnsInGroups({{rankColumn, valueColumn, keepOrder}}, groups);
+}
+
+void CSqlTableChrono::RankColumnsInGroups(const std::vector<RankStep>& steps,
+                                          const std::vector<RankGroup>& groups) {
+  if (groups.empty()) return;
+  // The rows' groups are found once for every step; the steps that sort the
+  // rows carry them along.
+  std::unique_ptr<GroupMembership> membership;
+  const bool freestyle = GetActivite() == "FS";
+  for (const RankStep& step : steps) {
+    const int rankColumn = step.rankColumn, valueColumn = step.valueColumn;
+    if (!GetColumn(rankColumn) || !GetColumn(valueColumn)) continue;
+    // Freestyle ranks through the table's own Rank with a filter; a rank
+    // written into its own value column changes what the next group reads.
+    if (freestyle || rankColumn == valueColumn) {
+      for (const RankGroup& g : groups)
+        RankColumn(rankColumn, valueColumn, g.categ, g.sexe, step.keepOrder);
+      membership.reset();
+      continue;
     }
-    SetLongAt(rankColumn, row, rank[in.back()]);
+    std::vector<int> order;
+    if (step.keepOrder) {
+      const int columns[] = {valueColumn, -1};
+      const int directions[] = {0, -1};
+      order = SortedOrder(columns, directions);
+    } else {
+      const std::vector<int> moved = SortRowsByColumn(*this, valueColumn, 0);
+      if (membership) membership->Reorder(moved);
+      order.resize(GetNbRows());
+      for (int row = 0; row < GetNbRows(); ++row) order[row] = row;
+    }
+    if (!membership) membership = std::make_unique<GroupMembership>(*this, groups, false);
+    std::vector<int> n(groups.size(), 0);
+    std::vector<int32_t> rank(groups.size(), 0), previous(groups.size(), -1);
+    for (int row : order) {
+      const std::vector<int>& in = membership->Of(row);
+      if (in.empty()) continue;
+      const int32_t value = GetLongAt(valueColumn, row, 0);
+      for (int g : in) {
+        ++n[g];
+        if (value < 1) {
+          rank[g] = -1;
+        } else if (value != previous[g]) {
+          rank[g] = n[g];
+          previous[g] = value;
+        }
+      }
+      SetLongAt(rankColumn, row, rank[in.back()]);
+    }
   }
 }
 
@@ -286,8 +326,9 @@ void CSqlTableChrono::RankPointsInGroups(int rankColumn, int valueColumn,
   for (int row : order) {
     const std::vector<int>& in = membership.Of(row);
     if (in.empty()) continue;
-    const bool null = IsNullAt(valueColumn, row);
-    const double value = null ? 0.0 : NumberAt(*this, valueColumn, row);
+    const CSqlData* cell = GetValueAt(valueColumn, row);
+    const bool null = cell == nullptr || cell->IsNull();
+    const double value = null ? 0.0 : NumberOf(cell);
     for (int g : in) {
       ++n[g];
       if (null) {
@@ -326,7 +367,7 @@ void CSqlTableChrono::RankPoints(int rankColumn, int valueColumn, const char* ca
   for (int row = 0; row < GetNbRows(); ++row) {
     if (categText == "PAIR" || categText == "IMPAIR") {
       // A null bib counts as 0, an even bib.
-      const int32_t bib = IsNullAt(dossardColumn, row) ? 0 : GetLongAt(dossardColumn, row);
+      const int32_t bib = GetLongAt(dossardColumn, row, 0);
       const bool odd = bib % 2 != 0;
       if (odd == (categText == "PAIR")) continue;
     } else if (!categText.IsEmpty() && !categColumn.Is(row, categText)) {
@@ -334,10 +375,11 @@ void CSqlTableChrono::RankPoints(int rankColumn, int valueColumn, const char* ca
     }
     if (bySex && !sexeColumn.Is(row, sexe)) continue;
     ++n;
-    if (IsNullAt(valueColumn, row)) {
+    const CSqlData* cell = GetValueAt(valueColumn, row);
+    if (cell == nullptr || cell->IsNull()) {
       rank = -1;
     } else {
-      const double value = NumberAt(*this, valueColumn, row);
+      const double value = NumberOf(cell);
       if (std::fabs(value - previous) > tolerance) {
         previous = value;
         rank = n;

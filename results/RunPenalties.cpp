@@ -110,6 +110,14 @@ struct CSqlTableChrono::PenaltyPlan {
 const CSqlTableChrono::PenaltyPlan& CSqlTableChrono::PenaltyPlanFor(int run) {
   if (m_penaltyPlan && m_penaltyPlan->run == run && m_penaltyPlan->nbColumns == GetNbColumns())
     return *m_penaltyPlan;
+  // A plan holds column numbers: a change of the columns voids them all.
+  if (!m_penaltyPlans.empty() && m_penaltyPlans.front()->nbColumns != GetNbColumns()) m_penaltyPlans.clear();
+  for (const std::shared_ptr<PenaltyPlan>& kept : m_penaltyPlans) {
+    if (kept->run == run) {
+      m_penaltyPlan = kept;
+      return *m_penaltyPlan;
+    }
+  }
   auto plan = std::make_shared<PenaltyPlan>();
   plan->run = run;
   plan->nbColumns = GetNbColumns();
@@ -166,6 +174,7 @@ const CSqlTableChrono::PenaltyPlan& CSqlTableChrono::PenaltyPlanFor(int run) {
   plan->penalite = FindColumn(Run("Penalite", run));
   plan->info = FindColumn(Run("Info", run));
   m_penaltyPlan = plan;
+  m_penaltyPlans.push_back(plan);
   return *m_penaltyPlan;
 }
 

@@ -99,6 +99,13 @@ class CSqlTableChrono : public CSqlTable {
   // groups keeps the rank of the last, a row of none keeps its rank cell.
   void RankColumnInGroups(int rankColumn, int valueColumn, const std::vector<RankGroup>& groups,
                           bool keepOrder);
+  // RankColumnInGroups for each step in turn, the rows' groups found once.
+  struct RankStep {
+    int rankColumn;
+    int valueColumn;
+    bool keepOrder;
+  };
+  void RankColumnsInGroups(const std::vector<RankStep>& steps, const std::vector<RankGroup>& groups);
   void RankPointsInGroups(int rankColumn, int valueColumn, const std::vector<RankGroup>& groups,
                           bool keepOrder, bool ascending, double tolerance);
   // The groups of the race's categories, in their order: a category open
@@ -386,8 +393,11 @@ class CSqlTableChrono : public CSqlTable {
 
   CBase* m_base = nullptr;
   HWND m_hwnd = nullptr;
-  // The penalty settings of a run, read once per run and column layout.
+  // The penalty settings of a run, read once per run and column layout:
+  // the plan last used, and one per run (the classification alternates the
+  // runs row by row).
   std::shared_ptr<PenaltyPlan> m_penaltyPlan;
+  std::vector<std::shared_ptr<PenaltyPlan>> m_penaltyPlans;
   CString m_loadMessages;
   int32_t m_nbProblems = 0;
 };

@@ -207,6 +207,11 @@ int32_t CSqlTable::GetLongAt(int column, int row) const {
   return value ? value->GetLong() : 0;
 }
 
+int32_t CSqlTable::GetLongAt(int column, int row, int32_t ifNull) const {
+  const CSqlData* value = GetValueAt(column, row);
+  return value && !value->IsNull() ? value->GetLong() : ifNull;
+}
+
 int32_t CSqlTable::GetLong(const char* name, int row) const { return GetLongAt(m_columns.Find(name), row); }
 
 double CSqlTable::GetDoubleAt(int column, int row) const {

@@ -194,6 +194,9 @@ class CSqlTable : public CObject {
   bool IsNull(const char* name, int row) const;
   int16_t GetShort(const char* name, int row) const;
   int32_t GetLongAt(int column, int row) const;
+  // The cell's long, or ifNull for a null cell or one out of range: one
+  // lookup where a caller would test IsNullAt first.
+  int32_t GetLongAt(int column, int row, int32_t ifNull) const;
   int32_t GetLong(const char* name, int row) const;
   double GetDoubleAt(int column, int row) const;
   double GetDouble(const char* name, int row) const;

@@ -1,5 +1,7 @@
 // The race classification: run times after penalties, totals, ranks overall
 // and by category and sex, points, and the start orders of the runs.
+#include <random>
+
 #include "tests/results/ResultsFixture.h"
 
 namespace {
@@ -179,6 +181,54 @@ TEST(RunTotals, SumsPastTheLargestTimeStayTimes) {
   t.SetLong("Tps_chrono2", 0, 0);
   t.SetLong("Tps_chrono1", 0, INT32_MAX - 10);
   EXPECT_EQ(t.ComputeCumulTimeSaut(0, 2), INT32_MAX);
+}
+
+// Many rows with an explicit first-run place: the places come out as
+// moving the rows in one at a time, every other place between shifted.
+TEST(StartOrder, ExplicitPlacesShiftTheOthersAsOneMoveAfterAnother) {
+  auto reference = [](CSqlTableChrono& t) {
+    t.Sort("Dossard");
+    const int rang1 = t.FindColumn("Rang1"), rang = t.FindColumn("Rang");
+    for (int row = 0; row < t.GetNbRows(); ++row)
+      if (t.IsNullAt(rang1, row)) t.SetLongAt(rang1, row, row + 1);
+    for (int i = 0; i < t.GetNbRows(); ++i) {
+      if (t.IsNullAt(rang, i) || t.GetLongAt(rang, i) <= 0) continue;
+      const int32_t b = t.GetLongAt(rang, i), e = t.GetLongAt(rang1, i);
+      t.SetLongAt(rang1, i, b);
+      for (int j = 0; j < t.GetNbRows(); ++j) {
+        const int32_t g = t.GetLongAt(rang1, j);
+        if (j == i) continue;
+        if (b <= g && g <= e) t.SetLongAt(rang1, j, g + 1);
+        else if (e <= g && g <= b) t.SetLongAt(rang1, j, g - 1);
+      }
+    }
+  };
+  std::mt19937 random(7);
+  for (int rows : {0, 1, 2, 5, 40, 300}) {
+    for (int share : {0, 1, 3, 10}) {  // explicit places in tenths of the rows
+      CSqlTableChrono source = MemoryTable({"Id:i", "Dossard:i", "Rang1:i", "Rang:i"});
+      for (int r = 0; r < rows; ++r) {
+        source.AddRow(nullptr, r);
+        source.SetLong("Id", r, r);
+        source.SetLong("Dossard", r, static_cast<int32_t>(random() % (rows + 3)));
+        // Some given first-run places, duplicates and gaps among them; some
+        // explicit places equal to the row's own.
+        const int32_t given = static_cast<int32_t>(random() % (rows / 2 + 5)) - 1;
+        if (random() % 3 == 0) source.SetLong("Rang1", r, given);
+        if (static_cast<int>(random() % 10) < share)
+          source.SetLong("Rang", r, random() % 3 == 0 ? given : static_cast<int32_t>(random() % (rows + 4)) - 1);
+      }
+      CSqlTableChrono fast(source, true), slow(source, true);
+      fast.SetStartOrderRun1();
+      reference(slow);
+      std::vector<std::string> a, b;
+      for (int r = 0; r < rows; ++r) {
+        a.push_back(std::to_string(fast.GetLong("Id", r)) + ":" + fast.GetString("Rang1", r).str());
+        b.push_back(std::to_string(slow.GetLong("Id", r)) + ":" + slow.GetString("Rang1", r).str());
+      }
+      EXPECT_EQ(a, b) << rows << " rows, " << share << "/10 explicit";
+    }
+  }
 }
 
 NIVALO_BOTH_ENGINES(Classification);

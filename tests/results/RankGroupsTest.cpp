@@ -86,6 +86,38 @@ TEST(RankGroups, OnePassGivesTheRanksOfOneRankingPerGroup) {
   }
 }
 
+// The classification's steps share one reading of the rows' groups: steps
+// that sort the rows between two others must carry it along.
+TEST(RankGroups, StepsGiveTheRanksAndOrderOfOneCallPerStep) {
+  const Groups groups = {{"U14", "F"}, {"U16", "T"}, {"", "M"}, {"U18", "F"}, {"D'OR", ""}};
+  const int32_t times[] = {61200, 61210, 62000, 70000, ChronoAbd, 0, 59000};
+  for (int rows : {1, 7, 300}) {
+    CSqlTableChrono source = Field(rows, 11u + rows);
+    for (const char* name : {"Tps2", "R1", "R2", "R3", "R4"}) {
+      CSqlData* value = name[0] == 'T' ? static_cast<CSqlData*>(new CSqlChrono) : new CSqlClt;
+      source.AddColumn(new CSqlField(value, name));
+    }
+    for (int r = 0; r < rows; ++r) source.SetLong("Tps2", r, times[(source.GetLong("Id", r) * 5) % 7]);
+    const int tps = source.FindColumn("Tps"), tps2 = source.FindColumn("Tps2"), rg = source.FindColumn("Rg");
+    const int r1 = source.FindColumn("R1"), r2 = source.FindColumn("R2"), r3 = source.FindColumn("R3"),
+              r4 = source.FindColumn("R4");
+    const std::vector<CSqlTableChrono::RankStep> stepLists[] = {
+        {{r1, tps, true}, {r2, tps2, true}, {r3, tps, false}, {r4, tps2, false}},
+        {{r1, tps2, false}, {r2, rg, false}, {r3, tps, true}, {r4, tps, false}},
+        // A rank into its own value column ranks group by group between two others.
+        {{r1, tps, false}, {r2, r2, false}, {r3, tps2, false}},
+    };
+    for (const auto& steps : stepLists) {
+      CSqlTableChrono together(source, true), apart(source, true);
+      together.RankColumnsInGroups(steps, groups);
+      for (const auto& step : steps) apart.RankColumnInGroups(step.rankColumn, step.valueColumn, groups, step.keepOrder);
+      for (const char* rank : {"R1", "R2", "R3", "R4"})
+        EXPECT_EQ(ById(together, rank), ById(apart, rank)) << rows << " rows, " << rank;
+      EXPECT_EQ(Ids(together), Ids(apart)) << rows << " rows";
+    }
+  }
+}
+
 TEST(RankGroups, ACategoryForBothSexesIsRankedForWomenThenMen) {
   CSqlTable categories = MemoryTable({"Code:c", "Sexe:c"});
   for (const char* row : {"U16|T", "U18|F", "U20|"}) {
