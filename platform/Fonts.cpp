@@ -97,9 +97,22 @@ std::string LocateByName(const std::string& base) {
   return it == byName.end() ? std::string() : it->second;
 }
 
-std::string PathOf(const Family& family, int style) {
+std::string FindPath(const Family& family, int style) {
   std::string fixed = std::string(family.folder) + family.files[style];
   return IsFile(fixed) ? fixed : LocateByName(family.files[style]);
+}
+
+// Found once: every text drawn asks for its file, and the files of the
+// installation stay where they are.
+std::string PathOf(const Family& family, int style) {
+  static std::mutex mutex;
+  static std::map<std::pair<const Family*, int>, std::string> found;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = found.find({&family, style});
+  if (it != found.end()) return it->second;
+  std::string path = FindPath(family, style);
+  if (!path.empty()) found.emplace(std::make_pair(&family, style), path);
+  return path;
 }
 
 }  // namespace
