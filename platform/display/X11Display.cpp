@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -38,10 +39,15 @@ struct Mirror {
   bool viewable = false;
   bool dirty = true;
   bool fixedSize = false;
+  bool iconic = false;  // minimised: handed to the window manager as an icon
   CSize hinted;
   CString title;
   int paints = 0;
   XIC ic = nullptr;
+  // The picture painted into, kept while the size stays: a new one each
+  // time costs more than the painting of a large grid.
+  std::unique_ptr<CImageDC> canvas;
+  cairo_surface_t* surface = nullptr;  // the desktop window, for cairo
 };
 
 struct Desktop {
@@ -173,6 +179,7 @@ Mirror& Create(HWND h, const CRect& r) {
 
 void Destroy(Mirror& m) {
   Desktop& d = D();
+  if (m.surface) cairo_surface_destroy(m.surface);
   if (m.ic) XDestroyIC(m.ic);
   d.windows.erase(m.xid);
   XDestroyWindow(d.dpy, m.xid);
@@ -189,16 +196,21 @@ bool TreeNeedsPaint(HWND h) {
 
 void Paint(HWND h, Mirror& m) {
   const int w = m.rect.Width(), ht = m.rect.Height();
-  CImageDC image(w, ht, GetSysColor(COLOR_BTNFACE));
+  if (!m.canvas || m.canvas->GetBitmap().GetSize() != CSize(w, ht))
+    m.canvas = std::make_unique<CImageDC>(w, ht, GetSysColor(COLOR_BTNFACE));
+  else
+    m.canvas->FillSolidRect(0, 0, w, ht, GetSysColor(COLOR_BTNFACE));
+  CImageDC& image = *m.canvas;
   RenderWindow(h, image);
-  cairo_surface_t* target = cairo_xlib_surface_create(D().dpy, m.xid, D().visual, w, ht);
-  cairo_t* cr = cairo_create(target);
+  // One surface per window: cairo keeps its transfer buffers with it.
+  if (!m.surface) m.surface = cairo_xlib_surface_create(D().dpy, m.xid, D().visual, w, ht);
+  else cairo_xlib_surface_set_size(m.surface, w, ht);
+  cairo_t* cr = cairo_create(m.surface);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, image.GetBitmap().Surface(), 0, 0);
   cairo_paint(cr);
   cairo_destroy(cr);
-  cairo_surface_flush(target);
-  cairo_surface_destroy(target);
+  cairo_surface_flush(m.surface);
   m.dirty = false;
   ++m.paints;
 }
@@ -371,9 +383,21 @@ void Handle(XEvent& ev) {
     case MapNotify:
       m.viewable = true;
       m.dirty = true;
+      if (m.iconic) {
+        m.iconic = false;
+        if (GetWindowLong(h, GWL_STYLE) & WS_MINIMIZE) ShowWindow(h, SW_RESTORE);
+      }
       if (d.focusWanted == h) Focus(h);
       break;
-    case UnmapNotify: m.viewable = false; break;
+    case UnmapNotify:
+      m.viewable = false;
+      // Unmapped by someone else while the layer shows it: the window
+      // manager made it an icon.
+      if (m.mapped && !m.iconic && IsWindowVisible(h)) {
+        m.iconic = true;
+        ShowWindow(h, SW_MINIMIZE);
+      }
+      break;
     case ConfigureNotify: FromDesktop(h, m, ev.xconfigure); break;
     case ClientMessage:
       if (ev.xclient.message_type == d.wmProtocols && static_cast<Atom>(ev.xclient.data.l[0]) == d.wmDeleteWindow &&
@@ -601,7 +625,7 @@ void Sync() {
       if (it != d.mirrors.end()) {
         seen.insert(h);
         if (it->second.mapped) XUnmapWindow(d.dpy, it->second.xid);
-        it->second.mapped = it->second.viewable = false;
+        it->second.mapped = it->second.viewable = it->second.iconic = false;
       }
       continue;
     }
@@ -616,10 +640,15 @@ void Sync() {
     SetSizeHints(h, m);
     const CString title = GetWindowTextString(h);
     if (title != m.title) SetTitle(m, title);
-    if (!m.mapped) {
+    const bool minimized = (GetWindowLong(h, GWL_STYLE) & WS_MINIMIZE) != 0;
+    if (!m.mapped || (m.iconic && !minimized)) {
       XMapWindow(d.dpy, m.xid);
       m.mapped = true;
+      m.iconic = false;
       m.dirty = true;
+    } else if (minimized && !m.iconic) {
+      m.iconic = true;
+      XIconifyWindow(d.dpy, m.xid, d.screen);
     }
     if (TreeNeedsPaint(h)) m.dirty = true;
   }

@@ -419,6 +419,50 @@ TEST_F(DesktopTest, TheWindowManagersMovesSizesAndClosingReachTheLayer) {
   EXPECT_FALSE(dialog.IsWindowVisible());
 }
 
+TEST_F(DesktopTest, MinimisingGoesBothWaysThroughTheWindowManager) {
+  Recorder dialog;
+  ShowModeless(dialog);
+  const Window w = display::DesktopWindowOf(dialog.m_hWnd);
+  auto minimized = [&] { return (dialog.GetStyle() & WS_MINIMIZE) != 0; };
+  // The window manager makes it an icon (it unmaps it), then shows it again.
+  XUnmapWindow(peer->dpy, w);
+  EXPECT_TRUE(WaitFor(minimized));
+  EXPECT_TRUE(dialog.IsWindowVisible());
+  XMapWindow(peer->dpy, w);
+  EXPECT_TRUE(WaitFor([&] { return !minimized(); }));
+  // The layer minimises: the window manager is asked to make an icon.
+  const Window root = DefaultRootWindow(peer->dpy);
+  XSelectInput(peer->dpy, root, SubstructureNotifyMask);
+  XSync(peer->dpy, False);
+  dialog.ShowWindow(SW_MINIMIZE);
+  bool asked = false;
+  for (int i = 0; i < 100 && !asked; ++i) {
+    Settle();
+    XEvent ev;
+    while (!asked && XCheckTypedEvent(peer->dpy, ClientMessage, &ev))
+      asked = ev.xclient.window == w && ev.xclient.message_type == XInternAtom(peer->dpy, "WM_CHANGE_STATE", False) &&
+              ev.xclient.data.l[0] == IconicState;
+  }
+  EXPECT_TRUE(asked);
+}
+
+int g_ticks = 0;
+void Tick(HWND, UINT, UINT_PTR, DWORD) { ++g_ticks; }
+
+TEST_F(DesktopTest, TheDesktopsLoopWakesForTheLayersTimers) {
+  Recorder dialog;
+  ShowModeless(dialog);
+  g_ticks = 0;
+  ASSERT_TRUE(SetTimer(dialog.m_hWnd, 7, 40, Tick));
+  const auto start = std::chrono::steady_clock::now();
+  // With nothing from the desktop, a wait ends when the timer is due.
+  while (g_ticks == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) display::ProcessEvents(5000);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  KillTimer(dialog.m_hWnd, 7);
+  EXPECT_EQ(g_ticks, 1);
+  EXPECT_LT(waited, std::chrono::milliseconds(2000));
+}
+
 TEST_F(DesktopTest, FocusGoesBothWaysAndADisabledWindowIsNotActivated) {
   Recorder first, second;
   ShowModeless(first);
