@@ -9,6 +9,7 @@
 #include "platform/window/PaintDC.h"
 #include "platform/window/UserDraw.h"
 #include "ui/dialogs/Themes.h"
+#include "ui/lightgrid/ArrangeGridColumns.h"
 #include "ui/lightgrid/GridTable.h"
 
 BEGIN_MESSAGE_MAP(CGridTable, CWnd)
@@ -531,8 +532,14 @@ void CGridTable::OnContextCommand(UINT command) {
 }
 
 void CGridTable::ArrangeColumns() {
-  // The arrange-columns dialog is not part of the toolkit yet: the command
-  // changes nothing until it is.
+  if (!m_table) return;
+  CArrangeGridColumns dialog(this, GetParent());
+  if (dialog.DoModal() != IDOK) return;
+  UpdateScrollBars();
+  m_selectionList.clear();
+  m_selectedRow = m_selectedColumn = -1;
+  Invalidate();
+  SendToParent(GRIDTABLE_COLUMNS_ARRANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
 }
 
 void CGridTable::ChooseFont() {
