@@ -97,6 +97,18 @@ TEST_F(DateCombo, TheCalendarOpensOnTodayAndEveryMoveSetsTheDate) {
   Input::LeftClick(p);
   EXPECT_FALSE(cal.IsWindowVisible());
   EXPECT_EQ(f.Date(), "30/11/2023") << "the Thursday of the first row";
+  // The combo's button opens it; a press on the combo while it is open goes
+  // through the calendar's capture and closes it; a press elsewhere too.
+  const POINT button = Input::CenterOf(f.combo.m_hWnd);
+  Input::LeftClick(button);
+  EXPECT_TRUE(cal.IsWindowVisible());
+  EXPECT_EQ(::GetCapture(), cal.m_hWnd);
+  Input::LeftClick(button);
+  EXPECT_FALSE(cal.IsWindowVisible());
+  Input::LeftClick(button);
+  Input::LeftClick(POINT{390, 390});
+  EXPECT_FALSE(cal.IsWindowVisible());
+  EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 TEST_F(DateCombo, APictureOfAnOpenCalendar) {

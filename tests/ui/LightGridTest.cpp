@@ -1,7 +1,9 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/window/CommonDialogs.h"
 #include "platform/window/PaintDC.h"
+#include "platform/window/ScriptedInput.h"
 #include "sql/SqlNumeric.h"
 #include "sql/SqlText.h"
 #include "tests/ui/UiTestSupport.h"
@@ -113,6 +115,8 @@ TEST_F(LightGrid, ColumnsAndGeometryFollowTheFieldsAndTheWindow) {
   EXPECT_FALSE(f.grid.GetCellRect(0, 8, &first)) << "above the top row";
   EXPECT_TRUE(f.grid.GetCellRect(0, 9, &first));
   EXPECT_EQ(first.top, f.grid.m_rowHeight) << "the first row under the header";
+  f.grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)));
+  EXPECT_EQ(f.grid.TopRow(), 10) << "a wheel step towards the user: one row down";
   f.grid.MoveWindow(10, 10, 500, 300);
   EXPECT_EQ(f.grid.TopRow(), 0);
 
@@ -208,6 +212,15 @@ TEST_F(LightGrid, KeysMoveTheFocusCellWithinTheTable) {
   EXPECT_EQ(f.grid.m_selectedRow, 18);
   EXPECT_GE(f.grid.TopRow(), 18 - f.grid.VisibleRowCount() + 1) << "the focus row is scrolled into view";
 
+  CWnd away;
+  away.CreateEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 620, 10, 60, 20, f.owner.m_hWnd, nullptr);
+  away.SetFocus();
+  f.grid.m_selectedRow = 3;
+  f.grid.m_selectedColumn = 1;
+  f.grid.SetFocus();
+  EXPECT_EQ(f.grid.m_focus->m_row, 3) << "the focus comes back on the selected cell";
+  EXPECT_EQ(f.grid.m_focus->m_column, 1);
+
   GridFixture none(0, GridTableSingleCell);
   none.grid.SetFocus();
   EXPECT_FALSE(none.grid.HandleNavigationKey(VK_DOWN));
@@ -297,6 +310,27 @@ TEST_F(LightGrid, TheTitleTipShowsOnlyForTextsWiderThanTheirCell) {
   EXPECT_NE(::GetCapture(), f.grid.m_titleTip.m_hWnd);
 }
 
+TEST_F(LightGrid, TheContextMenuChangesColoursAndTellsTheOwner) {
+  GridFixture f(8, GridTableSingleRow);
+  TestUser user;
+  user.ExpectMenu(5);
+  user.ExpectDialog("Couleur", [](HWND w) {
+    DialogDriver d(w);
+    d.Click(IDC_COLOR_FIRST_SWATCH + 13);
+    d.Press(VK_RETURN);
+  });
+  Input::RightClick(f.Cell(0, 2));
+  EXPECT_EQ(f.grid.m_cellColor, CColorDialog::BasicColors()[13]);
+  EXPECT_EQ(f.owner.Count(GRIDTABLE_COLORS_CHANGED), 1);
+  user.ExpectMenu(7);
+  user.ExpectDialog("Couleur", [](HWND w) { DialogDriver(w).Press(VK_ESCAPE); });
+  Input::RightClick(f.Cell(0, 2));
+  EXPECT_EQ(f.grid.m_altCellColor, RGB(230, 230, 230)) << "a cancelled dialog changes nothing";
+  EXPECT_EQ(f.owner.Count(GRIDTABLE_COLORS_CHANGED), 1);
+  f.grid.m_contextMenuEnabled = 0;
+  Input::RightClick(f.Cell(0, 2));  // no menu: the scripted user would fail the test
+}
+
 // ---- editors
 
 TEST_F(LightGrid, ThePlainEditorCommitsAndMovesFromCellToCell) {
@@ -338,6 +372,17 @@ TEST_F(LightGrid, ThePlainEditorCommitsAndMovesFromCellToCell) {
   Input::PressKey(VK_RIGHT, Input::Ctrl);
   EXPECT_EQ(f.grid.m_focus->m_column, 1) << "Ctrl+Right leaves the cell";
   PumpWaitingMessages();
+  // A record marked for forwarding goes to the owner instead of moving on.
+  GridTableEndEdit record;
+  record.column = 0;
+  record.row = 5;
+  record.text = "FORWARD";
+  record.endKey = VK_DOWN;
+  record.forward = 1;
+  f.grid.SendMessage(GRIDTABLE_END_EDIT, 8, reinterpret_cast<LPARAM>(&record));
+  EXPECT_EQ(f.table->GetStringAt(0, 5), "FORWARD");
+  EXPECT_EQ(f.owner.Count(GRIDTABLE_END_EDIT_FORWARD), 1);
+  EXPECT_EQ(f.grid.m_focus->m_row, 4);
 }
 
 TEST_F(LightGrid, TheEditorWidensToItsTextUpToTheGridEdge) {

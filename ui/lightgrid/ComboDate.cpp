@@ -7,6 +7,7 @@
 #include "platform/window/PaintDC.h"
 #include "platform/window/UserDraw.h"
 #include "ui/dialogs/Themes.h"
+#include "ui/lightgrid/ComboTable.h"
 
 IMPLEMENT_DYNAMIC(CWndCalend, CWnd)
 IMPLEMENT_DYNAMIC(CComboDate, CComboBox)
@@ -403,23 +404,9 @@ void CComboDate::ToggleCalendar() {
   m_calendar.SetCapture();
 }
 
-CRect CComboDate::GetDropButtonRect() const {
-  CRect w;
-  GetWindowRect(&w);
-  ScreenToClient(&w);
-  const int width = std::max({5 * GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CXHTHUMB),
-                              5 * GetSystemMetrics(SM_CYEDGE), GetSystemMetrics(SM_CYVTHUMB)});
-  const int right = w.right - GetSystemMetrics(SM_CXEDGE);
-  return CRect(right - width, w.top + GetSystemMetrics(SM_CYEDGE), right, w.bottom - GetSystemMetrics(SM_CYEDGE));
-}
+CRect CComboDate::GetDropButtonRect() const { return ComboDropButtonRect(this); }
 
-void CComboDate::DrawDropButton(bool pressed) {
-  CRect r = GetDropButtonRect();
-  CClientDC dc(this);
-  const UINT state = DFCS_SCROLLCOMBOBOX | (pressed ? DFCS_PUSHED : 0);
-  if (AreThemesActive()) DrawThemedComboButton(&dc, this, &r, state);
-  else DrawFrameControl(&dc, &r, DFC_SCROLL, state);
-}
+void CComboDate::DrawDropButton(bool pressed) { DrawComboDropButton(this, pressed); }
 
 void CComboDate::OnLButtonDown(UINT flags, CPoint point) {
   m_inOwnClick = 1;

@@ -263,23 +263,27 @@ void CComboTable::ApplySelection() {
   SetEditText(m_list.m_selectedRow >= 0 ? KeyText(m_list.m_selectedRow) : CString());
 }
 
-CRect CComboTable::GetDropButtonRect() const {
+CRect ComboDropButtonRect(const CWnd* combo) {
   CRect w;
-  GetWindowRect(&w);
-  ScreenToClient(&w);
+  combo->GetWindowRect(&w);
+  combo->ScreenToClient(&w);
   const int width = std::max({5 * GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CXHTHUMB),
                               5 * GetSystemMetrics(SM_CYEDGE), GetSystemMetrics(SM_CYVTHUMB)});
   const int right = w.right - GetSystemMetrics(SM_CXEDGE);
   return CRect(right - width, w.top + GetSystemMetrics(SM_CYEDGE), right, w.bottom - GetSystemMetrics(SM_CYEDGE));
 }
 
-void CComboTable::DrawDropButton(bool pressed) {
-  CRect r = GetDropButtonRect();
-  CClientDC dc(this);
+void DrawComboDropButton(CWnd* combo, bool pressed) {
+  CRect r = ComboDropButtonRect(combo);
+  CClientDC dc(combo);
   const UINT state = DFCS_SCROLLCOMBOBOX | (pressed ? DFCS_PUSHED : 0);
-  if (AreThemesActive()) DrawThemedComboButton(&dc, this, &r, state);
+  if (AreThemesActive()) DrawThemedComboButton(&dc, combo, &r, state);
   else DrawFrameControl(&dc, &r, DFC_SCROLL, state);
 }
+
+CRect CComboTable::GetDropButtonRect() const { return ComboDropButtonRect(this); }
+
+void CComboTable::DrawDropButton(bool pressed) { DrawComboDropButton(this, pressed); }
 
 void CComboTable::OnLButtonDown(UINT flags, CPoint point) {
   m_inOwnClick = 1;

@@ -6,6 +6,11 @@
 
 class CComboTable;
 
+// The drop button of the toolkit's own combo boxes, in client coordinates,
+// and its drawing, up or pressed, classic or themed.
+CRect ComboDropButtonRect(const CWnd* combo);
+void DrawComboDropButton(CWnd* combo, bool pressed);
+
 // The drop-down list of a table combo.
 class CListBoxTable : public CGridTable {
   DECLARE_DYNAMIC(CListBoxTable)
