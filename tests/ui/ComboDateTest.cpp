@@ -57,7 +57,13 @@ TEST_F(DateCombo, TypedTextsBecomeDatesByTheRulesOfTheFormat) {
   ::SetWindowText(f.combo.m_hWnd, "2023/5/12");
   f.combo.ParseText(TRUE);
   EXPECT_EQ(f.Text(), "2023/05/12");
+  f.combo.m_format = "DMY2";
+  f.combo.m_date.SetDate(1949, 5, 5);
+  f.combo.ShowDate();
+  EXPECT_EQ(f.Text(), "05/05/49");
+  EXPECT_EQ(f.Date(), "05/05/1949") << "the combo's own text is not read back as 2049";
   f.combo.m_format = "DMY4";
+  ::SetWindowText(f.combo.m_hWnd, "12/05/2023");
   ::SetWindowText(f.combo.m_hWnd, "31/02/2023");
   f.combo.ParseText(TRUE);
   EXPECT_EQ(f.Text(), "12/05/2023") << "a refused date shows the previous one again";
