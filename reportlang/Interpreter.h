@@ -1,0 +1,159 @@
+// The engine shared by the four typed interpreters of the report language:
+// a token reader, a build that turns the tokens into a tree by operator
+// priority, a tree evaluator and an error record. Construction errors never
+// leave the interpreter: they become its error count and error text.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Collections.h"
+#include "platform/CString.h"
+
+class CInterpreter;
+class CInterpreterData;
+
+// What an operation receives: the interpreter first, then its operands.
+struct ExprArguments {
+  CInterpreter* context = nullptr;
+  std::vector<CInterpreterData*> operands;
+  // The size of the argument array, the context included.
+  size_t GetSize() const { return operands.size() + 1; }
+};
+
+// Computes the node's value from its operands; false when it could not.
+using OperationFn = bool (*)(CInterpreterData& node, const ExprArguments& args);
+
+// kind: ' ' separators and brackets, 'B' binary, 'L' prefix. priority: -1
+// ignored, 0 closing or separating, 1..1023 strength, 1024 "(".
+struct OperatorRow {
+  const char* symbol;
+  char kind;
+  int32_t priority;
+};
+
+struct OperationRow {
+  char name[24];
+  OperationFn operation;
+  int32_t priority;
+  int32_t minimum;
+  int32_t maximum;  // -1: no upper bound
+};
+
+class CParser : public CObject {
+ public:
+  virtual bool Next(CString& token) = 0;
+  // Every token followed by one blank.
+  virtual CString GetText() = 0;
+};
+
+class CParserStringArray : public CParser {
+ public:
+  CParserStringArray(const OperatorRow* operators, const CStringArray& tokens)
+      : m_operators(operators), m_tokens(tokens) {}
+  bool Next(CString& token) override;
+  CString GetText() override;
+
+ private:
+  const OperatorRow* m_operators;
+  const CStringArray& m_tokens;
+  int m_position = -1;
+};
+
+// One operator waiting on the stack; the four interpreters' entries are alike.
+class COperatorEntry : public CObject {
+ public:
+  COperatorEntry(const CString& symbol, int32_t serial, int32_t priority)
+      : m_symbol(symbol.Left(3)), m_serial(serial), m_priority(priority) {}
+  CString m_symbol;
+  int32_t m_serial;
+  int32_t m_priority;
+};
+using CLongOperator = COperatorEntry;
+using CDoubleOperator = COperatorEntry;
+using CStringOperator = COperatorEntry;
+using CCmpOperator = COperatorEntry;
+
+class CInterpreterData : public CObject {
+ public:
+  // Clears the validity flag, then lets the operation compute the value.
+  virtual void Evaluate(const ExprArguments& args);
+
+  CString m_name;  // the scope key current when the node was made
+  OperationFn m_operation = nullptr;
+  uint8_t m_valid = 0;
+};
+
+class CLongExprData : public CInterpreterData {
+ public:
+  int32_t m_value = 0;
+};
+class CDoubleExprData : public CInterpreterData {
+ public:
+  double m_value = 0.0;
+};
+// A quoted string, quotes kept.
+class CStringExprData : public CInterpreterData {
+ public:
+  CString m_value;
+};
+// Any literal text: a quoted string, an integer or a decimal.
+class CCmpExprData : public CInterpreterData {
+ public:
+  CString m_value;
+};
+
+class CInterpreterTree {
+ public:
+  explicit CInterpreterTree(std::unique_ptr<CInterpreterData> data) : m_data(std::move(data)) {}
+  ~CInterpreterTree();
+  CInterpreterData* Evaluate(CInterpreter* context);
+
+  std::unique_ptr<CInterpreterData> m_data;
+  std::vector<std::unique_ptr<CInterpreterTree>> m_children;
+};
+
+class CInterpreter : public CObject {
+ public:
+  ~CInterpreter() override;
+
+  // Builds the tree from the tokens; the typed constructors call it.
+  virtual void Parse();
+  // Counts the error and replaces the error text: the prefix, the tokens,
+  // a line feed and the message.
+  virtual void SetConstructionError(const CString& message);
+
+  int32_t GetErrorCount() const { return m_errorCount; }
+  const CString& GetErrorText() const { return m_errorText; }
+  CInterpreterTree* GetRoot() const { return m_root.get(); }
+
+ protected:
+  CInterpreter(const CStringArray& tokens, const OperatorRow* operators, const OperationRow* operations,
+               const char* prefix);
+
+  virtual bool AcceptOperand(const CString& token) const = 0;
+  virtual CString RejectMessage(const CString& token) const;
+  virtual std::unique_ptr<CInterpreterData> MakeLiteral(const CString& token) const = 0;
+  virtual std::unique_ptr<CInterpreterData> MakeNode() const = 0;
+  // The root's data after evaluation, null without a root.
+  CInterpreterData* EvaluateRoot();
+
+ private:
+  void HandleOperator(const CString& token);
+  bool Reduce();
+  CString ScopeKey() const;
+  const OperatorRow* FindOperator(const CString& symbol, char kind) const;
+
+  std::unique_ptr<CInterpreterTree> m_root;
+  std::unique_ptr<CParserStringArray> m_parser;
+  int32_t m_errorCount = 0;
+  CString m_errorText;
+  std::vector<std::unique_ptr<COperatorEntry>> m_operators;
+  std::vector<std::unique_ptr<CInterpreterTree>> m_operands;
+  CString m_previous;
+  int32_t m_serial = 0;
+  const OperatorRow* m_operatorTable;
+  const OperationRow* m_operationTable;
+  const char* m_prefix;
+};

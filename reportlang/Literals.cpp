@@ -1,0 +1,56 @@
+#include "reportlang/Literals.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+bool IsOperatorChar(char c) { return c != '\0' && std::strchr("!&()*+,-/<=>\\|", c) != nullptr; }
+
+bool IsQuotedToken(const CString& token) { return token.GetAt(0) == '"'; }
+
+bool IsDigitRun(const char* text) {
+  for (const char* p = text; *p; ++p)
+    if (*p < '0' || *p > '9') return false;
+  return true;
+}
+
+bool IsIntegerForm(const CString& text) {
+  const char* p = text.GetString();
+  if (*p == '-') ++p;
+  return IsDigitRun(p);
+}
+
+bool IsUnsignedDecimal(const CString& text) {
+  const char* p = text.GetString();
+  if (!*p) return false;
+  int points = 0;
+  for (; *p; ++p) {
+    if (*p == '.')
+      ++points;
+    else if (*p < '0' || *p > '9')
+      return false;
+  }
+  return points == 1;
+}
+
+bool IsDecimalForm(const CString& text) {
+  return IsUnsignedDecimal(text.GetAt(0) == '-' ? text.Mid(1) : text);
+}
+
+int32_t ReadLeadingInt(const char* text) {
+  if (!text) return 0;
+  errno = 0;
+  const long long v = std::strtoll(text, nullptr, 10);
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+double ReadLeadingDouble(const char* text) { return text ? std::strtod(text, nullptr) : 0.0; }
+
+bool CheckedDivide(int32_t a, int32_t b, int32_t& out) {
+  if (b == 0 || (a == INT32_MIN && b == -1)) return false;
+  out = a / b;
+  return true;
+}

@@ -1,0 +1,199 @@
+// The Print statement: parsed once when its band is built, evaluated and
+// drawn every time the band runs.
+#include "reportlang/Literals.h"
+#include "reportlang/SqlReport.h"
+
+namespace {
+
+// Moves "\" and the anchor letter out of the list; the anchor or the default.
+char TakeAnchor(CStringArray& list, char a, char b, char byDefault) {
+  for (int i = 0; i + 1 < list.GetSize(); ++i) {
+    if (list[i] != "\\") continue;
+    const CString w = list[i + 1];
+    if (w == CString(a) || w == CString(b)) {
+      list.RemoveAt(i, 2);
+      return w[0];
+    }
+    break;
+  }
+  return byDefault;
+}
+
+// The bracketed list at `at`, moved out with its brackets; false when there
+// is none or it is not closed.
+bool TakeBracketed(CStringArray& tokens, int at, CStringArray& list) {
+  if (at >= tokens.GetSize() || tokens[at] != "(") return false;
+  int depth = 0;
+  for (int k = at; k < tokens.GetSize(); ++k) {
+    if (tokens[k] == "(") ++depth;
+    if (tokens[k] == ")" && --depth == 0) {
+      list.RemoveAll();
+      for (int m = at + 1; m < k; ++m) list.Add(tokens[m]);
+      tokens.RemoveAt(at, k - at + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+CString BuildMeasuredText(const CString& text, bool forWidth) {
+  CString measured = "[N " + (text.IsEmpty() ? CString("]") : text.Mid(1));
+  if (forWidth) {
+    measured.TrimRight();
+    if (measured.GetAt(measured.GetLength() - 1) == ']') measured += "M";
+  } else {
+    measured += "X";
+  }
+  return measured;
+}
+
+void CSqlReportCell::ParsePrint(CStringArray& tokens, CSqlReport& report, CSqlReportBand* band) {
+  CStringArray* lists[4] = {&m_leftTokens, &m_topTokens, &m_rightTokens, &m_bottomTokens};
+  int list = 0, depth = 0, i = 0;
+  const int n = tokens.GetSize();
+  for (; i < n && list < 4; ++i) {
+    const CString& t = tokens[i];
+    if (t == "(") ++depth;
+    if (t == ")") --depth;
+    if (t == "," && depth == 0) {
+      ++list;
+      continue;
+    }
+    lists[list]->Add(t);
+  }
+  tokens.RemoveAt(0, i);
+  if (n < 2 || list < 4 || tokens.GetSize() == 0) {
+    report.RecordError("Commande Print : Nombre de Paramètres insuffisant ! : Print "_w + JoinTokens(m_leftTokens) +
+                           "," + JoinTokens(m_topTokens) + "," + JoinTokens(m_rightTokens) + "," +
+                           JoinTokens(m_bottomTokens) + "," + JoinTokens(tokens),
+                       band);
+  }
+  m_leftAnchor = TakeAnchor(m_leftTokens, 'R', 'L', 'L');
+  m_rightAnchor = TakeAnchor(m_rightTokens, 'R', 'L', 'L');
+  m_topAnchor = TakeAnchor(m_topTokens, 'B', 'T', 'T');
+  m_bottomAnchor = TakeAnchor(m_bottomTokens, 'B', 'T', 'T');
+  for (int k = 0; k + 1 < tokens.GetSize();) {
+    if (tokens[k] != "\\") {
+      ++k;
+      continue;
+    }
+    const CString w = tokens[k + 1];
+    CStringArray* bracketed = nullptr;
+    if (w == "BOX") {
+      m_box = 1;
+    } else if (w == "C" || w == "L" || w == "R" || w == "J") {
+      m_align = w[0];
+    } else if (w == "T" || w == "B") {
+      m_valign = w[0];
+    } else if (w == "VC") {
+      m_valign = 'C';
+    } else if (w == "LINE" || w == "ELLIPSE" || w == "LOGO") {
+      m_kind = w == "LINE" ? kLine : w == "ELLIPSE" ? kEllipse : kPicture;
+    } else if (w == "BARCODE" || w == "CHART") {
+      m_kind = w == "BARCODE" ? kBarcode : kChart;
+      bracketed = &m_parameters;
+    } else if (w == "CLICK") {
+      m_click = 1;
+      bracketed = &m_clickTokens;
+    } else if (w == "REF") {
+      m_ref = 1;
+      bracketed = &m_refTokens;
+    } else {
+      ++k;
+      continue;
+    }
+    tokens.RemoveAt(k, 2);
+    if (bracketed && !TakeBracketed(tokens, k, *bracketed))
+      report.RecordError("Commande Print : Paramètre \\"_w + w + " incorrect ! ", band);
+  }
+}
+
+void CSqlReportCell::Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) {
+  if (ResultPtr r = report.Evaluate(band, tokens, kTypeString)) m_text = r->GetString();
+  auto value = [&](const CStringArray& list, int32_t& target) {
+    ResultPtr r = report.Evaluate(band, list, kTypeLong);
+    if (r) target = r->GetLong();
+    return r != nullptr;
+  };
+  int32_t v = 0;
+  if (value(m_leftTokens, v)) m_left = m_leftAnchor == 'R' ? WrapSub(report.LogicalPageWidth(), v) : v;
+  if (value(m_rightTokens, v)) {
+    if (m_rightAnchor == 'R')
+      m_right = WrapSub(report.LogicalPageWidth(), v);
+    else
+      m_right = v < 0 ? WrapSub(m_left, v) : v;
+  }
+  const int32_t height = band ? band->m_height : 0;
+  if (value(m_topTokens, v)) m_top = m_topAnchor == 'B' ? WrapSub(height, v) : v;
+  if (value(m_bottomTokens, v)) m_bottom = m_bottomAnchor == 'B' ? WrapSub(height, v) : v;
+  report.m_lastLeft = m_left;
+  report.m_lastRight = m_right;
+  report.m_lastTop = m_top;
+  report.m_lastBottom = m_bottom;
+}
+
+void CSqlReport::PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, int y) {
+  CString text = cell.m_text;
+  CString style;
+  if (text.GetAt(0) == '[' && text.Find(']', 1) > 0) {
+    const int close = text.Find(']', 1);
+    style = text.Left(close + 1);
+    text = text.Mid(close + 1);
+  } else {
+    style = band && !band->m_style.IsEmpty() ? band->m_style : CString("[]");
+  }
+  const char* opening = cell.m_align == 'C' ? "[N CE " : cell.m_align == 'J' ? "[N J " : cell.m_align == 'R' ? "[N R " : "[N ";
+  style = opening + style.Mid(1);
+  if (cell.m_click) {
+    auto click = std::make_unique<CSqlReportEventClick>();
+    click->m_band = band;
+    click->m_call = &cell.m_clickTokens;
+    if (cell.m_ref) {
+      ResultPtr r = Evaluate(band, cell.m_refTokens, kTypeString);
+      click->m_reference = r ? r->Format(m_env.get()) : CString();
+    } else {
+      click->m_reference = "\"" + text + "\"";
+    }
+    m_clicks.push_back(std::move(click));
+  }
+  if (!m_document) return;
+  int32_t left = cell.m_left, top = cell.m_top, right = cell.m_right, bottom = cell.m_bottom;
+  switch (cell.m_kind) {
+    case CSqlReportCell::kText: {
+      if (cell.m_valign != 'T') {
+        int w = 0, h = 0;
+        m_document->Render(BuildMeasuredText(style + text, false), cell.m_box != 0, w, h);
+        if (cell.m_valign == 'C') {
+          top = top + (bottom - top - h) / 2;
+          bottom = top + h;
+        } else {
+          top = bottom - h;
+        }
+      }
+      m_document->Write(left + x, top + y, right + x, bottom + y, style + text, cell.m_box != 0);
+      break;
+    }
+    case CSqlReportCell::kLine:
+      m_document->Line(left + x, top + y, right + x, bottom + y);
+      break;
+    case CSqlReportCell::kPicture:
+      m_document->SetPictureFit(2);
+      if (bottom < 0) {
+        if (right <= left)
+          m_document->Picture(left + x, top + y, FREE, FREE, text);
+        else
+          m_document->Picture(left + x, top + y, right + x, FREE, text);
+      } else {
+        m_document->Picture(left + x, top + y, right + x, bottom + y, text);
+      }
+      break;
+    case CSqlReportCell::kBarcode:
+    case CSqlReportCell::kChart:
+      EvaluateInt(cell.m_parameters, band);
+      break;
+    default:
+      break;
+  }
+}

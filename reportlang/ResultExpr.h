@@ -1,0 +1,71 @@
+// The typed value that every expression and every built-in function of the
+// report language answers. A value read through another type's getter gives
+// that getter's empty value: a long read as double is 0.0, not converted.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/CObject.h"
+#include "platform/CString.h"
+
+class CSqlReportEnv;
+
+class CResultExpr : public CObject {
+ public:
+  virtual CString GetString() const { return CString(); }
+  virtual int32_t GetLong() const { return 0; }
+  virtual double GetDouble() const { return 0.0; }
+  // The literal that re-enters an expression.
+  virtual CString Format(const CSqlReportEnv* env) const = 0;
+};
+
+using ResultPtr = std::unique_ptr<CResultExpr>;
+
+class CResultLongExpr : public CResultExpr {
+ public:
+  explicit CResultLongExpr(int32_t value) : m_value(value) {}
+  int32_t GetLong() const override { return m_value; }
+  CString Format(const CSqlReportEnv* env) const override;
+
+ private:
+  int32_t m_value;
+};
+
+// 1 true, 0 false, or whatever integer the comparison expression gave.
+class CResultCmpExpr : public CResultLongExpr {
+ public:
+  using CResultLongExpr::CResultLongExpr;
+};
+
+class CResultDoubleExpr : public CResultExpr {
+ public:
+  explicit CResultDoubleExpr(double value) : m_value(value) {}
+  double GetDouble() const override { return m_value; }
+  // Through the environment's number format (default "%-.3lf").
+  CString Format(const CSqlReportEnv* env) const override;
+
+ private:
+  double m_value;
+};
+
+// Made from a text that already carries its double quotes.
+class CResultStringExpr : public CResultExpr {
+ public:
+  explicit CResultStringExpr(CString quoted) : m_text(std::move(quoted)) {}
+  // The text without its first and last character, empty when too short.
+  CString GetString() const override;
+  CString Format(const CSqlReportEnv*) const override { return m_text; }
+
+ private:
+  CString m_text;
+};
+
+// A string result from a plain text: the quotes are added.
+ResultPtr MakeStringResult(const CString& text);
+inline ResultPtr MakeLongResult(int32_t value) { return std::make_unique<CResultLongExpr>(value); }
+inline ResultPtr MakeDoubleResult(double value) { return std::make_unique<CResultDoubleExpr>(value); }
+
+// The number format of an environment, checked: the default when the
+// environment has none or its format does not suit a double.
+CString FormatReportDouble(const CSqlReportEnv* env, double value);
