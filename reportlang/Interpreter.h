@@ -54,6 +54,7 @@ class CParserStringArray : public CParser {
       : m_operators(operators), m_tokens(tokens) {}
   bool Next(CString& token) override;
   CString GetText() override;
+  const OperatorRow* GetOperators() const { return m_operators; }
 
  private:
   const OperatorRow* m_operators;

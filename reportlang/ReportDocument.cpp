@@ -93,9 +93,9 @@ void RecordingDocument::SetPageEdges(int left, int right, int top, int bottom) {
 
 int RecordingDocument::Write(int left, int top, int right, int bottom, const CString& text, bool box) {
   int width = 0, height = 0;
-  if (right == FREE || bottom == FREE) Render(text, box, width, height);
-  if (right == FREE) right = left + width;
-  if (bottom == FREE) bottom = top + height;
+  if (right == ReportPosition::kFree || bottom == ReportPosition::kFree) Render(text, box, width, height);
+  if (right == ReportPosition::kFree) right = left + width;
+  if (bottom == ReportPosition::kFree) bottom = top + height;
   if (right < 0) right = left - right;
   if (bottom < 0) bottom = top - bottom;
   CString s;

@@ -11,9 +11,17 @@
 #include <vector>
 
 #include "platform/CString.h"
-#include "preview/ReportEditor.h"
 
 struct HWND__;
+
+// The position codes of the canvas that the report passes on.
+namespace ReportPosition {
+constexpr int kBottomMargin = static_cast<int>(0x8000005Bu);
+constexpr int kTopMargin = static_cast<int>(0x8000005Cu);
+constexpr int kRightMargin = static_cast<int>(0x8000005Fu);
+constexpr int kLeftMargin = static_cast<int>(0x80000060u);
+constexpr int kFree = static_cast<int>(0x80000063u);
+}  // namespace ReportPosition
 
 class ReportDocument {
  public:

@@ -182,9 +182,9 @@ void CSqlReport::PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, in
       m_document->SetPictureFit(2);
       if (bottom < 0) {
         if (right <= left)
-          m_document->Picture(left + x, top + y, FREE, FREE, text);
+          m_document->Picture(left + x, top + y, ReportPosition::kFree, ReportPosition::kFree, text);
         else
-          m_document->Picture(left + x, top + y, right + x, FREE, text);
+          m_document->Picture(left + x, top + y, right + x, ReportPosition::kFree, text);
       } else {
         m_document->Picture(left + x, top + y, right + x, bottom + y, text);
       }

@@ -397,7 +397,8 @@ int32_t CSqlReport::SpaceLeft() { return LogicalPageHeight() - std::max<int32_t>
 void CSqlReport::DrawBackgroundPicture() {
   if (m_env->GetPicture().IsEmpty() || !m_document) return;
   m_document->SetPictureFit(2);
-  m_document->Picture(LEFTMARGIN, TOPMARGIN, RIGHTMARGIN, BOTTOMMARGIN, m_env->GetPicture());
+  m_document->Picture(ReportPosition::kLeftMargin, ReportPosition::kTopMargin, ReportPosition::kRightMargin,
+                        ReportPosition::kBottomMargin, m_env->GetPicture());
 }
 
 void CSqlReport::ResetPage() {
