@@ -68,6 +68,7 @@ class DatabaseFunctions : public ReportTest, public ::testing::WithParamInterfac
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(db.Open(GetParam(), "report.db"));
+    if (IsSkipped()) return;
     engine = theSqlDriver.GetCurrentEngine();
     engine->SetShowErrors(false);
     for (const char* sql : {"Create Table Coureur (Code int primary key, Nom varchar(40), Rang int)",

@@ -50,11 +50,12 @@ class ReportTest : public ::testing::Test {
     return *static_cast<RecordingDocument*>(report.GetDocument());
   }
 
-  // The texts written, in order, without their style prefixes.
+  // The texts written, boxed or not, in order, without their style prefixes.
   static std::vector<std::string> Texts(const CSqlReport& report) {
     std::vector<std::string> texts;
     if (!report.GetDocument()) return texts;
-    for (const CString& c : Doc(report).CallsOf("Write")) {
+    for (const CString& c : Doc(report).Calls()) {
+      if (c.Find("Write ") != 0 && c.Find("WriteBox ") != 0) continue;
       const int close = c.Find(']');
       texts.push_back(cp1252::ToUtf8((close >= 0 ? c.Mid(close + 1) : c).str()));
     }

@@ -238,4 +238,24 @@ TEST_F(ReportRun, PrintOptionsPlaceAndAlignTheCell) {
   EXPECT_NE(Errors(*report).find("Commande Print : Paramètre \\CLICK incorrect ! "), std::string::npos);
 }
 
+// A sub-report keeps its bands after its run, so that its printed objects
+// can still be clicked and its closing functions run.
+TEST_F(ReportRun, ClicksAndClosingRunTheTemplatesFunctions) {
+  auto report = std::make_unique<CSqlReport>(nullptr, &theSqlDriver, nullptr, "Essai", true);
+  report->Run(Write("c.lyt",
+                    "[LAST_ROW]\nPrint 0,0,100,40, \"Durand\" \\CLICK(Call(\"clic\")) \\REF(\"réf\" + \"1\")\n"
+                    "Print 0,0,100,40, \"Martin\" \\CLICK(Call(\"clic\"))\n"
+                    "[FUNCTION:CLIC]\nPrint 0,0,100,40, GetClickRef()\n"
+                    "[FUNCTION:BEFORE_CLOSE]\nReturn 0\n")
+                  .c_str());
+  ASSERT_EQ(report->GetClickCount(), 2) << Errors(*report);
+  report->OnClickObject(1);
+  report->OnClickObject(2);
+  report->OnClickObject(3);
+  EXPECT_EQ(Texts(*report), (V{"Durand", "Martin", "réf1", "Martin"}));
+  EXPECT_EQ(report->CallBeforeClose(), 0);
+  report->CallAfterClose();
+  EXPECT_EQ(report->GetClickCount(), 0);
+}
+
 }  // namespace
