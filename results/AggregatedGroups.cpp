@@ -107,6 +107,25 @@ void CSqlTableChrono::ComputeAggGroupBy(const CSqlIniFile& edition, const char* 
     m_aggSets.AddColumn(new CSqlField(new CSqlDouble, "Bonus"));
   }
 
+  m_aggSets.RemoveAllRows();
+
+  // A group-by name that is no column ends the group key before it.
+  {
+    std::vector<int> columns, directions;
+    ParseSortList(m_groupBy, columns, directions);
+    int item = 0;
+    for (int start = 0; start <= m_groupBy.GetLength() && !m_groupBy.IsEmpty(); ++item) {
+      const int comma = m_groupBy.Find(',', start);
+      CString name = comma < 0 ? m_groupBy.Mid(start) : m_groupBy.Mid(start, comma - start);
+      name.Trim();
+      if (item < static_cast<int>(columns.size()) && columns[item] < 0)
+        AddLoadMessage("Classement par groupe : la colonne de regroupement \"" + name +
+                       "\" (Agg_GroupBy) n'existe pas.");
+      if (comma < 0) break;
+      start = comma + 1;
+    }
+  }
+
   CSqlRecord& record = m_aggSets.GetRecord();
   for (int i = 1; i <= kSets; ++i) {
     auto key = [&](const char* name) {
@@ -270,7 +289,8 @@ void CSqlTableChrono::AggregateGroups() {
   context.moniteur = FindColumn("Moniteur");
   if (m_curral)
     for (int row = 0; row < GetNbRows(); ++row)
-      context.usedCategories[row] = context.moniteur >= 0 ? GetStringAt(context.moniteur, row) : CString();
+      context.usedCategories[row] =
+          context.moniteur >= 0 ? GetStringAt(context.moniteur, row) : CString();
 
   for (int s = 1; s <= m_aggSets.GetNbRows(); ++s) AggTakeMembers(context, s);
 
@@ -386,7 +406,8 @@ bool CSqlTableChrono::AggCopyMember(AggContext& context, int set, int member, in
       targets.push_back(FindColumn(prefix + candidates.GetColumnNameAt(c)));
     columns = context.memberColumns.emplace(prefix.str(), std::move(targets)).first;
   }
-  auto group = context.groupRow.find(GetGroupKey(candidates, context.groupColumns.data(), candidateRow).str());
+  const CString key = GetGroupKey(candidates, context.groupColumns.data(), candidateRow);
+  auto group = context.groupRow.find(key.str());
   if (group == context.groupRow.end()) return false;
   for (int c = 0; c < candidates.GetNbColumns(); ++c) {
     const int target = columns->second[c];

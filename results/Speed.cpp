@@ -89,7 +89,8 @@ void CSqlTableChrono::ComputeVitesses() {
                            " And Code_manche = " + FormatInt("%-d", GetManche()) + " Order By Seq ",
                        true, -1, kSqlDefaultOption);
     std::unordered_map<std::string, std::vector<int>> rowsOfBib;
-    for (int row = 0; row < GetNbRows(); ++row) rowsOfBib[GetStringAt(dossard, row).str()].push_back(row);
+    for (int row = 0; row < GetNbRows(); ++row)
+      rowsOfBib[GetStringAt(dossard, row).str()].push_back(row);
     const int iDossard = impulses->FindColumn("Dossard");
     const int iOrigine = impulses->FindColumn("Origine");
     const int iHeure = impulses->FindColumn("Heure");
@@ -128,8 +129,8 @@ void CSqlTableChrono::ComputeSpeeds() {
         m_sectionLengths.SetDoubleAt(distance, k - 1, length);
       else
         AddLoadMessage("Longueur de section illisible : "_w + key + " = \"" + text +
-                       "\", la section garde " + FormatDouble("%-.1lf", m_sectionLengths.GetDoubleAt(distance, k - 1)) +
-                       " m.");
+                       "\", la section garde " +
+                       FormatDouble("%-.1lf", m_sectionLengths.GetDoubleAt(distance, k - 1)) + " m.");
     }
   }
   int speed[3], pulse[4];

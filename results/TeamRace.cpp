@@ -98,7 +98,8 @@ bool CSqlTableChrono::CreateUnssTeamRace() {
     manche.SetString("Code_coureur", team);
     manche.SetLong("Code_manche", 1);
     const int32_t time = tps >= 0 ? GetLongAt(tps, row) : 0;
-    if (manche.Find("Heure_depart") >= 0) manche.SetLong("Heure_depart", time >= 1 ? time / 1000 * 1000 : time);
+    if (manche.Find("Heure_depart") >= 0)
+      manche.SetLong("Heure_depart", time >= 1 ? time / 1000 * 1000 : time);
     manches->AddRow();
 
     membre.SetNullAll(true);

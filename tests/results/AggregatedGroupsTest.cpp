@@ -119,6 +119,14 @@ TEST_P(AggregatedGroups, ASetThatCanTakeNobodyIsReported) {
       {"Agg_NbMax1=2\nAgg_ColumnCompute1=Tpz\n", "la colonne Tpz n'existe pas"},
       {"Agg_NbMax1=2\n", "aucune colonne à additionner (Agg_ColumnCompute1)"},
   };
+  struct GroupBy {
+    const char* list;
+    const char* message;  // "" for none
+  } groupings[] = {
+      {"Club", ""},
+      {"Club Desc, Sexe", ""},
+      {"Club, Ecole", "la colonne de regroupement \"Ecole\" (Agg_GroupBy) n'existe pas."},
+  };
   Race("ALP", "GS", 1);
   Member("A1", "A", "M", 2010, Ms("40.00"));
   for (const Case& c : cases) {
@@ -127,6 +135,13 @@ TEST_P(AggregatedGroups, ASetThatCanTakeNobodyIsReported) {
     const std::string messages = cp1252::ToUtf8(t->GetLoadMessages().str());
     EXPECT_NE(messages.find("jeu de paramètres 1"), std::string::npos) << messages;
     EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+  }
+  for (const GroupBy& g : groupings) {
+    SCOPED_TRACE(g.list);
+    auto t = Aggregate("Agg_TypeCompute=Somme\nAgg_NbMax1=1\nAgg_ColumnCompute1=Tps\n", g.list);
+    const std::string expected =
+        *g.message ? std::string("Classement par groupe : ") + g.message + "\n" : "";
+    EXPECT_EQ(cp1252::ToUtf8(t->GetLoadMessages().str()), expected);
   }
 }
 

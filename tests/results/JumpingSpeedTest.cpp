@@ -28,7 +28,13 @@ TEST_P(Jumping, ARoundOfThreeJumpersIsTotalledRankedAndScored) {
   Jump("B", 1, "110.0", "1000");
   Jump("B", 2, "115.0", "1010");
   Jump("C", 1, "130.0", "1100");  // one jump only
+  RunTime("B", 1, 61000);            // a run time loaded before the jumps
   auto t = Load();
+
+  // The loaded run time is kept apart, with its rank, before the jumps
+  // replace it.
+  EXPECT_EQ(Long(*t, "Tps_chrono_org1", "B"), 61000);
+  EXPECT_EQ(Long(*t, "Clt_chrono_org1", "B"), 1);
 
   EXPECT_EQ(Text(*t, "Longueur1", "A"), " 105.5");
   EXPECT_EQ(Text(*t, "NoteA1", "A"), "  18.5");
@@ -77,8 +83,8 @@ TEST_P(Jumping, ASingleJumpRaceAndANonJumpingDiscipline) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.discipline) + " " + std::to_string(c.runs));
-    Run({"Delete From Evenement", "Delete From Epreuve", "Delete From Discipline", "Delete From Resultat",
-         "Delete From Resultat_Saut"});
+    Run({"Delete From Evenement", "Delete From Epreuve", "Delete From Discipline",
+         "Delete From Resultat", "Delete From Resultat_Saut"});
     Race("SAUT", c.discipline, c.runs, 1000);
     Entry("A", 1, "M");
     Jump("A", 1, "120.5", "1055");
