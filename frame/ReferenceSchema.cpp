@@ -198,7 +198,10 @@ const TableText kTables[] = {
     {"Resultat_Adresse",
      "Code_evenement:i* Code_coureur:c20* Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 "
      "Ville:c50"},
-    {"Resultat_Qualif", "Code_evenement:i* Code_coureur:c20* Code_qualif:c10 Clt:r"},
+    {"Resultat_Qualif",
+     "Code_evenement:i* Code_coureur:c20* Code_qualif:c10 Dossard:i Nom:c50 Prenom:c50 Sexe:c1 "
+     "An:i Categ:c10 Nation:c3 Comite:c5 Club:c50 Tps:t Tps_chrono:t Penalite:c100 Clt:r Cltc:r "
+     "Clt_chrono:r Cltc_chrono:r Critere:c15 Niveau:c20"},
 };
 
 Column ParseColumn(const std::string& item, const char* table) {

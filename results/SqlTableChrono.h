@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/CString.h"
@@ -219,11 +221,6 @@ class CSqlTableChrono : public CSqlTable {
   void ComputeSpeedSS(int row, int time, int rankPoints, int medal);
   void ComputeSpeedsSS(int time, int rankPoints, int medal);
 
-  // ---- not built yet: results/ToCome.cpp holds them all, each answering
-  // "nothing to do"; the calls are in place.
-  bool ComputeDuels();
-  bool ComputeQualifFinal(bool cleanRows);
-
   // ---- ski jumping (results/Jumping.cpp)
   // The jumps of Resultat_Saut as columns of jumps 1 to 4 with their total
   // "Note"; for the jumping disciplines the points become chrono values
@@ -264,6 +261,67 @@ class CSqlTableChrono : public CSqlTable {
   // ranking, in one transaction: false, with nothing written and the
   // reason shown, when any part of it fails.
   bool CreateUnssTeamRace();
+
+  // ---- knock-out heats (results/Heats.cpp; the fixed tables in
+  // results/KoSeeding.h)
+  // Every round from the seeding rank and the heat places, written back to
+  // Resultat_Manche in one transaction, the lanes numbered, the table
+  // trimmed and ordered for the current run. False when the field size has
+  // no knock-out format (the table as it was), or when the database refused
+  // the write-back (nothing written, the reason in the load messages).
+  bool ComputeDuels();
+  void AssignDuelLanes(int round);
+  void AssignSmallFinalLanes(int round);
+  int FindDuelRow(int round, int heat, int lane) const;
+  int FindLaneRow(int round, int lane) const;
+  // Tps_chrono, Rang (the seed) and Index (the row here) of the riders of a
+  // round's heats, or of its small final; null when there is none.
+  std::unique_ptr<CSqlTable> BuildDuelTable(int round, bool inHeats) const;
+  // The seeding of the field size, MEMO when the race's Info says so; empty,
+  // with the message shown, for a size without a format.
+  std::vector<int> GetKoSeedingTable(int riders);
+
+  // ---- sprint qualification (results/SprintQualif.cpp)
+  // Sprint ranks and quota labels from the quotas of run 1, run 2 and the
+  // total; with fixCritere the ranks go to Critere of Resultat in one
+  // transaction (false, nothing written, the reason in the load messages,
+  // when it was refused).
+  bool ComputeMancheSprint(int quotaRun1, int quotaRun2, int quotaTotal, bool runsFirst,
+                           bool fixCritere);
+  // One quota's progress: riders qualified so far, and the rank of the one
+  // who filled it (-1 until then).
+  struct SprintQuota {
+    int quota = 0;
+    int count = 0;
+    int32_t fillRank = -1;
+  };
+  void TakeBestRankGroup(int run, CSqlTable& group);
+  void RemoveCompetitorsOf(const CSqlTable& other);
+  // The rows of the table by Code_coureur.
+  using RowsByCode = std::unordered_map<std::string, int>;
+  void QualifySprintGroup(const CSqlTable& group, int& counter, int run, SprintQuota& quota,
+                          const RowsByCode& rowOf);
+  void QualifySprintTotal(SprintQuota& quota, int& counter);
+
+  // ---- qualification and finals (results/QualifFinals.cpp,
+  // results/ParallelFinals.cpp)
+  // The qualification of Resultat_Qualif and the final standing by stage
+  // letter, ranked, with points; false when it was computed already.
+  bool ComputeQualifFinal(bool cleanRows);
+  void SetFinalFromImport();
+  void RemoveUnnamedUnqualified();
+  CString GetStageLabel(const char* stage) const;
+  void LoadRunTimes(int run);
+  // "FINAL", "1/2 FINAL" by the final rank, else by the stage letter
+  // against the reference letter (the first met in the computation, which
+  // keeps it in `reference`, blank at its start).
+  static CString GetParallelStageLabel(const char* stage, int rank, char& reference);
+  // The parallel slalom step: qualification runs 101 and 102, their total
+  // as run 109, the cascade order of the riders out before the finals.
+  void ComputeParallelFinals();
+
+  // ---- club from licence (results/ClubFromLicence.cpp)
+  void SetClubFromLicence();
 
   // ---- run penalties and teams (results/RunPenalties.cpp)
   // The run penalty in milliseconds (negative: a credit); 0 for an activity
