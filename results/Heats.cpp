@@ -58,9 +58,10 @@ bool CSqlTableChrono::ComputeDuels() {
   const int rounds = GetKoRoundCount(riders);
   if (rounds < 0) return false;
 
-  CString format = GetFormat("Tps_chrono");
+  const int total = FindColumn("Tps_chrono");
+  CString format = total >= 0 ? GetFormatAt(total) : CString();
   if (GetActivite() == "FS" && m_base && m_base->GetCodeEntite() == "FIS") format += "%en";
-  if (CSqlField* total = GetColumn(FindColumn("Tps_chrono"))) total->SetWidth(18);
+  if (total >= 0) GetColumn(total)->SetWidth(18);
   std::vector<RoundColumns> rc(rounds + 1);
   for (int n = 1; n <= rounds; ++n) {
     rc[n].tps = AddMissing(*this, new CSqlChrono, Run("Tps_chrono", n), -1);

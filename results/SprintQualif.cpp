@@ -21,6 +21,13 @@ int32_t RankAt(const CSqlTable& table, int column, int row) {
   return column < 0 || table.IsNullAt(column, row) ? -1 : table.GetLongAt(column, row);
 }
 
+// Whether a best-rank group holds riders ranked in the run. The riders
+// without a rank come last in their list and all together: such a list has
+// not reached them, so the other list may still qualify them.
+bool IsRankedGroup(const CSqlTable& group, int run) {
+  return group.GetNbRows() > 0 && RankAt(group, group.FindColumn(Run("Clt", run)), 0) >= 0;
+}
+
 }  // namespace
 
 void CSqlTableChrono::TakeBestRankGroup(int run, CSqlTable& group) {
@@ -100,7 +107,8 @@ void CSqlTableChrono::QualifySprintTotal(SprintQuota& quota, int& counter) {
 bool CSqlTableChrono::ComputeMancheSprint(int quotaRun1, int quotaRun2, int quotaTotal,
                                           bool runsFirst, bool fixCritere) {
   if (FindColumn("@MANCHE_SPRINT_CLT") < 0) {
-    AddColumn(new CSqlField(new CSqlClt, "@MANCHE_SPRINT_CLT", GetFormat("Clt")));
+    const int clt = FindColumn("Clt");
+    AddColumn(new CSqlField(new CSqlClt, "@MANCHE_SPRINT_CLT", clt >= 0 ? GetFormatAt(clt) : CString()));
     AddColumn(new CSqlField(new CSqlString, "@MANCHE_SPRINT_QUOTA"));
   }
   const int sprint = FindColumn("@MANCHE_SPRINT_CLT");
@@ -127,10 +135,10 @@ bool CSqlTableChrono::ComputeMancheSprint(int quotaRun1, int quotaRun2, int quot
     for (int pass = 0; pass <= GetNbRows() && (a.GetNbRows() > 0 || b.GetNbRows() > 0); ++pass) {
       a.TakeBestRankGroup(1, group);
       QualifySprintGroup(group, counter, 1, run1, rowOf);
-      b.RemoveCompetitorsOf(group);
+      if (IsRankedGroup(group, 1)) b.RemoveCompetitorsOf(group);
       b.TakeBestRankGroup(2, group);
       QualifySprintGroup(group, counter, 2, run2, rowOf);
-      a.RemoveCompetitorsOf(group);
+      if (IsRankedGroup(group, 2)) a.RemoveCompetitorsOf(group);
     }
   }
   if (runsFirst) QualifySprintTotal(total, counter);
