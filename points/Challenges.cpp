@@ -89,9 +89,9 @@ void CopyText(CSqlTable& to, int toRow, const CellCopy& copy, const CSqlTable& f
   }
   CString text = from.GetStringAt(source, fromRow);
   // Times and ranks go as their values, not their display texts.
-  const CSqlData* value = from.GetValueAt(source, fromRow);
+  const CSqlData* value = from.ViewAt(source, fromRow);
   if (value && value->IsNumeric() && value->GetType() != SqlTypeDouble &&
-      to.GetValueAt(target, toRow) && to.GetValueAt(target, toRow)->IsNumeric())
+      to.ViewAt(target, toRow) && to.ViewAt(target, toRow)->IsNumeric())
     to.SetLongAt(target, toRow, value->GetLong());
   else
     to.SetStringAt(target, toRow, text);

@@ -14,7 +14,7 @@ namespace {
 CString SqlCell(const CSqlTable& table, int column, int row) {
   if (column < 0 || table.IsNullAt(column, row)) return "null";
   CString text;
-  table.GetValueAt(column, row)->ToString(text);
+  table.ViewAt(column, row)->ToString(text);
   return text.IsEmpty() ? CString("null") : text;
 }
 

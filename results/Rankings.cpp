@@ -30,14 +30,13 @@ bool FiltersSex(const char* sexe) {
 // Whether the rows are in the order of the column already (nulls last).
 bool IsSortedBy(const CSqlTable& table, int column, int direction) {
   for (int row = 1; row < table.GetNbRows(); ++row) {
-    const CSqlData* a = table.GetValueAt(column, row - 1);
-    const CSqlData* b = table.GetValueAt(column, row);
-    if (a->IsNull()) {
-      if (!b->IsNull()) return false;
+    const bool aNull = table.IsNullAt(column, row - 1), bNull = table.IsNullAt(column, row);
+    if (aNull) {
+      if (!bNull) return false;
       continue;
     }
-    if (b->IsNull()) continue;
-    const int c = a->Compare(*b);
+    if (bNull) continue;
+    const int c = table.CompareAt(column, row - 1, row);
     if (direction == 0 ? c > 0 : c < 0) return false;
   }
   return true;
@@ -76,7 +75,7 @@ class TextColumn {
   }
   bool Is(int row, const char* text) const {
     if (m_plain) {
-      const CSqlChar* value = static_cast<const CSqlChar*>(m_table.GetValueAt(m_column, row));
+      const CSqlChar* value = static_cast<const CSqlChar*>(m_table.ViewAt(m_column, row));
       return strcmp(value->IsNull() ? "" : value->GetText(), text) == 0;
     }
     return m_table.GetStringAt(m_column, row) == text;
@@ -84,7 +83,7 @@ class TextColumn {
   // The text Is compares.
   CString Text(int row) const {
     if (m_plain) {
-      const CSqlChar* value = static_cast<const CSqlChar*>(m_table.GetValueAt(m_column, row));
+      const CSqlChar* value = static_cast<const CSqlChar*>(m_table.ViewAt(m_column, row));
       return value->IsNull() ? CString() : CString(value->GetText());
     }
     return m_table.GetStringAt(m_column, row);
@@ -177,7 +176,7 @@ void EndKeepOrder(CSqlTable& table) {
 }  // namespace
 
 double CSqlTableChrono::NumberAt(const CSqlTable& table, int column, int row) {
-  return NumberOf(table.GetValueAt(column, row));
+  return NumberOf(table.ViewAt(column, row));
 }
 
 int32_t CSqlTableChrono::TimeAt(const CSqlTable& table, int column, int row) {
@@ -326,7 +325,7 @@ void CSqlTableChrono::RankPointsInGroups(int rankColumn, int valueColumn,
   for (int row : order) {
     const std::vector<int>& in = membership.Of(row);
     if (in.empty()) continue;
-    const CSqlData* cell = GetValueAt(valueColumn, row);
+    const CSqlData* cell = ViewAt(valueColumn, row);
     const bool null = cell == nullptr || cell->IsNull();
     const double value = null ? 0.0 : NumberOf(cell);
     for (int g : in) {
@@ -375,7 +374,7 @@ void CSqlTableChrono::RankPoints(int rankColumn, int valueColumn, const char* ca
     }
     if (bySex && !sexeColumn.Is(row, sexe)) continue;
     ++n;
-    const CSqlData* cell = GetValueAt(valueColumn, row);
+    const CSqlData* cell = ViewAt(valueColumn, row);
     if (cell == nullptr || cell->IsNull()) {
       rank = -1;
     } else {

@@ -168,8 +168,6 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify) : m_base(base) {
     if (mancheCoureur < 0) continue;
     auto first = firstRunRow.find(coureur.str());
     if (first == firstRunRow.end()) continue;
-    CSqlRow* target = GetRow(row);
-    CString text;
     for (int m = first->second; m < manches->GetNbRows(); ++m) {
       if (manches->GetStringAt(mancheCoureur, m) != coureur) break;
       const CString run = manches->GetStringAt(mancheCode, m);
@@ -182,17 +180,8 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify) : m_base(base) {
           columns.push_back(FindColumn(manches->GetColumnNameAt(c) + run));
         targets = runTargets.emplace(run.str(), std::move(columns)).first;
       }
-      const CSqlRow* source = manches->GetRow(m);
-      for (int c = 0; c < manches->GetNbColumns(); ++c) {
-        const CSqlData* from = source->GetValueAt(c);
-        CSqlData* to = target->GetValueAt(targets->second[c]);
-        if (from->GetRuntimeClass() == to->GetRuntimeClass()) {
-          from->CopyTo(*to);
-        } else {
-          from->ToString(text);
-          to->FromString(text);
-        }
-      }
+      for (int c = 0; c < manches->GetNbColumns(); ++c)
+        SetValueAt(targets->second[c], row, *manches->ViewAt(c, m));
     }
   }
 

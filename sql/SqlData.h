@@ -92,6 +92,8 @@ class CSqlData : public CObject {
   // Null before set, two nulls equal; *decided is false when both are set.
   int CompareNulls(const CSqlData& other, bool* decided) const;
 
+  // A table's column arrays keep the flag of each cell.
+  friend class CSqlColumnStore;
   uint8_t m_null = 1;
 };
 

@@ -2,6 +2,7 @@
 // key columns and the SQL texts built from a table's keys.
 #include "sql/SqlFilter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "sql/SqlValues.h"
@@ -169,7 +170,7 @@ bool CSqlTable::EvaluateFilter(int row, const CSqlFilterArray& filters) const {
   int join = SqlFilterOr;
   for (int i = 0; i < filters.GetSize(); ++i) {
     const CSqlFilter* filter = filters.GetAt(i);
-    const CSqlData* cell = m_rows.GetAt(row)->GetValueAt(filter->m_column);
+    const CSqlData* cell = &CellView(filter->m_column, row);
     const CSqlTable& values = *filter->m_values;
     const CSqlData* value = values.GetRecord().GetValueAt(0);
     bool d = false;
@@ -207,13 +208,14 @@ CSqlTable* CSqlTable::Select(const char* filterText) const {
   CSqlFilterArray filters;
   if (!ParseFilter(filterText, filters)) return nullptr;
   auto* table = new CSqlTable(*this, false);
+  // The new table's record keeps the values it was copied with.
+  CSqlRecord buffer(table->m_columns);
   for (int r = 0; r < GetNbRows(); ++r) {
     if (!EvaluateFilter(r, filters)) continue;
-    auto* row = new CSqlRow(table->m_columns);
     const CSqlRow* source = m_rows.GetAt(r);
-    for (int c = 0; c < source->GetSize() && c < row->GetSize(); ++c)
-      source->GetValueAt(c)->CopyTo(*row->GetValueAt(c));
-    table->m_rows.Add(row);
+    const int n = std::min(source->GetSize(), buffer.GetSize());
+    for (int c = 0; c < n; ++c) CellView(c, r).CopyTo(*buffer.GetValueAt(c));
+    table->AddRow(&buffer, table->GetNbRows());
   }
   return table;
 }

@@ -34,43 +34,69 @@ CSqlRow::CSqlRow(const CSqlRecord& record) {
   for (int i = 0; i < n; ++i) m_cells.emplace_back(record.GetField(i)->GetValue()->New());
 }
 
+int CSqlRow::GetSize() const { return StoredCells() + static_cast<int>(m_cells.size()); }
+
 void CSqlRow::Check(int i) const {
   if (i < 0 || i >= GetSize()) AfxThrowInvalidArgException();
 }
 
 CSqlData* CSqlRow::GetValueAt(int i) const {
   Check(i);
-  return m_cells[i].GetValue();
+  const int stored = StoredCells();
+  if (i < stored) return m_store->Lasting(i, m_slot);
+  return m_cells[i - stored].GetValue();
 }
 
 CSqlCell& CSqlRow::GetCell(int i) {
   Check(i);
-  return m_cells[i];
+  const int stored = StoredCells();
+  if (i < stored) return m_store->Cell(i, m_slot);
+  return m_cells[i - stored];
 }
 
 void CSqlRow::InsertAt(int i, CSqlData* value) {
-  if (i < 0 || i > GetSize()) {
+  const int stored = StoredCells();
+  if (i < stored || i > GetSize()) {
     delete value;
     AfxThrowInvalidArgException();
   }
-  m_cells.insert(m_cells.begin() + i, CSqlCell(value));
+  m_cells.insert(m_cells.begin() + (i - stored), CSqlCell(value));
 }
 
 void CSqlRow::RemoveAt(int i, int count) {
   if (i < 0 || count < 0 || count > GetSize() - i) AfxThrowInvalidArgException();
-  m_cells.erase(m_cells.begin() + i, m_cells.begin() + i + count);
+  const int stored = StoredCells();
+  if (i < stored && count > 0) AfxThrowInvalidArgException();
+  m_cells.erase(m_cells.begin() + (i - stored), m_cells.begin() + (i - stored) + count);
 }
 
 void CSqlRow::CopyTo(CSqlRecord& record) const {
   int n = record.GetSize();
   if (n > GetSize()) AfxThrowInvalidArgException();
-  for (int i = 0; i < n; ++i) m_cells[i].GetValue()->CopyTo(*record.GetField(i)->GetValue());
+  const int stored = StoredCells();
+  for (int i = 0; i < n; ++i) {
+    CSqlData& target = *record.GetField(i)->GetValue();
+    if (i < stored)
+      m_store->View(i, m_slot).CopyTo(target);
+    else
+      m_cells[i - stored].GetValue()->CopyTo(target);
+  }
 }
 
 void CSqlRow::CopyFrom(const CSqlRecord& record) {
   int n = record.GetSize();
   if (n > GetSize()) AfxThrowInvalidArgException();
-  for (int i = 0; i < n; ++i) record.GetField(i)->GetValue()->CopyTo(*m_cells[i].GetValue());
+  const int stored = StoredCells();
+  for (int i = 0; i < n; ++i) {
+    const CSqlData& source = *record.GetField(i)->GetValue();
+    if (i < stored) {
+      CSqlData& cell = m_store->View(i, m_slot);
+      source.CopyTo(cell);
+      m_store->Commit(i, m_slot, cell);
+    } else {
+      source.CopyTo(*m_cells[i - stored].GetValue());
+    }
+  }
 }
 
 // ---- matrix ---------------------------------------------------------------
@@ -80,19 +106,44 @@ CSqlRow* CSqlMatrix::GetAt(int i) const {
   return m_rows[i];
 }
 
+void CSqlMatrix::Absorb(CSqlRow* row) {
+  if (row->m_store) return;
+  // The row's own cells become the cells of its slot, objects and all, so
+  // that what a caller holds of them stays valid.
+  const int slot = m_store.NewSlot();
+  const int columns = m_store.GetColumnCount();
+  const int n = std::min(columns, static_cast<int>(row->m_cells.size()));
+  for (int c = 0; c < n; ++c) m_store.Adopt(c, slot, row->m_cells[c].Release());
+  row->m_cells.erase(row->m_cells.begin(), row->m_cells.begin() + n);
+  row->m_store = &m_store;
+  row->m_slot = slot;
+}
+
 int CSqlMatrix::Add(CSqlRow* row) {
+  Absorb(row);
   m_rows.push_back(row);
   return GetSize() - 1;
 }
 
 void CSqlMatrix::InsertAt(int i, CSqlRow* row) {
+  Absorb(row);
   i = std::clamp(i, 0, GetSize());
   m_rows.insert(m_rows.begin() + i, row);
 }
 
+CSqlRow* CSqlMatrix::NewRow() {
+  auto* row = new CSqlRow;
+  row->m_store = &m_store;
+  row->m_slot = m_store.NewSlot();
+  return row;
+}
+
 void CSqlMatrix::RemoveAt(int i, int count) {
   if (i < 0 || count < 0 || count > GetSize() - i) AfxThrowInvalidArgException();
-  for (int k = i; k < i + count; ++k) delete m_rows[k];
+  for (int k = i; k < i + count; ++k) {
+    m_store.FreeSlot(m_rows[k]->m_slot);
+    delete m_rows[k];
+  }
   m_rows.erase(m_rows.begin() + i, m_rows.begin() + i + count);
 }
 
@@ -101,21 +152,50 @@ void CSqlMatrix::RemoveAll() {
     delete m_rows.back();
     m_rows.pop_back();
   }
+  m_store.Clear();
 }
 
 CSqlRow* CSqlMatrix::Detach(int i) {
   CSqlRow* row = GetAt(i);
   m_rows.erase(m_rows.begin() + i);
+  std::vector<CSqlCell> cells;
+  const int columns = m_store.GetColumnCount();
+  cells.reserve(columns + row->m_cells.size());
+  for (int c = 0; c < columns; ++c) cells.emplace_back(m_store.Release(c, row->m_slot));
+  for (CSqlCell& cell : row->m_cells) cells.emplace_back(cell.Release());
+  m_store.FreeSlot(row->m_slot);
+  row->m_cells = std::move(cells);
+  row->m_store = nullptr;
+  row->m_slot = -1;
   return row;
 }
 
+void CSqlMatrix::Reserve(int n) {
+  m_rows.reserve(n > 0 ? n : 0);
+  m_store.Reserve(n);
+}
+
 void CSqlMatrix::Reorder(std::vector<CSqlRow*>&& order) { m_rows = std::move(order); }
+
+void CSqlMatrix::Keep(const std::vector<bool>& keep) {
+  std::vector<CSqlRow*> kept;
+  kept.reserve(m_rows.size());
+  for (size_t r = 0; r < m_rows.size(); ++r) {
+    if (keep[r]) {
+      kept.push_back(m_rows[r]);
+    } else {
+      m_store.FreeSlot(m_rows[r]->m_slot);
+      delete m_rows[r];
+    }
+  }
+  m_rows = std::move(kept);
+}
 
 // ---- construction ---------------------------------------------------------
 
 CSqlTable::CSqlTable(const char* name) : m_name(name) {}
 
-CSqlTable::CSqlTable(const CSqlRecord& record) : m_columns(record) {}
+CSqlTable::CSqlTable(const CSqlRecord& record) : m_columns(record) { SyncColumns(); }
 
 CSqlTable::CSqlTable(const CSqlTable& source, bool withRows)
     : CObject(source),
@@ -123,11 +203,12 @@ CSqlTable::CSqlTable(const CSqlTable& source, bool withRows)
       m_secondName(source.m_secondName),
       m_tag(source.m_tag),
       m_columns(source.m_columns) {
+  SyncColumns();
   if (withRows) {
     m_rows.Reserve(source.GetNbRows());
     for (CSqlRow* row : source.m_rows.Rows()) {
       row->CopyTo(m_columns);
-      m_rows.Add(new CSqlRow(m_columns));
+      AddRow(nullptr, GetNbRows());
     }
     m_columns.CopyValues(source.m_columns);
   }
@@ -138,9 +219,19 @@ CSqlTable::CSqlTable(const CSqlTable& source, bool withRows)
 
 CSqlTable::~CSqlTable() = default;
 
+void CSqlTable::SyncColumns() {
+  CSqlColumnStore& store = m_rows.GetStore();
+  for (int c = store.GetColumnCount(); c < GetNbColumns(); ++c) {
+    const CSqlData& value = *m_columns.GetField(c)->GetValue();
+    store.InsertColumn(c, value);
+    for (CSqlRow* row : m_rows.Rows()) store.Put(c, row->GetSlot(), value);
+  }
+}
+
 CSqlTable* CSqlTable::CloneStructure() const {
   auto* table = new CSqlTable;
   for (int i = 0; i < GetNbColumns(); ++i) table->m_columns.AddField(new CSqlField(*GetColumn(i)));
+  table->SyncColumns();
   return table;
 }
 
@@ -153,10 +244,10 @@ CSqlTable* CSqlTable::SelectColumns(const int* columns) const {
     table->InsertColumn(table->GetNbColumns(), new CSqlField(*GetColumn(*c)));
   }
   CSqlRecord& record = table->m_columns;
+  table->m_rows.Reserve(GetNbRows());
   for (int j = 0; j < GetNbRows(); ++j) {
-    const CSqlRow* row = m_rows.GetAt(j);
     for (size_t k = 0; k < list.size(); ++k)
-      row->GetValueAt(list[k])->CopyTo(*record.GetField(static_cast<int>(k))->GetValue());
+      CellView(list[k], j).CopyTo(*record.GetField(static_cast<int>(k))->GetValue());
     table->AddRow(&record, j);
   }
   return table.release();
@@ -169,11 +260,22 @@ const char* CSqlTable::FormatOf(int column) const {
   return format.IsEmpty() ? nullptr : format.GetString();
 }
 
+CSqlData& CSqlTable::CellView(int column, int row) const {
+  const CSqlRow* r = m_rows.GetAt(row);
+  if (column < 0 || column >= m_rows.GetStore().GetColumnCount()) return *r->GetValueAt(column);
+  return m_rows.GetStore().View(column, r->GetSlot());
+}
+
+void CSqlTable::CommitCell(int column, int row, const CSqlData& cell) {
+  if (column >= m_rows.GetStore().GetColumnCount()) return;
+  m_rows.GetStore().Commit(column, m_rows.GetAt(row)->GetSlot(), cell);
+}
+
 CString CSqlTable::GetStringAt(int column, int row) const {
   if (!ColumnExists(column)) return CString();
   if (!RowExists(row)) return m_columns.GetField(column)->GetLabel();
   CString out;
-  m_rows.GetAt(row)->GetValueAt(column)->Format(out, FormatOf(column));
+  CellView(column, row).Format(out, FormatOf(column));
   return out;
 }
 
@@ -190,32 +292,62 @@ CSqlData* CSqlTable::GetValue(const char* name, int row) const {
   return GetValueAt(m_columns.Find(name), row);
 }
 
+const CSqlData* CSqlTable::ViewAt(int column, int row) const {
+  if (!ColumnExists(column) || !RowExists(row)) return nullptr;
+  return &CellView(column, row);
+}
+
+int CSqlTable::CompareAt(int column, int rowA, int rowB) const {
+  if (!ColumnExists(column) || !RowExists(rowA) || !RowExists(rowB)) AfxThrowInvalidArgException();
+  const CSqlColumnStore& store = m_rows.GetStore();
+  if (column >= store.GetColumnCount())
+    return m_rows.GetAt(rowA)->GetValueAt(column)->Compare(*m_rows.GetAt(rowB)->GetValueAt(column));
+  const CSqlData& a = store.View(column, m_rows.GetAt(rowA)->GetSlot());
+  return a.Compare(store.OtherView(column, m_rows.GetAt(rowB)->GetSlot()));
+}
+
+bool CSqlTable::SetValueAt(int column, int row, const CSqlData& value) {
+  CSqlData* cell = CellForSet(column, row);
+  if (!cell) return false;
+  if (value.GetRuntimeClass() == cell->GetRuntimeClass()) {
+    value.CopyTo(*cell);
+  } else {
+    CString text;
+    value.ToString(text);
+    cell->FromString(text);
+  }
+  CommitCell(column, row, *cell);
+  return true;
+}
+
 bool CSqlTable::IsNullAt(int column, int row) const {
-  const CSqlData* value = GetValueAt(column, row);
-  return value == nullptr || value->IsNull();
+  if (!ColumnExists(column) || !RowExists(row)) return true;
+  const CSqlColumnStore& store = m_rows.GetStore();
+  if (column >= store.GetColumnCount()) return m_rows.GetAt(row)->GetValueAt(column)->IsNull();
+  return store.IsNull(column, m_rows.GetAt(row)->GetSlot());
 }
 
 bool CSqlTable::IsNull(const char* name, int row) const { return IsNullAt(m_columns.Find(name), row); }
 
 int16_t CSqlTable::GetShort(const char* name, int row) const {
-  const CSqlData* value = GetValue(name, row);
+  const CSqlData* value = ViewAt(m_columns.Find(name), row);
   return value ? value->GetShort() : 0;
 }
 
 int32_t CSqlTable::GetLongAt(int column, int row) const {
-  const CSqlData* value = GetValueAt(column, row);
+  const CSqlData* value = ViewAt(column, row);
   return value ? value->GetLong() : 0;
 }
 
 int32_t CSqlTable::GetLongAt(int column, int row, int32_t ifNull) const {
-  const CSqlData* value = GetValueAt(column, row);
+  const CSqlData* value = ViewAt(column, row);
   return value && !value->IsNull() ? value->GetLong() : ifNull;
 }
 
 int32_t CSqlTable::GetLong(const char* name, int row) const { return GetLongAt(m_columns.Find(name), row); }
 
 double CSqlTable::GetDoubleAt(int column, int row) const {
-  const CSqlData* value = GetValueAt(column, row);
+  const CSqlData* value = ViewAt(column, row);
   return value ? value->GetDouble() : 0.0;
 }
 
@@ -226,13 +358,14 @@ double CSqlTable::GetDouble(const char* name, int row) const {
 CSqlData* CSqlTable::CellForSet(int column, int row) const {
   if (!ColumnExists(column)) return nullptr;
   if (!RowExists(row)) AfxThrowInvalidArgException();
-  return m_rows.GetAt(row)->GetValueAt(column);
+  return &CellView(column, row);
 }
 
 bool CSqlTable::SetStringAt(int column, int row, const char* text) {
   CSqlData* cell = CellForSet(column, row);
   if (!cell) return false;
   cell->Set(text, FormatOf(column));
+  CommitCell(column, row, *cell);
   return true;
 }
 
@@ -244,6 +377,7 @@ bool CSqlTable::SetShortAt(int column, int row, int16_t value) {
   CSqlData* cell = CellForSet(column, row);
   if (!cell) return false;
   cell->Set(value, FormatOf(column));
+  CommitCell(column, row, *cell);
   return true;
 }
 
@@ -255,6 +389,7 @@ bool CSqlTable::SetLongAt(int column, int row, int32_t value) {
   CSqlData* cell = CellForSet(column, row);
   if (!cell) return false;
   cell->Set(value, FormatOf(column));
+  CommitCell(column, row, *cell);
   return true;
 }
 
@@ -266,6 +401,7 @@ bool CSqlTable::SetDoubleAt(int column, int row, double value) {
   CSqlData* cell = CellForSet(column, row);
   if (!cell) return false;
   cell->Set(value, FormatOf(column));
+  CommitCell(column, row, *cell);
   return true;
 }
 
@@ -277,6 +413,7 @@ bool CSqlTable::SetNullAt(int column, int row) {
   CSqlData* cell = CellForSet(column, row);
   if (!cell) return false;
   cell->SetNull(true);
+  CommitCell(column, row, *cell);
   return true;
 }
 
@@ -285,8 +422,11 @@ bool CSqlTable::SetNull(const char* name, int row) { return SetNullAt(m_columns.
 bool CSqlTable::IsRowNull(int row) const {
   if (!RowExists(row)) return true;
   const CSqlRow* r = m_rows.GetAt(row);
-  for (int i = 0; i < r->GetSize(); ++i)
-    if (!r->GetValueAt(i)->IsNull()) return false;
+  const int stored = m_rows.GetStore().GetColumnCount();
+  for (int i = 0; i < r->GetSize(); ++i) {
+    const bool null = i < stored ? m_rows.GetStore().IsNull(i, r->GetSlot()) : r->GetValueAt(i)->IsNull();
+    if (!null) return false;
+  }
   return true;
 }
 
@@ -334,16 +474,24 @@ void CSqlTable::SetColumnFlags(const char* name, int32_t remove, int32_t add) {
 }
 
 bool CSqlTable::SetColumnSize(const char* name, int size) {
-  CSqlField* field = m_columns.GetField(m_columns.Find(name));
+  const int column = m_columns.Find(name);
+  CSqlField* field = m_columns.GetField(column);
   if (!field->GetValue()) return false;
   field->GetValue()->SetSize(size);
   m_rows.RemoveAll();
+  // The column's cells take the new size.
+  CSqlColumnStore& store = m_rows.GetStore();
+  if (column < store.GetColumnCount()) {
+    store.RemoveColumns(column, 1);
+    store.InsertColumn(column, *field->GetValue());
+  }
   return true;
 }
 
 int CSqlTable::AddColumn(CSqlField* field) {
+  SyncColumns();
   int column = m_columns.AddField(field);
-  for (CSqlRow* row : m_rows.Rows()) row->Add(field->GetValue()->New());
+  SyncColumns();
   return column;
 }
 
@@ -352,8 +500,12 @@ bool CSqlTable::InsertColumn(int position, CSqlField* field) {
     delete field;
     return false;
   }
+  SyncColumns();
   m_columns.InsertAt(position, field);
-  for (CSqlRow* row : m_rows.Rows()) row->InsertAt(position, field->GetValue()->New());
+  CSqlColumnStore& store = m_rows.GetStore();
+  const CSqlData& value = *field->GetValue();
+  store.InsertColumn(position, value);
+  for (CSqlRow* row : m_rows.Rows()) store.Put(position, row->GetSlot(), value);
   return true;
 }
 
@@ -376,73 +528,95 @@ bool CSqlTable::InsertColumns(int position, const CSqlRecord& record, const char
 void CSqlTable::RemoveColumns(int position, int count) {
   if (position > GetNbColumns()) return;
   if (position < 0 || count < 0 || count > GetNbColumns() - position) AfxThrowInvalidArgException();
+  SyncColumns();
   for (int i = position; i < position + count; ++i) delete m_columns.GetField(i);
   m_columns.RemoveAt(position, count);
-  for (CSqlRow* row : m_rows.Rows()) row->RemoveAt(position, count);
+  m_rows.GetStore().RemoveColumns(position, count);
 }
 
 void CSqlTable::ReserveColumns(int count) {
-  for (CSqlRow* row : m_rows.Rows()) row->Reserve(count);
+  // Columns are arrays of their own: adding one grows no row.
+  (void)count;
 }
 
 bool CSqlTable::CopyColumn(int destination, int source) {
   if (!ColumnExists(destination) || !ColumnExists(source)) return false;
-  for (CSqlRow* row : m_rows.Rows()) row->GetValueAt(source)->CopyTo(*row->GetValueAt(destination));
+  for (int r = 0; r < GetNbRows(); ++r) {
+    const CSqlData& from = CellView(source, r);
+    CSqlData& to = destination == source ? const_cast<CSqlData&>(from) : CellView(destination, r);
+    from.CopyTo(to);
+    CommitCell(destination, r, to);
+  }
   return true;
 }
 
 int CSqlTable::SetColumnNull(int column) {
-  for (CSqlRow* row : m_rows.Rows()) row->GetValueAt(column)->SetNull(true);
+  for (int r = 0; r < GetNbRows(); ++r) {
+    CSqlData& cell = CellView(column, r);
+    cell.SetNull(true);
+    CommitCell(column, r, cell);
+  }
   return GetNbRows();
 }
 
 bool CSqlTable::ChangeColumnType(int column, CSqlData* value) {
   if (value == nullptr || !ColumnExists(column)) return false;
+  SyncColumns();
   CSqlField* field = m_columns.GetField(column);
   CString text;
   field->GetValue()->ToString(text);
   value->FromString(text);
   field->SetValue(value);
-  for (CSqlRow* row : m_rows.Rows()) {
-    CSqlCell& cell = row->GetCell(column);
-    CSqlData* copy = value->New();
-    cell.GetValue()->ToString(text);
-    copy->FromString(text);
-    cell.SetValue(copy);
+  // Every cell through its storage text into a value of the new class.
+  std::vector<CString> texts(GetNbRows());
+  for (int r = 0; r < GetNbRows(); ++r) CellView(column, r).ToString(texts[r]);
+  CSqlColumnStore& store = m_rows.GetStore();
+  store.RemoveColumns(column, 1);
+  store.InsertColumn(column, *value);
+  for (int r = 0; r < GetNbRows(); ++r) {
+    std::unique_ptr<CSqlData> cell(value->New());
+    cell->FromString(texts[r]);
+    store.Put(column, m_rows.GetAt(r)->GetSlot(), *cell);
   }
   return true;
 }
 
 // ---- rows -----------------------------------------------------------------
 
+void CSqlTable::FillRow(CSqlRow* row, const CSqlRecord& record) {
+  CSqlColumnStore& store = m_rows.GetStore();
+  const int slot = row->GetSlot();
+  const int columns = store.GetColumnCount();
+  if (record.GetSize() < columns) {
+    // Missing trailing fields give null cells of the columns' classes.
+    for (int c = 0; c < columns; ++c) {
+      std::unique_ptr<CSqlData> cell(m_columns.GetField(c)->GetValue()->New());
+      cell->SetNull(true);
+      if (c < record.GetSize()) record.GetField(c)->GetValue()->CopyTo(*cell);
+      store.Put(c, slot, *cell);
+    }
+    return;
+  }
+  for (int c = 0; c < columns; ++c) store.Put(c, slot, *record.GetField(c)->GetValue());
+  for (int c = columns; c < record.GetSize(); ++c) row->Add(record.GetField(c)->GetValue()->New());
+}
+
 bool CSqlTable::AddRow(const CSqlRecord* record, int position) {
   position = std::clamp(position, 0, GetNbRows());
   if (record == nullptr) record = &m_columns;
-  if (record->GetSize() < GetNbColumns()) {
-    CSqlRecord padded(m_columns);
-    padded.SetNullAll(true);
-    padded.CopyValues(*record);
-    m_rows.InsertAt(position, new CSqlRow(padded));
-  } else {
-    m_rows.InsertAt(position, new CSqlRow(*record));
-  }
+  SyncColumns();
+  CSqlRow* row = m_rows.NewRow();
+  FillRow(row, *record);
+  m_rows.InsertAt(position, row);
   return true;
 }
 
 bool CSqlTable::CopyRowsTo(CSqlTable& target, int position) const {
   if (position > target.GetNbRows()) return false;
   CSqlRecord& source = const_cast<CSqlRecord&>(m_columns);
-  std::unique_ptr<CSqlRecord> padded;
-  if (GetNbColumns() < target.GetNbColumns()) padded = std::make_unique<CSqlRecord>(target.m_columns);
   for (int i = 0; i < GetNbRows(); ++i) {
     m_rows.GetAt(i)->CopyTo(source);
-    if (padded) {
-      padded->SetNullAll(true);
-      padded->CopyValues(source);
-      target.m_rows.InsertAt(position + i, new CSqlRow(*padded));
-    } else {
-      target.m_rows.InsertAt(position + i, new CSqlRow(source));
-    }
+    target.AddRow(&source, position + i);
   }
   return true;
 }
@@ -456,7 +630,7 @@ void CSqlTable::SetNbRows(int count) {
   } else if (GetNbRows() < count) {
     m_columns.SetNullAll(true);
     m_rows.Reserve(count);
-    while (GetNbRows() < count) m_rows.Add(new CSqlRow(m_columns));
+    while (GetNbRows() < count) AddRow(nullptr, GetNbRows());
   }
 }
 
@@ -474,10 +648,12 @@ CString CSqlTable::GetRowText(int row) const {
     return text;
   }
   const CSqlRow* r = m_rows.GetAt(row);
+  const int stored = m_rows.GetStore().GetColumnCount();
   CString cell;
   for (int i = 0; i < r->GetSize(); ++i) {
     if (i) text += '|';
-    text += r->GetValueAt(i)->Format(cell, nullptr);
+    const CSqlData& value = i < stored ? m_rows.GetStore().View(i, r->GetSlot()) : *r->GetValueAt(i);
+    text += value.Format(cell, nullptr);
   }
   return text;
 }
@@ -491,18 +667,18 @@ int CSqlTable::FindRow(int column, const char* text) const {
 int CSqlTable::FindRowSorted(int column, const CSqlData* value) const {
   int n = GetNbRows();
   if (n <= 0 || !value) return -1;
-  auto cellAt = [&](int r) { return m_rows.GetAt(r)->GetValueAt(column); };
+  auto compareAt = [&](int r) { return CellView(column, r).Compare(*value); };
   int step = (n + 1) / 2;
   int position = step - 1;
   for (;;) {
-    int c = cellAt(position)->Compare(*value);
+    int c = compareAt(position);
     if (c == 0) return position;
     if (step == 1) break;
     step = (step + 1) / 2;
     position += c < 0 ? step : -step;
     position = std::clamp(position, 0, n - 1);
   }
-  if (n % 2 == 0 && cellAt(n - 1)->Compare(*value) == 0) return n - 1;
+  if (n % 2 == 0 && compareAt(n - 1) == 0) return n - 1;
   return -1;
 }
 

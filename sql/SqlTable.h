@@ -15,26 +15,17 @@
 #include <vector>
 
 #include "platform/Collections.h"
+#include "sql/SqlColumnStore.h"
 #include "sql/SqlForeignKey.h"
 #include "sql/SqlRecord.h"
 
 class CSqlEngine;
 class CSqlFilterArray;
 
-// One cell: the value it owns.
-class CSqlCell {
- public:
-  CSqlCell() = default;
-  explicit CSqlCell(CSqlData* value) : m_value(value) {}
-  CSqlData* GetValue() const { return m_value.get(); }
-  // Replaces the value, destroying the old one.
-  void SetValue(CSqlData* value) { m_value.reset(value); }
-
- private:
-  std::unique_ptr<CSqlData> m_value;
-};
-
-// One row: a cell per column, in column order, and the row flags.
+// One row: a cell per column, in column order, and the row flags. A row of
+// a table has its cells in the table's column arrays (see SqlColumnStore.h)
+// and keeps only the cells past the table's columns; a row of no table
+// owns every cell.
 class CSqlRow : public CObject {
   DECLARE_DYNAMIC(CSqlRow)
 
@@ -47,12 +38,15 @@ class CSqlRow : public CObject {
   CSqlRow(const CSqlRow&) = delete;
   CSqlRow& operator=(const CSqlRow&) = delete;
 
-  int GetSize() const { return static_cast<int>(m_cells.size()); }
+  int GetSize() const;
   // CInvalidArgException out of range.
   CSqlData* GetValueAt(int i) const;
   CSqlCell& GetCell(int i);
   // The row takes ownership of the value.
   void Add(CSqlData* value) { m_cells.emplace_back(value); }
+  // A row of a table inserts and removes only cells past the table's
+  // columns (the table inserts and removes columns); CInvalidArgException
+  // otherwise.
   void InsertAt(int i, CSqlData* value);
   void RemoveAt(int i, int count = 1);
   void Reserve(int cells) { m_cells.reserve(cells > 0 ? cells : 0); }
@@ -67,14 +61,23 @@ class CSqlRow : public CObject {
   bool IsMarked() const { return (m_flags & kMarked) != 0; }
   void SetMarked(bool on) { m_flags = on ? (m_flags | kMarked) : (m_flags & ~kMarked); }
 
- private:
-  void Check(int i) const;
+  // Where the row's cells are in its table's column arrays; -1 for a row
+  // of no table.
+  int GetSlot() const { return m_slot; }
 
+ private:
+  friend class CSqlMatrix;
+  void Check(int i) const;
+  int StoredCells() const { return m_store ? m_store->GetColumnCount() : 0; }
+
+  // Every cell for a row of no table; the cells past the columns otherwise.
   std::vector<CSqlCell> m_cells;
+  CSqlColumnStore* m_store = nullptr;
+  int m_slot = -1;
   uint8_t m_flags = 0;
 };
 
-// The rows of a table, which it owns.
+// The rows of a table, which it owns, and their cells' column arrays.
 class CSqlMatrix : public CObject {
  public:
   CSqlMatrix() = default;
@@ -86,6 +89,7 @@ class CSqlMatrix : public CObject {
   // CInvalidArgException out of range.
   CSqlRow* GetAt(int i) const;
   CSqlRow* operator[](int i) const { return GetAt(i); }
+  // Takes ownership; a row of no table moves its cells into the arrays.
   int Add(CSqlRow* row);
   // Takes ownership; i is clamped to the ends by the callers.
   void InsertAt(int i, CSqlRow* row);
@@ -93,15 +97,25 @@ class CSqlMatrix : public CObject {
   void RemoveAt(int i, int count = 1);
   // Deletes every row, the last first.
   void RemoveAll();
-  // Gives a row back to the caller without deleting it.
+  // Gives a row back to the caller without deleting it; it takes its cells.
   CSqlRow* Detach(int i);
   void Swap(int a, int b) { std::swap(m_rows[a], m_rows[b]); }
-  void Reserve(int n) { m_rows.reserve(n > 0 ? n : 0); }
+  void Reserve(int n);
   // Replaces the row order; `order` must be a permutation of the rows.
   void Reorder(std::vector<CSqlRow*>&& order);
   const std::vector<CSqlRow*>& Rows() const { return m_rows; }
 
+  CSqlColumnStore& GetStore() { return m_store; }
+  const CSqlColumnStore& GetStore() const { return m_store; }
+  // A new row of the table with a new slot; its cells are the caller's to fill.
+  CSqlRow* NewRow();
+  // Keeps the rows whose flag is set, in their order, and deletes the others.
+  void Keep(const std::vector<bool>& keep);
+
  private:
+  void Absorb(CSqlRow* row);
+
+  CSqlColumnStore m_store;
   std::vector<CSqlRow*> m_rows;
 };
 
@@ -211,6 +225,14 @@ class CSqlTable : public CObject {
   bool SetNullAt(int column, int row);
   bool SetNull(const char* name, int row);
   bool IsRowNull(int row) const;
+  // The cell for reading at once, without an object of its own: valid
+  // until the next call on the table. Null out of range.
+  const CSqlData* ViewAt(int column, int row) const;
+  // The Compare of two cells of the column (GetValueAt(column, a)->Compare).
+  int CompareAt(int column, int rowA, int rowB) const;
+  // The cell takes the value: through its CopyTo when both are of one
+  // class, through the storage text otherwise.
+  bool SetValueAt(int column, int row, const CSqlData& value);
 
   // Columns.
   int FindColumn(const char* name) const { return m_columns.Find(name); }
@@ -320,8 +342,17 @@ class CSqlTable : public CObject {
   // The field's display format, or null when empty.
   const char* FormatOf(int column) const;
   // The cell for a setter: null for an unknown column, CInvalidArgException
-  // for a row out of range.
+  // for a row out of range. CommitCell stores what was set.
   CSqlData* CellForSet(int column, int row) const;
+  void CommitCell(int column, int row, const CSqlData& cell);
+  // The view of an existing cell; CInvalidArgException for a column that
+  // the rows lack.
+  CSqlData& CellView(int column, int row) const;
+  // Column arrays for the fields that the record gained directly (an
+  // engine filling an empty table's record).
+  void SyncColumns();
+  // The row's cells from the record, as AddRow makes them.
+  void FillRow(CSqlRow* row, const CSqlRecord& record);
 
   CString m_name;
   CString m_secondName;

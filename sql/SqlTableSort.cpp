@@ -131,7 +131,7 @@ class SortKeys {
       SortKey& key = m_keys.emplace_back();
       key.column = columns[k];
       key.descending = directions[k] != 0;
-      Read(key, rows, n);
+      Read(key, table, rows, n);
     }
   }
 
@@ -153,7 +153,57 @@ class SortKeys {
   const std::vector<SortKey>& Keys() const { return m_keys; }
 
  private:
-  static void Read(SortKey& key, const std::vector<CSqlRow*>& rows, int n) {
+  // Straight from the column's array when every cell is in it.
+  static bool ReadRaw(SortKey& key, const CSqlTable& table, const std::vector<CSqlRow*>& rows, int n) {
+    const CSqlColumnStore& store = table.GetRows().GetStore();
+    const int c = key.column;
+    CSqlColumnStore::RawColumn raw;
+    if (c < 0 || c >= store.GetColumnCount() || !store.GetRaw(c, raw)) return false;
+    // A row wider than its table still has its cell of the column here.
+    const KeyKind kind = n > 0 ? KindOf(store.View(c, rows[0]->GetSlot())) : KeyKind::kValue;
+    if (kind == KeyKind::kValue) return false;
+    key.kind = kind;
+    key.nulls.resize(n);
+    switch (kind) {
+      case KeyKind::kDouble:
+      case KeyKind::kNote: key.reals.resize(n); break;
+      case KeyKind::kText: key.texts.resize(n); break;
+      default: key.ints.resize(n); break;
+    }
+    const size_t width = raw.width;
+    for (int r = 0; r < n; ++r) {
+      const int slot = rows[r]->GetSlot();
+      const bool null = raw.nulls[slot] != 0;
+      key.nulls[r] = null;
+      const uint8_t* bytes = raw.bytes + width * slot;
+      switch (kind) {
+        case KeyKind::kShort: {
+          int16_t v = 0;
+          if (!null) std::memcpy(&v, bytes, sizeof v);
+          key.ints[r] = v;
+          break;
+        }
+        case KeyKind::kDouble:
+        case KeyKind::kNote: {
+          double v = 0.0;
+          if (!null) std::memcpy(&v, bytes, sizeof v);
+          key.reals[r] = v;
+          break;
+        }
+        case KeyKind::kText: key.texts[r] = reinterpret_cast<const char*>(bytes); break;
+        default: {
+          int32_t v = 0;
+          if (!null) std::memcpy(&v, bytes, sizeof v);
+          key.ints[r] = v;
+          break;
+        }
+      }
+    }
+    return true;
+  }
+
+  static void Read(SortKey& key, const CSqlTable& table, const std::vector<CSqlRow*>& rows, int n) {
+    if (ReadRaw(key, table, rows, n)) return;
     const int c = key.column;
     key.nulls.resize(n);
     // One class for every cell, or the values' own Compare.
@@ -470,10 +520,9 @@ int CSqlTable::GroupBy(const int* columns) {
   if (n > 0) {
     int start = 0;
     for (int i = 1; i < n; ++i) {
-      const CSqlRow* first = m_rows.GetAt(start);
-      const CSqlRow* row = m_rows.GetAt(i);
       for (const int* c = columns; *c != -1; ++c) {
-        if (first->GetValueAt(*c)->Compare(*row->GetValueAt(*c)) != 0) {
+        if (!ColumnExists(*c)) AfxThrowInvalidArgException();
+        if (CompareAt(*c, start, i) != 0) {
           groups->Add(new CSqlGroup(start, i - 1));
           start = i;
           break;
@@ -524,19 +573,18 @@ CSqlTable* CSqlTable::GroupAggregate(int groupIndex, const int* operations, cons
     const CSqlGroup* group = groups->GetAt(g);
     table->AddRow(nullptr, g);
     CSqlRow* out = table->m_rows.GetAt(g);
-    const CSqlRow* first = m_rows.GetAt(group->m_first);
-    for (int k = 0; k < keyCount; ++k) first->GetValueAt(keys[k])->CopyTo(*out->GetValueAt(k));
+    const int first = group->m_first;
+    for (int k = 0; k < keyCount; ++k) CellView(keys[k], first).CopyTo(*out->GetValueAt(k));
     if (anyValue) {
       for (int a = 0; a < aggregateCount; ++a) {
         if (operations[a] == SqlAggregateCount) continue;
-        first->GetValueAt(columns[a])->CopyTo(*out->GetValueAt(keyCount + a));
+        CellView(columns[a], first).CopyTo(*out->GetValueAt(keyCount + a));
       }
       for (int r = group->m_first + 1; r <= group->m_last; ++r) {
-        const CSqlRow* row = m_rows.GetAt(r);
         for (int a = 0; a < aggregateCount; ++a) {
           if (operations[a] == SqlAggregateCount) continue;
           CSqlData* cell = out->GetValueAt(keyCount + a);
-          cell->Compute(AggregateOperator(operations[a]), *row->GetValueAt(columns[a]), *cell);
+          cell->Compute(AggregateOperator(operations[a]), CellView(columns[a], r), *cell);
         }
       }
     }
@@ -558,24 +606,22 @@ CSqlTable* CSqlTable::SelectDistinct(int column) const {
   table->AddColumn(new CSqlField(*m_columns.GetField(column)));
   CSqlRecord& record = table->m_columns;
   table->m_rows.Reserve(GetNbRows());
-  for (const CSqlRow* row : m_rows.Rows()) {
-    row->GetValueAt(column)->CopyTo(*record.GetValueAt(0));
-    table->m_rows.Add(new CSqlRow(record));
+  for (int r = 0; r < GetNbRows(); ++r) {
+    CellView(column, r).CopyTo(*record.GetValueAt(0));
+    table->AddRow(&record, r);
   }
   table->SortAt(0, 0);
   // Each row is kept unless it equals the last row kept: one pass instead of
   // deleting rows one by one from the middle of the array.
-  std::vector<CSqlRow*> kept;
-  const std::vector<CSqlRow*>& rows = table->m_rows.Rows();
-  kept.reserve(rows.size());
-  std::vector<CSqlRow*> dropped;
-  for (CSqlRow* row : rows) {
-    if (!kept.empty() && row->GetValueAt(0)->Compare(*kept.back()->GetValueAt(0)) == 0)
-      dropped.push_back(row);
+  const int n = table->GetNbRows();
+  std::vector<bool> keep(n, true);
+  int last = -1;
+  for (int r = 0; r < n; ++r) {
+    if (last >= 0 && table->CompareAt(0, r, last) == 0)
+      keep[r] = false;
     else
-      kept.push_back(row);
+      last = r;
   }
-  table->m_rows.Reorder(std::move(kept));
-  for (CSqlRow* row : dropped) delete row;
+  table->m_rows.Keep(keep);
   return table.release();
 }

@@ -393,8 +393,7 @@ bool CSqlSqlite::BulkInsert(const char* head, CSqlTable* table) {
   const int columns = table->GetNbColumns();
   int failed = 0;
   for (int r = 0; r < table->GetNbRows(); ++r) {
-    const CSqlRow* row = table->GetRow(r);
-    for (int c = 0; c < columns; ++c) BindSqliteValue(*row->GetValueAt(c), stmt, c + 1);
+    for (int c = 0; c < columns; ++c) BindSqliteValue(*table->ViewAt(c, r), stmt, c + 1);
     rc = Step(stmt);
     if (rc != SQLITE_DONE) {
       ++failed;

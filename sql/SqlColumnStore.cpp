@@ -1,0 +1,205 @@
+#include "sql/SqlColumnStore.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "sql/SqlValues.h"
+
+namespace {
+
+// Texts longer than this keep a value object per cell: an arena cell is
+// the whole capacity, and a few such columns would dwarf the rest.
+constexpr int kLargestArenaText = 4096;
+
+// The bytes of a cell of the value's class when its whole state is the
+// null flag and the GetSize bytes at GetData; 0 when it is more.
+int RawWidth(const CSqlData& value) {
+  const std::type_info& type = typeid(value);
+  if (type == typeid(CSqlLong) || type == typeid(CSqlClt) || type == typeid(CSqlChrono) ||
+      type == typeid(CSqlChronoInv) || type == typeid(CSqlChronoOk0) || type == typeid(CSqlChronoEcart) ||
+      type == typeid(CSqlShort) || type == typeid(CSqlDouble) || type == typeid(CSqlNote))
+    return value.GetSize();
+  if (type == typeid(CSqlChar) || type == typeid(CSqlVarChar))
+    return value.GetSize() <= kLargestArenaText ? value.GetSize() : 0;
+  return 0;
+}
+
+// A cell's bytes: the usual widths without a call.
+inline void CopyCell(void* to, const void* from, int width) {
+  switch (width) {
+    case 2: std::memcpy(to, from, 2); break;
+    case 4: std::memcpy(to, from, 4); break;
+    case 8: std::memcpy(to, from, 8); break;
+    default: std::memcpy(to, from, width); break;
+  }
+}
+
+}  // namespace
+
+// The arrays hold room for every slot to come, so that a new slot costs
+// nothing; grown exactly to the room.
+void CSqlColumnStore::Grow(Column& c) const {
+  const size_t bytes = static_cast<size_t>(m_room) * c.width;
+  if (c.bytes.size() < bytes) {
+    c.bytes.reserve(bytes);
+    c.bytes.resize(bytes);
+  }
+  if (static_cast<int>(c.nulls.size()) < m_room) {
+    c.nulls.reserve(m_room);
+    c.nulls.resize(m_room, 1);
+  }
+  if ((c.width == 0 || !c.objects.empty()) && static_cast<int>(c.objects.size()) < m_room) {
+    c.objects.reserve(m_room);
+    c.objects.resize(m_room);
+  }
+}
+
+void CSqlColumnStore::Room(int slots) {
+  if (slots <= m_room) return;
+  m_room = slots;
+  for (auto& c : m_columns) Grow(*c);
+}
+
+void CSqlColumnStore::InsertColumn(int position, const CSqlData& prototype) {
+  auto c = std::make_unique<Column>();
+  c->view.reset(prototype.New());
+  c->otherView.reset(prototype.New());
+  c->type = &typeid(prototype);
+  c->width = RawWidth(prototype);
+  Grow(*c);
+  m_columns.insert(m_columns.begin() + position, std::move(c));
+}
+
+void CSqlColumnStore::RemoveColumns(int position, int count) {
+  m_columns.erase(m_columns.begin() + position, m_columns.begin() + position + count);
+}
+
+int CSqlColumnStore::NewSlot() {
+  if (!m_free.empty()) {
+    const int slot = m_free.back();
+    m_free.pop_back();
+    return slot;
+  }
+  if (m_slots == m_room) Room(std::max(64, m_room + m_room / 4));
+  return m_slots++;
+}
+
+void CSqlColumnStore::FreeSlot(int slot) {
+  for (auto& c : m_columns) {
+    if (HeldObject(*c, slot)) {
+      c->objects[slot].SetValue(nullptr);
+      --c->objectCount;
+    }
+  }
+  m_free.push_back(slot);
+  if (static_cast<int>(m_free.size()) == m_slots) Clear();
+}
+
+void CSqlColumnStore::Clear() {
+  m_slots = 0;
+  m_room = 0;
+  m_free.clear();
+  for (auto& c : m_columns) {
+    std::vector<uint8_t>().swap(c->bytes);
+    std::vector<uint8_t>().swap(c->nulls);
+    std::vector<CSqlCell>().swap(c->objects);
+    c->objectCount = 0;
+  }
+}
+
+void CSqlColumnStore::Reserve(int slots) { Room(slots); }
+
+void CSqlColumnStore::Put(int column, int slot, const CSqlData& value) {
+  Column& c = *m_columns[column];
+  if (c.width > 0 && typeid(value) == *c.type && value.GetSize() == c.width) {
+    if (HeldObject(c, slot)) {
+      c.objects[slot].SetValue(nullptr);
+      --c.objectCount;
+    }
+    CopyCell(&c.bytes[static_cast<size_t>(slot) * c.width], value.GetData(), c.width);
+    c.nulls[slot] = value.m_null;
+    return;
+  }
+  Adopt(column, slot, value.New());
+}
+
+void CSqlColumnStore::Adopt(int column, int slot, CSqlData* value) {
+  Column& c = *m_columns[column];
+  if (c.objects.empty()) {
+    c.objects.reserve(m_room);
+    c.objects.resize(m_room);
+  }
+  if (!c.objects[slot].GetValue()) ++c.objectCount;
+  c.objects[slot].SetValue(value);
+}
+
+CSqlData* CSqlColumnStore::Release(int column, int slot) {
+  Lasting(column, slot);
+  Column& c = *m_columns[column];
+  --c.objectCount;
+  return c.objects[slot].Release();
+}
+
+void CSqlColumnStore::Load(const Column& c, int slot, CSqlData& value) {
+  CopyCell(value.GetData(), &c.bytes[static_cast<size_t>(slot) * c.width], c.width);
+  value.m_null = c.nulls[slot];
+}
+
+bool CSqlColumnStore::IsNull(int column, int slot) const {
+  const Column& c = *m_columns[column];
+  if (const CSqlData* held = HeldObject(c, slot)) return held->IsNull();
+  if (c.width == 0) return c.view->IsNull();
+  return c.nulls[slot] != 0;
+}
+
+CSqlData& CSqlColumnStore::View(int column, int slot) const {
+  const Column& c = *m_columns[column];
+  if (CSqlData* held = HeldObject(c, slot)) return *held;
+  if (c.width > 0) Load(c, slot, *c.view);
+  return *c.view;
+}
+
+CSqlData& CSqlColumnStore::OtherView(int column, int slot) const {
+  const Column& c = *m_columns[column];
+  if (CSqlData* held = HeldObject(c, slot)) return *held;
+  if (c.width > 0) Load(c, slot, *c.otherView);
+  return *c.otherView;
+}
+
+void CSqlColumnStore::Commit(int column, int slot, const CSqlData& view) {
+  Column& c = *m_columns[column];
+  if (c.width == 0 || (&view != c.view.get() && &view != c.otherView.get())) return;
+  CopyCell(&c.bytes[static_cast<size_t>(slot) * c.width], view.GetData(), c.width);
+  c.nulls[slot] = view.m_null;
+}
+
+CSqlData* CSqlColumnStore::Lasting(int column, int slot) {
+  Column& c = *m_columns[column];
+  if (CSqlData* held = HeldObject(c, slot)) return held;
+  CSqlData* value = c.view->New();
+  if (c.width > 0) Load(c, slot, *value);
+  Adopt(column, slot, value);
+  return value;
+}
+
+CSqlCell& CSqlColumnStore::Cell(int column, int slot) {
+  Lasting(column, slot);
+  return m_columns[column]->objects[slot];
+}
+
+bool CSqlColumnStore::GetRaw(int column, RawColumn& raw) const {
+  const Column& c = *m_columns[column];
+  if (c.width == 0 || c.objectCount > 0) return false;
+  raw.type = c.type;
+  raw.width = c.width;
+  raw.bytes = c.bytes.data();
+  raw.nulls = c.nulls.data();
+  return true;
+}
+
+size_t CSqlColumnStore::GetBytes() const {
+  size_t n = 0;
+  for (const auto& c : m_columns)
+    n += c->bytes.capacity() + c->nulls.capacity() + c->objects.capacity() * sizeof(CSqlCell);
+  return n;
+}

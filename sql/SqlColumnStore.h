@@ -1,0 +1,118 @@
+// The cells of a table's rows, column by column: each column one contiguous
+// array of raw values (the bytes the value class keeps, a null byte per
+// cell), texts of a fixed capacity in an arena of that capacity per cell.
+// Rows are slot numbers into the arrays; a row keeps its slot while the
+// rows are sorted, so only the row order moves.
+//
+// The behaviour of each value class stays in the class: a column holds two
+// values of its class which are loaded with a cell's raw value, asked
+// (format, compare, set, compute) and stored back. A caller that wants a
+// cell of its own (GetValueAt, GetCell) gets a lasting value object, which
+// from then on holds that cell instead of the array. Classes whose state is
+// more than their bytes (growing texts, dates, blobs, objects) keep every
+// cell as such an object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+#include "sql/SqlData.h"
+
+// One cell's value object.
+class CSqlCell {
+ public:
+  CSqlCell() = default;
+  explicit CSqlCell(CSqlData* value) : m_value(value) {}
+  CSqlData* GetValue() const { return m_value.get(); }
+  // Replaces the value, destroying the old one.
+  void SetValue(CSqlData* value) { m_value.reset(value); }
+  CSqlData* Release() { return m_value.release(); }
+
+ private:
+  std::unique_ptr<CSqlData> m_value;
+};
+
+class CSqlColumnStore {
+ public:
+  CSqlColumnStore() = default;
+  CSqlColumnStore(const CSqlColumnStore&) = delete;
+  CSqlColumnStore& operator=(const CSqlColumnStore&) = delete;
+
+  int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+
+  // A column of the prototype's class (and capacity) at the position; the
+  // live slots are filled by the caller.
+  void InsertColumn(int position, const CSqlData& prototype);
+  void RemoveColumns(int position, int count);
+  // A slot for a new row: its cells hold whatever was there; the caller
+  // fills each of them.
+  int NewSlot();
+  // The row of the slot is gone: its lasting cells are destroyed.
+  void FreeSlot(int slot);
+  // Every slot freed, the arrays released.
+  void Clear();
+  void Reserve(int slots);
+
+  // The cell becomes a copy of the value, as its copy constructor makes it.
+  void Put(int column, int slot, const CSqlData& value);
+  // The cell takes the value object itself.
+  void Adopt(int column, int slot, CSqlData* value);
+  // The cell's value object, out of the store (the array cell is dropped).
+  CSqlData* Release(int column, int slot);
+
+  bool IsNull(int column, int slot) const;
+  // The cell as a value of its class, for use at once: the column's own
+  // value loaded with it, or its lasting object. Commit stores a change.
+  CSqlData& View(int column, int slot) const;
+  // A second view of the column, so that two cells of it can be compared.
+  CSqlData& OtherView(int column, int slot) const;
+  void Commit(int column, int slot, const CSqlData& view);
+  // A lasting value object of the cell.
+  CSqlData* Lasting(int column, int slot);
+  CSqlCell& Cell(int column, int slot);
+
+  // The raw array of a column whose cells are all in it, or null: the
+  // width of a cell, the cells' bytes and null bytes by slot.
+  struct RawColumn {
+    const std::type_info* type;
+    int width;
+    const uint8_t* bytes;
+    const uint8_t* nulls;
+  };
+  bool GetRaw(int column, RawColumn& raw) const;
+  // The class of the cells of a column read through the arrays.
+  const std::type_info& TypeOf(int column) const { return *m_columns[column]->type; }
+
+  // Bytes held, for the benchmarks.
+  size_t GetBytes() const;
+
+ private:
+  struct Column {
+    std::unique_ptr<CSqlData> view;
+    std::unique_ptr<CSqlData> otherView;
+    const std::type_info* type = nullptr;
+    int width = 0;  // 0: every cell is a lasting object
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> nulls;
+    // Empty, or one per slot: the cells that have a lasting object.
+    std::vector<CSqlCell> objects;
+    int objectCount = 0;
+  };
+
+  static void Load(const Column& c, int slot, CSqlData& value);
+  static CSqlData* HeldObject(const Column& c, int slot) {
+    return c.objects.empty() ? nullptr : c.objects[slot].GetValue();
+  }
+  void Grow(Column& c) const;
+
+  // Room for slots in every array: grown by a quarter at a time, so that
+  // a table read row by row holds little more than its rows.
+  void Room(int slots);
+
+  std::vector<std::unique_ptr<Column>> m_columns;
+  int m_slots = 0;
+  int m_room = 0;
+  std::vector<int> m_free;
+};

@@ -1,0 +1,158 @@
+// The table's cells live in column arrays; the value objects that callers
+// ask for stay theirs and stay the cells, whatever the table does next.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "tests/sql/table/TableFixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::unique_ptr<CSqlTable> Race() {
+  auto t = MakeTable("T",
+                     {CharField("Nom", 8), LongField("Dossard"), new CSqlField(new CSqlChrono, "Tps"),
+                      new CSqlField(new CSqlClt, "Clt"), new CSqlField(new CSqlDouble, "Pts"),
+                      new CSqlField(new CSqlNote, "Note"), StringField("Info")},
+                     {{"Petit", "3", "61200", "~", "12.5", "8.5", "a"},
+                      {"Durand", "1", "~", "2", "~", "~", "~"},
+                      {"Martin", "2", "59000", "1", "0", "7", "c"}});
+  return t;
+}
+
+}  // namespace
+
+TEST(SqlColumnStore, HeldCellsFollowTheirRowAndStayTheCell) {
+  auto t = Race();
+  CSqlData* tps = t->GetValueAt(2, 0);   // Petit's time
+  CSqlData* nom = t->GetValueAt(0, 2);   // Martin
+  ASSERT_TRUE(tps && nom);
+  // Set through the table, read through the object, and the other way.
+  ASSERT_TRUE(t->SetLongAt(2, 0, 60000));
+  EXPECT_EQ(tps->GetLong(), 60000);
+  tps->Set(int32_t{58000});
+  EXPECT_EQ(t->GetLongAt(2, 0), 58000);
+  EXPECT_EQ(t->GetStringAt(2, 0), tps->Text());
+
+  t->Sort("Tps");  // Petit 58.000 first, Martin, then Durand's null time
+  EXPECT_EQ(Column(*t, 0), (Strings{"Petit", "Martin", "Durand"}));
+  EXPECT_EQ(t->GetValueAt(2, 0), tps);
+  EXPECT_EQ(t->GetValueAt(0, 1), nom);
+
+  // Columns come and go around the held cells.
+  t->InsertColumn(0, LongField("Avant"));
+  t->AddColumn(LongField("Apres"));
+  t->RemoveColumns(0, 1);
+  EXPECT_EQ(t->GetValueAt(2, 0), tps);
+  nom->Set("Marti");
+  EXPECT_EQ(t->GetStringAt(0, 1), "Marti");
+
+  // A copy of the table has cells of its own.
+  CSqlTable copy(*t, true);
+  copy.SetLongAt(2, 0, 1);
+  EXPECT_EQ(tps->GetLong(), 58000);
+  EXPECT_EQ(Column(copy, 0), Column(*t, 0));
+}
+
+TEST(SqlColumnStore, ACellOfAnotherClassIsReadByItsOwnClass) {
+  auto t = Race();
+  // A cell given a value of its own: a text in a number column.
+  t->GetRow(1)->GetCell(1).SetValue(new CSqlChar(4, "x9"));
+  EXPECT_EQ(t->GetStringAt(1, 1), "x9");
+  t->SetStringAt(1, 1, "abcdef");
+  EXPECT_EQ(t->GetStringAt(1, 1), "abcd");  // cut to the cell's own capacity
+  EXPECT_EQ(t->GetLongAt(1, 0), 3);
+  // The column's other cells are still read from its array.
+  t->SetLongAt(1, 2, 12);
+  EXPECT_EQ(t->GetStringAt(1, 2), "12");
+  EXPECT_EQ(t->GetStringAt(1, 1), "abcd");
+}
+
+TEST(SqlColumnStore, RemovedRowsLeaveNothingToTheRowsAfter) {
+  auto t = Race();
+  CSqlData* held = t->GetValueAt(3, 1);  // Durand's rank, held
+  held->Set(int32_t{9});
+  t->RemoveRows(1);
+  // A new row in the freed place starts from the record, not from Durand.
+  t->GetRecord().SetNullAll(true);
+  t->AddRow(nullptr, 1);
+  EXPECT_TRUE(t->IsNullAt(3, 1));
+  EXPECT_EQ(t->GetStringAt(3, 1), "");
+  EXPECT_EQ(Column(*t, 0), (Strings{"Petit", "~", "Martin"}));
+  t->RemoveAllRows();
+  EXPECT_EQ(t->GetNbRows(), 0);
+  t->SetNbRows(2);
+  EXPECT_TRUE(t->IsRowNull(0));
+  EXPECT_TRUE(t->IsRowNull(1));
+}
+
+TEST(SqlColumnStore, RowsWiderThanTheColumnsKeepTheirExtraCells) {
+  auto t = MakeTable("T", {LongField("A")}, {{"1"}});
+  CSqlRecord wide;
+  wide.AddField(LongField("A"));
+  wide.AddField(CharField("B", 5));
+  wide.GetField(0)->Set(int32_t{2});
+  wide.GetField(1)->Set("bee");
+  t->AddRow(&wide, 1);
+  EXPECT_EQ(t->GetRow(1)->GetSize(), 2);
+  EXPECT_EQ(t->GetRowText(1), "2|bee");
+  EXPECT_EQ(t->GetRow(1)->GetValueAt(1)->Text(), "bee");
+  EXPECT_FALSE(t->IsRowNull(1));
+  // Cells of the table's columns are the table's to insert and remove.
+  EXPECT_THROW(t->GetRow(1)->RemoveAt(0), CInvalidArgException);
+  t->GetRow(1)->RemoveAt(1);
+  EXPECT_EQ(t->GetRowText(1), "2");
+}
+
+TEST(SqlColumnStore, ARowComesAndGoesWithItsCells) {
+  auto t = Race();
+  // A row of no table joins with its values, and its objects stay its cells.
+  auto* row = new CSqlRow(t->GetRecord());
+  CSqlData* dossard = row->GetValueAt(1);
+  dossard->Set(int32_t{7});
+  t->GetRows().Add(row);
+  EXPECT_EQ(t->GetLongAt(1, 3), 7);
+  t->SetLongAt(1, 3, 8);
+  EXPECT_EQ(dossard->GetLong(), 8);
+  // Given back, it takes its cells along.
+  std::unique_ptr<CSqlRow> out(t->GetRows().Detach(0));
+  EXPECT_EQ(out->GetSize(), 7);
+  EXPECT_EQ(out->GetValueAt(0)->Text(), "Petit");
+  EXPECT_EQ(out->GetValueAt(2)->GetLong(), 61200);
+  // The new row was a copy of the record, which held Martin's values.
+  EXPECT_EQ(Column(*t, 0), (Strings{"Durand", "Martin", "Martin"}));
+  EXPECT_EQ(t->GetLongAt(1, 2), 8);
+}
+
+// Sorting, ranking, grouping and filtering read the arrays where every
+// cell is in them and the objects where some are held: the same answers.
+TEST(SqlColumnStore, HeldCellsGiveTheAnswersOfTheArrays) {
+  auto plain = Race();
+  for (int r = 0; r < 40; ++r) {
+    plain->GetRecord().SetNullAll(true);
+    plain->AddRow(nullptr, plain->GetNbRows());
+    const int row = plain->GetNbRows() - 1;
+    plain->SetStringAt(0, row, r % 3 ? "Rossi" : "Bianchi");
+    plain->SetLongAt(1, row, (r * 7) % 11);
+    if (r % 5) plain->SetLongAt(2, row, 60000 + (r * 13) % 7 * 100);
+    if (r % 4) plain->SetDoubleAt(4, row, (r % 6) * 1.5);
+  }
+  CSqlTable held(*plain, true);
+  for (int r = 0; r < held.GetNbRows(); r += 2)
+    for (int c = 0; c < held.GetNbColumns(); ++c) held.GetValueAt(c, r);
+  for (const char* keys : {"Tps, Dossard", "Nom DESC, Pts", "Pts DESC, Nom", "Note, Clt DESC"}) {
+    CSqlTable a(*plain, true), b(held, true);
+    // The copies hold no objects: make b's hold them again.
+    for (int r = 0; r < b.GetNbRows(); r += 2)
+      for (int c = 0; c < b.GetNbColumns(); ++c) b.GetValueAt(c, r);
+    a.Rank(3, keys);
+    b.Rank(3, keys);
+    for (int c = 0; c < a.GetNbColumns(); ++c) EXPECT_EQ(Column(a, c), Column(b, c)) << keys << " " << c;
+  }
+  std::unique_ptr<CSqlTable> sa(plain->Select("Nom = 'Rossi'")), sb(held.Select("Nom = 'Rossi'"));
+  ASSERT_TRUE(sa && sb);
+  EXPECT_EQ(Column(*sa, 1), Column(*sb, 1));
+  std::unique_ptr<CSqlTable> da(plain->SelectDistinct(1)), db(held.SelectDistinct(1));
+  EXPECT_EQ(Column(*da, 0), Column(*db, 0));
+}
