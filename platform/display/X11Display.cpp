@@ -23,6 +23,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
@@ -571,6 +572,9 @@ bool Open(const char* name) {
   d.service = XCreateSimpleWindow(d.dpy, d.root, -10, -10, 1, 1, 0, 0, 0);
   int event = 0, error = 0;
   d.xfixes = XFixesQueryExtension(d.dpy, &event, &error);
+  // A held key repeats its press alone, as the layer's keys do, without a
+  // release before each repeat.
+  XkbSetDetectableAutoRepeat(d.dpy, True, nullptr);
   // The input method composes accents (dead keys) and answers in UTF-8.
   if (XSupportsLocale()) {
     XSetLocaleModifiers("");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -154,6 +155,9 @@ class Recorder : public CDialog {
           log.push_back(GetKeyState(VK_CONTROL) < 0 ? "Ctrl+F2" : "F2");
           return TRUE;
         }
+        break;
+      case WM_KEYUP:
+        if (m->wParam == VK_F2) log.push_back("F2 up");
         break;
       case WM_CHAR: log.push_back("char " + std::to_string(static_cast<unsigned char>(m->wParam))); break;
       case WM_MOUSEWHEEL: log.push_back("wheel " + std::to_string(static_cast<short>(HIWORD(m->wParam)))); break;
@@ -444,6 +448,49 @@ TEST_F(DesktopTest, MinimisingGoesBothWaysThroughTheWindowManager) {
               ev.xclient.data.l[0] == IconicState;
   }
   EXPECT_TRUE(asked);
+}
+
+TEST_F(DesktopTest, AComboBoxDropsItsListAsAWindowOfTheDesktop) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, "#32770", "Liste", WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 200, 300, 200, nullptr,
+                            nullptr));
+  HWND combo = CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 120, 150,
+                              host.m_hWnd, ControlId(5), nullptr, nullptr);
+  for (const char* s : {"U12", "U14", "U16"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  host.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(WaitFor([&] { return peer->Viewable(display::DesktopWindowOf(host.m_hWnd)); }));
+  Click(Centre(combo));
+  HWND list = nullptr;
+  for (HWND h : GetTopLevelWindows())
+    if (GetClassNameText(h) == "ComboLBox") list = h;
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(WaitFor([&] { return peer->Viewable(display::DesktopWindowOf(list)); }));
+  EXPECT_EQ(PixelsDifferingFromPicture(list), 0);
+  RECT item;
+  ASSERT_EQ(SendMessage(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item)), 0);
+  POINT p{item.left + 5, (item.top + item.bottom) / 2};
+  ClientToScreen(list, &p);
+  Click(p);
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), 2);
+  EXPECT_TRUE(WaitFor([&] { return !peer->Viewable(display::DesktopWindowOf(list)); }));
+  EXPECT_EQ(GetActiveWindow(), host.m_hWnd) << "the list takes no activation";
+}
+
+TEST_F(DesktopTest, AHeldKeyRepeatsItsPressAlone) {
+  Recorder dialog;
+  ShowModeless(dialog);
+  peer->Key(XK_F2, true);
+  // Past the server's repeat delay.
+  for (int i = 0; i < 60; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Settle();
+  }
+  peer->Key(XK_F2, false);
+  Settle();
+  const auto presses = std::count(dialog.log.begin(), dialog.log.end(), "F2");
+  EXPECT_GT(presses, 1) << "no repeat from the server";
+  EXPECT_EQ(std::count(dialog.log.begin(), dialog.log.end(), "F2 up"), 1);
+  EXPECT_EQ(dialog.log.back(), "F2 up");
 }
 
 int g_ticks = 0;
