@@ -44,6 +44,11 @@ LRESULT CheckListProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+CComboBoxCheckTable::~CComboBoxCheckTable() {
+  // The dropped list's procedure must not reach a combo that is gone.
+  if (g_current == this) g_current = nullptr;
+}
+
 BOOL CComboBoxCheckTable::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   style &= ~static_cast<DWORD>(0x4 | 0x8);
   style |= CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS | WS_HSCROLL;

@@ -23,6 +23,7 @@ class CColumnComboBoxCheckTable : public CObject {
 class CComboBoxCheckTable : public CComboBox {
   DECLARE_DYNAMIC(CComboBoxCheckTable)
  public:
+  ~CComboBoxCheckTable() override;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   void SetTable(CSqlTable* table);
   CString GetCheckedText();
