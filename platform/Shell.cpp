@@ -68,6 +68,21 @@ int Open(const CString& target) {
   return 42;
 }
 
+int Run(const CString& program, const CString& file) {
+  if (program.IsEmpty()) return 31;
+  if (file.IsEmpty() || !Files::Exists(file)) return 2;
+  std::vector<std::string> args{cp1252::ToUtf8(program.str()), Paths::ForReading(file)};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::lock_guard<std::mutex> lock(g_mutex);
+  ReapLocked();
+  pid_t pid;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 31;
+  g_running.push_back(pid);
+  return 42;
+}
+
 void SetOpener(std::vector<std::string> command) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_opener = std::move(command);

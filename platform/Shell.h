@@ -20,6 +20,11 @@ std::vector<std::string> OpenCommand(const CString& target);
 // the opener cannot be started.
 int Open(const CString& target);
 
+// Starts a program named by the user (a browser or viewer of the profile)
+// on a file, without a shell: the program is looked up in PATH and gets the
+// file's Linux path as its one argument. The result is as Open's.
+int Run(const CString& program, const CString& file);
+
 // The opener command and its first arguments; empty restores "xdg-open".
 void SetOpener(std::vector<std::string> command);
 

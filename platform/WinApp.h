@@ -5,6 +5,8 @@
 
 #include "platform/CString.h"
 
+class CArrayReportPreviewDialog;
+
 class CWinApp {
  public:
   explicit CWinApp(const char* appName = nullptr);
@@ -14,6 +16,9 @@ class CWinApp {
 
   virtual bool InitInstance() { return true; }
   virtual int ExitInstance() { return 0; }
+  // The open print documents that the application keeps and releases at
+  // unload; none for an application that keeps none.
+  virtual CArrayReportPreviewDialog* GetPreviewDialogs() { return nullptr; }
 
   // The profile file of the application (a system path); every profile
   // function of the platform reads and writes it from then on.

@@ -13,8 +13,6 @@
 #include "preview/LytContext.h"
 
 enum : int { UNIT_PIXEL = 0, UNIT_10MM = 1 };
-enum : int { DMPAPER_A3 = 8, DMPAPER_A4 = 9, DMPAPER_A5 = 11, DMPAPER_A2 = 66 };
-enum : int { DMORIENT_PORTRAIT = 1, DMORIENT_LANDSCAPE = 2 };
 
 // Symbolic coordinates of the placing operations, as the script library
 // publishes them. Any other number is a plain coordinate or size.

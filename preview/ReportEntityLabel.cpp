@@ -172,7 +172,19 @@ void CReportEntityLabel::Draw(CDC* dc, const CRect& rect) {
     int size = m_fontSize;
     if (m_fitText) size = FitSize(dc, inner, m_text);
     SelectFont(dc, size, font);
-    dc->DrawText(m_text, &inner, static_cast<UINT>(m_align) | LineFormat(m_text));
+    const int angle = ((m_rotation % 3600) + 3600) % 3600;
+    if (angle == 0) {
+      dc->DrawText(m_text, &inner, static_cast<UINT>(m_align) | LineFormat(m_text));
+    } else {
+      // A turned text starts from the corner that keeps it inside the box
+      // (bottom left for a quarter turn), unclipped: cut to the box as a
+      // level text would be, it would lie outside and show nothing.
+      const CPoint start = angle <= 900    ? CPoint(inner.left, inner.bottom)
+                           : angle <= 1800 ? CPoint(inner.right, inner.bottom)
+                           : angle <= 2700 ? CPoint(inner.right, inner.top)
+                                           : CPoint(inner.left, inner.top);
+      dc->TextOut(start.x, start.y, m_text);
+    }
   }
   dc->RestoreDC(saved);
 }

@@ -34,6 +34,10 @@ PACKAGES=(
   # the library in a host: a French locale for the start-up test, and the
   # leak check of loading and unloading the library
   locales valgrind
+  # printed output: poppler and qpdf read the PDF files back as a reader
+  # would, xlrd the workbooks; a private CUPS scheduler with a queue that
+  # writes to a file takes the print jobs
+  poppler-utils qpdf python3-xlrd cups-daemon cups-client libcups2-dev
 )
 
 missing=()

@@ -12,7 +12,10 @@ CWinAppGen::CWinAppGen() { m_editionScripts.SetIniStore(std::make_unique<CSqlIni
 
 CWinAppGen::~CWinAppGen() { ReleaseAll(); }
 
-void CWinAppGen::ReleaseAll() { m_base.reset(); }
+void CWinAppGen::ReleaseAll() {
+  m_base.reset();
+  m_previewDialogs.RemoveAll();
+}
 
 void CWinAppGen::SetBase(std::unique_ptr<CBase> base) { m_base = std::move(base); }
 

@@ -7,6 +7,7 @@
 
 #include "platform/CString.h"
 #include "platform/WinApp.h"
+#include "platform/window/PreviewDialogs.h"
 #include "sql/sqlite/SQLiteProgram.h"
 
 class CBase;
@@ -36,6 +37,7 @@ class CWinAppGen : public CWinApp {
   void SetBase(std::unique_ptr<CBase> base);
   CSQLiteEdition& GetEditionScripts() { return m_editionScripts; }
   void SetHostWnd(CWnd* window) { m_hostWnd = window; }
+  CArrayReportPreviewDialog* GetPreviewDialogs() override { return &m_previewDialogs; }
 
  protected:
   // Everything owned, in the order of release at unload.
@@ -46,4 +48,5 @@ class CWinAppGen : public CWinApp {
   std::unique_ptr<CBase> m_base;
   CSQLiteEdition m_editionScripts;
   CWnd* m_hostWnd = nullptr;
+  CArrayReportPreviewDialog m_previewDialogs;
 };

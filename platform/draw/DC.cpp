@@ -228,7 +228,7 @@ BOOL CDC::DeleteDC() {
 int CDC::GetDeviceCaps(int index) const {
   switch (index) {
     case LOGPIXELSX:
-    case LOGPIXELSY: return kScreenPixelsPerInch;
+    case LOGPIXELSY: return m_pixelsPerInch;
     case HORZRES:
       return m_deviceSize.cx ? m_deviceSize.cx : (m_bitmap ? m_bitmap->GetSize().cx : 0);
     case VERTRES:
@@ -361,8 +361,10 @@ void CDC::Record(const char* op, std::vector<int> args, const CString& text, UIN
 }
 
 cairo_t* CDC::Begin() {
-  if (!m_bitmap || !m_bitmap->Surface()) return nullptr;
-  cairo_t* cr = cairo_create(m_bitmap->Surface());
+  cairo_surface_t* surface = m_target ? m_target : (m_bitmap ? m_bitmap->Surface() : nullptr);
+  if (!surface) return nullptr;
+  cairo_t* cr = cairo_create(surface);
+  if (m_targetScale != 1.0) cairo_scale(cr, m_targetScale, m_targetScale);
   if (m_state.clipped) {
     for (const CRect& c : m_state.clip) cairo_rectangle(cr, c.left, c.top, c.Width(), c.Height());
     if (m_state.clip.empty()) cairo_rectangle(cr, 0, 0, 0, 0);

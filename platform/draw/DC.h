@@ -186,6 +186,11 @@ class CDC : public CObject {
   bool m_printing = false;
   CSize m_deviceSize;
   CBitmap* m_bitmap = nullptr;
+  // A surface of a subclass drawn in place of a bitmap (vector output), and
+  // the scale from this context's pixels to that surface's units.
+  cairo_surface_t* m_target = nullptr;
+  double m_targetScale = 1.0;
+  int m_pixelsPerInch = kScreenPixelsPerInch;
 };
 
 // A context that draws into its own bitmap, filled with a background.

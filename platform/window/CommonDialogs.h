@@ -182,9 +182,6 @@ class CPrintDialog : public CDialog {
 inline constexpr DWORD PSD_DEFAULTMINMARGINS = 0x0; inline constexpr DWORD PSD_MINMARGINS = 0x1; inline constexpr DWORD PSD_MARGINS = 0x2;
 inline constexpr DWORD PSD_INTHOUSANDTHSOFINCHES = 0x4; inline constexpr DWORD PSD_INHUNDREDTHSOFMILLIMETERS = 0x8;
 inline constexpr DWORD PSD_DISABLEMARGINS = 0x10; inline constexpr DWORD PSD_DISABLEORIENTATION = 0x100; inline constexpr DWORD PSD_DISABLEPAPER = 0x200;
-inline constexpr int DMORIENT_PORTRAIT = 1; inline constexpr int DMORIENT_LANDSCAPE = 2;
-inline constexpr int DMPAPER_LETTER = 1; inline constexpr int DMPAPER_LEGAL = 5; inline constexpr int DMPAPER_A3 = 8; inline constexpr int DMPAPER_A4 = 9;
-inline constexpr int DMPAPER_A5 = 11;
 inline constexpr int IDC_PAGE_PAPER = 1137;
 inline constexpr int IDC_PAGE_PORTRAIT = 1056;
 inline constexpr int IDC_PAGE_LANDSCAPE = 1057;

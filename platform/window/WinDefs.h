@@ -392,3 +392,10 @@ inline constexpr UINT CF_TEXT = 1; inline constexpr UINT CF_UNICODETEXT = 13;
 
 // Standard command ids.
 inline constexpr int IDC_STATIC = -1;
+
+// Printer settings: orientations and paper codes (any other paper code
+// carries the width in its low and the height in its high 16 bits, in
+// tenths of a millimetre).
+inline constexpr int DMORIENT_PORTRAIT = 1; inline constexpr int DMORIENT_LANDSCAPE = 2;
+inline constexpr int DMPAPER_LETTER = 1; inline constexpr int DMPAPER_LEGAL = 5; inline constexpr int DMPAPER_A3 = 8;
+inline constexpr int DMPAPER_A4 = 9; inline constexpr int DMPAPER_A5 = 11; inline constexpr int DMPAPER_A2 = 66;

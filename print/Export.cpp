@@ -1,0 +1,255 @@
+// Writing a document to files: PDF through cairo's PDF surface from the same
+// drawing calls as the screen and the PNG pictures, HTML of the labels, and
+// an Excel workbook of the labels.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "platform/UserInterface.h"
+#include "platform/Utf8Text.h"
+#include "platform/cp1252.h"
+#include "platform/draw/DC.h"
+#include "platform/draw/PdfDC.h"
+#include "platform/window/CommonDialogs.h"
+#include "print/CellText.h"
+#include "print/Printing.h"
+#include "print/ReportPreviewDialog.h"
+#include "print/XlsWorkbook.h"
+#include "preview/ReportEntityLabel.h"
+#include "preview/ScreenResolution.h"
+
+namespace {
+
+// Points of a length in tenths of a millimetre.
+double Points(int tenths) { return tenths * 72.0 / 254.0; }
+
+// A private file of the process's temporary folder, made empty.
+std::string TemporaryFile(const char* suffix) {
+  const char* dir = std::getenv("TMPDIR");
+  std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/nivalo-XXXXXX" + suffix;
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = mkstemps(name.data(), static_cast<int>(std::strlen(suffix)));
+  if (fd < 0) return std::string();
+  close(fd);
+  return name.data();
+}
+
+bool Printed(const CDiagramEntity* obj) { return obj && obj->IsVisible() && obj->IsPrintable(); }
+
+}  // namespace
+
+bool CReportPreviewDialog::Failure(const CString& text, const CString& title, bool interactive) {
+  m_lastError = text;
+  if (interactive) ShowMessageBox(text, title, MB_OK | MB_ICONERROR);
+  return false;
+}
+
+void CReportPreviewDialog::DrawPage(int n, CDC* dc, double zoom) {
+  if (n < 1 || n > GetPageCount() || !dc) return;
+  const int shown = m_editor.m_shownPage;
+  m_editor.AttachPage(n);
+  const COLORREF paper = m_editor.m_paperColor;
+  m_editor.m_paperColor = RGB(255, 255, 255);
+  const int w = m_editor.ToPixels(GetPageWidth()), h = m_editor.ToPixels(GetPageHeight());
+  const CRect rect(0, 0, static_cast<int>(w * zoom + 0.5), static_cast<int>(h * zoom + 0.5));
+  m_editor.Print(dc, rect, zoom);
+  m_editor.m_paperColor = paper;
+  m_editor.AttachPage(shown);
+}
+
+bool CReportPreviewDialog::SavePagePng(int n, const CString& path, double zoom) {
+  if (n < 1 || n > GetPageCount()) return false;
+  const int w = static_cast<int>(m_editor.ToPixels(GetPageWidth()) * zoom + 0.5);
+  const int h = static_cast<int>(m_editor.ToPixels(GetPageHeight()) * zoom + 0.5);
+  CImageDC dc(std::max(1, w), std::max(1, h));
+  dc.SetPrinting(true);
+  DrawPage(n, &dc, zoom);
+  return dc.SavePng(Paths::ForWriting(path).c_str());
+}
+
+void CReportPreviewDialog::Export() {
+  CFileDialog dialog(FALSE, nullptr, "*.pdf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     "Fichier PDF|*.pdf|Fichier Excel|*.xls|Fichier HTML|*.html||", this);
+  dialog.m_ofn.lpstrTitle = "Enregistrer Sous ...";
+  if (dialog.DoModal() != IDOK) return;
+  CString path = dialog.GetPathName();
+  const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+  const int dot = path.ReverseFind('.');
+  if (dot <= slash) path += ".pdf";
+  CString extension = path.Mid(path.ReverseFind('.'));
+  extension.MakeLower();
+  if (extension == ".html") ExportHtml(path, true);
+  else if (extension == ".xls") ExportXls(path, true);
+  else ExportPdf(path, true);
+}
+
+bool CReportPreviewDialog::ExportPdf(const CString& path, bool interactive) {
+  m_lastError.Empty();
+  const int ppi = GetScreenPpi();
+  CPdfDC pdf(ppi);
+  if (!pdf.Open(path))
+    return Failure("Création du fichier "_w + path + " Impossible ! (" + pdf.GetError() + ")", "Erreur", interactive);
+  const int pages = std::max(1, GetPageCount());
+  for (int n = 1; n <= pages; ++n) {
+    // Every page at the document's real paper size and orientation.
+    pdf.StartPage(Points(GetPageWidth()), Points(GetPageHeight()));
+    DrawPage(n, &pdf, 1.0);
+    pdf.EndPage();
+  }
+  if (!pdf.Close())
+    return Failure("Ecriture du fichier "_w + path + " Impossible ! (" + pdf.GetError() + ")", "Erreur PDF",
+                   interactive);
+  if (interactive) Shell::Open(path);
+  return true;
+}
+
+bool CReportPreviewDialog::ExportHtml(const CString& path, bool interactive) {
+  m_lastError.Empty();
+  const int ppi = GetScreenPpi();
+  auto mm = [ppi](long long pixels) {
+    CString v;
+    v.Format("%-d", static_cast<int>(pixels * 254 / ppi / 10));
+    return v;
+  };
+  CString out;
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+         "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n";
+  out += "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n";
+  out += "<head>\n";
+  out += "<title>" + HtmlEscape(path) + "</title>\n";
+  out += "<meta http-equiv=\"Content-Type\" content=\"text/html;charset=UTF-8\" />\n";
+  out += "</head>\n";
+  out += "<body>\n";
+  CString pageSize;
+  pageSize.Format("width: %dmm; height: %dmm;", GetPageWidth() / 10, GetPageHeight() / 10);
+  for (int n = 1; n <= GetPageCount(); ++n) {
+    if (n > 1)
+      out += "<p style=\"page-break-after: always;  height: 1px; margin-top: 5px; margin-bottom: 5px\" />";
+    out += "<div style=\"" + pageSize + " margin: 0px; position: relative;\">\n";
+    CDiagramEntityContainer* page = m_editor.GetPage(n);
+    for (int i = 0; i < page->GetSize(); ++i) {
+      CDiagramEntity* obj = page->GetAt(i);
+      if (!Printed(obj) || obj->GetType() != "report_label") continue;
+      out += "<p style=\"position:absolute;";
+      out += "left:" + mm(obj->m_left) + "mm;";
+      out += "top:" + mm(obj->m_top) + "mm;";
+      out += "width:" + mm(static_cast<long long>(obj->m_right) - obj->m_left + 1) + "mm;";
+      out += "height:" + mm(static_cast<long long>(obj->m_bottom) - obj->m_top + 1) + "mm;";
+      out += "\">" + HtmlEscape(obj->GetText()) + "</p>\n";
+    }
+    out += "</div>\n";
+  }
+  out += "</body>\n";
+  out += "</html>\n";
+  // Written as UTF-8, as declared; line ends as the system's text files have them.
+  std::string utf8 = cp1252::ToUtf8(out.str());
+  std::string bytes;
+  for (char c : utf8) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  CString error;
+  if (!WriteWholeFile(path, bytes, error))
+    return Failure("Création du fichier "_w + path + " Impossible ! (" + error + ")", "Erreur", interactive);
+  return true;
+}
+
+bool CReportPreviewDialog::ExportXls(const CString& path, bool interactive) {
+  m_lastError.Empty();
+  // The labels of every page, one row per line of text (same top), the
+  // cells in left-to-right order; a page starts a new block of rows.
+  CXlsWorkbook book;
+  int row = 0;
+  for (int n = 1; n <= GetPageCount(); ++n) {
+    CDiagramEntityContainer* page = m_editor.GetPage(n);
+    std::map<int, std::vector<std::pair<int, CReportEntityLabel*>>> lines;
+    for (int i = 0; i < page->GetSize(); ++i) {
+      CDiagramEntity* obj = page->GetAt(i);
+      if (!Printed(obj) || obj->GetType() != "report_label" || obj->GetText().IsEmpty()) continue;
+      lines[obj->m_top].emplace_back(obj->m_left, static_cast<CReportEntityLabel*>(obj));
+    }
+    for (auto& [top, cells] : lines) {
+      std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (size_t c = 0; c < cells.size(); ++c) {
+        const int align = cells[c].second->m_align & 3;
+        const int xlsAlign = align == 1 ? CXlsWorkbook::ALIGN_CENTRE
+                                        : (align == 2 ? CXlsWorkbook::ALIGN_RIGHT : CXlsWorkbook::ALIGN_GENERAL);
+        PutSheetCell(book, row, static_cast<int>(c), cells[c].second->GetText(), xlsAlign);
+      }
+      ++row;
+    }
+  }
+  CString error;
+  if (!book.Save(path, error))
+    return Failure("Création du fichier "_w + path + " Impossible ! (" + error + ")", "Erreur", interactive);
+  if (interactive) Shell::Open(path);
+  return true;
+}
+
+// ---------------------------------------------------------------- printing
+
+void CReportPreviewDialog::Print(bool showDialog) {
+  PrinterInfo printer;
+  if (!GetDefaultPrinter(printer)) {
+    Failure("Aucune Imprimante par défaut n'est définie !"_w, "Erreur", true);
+    return;
+  }
+  int first = 1, last = GetPageCount();
+  if (showDialog) {
+    CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE | PD_NOSELECTION, this);
+    dialog.m_pd.nMinPage = 1;
+    dialog.m_pd.nMaxPage = static_cast<WORD>(std::max(1, GetPageCount()));
+    dialog.m_pd.nFromPage = 1;
+    dialog.m_pd.nToPage = dialog.m_pd.nMaxPage;
+    if (dialog.DoModal() != IDOK) return;
+    if (dialog.PrintRange()) {
+      first = dialog.GetFromPage() == 0 ? 1 : dialog.GetFromPage();
+      last = dialog.GetToPage();
+    }
+  }
+  PrintPages(printer, first, last, true);
+}
+
+bool CReportPreviewDialog::PrintPages(const PrinterInfo& printer, int first, int last, bool interactive) {
+  m_lastError.Empty();
+  if (first < 1) first = 1;
+  last = std::min(last, GetPageCount());
+  if (first > last) return Failure("Aucune page à imprimer", "Erreur", interactive);
+  // The pages go to the queue as one PDF drawn at the printer's resolution.
+  const std::string native = TemporaryFile(".pdf");
+  if (native.empty()) return Failure("Impression impossible : pas de fichier temporaire", "Erreur", interactive);
+  const CString spool = Paths::FromNative(native);
+  const double scale = static_cast<double>(printer.resolution) / GetScreenPpi();
+  bool drawn;
+  CString reason;
+  {
+    CPdfDC pdf(printer.resolution);
+    drawn = pdf.Open(spool);
+    for (int n = first; drawn && n <= last; ++n) {
+      pdf.StartPage(Points(GetPageWidth()), Points(GetPageHeight()));
+      DrawPage(n, &pdf, scale);
+      pdf.EndPage();
+    }
+    drawn = drawn && pdf.Close();
+    reason = pdf.GetError();
+  }
+  CString error;
+  const int job = drawn ? SubmitPrintJob(printer, spool, AfxGetAppName(), m_editor.m_paper, m_editor.GetPaperWidth(),
+                                         m_editor.GetPaperHeight(), m_editor.m_orientation, error)
+                        : 0;
+  Files::RemoveFile(spool);
+  if (!drawn) return Failure("Impression impossible : "_w + reason, "Erreur", interactive);
+  if (!job) return Failure("Impression refusée par "_w + printer.name + " : " + error, "Erreur", interactive);
+  return true;
+}

@@ -1,0 +1,889 @@
+#include "print/ReportPreviewDialog.h"
+
+#include <algorithm>
+
+#include "frame/SqlIniFile.h"
+#include "platform/Profile.h"
+#include "platform/UserInterface.h"
+#include "platform/WinApp.h"
+#include "platform/cp1252.h"
+#include "platform/draw/DC.h"
+#include "platform/window/Menu.h"
+#include "platform/window/PaintDC.h"
+#include "platform/window/Window.h"
+#include "preview/RdiMessages.h"
+#include "preview/ReportEntityBox.h"
+#include "preview/ReportEntityLabel.h"
+#include "preview/ReportEntityLine.h"
+#include "preview/ReportEntityPicture.h"
+#include "preview/ScreenResolution.h"
+
+IMPLEMENT_DYNAMIC(CReportPreviewDialog, CResizingDialog)
+
+namespace {
+
+const UINT RDI_UNIT = RegisterWindowMessage("RDI_UNIT");
+const UINT RDI_CLOSE_REPORT = RegisterWindowMessage("RDI_CLOSE_REPORT");
+
+DialogTemplate PreviewTemplate() {
+  DialogTemplate t;
+  t.id = IDD_REPORT_PREVIEW;
+  t.caption = "Report Preview";
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  t.cx = 400;
+  t.cy = 300;
+  t.controls = {
+      {static_cast<int>(IDC_PREVIEW_ZOOM), "Static", "Zoom", 0, 0, 0, 10, 8},
+      {static_cast<int>(IDC_PREVIEW_PAGE), "Static", "Page", 0, 0, 0, 10, 8},
+      {static_cast<int>(IDC_PREVIEW_CURSOR), "Static", "Cursor", 0, 0, 0, 10, 8},
+      {static_cast<int>(IDC_PREVIEW_STATE), "Static", "State", 0, 0, 0, 10, 8},
+      {static_cast<int>(IDC_PREVIEW_PROGRESS), "msctls_progress32", "", 0, 0, 0, 10, 8},
+  };
+  return t;
+}
+const DialogTemplateRegistration kPreviewReg(PreviewTemplate());
+
+const ToolBarResource kMainToolBar{IDR_PREVIEW_MAIN_TOOLBAR, 16, 16,
+                                  {ID_PREVIEW_SEPARATOR, ID_PREVIEW_SAVE, ID_PREVIEW_PRINT, 0, ID_PREVIEW_FIRST,
+                                   ID_PREVIEW_PREVIOUS, ID_PREVIEW_NEXT, ID_PREVIEW_LAST, 0, ID_PREVIEW_ZOOM_IN,
+                                   ID_PREVIEW_ZOOM_OUT, ID_PREVIEW_FIT_PAGE, ID_PREVIEW_FIT_WIDTH, 0,
+                                   ID_PREVIEW_SEARCH_BOX, ID_PREVIEW_SEARCH_NEXT, ID_PREVIEW_SEARCH_PREVIOUS, 0,
+                                   ID_PREVIEW_OPTIONS, ID_PREVIEW_CLOSE}};
+const ToolBarResource kEditToolBar{IDR_PREVIEW_EDIT_TOOLBAR, 16, 16,
+                                  {ID_PREVIEW_SEPARATOR, ID_PREVIEW_SNAP, ID_PREVIEW_GRID, ID_PREVIEW_MARGINS, 0,
+                                   IDC_PREVIEW_MODE}};
+struct ToolBarRegistration {
+  ToolBarRegistration() {
+    RegisterToolBarResource(kMainToolBar);
+    RegisterToolBarResource(kEditToolBar);
+  }
+} const kToolBars;
+
+const char* const kModeNames[] = {"Mode Aperçu"_w, "Mode Image"_w, "Mode Edit"};
+
+long long HoldExtent(long long origin, long long edge) { return edge < 0 ? origin - edge : edge; }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CReportPreviewDialog, CResizingDialog)
+  ON_WM_SIZE()
+  ON_WM_CLOSE()
+  ON_WM_TIMER()
+  ON_WM_DESTROY()
+  ON_REGISTERED_MESSAGE(RDI_HSCROLL, &CReportPreviewDialog::OnRdiHScroll)
+  ON_REGISTERED_MESSAGE(RDI_VSCROLL, &CReportPreviewDialog::OnRdiVScroll)
+  ON_REGISTERED_MESSAGE(RDI_ZOOM, &CReportPreviewDialog::OnRdiZoom)
+  ON_REGISTERED_MESSAGE(RDI_NAVIGATION, &CReportPreviewDialog::OnRdiNavigation)
+  ON_REGISTERED_MESSAGE(RDI_MOUSE, &CReportPreviewDialog::OnRdiMouse)
+  ON_REGISTERED_MESSAGE(RDI_UNIT, &CReportPreviewDialog::OnRdiUnit)
+  ON_REGISTERED_MESSAGE(RDI_SELECTED_OBJECT_MOVED, &CReportPreviewDialog::OnRdiMoved)
+  ON_REGISTERED_MESSAGE(RDI_CLOSE_REPORT, &CReportPreviewDialog::OnRdiCloseReport)
+END_MESSAGE_MAP()
+
+CReportPreviewDialog::CReportPreviewDialog(CWnd* parent, int flags)
+    : CResizingDialog(IDD_REPORT_PREVIEW, parent), m_parent(parent), m_flags(flags) {
+  SetScreenPpi(96);
+  ResetDocument();
+  m_keyBindings.Add(new CKeyDialog(VK_ESCAPE, 0, 0, 0, &CReportPreviewDialog::OnCancel));
+  m_keyBindings.Add(new CKeyDialog(VK_F3, 0, 0, 0, &CReportPreviewDialog::OnSearchNext));
+  m_keyBindings.Add(new CKeyDialog(VK_F3, 0, 1, 0, &CReportPreviewDialog::OnSearchPrevious));
+}
+
+CReportPreviewDialog::~CReportPreviewDialog() {
+  if (m_hWnd) DestroyWindow();
+  ResetDocument();
+}
+
+void CReportPreviewDialog::ResetDocument() {
+  m_editor.m_unit = UNIT_10MM;
+  m_editor.m_paper = DMPAPER_A4;
+  m_editor.m_orientation = DMORIENT_PORTRAIT;
+  m_editor.RemoveAllPages();
+  m_editor.m_context.Reset();
+  m_results.clear();
+  m_currentResult = 0;
+}
+
+// ------------------------------------------------------------ geometry
+
+int CReportPreviewDialog::WritePixels(long long v) {
+  return HoldToInt(v * GetScreenPpi() / 254 + 1);
+}
+
+int CReportPreviewDialog::PenPixels(int pen) {
+  const int px = HoldToInt(static_cast<long long>(pen) * GetScreenPpi() / 254);
+  return px == 0 ? 1 : px;
+}
+
+void CReportPreviewDialog::SetOutputRect(int left, int top, int right, int bottom) {
+  CLytContext& c = m_editor.m_context;
+  c.m_marginLeft = left;
+  c.m_marginRight = GetPageWidth() - right;
+  c.m_marginTop = top;
+  c.m_marginBottom = GetPageHeight() - bottom;
+}
+
+void CReportPreviewDialog::SetPageMargins(int left, int top, int right, int bottom) {
+  const int n = m_editor.m_insertPage;
+  m_editor.SetPageLeftMargin(left, n);
+  m_editor.SetPageRightMargin(GetPageWidth() - right, n);
+  m_editor.SetPageTopMargin(top, n);
+  m_editor.SetPageBottomMargin(GetPageHeight() - bottom, n);
+}
+
+void CReportPreviewDialog::SetPageLeftMargin(int value, int page) { m_editor.SetPageLeftMargin(value, page); }
+void CReportPreviewDialog::SetPageRightMargin(int value, int page) { m_editor.SetPageRightMargin(value, page); }
+void CReportPreviewDialog::SetPageTopMargin(int value, int page) { m_editor.SetPageTopMargin(value, page); }
+void CReportPreviewDialog::SetPageBottomMargin(int value, int page) { m_editor.SetPageBottomMargin(value, page); }
+
+void CReportPreviewDialog::SetPageOrientation(int orientation) {
+  m_editor.m_orientation = orientation == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+  m_editor.ApplyPaperSize();
+}
+
+void CReportPreviewDialog::SetPaper(int paper) {
+  m_editor.m_paper = paper;
+  m_editor.ApplyPaperSize();
+}
+
+int CReportPreviewDialog::ResolvePosition(int value) {
+  switch (value) {
+    case BOTTOMMARGIN:
+    case TOPMARGIN:
+    case BOTTOM:
+    case TOP:
+    case RIGHTMARGIN:
+    case LEFTMARGIN:
+    case RIGHT:
+    case LEFT:
+    case FREE:
+    case RENDERWIDTH:
+    case RENDERHEIGHT: return m_editor.GetPosition(value);
+    default: return value;
+  }
+}
+
+void CReportPreviewDialog::SetPosition(int code, int value) {
+  const int n = m_editor.m_insertPage;
+  switch (code) {
+    case LEFTMARGIN: m_editor.SetPageLeftMargin(value, n); break;
+    case TOPMARGIN: m_editor.SetPageTopMargin(value, n); break;
+    case RIGHTMARGIN: m_editor.SetPageRightMargin(GetPageWidth() - value, n); break;
+    case BOTTOMMARGIN: m_editor.SetPageBottomMargin(GetPageHeight() - value, n); break;
+    case LEFT: m_editor.m_lastLeft = value; break;
+    case RIGHT: m_editor.m_lastRight = value; break;
+    case TOP: m_editor.m_lastTop = value; break;
+    case BOTTOM: m_editor.m_lastBottom = value; break;
+    default: break;
+  }
+}
+
+// ------------------------------------------------------------- writing
+
+void CReportPreviewDialog::SetLabelFromContext(CReportEntityLabel* label, const CString& text) {
+  const CLytContext& c = m_editor.m_context;
+  label->SetText(text);
+  label->SetFontName(c.m_fontName);
+  label->m_fontSize = c.m_fontSize;
+  label->m_bold = c.m_bold;
+  label->m_italic = c.m_italic;
+  label->m_underline = c.m_underline;
+  label->m_strikeOut = 0;
+  label->m_charset = 1;
+  label->m_fitText = c.m_fontFit;
+  label->m_textColor = c.m_textColor;
+  label->SetFromContext(&c);
+  label->m_align = c.m_hAlign == 'C' ? 1 : (c.m_hAlign == 'R' ? 2 : 0);
+}
+
+int CReportPreviewDialog::WriteLabel(int left, int top, int right, int bottom, const CString& text) {
+  CString copy = text;
+  std::unique_ptr<CLytContext> saved = m_editor.ApplyStylePrefix(copy);
+  auto* label = new CReportEntityLabel;
+  long long l = ResolvePosition(left), r = ResolvePosition(right);
+  long long t = ResolvePosition(top), b = ResolvePosition(bottom);
+  const CLytContext& c = m_editor.m_context;
+  if (c.m_vAlign != 'T' || r == FREE || b == FREE) RenderText(text);
+  if (r == FREE) r = l + m_editor.m_renderWidth;
+  if (b == FREE) b = t + m_editor.m_renderHeight;
+  r = HoldExtent(l, r);
+  b = HoldExtent(t, b);
+  const long long h = b - t + 1;
+  if (c.m_vAlign == 'C') {
+    if (h > m_editor.m_renderHeight) t += (h - m_editor.m_renderHeight) / 2;
+  } else if (c.m_vAlign == 'B') {
+    if (h > m_editor.m_renderHeight) t = b - m_editor.m_renderHeight;
+  }
+  label->SetLeft(WritePixels(l));
+  label->SetRight(WritePixels(r));
+  label->SetTop(WritePixels(t));
+  label->SetBottom(WritePixels(b));
+  SetLabelFromContext(label, copy);
+  m_editor.GetPage(m_editor.m_insertPage)->Add(label);
+  m_editor.m_lastLeft = HoldToInt(l);
+  m_editor.m_lastRight = HoldToInt(r);
+  m_editor.m_lastTop = HoldToInt(t);
+  m_editor.m_lastBottom = HoldToInt(b);
+  m_editor.RestoreContext(saved);
+  return HoldToInt(b);
+}
+
+int CReportPreviewDialog::WriteBoxLabel(int left, int top, int right, int bottom, const CString& text) {
+  CString copy = text;
+  std::unique_ptr<CLytContext> saved = m_editor.ApplyStylePrefix(copy);
+  long long l = ResolvePosition(left), r = ResolvePosition(right);
+  long long t = ResolvePosition(top), b = ResolvePosition(bottom);
+  const CLytContext& c = m_editor.m_context;
+  if (c.m_vAlign != 'T' || r == FREE || b == FREE) RenderBoxText(text);
+  if (r == FREE) r = m_editor.m_renderWidth + l;
+  if (b == FREE) b = m_editor.m_renderHeight + t;
+  Box(HoldToInt(l), HoldToInt(t), HoldToInt(r), HoldToInt(b));
+  const long long r2 = HoldExtent(l, r), b2 = HoldExtent(t, b);
+  const int ix = c.m_borderSpacingX, iy = c.m_borderSpacingY;
+  WriteLabel(HoldToInt(l + ix), HoldToInt(t + iy), HoldToInt(r2 - ix), HoldToInt(b2 - iy), copy);
+  m_editor.RestoreContext(saved);
+  m_editor.m_lastLeft = HoldToInt(l);
+  m_editor.m_lastRight = HoldToInt(r2);
+  m_editor.m_lastTop = HoldToInt(t);
+  m_editor.m_lastBottom = HoldToInt(b2);
+  return HoldToInt(b2);
+}
+
+void CReportPreviewDialog::Box(int left, int top, int right, int bottom) {
+  const long long l = ResolvePosition(left), t = ResolvePosition(top);
+  const long long r = HoldExtent(l, ResolvePosition(right)), b = HoldExtent(t, ResolvePosition(bottom));
+  const CLytContext& c = m_editor.m_context;
+  auto* box = new CReportEntityBox;
+  box->SetLeft(WritePixels(l));
+  box->SetRight(WritePixels(r));
+  box->SetTop(WritePixels(t));
+  box->SetBottom(WritePixels(b));
+  box->m_borderThickness = PenPixels(c.m_penSize);
+  box->m_borderStyle = c.m_penStyle;
+  box->m_borderColor = c.m_penColor;
+  box->m_fill = c.m_bkColor != RGB(255, 255, 255) ? 1 : 0;
+  box->m_fillColor = c.m_bkColor;
+  box->SetSection(c.m_section);
+  m_editor.GetPage(m_editor.m_insertPage)->Add(box);
+  m_editor.m_lastLeft = HoldToInt(l);
+  m_editor.m_lastRight = HoldToInt(r);
+  m_editor.m_lastTop = HoldToInt(t);
+  m_editor.m_lastBottom = HoldToInt(b);
+}
+
+void CReportPreviewDialog::Line(int x1, int y1, int x2, int y2) {
+  long long a = ResolvePosition(x1), b = ResolvePosition(y1);
+  long long c2 = ResolvePosition(x2), d = ResolvePosition(y2);
+  if (b == FREE) b = m_editor.GetPosition(TOP);
+  if (d == FREE) d = m_editor.GetPosition(TOP);
+  c2 = HoldExtent(a, c2);
+  d = HoldExtent(b, d);
+  const CLytContext& c = m_editor.m_context;
+  auto* line = new CReportEntityLine;
+  line->SetLeft(WritePixels(a));
+  line->SetTop(WritePixels(b));
+  line->SetRight(WritePixels(c2));
+  line->SetBottom(WritePixels(d));
+  line->m_thickness = PenPixels(c.m_penSize);
+  line->m_style = c.m_penStyle;
+  line->m_color = c.m_penColor;
+  line->SetSection(c.m_section);
+  m_editor.GetPage(m_editor.m_insertPage)->Add(line);
+  m_editor.m_lastLeft = HoldToInt(a);
+  m_editor.m_lastRight = HoldToInt(c2);
+  m_editor.m_lastTop = HoldToInt(b);
+  m_editor.m_lastBottom = HoldToInt(d);
+}
+
+int CReportPreviewDialog::Picture(int left, int top, int right, int bottom, const CString& file) {
+  const long long l = ResolvePosition(left), t = ResolvePosition(top);
+  long long r = ResolvePosition(right), b = ResolvePosition(bottom);
+  int pixelsWide = 0, pixelsHigh = 0;
+  const bool freeRight = r == FREE;
+  if (freeRight || b == FREE) GetImageSize(file, pixelsWide, pixelsHigh);
+  // A free right edge takes the picture's natural width at the screen's
+  // resolution (10 mm when the file cannot be read).
+  if (freeRight) r = l + (pixelsWide > 0 ? static_cast<long long>(pixelsWide) * 254 / GetScreenPpi() : 100);
+  r = HoldExtent(l, r);
+  if (b == FREE) b = pixelsWide > 0 ? t + (r - l) * pixelsHigh / pixelsWide : t + 100;
+  b = HoldExtent(t, b);
+  const CLytContext& c = m_editor.m_context;
+  auto* picture = new CReportEntityPicture;
+  picture->SetLeft(WritePixels(l));
+  picture->SetRight(WritePixels(r));
+  picture->SetTop(WritePixels(t));
+  picture->SetBottom(WritePixels(b));
+  picture->SetFileName(file);
+  if (c.m_penSize > 0) {
+    picture->m_border = 1;
+    picture->m_borderThickness = c.m_penSize;
+    picture->m_borderStyle = c.m_penStyle;
+    picture->m_borderColor = c.m_penColor;
+  } else {
+    picture->m_border = 0;
+  }
+  picture->m_adjust = c.m_pictureFit;
+  picture->SetSection(c.m_section);
+  if (c.m_section == "LOGO") picture->SetDockable(TRUE);
+  m_editor.GetPage(m_editor.m_insertPage)->Add(picture);
+  return HoldToInt(b);
+}
+
+int CReportPreviewDialog::RenderText(const CString& text) {
+  CString copy = text;
+  std::unique_ptr<CLytContext> saved = m_editor.ApplyStylePrefix(copy);
+  const CLytContext& c = m_editor.m_context;
+  const int ppi = GetScreenPpi();
+  LOGFONT lf;
+  lf.SetFaceName(c.m_fontName);
+  lf.lfHeight = -MulDiv(c.m_fontSize, ppi, 72);
+  lf.lfWeight = c.m_bold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = c.m_italic;
+  lf.lfUnderline = c.m_underline;
+  lf.lfCharSet = 1;
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  CDC dc;
+  dc.SelectObject(&font);
+  CSize size;
+  if (copy.Find('\n') >= 0) {
+    CStringArray lines;
+    SplitString(copy, lines, '\n', false);
+    for (int i = 0; i < lines.GetSize(); ++i) {
+      const CSize line = dc.GetTextExtent(lines[i]);
+      size.cx = std::max(size.cx, line.cx);
+      size.cy += line.cy;
+    }
+  } else {
+    size = dc.GetTextExtent(copy);
+  }
+  m_editor.m_renderWidth = size.cx * 274 / ppi;
+  m_editor.m_renderHeight = size.cy * 274 / ppi;
+  m_editor.RestoreContext(saved);
+  return 0;
+}
+
+int CReportPreviewDialog::RenderBoxText(const CString& text) {
+  RenderText(text);
+  CString copy = text;
+  std::unique_ptr<CLytContext> saved = m_editor.ApplyStylePrefix(copy);
+  m_editor.m_renderWidth += 2 * m_editor.m_context.m_borderSpacingX;
+  m_editor.m_renderHeight += 2 * m_editor.m_context.m_borderSpacingY;
+  m_editor.RestoreContext(saved);
+  return 0;
+}
+
+void CReportPreviewDialog::SetFont(const char* name, int size) {
+  m_editor.m_context.m_fontName = name ? name : "";
+  m_editor.m_context.m_fontSize = size;
+}
+
+void CReportPreviewDialog::SetBkgMode(int mode) {
+  static const char kModes[] = {'S', 'T', 'L', 'R', 'E'};
+  m_editor.m_context.m_bkMode = mode >= 0 && mode <= 4 ? kModes[mode] : 'T';
+}
+
+void CReportPreviewDialog::SetPen(int size, int style, COLORREF colour) {
+  m_editor.m_context.m_penSize = size;
+  m_editor.m_context.m_penStyle = style;
+  m_editor.m_context.m_penColor = colour;
+}
+
+BOOL CReportPreviewDialog::PageBreak() {
+  m_editor.NextPage();
+  UpdateStatus();
+  return TRUE;
+}
+
+void CReportPreviewDialog::ClearDocument() {
+  m_editor.RemoveAllPages();
+  if (m_hWnd) RedrawWindow();
+}
+
+bool CReportPreviewDialog::SetInsertPage(int n) {
+  if (n < 1 || n > GetPageCount()) return false;
+  m_editor.m_insertPage = n;
+  return true;
+}
+
+// ------------------------------------------------------------ progress
+
+void CReportPreviewDialog::SetStateText(const CString& text) {
+  m_stateText = text;
+  if (m_stateField.m_hWnd) m_stateField.SetWindowText(text);
+}
+
+void CReportPreviewDialog::OpenProgressBar(const CString& status) {
+  m_progressPos = 0;
+  m_progressShown = true;
+  if (m_progress.m_hWnd) {
+    m_progress.SetRange(0, 100);
+    m_progress.SetPos(0);
+    m_progress.ShowWindow(SW_SHOW);
+  }
+  RecalcLayout();
+  SetStateText(status);
+}
+
+void CReportPreviewDialog::CloseProgressBar(const CString& status) {
+  m_progressShown = false;
+  if (m_progress.m_hWnd) m_progress.ShowWindow(SW_HIDE);
+  RecalcLayout();
+  SetStateText(status);
+  const int shown = m_editor.m_shownPage;
+  if (shown >= 1 && shown <= GetPageCount()) m_editor.GetPage(shown)->SetModified(FALSE);
+}
+
+void CReportPreviewDialog::SetProgress(int percent) {
+  m_progressPos = std::clamp(percent, 0, 100);
+  if (m_progress.m_hWnd) {
+    m_progress.SetPos(m_progressPos);
+    m_progress.UpdateWindow();
+  }
+}
+
+// --------------------------------------------------------------- pages
+
+CString CReportPreviewDialog::GetPageIndicator() const {
+  CString text;
+  text.Format("%-d/%-d", m_editor.m_shownPage, GetPageCount());
+  return text;
+}
+
+void CReportPreviewDialog::UpdateStatus() {
+  if (!m_hWnd) return;
+  CString zoom;
+  zoom.Format("%-.2lf", m_editor.GetZoom());
+  m_zoomField.SetWindowText(zoom);
+  m_pageField.SetWindowText(GetPageIndicator());
+  m_cursorField.SetWindowText(m_cursorText);
+  m_stateField.SetWindowText(m_stateText);
+}
+
+BOOL CReportPreviewDialog::GotoPage(int page) {
+  const int shown = m_editor.m_shownPage;
+  if (page != shown && shown >= 1 && shown <= GetPageCount() && m_editor.GetPage(shown)->IsModified()) {
+    const int answer = ShowMessageBox("Voulez vous enregister les modifications avant de changer de page ?",
+                                      "Information Navigation ?", MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION);
+    if (answer == IDYES) Save();
+  }
+  m_editor.ShowPage(page);
+  UpdateStatus();
+  return TRUE;
+}
+
+void CReportPreviewDialog::SetUnit(int unit) {
+  m_editor.SetUnit(unit);
+}
+
+void CReportPreviewDialog::SetMode(int mode) {
+  m_mode = mode >= 0 && mode <= 2 ? mode : 0;
+  m_editor.m_designMode = m_mode == 1 ? 1 : 0;
+  if (m_modeButton.m_hWnd) m_modeButton.SetWindowText(kModeNames[m_mode]);
+  for (int p = 1; p <= GetPageCount(); ++p) {
+    CDiagramEntityContainer* page = m_editor.GetPage(p);
+    for (int i = 0; i < page->GetSize(); ++i)
+      if (CDiagramEntity* obj = page->GetAt(i); obj && obj->GetType() == "report_label")
+        obj->SetEditable(m_mode == 2);
+  }
+  if (m_editor.m_hWnd) m_editor.RedrawWindow();
+}
+
+BOOL CReportPreviewDialog::SetTimer(UINT id, UINT elapse) {
+  // Timers serve the script that owns the document; there is none here.
+  if (!m_owner || !m_hWnd) return FALSE;
+  return CWnd::SetTimer(id, elapse, nullptr) != 0;
+}
+
+void CReportPreviewDialog::CenterOnScreen() {
+  if (!m_hWnd) return;
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  const int cx = w * 90 / 100, cy = h * 90 / 100;
+  SetWindowPos(nullptr, (w - cx) / 2, (h - cy) / 2, cx, cy, SWP_NOZORDER);
+  ShowWindow(SW_SHOW);
+  CRect client;
+  GetClientRect(&client);
+  PostMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+}
+
+// ----------------------------------------------------------- the window
+
+BOOL CReportPreviewDialog::OnInitDialog() {
+  CResizingDialog::OnInitDialog();
+  ShowWindow(SW_HIDE);
+  if (!(m_flags & PREVIEW_CAPTION)) ModifyStyle(WS_CAPTION, 0);
+  else if (!(m_flags & PREVIEW_SYSMENU)) ModifyStyle(WS_SYSMENU, 0);
+  if (m_flags & PREVIEW_TOOLBAR) CreateToolBar();
+  m_zoomField.SubclassDlgItem(IDC_PREVIEW_ZOOM, this);
+  m_pageField.SubclassDlgItem(IDC_PREVIEW_PAGE, this);
+  m_cursorField.SubclassDlgItem(IDC_PREVIEW_CURSOR, this);
+  m_stateField.SubclassDlgItem(IDC_PREVIEW_STATE, this);
+  m_progress.SubclassDlgItem(IDC_PREVIEW_PROGRESS, this);
+  if (!(m_flags & PREVIEW_STATUS)) {
+    m_zoomField.ShowWindow(SW_HIDE);
+    m_pageField.ShowWindow(SW_HIDE);
+    m_cursorField.ShowWindow(SW_HIDE);
+    m_stateField.ShowWindow(SW_HIDE);
+  }
+  m_progress.ShowWindow(m_progressShown ? SW_SHOW : SW_HIDE);
+  if (m_editor.m_hWnd) {
+    m_editor.Clear();
+  } else {
+    m_editor.m_restraint = AfxGetApp() ? GetProfileInt("Application", "Restraint", 0) : 0;
+    m_editor.m_paperColor = static_cast<COLORREF>(GetProfileInt("Application", "ColorBg", 0xFFFFFF));
+    m_editor.m_gridColor = static_cast<COLORREF>(GetProfileInt("Application", "ColorGrid", 0xDEDEDE));
+    m_editor.m_marginColor = static_cast<COLORREF>(GetProfileInt("Application", "ColorMargin", 0xFF0000));
+    const int grid = GetProfileInt("Application", "GridSize", kScreenPixelsPerInch / 6);
+    m_editor.Create(WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, GetCanvasRect(), this, 0);
+    m_editor.m_gridSize = CSize(grid, grid);
+    m_editor.m_zoom = 1.0;
+    m_editor.m_zoomStep = 0.08;
+    m_editor.m_zoomMin = 0.05;
+    m_editor.m_zoomMax = 10.0;
+    m_editor.m_snapToGrid = 0;
+    m_editor.m_gridVisible = 0;
+    m_editor.m_marginsVisible = 0;
+    SetUnit(m_editor.m_unit);
+    m_editor.ApplyPaperSize();
+  }
+  if (m_stateText.IsEmpty()) m_stateText = "Prêt"_w;
+  RecalcLayout();
+  UpdateStatus();
+  return TRUE;
+}
+
+void CReportPreviewDialog::CreateToolBar() {
+  if (m_mainToolBar.m_hWnd) return;
+  m_mainToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP);
+  m_mainToolBar.LoadToolBar(IDR_PREVIEW_MAIN_TOOLBAR);
+  m_editToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE801);
+  m_editToolBar.LoadToolBar(IDR_PREVIEW_EDIT_TOOLBAR);
+  m_mainToolBar.SetButtonInfo(0, ID_PREVIEW_SEPARATOR, TBBS_SEPARATOR, 0);
+  m_editToolBar.SetButtonInfo(0, ID_PREVIEW_SEPARATOR, TBBS_SEPARATOR, 0);
+  for (int i = 0; i < m_mainToolBar.GetButtonCount(); ++i)
+    if (m_mainToolBar.GetItemID(i) == ID_PREVIEW_SEARCH_BOX) {
+      m_mainToolBar.SetButtonInfo(i, ID_PREVIEW_SEARCH_BOX, TBBS_SEPARATOR, 128);
+      CRect r;
+      m_mainToolBar.GetItemRect(i, &r);
+      m_searchBox.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r, &m_mainToolBar, IDC_PREVIEW_SEARCH);
+      m_searchBox.SetWindowText("Rechercher");
+    }
+  for (int i = 0; i < m_editToolBar.GetButtonCount(); ++i)
+    if (m_editToolBar.GetItemID(i) == IDC_PREVIEW_MODE) {
+      m_editToolBar.SetButtonInfo(i, IDC_PREVIEW_MODE, TBBS_SEPARATOR, 128);
+      CRect r;
+      m_editToolBar.GetItemRect(i, &r);
+      m_modeButton.Create(kModeNames[m_mode], WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, r, &m_editToolBar,
+                          IDC_PREVIEW_MODE);
+    }
+}
+
+CRect CReportPreviewDialog::GetCanvasRect() {
+  CRect rect;
+  if (!m_hWnd) return rect;
+  GetClientRect(&rect);
+  if (m_flags & PREVIEW_STATUS) rect.bottom -= 20;
+  for (CToolBar* bar : {&m_mainToolBar, &m_editToolBar})
+    if (bar->m_hWnd && bar->IsWindowVisible()) {
+      CRect r;
+      bar->GetWindowRect(&r);
+      ScreenToClient(&r);
+      rect.top = std::max(rect.top, r.bottom);
+    }
+  return rect;
+}
+
+void CReportPreviewDialog::RecalcLayout() {
+  if (!m_hWnd) return;
+  CRect client;
+  GetClientRect(&client);
+  // The toolbars one under the other at the top.
+  int y = 0;
+  for (CToolBar* bar : {&m_mainToolBar, &m_editToolBar})
+    if (bar->m_hWnd) {
+      bar->SetWindowPos(nullptr, 0, y, client.Width(), 26, SWP_NOZORDER);
+      y += 26;
+    }
+  if (m_editor.m_hWnd) {
+    CRect canvas = GetCanvasRect();
+    if (m_flags & PREVIEW_RULER) {
+      canvas.left += 24;
+      canvas.top += 24;
+    }
+    m_editor.MoveWindow(&canvas);
+    if (m_editor.m_unit == UNIT_PIXEL) m_editor.ApplyPaperSize();
+  }
+  if (m_flags & PREVIEW_STATUS) {
+    const int top = client.bottom - 20 + 2;
+    m_zoomField.MoveWindow(0, top, 64, 16);
+    m_pageField.MoveWindow(64, top, 80, 16);
+    m_cursorField.MoveWindow(144, top, 80, 16);
+    const int rest = std::max(0, client.right - 32 - 224);
+    if (m_progressShown) {
+      m_stateField.MoveWindow(224, top, rest / 2, 16);
+      m_progress.MoveWindow(224 + rest / 2, top, rest - rest / 2, 16);
+    } else {
+      m_stateField.MoveWindow(224, top, rest, 16);
+    }
+  }
+  if (m_editor.m_hWnd) {
+    m_editor.SetFocus();
+    m_editor.RedrawWindow();
+  }
+}
+
+void CReportPreviewDialog::OnSize(UINT type, int cx, int cy) {
+  CResizingDialog::OnSize(type, cx, cy);
+  RecalcLayout();
+}
+
+void CReportPreviewDialog::RefreshObject(CDiagramEntity* obj) {
+  if (obj) m_editor.RedrawObject(obj);
+  else if (m_hWnd) RedrawWindow();
+}
+
+void CReportPreviewDialog::Save() {
+  const int shown = m_editor.m_shownPage;
+  if (shown >= 1 && shown <= GetPageCount()) m_editor.GetPage(shown)->SetModified(FALSE);
+}
+
+void CReportPreviewDialog::Close() {
+  const int shown = m_editor.m_shownPage;
+  // Only a page that holds edits asks; with no script to hand them to,
+  // there is nothing to save and nothing to ask.
+  if (m_owner && shown >= 1 && shown <= GetPageCount() && m_editor.GetPage(shown)->IsModified()) {
+    const int answer = ShowMessageBox("Voulez vous enregister les modifications avant de fermer ?",
+                                      "Information Modification ?", MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION);
+    if (answer == IDYES) Save();
+  }
+  if (m_hWnd) EndDialog(2);
+  CloseDocument(this);
+}
+
+void CReportPreviewDialog::OnClose() { Close(); }
+
+void CReportPreviewDialog::OnCancel() {
+  // Escape never closes the document.
+  m_editor.CancelInput();
+}
+
+void CReportPreviewDialog::OnTimer(UINT_PTR id) { CWnd::Default(); }
+
+void CReportPreviewDialog::OnDestroy() {
+  SavePlacement();
+  CResizingDialog::OnDestroy();
+}
+
+BOOL CReportPreviewDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const int shown = m_editor.m_shownPage, count = GetPageCount();
+  switch (id) {
+    case ID_PREVIEW_SAVE: {
+      CMenu menu;
+      menu.CreatePopupMenu();
+      menu.AppendMenu(MF_STRING, ID_PREVIEW_SAVE, "Enregistrer");
+      menu.AppendMenu(MF_STRING, ID_PREVIEW_SAVE_AS, "Enregistrer Sous");
+      CPoint p;
+      GetCursorPos(&p);
+      const UINT chosen = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY, p.x, p.y, this);
+      if (chosen == ID_PREVIEW_SAVE) Save();
+      else if (chosen == ID_PREVIEW_SAVE_AS) Export();
+      return TRUE;
+    }
+    case ID_PREVIEW_SAVE_AS: Export(); return TRUE;
+    case ID_PREVIEW_PRINT: Print(true); return TRUE;
+    case ID_PREVIEW_FIRST: if (shown != 1) GotoPage(1); return TRUE;
+    case ID_PREVIEW_PREVIOUS: if (shown >= 2) GotoPage(shown - 1); return TRUE;
+    case ID_PREVIEW_NEXT: if (shown < count) GotoPage(shown + 1); return TRUE;
+    case ID_PREVIEW_LAST: if (shown != count) GotoPage(count); return TRUE;
+    case ID_PREVIEW_ZOOM_IN: m_editor.SetZoom(m_editor.GetZoom() + m_editor.m_zoomStep); UpdateStatus(); return TRUE;
+    case ID_PREVIEW_ZOOM_OUT: m_editor.SetZoom(m_editor.GetZoom() - m_editor.m_zoomStep); UpdateStatus(); return TRUE;
+    case ID_PREVIEW_FIT_PAGE: m_editor.ZoomToFitObjects(); UpdateStatus(); return TRUE;
+    case ID_PREVIEW_FIT_WIDTH: m_editor.ZoomToFitWidth(); UpdateStatus(); return TRUE;
+    case ID_PREVIEW_SEARCH_NEXT: Search(true); return TRUE;
+    case ID_PREVIEW_SEARCH_PREVIOUS: Search(false); return TRUE;
+    case ID_PREVIEW_CLOSE: Close(); return TRUE;
+    case ID_PREVIEW_SNAP: m_editor.m_snapToGrid = !m_editor.m_snapToGrid; return TRUE;
+    case ID_PREVIEW_GRID: m_editor.m_gridVisible = !m_editor.m_gridVisible; m_editor.RedrawWindow(); return TRUE;
+    case ID_PREVIEW_MARGINS:
+      m_editor.m_marginsVisible = !m_editor.m_marginsVisible;
+      m_editor.RedrawWindow();
+      return TRUE;
+    case IDC_PREVIEW_MODE: SetMode((m_mode + 1) % 3); return TRUE;
+    case IDC_PREVIEW_SEARCH:
+      if (HIWORD(wParam) == EN_CHANGE) {
+        m_searchBox.GetWindowText(m_searchText);
+        m_searchChanged = true;
+      }
+      return TRUE;
+    default: return CResizingDialog::OnCommand(wParam, lParam);
+  }
+}
+
+LRESULT CReportPreviewDialog::OnRdiHScroll(WPARAM, LPARAM) { return 0; }
+LRESULT CReportPreviewDialog::OnRdiVScroll(WPARAM, LPARAM) { return 0; }
+LRESULT CReportPreviewDialog::OnRdiZoom(WPARAM, LPARAM) {
+  UpdateStatus();
+  return 0;
+}
+LRESULT CReportPreviewDialog::OnRdiNavigation(WPARAM key, LPARAM) {
+  const int shown = m_editor.m_shownPage;
+  if (key == VK_PRIOR && shown > 1) GotoPage(shown - 1);
+  else if (key == VK_NEXT && shown < GetPageCount()) GotoPage(shown + 1);
+  return 0;
+}
+LRESULT CReportPreviewDialog::OnRdiMouse(WPARAM point, LPARAM) {
+  if (point) {
+    const CPoint p = *reinterpret_cast<const CPoint*>(point);
+    m_cursorText.Format("%d/%d", p.x, p.y);
+  } else {
+    m_cursorText.Empty();
+  }
+  if (m_cursorField.m_hWnd) m_cursorField.SetWindowText(m_cursorText);
+  return 0;
+}
+LRESULT CReportPreviewDialog::OnRdiUnit(WPARAM unit, LPARAM) {
+  SetUnit(static_cast<int>(unit));
+  return 0;
+}
+LRESULT CReportPreviewDialog::OnRdiMoved(WPARAM, LPARAM) {
+  m_editor.RedrawWindow();
+  return 0;
+}
+LRESULT CReportPreviewDialog::OnRdiCloseReport(WPARAM, LPARAM) { return 0; }
+
+// -------------------------------------------------------------- search
+
+void CReportPreviewDialog::Search(bool forward) {
+  if (m_searchBox.m_hWnd) {
+    CString typed;
+    m_searchBox.GetWindowText(typed);
+    if (typed != m_searchText) {
+      m_searchText = typed;
+      m_searchChanged = true;
+    }
+  }
+  if (m_searchText.IsEmpty()) return;
+  auto fold = [this](CString s) {
+    if (!m_matchCase) s.MakeLower();
+    return s;
+  };
+  if (m_searchChanged) {
+    m_searchChanged = false;
+    m_results.clear();
+    const CString wanted = fold(m_searchText);
+    for (int p = 1; p <= GetPageCount(); ++p) {
+      CDiagramEntityContainer* page = m_editor.GetPage(p);
+      for (int i = 0; i < page->GetSize(); ++i) {
+        CDiagramEntity* obj = page->GetAt(i);
+        if (!obj || obj->GetType() != "report_label") continue;
+        const CString text = fold(obj->GetText());
+        if (m_wholeText ? text == wanted : text.Find(wanted) >= 0) m_results.emplace_back(p, i);
+      }
+    }
+    if (m_results.empty()) {
+      SetStateText("Aucune occurence trouvée ..."_w);
+      ShowMessageBox("Aucun résultat trouvé ..."_w, "Information Recherche", MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    m_currentResult = forward ? 0 : static_cast<int>(m_results.size()) - 1;
+  } else if (forward) {
+    if (m_currentResult + 1 >= static_cast<int>(m_results.size())) {
+      m_currentResult = static_cast<int>(m_results.size()) - 1;
+      ShowMessageBox("Plus aucun résultat dans ce sens ..."_w, "Information Recherche", MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    ++m_currentResult;
+  } else {
+    if (m_currentResult - 1 < 0) {
+      m_currentResult = 0;
+      ShowMessageBox("Plus aucun résultat dans ce sens ..."_w, "Information Recherche", MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    --m_currentResult;
+  }
+  const auto [page, index] = m_results[m_currentResult];
+  m_editor.UnselectAll();
+  GotoPage(page);
+  if (CDiagramEntity* obj = m_editor.GetPage(page)->GetAt(index)) {
+    m_editor.GetPage(page)->Select(obj, TRUE);
+    if (m_editor.m_hWnd) m_editor.EnsureVisible(obj);
+  }
+  CString status;
+  if (m_results.size() == 1) status = "1 occurence trouvée"_w;
+  else status.Format("%-d/%-d occurences trouvées"_w, m_currentResult + 1, static_cast<int>(m_results.size()));
+  SetStateText(status);
+}
+
+// -------------------------------------------------------- the open list
+
+CArrayReportPreviewDialog& OpenPreviews() {
+  static CArrayReportPreviewDialog own;
+  CWinApp* app = AfxGetApp();
+  CArrayReportPreviewDialog* list = app ? app->GetPreviewDialogs() : nullptr;
+  return list ? *list : own;
+}
+
+void CloseDocument(CReportPreviewDialog* doc) {
+  if (doc && !OpenPreviews().RemoveDialog(doc)) delete doc;
+}
+
+// ------------------------------------------------------- entry points
+
+CReportPreviewDialog* DocOpen(HWND parent, const char* title) {
+  CWnd* parentWnd = parent ? CWnd::FromHandle(parent) : nullptr;
+  auto* doc = new CReportPreviewDialog(parentWnd, PREVIEW_ALL);
+  if (!doc->Create(IDD_REPORT_PREVIEW, parentWnd)) {
+    delete doc;
+    return nullptr;
+  }
+  doc->SetWindowText(title ? title : "");
+  doc->ShowWindow(SW_SHOW);
+  doc->CenterOnScreen();
+  OpenPreviews().Add(doc);
+  return doc;
+}
+
+CReportPreviewDialog* DocOpenWindowless(const char* title) {
+  auto* doc = new CReportPreviewDialog(nullptr, PREVIEW_ALL);
+  doc->GetEditor().ApplyPaperSize();
+  OpenPreviews().Add(doc);
+  return doc;
+}
+
+void DocPrint(CReportPreviewDialog* doc, int showDialog) {
+  if (doc) doc->Print(showDialog != 0);
+}
+
+int DocWritePdfAndClose(CReportPreviewDialog* doc, const char* path) {
+  if (!doc) return 0;
+  const bool written = doc->ExportPdf(path ? path : "", false);
+  if (doc->HasWindow()) doc->EndDialog(2);
+  CloseDocument(doc);
+  return written ? 1 : 0;
+}
+
+void DocSetPageOrientation(CReportPreviewDialog* doc, int orientation) {
+  if (doc) doc->SetPageOrientation(orientation);
+}
+
+int DocWrite(CReportPreviewDialog* doc, int left, int top, int right, int bottom, const char* text) {
+  return doc ? doc->WriteLabel(left, top, right, bottom, text ? text : "") : 0;
+}
+
+int DocWriteBox(CReportPreviewDialog* doc, int left, int top, int right, int bottom, const char* text) {
+  return doc ? doc->WriteBoxLabel(left, top, right, bottom, text ? text : "") : 0;
+}
+
+int DocRender(CReportPreviewDialog* doc, const char* text) { return doc ? doc->RenderText(text ? text : "") : 0; }
+
+int DocPicture(CReportPreviewDialog* doc, int left, int top, int right, int bottom, const char* file) {
+  return doc ? doc->Picture(left, top, right, bottom, file ? file : "") : 0;
+}
+
+CString DocGetSection(CReportPreviewDialog* doc) { return doc ? doc->GetSection() : CString(); }
+
+CString DocGetObjectText(CReportPreviewDialog* doc, int number) {
+  if (!doc || number < 0 || number >= doc->GetEditor().m_master.GetSize()) return CString();
+  return doc->GetEditor().GetObjectText(number);
+}
