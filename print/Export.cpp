@@ -200,13 +200,16 @@ bool CReportPreviewDialog::ExportXls(const CString& path, bool interactive) {
 // ---------------------------------------------------------------- printing
 
 void CReportPreviewDialog::Print(bool showDialog) {
+  // A document without a window prints in batch: no dialog, no box.
+  const bool interactive = HasWindow();
+  m_lastError.Empty();
   PrinterInfo printer;
   if (!GetDefaultPrinter(printer)) {
-    Failure("Aucune Imprimante par défaut n'est définie !"_w, "Erreur", true);
+    Failure("Aucune Imprimante par défaut n'est définie !"_w, "Erreur", interactive);
     return;
   }
   int first = 1, last = GetPageCount();
-  if (showDialog) {
+  if (showDialog && interactive) {
     CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE | PD_NOSELECTION, this);
     dialog.m_pd.nMinPage = 1;
     dialog.m_pd.nMaxPage = static_cast<WORD>(std::max(1, GetPageCount()));
@@ -218,7 +221,7 @@ void CReportPreviewDialog::Print(bool showDialog) {
       last = dialog.GetToPage();
     }
   }
-  PrintPages(printer, first, last, true);
+  PrintPages(printer, first, last, interactive);
 }
 
 bool CReportPreviewDialog::PrintPages(const PrinterInfo& printer, int first, int last, bool interactive) {

@@ -567,6 +567,9 @@ void CReportPreviewDialog::CreateToolBar() {
       m_mainToolBar.GetItemRect(i, &r);
       m_searchBox.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r, &m_mainToolBar, IDC_PREVIEW_SEARCH);
       m_searchBox.SetWindowText("Rechercher");
+      // The box shows what to do; nothing is searched until the user types.
+      m_searchText.Empty();
+      m_searchChanged = true;
     }
   for (int i = 0; i < m_editToolBar.GetButtonCount(); ++i)
     if (m_editToolBar.GetItemID(i) == IDC_PREVIEW_MODE) {
@@ -754,15 +757,13 @@ LRESULT CReportPreviewDialog::OnRdiCloseReport(WPARAM, LPARAM) { return 0; }
 
 // -------------------------------------------------------------- search
 
+void CReportPreviewDialog::SetSearchText(const CString& text) {
+  if (m_searchBox.m_hWnd) m_searchBox.SetWindowText(text);
+  m_searchText = text;
+  m_searchChanged = true;
+}
+
 void CReportPreviewDialog::Search(bool forward) {
-  if (m_searchBox.m_hWnd) {
-    CString typed;
-    m_searchBox.GetWindowText(typed);
-    if (typed != m_searchText) {
-      m_searchText = typed;
-      m_searchChanged = true;
-    }
-  }
   if (m_searchText.IsEmpty()) return;
   auto fold = [this](CString s) {
     if (!m_matchCase) s.MakeLower();

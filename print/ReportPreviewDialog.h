@@ -141,7 +141,7 @@ class CReportPreviewDialog : public CResizingDialog {
   CString GetStateText() const { return m_stateText; }
   void SetStateText(const CString& text);
 
-  // ---- the window (10.103)
+  // ---- the window
   BOOL SetTimer(UINT id, UINT elapse);
   void CenterOnScreen();
   void SetUnit(int unit);
@@ -165,7 +165,7 @@ class CReportPreviewDialog : public CResizingDialog {
   BOOL OnInitDialog() override;
   void OnCancel() override;
 
-  // ---- output (10.105). Each answers whether the file was written whole;
+  // ---- output. Each answers whether the file was written whole;
   // the reason of a failure is in GetLastError(). Interactive exports show
   // their failures and open the file written; batch ones never do.
   bool ExportPdf(const CString& path, bool interactive = false);
@@ -179,7 +179,8 @@ class CReportPreviewDialog : public CResizingDialog {
   // The page as a PNG picture at the screen's resolution.
   bool SavePagePng(int n, const CString& path, double zoom = 1.0);
 
-  // Search (10.103).
+  // Search of the labels' texts, from the search box.
+  void SetSearchText(const CString& text);
   void Search(bool forward);
   CString m_searchText;
   bool m_searchChanged = true;

@@ -13,15 +13,18 @@ asan=${NIVALO_ASAN_BUILD:-$build-asan}
 NIVALO_ASAN_BUILD=$asan bash "$root/scripts/build-asan.sh"
 
 # Each run has servers of its own, so that the two go side by side: a
-# MariaDB server (and the ODBC data source on it) for the engine tests, and
+# MariaDB server (and the ODBC data source on it) for the engine tests,
 # the loopback stand-ins of the web peers (HTTP host, exchange server, FTP
-# over TLS) for the exchange tests, and an X server (Xvfb, on a display
-# number it picks) for the desktop tests.
+# over TLS) for the exchange tests, an X server (Xvfb, on a display number
+# it picks) for the desktop tests, and a CUPS scheduler with a queue that
+# writes to a file for the printing tests.
 standins=()
 stop_servers() {
   for pid in "${standins[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
   bash "$root/scripts/mariadb.sh" stop "$build/mariadb"
   bash "$root/scripts/mariadb.sh" stop "$asan/mariadb"
+  bash "$root/scripts/cups.sh" stop "$build/cups"
+  bash "$root/scripts/cups.sh" stop "$asan/cups"
 }
 trap stop_servers EXIT
 trap 'exit 130' INT TERM
@@ -29,6 +32,7 @@ start_servers() {
   rm -rf "$1/test-tmp" "$1/standins"
   mkdir -p "$1/test-tmp" "$1/standins"
   bash "$root/scripts/mariadb.sh" start "$1/mariadb"
+  bash "$root/scripts/cups.sh" start "$1/cups"
   /usr/bin/python3 "$root/scripts/standins.py" "$1/standins" >"$1/standins/log" 2>&1 &
   standins+=($!)
   for _ in $(seq 100); do [ -e "$1/standins/env.sh" ] && break; sleep 0.1; done
@@ -54,6 +58,7 @@ echo "test: the suite in $build and, beside it, under the sanitizers with the fu
 (
   source "$build/mariadb/env.sh"
   source "$build/standins/env.sh"
+  source "$build/cups/env.sh"
   cd "$build"
   ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"
 ) >"$build/test.log" 2>&1 &
@@ -61,6 +66,7 @@ suite=$!
 (
   source "$asan/mariadb/env.sh"
   source "$asan/standins/env.sh"
+  source "$asan/cups/env.sh"
   cd "$asan"
   # Any finding ends the program with a report; leaks are checked at exit.
   export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1

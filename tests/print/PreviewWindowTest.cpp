@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/Shell.h"
+#include "platform/WinApp.h"
+#include "platform/cp1252.h"
+#include "platform/window/CommonDialogs.h"
+#include "platform/window/PaintDC.h"
+#include "platform/window/ScriptedInput.h"
+#include "platform/window/Window.h"
+#include "preview/RdiMessages.h"
+#include "print/ReportPreviewDialog.h"
+#include "tests/print/PrintSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PreviewWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWindowLayer();
+    Shell::SetOpener({"/bin/sh", "-c", "printf '%s\\n' \"$0\" >> '" + dir.file("opened") + "'"});
+    doc = DocOpen(nullptr, "Résultats"_w);
+    ASSERT_TRUE(doc);
+    for (int page = 1; page <= 3; ++page) {
+      if (page > 1) doc->PageBreak();
+      CString text;
+      text.Format("[N B S 14]Page %d du classement", page);
+      DocWrite(doc, 150, 150, 1900, 250, text);
+      for (int row = 0; row < 12; ++row) {
+        text.Format("Coureur %d", (page - 1) * 12 + row + 1);
+        DocWrite(doc, 150, 300 + row * 60, 1200, -60, text);
+      }
+    }
+    DocWrite(doc, 150, 1200, 1200, -60, "AB");
+    DocWrite(doc, 150, 1300, 1200, -60, "cab");
+    doc->CloseProgressBar("Prêt"_w);
+  }
+  void TearDown() override {
+    Shell::WaitForOpeners();
+    Shell::SetOpener({});
+    OpenPreviews().RemoveAll();
+    ResetWindowLayer();
+  }
+  void Command(UINT id) { doc->SendMessage(WM_COMMAND, id, 0); }
+  TestUser user;
+  TempDir dir;
+  CReportPreviewDialog* doc = nullptr;
+};
+
+TEST_F(PreviewWindow, OpensAsAWindowKeptInTheOpenList) {
+  EXPECT_TRUE(doc->HasWindow());
+  EXPECT_TRUE(doc->IsWindowVisible());
+  EXPECT_TRUE(OpenPreviews().Contains(doc));
+  CString title;
+  doc->GetWindowText(title);
+  EXPECT_EQ(title, "Résultats"_w);
+  EXPECT_EQ(doc->GetPageIndicator(), "1/3");
+  CRect window;
+  doc->GetWindowRect(&window);
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  EXPECT_EQ(window.Width(), w * 90 / 100);
+  EXPECT_EQ(window.Height(), h * 90 / 100);
+  EXPECT_EQ(window.left, (w - w * 90 / 100) / 2);
+}
+
+TEST_F(PreviewWindow, TheToolbarPagesThroughTheDocument) {
+  struct Step {
+    UINT command;
+    int page;
+  } steps[] = {{ID_PREVIEW_NEXT, 2}, {ID_PREVIEW_NEXT, 3}, {ID_PREVIEW_NEXT, 3}, {ID_PREVIEW_FIRST, 1},
+               {ID_PREVIEW_PREVIOUS, 1}, {ID_PREVIEW_LAST, 3}, {ID_PREVIEW_PREVIOUS, 2}};
+  for (const Step& s : steps) {
+    Command(s.command);
+    EXPECT_EQ(doc->GetShownPage(), s.page) << s.command;
+  }
+  EXPECT_EQ(doc->GetPageIndicator(), "2/3");
+  doc->SendMessage(RDI_NAVIGATION, VK_PRIOR, 0);
+  EXPECT_EQ(doc->GetShownPage(), 1);
+  doc->SendMessage(RDI_NAVIGATION, VK_PRIOR, 0);
+  EXPECT_EQ(doc->GetShownPage(), 1) << "page up on page 1 does nothing";
+  doc->SendMessage(RDI_NAVIGATION, VK_NEXT, 0);
+  EXPECT_EQ(doc->GetShownPage(), 2);
+}
+
+TEST_F(PreviewWindow, ZoomSteps) {
+  const double start = doc->GetEditor().GetZoom();
+  Command(ID_PREVIEW_ZOOM_IN);
+  EXPECT_NEAR(doc->GetEditor().GetZoom(), start + 0.08, 1e-9);
+  Command(ID_PREVIEW_ZOOM_OUT);
+  Command(ID_PREVIEW_ZOOM_OUT);
+  EXPECT_NEAR(doc->GetEditor().GetZoom(), start - 0.08, 1e-9);
+  Command(ID_PREVIEW_FIT_WIDTH);
+  CRect client;
+  doc->GetEditor().GetClientRect(&client);
+  EXPECT_NEAR(doc->GetEditor().GetZoom(),
+              static_cast<double>(client.Width()) / doc->GetEditor().GetVirtualSize().cx * 0.99, 0.01);
+}
+
+TEST_F(PreviewWindow, SaveAsWritesTheChosenKindOfFile) {
+  struct Case {
+    const char* typed;
+    const char* written;
+    bool pdf;
+  } cases[] = {{"sans-extension", "sans-extension.pdf", true}, {"page.HTML", "page.HTML", false}};
+  for (const Case& c : cases) {
+    const std::string typed = dir.file(c.typed);
+    user.ExpectMenu(ID_PREVIEW_SAVE_AS);
+    user.ExpectDialog("Enregistrer Sous", [&](HWND w) {
+      DialogDriver d(w);
+      d.TypeInto(IDC_FILE_NAME, typed.c_str());
+      d.Press(VK_RETURN);
+    });
+    Command(ID_PREVIEW_SAVE);
+    const std::string written = dir.file(c.written);
+    ASSERT_TRUE(std::filesystem::exists(written)) << c.typed;
+    if (c.pdf) EXPECT_EQ(PdfPageCount(written), 3);
+    else EXPECT_NE(ReadFile(written).find("<html xmlns"), std::string::npos);
+  }
+  Shell::WaitForOpeners();
+  EXPECT_EQ(ReadFile(dir.file("opened")), dir.file("sans-extension.pdf") + "\n") << "the PDF is opened for the user";
+}
+
+TEST_F(PreviewWindow, SearchFindsTextsInEveryCase) {
+  struct Case {
+    const char* searched;
+    bool matchCase, whole;
+    int found;
+  } cases[] = {{"ab", false, false, 2}, {"ab", false, true, 1}, {"AB", true, true, 1}, {"ab", true, false, 1}};
+  for (const Case& c : cases) {
+    doc->SetSearchText(c.searched);
+    doc->m_matchCase = c.matchCase;
+    doc->m_wholeText = c.whole;
+    doc->Search(true);
+    CString expected;
+    if (c.found == 1) expected = "1 occurence trouvée"_w;
+    else expected.Format("1/%d occurences trouvées"_w, c.found);
+    EXPECT_EQ(doc->GetStateText(), expected) << c.searched;
+    EXPECT_EQ(doc->GetShownPage(), 3);
+  }
+  doc->SetSearchText("Coureur 1");
+  doc->m_matchCase = doc->m_wholeText = false;
+  doc->Search(true);  // Coureur 1, 10, 11, 12 on page 1, 13 to 19 on page 2
+  doc->Search(true);
+  EXPECT_EQ(doc->GetStateText(), "2/11 occurences trouvées"_w);
+  doc->Search(false);
+  EXPECT_EQ(doc->GetShownPage(), 1);
+  user.Expect(IDOK, "Plus aucun résultat dans ce sens ..."_w);
+  doc->Search(false);
+  doc->SetSearchText("introuvable");
+  user.Expect(IDOK, "Aucun résultat trouvé ..."_w);
+  doc->Search(true);
+  EXPECT_EQ(doc->GetStateText(), "Aucune occurence trouvée ..."_w);
+}
+
+TEST_F(PreviewWindow, EscapeNeverClosesAndFermerAsksOnlyWhenThereIsSomethingToSave) {
+  doc->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  doc->OnCancel();
+  ASSERT_TRUE(OpenPreviews().Contains(doc));
+  // No script owns the document: a changed page has nowhere to be saved,
+  // so closing asks nothing.
+  doc->GetEditor().GetPage(1)->SetModified(TRUE);
+  Command(ID_PREVIEW_CLOSE);
+  EXPECT_EQ(OpenPreviews().GetSize(), 0) << "closed and deleted";
+  doc = nullptr;
+}
+
+TEST_F(PreviewWindow, ModesMakeLabelsEditable) {
+  Command(IDC_PREVIEW_MODE);
+  EXPECT_EQ(doc->GetMode(), 1);
+  EXPECT_EQ(doc->GetEditor().m_designMode, 1);
+  Command(IDC_PREVIEW_MODE);
+  EXPECT_EQ(doc->GetMode(), 2);
+  EXPECT_TRUE(doc->GetEditor().GetPage(2)->GetAt(0)->IsEditable());
+  Command(IDC_PREVIEW_MODE);
+  EXPECT_EQ(doc->GetMode(), 0);
+  EXPECT_FALSE(doc->GetEditor().GetPage(2)->GetAt(0)->IsEditable());
+}
+
+// Pictures of the window on each page of a three-page document, for a
+// person to look at.
+TEST_F(PreviewWindow, PicturesOfAThreePagePreview) {
+  for (int page = 1; page <= 3; ++page) {
+    doc->GotoPage(page);
+    const std::string png = KeptOutput("preview-window-page-" + std::to_string(page) + ".png");
+    ASSERT_TRUE(SaveWindowPng(doc->m_hWnd, png.c_str())) << png;
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  }
+}
+
+// The application keeps the open documents and releases them at unload.
+TEST(PreviewList, TheApplicationsListIsReleasedWithIt) {
+  ResetWindowLayer();
+  class App : public CWinApp {
+   public:
+    CArrayReportPreviewDialog* GetPreviewDialogs() override { return &list; }
+    CArrayReportPreviewDialog list;
+  };
+  {
+    App app;
+    CReportPreviewDialog* first = DocOpenWindowless("one");
+    DocOpenWindowless("two");
+    EXPECT_EQ(app.list.GetSize(), 2);
+    EXPECT_EQ(app.list.GetAt(0), first);
+    EXPECT_EQ(OpenPreviews().GetSize(), 2);
+  }
+  // The documents went with the application; the process's own list is empty.
+  EXPECT_EQ(OpenPreviews().GetSize(), 0);
+  ResetWindowLayer();
+}
+
+}  // namespace

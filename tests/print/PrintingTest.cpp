@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cups/cups.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "platform/cp1252.h"
+#include "platform/draw/DC.h"
+#include "platform/window/Window.h"
+#include "print/Printing.h"
+#include "print/ReportPreviewDialog.h"
+#include "tests/print/PrintSupport.h"
+#include "tests/support/TestSupport.h"
+
+// Printing goes to the private scheduler that scripts/cups.sh runs: its
+// default queue writes each job to $NIVALO_CUPS_OUTPUT/job-<id>.pdf.
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+#define NIVALO_REQUIRE_CUPS()                                                                        \
+  do {                                                                                               \
+    if (Env("CUPS_SERVER").empty() || Env("NIVALO_CUPS_OUTPUT").empty()) {                           \
+      const char* why = "no CUPS scheduler for this test: run `bash scripts/cups.sh start` and "     \
+                        "`source build/cups/env.sh` first (scripts/test.sh does both)";              \
+      if (Env("NIVALO_SERVERS_REQUIRED") == "1") FAIL() << why;                                      \
+      GTEST_SKIP() << why;                                                                           \
+    }                                                                                                \
+  } while (0)
+
+// The file the queue wrote for a job, once it is there.
+std::string WaitForJob(int job) {
+  const std::string path = Env("NIVALO_CUPS_OUTPUT") + "/job-" + std::to_string(job) + ".pdf";
+  for (int i = 0; i < 200 && !std::filesystem::exists(path); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return path;
+}
+
+// The newest job of the default queue (the one just sent).
+int LastJob() {
+  cups_job_t* jobs = nullptr;
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  int last = 0;
+  for (int i = 0; i < n; ++i) last = std::max(last, jobs[i].id);
+  cupsFreeJobs(n, jobs);
+  return last;
+}
+
+class Printing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWindowLayer();
+    doc = DocOpenWindowless("print");
+    for (int page = 1; page <= 3; ++page) {
+      if (page > 1) doc->PageBreak();
+      CString text;
+      text.Format("page %d", page);
+      DocWrite(doc, 150, 150, 1500, 250, text);
+    }
+  }
+  void TearDown() override {
+    CloseDocument(doc);
+    ResetWindowLayer();
+  }
+  TestUser user;
+  CReportPreviewDialog* doc = nullptr;
+};
+
+TEST_F(Printing, TheDefaultQueueGetsThePagesOfTheRange) {
+  NIVALO_REQUIRE_CUPS();
+  PrinterInfo printer;
+  ASSERT_TRUE(GetDefaultPrinter(printer));
+  EXPECT_EQ(printer.name, Env("NIVALO_CUPS_QUEUE").c_str());
+  struct Case {
+    const char* name;
+    int first, last, orientation;
+    int pages;
+    const char* text;
+    const char* size;
+  } cases[] = {
+      {"pages 2 to 5 of three", 2, 5, 1, 2, "page 2", "595.276 x 841.89"},
+      {"the whole document in landscape", 1, 3, 2, 3, "page 1", "841.89 x 595.276"},
+      {"from page 0 is from page 1", 0, 1, 1, 1, "page 1", "595.276 x 841.89"},
+  };
+  for (const Case& c : cases) {
+    doc->SetPageOrientation(c.orientation);
+    const int before = LastJob();
+    ASSERT_TRUE(doc->PrintPages(printer, c.first, c.last, false)) << c.name << ": " << doc->GetLastError();
+    const int job = LastJob();
+    ASSERT_GT(job, before) << c.name;
+    const std::string printed = WaitForJob(job);
+    EXPECT_EQ(PdfPageCount(printed), c.pages) << c.name;
+    EXPECT_EQ(PdfPageSize(printed), c.size) << c.name;
+    EXPECT_NE(PdfText(printed, "-raw -f 1 -l 1").find(c.text), std::string::npos) << c.name;
+  }
+  EXPECT_EQ(doc->GetShownPage(), 1) << "the preview shows the page it showed before";
+  EXPECT_EQ(doc->GetEditor().CDiagramEditor::GetPage(), doc->GetEditor().GetPage(1));
+}
+
+TEST_F(Printing, DocPrintWithoutTheDialogPrintsEveryPage) {
+  NIVALO_REQUIRE_CUPS();
+  const int before = LastJob();
+  DocPrint(doc, 0);
+  const int job = LastJob();
+  ASSERT_GT(job, before);
+  EXPECT_EQ(PdfPageCount(WaitForJob(job)), 3);
+}
+
+TEST_F(Printing, WithoutADefaultPrinterTheUserIsTold) {
+  const std::string saved = Env("CUPS_SERVER");
+  // A scheduler that is not there: no printer at all.
+  setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+  cupsSetServer(nullptr);
+  // In batch the caller is told; in a window, the user.
+  DocPrint(doc, 1);
+  EXPECT_EQ(doc->GetLastError(), "Aucune Imprimante par défaut n'est définie !"_w);
+  CReportPreviewDialog* shown = DocOpen(nullptr, "fenêtre"_w);
+  ASSERT_TRUE(shown);
+  user.Expect(IDOK, "Aucune Imprimante par défaut n'est définie !"_w);
+  DocPrint(shown, 1);
+  EXPECT_EQ(user.Shown().back().caption, "Erreur");
+  CloseDocument(shown);
+  if (saved.empty()) unsetenv("CUPS_SERVER");
+  else setenv("CUPS_SERVER", saved.c_str(), 1);
+  cupsSetServer(nullptr);
+}
+
+// Pages are drawn at the printer's resolution: at 600 dpi an A4 page of
+// 794 × 1123 screen pixels fills 4963 × 7019 printer pixels.
+TEST_F(Printing, APageIsDrawnAtThePrintersResolution) {
+  DrawRecorder rec;
+  CDC dc;
+  dc.SetRecorder(&rec);
+  doc->DrawPage(1, &dc, 600.0 / 96);
+  ASSERT_FALSE(rec.Calls().empty());
+  EXPECT_EQ(rec.Calls()[0].ToString(), "FillSolidRect(0,0,4963,7019,16777215)");
+}
+
+}  // namespace
