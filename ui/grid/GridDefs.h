@@ -7,6 +7,7 @@
 #include "platform/CString.h"
 #include "platform/draw/Gdi.h"
 #include "platform/window/CommandIds.h"
+#include "platform/window/ImageList.h"
 
 class CCellID {
  public:
@@ -36,8 +37,8 @@ class CCellRange {
   int m_nMinRow, m_nMinCol, m_nMaxRow, m_nMaxCol;
 };
 
-// No colour of the cell's own: the default cell's colour is used.
-inline constexpr COLORREF CLR_DEFAULT = 0xFF000000;
+// CLR_DEFAULT (no colour of the cell's own: the default cell's colour is
+// used) is the window layer's.
 
 struct GV_ITEM {
   int row = -1;
