@@ -694,6 +694,34 @@ BOOL CReportPreviewDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case ID_PREVIEW_SAVE_AS: Export(); return TRUE;
+    case ID_PREVIEW_OPTIONS: {
+      CMenu mode, search, menu;
+      mode.CreatePopupMenu();
+      mode.AppendMenu(MF_STRING | (m_editor.m_designMode ? 0 : MF_CHECKED), ID_PREVIEW_MODE_VIEW, kModeNames[0]);
+      mode.AppendMenu(MF_STRING | (m_editor.m_designMode ? MF_CHECKED : 0), ID_PREVIEW_MODE_IMAGE, kModeNames[1]);
+      mode.AppendMenu(MF_STRING | (m_editor.m_autoFitFonts ? MF_CHECKED : 0), ID_PREVIEW_FIT_FONTS,
+                      "Ajustement Automatique Taille Fonte");
+      search.CreatePopupMenu();
+      search.AppendMenu(MF_STRING | (m_matchCase ? MF_CHECKED : 0), ID_PREVIEW_MATCH_CASE, "Respect de la case");
+      search.AppendMenu(MF_STRING | (m_wholeText ? MF_CHECKED : 0), ID_PREVIEW_WHOLE_TEXT, "Mot entier uniquement");
+      menu.CreatePopupMenu();
+      menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(mode.Detach()), "Mode");
+      menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(search.Detach()), "Recherche");
+      CPoint p;
+      GetCursorPos(&p);
+      switch (menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY, p.x, p.y, this)) {
+        case ID_PREVIEW_MODE_VIEW: SetMode(0); break;
+        case ID_PREVIEW_MODE_IMAGE: SetMode(1); break;
+        case ID_PREVIEW_FIT_FONTS:
+          m_editor.m_autoFitFonts = m_editor.m_autoFitFonts ? 0 : 1;
+          m_editor.ApplyLabelFlagToAll();
+          break;
+        case ID_PREVIEW_MATCH_CASE: m_matchCase = !m_matchCase; m_searchChanged = true; break;
+        case ID_PREVIEW_WHOLE_TEXT: m_wholeText = !m_wholeText; m_searchChanged = true; break;
+        default: break;
+      }
+      return TRUE;
+    }
     case ID_PREVIEW_PRINT: Print(true); return TRUE;
     case ID_PREVIEW_FIRST: if (shown != 1) GotoPage(1); return TRUE;
     case ID_PREVIEW_PREVIOUS: if (shown >= 2) GotoPage(shown - 1); return TRUE;

@@ -73,8 +73,13 @@ enum : UINT {
   ID_PREVIEW_SNAP = 50001,
   ID_PREVIEW_GRID = 50002,
   ID_PREVIEW_MARGINS = 50003,
-  // The "Enregistrer" popup's second entry.
+  // The "Enregistrer" popup's second entry, and the options menu's entries.
   ID_PREVIEW_SAVE_AS = 50060,
+  ID_PREVIEW_MODE_VIEW = 50061,
+  ID_PREVIEW_MODE_IMAGE = 50062,
+  ID_PREVIEW_FIT_FONTS = 50063,
+  ID_PREVIEW_MATCH_CASE = 50064,
+  ID_PREVIEW_WHOLE_TEXT = 50065,
 };
 
 class CReportPreviewDialog : public CResizingDialog {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Paths.h"
 #include "platform/cp1252.h"
 #include "platform/draw/DC.h"
 #include "platform/window/Window.h"
@@ -128,6 +129,7 @@ TEST_F(Export, APdfShowsEveryPageAsTheReaderSeesIt) {
     EXPECT_NE(line.find(" yes "), std::string::npos) << line;
   }
   EXPECT_GE(listed, 2) << fonts;
+  EXPECT_FALSE(std::filesystem::exists(Paths::ProgramFolder() + "tmpImg.png")) << "pictures go in memory";
 
   // Placement: the page number of page 1 sits near the foot, centred.
   const std::string bbox = Capture("pdftotext -f 1 -l 1 -bbox " + Quoted(pdf) + " - 2>/dev/null");

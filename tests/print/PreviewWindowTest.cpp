@@ -11,6 +11,7 @@
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/Window.h"
 #include "preview/RdiMessages.h"
+#include "preview/ReportEntityLabel.h"
 #include "print/ReportPreviewDialog.h"
 #include "tests/print/PrintSupport.h"
 #include "tests/support/TestSupport.h"
@@ -184,6 +185,19 @@ TEST_F(PreviewWindow, ModesMakeLabelsEditable) {
   Command(IDC_PREVIEW_MODE);
   EXPECT_EQ(doc->GetMode(), 0);
   EXPECT_FALSE(doc->GetEditor().GetPage(2)->GetAt(0)->IsEditable());
+}
+
+TEST_F(PreviewWindow, TheOptionsMenuSetsModeFittingAndSearch) {
+  user.ExpectMenu(ID_PREVIEW_MATCH_CASE);
+  Command(ID_PREVIEW_OPTIONS);
+  EXPECT_TRUE(doc->m_matchCase);
+  user.ExpectMenu(ID_PREVIEW_FIT_FONTS);
+  Command(ID_PREVIEW_OPTIONS);
+  EXPECT_EQ(static_cast<CReportEntityLabel*>(doc->GetEditor().GetPage(3)->GetAt(0))->m_fitText, 1)
+      << "every label of every page";
+  user.ExpectMenu(ID_PREVIEW_MODE_IMAGE);
+  Command(ID_PREVIEW_OPTIONS);
+  EXPECT_EQ(doc->GetMode(), 1);
 }
 
 // Pictures of the window on each page of a three-page document, for a
