@@ -520,17 +520,18 @@ TEST_F(GridPrinter, OneSizeForAllWhenColumnsDoNotKeepTheirOwn) {
 }
 
 TEST_F(GridPrinter, EveryPageIsNumberedOnceTheDocumentIsComplete) {
-  std::vector<std::vector<const char*>> cells{{"Clt", "Nom"}, {"1", "Coureur"}};
-  Fill(260, cells);
+  std::vector<std::vector<const char*>> cells{{"Clt", "Nom"},
+                                              {"1 - texte de quarante caracteres, ou pres",
+                                               "Coureur - texte de quarante caracteres.."}};
+  Fill(200, cells);
   CLytReportGridCtrl printer(&grid);
   CLytReportEnv env;
   env.m_pdfFile = dir.file("pages.pdf").c_str();
   ASSERT_TRUE(printer.Run(&env));
-  const int pages = PdfPageCount(dir.file("pages.pdf"));
-  ASSERT_GE(pages, 2);
+  // 40 letters to a column fit 13 points, rows 64 high: 199 rows on five pages.
+  ASSERT_EQ(PdfPageCount(dir.file("pages.pdf")), 5) << printer.GetLineHeight();
   const std::string page2 = PdfText(dir.file("pages.pdf"), "-raw -f 2 -l 2");
-  const std::string expected = "Page n°2/" + std::to_string(pages);
-  EXPECT_NE(page2.find(expected), std::string::npos) << page2;
+  EXPECT_NE(page2.find("Page n°2/5"), std::string::npos) << page2;
   // Centred between the page's left edge and the right margin.
   const std::string bbox = Capture("pdftotext -f 2 -l 2 -bbox " + Quoted(dir.file("pages.pdf")) + " - 2>/dev/null");
   const size_t at = bbox.find(">Page<");
