@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/draw/DC.h"
 #include "platform/window/Menu.h"
+#include "platform/window/UserDraw.h"
 #include "platform/window/PaintDC.h"
 #include "platform/window/Window.h"
 #include "preview/RdiMessages.h"
@@ -558,6 +559,26 @@ void CReportPreviewDialog::CreateToolBar() {
   m_mainToolBar.LoadToolBar(IDR_PREVIEW_MAIN_TOOLBAR);
   m_editToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE801);
   m_editToolBar.LoadToolBar(IDR_PREVIEW_EDIT_TOOLBAR);
+  // The buttons' pictures, among the icons 6569 to 6588.
+  static const std::pair<UINT, int> kPictured[] = {
+      {ID_PREVIEW_SAVE, 0},         {ID_PREVIEW_PRINT, 1},         {ID_PREVIEW_FIRST, 2},
+      {ID_PREVIEW_PREVIOUS, 3},     {ID_PREVIEW_NEXT, 4},          {ID_PREVIEW_LAST, 5},
+      {ID_PREVIEW_ZOOM_IN, 6},      {ID_PREVIEW_ZOOM_OUT, 7},      {ID_PREVIEW_FIT_PAGE, 8},
+      {ID_PREVIEW_FIT_WIDTH, 9},    {ID_PREVIEW_SEARCH_NEXT, 10},  {ID_PREVIEW_SEARCH_PREVIOUS, 11},
+      {ID_PREVIEW_OPTIONS, 12},     {ID_PREVIEW_CLOSE, 13},        {ID_PREVIEW_SNAP, 16},
+      {ID_PREVIEW_GRID, 15},        {ID_PREVIEW_MARGINS, 8}};
+  m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 20, 0);
+  for (UINT i = 0; i < 20; ++i) m_images.Add(LoadIcon(nullptr, 6569 + i));
+  for (CToolBar* bar : {&m_mainToolBar, &m_editToolBar}) {
+    bar->SetImageList(&m_images);
+    for (int b = 0; b < bar->GetButtonCount(); ++b) {
+      UINT id, style;
+      int image;
+      bar->GetButtonInfo(b, id, style, image);
+      for (const auto& [command, picture] : kPictured)
+        if (command == id) bar->SetButtonInfo(b, id, style, picture);
+    }
+  }
   m_mainToolBar.SetButtonInfo(0, ID_PREVIEW_SEPARATOR, TBBS_SEPARATOR, 0);
   m_editToolBar.SetButtonInfo(0, ID_PREVIEW_SEPARATOR, TBBS_SEPARATOR, 0);
   for (int i = 0; i < m_mainToolBar.GetButtonCount(); ++i)

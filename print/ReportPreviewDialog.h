@@ -18,6 +18,7 @@
 #include "platform/Collections.h"
 #include "platform/window/CommonControls.h"
 #include "platform/window/Controls.h"
+#include "platform/window/ImageList.h"
 #include "platform/window/PreviewDialogs.h"
 #include "preview/ReportEditor.h"
 #include "ui/dialogs/ResizingDialog.h"
@@ -231,6 +232,7 @@ class CReportPreviewDialog : public CResizingDialog {
   CLuaReport* m_owner = nullptr;
   CToolBar m_mainToolBar;
   CToolBar m_editToolBar;
+  CImageList m_images;
   CEdit m_searchBox;
   CButton m_modeButton;
   CStatic m_zoomField, m_pageField, m_cursorField, m_stateField;
