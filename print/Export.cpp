@@ -208,7 +208,7 @@ void CReportPreviewDialog::Print(bool showDialog) {
     Failure("Aucune Imprimante par défaut n'est définie !"_w, "Erreur", interactive);
     return;
   }
-  int first = 1, last = GetPageCount();
+  int first = 1, last = GetPageCount(), copies = 1;
   if (showDialog && interactive) {
     CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE | PD_NOSELECTION, this);
     dialog.m_pd.nMinPage = 1;
@@ -220,11 +220,12 @@ void CReportPreviewDialog::Print(bool showDialog) {
       first = dialog.GetFromPage() == 0 ? 1 : dialog.GetFromPage();
       last = dialog.GetToPage();
     }
+    copies = dialog.GetCopies();
   }
-  PrintPages(printer, first, last, interactive);
+  PrintPages(printer, first, last, interactive, copies);
 }
 
-bool CReportPreviewDialog::PrintPages(const PrinterInfo& printer, int first, int last, bool interactive) {
+bool CReportPreviewDialog::PrintPages(const PrinterInfo& printer, int first, int last, bool interactive, int copies) {
   m_lastError.Empty();
   if (first < 1) first = 1;
   last = std::min(last, GetPageCount());
@@ -249,7 +250,7 @@ bool CReportPreviewDialog::PrintPages(const PrinterInfo& printer, int first, int
   }
   CString error;
   const int job = drawn ? SubmitPrintJob(printer, spool, AfxGetAppName(), m_editor.m_paper, m_editor.GetPaperWidth(),
-                                         m_editor.GetPaperHeight(), m_editor.m_orientation, error)
+                                         m_editor.GetPaperHeight(), m_editor.m_orientation, copies, error)
                         : 0;
   Files::RemoveFile(spool);
   if (!drawn) return Failure("Impression impossible : "_w + reason, "Erreur", interactive);

@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/Paths.h"
 #include "platform/cp1252.h"
@@ -41,9 +42,10 @@ CString MediaName(int paper, int width, int height) {
 }
 
 int SubmitPrintJob(const PrinterInfo& printer, const CString& pdfPath, const CString& title, int paper, int width,
-                   int height, int orientation, CString& error) {
+                   int height, int orientation, int copies, CString& error) {
   cups_option_t* options = nullptr;
   int count = 0;
+  if (copies > 1) count = cupsAddOption("copies", std::to_string(copies).c_str(), count, &options);
   count = cupsAddOption("orientation-requested", orientation == 2 ? "4" : "3", count, &options);
   count = cupsAddOption("media", MediaName(paper, width, height).GetString(), count, &options);
   count = cupsAddOption("document-format", "application/pdf", count, &options);

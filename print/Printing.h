@@ -20,4 +20,4 @@ CString MediaName(int paper, int width, int height);
 // Hands a PDF file to the printer's queue as one job; answers the job number,
 // or 0 with the reason.
 int SubmitPrintJob(const PrinterInfo& printer, const CString& pdfPath, const CString& title, int paper, int width,
-                   int height, int orientation, CString& error);
+                   int height, int orientation, int copies, CString& error);

@@ -166,7 +166,7 @@ class CReportPreviewDialog : public CResizingDialog {
   virtual void Print(bool showDialog);
   // Pages first to last (held to the page count) as one job of the
   // printer, each drawn at its resolution.
-  bool PrintPages(const PrinterInfo& printer, int first, int last, bool interactive);
+  bool PrintPages(const PrinterInfo& printer, int first, int last, bool interactive, int copies = 1);
   virtual void Close();
   BOOL OnInitDialog() override;
   void OnCancel() override;

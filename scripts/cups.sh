@@ -6,7 +6,8 @@
 # The scheduler listens on 127.0.0.1 at a free port only, keeps its
 # configuration, spool and logs in the folder, and has one queue, the
 # default, raw (the PDF passes unchanged), whose device is a backend of ours
-# that writes each job to folder/out/job-<id>.pdf. Tests find it through
+# that writes each job to folder/out/job-<id>.pdf (and the copies asked for
+# to job-<id>.copies). Tests find it through
 # folder/env.sh (CUPS_SERVER points the CUPS library at it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -52,7 +53,8 @@ case "$cmd" in
 # from file $6 (or standard input).
 [ $# -eq 0 ] && { echo 'direct nivalofile "Unknown" "Job file"'; exit 0; }
 out=${DEVICE_URI#nivalofile:}
-if [ -n "$6" ]; then cat "$6"; else cat; fi >"$out/job-$1.tmp" && chmod 0644 "$out/job-$1.tmp" && mv "$out/job-$1.tmp" "$out/job-$1.pdf"
+echo "$4" >"$out/job-$1.copies"
+if [ -n "$6" ]; then cat "$6"; else cat; fi >"$out/job-$1.tmp" && chmod 0644 "$out/job-$1.tmp" "$out/job-$1.copies" && mv "$out/job-$1.tmp" "$out/job-$1.pdf"
 BACKEND
     chmod 0755 "$dir/bin/backend/nivalofile"
     run_user=$(id -un)

@@ -5,10 +5,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/cp1252.h"
 #include "platform/draw/DC.h"
+#include "platform/window/CommonDialogs.h"
+#include "platform/window/ScriptedInput.h"
 #include "platform/window/Window.h"
 #include "print/Printing.h"
 #include "print/ReportPreviewDialog.h"
@@ -111,6 +114,47 @@ TEST_F(Printing, DocPrintWithoutTheDialogPrintsEveryPage) {
   const int job = LastJob();
   ASSERT_GT(job, before);
   EXPECT_EQ(PdfPageCount(WaitForJob(job)), 3);
+}
+
+TEST_F(Printing, ThePrintDialogChoosesPagesAndCopies) {
+  NIVALO_REQUIRE_CUPS();
+  CReportPreviewDialog* shown = DocOpen(nullptr, "fenêtre"_w);
+  ASSERT_TRUE(shown);
+  for (int page = 1; page <= 3; ++page) {
+    if (page > 1) shown->PageBreak();
+    CString text;
+    text.Format("feuille %d", page);
+    DocWrite(shown, 150, 150, 1500, 250, text);
+  }
+  DocSetPageOrientation(shown, 2);
+  // What the window posted to itself is handled, as the host's loop would
+  // long before the user prints.
+  for (MSG m; PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);) DispatchMessage(&m);
+  user.ExpectDialog("Imprimer", [](HWND w) {
+    DialogDriver d(w);
+    // By the keyboard: the preview, opened first, lies over the dialog in
+    // the headless layer's z-order.
+    d.Focus(IDC_PRINT_PAGES);
+    d.Press(VK_SPACE);
+    EXPECT_TRUE(d.IsChecked(IDC_PRINT_PAGES));
+    d.TypeInto(IDC_PRINT_FROM, "2");
+    d.TypeInto(IDC_PRINT_TO, "3");
+    d.TypeInto(IDC_PRINT_COPIES, "2");
+    d.Press(VK_RETURN);
+  });
+  const int before = LastJob();
+  shown->SendMessage(WM_COMMAND, ID_PREVIEW_PRINT, 0);
+  const int job = LastJob();
+  ASSERT_GT(job, before) << shown->GetLastError();
+  const std::string printed = WaitForJob(job);
+  EXPECT_EQ(PdfPageCount(printed), 2);
+  EXPECT_EQ(PdfPageSize(printed), "841.89 x 595.276");
+  EXPECT_NE(PdfText(printed, "-raw -f 1 -l 1").find("feuille 2"), std::string::npos);
+  std::ifstream copies(printed.substr(0, printed.size() - 4) + ".copies");
+  int n = 0;
+  copies >> n;
+  EXPECT_EQ(n, 2);
+  CloseDocument(shown);
 }
 
 TEST_F(Printing, WithoutADefaultPrinterTheUserIsTold) {
