@@ -14,6 +14,7 @@
 #include "platform/window/Window.h"
 #include "preview/RdiMessages.h"
 #include "preview/ReportEntityBox.h"
+#include "preview/ReportEntityField.h"
 #include "preview/ReportEntityLabel.h"
 #include "preview/ReportEntityLine.h"
 #include "preview/ReportEntityPicture.h"
@@ -762,6 +763,36 @@ BOOL CReportPreviewDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       m_editor.RedrawWindow();
       return TRUE;
     case IDC_PREVIEW_MODE: SetMode((m_mode + 1) % 3); return TRUE;
+    // The editing commands of the edit toolbar, the canvas menus and keys.
+    case 50011: m_editor.LeftAlignSelected(); return TRUE;
+    case 50012: m_editor.RightAlignSelected(); return TRUE;
+    case 50013: m_editor.TopAlignSelected(); return TRUE;
+    case 50014: m_editor.BottomAlignSelected(); return TRUE;
+    case 50015: m_editor.MakeSameSizeSelected(); return TRUE;
+    case 50004: m_editor.StartDrawingObject(new CReportEntityLabel); return TRUE;
+    case 50005: m_editor.StartDrawingObject(new CReportEntityEllipse); return TRUE;
+    case 50006: m_editor.StartDrawingObject(new CReportEntityLine); return TRUE;
+    case 50007: m_editor.StartDrawingObject(new CReportEntityBox); return TRUE;
+    case 50008: m_editor.StartDrawingObject(new CReportEntityField); return TRUE;
+    case 50019: {
+      SetMode(1);
+      auto* picture = new CReportEntityPicture;
+      picture->SetDockable(TRUE);
+      m_editor.StartDrawingObject(picture);
+      return TRUE;
+    }
+    case 50017:
+      if (m_editor.m_designMode && m_editor.CDiagramEditor::GetPage() && m_editor.CDiagramEditor::GetPage()->GetSelectCount() == 1)
+        m_editor.ShowSelectedProperties();
+      return TRUE;
+    case 50020: m_editor.DeleteAllSelected(); return TRUE;
+    case 50021:
+      if (m_editor.CDiagramEditor::GetPage() && m_editor.CDiagramEditor::GetPage()->GetSelectCount() == 1) m_editor.DuplicateSelected();
+      return TRUE;
+    case ID_EDIT_COPY: m_editor.Copy(); return TRUE;
+    case ID_EDIT_CUT: m_editor.Cut(); return TRUE;
+    case ID_EDIT_PASTE: m_editor.Paste(); return TRUE;
+    case 57643: m_editor.Undo(); return TRUE;
     case IDC_PREVIEW_SEARCH:
       if (HIWORD(wParam) == EN_CHANGE) {
         m_searchBox.GetWindowText(m_searchText);

@@ -187,6 +187,25 @@ TEST_F(PreviewWindow, ModesMakeLabelsEditable) {
   EXPECT_FALSE(doc->GetEditor().GetPage(2)->GetAt(0)->IsEditable());
 }
 
+TEST_F(PreviewWindow, TheEditCommandsWorkOnTheSelection) {
+  Command(IDC_PREVIEW_MODE);
+  CDiagramEntityContainer* page = doc->GetEditor().GetPage(1);
+  const int count = page->GetSize();
+  page->GetAt(1)->MoveRect(30, 0);
+  page->Select(page->GetAt(1), TRUE);
+  page->Select(page->GetAt(2), TRUE);
+  Command(50011);  // Aligner gauche
+  EXPECT_EQ(page->GetAt(1)->m_left, page->GetAt(2)->m_left);
+  Command(50020);  // delete
+  EXPECT_EQ(page->GetSize(), count - 2);
+  page->UnselectAll();
+  page->Select(page->GetAt(0), TRUE);
+  Command(50021);  // duplicate
+  EXPECT_EQ(page->GetSize(), count - 1);
+  EXPECT_EQ(page->GetAt(count - 2)->m_left, page->GetAt(0)->m_left + 10);
+  EXPECT_FALSE(page->GetAt(0)->IsSelected());
+}
+
 TEST_F(PreviewWindow, TheOptionsMenuSetsModeFittingAndSearch) {
   user.ExpectMenu(ID_PREVIEW_MATCH_CASE);
   Command(ID_PREVIEW_OPTIONS);
