@@ -1,0 +1,165 @@
+#include "transfer/TransferFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/cp1252.h"
+
+void SplitFields(const char* text, std::vector<CString>& fields, char separator) {
+  fields.clear();
+  CString field;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (*p == separator) {
+      field.Trim();
+      fields.push_back(field);
+      field.Empty();
+    } else {
+      field += *p;
+    }
+  }
+  field.Trim();
+  if (!field.IsEmpty()) fields.push_back(field);
+}
+
+long LeadingNumber(const char* text) {
+  if (!text) return 0;
+  // strtol saturates at the ends of long and reads 0 without digits.
+  errno = 0;
+  return std::strtol(text, nullptr, 10);
+}
+
+CString SectionLine(long section) {
+  CString line;
+  line.Format("[%-ld]", section);
+  return line;
+}
+
+bool CTransferReader::Open(const char* path) {
+  m_lineNumber = 0;
+  m_file.Abort();
+  return m_file.Open(path, CFile::modeRead | CFile::typeText);
+}
+
+bool CTransferReader::ReadLine(CString& line) {
+  while (m_file.ReadString(line)) {
+    ++m_lineNumber;
+    if (onLine) onLine(m_lineNumber);
+    line.Trim();
+    if (line.IsEmpty() || line[0] == '#') continue;
+    line.Replace(kEscapeLineFeed, '\n');
+    line.Replace(kEscapeCarriageReturn, '\r');
+    return true;
+  }
+  line.Empty();
+  return false;
+}
+
+bool CTransferSections::Read(CTransferReader& reader, const char* fileName, const Handler& handler) {
+  m_error.Empty();
+  m_errorLine = 0;
+  m_opened.clear();
+  CString line;
+  if (!reader.ReadLine(line)) return true;
+  for (;;) {
+    if (line[0] != '[' || line.Find(']') < 0) {
+      m_error = "Erreur Début Section"_w;
+      m_errorLine = reader.GetLineNumber();
+      return false;
+    }
+    if (!ReadSection(reader, fileName, LeadingNumber(line.GetString() + 1), handler)) return false;
+    if (!reader.ReadLine(line)) return true;
+  }
+}
+
+bool CTransferSections::ReadSection(CTransferReader& reader, const char* fileName, long section,
+                                    const Handler& handler) {
+  m_opened.push_back(section);
+  if (onSection) onSection(section);
+  const CString closing = SectionLine(section);
+  CString line;
+  std::vector<CString> fields;
+  while (reader.ReadLine(line)) {
+    if (line == closing) return true;
+    SplitFields(line, fields, ';');
+    const long sub = fields.empty() ? 0 : LeadingNumber(fields[0]);
+    if (!handler(TransferRecord{section, sub, fields, reader.GetLineNumber()})) return false;
+  }
+  m_error = "Section " + closing + " non Fermée dans Fichier "_w + CString(fileName ? fileName : "") + " ! ";
+  m_errorLine = reader.GetLineNumber();
+  return false;
+}
+
+CTransferWriter::~CTransferWriter() {
+  if (m_file) std::fclose(m_file);
+}
+
+bool CTransferWriter::Open(const char* path) {
+  if (m_file) std::fclose(m_file);
+  m_failed = false;
+  m_file = std::fopen(path, "wb");
+  if (!m_file) m_failed = true;
+  return m_file != nullptr;
+}
+
+CString CTransferWriter::EncodeValue(const char* value) {
+  CString text(value ? value : "");
+  text.Replace('\n', kEscapeLineFeed);
+  text.Replace('\r', kEscapeCarriageReturn);
+  text.Replace(';', ',');
+  return text;
+}
+
+void CTransferWriter::WriteLine(const CString& line) {
+  if (!m_file) {
+    m_failed = true;
+    return;
+  }
+  const size_t n = static_cast<size_t>(line.GetLength());
+  if (std::fwrite(line.GetString(), 1, n, m_file) != n || std::fputs("\r\n", m_file) == EOF) m_failed = true;
+}
+
+void CTransferWriter::Comment(const char* text) {
+  CString line = EncodeValue(text);
+  WriteLine("# " + line);
+}
+
+void CTransferWriter::OpenSection(long section) { WriteLine(SectionLine(section)); }
+
+void CTransferWriter::Record(long sub, const std::vector<CString>& values) {
+  CString line;
+  line.Format("%ld", sub);
+  for (const CString& value : values) line += ";" + EncodeValue(value);
+  // A last empty value is a field only when a separator follows it.
+  if (!values.empty() && CString(values.back()).Trim().IsEmpty()) line += ";";
+  WriteLine(line);
+}
+
+bool CTransferWriter::Close() {
+  if (!m_file) return !m_failed;
+  if (std::fflush(m_file) != 0 || std::ferror(m_file)) m_failed = true;
+  if (std::fclose(m_file) != 0) m_failed = true;
+  m_file = nullptr;
+  return !m_failed;
+}
+
+int DetectFormat(CStdioFile& file, int& lineCounter) {
+  int flags = 0;
+  CString line;
+  while (file.ReadString(line)) {
+    if (lineCounter == 0 && line.GetLength() > 5 && line.Left(5).CompareNoCase("<?XML") == 0) flags |= kFormatXml;
+    ++lineCounter;
+    if (line.Find(kSavMarker) >= 0) return flags | kFormatSav;
+  }
+  return flags;
+}
+
+bool IsSavFile(const char* path) {
+  CStdioFile file;
+  if (!path || !file.Open(path, CFile::modeRead | CFile::typeText)) return false;
+  CString line;
+  const bool any = file.ReadString(line);
+  file.Close();
+  return any && line == kSavMarker;
+}
