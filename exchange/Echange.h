@@ -44,6 +44,10 @@ class CJobProgress {
   const CString& GetTitle() const { return m_title; }
   const std::vector<JobLine>& GetLines() const { return m_lines; }
   void AddLine(const CString& text, uint32_t textColour, uint32_t background);
+  // Rewrites the text of the last line (the reader's line number); nothing without one.
+  void SetLastLine(const CString& text) {
+    if (!m_lines.empty()) m_lines.back().text = text;
+  }
   void SetFinished(bool finished) { m_finished = finished; }
   bool IsFinished() const { return m_finished; }
 
@@ -150,6 +154,17 @@ class CImportation : public CEchange {
   void LogSectionError(const char* message);
   int GetErrorCount() const { return m_errorCount; }
 
+  // An exchange file, its format taken from its content: a save file, an
+  // XML document or else a sectioned transfer file. True when it was
+  // imported without error.
+  bool ImportFile(const char* path);
+  // The format flags of the file (TransferFormatFlags), -1 when it cannot
+  // be opened.
+  int DetectFormat(const char* path);
+  // The sectioned transfer file, in one transaction: undone, and reported,
+  // when a section fails.
+  bool ImportSections(const char* path);
+
   // An XML import file, dispatched by the name of its root element.
   bool ImportXml(const char* path);
   // A FIS results document: always a new event.
@@ -160,6 +175,16 @@ class CImportation : public CEchange {
 
  private:
   friend class FisReader;
+  // A record of the transfer file the job reads: its handler answers false
+  // to stop the import.
+  struct SectionHandler {
+    long section;
+    long sub;
+    bool (CImportation::*handler)();
+  };
+  static const std::vector<SectionHandler>& SectionHandlers();
+  std::vector<long> m_sectionsOpened;
+  std::vector<CString> m_fields;  // of the record being read
   int m_section = 0;
   int m_errorCount = 0;
   int m_lineCounter = 0;
