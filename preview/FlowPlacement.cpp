@@ -156,6 +156,21 @@ int CReportEditor::AlignY(const CString& text, int height) {
   return ResolveY(text);
 }
 
+// The extent of a text in dc; a text with line feeds is its lines stacked,
+// as wide as the widest (empty lines count).
+CSize MultiLineTextExtent(CDC& dc, const CString& text) {
+  if (text.Find('\n') < 0) return dc.GetTextExtent(text);
+  CSize size;
+  CStringArray lines;
+  SplitString(text, lines, '\n', false);
+  for (int i = 0; i < lines.GetSize(); ++i) {
+    const CSize line = dc.GetTextExtent(lines[i]);
+    size.cx = std::max(size.cx, line.cx);
+    size.cy += line.cy;
+  }
+  return size;
+}
+
 CSize CReportEditor::RenderText(const CString& text) {
   CString copy = text;
   std::unique_ptr<CLytContext> saved = ApplyStylePrefix(copy);
@@ -170,18 +185,7 @@ CSize CReportEditor::RenderText(const CString& text) {
   font.CreateFontIndirect(&lf);
   CClientDC dc(this);
   dc.SelectObject(&font);
-  CSize size;
-  if (copy.Find('\n') >= 0) {
-    CStringArray lines;
-    SplitString(copy, lines, '\n', false);
-    for (int i = 0; i < lines.GetSize(); ++i) {
-      const CSize line = dc.GetTextExtent(lines[i]);
-      size.cx = std::max(size.cx, line.cx);
-      size.cy += line.cy;
-    }
-  } else {
-    size = dc.GetTextExtent(copy);
-  }
+  CSize size = MultiLineTextExtent(dc, copy);
   size.cx = FromPixels(size.cx);
   size.cy = FromPixels(size.cy);
   m_renderWidth = size.cx;

@@ -47,6 +47,9 @@ enum CursorMode : int {
   CURSOR_CONTEXT = 255,
 };
 
+// The extent of a text in dc, its lines stacked when it holds line feeds.
+CSize MultiLineTextExtent(CDC& dc, const CString& text);
+
 class CReportEditor : public CDiagramEditor {
   DECLARE_DYNAMIC(CReportEditor)
  public:

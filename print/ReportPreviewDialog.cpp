@@ -347,18 +347,7 @@ int CReportPreviewDialog::RenderText(const CString& text) {
   font.CreateFontIndirect(&lf);
   CDC dc;
   dc.SelectObject(&font);
-  CSize size;
-  if (copy.Find('\n') >= 0) {
-    CStringArray lines;
-    SplitString(copy, lines, '\n', false);
-    for (int i = 0; i < lines.GetSize(); ++i) {
-      const CSize line = dc.GetTextExtent(lines[i]);
-      size.cx = std::max(size.cx, line.cx);
-      size.cy += line.cy;
-    }
-  } else {
-    size = dc.GetTextExtent(copy);
-  }
+  const CSize size = MultiLineTextExtent(dc, copy);
   m_editor.m_renderWidth = size.cx * 274 / ppi;
   m_editor.m_renderHeight = size.cy * 274 / ppi;
   m_editor.RestoreContext(saved);
