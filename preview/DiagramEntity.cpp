@@ -97,7 +97,23 @@ CDiagramEntity::CDiagramEntity() {
   Clear();
 }
 
-CDiagramEntity::~CDiagramEntity() = default;
+namespace {
+PropertyDialogMaker g_propertyDialogMaker = nullptr;
+}  // namespace
+
+PropertyDialogMaker SetPropertyDialogMaker(PropertyDialogMaker maker) {
+  PropertyDialogMaker previous = g_propertyDialogMaker;
+  g_propertyDialogMaker = maker;
+  return previous;
+}
+
+PropertyDialogMaker GetPropertyDialogMaker() { return g_propertyDialogMaker; }
+
+CDiagramEntity::~CDiagramEntity() {
+  // The dialog goes first: its window may still be shown over the editor.
+  m_propertyDialog = nullptr;
+  m_ownPropertyDialog.reset();
+}
 
 void CDiagramEntity::Clear() {
   m_masterIndex = -1;
@@ -276,6 +292,10 @@ BOOL CDiagramEntity::DoCommand(int command, CDiagramEntity* sender, CWnd* window
 }
 
 void CDiagramEntity::ShowProperties(CWnd* parent, BOOL show) {
+  if (!m_propertyDialog && show && g_propertyDialogMaker) {
+    m_ownPropertyDialog = g_propertyDialogMaker(*this);
+    m_propertyDialog = m_ownPropertyDialog.get();
+  }
   if (!m_propertyDialog) return;
   if (show) {
     if (!m_propertyDialog->HasWindow()) m_propertyDialog->Create(m_propertyDialogId, parent);

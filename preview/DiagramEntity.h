@@ -5,6 +5,8 @@
 // the object's own fields.
 #pragma once
 
+#include <memory>
+
 #include "platform/CObject.h"
 #include "platform/CString.h"
 #include "platform/Collections.h"
@@ -161,6 +163,8 @@ class CDiagramEntity : public CObject {
   COLORREF m_bkColorEnd = RGB(255, 255, 255);
   int m_group = 0;
   CDiagramPropertyDlg* m_propertyDialog = nullptr;
+  // The dialog the registered maker gave this object, if any.
+  std::unique_ptr<CDiagramPropertyDlg> m_ownPropertyDialog;
   UINT m_propertyDialogId = 0;
 };
 

@@ -3,9 +3,12 @@
 // refresh, show, hide and focus them.
 #pragma once
 
+#include <memory>
+
 #include "platform/draw/Geometry.h"
 
 class CWnd;
+class CDiagramEntity;
 
 class CDiagramPropertyDlg {
  public:
@@ -18,3 +21,12 @@ class CDiagramPropertyDlg {
   virtual void Show(BOOL show) = 0;
   virtual void Focus() = 0;
 };
+
+// The dialogs stand on the toolkit, above this layer: that layer registers
+// one maker, which builds the dialog of an object (by its type) or answers
+// none. An object without a dialog asks for one the first time its
+// properties are shown, and owns what it gets.
+using PropertyDialogMaker = std::unique_ptr<CDiagramPropertyDlg> (*)(CDiagramEntity& object);
+// Answers the maker it replaces; null removes it.
+PropertyDialogMaker SetPropertyDialogMaker(PropertyDialogMaker maker);
+PropertyDialogMaker GetPropertyDialogMaker();
