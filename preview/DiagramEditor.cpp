@@ -6,6 +6,7 @@
 #include "platform/window/PaintDC.h"
 #include "platform/window/UserDraw.h"
 #include "preview/RdiMessages.h"
+#include "preview/ReportEntityLabel.h"
 
 IMPLEMENT_DYNAMIC(CDiagramEditor, CWnd)
 
@@ -102,10 +103,6 @@ BOOL CDiagramEditor::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id
   m_inputEdit.Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, none, this, 8000);
   m_inputCombo.Create(WS_CHILD | WS_BORDER | CBS_DROPDOWN, none, this, 8001);
   m_inputList.Create(WS_CHILD | WS_BORDER | CBS_DROPDOWNLIST, none, this, 8002);
-  for (CComboBox* combo : {&m_inputCombo, &m_inputList}) {
-    combo->AddString("Option 1");
-    combo->AddString("Option 2");
-  }
   SetupScrollbars();
   return TRUE;
 }
@@ -172,6 +169,12 @@ void CDiagramEditor::Draw(CDC* dc, CRect paper) {
   DrawObjects(dc, m_zoom);
   if (m_paperResizable && m_paperSelected) DrawSelectionMarkers(dc);
   if (m_panning) DrawPanAnchor(dc);
+  if (m_interactMode == IM_RUBBER_BAND) {
+    CRect band = m_rubberBand;
+    band.NormalizeRect();
+    band.OffsetRect(GetScrollPosition(SB_HORZ), GetScrollPosition(SB_VERT));
+    if (!band.IsRectEmpty()) DrawFocusRect(dc, &band);
+  }
 }
 
 void CDiagramEditor::Print(CDC* dc, CRect rect, double zoom) {
@@ -634,12 +637,12 @@ BOOL CDiagramEditor::PreviewCursor() {
   if (obj) {
     if (obj != m_hoverObject) {
       LeaveHoverObject();
-      if (obj != m_inputObject) {
+      if (obj != m_input.object) {
         m_hoverObject = obj;
         SendToParent(RDI_MOUSE_OVER_OBJECT, 0, reinterpret_cast<LPARAM>(obj));
       }
     }
-    if (obj == m_inputObject) return TRUE;
+    if (obj == m_input.object) return TRUE;
     HCURSOR cursor = obj->GetHoverCursor();
     ::SetCursor(cursor ? cursor : LoadCursor(nullptr, IDC_HAND));
     return TRUE;
@@ -685,18 +688,423 @@ void CDiagramEditor::OnLButtonDblClk(UINT, CPoint) {
   if (m_designMode && m_page && m_page->GetSelectCount() == 1) ShowSelectedProperties();
 }
 
-// Selecting, moving, resizing and drawing with the left button in design
-// mode are not built yet; preview clicks report to the owner.
-void CDiagramEditor::OnLButtonDown(UINT, CPoint point) {
+void CDiagramEditor::OnLButtonDown(UINT flags, CPoint point) {
   SetFocus();
   EndInput();
   StopPanning();
   m_buttonDownPoint = point;
   if (!m_designMode) PreviewClick(point);
+  else DesignButtonDown(flags, point);
 }
 
-void CDiagramEditor::OnLButtonUp(UINT, CPoint) {
+void CDiagramEditor::DesignButtonDown(UINT flags, CPoint point) {
+  SetCapture();
+  const CPoint p = ScreenToVirtual(point);
+  const bool ctrl = (flags & MK_CONTROL) != 0;
+  if (m_interactMode != IM_DRAW) {
+    m_interactMode = IM_IDLE;
+    m_subMode = 0;
+    m_resizeObject = nullptr;
+  }
+  m_paperSelected = 0;
+  m_anchorObject = nullptr;
+  if (!m_page) return;
+  const auto dragOffsetOf = [&](const CDiagramEntity* obj) {
+    const CPoint corner = VirtualToScreen(CPoint(obj->m_left, obj->m_top));
+    return CSize(point.x - corner.x, point.y - corner.y);
+  };
+
+  // A press on any object of a selection of several drags them all.
+  if (m_page->GetSelectCount() > 1 && !ctrl) {
+    for (int i = 0; i < m_page->GetSize(); ++i) {
+      CDiagramEntity* obj = m_page->GetAt(i);
+      if (!obj || !obj->IsSelected() || obj->GetHitCode(p) != HIT_BODY) continue;
+      m_interactMode = IM_MOVE;
+      m_anchorObject = obj;
+      m_dragOffset = dragOffsetOf(obj);
+    }
+    if (m_interactMode == IM_MOVE) {
+      ::SetCursor(m_anchorObject->GetCursor(HIT_BODY));
+      m_page->Snapshot();
+    }
+  }
+
+  if (m_interactMode == IM_DRAW) {
+    if (IsOutsideRestraint(p.x, p.y)) {
+      m_interactMode = IM_IDLE;
+      return;
+    }
+    m_page->Snapshot();
+    UnselectAll();
+    CDiagramEntity* obj = m_drawingObject->Clone();
+    const int x = SnapX(p.x), y = SnapY(p.y);
+    obj->SetRectNormalized(x, y, x, y);
+    obj->Select(TRUE);
+    AddObject(obj);
+    m_interactMode = IM_RESIZE;
+    m_subMode = HIT_BOTTOM_RIGHT;
+    m_resizeObject = obj;
+  }
+
+  if (m_interactMode == IM_IDLE) {
+    CDiagramEntity* only = m_page->GetSelectCount() == 1 ? GetSelectedObject() : nullptr;
+    const int onlyHit = only ? only->GetHitCode(point, ClientRectOf(only)) : HIT_NONE;
+    if (onlyHit >= HIT_TOP_LEFT && onlyHit <= HIT_RIGHT) {
+      m_interactMode = IM_RESIZE;
+      m_subMode = onlyHit;
+      m_resizeObject = only;
+    } else {
+      if (!ctrl) UnselectAll();
+      for (int i = m_page->GetSize() - 1; i >= 0; --i) {
+        CDiagramEntity* obj = m_page->GetAt(i);
+        if (!obj || !obj->IsDockable()) continue;
+        const int hit = obj->GetHitCode(point, ClientRectOf(obj));
+        if (hit == HIT_NONE) continue;
+        if (ctrl) {
+          obj->Select(!obj->IsSelected());
+        } else {
+          obj->Select(TRUE);
+          if (hit == HIT_BODY) {
+            ::SetCursor(obj->GetCursor(HIT_BODY));
+            m_interactMode = IM_MOVE;
+            m_dragOffset = dragOffsetOf(obj);
+            if (m_page->GetSelectCount() > 1) m_anchorObject = obj;
+          } else {
+            m_interactMode = IM_RESIZE;
+            m_subMode = hit;
+            m_resizeObject = obj;
+          }
+        }
+        break;
+      }
+    }
+    if (m_interactMode != IM_IDLE) m_page->Snapshot();
+    if (m_page->GetSelectCount() == 0) {
+      const CSize v = GetVirtualSize();
+      const bool nearRight = p.x >= v.cx - m_paperHotZone && p.x <= v.cx;
+      const bool nearBottom = p.y >= v.cy - m_paperHotZone && p.y <= v.cy;
+      if (m_paperResizable && (nearRight || nearBottom)) {
+        m_paperSelected = 1;
+        const int hit = GetPaperHitCode(p.x, p.y);
+        if (hit >= HIT_TOP_LEFT) {
+          m_interactMode = IM_PAPER_RESIZE;
+          m_subMode = hit;
+          m_page->Snapshot();
+        }
+        Redraw();
+      }
+      if (m_interactMode == IM_IDLE) {
+        m_rubberBand = CRect(point, point);
+        m_interactMode = IM_RUBBER_BAND;
+      }
+    }
+  }
+  HideUnselectedProperties();
+  if (m_interactMode != IM_IDLE) Redraw();
+}
+
+void CDiagramEditor::OnMouseMove(UINT, CPoint point) {
+  if (m_designMode || m_interactMode == IM_MOVE) TrackMouse(point);
+}
+
+void CDiagramEditor::TrackMouse(CPoint point) {
+  if (m_interactMode == IM_IDLE || m_interactMode == IM_DRAW || !m_page) return;
+  const CPoint raw = ScreenToVirtual(point);
+  const CPoint p(SnapX(raw.x), SnapY(raw.y));
+  switch (m_interactMode) {
+    case IM_PAPER_RESIZE: {
+      const int x = std::max(1, p.x), y = std::max(1, p.y);
+      CSize size = GetVirtualSize();
+      if (m_subMode == HIT_TOP_RIGHT || m_subMode == HIT_RIGHT || m_subMode == HIT_BOTTOM_RIGHT) size.cx = x;
+      if (m_subMode == HIT_BOTTOM_LEFT || m_subMode == HIT_BOTTOM || m_subMode == HIT_BOTTOM_RIGHT) size.cy = y;
+      const CSize extent = GetObjectsExtent();
+      if (m_restraint == RESTRAIN_PAPER) {
+        size.cx = std::max<int>(size.cx, extent.cx);
+        size.cy = std::max<int>(size.cy, extent.cy);
+      } else if (m_restraint == RESTRAIN_MARGINS) {
+        size.cx = std::max({static_cast<int>(size.cx), static_cast<int>(extent.cx) + m_marginRight,
+                            m_marginLeft + m_marginRight});
+        size.cy = std::max({static_cast<int>(size.cy), static_cast<int>(extent.cy) + m_marginBottom,
+                            m_marginTop + m_marginBottom});
+      }
+      SetVirtualSize(size);
+      m_page->SetModified(TRUE);
+      break;
+    }
+    case IM_RESIZE: {
+      CDiagramEntity* obj = m_resizeObject ? m_resizeObject : GetSelectedObject();
+      if (!obj) return;
+      const CRect before = obj->GetRect();
+      int l = before.left, t = before.top, r = before.right, b = before.bottom;
+      const int m = m_subMode;
+      const bool left = m == HIT_TOP_LEFT || m == HIT_BOTTOM_LEFT || m == HIT_LEFT;
+      const bool right = m == HIT_TOP_RIGHT || m == HIT_BOTTOM_RIGHT || m == HIT_RIGHT;
+      const bool top = m == HIT_TOP_LEFT || m == HIT_TOP || m == HIT_TOP_RIGHT;
+      const bool bottom = m == HIT_BOTTOM_LEFT || m == HIT_BOTTOM || m == HIT_BOTTOM_RIGHT;
+      const CSize lo = obj->GetMinimumSize(), hi = obj->GetMaximumSize();
+      // Each moved edge, measured from the opposite one, stays within the
+      // object's sizes.
+      const auto limit = [](int edge, int opposite, int sign, int minimum, int maximum) {
+        long long extent = sign * (0LL + edge - opposite);
+        if (minimum != -1 && extent < minimum) extent = minimum;
+        if (maximum != -1 && extent > maximum) extent = maximum;
+        return HoldToInt(opposite + sign * extent);
+      };
+      if (left) l = limit(p.x, r, -1, lo.cx, hi.cx);
+      if (right) r = limit(p.x, l, 1, lo.cx, hi.cx);
+      if (top) t = limit(p.y, b, -1, lo.cy, hi.cy);
+      if (bottom) b = limit(p.y, t, 1, lo.cy, hi.cy);
+      int cx = left ? l : r, cy = top ? t : b;
+      RestrainPoint(cx, cy);
+      if (left) l = cx;
+      if (right) r = cx;
+      if (top) t = cy;
+      if (bottom) b = cy;
+      obj->SetRect(l, t, r, b);
+      const CRect after = obj->GetRect();
+      if (after != before) {
+        for (int i = 0; i < m_page->GetSize(); ++i) {
+          CDiagramEntity* other = m_page->GetAt(i);
+          if (!other || other == obj || !other->IsSelected()) continue;
+          other->SetRect(other->m_left + after.left - before.left, other->m_top + after.top - before.top,
+                         other->m_right + after.right - before.right, other->m_bottom + after.bottom - before.bottom);
+        }
+      }
+      break;
+    }
+    case IM_RUBBER_BAND: {
+      const CSize scrolled = AutoScroll(point);
+      m_rubberBand.left -= scrolled.cx;
+      m_rubberBand.top -= scrolled.cy;
+      m_rubberBand.right = point.x;
+      m_rubberBand.bottom = point.y;
+      DrawRubberBand();
+      return;
+    }
+    case IM_MOVE: {
+      const int x = SnapX(raw.x - static_cast<int>(m_dragOffset.cx / m_zoom));
+      const int y = SnapY(raw.y - static_cast<int>(m_dragOffset.cy / m_zoom));
+      if (m_anchorObject) {
+        int dx = x - m_anchorObject->m_left, dy = y - m_anchorObject->m_top;
+        RestrainOffset(dx, dy);
+        m_anchorObject->MoveRect(dx, dy);
+        for (int i = 0; i < m_page->GetSize(); ++i) {
+          CDiagramEntity* obj = m_page->GetAt(i);
+          if (obj && obj != m_anchorObject && obj->IsSelected()) obj->MoveRect(dx, dy);
+        }
+      } else if (CDiagramEntity* obj = GetSelectedObject()) {
+        int l = x, t = y, r = HoldToInt(0LL + x + obj->m_right - obj->m_left),
+            b = HoldToInt(0LL + y + obj->m_bottom - obj->m_top);
+        RestrainRect(l, t, r, b);
+        obj->SetRect(l, t, r, b);
+      }
+      break;
+    }
+    default: return;
+  }
+  AutoScroll(point);
+  Redraw();
+}
+
+void CDiagramEditor::DrawRubberBand() {
+  // The layer has no exclusive-or drawing: the band is drawn with the page
+  // at each paint instead of being drawn and drawn again to erase it.
+  Redraw();
+}
+
+void CDiagramEditor::OnLButtonUp(UINT, CPoint point) {
   if (GetCapture() == this) ReleaseCapture();
+  if (m_designMode || m_interactMode == IM_MOVE) FinishMouseAction(point);
+}
+
+void CDiagramEditor::FinishMouseAction(CPoint point) {
+  if (!m_page) return;
+  const bool moved = point != m_buttonDownPoint;
+  switch (m_interactMode) {
+    case IM_MOVE:
+      for (int i = 0; i < m_page->GetSize(); ++i) {
+        CDiagramEntity* obj = m_page->GetAt(i);
+        if (!obj || !obj->IsSelected()) continue;
+        CRect r = obj->GetRect();
+        if (m_snapToGrid && moved) {
+          const int dx = SnapX(r.left) - r.left, dy = SnapY(r.top) - r.top;
+          r.OffsetRect(dx, dy);
+        }
+        MoveObject(obj, r);
+        SendToParent(RDI_SELECTED_OBJECT_MOVED, reinterpret_cast<WPARAM>(&r), reinterpret_cast<LPARAM>(obj));
+      }
+      m_page->SetModified(TRUE);
+      break;
+    case IM_RESIZE:
+      if (m_snapToGrid && moved) {
+        const int m = m_subMode;
+        for (int i = 0; i < m_page->GetSize(); ++i) {
+          CDiagramEntity* obj = m_page->GetAt(i);
+          if (!obj || !obj->IsSelected()) continue;
+          int l = obj->m_left, t = obj->m_top, r = obj->m_right, b = obj->m_bottom;
+          if (m == HIT_TOP_LEFT || m == HIT_BOTTOM_LEFT || m == HIT_LEFT) l = SnapX(l);
+          if (m == HIT_TOP_RIGHT || m == HIT_BOTTOM_RIGHT || m == HIT_RIGHT) r = SnapX(r);
+          if (m == HIT_TOP_LEFT || m == HIT_TOP || m == HIT_TOP_RIGHT) t = SnapY(t);
+          if (m == HIT_BOTTOM_LEFT || m == HIT_BOTTOM || m == HIT_BOTTOM_RIGHT) b = SnapY(b);
+          obj->SetRectNormalized(l, t, r, b);
+        }
+      }
+      m_page->SetModified(TRUE);
+      break;
+    case IM_RUBBER_BAND: {
+      UnselectAll();
+      CRect band = ScreenRectToVirtual(m_rubberBand);
+      if (band.Width() == 0 && band.Height() == 0) band.InflateRect(1, 1);
+      for (int i = 0; i < m_page->GetSize(); ++i) {
+        CDiagramEntity* obj = m_page->GetAt(i);
+        if (obj && obj->IsDockable() && obj->BodyInRect(band)) obj->Select(TRUE);
+      }
+      m_rubberBand.SetRectEmpty();
+      break;
+    }
+    default: break;
+  }
+  if (m_multiDraw && m_drawRequested && m_drawingObject) {
+    m_interactMode = IM_DRAW;
+  } else {
+    m_drawRequested = 0;
+    m_interactMode = IM_IDLE;
+  }
+  m_resizeObject = nullptr;
+  m_subMode = 0;
+  Redraw();
+}
+
+bool CDiagramEditor::RestraintArea(CRect& area) const {
+  const CSize v = GetVirtualSize();
+  if (m_restraint == RESTRAIN_PAPER) area = CRect(0, 0, v.cx, v.cy);
+  else if (m_restraint == RESTRAIN_MARGINS)
+    area = CRect(m_marginLeft, m_marginTop, v.cx - m_marginRight, v.cy - m_marginBottom);
+  else return false;
+  return true;
+}
+
+void CDiagramEditor::RestrainOffset(int& dx, int& dy) const {
+  CRect area;
+  if (!m_page || !RestraintArea(area)) return;
+  bool first = true;
+  long long l = 0, t = 0, r = 0, b = 0;
+  for (int i = 0; i < m_page->GetSize(); ++i) {
+    const CDiagramEntity* obj = m_page->GetAt(i);
+    if (!obj || !obj->IsSelected()) continue;
+    const long long x0 = 0LL + obj->m_left + dx, x1 = 0LL + obj->m_right + dx;
+    const long long y0 = 0LL + obj->m_top + dy, y1 = 0LL + obj->m_bottom + dy;
+    if (first) {
+      l = x0, r = x1, t = y0, b = y1;
+      first = false;
+    }
+    l = std::min({l, x0, x1});
+    r = std::max({r, x0, x1});
+    t = std::min({t, y0, y1});
+    b = std::max({b, y0, y1});
+  }
+  if (first) return;
+  long long ndx = dx, ndy = dy;
+  if (l < area.left) ndx += area.left - l;
+  if (t < area.top) ndy += area.top - t;
+  if (r > area.right) ndx -= r - area.right;
+  if (b > area.bottom) ndy -= b - area.bottom;
+  dx = HoldToInt(ndx);
+  dy = HoldToInt(ndy);
+}
+
+void CDiagramEditor::RestrainRect(int& left, int& top, int& right, int& bottom) const {
+  CRect area;
+  if (!RestraintArea(area)) return;
+  const int w = std::abs(right - left), h = std::abs(bottom - top);
+  if (left < area.left) left = area.left, right = area.left + w;
+  if (top < area.top) top = area.top, bottom = area.top + h;
+  if (right < area.left) right = area.left, left = area.left + w;
+  if (bottom < area.top) bottom = area.top, top = area.top + h;
+  if (right > area.right) right = area.right, left = right - w;
+  if (bottom > area.bottom) bottom = area.bottom, top = bottom - h;
+  if (left > area.right) left = area.right, right = left - w;
+  if (top > area.bottom) top = area.bottom, bottom = top - h;
+}
+
+void CDiagramEditor::RestrainPoint(int& x, int& y) const {
+  CRect area;
+  if (!RestraintArea(area)) return;
+  x = std::clamp<int>(x, area.left, std::max<int>(area.left, area.right));
+  y = std::clamp<int>(y, area.top, std::max<int>(area.top, area.bottom));
+}
+
+BOOL CDiagramEditor::IsOutsideRestraint(int x, int y) const {
+  CRect area;
+  if (!RestraintArea(area)) return FALSE;
+  return x < area.left || x > area.right || y < area.top || y > area.bottom;
+}
+
+CSize CDiagramEditor::AutoScroll(CPoint point) {
+  CRect client;
+  GetClientRect(&client);
+  CSize moved(0, 0);
+  if (point.x > client.right) moved.cx = ScrollHorz(10);
+  else if (point.x < client.left) moved.cx = ScrollHorz(-10);
+  if (point.y > client.bottom) moved.cy = ScrollVert(10);
+  else if (point.y < client.top) moved.cy = ScrollVert(-10);
+  return moved;
+}
+
+int CDiagramEditor::ScrollHorz(int delta) {
+  CRect client;
+  GetClientRect(&client);
+  SCROLLINFO si;
+  if (client.Width() >= ZoomRound(GetVirtualSize().cx * m_zoom) || !ReadScroll(SB_HORZ, si)) return 0;
+  const int before = si.nPos;
+  SetHScroll(si.nPos + delta);
+  const int after = GetScrollPosition(SB_HORZ);
+  if (after != before) Redraw();
+  return after - before;
+}
+
+int CDiagramEditor::ScrollVert(int delta) {
+  CRect client;
+  GetClientRect(&client);
+  SCROLLINFO si;
+  if (client.Height() >= ZoomRound(GetVirtualSize().cy * m_zoom) || !ReadScroll(SB_VERT, si)) return 0;
+  const int before = si.nPos;
+  SetVScroll(si.nPos + delta);
+  const int after = GetScrollPosition(SB_VERT);
+  if (after != before) Redraw();
+  return after - before;
+}
+
+void CDiagramEditor::ArrowKey(int key, bool shift) {
+  const int xs = std::max(1, static_cast<int>((m_snapToGrid ? m_gridSize.cx : 1) / m_zoom));
+  const int ys = std::max(1, static_cast<int>((m_snapToGrid ? m_gridSize.cy : 1) / m_zoom));
+  int dx = 0, dy = 0;
+  if (key == VK_DOWN) dy = ys;
+  else if (key == VK_UP) dy = -ys;
+  else if (key == VK_RIGHT) dx = xs;
+  else if (key == VK_LEFT) dx = -xs;
+  if (!shift) {
+    RestrainOffset(dx, dy);
+    m_page->Snapshot();
+  } else {
+    m_page->Snapshot();
+    RestrainOffset(dx, dy);
+  }
+  for (int i = 0; i < m_page->GetSize(); ++i) {
+    CDiagramEntity* obj = m_page->GetAt(i);
+    if (!obj || !obj->IsSelected()) continue;
+    if (!shift) {
+      const int w = obj->m_right - obj->m_left, h = obj->m_bottom - obj->m_top;
+      int l = SnapX(HoldToInt(0LL + obj->m_left + dx)), t = SnapY(HoldToInt(0LL + obj->m_top + dy));
+      int r = HoldToInt(0LL + l + w), b = HoldToInt(0LL + t + h);
+      RestrainRect(l, t, r, b);
+      MoveObject(obj, CRect(l, t, r, b));
+    } else {
+      obj->SetRect(obj->m_left, obj->m_top, SnapX(HoldToInt(0LL + obj->m_right + dx)),
+                   SnapY(HoldToInt(0LL + obj->m_bottom + dy)));
+    }
+    m_page->SetModified(TRUE);
+  }
 }
 
 void CDiagramEditor::OnRButtonDown(UINT, CPoint point) {
@@ -726,8 +1134,6 @@ void CDiagramEditor::OnRButtonUp(UINT, CPoint point) {
   else ShowEditorPopup(screen.x, screen.y);
 }
 
-// Design keys: the editing commands; moving the selection with the arrow
-// keys is not built yet.
 void CDiagramEditor::OnKeyDown(UINT key, UINT, UINT) {
   if (!m_designMode) {
     OnKeyNavigate(key);
@@ -738,7 +1144,8 @@ void CDiagramEditor::OnKeyDown(UINT key, UINT, UINT) {
   const bool shift = KeyHeld(VK_SHIFT), ctrl = KeyHeld(VK_CONTROL);
   const auto wants = [this](int bit) { return m_page && (m_keyInterface & bit) != 0; };
   bool acted = true;
-  if (k == VK_DELETE && wants(KI_DELETE)) shift ? Cut() : DeleteAllSelected();
+  if ((k == VK_DOWN || k == VK_UP || k == VK_LEFT || k == VK_RIGHT) && wants(KI_ARROWS)) ArrowKey(k, shift);
+  else if (k == VK_DELETE && wants(KI_DELETE)) shift ? Cut() : DeleteAllSelected();
   else if (k == VK_INSERT && wants(KI_INSERT)) shift ? Paste() : DuplicateSelected();
   else if (ctrl && k == VK_RETURN && wants(KI_CONTROL_KEYS)) ShowSelectedProperties();
   else if (ctrl && k == 'A' && wants(KI_CONTROL_KEYS)) SelectAll();
@@ -778,9 +1185,9 @@ void CDiagramEditor::OnKeyNavigate(UINT key) {
       if (!m_page) return;
       CDiagramEntity* next;
       if (KeyHeld(VK_SHIFT))
-        next = m_inputObject ? m_page->FindPreviousEditable(m_inputObject) : m_page->FindLastEditable();
+        next = m_input.object ? m_page->FindPreviousEditable(m_input.object) : m_page->FindLastEditable();
       else
-        next = m_inputObject ? m_page->FindNextEditable(m_inputObject) : m_page->FindFirstEditable();
+        next = m_input.object ? m_page->FindNextEditable(m_input.object) : m_page->FindFirstEditable();
       if (next) {
         EnsureVisible(next);
         RequestInput(next);
@@ -1006,3 +1413,100 @@ void CDiagramEditor::RedrawObject(CDiagramEntity* obj) {
 }
 
 CSize CDiagramEditor::GetObjectsExtent() const { return m_page ? m_page->GetExtent() : CSize(0, 0); }
+
+// ------------------------------------------------------- in-place input
+
+BOOL CDiagramEditor::GetObjectScreenRect(const CDiagramEntity* obj, CRect& rect) const {
+  if (!obj) return FALSE;
+  const int sx = GetScrollPosition(SB_HORZ), sy = GetScrollPosition(SB_VERT);
+  rect = CRect(ZoomRound(obj->m_left * m_zoom) - sx, ZoomRound(obj->m_top * m_zoom) - sy,
+               ZoomRound(obj->m_right * m_zoom) - sx, ZoomRound(obj->m_bottom * m_zoom) - sy);
+  return TRUE;
+}
+
+void CDiagramEditor::SetInputFont(CDiagramEntity* obj) {
+  auto* label = dynamic_cast<CReportEntityLabel*>(obj);
+  if (!label || !m_input.control || !m_hWnd) return;
+  CClientDC dc(this);
+  // The size at which one line of text fills the object's height.
+  const int size = std::max(3, label->GetFittedFontSize(&dc, ClientRectOf(obj), "X"));
+  LOGFONT lf = label->MakeLogFont(size);
+  m_inputFont.DeleteObject();
+  m_inputFont.CreateFontIndirect(&lf);
+  m_input.control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(&m_inputFont), TRUE);
+}
+
+BOOL CDiagramEditor::StartInputEdit(CDiagramEntity* obj, int style, int limit) {
+  if (!obj || !m_hWnd) return FALSE;
+  EndInput();
+  m_input.control = &m_inputEdit;
+  m_input.object = obj;
+  CRect r;
+  GetObjectScreenRect(obj, r);
+  m_inputEdit.MoveWindow(&r, FALSE);
+  SetInputFont(obj);
+  m_inputEdit.SetWindowText(obj->GetText());
+  if (style < 0) {
+    const auto* label = dynamic_cast<const CReportEntityLabel*>(obj);
+    const int align = label ? label->m_align : 0;
+    style = align == 1 ? ES_CENTER : (align == 2 ? ES_RIGHT : ES_LEFT);
+  }
+  m_inputEdit.ModifyStyle(0xFFFF, static_cast<DWORD>(style & 0xFFFF) | WS_BORDER, SWP_FRAMECHANGED);
+  if (limit >= 0) m_inputEdit.LimitText(limit);
+  m_inputEdit.ShowWindow(SW_SHOW);
+  m_inputEdit.SetFocus();
+  return TRUE;
+}
+
+BOOL CDiagramEditor::StartInputCombo(const CStringArray& items, CDiagramEntity* obj, int style) {
+  if (!obj || !m_hWnd) return FALSE;
+  EndInput();
+  CReportEditorComboBox& combo = (style & 3) == CBS_DROPDOWNLIST ? m_inputList : m_inputCombo;
+  m_input.control = &combo;
+  m_input.object = obj;
+  CRect r;
+  GetObjectScreenRect(obj, r);
+  combo.MoveWindow(&r, FALSE);
+  SetInputFont(obj);
+  combo.ResetContent();
+  for (int i = 0; i < items.GetSize(); ++i) combo.AddString(items[i]);
+  const CString text = obj->GetText();
+  if (combo.SelectString(-1, text) == CB_ERR) combo.SetWindowText(text);
+  combo.ShowWindow(SW_SHOW);
+  combo.SetFocus();
+  return TRUE;
+}
+
+BOOL CDiagramEditor::ChangeInput(const CString& text) {
+  if (!m_input.control) return FALSE;
+  m_input.control->SetWindowText(text);
+  if (m_input.control == &m_inputEdit) m_inputEdit.SetSel(text.GetLength(), -1);
+  return TRUE;
+}
+
+void CDiagramEditor::EndInput() {
+  if (!m_page) return;
+  const LRESULT keep = m_hWnd && GetParent()
+                           ? GetParent()->SendMessage(RDI_INPUT_SAVE, 0, reinterpret_cast<LPARAM>(&m_input))
+                           : 0;
+  // The owner's answer may itself have ended the input.
+  CWnd* control = m_input.control;
+  CDiagramEntity* obj = m_input.object;
+  m_input = InputPair();
+  if (!control) return;
+  if (control->m_hWnd) control->ShowWindow(SW_HIDE);
+  if (!keep || !obj || !control->m_hWnd) return;
+  CString text;
+  control->GetWindowText(text);
+  if (text != obj->GetText()) {
+    obj->SetText(text);
+    Redraw();
+  }
+}
+
+BOOL CDiagramEditor::CancelInput() {
+  if (!m_input.control) return FALSE;
+  if (m_input.control->m_hWnd) m_input.control->ShowWindow(SW_HIDE);
+  m_input = InputPair();
+  return TRUE;
+}

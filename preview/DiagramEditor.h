@@ -13,6 +13,7 @@
 #include "platform/window/Menu.h"
 #include "platform/window/Wnd.h"
 #include "preview/DiagramEntityContainer.h"
+#include "preview/ReportEditorInput.h"
 
 enum : UINT { ID_LAYOUT_GROUP = 0xE12D, ID_LAYOUT_UNGROUP = 0xE12E, ID_LAYOUT_PASTE_AT = 0xE12F };
 enum : int { IM_IDLE = 0, IM_RUBBER_BAND = 1, IM_MOVE = 2, IM_RESIZE = 3, IM_DRAW = 4, IM_PAPER_RESIZE = 5 };
@@ -93,7 +94,7 @@ class CDiagramEditor : public CWnd {
   virtual void OnLButtonUp(UINT flags, CPoint point);
   virtual void OnRButtonUp(UINT flags, CPoint point);
   virtual void OnRButtonDown(UINT flags, CPoint point);
-  virtual void OnMouseMove(UINT flags, CPoint point) {}
+  virtual void OnMouseMove(UINT flags, CPoint point);
   virtual void OnKeyDown(UINT key, UINT repeat, UINT flags);
   virtual void OnChar(UINT ch, UINT repeat, UINT flags);
   virtual void OnObjectCommand(UINT id);
@@ -129,9 +130,29 @@ class CDiagramEditor : public CWnd {
   void CenterOnObject(CDiagramEntity* obj);
   void RedrawObject(CDiagramEntity* obj);
   CSize GetObjectsExtent() const;
-  // In-place typing is not built yet: there is never an input to end.
-  void EndInput() {}
-  void CancelInput() {}
+  // In-place input over an editable object. A negative style takes the
+  // alignment of a label; a negative limit sets none. Each start first ends
+  // the input that runs.
+  BOOL StartInputEdit(CDiagramEntity* obj, int style = -1, int limit = -1);
+  BOOL StartInputCombo(const CStringArray& items, CDiagramEntity* obj, int style);
+  BOOL ChangeInput(const CString& text);
+  // Asks the owner ("RDI_INPUT_SAVE") whether the object takes the text.
+  void EndInput();
+  // Drops the input without asking; false when none runs.
+  BOOL CancelInput();
+  // The object's rectangle zoomed and less the scroll, not normalised.
+  BOOL GetObjectScreenRect(const CDiagramEntity* obj, CRect& rect) const;
+  void SetInputFont(CDiagramEntity* obj);
+  // Restraint of moves and sizes to the paper or to the margins.
+  void RestrainOffset(int& dx, int& dy) const;
+  void RestrainRect(int& left, int& top, int& right, int& bottom) const;
+  void RestrainPoint(int& x, int& y) const;
+  BOOL IsOutsideRestraint(int x, int y) const;
+  // Scrolls towards a client point outside the client area, 10 pixels an
+  // axis; answers what each axis really moved.
+  CSize AutoScroll(CPoint client);
+  int ScrollHorz(int delta);
+  int ScrollVert(int delta);
   // The object's rectangle on the client area (zoomed, less the scroll).
   CRect ClientRectOf(const CDiagramEntity* obj) const;
   void StopPanning();
@@ -178,11 +199,11 @@ class CDiagramEditor : public CWnd {
   CDiagramEntityContainer* m_page = nullptr;
   std::unique_ptr<CDiagramMenu> m_popupMenu;
   CDiagramEntity* m_drawingObject = nullptr;
-  CEdit m_inputEdit;
-  CComboBox m_inputCombo;
-  CComboBox m_inputList;
-  CWnd* m_inputControl = nullptr;
-  CDiagramEntity* m_inputObject = nullptr;
+  CReportEditorEdit m_inputEdit;
+  CReportEditorComboBox m_inputCombo;
+  CReportEditorComboBox m_inputList;
+  InputPair m_input;
+  CFont m_inputFont;
   CDiagramEntity* m_hoverObject = nullptr;
   // North-south, north-east/south-west, west-east, north-west/south-east, twice.
   HCURSOR m_panCursors[8] = {};
@@ -201,6 +222,14 @@ class CDiagramEditor : public CWnd {
   LRESULT OnMButtonDownMessage(WPARAM wParam, LPARAM lParam);
   void OnTimer(UINT_PTR id);
   void OnKillFocus(CWnd* newWnd);
+  void DesignButtonDown(UINT flags, CPoint client);
+  void TrackMouse(CPoint client);
+  void FinishMouseAction(CPoint client);
+  // One arrow key on the selection: moved, or sized with Shift.
+  void ArrowKey(int key, bool shift);
+  // The area objects are kept in; false without restraint.
+  bool RestraintArea(CRect& area) const;
+  void DrawRubberBand();
   HCURSOR DesignCursor() const;
   BOOL PreviewCursor();
   // The front-most clickable or editable object under a client point.

@@ -80,6 +80,9 @@ BEGIN_MESSAGE_MAP(CReportPreviewDialog, CResizingDialog)
   ON_REGISTERED_MESSAGE(RDI_UNIT, &CReportPreviewDialog::OnRdiUnit)
   ON_REGISTERED_MESSAGE(RDI_SELECTED_OBJECT_MOVED, &CReportPreviewDialog::OnRdiMoved)
   ON_REGISTERED_MESSAGE(RDI_CLOSE_REPORT, &CReportPreviewDialog::OnRdiCloseReport)
+  ON_REGISTERED_MESSAGE(RDI_INPUT_OBJECT, &CReportPreviewDialog::OnRdiInputObject)
+  ON_REGISTERED_MESSAGE(RDI_INPUT_CHANGE, &CReportPreviewDialog::OnRdiInputChange)
+  ON_REGISTERED_MESSAGE(RDI_INPUT_SAVE, &CReportPreviewDialog::OnRdiInputSave)
 END_MESSAGE_MAP()
 
 CReportPreviewDialog::CReportPreviewDialog(CWnd* parent, int flags)
@@ -823,6 +826,21 @@ LRESULT CReportPreviewDialog::OnRdiMoved(WPARAM, LPARAM) {
   return 0;
 }
 LRESULT CReportPreviewDialog::OnRdiCloseReport(WPARAM, LPARAM) { return 0; }
+// Without a script owning the document, every text typed in place is kept.
+LRESULT CReportPreviewDialog::OnRdiInputObject(WPARAM, LPARAM object) {
+  auto* obj = reinterpret_cast<CDiagramEntity*>(object);
+  if (!obj) return 0;
+  m_editor.StartInputEdit(obj, -1, -1);
+  return 1;
+}
+LRESULT CReportPreviewDialog::OnRdiInputChange(WPARAM, LPARAM pair) {
+  const auto* input = reinterpret_cast<const InputPair*>(pair);
+  return input && input->control && input->object ? 1 : 0;
+}
+LRESULT CReportPreviewDialog::OnRdiInputSave(WPARAM, LPARAM pair) {
+  const auto* input = reinterpret_cast<const InputPair*>(pair);
+  return input && input->control && input->object ? 1 : 0;
+}
 
 // -------------------------------------------------------------- search
 

@@ -218,6 +218,9 @@ class CReportPreviewDialog : public CResizingDialog {
   LRESULT OnRdiUnit(WPARAM, LPARAM);
   LRESULT OnRdiMoved(WPARAM, LPARAM);
   LRESULT OnRdiCloseReport(WPARAM, LPARAM);
+  LRESULT OnRdiInputObject(WPARAM, LPARAM);
+  LRESULT OnRdiInputChange(WPARAM, LPARAM);
+  LRESULT OnRdiInputSave(WPARAM, LPARAM);
   void OnSearchNext() { Search(true); }
   void OnSearchPrevious() { Search(false); }
   DECLARE_MESSAGE_MAP()

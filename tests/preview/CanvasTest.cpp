@@ -15,74 +15,12 @@
 #include "preview/ReportEntityLabel.h"
 #include "preview/ReportEntityLine.h"
 #include "preview/ReportEntityPicture.h"
+#include "tests/preview/CanvasSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-// A parent window that keeps the last RDI_ZOOM it was sent, and every
-// registered message that reached it.
-class Owner : public CWnd {
- public:
-  struct Sent {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    CPoint point;  // what the address of RDI_MOUSE pointed at
-  };
-  LRESULT OnZoom(WPARAM w, LPARAM) {
-    zoom = static_cast<int>(w);
-    ++zooms;
-    return 0;
-  }
-  LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override {
-    if (message >= 0xC000) {
-      CPoint p;
-      if (message == RDI_MOUSE || message == RDI_SELECTED_OBJECT_MOVING) p = *reinterpret_cast<const CPoint*>(w);
-      sent.push_back({message, w, l, p});
-    }
-    return CWnd::WindowProc(message, w, l);
-  }
-  std::vector<Sent> Of(UINT message) const {
-    std::vector<Sent> out;
-    for (const Sent& s : sent)
-      if (s.message == message) out.push_back(s);
-    return out;
-  }
-  int zoom = -1, zooms = 0;
-  std::vector<Sent> sent;
-  DECLARE_MESSAGE_MAP()
-};
-BEGIN_MESSAGE_MAP(Owner, CWnd)
-  ON_REGISTERED_MESSAGE(RDI_ZOOM, &Owner::OnZoom)
-END_MESSAGE_MAP()
-
-class Canvas : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetWindowLayer();
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 700), nullptr, 0));
-    ASSERT_TRUE(editor.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 150, 150), &owner, 1));
-  }
-  void TearDown() override {
-    ResetWindowLayer();
-    Input::Reset();
-  }
-  // A box of the shown page at canvas pixels.
-  CReportEntityBox* AddBox(int l, int t, int r, int b) {
-    auto* box = new CReportEntityBox;
-    box->SetRect(l, t, r, b);
-    editor.CDiagramEditor::GetPage()->Add(box);
-    return box;
-  }
-  POINT Screen(int x, int y) const {
-    CPoint p(x, y);
-    editor.ClientToScreen(&p);
-    return p;
-  }
-  CString CursorName() const { return GetCursorName(::GetCursor()); }
-  Owner owner;
-  CReportEditor editor;
-};
+using canvas_test::Canvas;
 
 TEST_F(Canvas, ZoomLimitsAreReported) {
   editor.m_zoomMin = 0.05;
