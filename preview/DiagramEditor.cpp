@@ -1051,28 +1051,22 @@ CSize CDiagramEditor::AutoScroll(CPoint point) {
   return moved;
 }
 
-int CDiagramEditor::ScrollHorz(int delta) {
-  CRect client;
-  GetClientRect(&client);
-  SCROLLINFO si;
-  if (client.Width() >= ZoomRound(GetVirtualSize().cx * m_zoom) || !ReadScroll(SB_HORZ, si)) return 0;
-  const int before = si.nPos;
-  SetHScroll(si.nPos + delta);
-  const int after = GetScrollPosition(SB_HORZ);
-  if (after != before) Redraw();
-  return after - before;
-}
+int CDiagramEditor::ScrollHorz(int delta) { return ScrollBy(SB_HORZ, delta); }
+int CDiagramEditor::ScrollVert(int delta) { return ScrollBy(SB_VERT, delta); }
 
-int CDiagramEditor::ScrollVert(int delta) {
+int CDiagramEditor::ScrollBy(int bar, int delta) {
   CRect client;
   GetClientRect(&client);
+  const bool horizontal = bar == SB_HORZ;
+  const CSize v = GetVirtualSize();
+  const int shown = horizontal ? client.Width() : client.Height();
   SCROLLINFO si;
-  if (client.Height() >= ZoomRound(GetVirtualSize().cy * m_zoom) || !ReadScroll(SB_VERT, si)) return 0;
-  const int before = si.nPos;
-  SetVScroll(si.nPos + delta);
-  const int after = GetScrollPosition(SB_VERT);
-  if (after != before) Redraw();
-  return after - before;
+  if (shown >= ZoomRound((horizontal ? v.cx : v.cy) * m_zoom) || !ReadScroll(bar, si)) return 0;
+  if (horizontal) SetHScroll(si.nPos + delta);
+  else SetVScroll(si.nPos + delta);
+  const int moved = GetScrollPosition(bar) - si.nPos;
+  if (moved != 0) Redraw();
+  return moved;
 }
 
 void CDiagramEditor::ArrowKey(int key, bool shift) {
@@ -1436,15 +1430,19 @@ void CDiagramEditor::SetInputFont(CDiagramEntity* obj) {
   m_input.control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(&m_inputFont), TRUE);
 }
 
-BOOL CDiagramEditor::StartInputEdit(CDiagramEntity* obj, int style, int limit) {
-  if (!obj || !m_hWnd) return FALSE;
+void CDiagramEditor::BeginInput(CWnd& control, CDiagramEntity* obj) {
   EndInput();
-  m_input.control = &m_inputEdit;
+  m_input.control = &control;
   m_input.object = obj;
   CRect r;
   GetObjectScreenRect(obj, r);
-  m_inputEdit.MoveWindow(&r, FALSE);
+  control.MoveWindow(&r, FALSE);
   SetInputFont(obj);
+}
+
+BOOL CDiagramEditor::StartInputEdit(CDiagramEntity* obj, int style, int limit) {
+  if (!obj || !m_hWnd) return FALSE;
+  BeginInput(m_inputEdit, obj);
   m_inputEdit.SetWindowText(obj->GetText());
   if (style < 0) {
     const auto* label = dynamic_cast<const CReportEntityLabel*>(obj);
@@ -1460,14 +1458,8 @@ BOOL CDiagramEditor::StartInputEdit(CDiagramEntity* obj, int style, int limit) {
 
 BOOL CDiagramEditor::StartInputCombo(const CStringArray& items, CDiagramEntity* obj, int style) {
   if (!obj || !m_hWnd) return FALSE;
-  EndInput();
   CReportEditorComboBox& combo = (style & 3) == CBS_DROPDOWNLIST ? m_inputList : m_inputCombo;
-  m_input.control = &combo;
-  m_input.object = obj;
-  CRect r;
-  GetObjectScreenRect(obj, r);
-  combo.MoveWindow(&r, FALSE);
-  SetInputFont(obj);
+  BeginInput(combo, obj);
   combo.ResetContent();
   for (int i = 0; i < items.GetSize(); ++i) combo.AddString(items[i]);
   const CString text = obj->GetText();

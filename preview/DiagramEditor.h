@@ -153,6 +153,7 @@ class CDiagramEditor : public CWnd {
   CSize AutoScroll(CPoint client);
   int ScrollHorz(int delta);
   int ScrollVert(int delta);
+  int ScrollBy(int bar, int delta);
   // The object's rectangle on the client area (zoomed, less the scroll).
   CRect ClientRectOf(const CDiagramEntity* obj) const;
   void StopPanning();
@@ -230,6 +231,8 @@ class CDiagramEditor : public CWnd {
   // The area objects are kept in; false without restraint.
   bool RestraintArea(CRect& area) const;
   void DrawRubberBand();
+  // Ends the running input and lays the control over the object.
+  void BeginInput(CWnd& control, CDiagramEntity* obj);
   HCURSOR DesignCursor() const;
   BOOL PreviewCursor();
   // The front-most clickable or editable object under a client point.
