@@ -55,7 +55,8 @@ CBase::CBase(const CBase& source)
       m_nom(source.m_nom),
       m_saison(source.m_saison),
       m_codeOrigine(source.m_codeOrigine),
-      m_codeCalendrier(source.m_codeCalendrier) {}
+      m_codeCalendrier(source.m_codeCalendrier),
+      m_waitingBoxMaker(source.m_waitingBoxMaker) {}
 
 CBase::~CBase() {
   if (m_owns) {

@@ -14,6 +14,7 @@
 
 #include "platform/CString.h"
 #include "platform/Collections.h"
+#include "platform/window/WaitingBox.h"
 #include "sql/SqlBase.h"
 
 class CSqlDriver;
@@ -53,6 +54,9 @@ class CBase : public CSqlBase {
   void SetRestrictCodes(bool on) { m_restrictCodes = on; }
   char GetSearchMode() const { return m_searchMode; }
   void SetSearchMode(char mode) { m_searchMode = mode; }
+  // The waiting box of the loaders that show one (`LoadStations`), made by
+  // the application over its main window; none by default.
+  void SetWaitingBoxMaker(WaitingBoxMaker maker) { m_waitingBoxMaker = std::move(maker); }
 
   // The current event and race.
   // A column of the current race (row 0 of Epreuve, or its record without
@@ -309,6 +313,7 @@ class CBase : public CSqlBase {
   CString m_codeOrigine = "VSN";
   CString m_codeCalendrier = "LOCAL";
   CString m_schemaError;
+  WaitingBoxMaker m_waitingBoxMaker;
 };
 
 // Race codes and techniques.

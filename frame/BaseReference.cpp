@@ -253,13 +253,15 @@ CSqlTable* CBase::LoadStations() {
   if (CSqlTable* stations = GetTable("Nom_Station")) return stations;
   CSqlTable* station = GetTable("Station");
   if (!station) return nullptr;
-  // The progress window belongs to the dialog toolkit; the load is short.
   const int columns[] = {station->FindColumn("Nom"), -1};
   if (columns[0] < 0) return nullptr;
+  std::unique_ptr<CWaitingBox> box = m_waitingBoxMaker ? m_waitingBoxMaker() : nullptr;
+  if (box && !box->Open("Chargement des Stations ...", 500)) box.reset();
   CSqlTable* stations = station->SelectColumns(columns);
   stations->RemoveAllRows();
   stations->SetName("Nom_Station");
   AddTable(stations);
   LoadRows("Nom_Station", "Select Distinct(Nom) From Station Where Nation = 'FRA' Order By Nom");
+  if (box) box->Close();
   return stations;
 }

@@ -5,6 +5,7 @@
 #include "frame/SqlIniMemory.h"
 #include "platform/Shell.h"
 #include "sql/SqlTable.h"
+#include "ui/dialogs/LabelMessage.h"
 
 // The editions' script store carries its in-memory INI store, which this
 // layer builds.
@@ -17,7 +18,11 @@ void CWinAppGen::ReleaseAll() {
   m_previewDialogs.RemoveAll();
 }
 
-void CWinAppGen::SetBase(std::unique_ptr<CBase> base) { m_base = std::move(base); }
+// The base's waiting boxes stand over the host's window of the moment.
+void CWinAppGen::SetBase(std::unique_ptr<CBase> base) {
+  m_base = std::move(base);
+  if (m_base) m_base->SetWaitingBoxMaker([this] { return MakeLabelMessageBox(GetHostWnd()); });
+}
 
 void CWinAppGen::ReadSoftName() {
   if (m_parameters.IsEmpty()) return;

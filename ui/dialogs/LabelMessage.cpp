@@ -70,3 +70,31 @@ void CLabelMessage::OnSize(UINT type, int cx, int cy) {
   CResizingDialog::OnSize(type, cx, cy);
   Invalidate();
 }
+
+namespace {
+class LabelMessageBox : public CWaitingBox {
+ public:
+  explicit LabelMessageBox(CWnd* owner) : m_owner(owner) {}
+  bool Open(const CString& message, int width) override {
+    if (m_box.m_hWnd || !m_box.CreateModeless(m_owner)) return false;
+    CRect client;
+    m_box.GetClientRect(&client);
+    m_box.SetWindowPos(nullptr, 0, 0, width, client.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_box.CenterWindow();
+    m_box.m_message = message;
+    // The label gets its text before the pump, so that the box shows it
+    // while the job holds the thread.
+    m_box.m_label.SetWindowText(m_box.m_message);
+    m_box.ShowWindow(SW_SHOW);
+    m_box.PumpMessages();
+    return true;
+  }
+  void Close() override { m_box.DestroyWindow(); }
+
+ private:
+  CWnd* m_owner;
+  CLabelMessage m_box;
+};
+}  // namespace
+
+std::unique_ptr<CWaitingBox> MakeLabelMessageBox(CWnd* owner) { return std::make_unique<LabelMessageBox>(owner); }

@@ -2,6 +2,9 @@
 // italics, shown while the job runs; its owner is disabled meanwhile.
 #pragma once
 
+#include <memory>
+
+#include "platform/window/WaitingBox.h"
 #include "ui/dialogs/Label.h"
 #include "ui/dialogs/ResizingDialog.h"
 
@@ -31,3 +34,7 @@ class CLabelMessage : public CResizingDialog {
  private:
   HWND m_owner = nullptr;
 };
+
+// The waiting box that the layers below the toolkit open through
+// CWaitingBox: a CLabelMessage over the owner's top-level window.
+std::unique_ptr<CWaitingBox> MakeLabelMessageBox(CWnd* owner);
