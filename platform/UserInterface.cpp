@@ -111,6 +111,19 @@ ScriptedUser& ScriptedUser::ExpectMenu(unsigned command) {
   return *this;
 }
 
+ScriptedUser& ScriptedUser::ExpectDrop(int x, int y, unsigned keys) {
+  Step step{0, CString(), Kind::Drop, nullptr};
+  step.drop = DropAnswer{true, x, y, keys};
+  m_script.push_back(step);
+  return *this;
+}
+
+DropAnswer ScriptedUser::ChooseDrop(const DropRequest& request) {
+  if (m_next < m_script.size() && m_script[m_next].kind == Kind::Drop) return m_script[m_next++].drop;
+  if (onUnexpected) onUnexpected("drag of [" + request.text + "]");
+  return {};
+}
+
 ScriptedUser& ScriptedUser::AllowAny(bool allow) {
   m_allowAny = allow;
   return *this;

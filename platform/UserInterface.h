@@ -71,6 +71,18 @@ struct MenuRequest {
   std::vector<MenuItemChoice> items;
 };
 
+// Text dragged with the mouse, waiting for the place where it is dropped.
+struct DropRequest {
+  CString text;
+};
+// Where the user lets the text go: a screen point and the keys held then
+// (the window layer's MK_ bits); `drop` false cancels the drag.
+struct DropAnswer {
+  bool drop = false;
+  int x = 0, y = 0;
+  unsigned keys = 0;
+};
+
 class UserInterface {
  public:
   virtual ~UserInterface() = default;
@@ -81,6 +93,8 @@ class UserInterface {
   virtual bool ActOnModal(const ModalRequest& request) { return false; }
   // The command picked in a popup menu, 0 for none.
   virtual unsigned ChooseMenuCommand(const MenuRequest& request) { return 0; }
+  // Where dragged text is dropped; cancelled unless the user says.
+  virtual DropAnswer ChooseDrop(const DropRequest& request) { return {}; }
 };
 
 // The user of the process; the terminal user until one is set.
@@ -127,12 +141,16 @@ class ScriptedUser : public UserInterface {
   ScriptedUser& ExpectDialog(const CString& captionPart, std::function<void(HWND__*)> act);
   // Expects a popup menu and picks the command (it must be an enabled item).
   ScriptedUser& ExpectMenu(unsigned command);
+  // Expects a drag of text and drops it at the screen point with the keys
+  // held (MK_ bits).
+  ScriptedUser& ExpectDrop(int x, int y, unsigned keys = 0);
   // Lets every further box through with its default button.
   ScriptedUser& AllowAny(bool allow = true);
 
   int MessageBox(const MessageBoxRequest& request) override;
   bool ActOnModal(const ModalRequest& request) override;
   unsigned ChooseMenuCommand(const MenuRequest& request) override;
+  DropAnswer ChooseDrop(const DropRequest& request) override;
 
   const std::vector<MessageBoxRequest>& Shown() const { return m_shown; }
   int Pending() const { return static_cast<int>(m_script.size() - m_next); }
@@ -141,12 +159,13 @@ class ScriptedUser : public UserInterface {
   std::function<void(const CString& what)> onUnexpected;
 
  private:
-  enum class Kind { Box, Dialog, Menu };
+  enum class Kind { Box, Dialog, Menu, Drop };
   struct Step {
     int answer;
     CString textPart;
     Kind kind = Kind::Box;
     std::function<void(HWND__*)> act;
+    DropAnswer drop;
   };
   std::vector<Step> m_script;
   size_t m_next = 0;

@@ -1,5 +1,6 @@
 #include "platform/draw/Gdi.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -179,6 +180,34 @@ BOOL CRgn::CreateRectRgn(int l, int t, int r, int b) {
   m_rects.clear();
   if (!rc.IsRectEmpty()) m_rects.push_back(rc);
   m_created = true;
+  return TRUE;
+}
+
+BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode) {
+  m_rects.clear();
+  m_created = true;
+  if (!points || count < 3) return FALSE;
+  int top = points[0].y, bottom = points[0].y;
+  for (int i = 1; i < count; ++i) {
+    top = std::min(top, static_cast<int>(points[i].y));
+    bottom = std::max(bottom, static_cast<int>(points[i].y));
+  }
+  for (int y = top; y < bottom; ++y) {
+    const double centre = y + 0.5;
+    std::vector<double> crossings;
+    for (int i = 0; i < count; ++i) {
+      const POINT& p = points[i];
+      const POINT& q = points[(i + 1) % count];
+      if ((p.y <= centre) != (q.y <= centre))
+        crossings.push_back(p.x + (centre - p.y) * (q.x - p.x) / static_cast<double>(q.y - p.y));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+      const int left = static_cast<int>(std::ceil(crossings[k] - 0.5));
+      const int right = static_cast<int>(std::ceil(crossings[k + 1] - 0.5));
+      if (right > left) m_rects.emplace_back(left, y, right, y + 1);
+    }
+  }
   return TRUE;
 }
 

@@ -32,6 +32,7 @@ inline constexpr int HORZRES = 8; inline constexpr int VERTRES = 10; inline cons
 inline constexpr DWORD SRCCOPY = 0x00CC0020;
 // Region combination.
 inline constexpr int RGN_AND = 1; inline constexpr int RGN_OR = 2; inline constexpr int RGN_COPY = 5;
+inline constexpr int ALTERNATE = 1; inline constexpr int WINDING = 2;
 inline constexpr int NULLREGION = 1; inline constexpr int SIMPLEREGION = 2; inline constexpr int COMPLEXREGION = 3; inline constexpr int RGN_ERROR = 0;
 
 // Text drawing flags.
@@ -221,6 +222,9 @@ class CRgn : public CGdiObject {
  public:
   BOOL CreateRectRgn(int l, int t, int r, int b);
   BOOL CreateRectRgnIndirect(const RECT* r) { return CreateRectRgn(r->left, r->top, r->right, r->bottom); }
+  // The pixels whose centre lies inside the closed polygon (alternate rule),
+  // as one-pixel rows.
+  BOOL CreatePolygonRgn(const POINT* points, int count, int fillMode);
   // With RGN_AND each rectangle of a is cut by each of b.
   int CombineRgn(const CRgn* a, const CRgn* b, int mode);
   BOOL PtInRegion(int x, int y) const;

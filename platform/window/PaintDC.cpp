@@ -32,6 +32,20 @@ bool InRender(HWND hwnd) {
 
 // Points a context at a window: into the picture being rendered when the
 // window is part of it, else to the test's recorder.
+// A shaped window (SetWindowRgn) is drawn only inside its shape; `at` is
+// the device point of the drawn area, `size` its extent.
+void ClipToShape(CDC& dc, HWND hwnd, CPoint at, const CRect& size) {
+  CRgn shape;
+  if (!GetWindowRgn(hwnd, &shape)) return;
+  CRect w;
+  GetWindowRect(hwnd, &w);
+  shape.OffsetRgn(w.left - g_render->origin.x, w.top - g_render->origin.y);
+  CRgn area;
+  area.CreateRectRgn(at.x, at.y, at.x + size.Width(), at.y + size.Height());
+  area.CombineRgn(&area, &shape, RGN_AND);
+  dc.SelectClipRgn(&area);
+}
+
 void Prepare(CDC& dc, HWND hwnd, bool client) {
   if (InRender(hwnd)) {
     dc.CreateCompatibleDC(g_render->target);
@@ -50,6 +64,7 @@ void Prepare(CDC& dc, HWND hwnd, bool client) {
     }
     dc.SetViewportOrg(at.x - g_render->origin.x, at.y - g_render->origin.y);
     dc.IntersectClipRect(0, 0, size.Width(), size.Height());
+    ClipToShape(dc, hwnd, CPoint(at.x - g_render->origin.x, at.y - g_render->origin.y), size);
   } else {
     dc.SetRecorder(g_paintRecorder);
   }

@@ -52,9 +52,17 @@ std::map<HICON, std::unique_ptr<HICON__>>& MadeIcons() {
   return icons;
 }
 
-}  // namespace
+std::map<int, COLORREF>& ChangedColours() {
+  static std::map<int, COLORREF> colours;
+  return colours;
+}
 
-COLORREF GetSysColor(int index) {
+std::map<int, std::unique_ptr<CBrush>>& ColourBrushes() {
+  static std::map<int, std::unique_ptr<CBrush>> brushes;
+  return brushes;
+}
+
+COLORREF ClassicColour(int index) {
   switch (index) {
     case COLOR_SCROLLBAR: return RGB(212, 208, 200);
     case COLOR_BACKGROUND: return RGB(58, 110, 165);
@@ -88,11 +96,43 @@ COLORREF GetSysColor(int index) {
   }
 }
 
+void SendToTree(HWND hwnd, UINT message) {
+  std::vector<HWND> children;
+  for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+  SendMessage(hwnd, message, 0, 0);
+  for (HWND c : children)
+    if (IsWindow(c)) SendToTree(c, message);
+}
+
+}  // namespace
+
+COLORREF GetSysColor(int index) {
+  auto it = ChangedColours().find(index);
+  return it != ChangedColours().end() ? it->second : ClassicColour(index);
+}
+
 CBrush* GetSysColorBrush(int index) {
-  static std::map<int, std::unique_ptr<CBrush>> brushes;
-  auto& b = brushes[index];
+  auto& b = ColourBrushes()[index];
   if (!b) b = std::make_unique<CBrush>(GetSysColor(index));
   return b.get();
+}
+
+BOOL SetSysColors(int count, const int* indices, const COLORREF* colours) {
+  if (count < 0 || (count > 0 && (!indices || !colours))) return FALSE;
+  for (int i = 0; i < count; ++i) {
+    ChangedColours()[indices[i]] = colours[i];
+    auto it = ColourBrushes().find(indices[i]);
+    if (it != ColourBrushes().end() && it->second) it->second->CreateSolidBrush(colours[i]);
+  }
+  for (HWND top : GetTopLevelWindows())
+    if (IsWindow(top)) SendToTree(top, WM_SYSCOLORCHANGE);
+  return TRUE;
+}
+
+void ResetSysColors() {
+  ChangedColours().clear();
+  for (auto& [index, brush] : ColourBrushes())
+    if (brush) brush->CreateSolidBrush(ClassicColour(index));
 }
 
 BOOL DrawEdge(CDC* dc, RECT* rect, UINT edge, UINT flags) {

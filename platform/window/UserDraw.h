@@ -14,9 +14,15 @@ inline constexpr int COLOR_GRAYTEXT = 17; inline constexpr int COLOR_BTNTEXT = 1
 inline constexpr int COLOR_3DDKSHADOW = 21; inline constexpr int COLOR_3DLIGHT = 22; inline constexpr int COLOR_INFOTEXT = 23; inline constexpr int COLOR_INFOBK = 24;
 inline constexpr int COLOR_HOTLIGHT = 26; inline constexpr int COLOR_GRADIENTACTIVECAPTION = 27; inline constexpr int COLOR_GRADIENTINACTIVECAPTION = 28;
 inline constexpr int COLOR_3DFACE = COLOR_BTNFACE; inline constexpr int COLOR_3DSHADOW = COLOR_BTNSHADOW; inline constexpr int COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT;
-// The classic colour scheme.
+// The colour scheme: the classic one until SetSysColors changes it.
 COLORREF GetSysColor(int index);
+// The brush of a system colour follows the scheme (same object, new colour).
 CBrush* GetSysColorBrush(int index);
+// Changes system colours, then sends WM_SYSCOLORCHANGE to every window (the
+// top-level windows and their descendants, so that no window has to pass it on).
+BOOL SetSysColors(int count, const int* indices, const COLORREF* colours);
+// The classic scheme back, without a message (a clean start of the layer).
+void ResetSysColors();
 
 // DrawFrameControl kinds and states.
 inline constexpr UINT DFC_CAPTION = 1; inline constexpr UINT DFC_MENU = 2; inline constexpr UINT DFC_SCROLL = 3; inline constexpr UINT DFC_BUTTON = 4;

@@ -161,6 +161,7 @@ struct SCROLLINFO {
 
 // Window messages.
 inline constexpr UINT WM_NULL = 0x0000; inline constexpr UINT WM_CREATE = 0x0001; inline constexpr UINT WM_DESTROY = 0x0002; inline constexpr UINT WM_MOVE = 0x0003; inline constexpr UINT WM_SIZE = 0x0005;
+inline constexpr UINT WM_SYSCOLORCHANGE = 0x0015; inline constexpr UINT WM_SETTINGCHANGE = 0x001A;
 inline constexpr UINT WM_ACTIVATE = 0x0006; inline constexpr UINT WM_SETFOCUS = 0x0007; inline constexpr UINT WM_KILLFOCUS = 0x0008; inline constexpr UINT WM_ENABLE = 0x000A;
 inline constexpr UINT WM_SETREDRAW = 0x000B; inline constexpr UINT WM_SETTEXT = 0x000C; inline constexpr UINT WM_GETTEXT = 0x000D; inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_PAINT = 0x000F; inline constexpr UINT WM_CLOSE = 0x0010; inline constexpr UINT WM_QUIT = 0x0012; inline constexpr UINT WM_ERASEBKGND = 0x0014;

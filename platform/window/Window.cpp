@@ -656,6 +656,27 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {
   return TRUE;
 }
 
+int SetWindowRgn(HWND hwnd, const CRgn* region, BOOL redraw) {
+  HWND__* r = Record(hwnd);
+  if (!r) return 0;
+  r->hasRegion = region != nullptr;
+  r->region = region ? region->Rects() : std::vector<CRect>();
+  if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+  return 1;
+}
+
+int GetWindowRgn(HWND hwnd, CRgn* region) {
+  HWND__* r = Record(hwnd);
+  if (!r || !r->hasRegion || !region) return 0;
+  region->CreateRectRgn(0, 0, 0, 0);
+  for (const CRect& part : r->region) {
+    CRgn piece;
+    piece.CreateRectRgnIndirect(&part);
+    region->CombineRgn(region, &piece, RGN_OR);
+  }
+  return r->region.empty() ? NULLREGION : COMPLEXREGION;
+}
+
 HWND WindowFromPoint(POINT screenPoint) {
   Layer& l = L();
   // Topmost windows first, then the rest, each in z-order.
@@ -663,6 +684,10 @@ HWND WindowFromPoint(POINT screenPoint) {
     for (HWND t : l.topLevel) {
       if (!(t->style & WS_VISIBLE) || ((t->exStyle & WS_EX_TOPMOST) != 0) != (pass == 0)) continue;
       if (!CRect(t->rect).PtInRect(screenPoint)) continue;
+      if (t->hasRegion && std::none_of(t->region.begin(), t->region.end(), [&](const CRect& part) {
+            return part.PtInRect(POINT{screenPoint.x - t->rect.left, screenPoint.y - t->rect.top});
+          }))
+        continue;
       POINT o = windowlayer::ClientOrigin(t);
       POINT p{screenPoint.x - o.x, screenPoint.y - o.y};
       CRect client;
@@ -1176,6 +1201,7 @@ void ResetWindowLayer() {
   l.live.clear();
   l.topLevel.clear();
   SetScreenSize(1280, 1024);
+  ResetSysColors();
   ResetCursorsAndClipboard();
   Input::Reset();
 }

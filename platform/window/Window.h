@@ -61,6 +61,13 @@ BOOL ClientToScreen(HWND hwnd, POINT* point);
 BOOL ScreenToClient(HWND hwnd, POINT* point);
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
+// The window's shape, in coordinates of its window rectangle: the layer
+// keeps a copy; null gives back the whole rectangle. Points outside the
+// shape do not reach the window and it is drawn only inside it.
+class CRgn;
+int SetWindowRgn(HWND hwnd, const CRgn* region, BOOL redraw);
+// Copies the shape into `region`; ERROR (0) when the window has none.
+int GetWindowRgn(HWND hwnd, CRgn* region);
 HWND WindowFromPoint(POINT screenPoint);
 HWND ChildWindowFromPoint(HWND parent, POINT clientPoint);
 

@@ -6,6 +6,8 @@
 
 #include "platform/window/Window.h"
 
+class CDropTarget;
+
 class CWnd;
 struct HICON__;
 
@@ -53,6 +55,10 @@ struct HWND__ {
   HICON__* smallIcon = nullptr;
   HICON__* bigIcon = nullptr;
   CRect restore;
+  // The window's shape (SetWindowRgn), window coordinates; none when empty.
+  bool hasRegion = false;
+  std::vector<CRect> region;
+  CDropTarget* dropTarget = nullptr;  // RegisterDragDrop
   std::unique_ptr<ClassData> data;
 };
 

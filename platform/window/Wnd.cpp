@@ -576,6 +576,8 @@ void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT) {
   if (!ReflectChildMessage(m->message, m->wParam, m->lParam, &r)) Default();
 }
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
+void CWnd::OnSysColorChange() { Default(); }
+void CWnd::OnSettingChange(UINT, LPCTSTR) { Default(); }
 BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
 void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
 void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }

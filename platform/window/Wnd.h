@@ -273,6 +273,8 @@ class CWnd : public CCmdTarget {
   void OnDrawItem(int id, LPDRAWITEMSTRUCT drawItem);
   void OnMeasureItem(int id, LPMEASUREITEMSTRUCT measureItem);
   void OnCaptureChanged(CWnd* wnd);
+  void OnSysColorChange();
+  void OnSettingChange(UINT flags, LPCTSTR section);
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   void OnContextMenu(CWnd* wnd, CPoint point);
   void OnHScroll(UINT code, UINT pos, CScrollBar* scrollBar);
@@ -370,6 +372,8 @@ inline constexpr UINT WM_CTLCOLOR = 0x0019;
      *result_ = reinterpret_cast<LRESULT>(brush);                                             \
      return brush != nullptr;                                                                 \
    }},
+#define ON_WM_SYSCOLORCHANGE() NIVALO_MSG_ENTRY(WM_SYSCOLORCHANGE, self->OnSysColorChange())
+#define ON_WM_SETTINGCHANGE() NIVALO_MSG_ENTRY(WM_SETTINGCHANGE, self->OnSettingChange(static_cast<UINT>(wParam), reinterpret_cast<LPCTSTR>(lParam)))
 #define ON_WM_CAPTURECHANGED() NIVALO_MSG_ENTRY(WM_CAPTURECHANGED, self->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(lParam))))
 #define ON_WM_SETCURSOR() NIVALO_MSG_ENTRY(WM_SETCURSOR, *result_ = self->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam)))
 #define ON_WM_CONTEXTMENU() NIVALO_MSG_ENTRY(WM_CONTEXTMENU, self->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))))
