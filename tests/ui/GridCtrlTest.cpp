@@ -1,12 +1,14 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/window/FontDialog.h"
 #include "platform/window/PaintDC.h"
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/UserDraw.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/grid/GridCellCombo.h"
 #include "ui/grid/GridCtrl.h"
+#include "ui/grid/GridDragWnd.h"
 
 namespace {
 
@@ -207,6 +209,40 @@ TEST_F(Grid, ASpinCellStepsWithinItsRangeAndRefusesWhatIsOutside) {
   EXPECT_EQ(f.host.Count(GVN_ENDLABELEDIT), 0);
 }
 
+TEST_F(Grid, TheEditButtonTellsTheParentWhenPressedAndOpensNoEditor) {
+  GridFixture f;
+  f.grid.SetCellType(2, 2, RUNTIME_CLASS(CGridCellEditButton));
+  f.grid.SetItemText(2, 2, "Club");
+  CRect r;
+  f.grid.GetCellRect(2, 2, &r);
+  const int b = GetSystemMetrics(SM_CXVSCROLL);
+  for (const char* when : {"first click", "on the focus cell"}) {
+    const int before = f.host.Count(NM_RETURN);
+    Input::LeftDown(f.CellPoint(2, 2, r.Width() - 4, r.Height() / 2));
+    EXPECT_EQ(f.host.Count(NM_RETURN), before + 1) << when << ": told at the press";
+    Input::LeftUp(f.CellPoint(2, 2, r.Width() - 4, r.Height() / 2));
+    const size_t at = std::find(f.host.codes.rbegin(), f.host.codes.rend(), NM_RETURN).base() - f.host.codes.begin() - 1;
+    EXPECT_EQ(f.host.cells[at], CCellID(2, 2)) << when;
+    EXPECT_FALSE(f.grid.IsEditing()) << when;
+  }
+  EXPECT_EQ(f.grid.GetFocusCell(), CCellID(2, 2));
+  // Beside the button the cell edits any text, in an editor that leaves the button free.
+  f.Click(2, 2, 5, 5);
+  ASSERT_TRUE(f.grid.IsEditing());
+  CRect editor;
+  f.grid.m_pEditWnd->GetWindowRect(&editor);
+  EXPECT_EQ(editor.Width(), r.Width() - b);
+  EXPECT_FALSE(f.grid.m_pEditWnd->GetStyle() & ES_NUMBER);
+  Input::TypeText("CS 1");
+  Input::PressKey(VK_RETURN);
+  EXPECT_EQ(f.grid.GetItemText(2, 2), "CS 1");
+  DrawRecorder recorder;
+  CImageDC image(640, 400);
+  RenderWindow(f.grid.m_hWnd, image, &recorder);
+  const auto dots = recorder.Find("DrawText");
+  EXPECT_TRUE(std::any_of(dots.begin(), dots.end(), [](const DrawCall* c) { return c->text == "..."; }));
+}
+
 TEST_F(Grid, ASpaceOnAReadOnlyCheckCellTogglesItWithTwoNotifications) {
   GridFixture f;
   f.grid.SetEditable(false);
@@ -366,7 +402,23 @@ TEST_F(Grid, DraggingAHeaderMovesItsColumnUnlessTheParentRefuses) {
     POINT from = f.CellPoint(0, 1);
     for (int step = 1; step <= 3; ++step) Input::MouseMove(POINT{from.x + step * 60, from.y});
     EXPECT_EQ(f.grid.GetMouseMode(), MOUSE_MOVING_COL);
+    // The drag window shows the header where the mouse took it; the marker
+    // is as high as the header plus 20 and stands 10 above it, at column 4.
+    ASSERT_NE(f.grid.m_pDragWnd, nullptr);
+    ASSERT_NE(f.grid.m_pDropWnd, nullptr);
+    CRect header, drag, marker;
+    f.grid.GetCellRect(0, 1, &header);
+    f.grid.m_pDragWnd->GetWindowRect(&drag);
+    f.grid.m_pDropWnd->GetWindowRect(&marker);
+    EXPECT_TRUE(f.grid.m_pDragWnd->IsWindowVisible());
+    EXPECT_EQ(drag.left, f.Screen(header.left + 180, 0).x);
+    EXPECT_EQ(drag.Width(), header.Width());
+    EXPECT_EQ(marker.Height(), std::max(16, header.Height()) + 20);
+    EXPECT_EQ(marker.top, f.Screen(0, header.top).y - 10);
+    EXPECT_EQ(marker.left, f.Screen(target.left, 0).x - 6);
     Input::LeftUp(POINT{from.x + 180, from.y});
+    EXPECT_EQ(f.grid.m_pDragWnd, nullptr);
+    EXPECT_EQ(f.grid.m_pDropWnd, nullptr);
     EXPECT_EQ(f.host.Count(NM_CLICK), 0) << "a move is not a click";
     ASSERT_EQ(f.host.Count(GVN_MOVECOLUMN), 1);
     EXPECT_EQ(f.host.cells.back(), CCellID(1, 4)) << "the marker stood before column 4";
@@ -378,6 +430,194 @@ TEST_F(Grid, DraggingAHeaderMovesItsColumnUnlessTheParentRefuses) {
   EXPECT_EQ(f.host.Count(GVN_MOVECOLUMN), 0);
   EXPECT_EQ(f.host.Count(NM_CLICK), 1);
   EXPECT_EQ(f.grid.GetSelectedCount(), 3) << "the column is selected";
+}
+
+// A row dragged by its fixed cell lands in front of the row under the
+// release; the parent may refuse; below the last row there is no target.
+TEST_F(Grid, DraggingARowByItsFixedCellMovesItUnlessTheParentRefuses) {
+  struct Case {
+    const char* what;
+    int dropRow;  // -1: below the last row
+    LRESULT answer;
+    int target;   // the target the parent hears
+    int landsAt;  // where "B2" ends
+  } cases[] = {
+      {"onto row 5", 5, 0, 5, 4},
+      {"refused", 5, 1, 5, 2},
+      {"upwards onto row 1", 1, 0, 1, 1},
+      {"below the last row", -1, 0, -1, 2},
+  };
+  for (const Case& c : cases) {
+    GridFixture f(7, 3, 1, 1);
+    f.grid.SetRowHeight(6, 20);
+    f.host.answers[GVN_MOVEROW] = c.answer;
+    CRect cell;
+    f.grid.GetCellRect(2, 0, &cell);
+    Input::LeftDown(f.CellPoint(2, 0));
+    EXPECT_EQ(f.grid.GetMouseMode(), MOUSE_PREPARE_ROW_MOVE) << c.what;
+    EXPECT_TRUE(f.grid.GetItemState(2, 0) & GVIS_DROPHILITED) << c.what;
+    POINT to = c.dropRow >= 0 ? f.CellPoint(c.dropRow, 0) : f.CellPoint(6, 0, 5, 30);
+    POINT from = f.CellPoint(2, 0);
+    for (int step = 1; step <= 4; ++step)
+      Input::MouseMove(POINT{from.x, from.y + (to.y - from.y) * step / 4});
+    EXPECT_EQ(f.grid.GetMouseMode(), MOUSE_MOVING_ROW) << c.what;
+    ASSERT_NE(f.grid.m_pDragWnd, nullptr) << c.what;
+    CRect drag;
+    f.grid.m_pDragWnd->GetWindowRect(&drag);
+    EXPECT_EQ(drag.Size(), cell.Size()) << c.what;
+    EXPECT_EQ(drag.CenterPoint().y, to.y) << c.what << ": centred on the mouse";
+    if (c.dropRow >= 0) {
+      ASSERT_NE(f.grid.m_pDropWnd, nullptr) << c.what;
+      EXPECT_FALSE(f.grid.m_pDropWnd->IsVertical());
+      CRect marker;
+      f.grid.m_pDropWnd->GetWindowRect(&marker);
+      EXPECT_EQ(marker.Width(), std::max(16, cell.Width()) + 20) << c.what;
+      EXPECT_EQ(marker.left, f.Screen(cell.left, 0).x - 10) << c.what;
+      // Only the two arrows belong to the marker: the right-pointing one at
+      // the left and the left-pointing one at the right.
+      CRgn shape;
+      ASSERT_TRUE(GetWindowRgn(f.grid.m_pDropWnd->m_hWnd, &shape));
+      EXPECT_TRUE(shape.PtInRegion(2, 6));
+      EXPECT_TRUE(shape.PtInRegion(marker.Width() - 2, 6));
+      EXPECT_FALSE(shape.PtInRegion(marker.Width() / 2, 6));
+    } else {
+      EXPECT_EQ(f.grid.m_pDropWnd, nullptr) << c.what << ": no marker outside the rows";
+    }
+    Input::LeftUp(to);
+    ASSERT_EQ(f.host.Count(GVN_MOVEROW), 1) << c.what;
+    EXPECT_EQ(f.host.cells.back(), CCellID(2, c.target)) << c.what;
+    EXPECT_EQ(f.grid.GetItemText(c.landsAt, 1), "B2") << c.what;
+    EXPECT_EQ(f.host.Count(NM_CLICK), 0) << c.what << ": a move is not a click";
+    EXPECT_EQ(f.grid.m_pDragWnd, nullptr) << c.what;
+    EXPECT_EQ(f.grid.m_pDropWnd, nullptr) << c.what;
+    EXPECT_FALSE(f.grid.GetItemState(2, 0) & GVIS_DROPHILITED) << c.what;
+  }
+}
+
+// The marker is drawn in its colour inside its two arrows only.
+TEST_F(Grid, TheDropMarkerIsShapedAsTwoArrows) {
+  auto* marker = new CGridDropCtrl(RGB(255, 0, 0));
+  ASSERT_TRUE(marker->Create(40, 18, true));
+  CRect w;
+  marker->GetWindowRect(&w);
+  EXPECT_EQ(w.Size(), CSize(40, 38));
+  CImageDC image(w.Width(), w.Height(), RGB(0, 255, 0));
+  RenderWindow(marker->m_hWnd, image);
+  EXPECT_EQ(image.GetBitmap().GetPixel(6, 2), RGB(255, 0, 0)) << "the downward arrow at the top";
+  EXPECT_EQ(image.GetBitmap().GetPixel(6, w.Height() - 2), RGB(255, 0, 0)) << "the upward arrow at the bottom";
+  EXPECT_EQ(image.GetBitmap().GetPixel(6, w.Height() / 2), RGB(0, 255, 0)) << "nothing between them";
+  EXPECT_EQ(image.GetBitmap().GetPixel(30, 2), RGB(0, 255, 0));
+  marker->ShowWindow(SW_SHOWNOACTIVATE);
+  EXPECT_EQ(WindowFromPoint(POINT{w.left + 6, w.top + 2}), marker->m_hWnd);
+  EXPECT_NE(WindowFromPoint(POINT{w.left + 6, w.top + w.Height() / 2}), marker->m_hWnd) << "the mouse goes through";
+  marker->DestroyWindow();  // deletes itself
+}
+
+TEST_F(Grid, AFontChosenInTheDialogGoesToTheDefaultCellsAndResizesTheGrid) {
+  GridFixture f;
+  f.grid.AutoSize();
+  const int height = f.grid.GetRowHeight(2), width = f.grid.GetColumnWidth(2);
+  {
+    TestUser user;
+    CString proposed;
+    user.ExpectDialog("Police", [&](HWND dialog) {
+      DialogDriver d(dialog);
+      proposed = d.Text(IDC_FONT_FACE);
+      d.Click(IDCANCEL);
+    });
+    EXPECT_FALSE(f.grid.ChooseFont());
+    EXPECT_EQ(proposed, f.grid.GetDefaultCell(false, false)->GetFont()->lfFaceName) << "the default cell's font";
+    EXPECT_EQ(f.grid.GetRowHeight(2), height);
+  }
+  TestUser user;
+  user.ExpectDialog("Police", [](HWND dialog) {
+    DialogDriver d(dialog);
+    d.Select(IDC_FONT_FACE, "Times New Roman");
+    d.TypeInto(IDC_FONT_SIZE, "20");
+    d.Click(IDOK);
+  });
+  EXPECT_TRUE(f.grid.ChooseFont());
+  for (CGridDefaultCell* d : {f.grid.GetDefaultCell(false, false), f.grid.GetDefaultCell(true, false),
+                              f.grid.GetDefaultCell(false, true), f.grid.GetDefaultCell(true, true),
+                              f.grid.GetSelectedDefaultCell()}) {
+    EXPECT_STREQ(d->GetFont()->lfFaceName, "Times New Roman");
+    EXPECT_EQ(d->GetFont()->lfHeight, -27);
+  }
+  EXPECT_GT(f.grid.GetRowHeight(2), height);
+  EXPECT_GT(f.grid.GetColumnWidth(2), width);
+}
+
+// A change of the system colours reaches the default cells that still hold
+// the old system colours; the colours set by hand, the second background
+// colours and the selected cells' colours stay.
+TEST_F(Grid, SystemColourChangesReachTheDefaultCellsThatFollowedThem) {
+  GridFixture f;
+  CGridDefaultCell* cell = f.grid.GetDefaultCell(false, false);
+  CGridDefaultCell* fixedRow = f.grid.GetDefaultCell(true, false);
+  CGridDefaultCell* selected = f.grid.GetSelectedDefaultCell();
+  fixedRow->SetTextClr(RGB(0, 0, 200));
+  const COLORREF selectedText = selected->GetTextClr(), selectedBack = selected->GetBackClr();
+  const int indices[] = {COLOR_WINDOWTEXT, COLOR_WINDOW, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT};
+  const COLORREF colours[] = {RGB(0, 128, 0), RGB(30, 30, 30), RGB(200, 0, 0), RGB(0, 0, 0)};
+  ASSERT_TRUE(SetSysColors(4, indices, colours));
+  EXPECT_EQ(cell->GetTextClr(), RGB(0, 128, 0));
+  EXPECT_EQ(cell->GetBackClr(), RGB(30, 30, 30));
+  EXPECT_EQ(cell->GetBackClr2(), RGB(255, 255, 255)) << "the second background keeps its value";
+  EXPECT_EQ(fixedRow->GetTextClr(), RGB(0, 0, 200)) << "set by hand";
+  EXPECT_EQ(fixedRow->GetBackClr(), RGB(30, 30, 30)) << "white was the window colour";
+  EXPECT_EQ(fixedRow->GetBackClr2(), RGB(200, 200, 216));
+  EXPECT_EQ(f.grid.GetDefaultCell(false, true)->GetTextClr(), RGB(0, 128, 0)) << "black was the window text";
+  EXPECT_EQ(selected->GetTextClr(), selectedText);
+  EXPECT_EQ(selected->GetBackClr(), selectedBack);
+  // A second change follows from the colours seen last.
+  const COLORREF again[] = {RGB(1, 2, 3)};
+  ASSERT_TRUE(SetSysColors(1, indices, again));
+  EXPECT_EQ(cell->GetTextClr(), RGB(1, 2, 3));
+  EXPECT_EQ(fixedRow->GetTextClr(), RGB(0, 0, 200));
+}
+
+// The selected texts B1 and B2 dragged and dropped: a move clears the
+// dragged cells the drop did not write, Ctrl makes a copy, and a grid that
+// takes no drops leaves everything as it was.
+TEST_F(Grid, CellTextDragsWithinAGridAndToAnother) {
+  struct Case {
+    const char* what;
+    bool toOther;
+    int row, col;  // the cell under the drop
+    unsigned keys;
+    bool otherTakesDrops;
+    const char* source[2];  // B1 and B2 afterwards
+    const char* target[2];  // the drop cell and the one below afterwards
+  } cases[] = {
+      {"move within", false, 3, 3, 0, true, {"", ""}, {"B1", "B2"}},
+      {"copy within", false, 3, 3, MK_CONTROL, true, {"B1", "B2"}, {"B1", "B2"}},
+      {"move one row down", false, 2, 1, 0, true, {"", "B1"}, {"B1", "B2"}},
+      {"move to another grid", true, 2, 2, 0, true, {"", ""}, {"B1", "B2"}},
+      {"to a grid that takes no drops", true, 2, 2, 0, false, {"B1", "B2"}, {"C2", "C3"}},
+  };
+  for (const Case& c : cases) {
+    GridFixture f, other;
+    other.host.SetWindowPos(nullptr, 640, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    f.grid.EnableDragAndDrop(true);
+    other.grid.EnableDragAndDrop(c.otherTakesDrops);
+    GridFixture& to = c.toOther ? other : f;
+    f.grid.SetSelectedRange(1, 1, 2, 1);
+    TestUser user;
+    const POINT drop = to.CellPoint(c.row, c.col);
+    user.ExpectDrop(drop.x, drop.y, c.keys);
+    const POINT from = f.CellPoint(1, 1);
+    Input::LeftDown(from);
+    Input::MouseMove(POINT{from.x + 3, from.y + 1});
+    Input::LeftUp(drop);  // where the text was let go
+    EXPECT_EQ(f.host.Count(GVN_BEGINDRAG), 1) << c.what;
+    EXPECT_EQ(f.host.Count(NM_CLICK), 0) << c.what << ": a drag is not a click";
+    EXPECT_EQ(f.grid.GetItemText(1, 1), c.source[0]) << c.what;
+    EXPECT_EQ(f.grid.GetItemText(2, 1), c.source[1]) << c.what;
+    EXPECT_EQ(to.grid.GetItemText(c.row, c.col), c.target[0]) << c.what;
+    EXPECT_EQ(to.grid.GetItemText(c.row + 1, c.col), c.target[1]) << c.what;
+    EXPECT_FALSE(to.grid.GetItemState(c.row, c.col) & GVIS_DROPHILITED) << c.what;
+    EXPECT_EQ(f.grid.GetMouseMode(), MOUSE_NOTHING) << c.what;
+  }
 }
 
 TEST_F(Grid, KeyboardMovesTheFocusAndKeepsItVisible) {

@@ -14,6 +14,7 @@ IMPLEMENT_DYNAMIC(CGridDefaultCell, CGridCell)
 IMPLEMENT_DYNCREATE(CGridCellCheck, CGridCell)
 IMPLEMENT_DYNCREATE(CGridCellNumeric, CGridCell)
 IMPLEMENT_DYNCREATE(CGridCellNumericSpin, CGridCellNumeric)
+IMPLEMENT_DYNCREATE(CGridCellEditButton, CGridCellNumeric)
 
 int LeadingInteger(const char* text) {
   if (!text) return 0;
@@ -386,16 +387,15 @@ BOOL CGridCellNumeric::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT 
   return OpenEdit(row, col, rect, id, ch, ES_NUMBER);
 }
 
-// ---- CGridCellNumericSpin
-
-bool CGridCellNumericSpin::InArrows(CPoint point, int row, int col) const {
+bool CGridCellNumeric::InButtonStrip(CPoint point, int row, int col) const {
   CGridCtrl* grid = GetGrid();
   CRect cell;
   if (!grid || !grid->GetCellRect(row, col, &cell)) return false;
   return point.x >= cell.Width() - GetSystemMetrics(SM_CXVSCROLL);
 }
 
-BOOL CGridCellNumericSpin::Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) {
+BOOL CGridCellNumeric::EditBesideButtonStrip(int row, int col, CRect rect, CPoint point, UINT id, UINT ch,
+                                             DWORD style) {
   const int b = GetSystemMetrics(SM_CXVSCROLL);
   const int fullWidth = rect.Width();
   if (b < fullWidth) rect.right -= b;
@@ -403,7 +403,65 @@ BOOL CGridCellNumericSpin::Edit(int row, int col, CRect rect, CPoint point, UINT
     OnClick(point, row, col);
     return FALSE;
   }
-  return OpenEdit(row, col, rect, id, ch, ES_NUMBER);
+  return OpenEdit(row, col, rect, id, ch, style);
+}
+
+CSize CGridCellNumeric::ExtentWithButtonStrip(CDC* dc) {
+  CSize s = CGridCellNumeric::GetCellExtent(dc);
+  s.cx += GetSystemMetrics(SM_CXVSCROLL);
+  return s;
+}
+
+// ---- CGridCellEditButton
+
+BOOL CGridCellEditButton::Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) {
+  return EditBesideButtonStrip(row, col, rect, point, id, ch, 0);
+}
+
+void CGridCellEditButton::DrawButton(CDC* dc, CRect& rect, bool pressed) {
+  const int b = GetSystemMetrics(SM_CXVSCROLL);
+  if (b >= rect.Width()) return;
+  CRect button(rect.right - b + 1, rect.top, rect.right, rect.bottom);
+  const UINT flags = DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0);
+  if (AreThemesActive()) DrawThemedPushButton(dc, nullptr, &button, flags);
+  else DrawFrameControl(dc, &button, DFC_BUTTON, flags);
+  COLORREF colour = GetSysColor(COLOR_BTNTEXT);
+  if (IsFocused()) colour = GetTextClr() != CLR_DEFAULT ? GetTextClr() : GetSysColor(COLOR_HIGHLIGHT);
+  CFont font;
+  font.CreateFontIndirect(GetFont());
+  CFont* old = dc->SelectObject(&font);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  const COLORREF oldColour = dc->SetTextColor(colour);
+  dc->DrawText("...", &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  dc->SetTextColor(oldColour);
+  dc->SetBkMode(oldMode);
+  dc->SelectObject(old);
+  rect.right -= b;
+}
+
+BOOL CGridCellEditButton::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd) {
+  DrawButton(dc, rect, false);
+  return CGridCellNumeric::Draw(dc, row, col, rect, eraseBkgnd);
+}
+
+void CGridCellEditButton::OnClickDown(CPoint point, int row, int col) {
+  if (!InButtonStrip(point, row, col)) return;
+  CGridCtrl* grid = GetGrid();
+  CRect cell;
+  grid->GetCellRect(row, col, &cell);
+  CClientDC dc(grid);
+  DrawButton(&dc, cell, true);
+  grid->SendMessageToParent(row, col, NM_RETURN);
+}
+
+void CGridCellEditButton::OnClick(CPoint, int row, int col) {
+  if (CGridCtrl* grid = GetGrid()) grid->RedrawCell(row, col);
+}
+
+// ---- CGridCellNumericSpin
+
+BOOL CGridCellNumericSpin::Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) {
+  return EditBesideButtonStrip(row, col, rect, point, id, ch, ES_NUMBER);
 }
 
 BOOL CGridCellNumericSpin::ValidateEdit(LPCTSTR text) {
@@ -434,14 +492,8 @@ BOOL CGridCellNumericSpin::Draw(CDC* dc, int row, int col, CRect rect, BOOL eras
   return CGridCellNumeric::Draw(dc, row, col, rect, eraseBkgnd);
 }
 
-CSize CGridCellNumericSpin::GetCellExtent(CDC* dc) {
-  CSize s = CGridCellNumeric::GetCellExtent(dc);
-  s.cx += GetSystemMetrics(SM_CXVSCROLL);
-  return s;
-}
-
 void CGridCellNumericSpin::OnClickDown(CPoint point, int row, int col) {
-  if (!InArrows(point, row, col)) return;
+  if (!InButtonStrip(point, row, col)) return;
   CGridCtrl* grid = GetGrid();
   CRect cell;
   grid->GetCellRect(row, col, &cell);
@@ -455,7 +507,7 @@ void CGridCellNumericSpin::OnClick(CPoint point, int row, int col) {
   CRect cell;
   if (!grid->GetCellRect(row, col, &cell)) return;
   grid->RedrawCell(row, col);
-  if (!InArrows(point, row, col)) return;
+  if (!InButtonStrip(point, row, col)) return;
   const int v = LeadingInteger(GetText());
   int value;
   if (point.y > cell.Height() / 2) value = v <= m_nMin ? m_nMin : v - 1;

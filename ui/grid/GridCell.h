@@ -220,6 +220,29 @@ class CGridCellNumeric : public CGridCell {
   DECLARE_DYNCREATE(CGridCellNumeric)
  public:
   BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) override;
+
+ protected:
+  // The cells with a strip of buttons at the right (spin arrows, "..."),
+  // SM_CXVSCROLL wide: a point relative to the cell that lies on it.
+  bool InButtonStrip(CPoint point, int row, int col) const;
+  // The editor opens beside the strip; a click on the strip runs OnClick
+  // and opens none.
+  BOOL EditBesideButtonStrip(int row, int col, CRect rect, CPoint point, UINT id, UINT ch, DWORD style);
+  CSize ExtentWithButtonStrip(CDC* dc);
+};
+
+// A "..." button at the right that tells the parent (NM_RETURN) when pressed.
+class CGridCellEditButton : public CGridCellNumeric {
+  DECLARE_DYNCREATE(CGridCellEditButton)
+ public:
+  BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) override;
+  BOOL Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd = TRUE) override;
+  CSize GetCellExtent(CDC* dc) override { return ExtentWithButtonStrip(dc); }
+  void OnClick(CPoint point, int row, int col) override;
+  void OnClickDown(CPoint point, int row, int col) override;
+
+ private:
+  void DrawButton(CDC* dc, CRect& rect, bool pressed);
 };
 
 // An integer with up and down arrows and a range.
@@ -229,7 +252,7 @@ class CGridCellNumericSpin : public CGridCellNumeric {
   BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) override;
   BOOL ValidateEdit(LPCTSTR text) override;
   BOOL Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd = TRUE) override;
-  CSize GetCellExtent(CDC* dc) override;
+  CSize GetCellExtent(CDC* dc) override { return ExtentWithButtonStrip(dc); }
   void OnClick(CPoint point, int row, int col) override;
   void OnClickDown(CPoint point, int row, int col) override;
   void SetRange(int lo, int hi) {
@@ -241,7 +264,6 @@ class CGridCellNumericSpin : public CGridCellNumeric {
 
  private:
   void DrawArrows(CDC* dc, CRect& rect, int pressed);
-  bool InArrows(CPoint point, int row, int col) const;
 };
 
 // The leading integer of a text ("12abc" gives 12), 0 when there is none.

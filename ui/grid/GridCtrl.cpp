@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/window/FontDialog.h"
 #include "platform/window/PaintDC.h"
 #include "platform/window/UserDraw.h"
 #include "ui/dialogs/Themes.h"
+#include "ui/grid/GridDragWnd.h"
 #include "ui/grid/InPlaceEdit.h"
 
 IMPLEMENT_DYNCREATE(CGridCtrl, CWnd)
@@ -29,6 +31,8 @@ BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
   ON_WM_MOUSEWHEEL()
   ON_WM_SETCURSOR()
   ON_WM_CAPTURECHANGED()
+  ON_WM_SYSCOLORCHANGE()
+  ON_WM_SETTINGCHANGE()
   ON_NOTIFY(GVN_ENDLABELEDIT, IDC_INPLACE_CONTROL, &CGridCtrl::OnEndInPlaceEdit)
 END_MESSAGE_MAP()
 
@@ -52,7 +56,10 @@ BOOL CGridCtrl::RegisterWindowClass() {
   return TRUE;
 }
 
-CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, int fixedCols) : m_pRtcDefault(RUNTIME_CLASS(CGridCell)) {
+CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, int fixedCols)
+    : m_crWindowText(GetSysColor(COLOR_WINDOWTEXT)),
+      m_crWindowColour(GetSysColor(COLOR_WINDOW)),
+      m_pRtcDefault(RUNTIME_CLASS(CGridCell)) {
   RegisterWindowClass();
   m_crGridBkColour = GetSysColor(COLOR_3DSHADOW);
   m_cellDefault.SetTextClr(GetSysColor(COLOR_WINDOWTEXT));
@@ -112,6 +119,7 @@ BOOL CGridCtrl::Initialise() {
   if (m_bInitialised) return TRUE;
   m_bInitialised = true;
   m_TitleTip.SetParentWnd(this);
+  RegisterDragDrop(m_hWnd, this);
   ResetScrollBars();
   return TRUE;
 }
@@ -736,6 +744,19 @@ void CGridCtrl::AutoSize() {
   AutoSizeRows();
 }
 
+BOOL CGridCtrl::ChooseFont() {
+  LOGFONT lf = *m_cellDefault.GetFont();
+  CFontDialog dialog(&lf, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
+  if (dialog.DoModal() != IDOK) return FALSE;
+  dialog.GetCurrentFont(&lf);
+  for (CGridDefaultCell* d : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef,
+                              &m_cellSelectedDef})
+    d->SetFont(&lf);
+  AutoSize();
+  Refresh();
+  return TRUE;
+}
+
 // ---- selection and focus
 
 void CGridCtrl::MarkSelected(int row, int col, bool on) {
@@ -1070,6 +1091,7 @@ BOOL CGridCtrl::PasteTextToGrid(CCellID cell, const CString& text, BOOL selectPa
     start = end + 1;
     ++row;
   }
+  m_PastedRange = CCellRange(cell.row, cell.col, row - 1, maxCol);
   if (selectPastedCells) SetSelectedRange(cell.row, cell.col, row - 1, maxCol);
   Refresh();
   return TRUE;
@@ -1082,6 +1104,70 @@ void CGridCtrl::CutSelectedText() {
       SetItemText(rc.first, rc.second, "");
       RedrawCell(rc.first, rc.second);
     }
+}
+
+void CGridCtrl::OnBeginDrag() {
+  if (!m_bAllowDragAndDrop || GetSelectedCount() == 0) return;
+  const CString text = CopyTextFromGrid();
+  if (text.IsEmpty()) return;
+  const CCellRange selected = GetSelectedRange();
+  SendMessageToParent(selected.m_nMinRow, selected.m_nMinCol, GVN_BEGINDRAG);
+  const std::set<std::pair<int, int>> dragged = m_SelectedCells;
+  m_MouseMode = MOUSE_DRAGGING;
+  m_bLMouseButtonDown = false;
+  // The drag takes the mouse over: the press does not end as a click here.
+  if (GetCapture() == this) ReleaseCapture();
+  KillTimer(GRID_SELECTION_TIMER);
+  m_LeftClickDownCell = CCellID();
+  m_PastedRange = CCellRange();
+  const DROPEFFECT effect = DoDragDrop(text, DROPEFFECT_COPY | DROPEFFECT_MOVE);
+  if (!m_hWnd) return;
+  m_MouseMode = MOUSE_NOTHING;
+  if (effect != DROPEFFECT_MOVE || !m_bEditable) return;
+  for (const auto& [row, col] : dragged) {
+    if (m_PastedRange.InRange(row, col)) continue;
+    if (!IsValid(row, col) || !IsCellEditable(row, col) || IsCellFixed(row, col)) continue;
+    SetItemText(row, col, "");
+    RedrawCell(row, col);
+  }
+}
+
+DROPEFFECT CGridCtrl::OnDragEnter(const CString& text, DWORD keyState, CPoint point) {
+  m_LastDragOverCell = CCellID();
+  return OnDragOver(text, keyState, point);
+}
+
+DROPEFFECT CGridCtrl::OnDragOver(const CString& text, DWORD keyState, CPoint point) {
+  if (!m_bAllowDragAndDrop || !m_bEditable || text.IsEmpty()) return DROPEFFECT_NONE;
+  const CCellID cell = GetCellFromPt(point);
+  if (!IsValid(cell)) {
+    OnDragLeave();
+    return DROPEFFECT_NONE;
+  }
+  if (!IsCellEditable(cell.row, cell.col) || IsCellFixed(cell.row, cell.col)) return DROPEFFECT_NONE;
+  if (cell != m_LastDragOverCell) {
+    OnDragLeave();
+    m_LastDragOverCell = cell;
+    if (CGridCellBase* c = GetCell(cell.row, cell.col)) c->SetState(c->GetState() | GVIS_DROPHILITED);
+    RedrawCell(cell.row, cell.col);
+  }
+  return (keyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
+
+void CGridCtrl::OnDragLeave() {
+  const CCellID cell = m_LastDragOverCell;
+  m_LastDragOverCell = CCellID();
+  if (!IsValid(cell)) return;
+  if (CGridCellBase* c = GetCell(cell.row, cell.col)) c->SetState(c->GetState() & ~GVIS_DROPHILITED);
+  RedrawCell(cell.row, cell.col);
+}
+
+BOOL CGridCtrl::OnDrop(const CString& text, DROPEFFECT, CPoint) {
+  const CCellID cell = m_LastDragOverCell;
+  if (!m_bAllowDragAndDrop || !IsValid(cell) || !IsCellEditable(cell.row, cell.col)) return FALSE;
+  OnDragLeave();
+  ResetSelectedRange();
+  return PasteTextToGrid(cell, text, FALSE);
 }
 
 void CGridCtrl::OnEditCopy() {
@@ -1173,12 +1259,22 @@ void CGridCtrl::SetHotCell(int row, int col) {
   }
 }
 
+// The dragged fixed cell shows as drop-highlighted until the release.
 void CGridCtrl::OnFixedRowClickDown(CCellID& cell) {
-  if (m_bAllowColumnMove && cell.col >= m_nFixedCols) m_MouseMode = MOUSE_PREPARE_COL_MOVE;
+  if (!m_bAllowColumnMove || cell.col < m_nFixedCols) return;
+  m_MouseMode = MOUSE_PREPARE_COL_MOVE;
+  MarkDragged(cell);
 }
 
 void CGridCtrl::OnFixedColumnClickDown(CCellID& cell) {
-  if (m_bAllowRowMove && cell.row >= m_nFixedRows) m_MouseMode = MOUSE_PREPARE_ROW_MOVE;
+  if (!m_bAllowRowMove || cell.row < m_nFixedRows) return;
+  m_MouseMode = MOUSE_PREPARE_ROW_MOVE;
+  MarkDragged(cell);
+}
+
+void CGridCtrl::MarkDragged(const CCellID& cell) {
+  if (CGridCellBase* c = GetCell(cell.row, cell.col)) c->SetState(c->GetState() | GVIS_DROPHILITED);
+  RedrawCell(cell.row, cell.col);
 }
 
 void CGridCtrl::OnFixedRowClick(CCellID& cell, CPoint point) {
@@ -1578,6 +1674,7 @@ void CGridCtrl::OnMouseMove(UINT flags, CPoint point) {
     }
     case MOUSE_PREPARE_EDIT: case MOUSE_PREPARE_DRAG:
       m_MouseMode = MOUSE_PREPARE_DRAG;
+      OnBeginDrag();
       break;
     case MOUSE_PREPARE_COL_MOVE: case MOUSE_MOVING_COL:
       if (m_MouseMode == MOUSE_PREPARE_COL_MOVE && point == m_LastMousePoint) return;
@@ -1593,16 +1690,37 @@ void CGridCtrl::OnMouseMove(UINT flags, CPoint point) {
   m_LastMousePoint = point;
 }
 
-// The dragged header follows the mouse sideways; the marker stands at the
-// cell edge nearest to the dragged cell's edges.
+// The dragged header follows the mouse sideways in its drag window; the
+// marker stands at the cell edge nearest to the drag window's edges.
 void CGridCtrl::ColumnMoveOnMouse(CPoint point) {
+  if (m_LastMousePoint.x < 0 && m_LastMousePoint.y < 0) m_LastMousePoint = point;
   m_MouseMode = MOUSE_MOVING_COL;
   CRect client;
   GetClientRect(&client);
+  if (!m_pDragWnd) {
+    CRect cell;
+    if (!GetCellRect(m_LeftClickDownCell.row, m_LeftClickDownCell.col, &cell)) return;
+    cell.right = std::min(cell.right, client.right);
+    // Placed where the mouse has taken the cell since the press, so that the
+    // first move is not lost.
+    cell.OffsetRect(point.x - m_LeftClickDownPoint.x, 0);
+    ClientToScreen(&cell);
+    m_pDragWnd = new CGridDragCtrl;
+    if (!m_pDragWnd->Create(cell.left, cell.top, cell.right, cell.bottom, this, m_LeftClickDownCell.row,
+                            m_LeftClickDownCell.col)) {
+      delete m_pDragWnd;
+      m_pDragWnd = nullptr;
+      return;
+    }
+  } else {
+    CRect w;
+    m_pDragWnd->GetWindowRect(&w);
+    m_pDragWnd->SetWindowPos(&wndTop, w.left + point.x - m_LastMousePoint.x, w.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  }
   CRect drag;
-  if (!GetCellRect(m_LeftClickDownCell.row, m_LeftClickDownCell.col, &drag)) return;
-  if (m_LastMousePoint.x < 0) m_LastMousePoint = point;
-  drag.OffsetRect(point.x - m_LeftClickDownPoint.x, 0);
+  m_pDragWnd->GetWindowRect(&drag);
+  ScreenToClient(&drag);
   m_ptDropMarker = CPoint(-1, drag.top);
   auto candidate = [&](CCellID id, int* distance) {
     CRect r;
@@ -1622,24 +1740,53 @@ void CGridCtrl::ColumnMoveOnMouse(CPoint point) {
   } else if (IsValid(b)) {
     m_ptDropMarker.x = candidate(b, &db);
   }
+  ShowDropMarker(m_ptDropMarker.x >= 0, true, -1, drag.Height());
   const int w = drag.Width();
+  CPoint cursor(point);
+  ClientToScreen(&cursor);
   if (point.x + w >= client.right) {
     m_LastMousePoint = CPoint(-1, -1);
+    CPoint back(client.right - 1 - w, point.y);
+    ClientToScreen(&back);
+    SetCursorPos(back.x, cursor.y);
     OnHScroll(SB_LINERIGHT, 0, nullptr);
     return;
   }
+  // Nothing to scroll back to: the drag goes on without pulling the cursor.
   if (point.x - w <= GetFixedColumnWidth() && m_nLeftCol > m_nFixedCols) {
     m_LastMousePoint = CPoint(-1, -1);
+    CPoint back(GetFixedColumnWidth() + w + 1, point.y);
+    ClientToScreen(&back);
+    SetCursorPos(back.x, cursor.y);
     OnHScroll(SB_LINELEFT, 0, nullptr);
     return;
   }
   m_LastMousePoint = point;
 }
 
+// The dragged row cell follows the mouse, centred on it; the marker stands
+// at the nearer edge of the row under the mouse.
 void CGridCtrl::RowMoveOnMouse(CPoint point) {
   m_MouseMode = MOUSE_MOVING_ROW;
   CRect c;
   if (!GetCellRect(m_LeftClickDownCell.row, m_LeftClickDownCell.col, &c)) return;
+  if (!m_pDragWnd) {
+    CRect screen(c);
+    ClientToScreen(&screen);
+    m_pDragWnd = new CGridDragCtrl;
+    if (!m_pDragWnd->Create(screen.left, screen.top, screen.right, screen.bottom, this, m_LeftClickDownCell.row,
+                            m_LeftClickDownCell.col)) {
+      delete m_pDragWnd;
+      m_pDragWnd = nullptr;
+    }
+  } else {
+    CRect w;
+    m_pDragWnd->GetWindowRect(&w);
+    CPoint mouse(point);
+    ClientToScreen(&mouse);
+    m_pDragWnd->SetWindowPos(&wndTop, mouse.x - w.Width() / 2, mouse.y - w.Height() / 2, 0, 0,
+                             SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  }
   CCellID h = GetCellFromPt(point);
   if (IsValid(h)) {
     CRect r;
@@ -1648,11 +1795,29 @@ void CGridCtrl::RowMoveOnMouse(CPoint point) {
   } else {
     m_ptDropMarker = CPoint(-1, -1);
   }
+  ShowDropMarker(IsValid(h), false, c.Width(), c.Height());
   CRect client;
   GetClientRect(&client);
   if (point.y + c.Height() >= client.bottom) OnVScroll(SB_LINEDOWN, 0, nullptr);
   else if (point.y - c.Height() <= GetFixedRowHeight()) OnVScroll(SB_LINEUP, 0, nullptr);
   m_LastMousePoint = point;
+}
+
+void CGridCtrl::ShowDropMarker(bool show, bool vertical, int width, int height) {
+  if (!show) {
+    if (m_pDropWnd) m_pDropWnd->DestroyWindow();
+    m_pDropWnd = nullptr;
+    return;
+  }
+  if (!m_pDropWnd) {
+    m_pDropWnd = new CGridDropCtrl(m_crDropMarker, this);
+    if (!m_pDropWnd->Create(width, height, vertical)) {
+      delete m_pDropWnd;
+      m_pDropWnd = nullptr;
+      return;
+    }
+  }
+  m_pDropWnd->MoveTo(this, m_ptDropMarker);
 }
 
 int CGridCtrl::DropTargetColumn() const {
@@ -1683,8 +1848,34 @@ int CGridCtrl::DropTargetRow(CPoint point) const {
 }
 
 void CGridCtrl::DestroyDragWindows() {
+  // Each deletes itself with its window.
+  if (m_pDropWnd) m_pDropWnd->DestroyWindow();
+  if (m_pDragWnd) m_pDragWnd->DestroyWindow();
   m_pDragWnd = nullptr;
   m_pDropWnd = nullptr;
+}
+
+void CGridCtrl::OnSysColorChange() {
+  CWnd::OnSysColorChange();
+  RefreshSystemColours();
+}
+
+void CGridCtrl::OnSettingChange(UINT flags, LPCTSTR section) {
+  CWnd::OnSettingChange(flags, section);
+  RefreshSystemColours();
+}
+
+void CGridCtrl::RefreshSystemColours() {
+  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT), window = GetSysColor(COLOR_WINDOW);
+  // Text and background only: the second background colour keeps its value,
+  // and the selected cells' default cell is not touched.
+  for (CGridDefaultCell* d : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef}) {
+    if (d->GetTextClr() == m_crWindowText) d->SetTextClr(text);
+    if (d->GetBackClr() == m_crWindowColour) d->SetBackClr(window);
+  }
+  m_crWindowText = text;
+  m_crWindowColour = window;
+  if (m_hWnd) Invalidate();
 }
 
 void CGridCtrl::OnMouseLeave() {

@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/window/DragDrop.h"
 #include "platform/window/Wnd.h"
 #include "ui/grid/GridCell.h"
 #include "ui/grid/GridTitleTip.h"
@@ -20,7 +21,7 @@ class CGridDropCtrl;
 
 inline constexpr UINT_PTR GRID_SELECTION_TIMER = 513;
 
-class CGridCtrl : public CWnd {
+class CGridCtrl : public CWnd, public CDropTarget {
   DECLARE_DYNCREATE(CGridCtrl)
  public:
   CGridCtrl(int rows = 0, int cols = 0, int fixedRows = 0, int fixedCols = 0);
@@ -98,6 +99,9 @@ class CGridCtrl : public CWnd {
   void AutoSizeColumn(int col);
   void AutoSizeRows();
   void AutoSize();
+  // The font dialog on the default cell's font; the font chosen goes to the
+  // five default cells and the grid is sized again. False when cancelled.
+  BOOL ChooseFont();
   // The client width left over goes to the visible scrolling columns.
   void ExpandColumnsToFit();
 
@@ -138,6 +142,7 @@ class CGridCtrl : public CWnd {
   void SetRowResize(bool on) { m_bAllowRowResize = on; }
   void SetColumnResize(bool on) { m_bAllowColumnResize = on; }
   void SetDoubleBuffering(bool on) { m_bDoubleBuffer = on; }
+  bool GetDoubleBuffering() const { return m_bDoubleBuffer; }
   bool GetTrackFocusCell() const { return m_bTrackFocusCell; }
   void SetTrackFocusCell(bool on) { m_bTrackFocusCell = on; }
   bool GetFrameFocusCell() const { return m_bFrameFocus; }
@@ -180,6 +185,14 @@ class CGridCtrl : public CWnd {
   CString CopyTextFromGrid();
   BOOL PasteTextToGrid(CCellID cell, const CString& text, BOOL selectPastedCells = TRUE);
   virtual void CutSelectedText();
+  // Drag and drop of the selected cells' text (when it is enabled), within
+  // the grid and between grids: a move clears the dragged cells that the
+  // drop did not write.
+  virtual void OnBeginDrag();
+  DROPEFFECT OnDragEnter(const CString& text, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(const CString& text, DWORD keyState, CPoint point) override;
+  void OnDragLeave() override;
+  BOOL OnDrop(const CString& text, DROPEFFECT effect, CPoint point) override;
   virtual void OnEditCut();
   virtual void OnEditCopy();
   virtual void OnEditPaste();
@@ -269,6 +282,8 @@ class CGridCtrl : public CWnd {
   BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   void OnCaptureChanged(CWnd* wnd);
+  void OnSysColorChange();
+  void OnSettingChange(UINT flags, LPCTSTR section);
   void OnEndInPlaceEdit(NMHDR* header, LRESULT* result);
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -293,12 +308,18 @@ class CGridCtrl : public CWnd {
   void MarkSelected(int row, int col, bool on);
   void ColumnMoveOnMouse(CPoint point);
   void RowMoveOnMouse(CPoint point);
+  void ShowDropMarker(bool show, bool vertical, int width, int height);
+  void MarkDragged(const CCellID& cell);
   int DropTargetColumn() const;
   int DropTargetRow(CPoint point) const;
   void DestroyDragWindows();
   void ShowTitleTipAt(CPoint point);
 
+  // The default cells that still hold the system colours seen last follow
+  // a change of the scheme.
+  void RefreshSystemColours();
   CGridDefaultCell m_cellDefault, m_cellFixedColDef, m_cellFixedRowDef, m_cellFixedRowColDef;
+  COLORREF m_crWindowText, m_crWindowColour;
   const CRuntimeClass* m_pRtcDefault;
   mutable CGridCell m_virtualCell;
   bool m_bVirtualMode = false;
@@ -337,4 +358,6 @@ class CGridCtrl : public CWnd {
   std::set<std::pair<int, int>> m_SelectedCells;
   int m_nResizeCol = -1, m_nResizeRow = -1;
   CGridTitleTip m_TitleTip;
+  CCellID m_LastDragOverCell;
+  CCellRange m_PastedRange;  // the cells the last paste (or drop) wrote
 };
