@@ -16,3 +16,4 @@ extern const UINT RDI_INPUT_OBJECT;
 extern const UINT RDI_INPUT_CHANGE;
 extern const UINT RDI_INPUT_SAVE;
 extern const UINT RDI_NAVIGATION;
+extern const UINT RDI_UNIT;

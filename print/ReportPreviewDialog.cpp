@@ -19,12 +19,12 @@
 #include "preview/ReportEntityLine.h"
 #include "preview/ReportEntityPicture.h"
 #include "preview/ScreenResolution.h"
+#include "print/EditorChromeDialogs.h"
 
 IMPLEMENT_DYNAMIC(CReportPreviewDialog, CResizingDialog)
 
 namespace {
 
-const UINT RDI_UNIT = RegisterWindowMessage("RDI_UNIT");
 const UINT RDI_CLOSE_REPORT = RegisterWindowMessage("RDI_CLOSE_REPORT");
 
 DialogTemplate PreviewTemplate() {
@@ -62,6 +62,9 @@ struct ToolBarRegistration {
 } const kToolBars;
 
 const char* const kModeNames[] = {"Mode Aperçu"_w, "Mode Image"_w, "Mode Edit"};
+
+// The snapshots a page keeps once the user edits it by hand.
+constexpr int kUndoDepth = 20;
 
 long long HoldExtent(long long origin, long long edge) { return edge < 0 ? origin - edge : edge; }
 
@@ -467,12 +470,40 @@ BOOL CReportPreviewDialog::GotoPage(int page) {
 }
 
 void CReportPreviewDialog::SetUnit(int unit) {
-  m_editor.SetUnit(unit);
+  m_editor.SetUnit(unit == RULER_PIXELS ? UNIT_PIXEL : UNIT_10MM);
+  m_horzRuler.SetUnit(unit);
+  m_vertRuler.SetUnit(unit);
+  m_cornerBox.SetUnit(unit);
+}
+
+void CReportPreviewDialog::EditPageMargins() {
+  const int shown = m_editor.m_shownPage;
+  if (shown < 1 || shown > GetPageCount()) return;
+  CDiagramEntityContainer* page = m_editor.GetPage(shown);
+  CEditorSettingsDialog dialog(this);
+  dialog.m_left.Format("%d", page->m_marginLeft);
+  dialog.m_right.Format("%d", page->m_marginRight);
+  dialog.m_top.Format("%d", page->m_marginTop);
+  dialog.m_bottom.Format("%d", page->m_marginBottom);
+  if (dialog.DoModal() != IDOK) return;
+  // An emptied text keeps its margin.
+  const auto apply = [&](const CString& text, void (CReportEditor::*set)(int, int)) {
+    if (!text.IsEmpty()) (m_editor.*set)(LeadingInt(text), shown);
+  };
+  apply(dialog.m_left, &CReportEditor::SetPageLeftMargin);
+  apply(dialog.m_right, &CReportEditor::SetPageRightMargin);
+  apply(dialog.m_top, &CReportEditor::SetPageTopMargin);
+  apply(dialog.m_bottom, &CReportEditor::SetPageBottomMargin);
+  if (m_editor.m_hWnd) m_editor.RedrawWindow();
 }
 
 void CReportPreviewDialog::SetMode(int mode) {
   m_mode = mode >= 0 && mode <= 2 ? mode : 0;
   m_editor.m_designMode = m_mode == 1 ? 1 : 0;
+  // What the user moves, sizes or draws by hand can be undone.
+  if (m_mode == 1)
+    for (int p = 1; p <= GetPageCount(); ++p)
+      if (m_editor.GetPage(p)->GetUndoDepth() == 0) m_editor.GetPage(p)->SetUndoDepth(kUndoDepth);
   if (m_modeButton.m_hWnd) m_modeButton.SetWindowText(kModeNames[m_mode]);
   for (int p = 1; p <= GetPageCount(); ++p) {
     CDiagramEntityContainer* page = m_editor.GetPage(p);
@@ -529,6 +560,12 @@ BOOL CReportPreviewDialog::OnInitDialog() {
     m_editor.m_marginColor = static_cast<COLORREF>(GetProfileInt("Application", "ColorMargin", 0xFF0000));
     const int grid = GetProfileInt("Application", "GridSize", kScreenPixelsPerInch / 6);
     m_editor.Create(WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, GetCanvasRect(), this, 0);
+    if (m_flags & PREVIEW_RULER) {
+      const CRect none(0, 0, 0, 0);
+      m_horzRuler.Create(none, this, IDC_PREVIEW_HORZ_RULER);
+      m_vertRuler.Create(none, this, IDC_PREVIEW_VERT_RULER);
+      m_cornerBox.Create(none, this, IDC_PREVIEW_CORNER);
+    }
     m_editor.m_gridSize = CSize(grid, grid);
     m_editor.m_zoom = 1.0;
     m_editor.m_zoomStep = 0.08;
@@ -624,8 +661,14 @@ void CReportPreviewDialog::RecalcLayout() {
   if (m_editor.m_hWnd) {
     CRect canvas = GetCanvasRect();
     if (m_flags & PREVIEW_RULER) {
-      canvas.left += 24;
-      canvas.top += 24;
+      constexpr int band = 24;
+      if (m_horzRuler.m_hWnd)
+        m_horzRuler.MoveWindow(canvas.left + band, canvas.top, std::max(0, canvas.Width() - band), band);
+      if (m_vertRuler.m_hWnd)
+        m_vertRuler.MoveWindow(canvas.left, canvas.top + band, band, std::max(0, canvas.Height() - band));
+      if (m_cornerBox.m_hWnd) m_cornerBox.MoveWindow(canvas.left, canvas.top, band, band);
+      canvas.left += band;
+      canvas.top += band;
     }
     m_editor.MoveWindow(&canvas);
     if (m_editor.m_unit == UNIT_PIXEL) m_editor.ApplyPaperSize();
@@ -748,6 +791,7 @@ BOOL CReportPreviewDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     case ID_PREVIEW_SEARCH_NEXT: Search(true); return TRUE;
     case ID_PREVIEW_SEARCH_PREVIOUS: Search(false); return TRUE;
     case ID_PREVIEW_CLOSE: Close(); return TRUE;
+    case ID_PREVIEW_PAGE_MARGINS: EditPageMargins(); return TRUE;
     case ID_PREVIEW_SNAP: m_editor.m_snapToGrid = !m_editor.m_snapToGrid; return TRUE;
     case ID_PREVIEW_GRID: m_editor.m_gridVisible = !m_editor.m_gridVisible; m_editor.RedrawWindow(); return TRUE;
     case ID_PREVIEW_MARGINS:
@@ -761,18 +805,15 @@ BOOL CReportPreviewDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     case 50013: m_editor.TopAlignSelected(); return TRUE;
     case 50014: m_editor.BottomAlignSelected(); return TRUE;
     case 50015: m_editor.MakeSameSizeSelected(); return TRUE;
-    case 50004: m_editor.StartDrawingObject(new CReportEntityLabel); return TRUE;
-    case 50005: m_editor.StartDrawingObject(new CReportEntityEllipse); return TRUE;
-    case 50006: m_editor.StartDrawingObject(new CReportEntityLine); return TRUE;
-    case 50007: m_editor.StartDrawingObject(new CReportEntityBox); return TRUE;
-    case 50008: m_editor.StartDrawingObject(new CReportEntityField); return TRUE;
-    case 50019: {
+    case 50004: StartDrawing(new CReportEntityLabel); return TRUE;
+    case 50005: StartDrawing(new CReportEntityEllipse); return TRUE;
+    case 50006: StartDrawing(new CReportEntityLine); return TRUE;
+    case 50007: StartDrawing(new CReportEntityBox); return TRUE;
+    case 50008: StartDrawing(new CReportEntityField); return TRUE;
+    case 50019:
       SetMode(1);
-      auto* picture = new CReportEntityPicture;
-      picture->SetDockable(TRUE);
-      m_editor.StartDrawingObject(picture);
+      StartDrawing(new CReportEntityPicture);
       return TRUE;
-    }
     case 50017:
       if (m_editor.m_designMode && m_editor.CDiagramEditor::GetPage() && m_editor.CDiagramEditor::GetPage()->GetSelectCount() == 1)
         m_editor.ShowSelectedProperties();
@@ -785,19 +826,21 @@ BOOL CReportPreviewDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     case ID_EDIT_CUT: m_editor.Cut(); return TRUE;
     case ID_EDIT_PASTE: m_editor.Paste(); return TRUE;
     case 57643: m_editor.Undo(); return TRUE;
-    case IDC_PREVIEW_SEARCH:
-      if (HIWORD(wParam) == EN_CHANGE) {
-        m_searchBox.GetWindowText(m_searchText);
-        m_searchChanged = true;
-      }
-      return TRUE;
     default: return CResizingDialog::OnCommand(wParam, lParam);
   }
 }
 
-LRESULT CReportPreviewDialog::OnRdiHScroll(WPARAM, LPARAM) { return 0; }
-LRESULT CReportPreviewDialog::OnRdiVScroll(WPARAM, LPARAM) { return 0; }
-LRESULT CReportPreviewDialog::OnRdiZoom(WPARAM, LPARAM) {
+LRESULT CReportPreviewDialog::OnRdiHScroll(WPARAM position, LPARAM) {
+  m_horzRuler.SetScrollOffset(static_cast<int>(position));
+  return 0;
+}
+LRESULT CReportPreviewDialog::OnRdiVScroll(WPARAM position, LPARAM) {
+  m_vertRuler.SetScrollOffset(static_cast<int>(position));
+  return 0;
+}
+LRESULT CReportPreviewDialog::OnRdiZoom(WPARAM zoom, LPARAM) {
+  m_horzRuler.SetZoom(static_cast<int>(zoom) / 100.0);
+  m_vertRuler.SetZoom(static_cast<int>(zoom) / 100.0);
   UpdateStatus();
   return 0;
 }
@@ -807,13 +850,17 @@ LRESULT CReportPreviewDialog::OnRdiNavigation(WPARAM key, LPARAM) {
   else if (key == VK_NEXT && shown < GetPageCount()) GotoPage(shown + 1);
   return 0;
 }
-LRESULT CReportPreviewDialog::OnRdiMouse(WPARAM point, LPARAM) {
+LRESULT CReportPreviewDialog::OnRdiMouse(WPARAM point, LPARAM mode) {
   if (point) {
+    // The rulers start where the canvas does: its client point is theirs.
     const CPoint p = *reinterpret_cast<const CPoint*>(point);
-    m_cursorText.Format("%d/%d", p.x, p.y);
+    m_horzRuler.SetMarker(p.x, static_cast<int>(mode));
+    m_vertRuler.SetMarker(p.y, static_cast<int>(mode));
   } else {
-    m_cursorText.Empty();
+    m_horzRuler.SetMarker(-1, 0);
+    m_vertRuler.SetMarker(-1, 0);
   }
+  m_cursorText = m_horzRuler.GetPositionText() + "/" + m_vertRuler.GetPositionText();
   if (m_cursorField.m_hWnd) m_cursorField.SetWindowText(m_cursorText);
   return 0;
 }
@@ -842,6 +889,11 @@ LRESULT CReportPreviewDialog::OnRdiInputSave(WPARAM, LPARAM pair) {
   return input && input->control && input->object ? 1 : 0;
 }
 
+void CReportPreviewDialog::StartDrawing(CDiagramEntity* templateObject) {
+  templateObject->SetDockable(TRUE);
+  m_editor.StartDrawingObject(templateObject);
+}
+
 // -------------------------------------------------------------- search
 
 void CReportPreviewDialog::SetSearchText(const CString& text) {
@@ -851,6 +903,12 @@ void CReportPreviewDialog::SetSearchText(const CString& text) {
 }
 
 void CReportPreviewDialog::Search(bool forward) {
+  // What the user typed since the last search starts a new one.
+  if (m_searchBox.m_hWnd && m_searchBox.m_textChanged && !m_searchBox.m_hintShown) {
+    m_searchBox.GetWindowText(m_searchText);
+    m_searchBox.m_textChanged = false;
+    m_searchChanged = true;
+  }
   if (m_searchText.IsEmpty()) return;
   auto fold = [this](CString s) {
     if (!m_matchCase) s.MakeLower();

@@ -21,6 +21,8 @@
 #include "platform/window/ImageList.h"
 #include "platform/window/PreviewDialogs.h"
 #include "preview/ReportEditor.h"
+#include "print/Rulers.h"
+#include "print/SearchEditReportEditor.h"
 #include "ui/dialogs/ResizingDialog.h"
 
 class CDC;
@@ -51,6 +53,9 @@ enum : UINT {
   IDC_PREVIEW_CURSOR = 6568,
   IDC_PREVIEW_SEARCH = 6582,
   IDC_PREVIEW_MODE = 50059,
+  IDC_PREVIEW_HORZ_RULER = 6801,
+  IDC_PREVIEW_VERT_RULER = 6802,
+  IDC_PREVIEW_CORNER = 6803,
 };
 
 // Commands of the preview's toolbars.
@@ -74,6 +79,7 @@ enum : UINT {
   ID_PREVIEW_SNAP = 50001,
   ID_PREVIEW_GRID = 50002,
   ID_PREVIEW_MARGINS = 50003,
+  ID_PREVIEW_PAGE_MARGINS = 50000,
   // The "Enregistrer" popup's second entry, and the options menu's entries.
   ID_PREVIEW_SAVE_AS = 50060,
   ID_PREVIEW_MODE_VIEW = 50061,
@@ -150,7 +156,15 @@ class CReportPreviewDialog : public CResizingDialog {
   // ---- the window
   BOOL SetTimer(UINT id, UINT elapse);
   void CenterOnScreen();
+  // A unit of the rulers (pixels, centimetres or inches); the canvas
+  // counts inches in tenths of a millimetre.
   void SetUnit(int unit);
+  int GetRulerUnit() const { return m_cornerBox.GetUnit(); }
+  CSearchEditReportEditor& GetSearchBox() { return m_searchBox; }
+  CRuler& GetRuler(bool vertical) { return vertical ? static_cast<CRuler&>(m_vertRuler) : m_horzRuler; }
+  CCornerBox& GetCornerBox() { return m_cornerBox; }
+  // The margins dialog over the shown page's margins.
+  void EditPageMargins();
   void SetMode(int mode);
   int GetMode() const { return m_mode; }
   bool HasWindow() const { return m_hWnd != nullptr; }
@@ -202,6 +216,8 @@ class CReportPreviewDialog : public CResizingDialog {
   static int WritePixels(long long v);
   static int PenPixels(int pen);
   void SetLabelFromContext(class CReportEntityLabel* label, const CString& text);
+  // A new object drawn by the user, who can take it again with the mouse.
+  void StartDrawing(CDiagramEntity* templateObject);
   // Shows a failure of an interactive action, or keeps it for the caller.
   bool Failure(const CString& text, const CString& title, bool interactive);
 
@@ -236,7 +252,10 @@ class CReportPreviewDialog : public CResizingDialog {
   CToolBar m_mainToolBar;
   CToolBar m_editToolBar;
   CImageList m_images;
-  CEdit m_searchBox;
+  CSearchEditReportEditor m_searchBox;
+  CHorzRuler m_horzRuler;
+  CVertRuler m_vertRuler;
+  CCornerBox m_cornerBox;
   CButton m_modeButton;
   CStatic m_zoomField, m_pageField, m_cursorField, m_stateField;
   CProgressCtrl m_progress;

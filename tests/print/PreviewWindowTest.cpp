@@ -206,6 +206,69 @@ TEST_F(PreviewWindow, TheEditCommandsWorkOnTheSelection) {
   EXPECT_FALSE(page->GetAt(0)->IsSelected());
 }
 
+// In "Mode Edit" a click on a text opens the edit box over it; without a
+// script owning the document, what is typed is kept.
+TEST_F(PreviewWindow, TextsAreTypedInPlaceInEditMode) {
+  PumpWaitingMessages();
+  doc->SetMode(2);
+  CReportEditor& editor = doc->GetEditor();
+  CDiagramEntity* label = editor.GetPage(1)->GetAt(1);
+  ASSERT_EQ(label->GetText(), "Coureur 1");
+  const auto screenOf = [&](CPoint canvas) {
+    CPoint p = editor.VirtualToScreen(canvas);
+    editor.ClientToScreen(&p);
+    return p;
+  };
+  Input::LeftClick(screenOf(label->GetRect().CenterPoint()));
+  ASSERT_EQ(editor.m_input.object, label);
+  EXPECT_TRUE(editor.m_inputEdit.IsWindowVisible());
+  Input::PressKey(VK_END);
+  Input::TypeText(" bis");
+  // A click beside every text ends the input.
+  Input::LeftClick(screenOf(CPoint(label->m_right + 40, label->m_bottom + 200)));
+  EXPECT_FALSE(editor.m_inputEdit.IsWindowVisible());
+  EXPECT_EQ(label->GetText(), "Coureur 1 bis");
+  // Escape drops what is typed.
+  Input::LeftClick(screenOf(label->GetRect().CenterPoint()));
+  Input::TypeText("x");
+  Input::PressKey(VK_ESCAPE);
+  EXPECT_EQ(label->GetText(), "Coureur 1 bis");
+  EXPECT_EQ(editor.m_input.control, nullptr);
+  EXPECT_TRUE(OpenPreviews().Contains(doc)) << "Escape never closes the window";
+}
+
+// In "Mode Image" what the user draws can be taken again with the mouse,
+// and each change by hand is undone by the undo command.
+TEST_F(PreviewWindow, DrawnObjectsCanBeTakenAgainAndUndone) {
+  PumpWaitingMessages();
+  doc->SetMode(1);
+  CReportEditor& editor = doc->GetEditor();
+  CDiagramEntityContainer* page = editor.GetPage(1);
+  const int count = page->GetSize();
+  const auto screenOf = [&](int x, int y) {
+    CPoint p(x, y);
+    editor.ClientToScreen(&p);
+    return p;
+  };
+  Command(50007);  // Ajout box
+  Input::MouseMove(screenOf(300, 500));
+  Input::LeftDown(screenOf(300, 500));
+  Input::MouseMove(screenOf(400, 560));
+  Input::LeftUp(screenOf(400, 560));
+  ASSERT_EQ(page->GetSize(), count + 1);
+  const CRect drawn = page->GetAt(count)->GetRect();
+  page->UnselectAll();
+  Input::MouseMove(screenOf(350, 530));
+  Input::LeftDown(screenOf(350, 530));
+  Input::MouseMove(screenOf(380, 530));
+  Input::LeftUp(screenOf(380, 530));
+  EXPECT_EQ(page->GetAt(count)->GetRect(), CRect(drawn.left + 30, drawn.top, drawn.right + 30, drawn.bottom));
+  Command(57643);
+  EXPECT_EQ(page->GetAt(count)->GetRect(), drawn);
+  Command(57643);
+  EXPECT_EQ(page->GetSize(), count);
+}
+
 TEST_F(PreviewWindow, TheOptionsMenuSetsModeFittingAndSearch) {
   user.ExpectMenu(ID_PREVIEW_MATCH_CASE);
   Command(ID_PREVIEW_OPTIONS);
