@@ -13,6 +13,7 @@
 #include "preview/ReportEntityBox.h"
 #include "preview/ReportEntityLabel.h"
 #include "preview/ReportEntityLine.h"
+#include "print/ReportPreviewDialog.h"
 
 namespace host {
 namespace {
@@ -101,18 +102,6 @@ class SampleDialog : public CDialog {
   CString Text(int id) { return GetWindowTextString(::GetDlgItem(m_hWnd, id)); }
 };
 
-// The frame of the editor: the canvas fills its client area.
-class EditorFrame : public CWnd {
- public:
-  CReportEditor editor;
-
- protected:
-  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-    if (message == WM_SIZE && editor.m_hWnd) editor.MoveWindow(0, 0, LOWORD(lParam), HIWORD(lParam));
-    return CWnd::OnWndMsg(message, wParam, lParam, result);
-  }
-};
-
 void Label(CDiagramEntityContainer* page, const CRect& r, const char* utf8, int size, bool bold, COLORREF color) {
   auto* label = new CReportEntityLabel;
   label->SetRect(r.left, r.top, r.right, r.bottom);
@@ -121,12 +110,13 @@ void Label(CDiagramEntityContainer* page, const CRect& r, const char* utf8, int 
   label->m_fontSize = size;
   label->m_bold = bold;
   label->m_textColor = color;
+  label->SetDockable(TRUE);
   page->Add(label);
 }
 
+// A results page whose objects the person can take with the mouse.
 void FillSamplePage(CReportEditor& editor) {
   CDiagramEntityContainer* page = editor.GetPage(1);
-  page->SetVirtualSize(CSize(editor.ToPixels(2100), editor.ToPixels(2970)));
   auto* frame = new CReportEntityBox;
   frame->SetRect(40, 40, 754, 1083);
   frame->m_borderThickness = 2;
@@ -145,6 +135,9 @@ void FillSamplePage(CReportEditor& editor) {
   Label(page, CRect(60, 155, 730, 185), "Slalom géant — Manche 1", 11, false, RGB(0, 0, 0));
   Label(page, CRect(60, 215, 730, 245), "1   12   DUPONT Élodie      1'02.35", 10, false, RGB(0, 0, 128));
   Label(page, CRect(60, 250, 730, 280), "2   7    MARTIN Zoé         1'03.10", 10, false, RGB(0, 0, 128));
+  for (CDiagramEntity* shape : {static_cast<CDiagramEntity*>(frame), static_cast<CDiagramEntity*>(band),
+                                static_cast<CDiagramEntity*>(rule)})
+    shape->SetDockable(TRUE);
 }
 
 bool OpenDesktop() {
@@ -166,22 +159,19 @@ int ShowSampleDialog() {
 
 int ShowSampleEditor() {
   if (!OpenDesktop()) return 1;
-  EditorFrame frame;
-  if (!frame.CreateEx(0, nullptr, cp1252::FromUtf8("Éditeur de rapport — page d'essai").c_str(),
-                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
-                      CRect(80, 60, 980, 760), nullptr, 0) ||
-      !frame.editor.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &frame, 1)) {
+  CReportPreviewDialog* doc = DocOpen(nullptr, cp1252::FromUtf8("Éditeur de rapport — page d'essai").c_str());
+  if (!doc) {
     std::fprintf(stderr, "nivalo_host: the editor window cannot be made\n");
     display::Close();
     return 1;
   }
-  FillSamplePage(frame.editor);
-  frame.editor.m_designMode = 1;
-  CRect client;
-  frame.GetClientRect(&client);
-  frame.editor.MoveWindow(0, 0, client.Width(), client.Height());
-  frame.ShowWindow(SW_SHOW);
+  FillSamplePage(doc->GetEditor());
+  doc->SetMode(1);
+  doc->GetEditor().m_snapToGrid = 1;
+  doc->GetEditor().m_gridVisible = 1;
+  doc->RefreshObject(nullptr);
   display::RunUntilNoWindowShown();
+  OpenPreviews().RemoveAll();
   display::Close();
   return 0;
 }
