@@ -200,11 +200,12 @@ class CDiagramEditor : public CWnd {
   CDiagramEntityContainer* m_page = nullptr;
   std::unique_ptr<CDiagramMenu> m_popupMenu;
   CDiagramEntity* m_drawingObject = nullptr;
+  // Before the controls, which use it until they are destroyed.
+  CFont m_inputFont;
   CReportEditorEdit m_inputEdit;
   CReportEditorComboBox m_inputCombo;
   CReportEditorComboBox m_inputList;
   InputPair m_input;
-  CFont m_inputFont;
   CDiagramEntity* m_hoverObject = nullptr;
   // North-south, north-east/south-west, west-east, north-west/south-east, twice.
   HCURSOR m_panCursors[8] = {};
