@@ -15,4 +15,3 @@ const UINT RDI_INPUT_OBJECT = RegisterWindowMessage("RDI_INPUT_OBJECT");
 const UINT RDI_INPUT_CHANGE = RegisterWindowMessage("RDI_INPUT_CHANGE");
 const UINT RDI_INPUT_SAVE = RegisterWindowMessage("RDI_INPUT_SAVE");
 const UINT RDI_NAVIGATION = RegisterWindowMessage("RDI_NAVIGATION");
-const UINT RDI_UNIT = RegisterWindowMessage("RDI_UNIT");

@@ -16,4 +16,3 @@ extern const UINT RDI_INPUT_OBJECT;
 extern const UINT RDI_INPUT_CHANGE;
 extern const UINT RDI_INPUT_SAVE;
 extern const UINT RDI_NAVIGATION;
-extern const UINT RDI_UNIT;

@@ -25,6 +25,7 @@ IMPLEMENT_DYNAMIC(CReportPreviewDialog, CResizingDialog)
 
 namespace {
 
+const UINT RDI_UNIT = RegisterWindowMessage("RDI_UNIT");
 const UINT RDI_CLOSE_REPORT = RegisterWindowMessage("RDI_CLOSE_REPORT");
 
 DialogTemplate PreviewTemplate() {

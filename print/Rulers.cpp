@@ -6,11 +6,14 @@
 #include "platform/draw/DC.h"
 #include "platform/window/PaintDC.h"
 #include "platform/window/UserDraw.h"
-#include "preview/RdiMessages.h"
+#include "platform/window/Window.h"
 #include "preview/ScreenResolution.h"
 #include "print/EditorChromeDialogs.h"
 
 namespace {
+
+// Told to the parent when the user chose a unit.
+const UINT RDI_UNIT = RegisterWindowMessage("RDI_UNIT");
 
 // The bold narrow face of the scales and the corner box.
 void SelectNarrowBold(CDC* dc, CFont& font, int height) {
