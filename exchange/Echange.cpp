@@ -93,8 +93,10 @@ bool CImportation::ImportXml(const char* path) {
   bool ok = false;
   if (name.CompareNoCase("Fisresults") == 0) {
     ok = ImportFisresults(root);
-  } else if (name.CompareNoCase("VSN_LISTE") == 0 || name.CompareNoCase("kle_competition") == 0) {
-    // Their readers come with the list imports and the ski-school exchange.
+  } else if (name.CompareNoCase("VSN_LISTE") == 0) {
+    ok = ImportXmlListe(root);
+  } else if (name.CompareNoCase("kle_competition") == 0) {
+    // Its reader comes with the ski-school exchange.
     LogError("Importation XML " + name + " non disponible dans cette version ...");
     return false;
   } else {

@@ -173,7 +173,62 @@ class CImportation : public CEchange {
   // entry whose name holds the list key whole, else the first XML entry.
   bool DownloadListe(const char* fichier, const char* key);
 
+  // ---- Reference data of the federation: tables, ranking lists, calendar.
+  // Every load is one transaction (the caller's when one is open): a file
+  // that fails half-way leaves the tables as they were, and says why. Data
+  // file names are base names, joined to the folder of the job's file.
+
+  // A database table from a data file. Only the federation's reference
+  // tables load this way; the delete condition is a list of column = value
+  // pairs joined by And, anything else is refused.
+  bool ImportTableFile(const char* table, const char* dataFile, char separator, int skipLines,
+                       bool deleteFirst, const char* condition, const char* info, const char* dateMaj);
+  // The ranking-list files: true when the file is absent or was loaded.
+  bool ImportListeFis(const char* path, const char* liste, const char* dateSynchro);
+  bool ImportListeVsnAlpine(const char* path, const char* liste, const char* dateSynchro);
+  bool ImportListeVsnNordique(const char* path, const char* liste, const char* dateSynchro);
+  bool ImportCorrespondance(const char* path);
+  // The list's rows from its parameter line (activity "ALP" or "NOR") and
+  // discipline files; false when the line is missing or too short.
+  bool ImportListeParametres(const char* liste, const char* activite, const char* parametres,
+                             const char* disciplinesFis, const char* disciplinesVsn);
+  // Reference tables: true when the file is absent or was loaded.
+  bool ImportClubs(const char* path);
+  bool ImportPistesAlpines(const char* path);
+  bool ImportPistes(const char* path, const char* activite);
+  bool ImportCoureurEquipe(const char* path);
+  bool ImportCoureurs(const char* path);
+  bool ImportClassementCoureur(const char* path);
+  // A federation list document (root VSN_LISTE): its tables and calendar.
+  bool ImportXmlListe(XmlElement* root);
+  // The calendar archive in place of the calendar events (negative codes).
+  bool ImportCalendrier(const char* path);
+
  private:
+  struct DataFileLoad;
+  // The records of sections 80 to 100.
+  bool ImportSectionTable();
+  bool ImportSectionListeAlpine();
+  bool ImportSectionListeNordique();
+  bool ImportSectionClub();
+  bool ImportSectionPistesAlpines();
+  bool ImportSectionPistes();
+  bool ImportSectionCalendrier();
+  bool ImportSectionCoureurEquipe();
+  bool ImportSectionCoureur();
+  bool ImportSectionListe();
+  bool ImportSectionClassement();
+  bool ImportCoureursFfh(const char* dataFile, char separator, int skipLines);
+  // A batch of Coureur rows merged by synchronisation date.
+  bool SaveCoureurs(CSqlTable& batch, const CString& info);
+  // The file's lines through the load's steps; see DataFileLoad.h.
+  bool LoadDataFile(const CString& path, DataFileLoad& load);
+  // A data file named by a file the job reads: its path beside that file,
+  // false (reported) when the name is not a plain file name.
+  bool DataFilePath(const char* name, CString& path);
+  // The failure of a statement of a load, counted; false.
+  bool WriteFailed(const CString& what);
+
   friend class FisReader;
   // A record of the transfer file the job reads: its handler answers false
   // to stop the import.

@@ -21,7 +21,20 @@ CString CannotOpen(const char* path) {
 // The records the job reads, searched in this order; the others are read
 // and passed over.
 const std::vector<CImportation::SectionHandler>& CImportation::SectionHandlers() {
-  static const std::vector<SectionHandler> table = {};
+  static const std::vector<SectionHandler> table = {
+      // Ranking lists and reference tables.
+      {80, 1, &CImportation::ImportSectionListeAlpine},
+      {81, 1, &CImportation::ImportSectionListeNordique},
+      {82, 1, &CImportation::ImportSectionClub},
+      {85, 1, &CImportation::ImportSectionPistesAlpines},
+      {86, 1, &CImportation::ImportSectionPistes},
+      {90, 1, &CImportation::ImportSectionCalendrier},
+      {91, 1, &CImportation::ImportSectionCoureurEquipe},
+      {92, 1, &CImportation::ImportSectionCoureur},
+      {93, 1, &CImportation::ImportSectionListe},
+      {93, 2, &CImportation::ImportSectionClassement},
+      {100, 1, &CImportation::ImportSectionTable},
+  };
   return table;
 }
 

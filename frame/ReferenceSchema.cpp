@@ -61,22 +61,32 @@ const TableText kTables[] = {
     {"Station", "Nom:c50* Nation:c3* Code_comite:c5"},
     {"Pistes",
      "Code_activite:c10* Matricule:i* Nom_station:c50 Nom:c50 Code_saison:c10 Homologation_fis:c30 "
-     "Homologation_vsn:c30 Code_gestionnaire:c20 Remarque:c100"},
+     "Homologation_vsn:c30 Code_gestionnaire:c20 Remarque:c100 Code_entite:c10 Code_comite:c5 "
+     "Nom_piste:c50 Discipline:c10 Sexe:c1 Categorie:c10 Altitude_arrivee:i Montee_denivele:i "
+     "Valid_vsn:D Valid_fis:D Inspecteur:c50"},
     {"Fonction", "Code:c10* Libelle:c50 Ordre:i"},
     {"Expediteur", "Nation:c3* Nom:c80 Code:c20 Email:c80 Comite:c5"},
     {"Base_Version", "Version:i*"},
     {"Compteur", "Id:i+ Info:i"},
 
     // Points lists.
-    {"Liste", "Code_liste:i* Type_classement:c10* Libelle:c80 Date_debut:D Date_fin:D"},
-    {"Liste_Penalite", "Code_liste:i* Type_classement:c10* Valeur_f:d Valeur_mini:d Valeur_maxi:d"},
-    {"Liste_Discipline", "Code_liste:i* Type_classement:c10* Sexe:c1* Valeur_f:d Valeur_mini:d"},
+    {"Liste",
+     "Code_liste:i* Type_classement:c10* Libelle:c80 Date_debut:D Date_fin:D Commentaire:c80 "
+     "Seasoncode:c10 Printdeadline:D Startracedate:D Endracedate:D"},
+    {"Liste_Penalite",
+     "Code_liste:i* Type_classement:c10* Valeur_f:d Valeur_mini:d Valeur_maxi:d Minpenalty1:d "
+     "Maxpenalty1:d Minpenalty2:d Maxpenalty2:d Minpenalty3:d Maxpenalty3:d Minpenalty4:d Maxpenalty4:d"},
+    {"Liste_Discipline",
+     "Code_liste:i* Type_classement:c10* Sexe:c1* Valeur_f:d Valeur_mini:d Xvalue:d Yvalue:d Zvalue:d "
+     "Minpenalty:d Maxpenalty:d Fvalue:d Maxpoints:d Injuryminpen:d Injurymaxpen:d Injurypercentage:d "
+     "Version:c20 Adder0:d Adder1:d Adder2:d Adder3:d Adder4:d Adder5:d Adder6:d"},
     {"Classement_Coureur", "Code_coureur:c20* Type_Classement:c10* Code_liste:i* Pts:d Clt:r Pen:d"},
 
     // People.
     {"Coureur",
      "Code_coureur:c20* Nom:c50 Prenom:c50 Sexe:c1 Naissance:D Date_validite:D Code_nation:c3 "
-     "Code_comite:c5 Code_club:c10 Club:c50 Code_coureur_bis:c20 Info:c80"},
+     "Code_comite:c5 Code_club:c10 Club:c50 Code_coureur_bis:c20 Info:c80 Date_synchronisation:D "
+     "Dir_lic:i Code_saison:c10"},
     {"Coureur_Adresse",
      "Code_coureur:c20* Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 Ville:c50 "
      "Telephone:c20 Email:c80"},

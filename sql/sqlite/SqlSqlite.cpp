@@ -409,16 +409,32 @@ bool CSqlSqlite::BulkInsert(const char* head, CSqlTable* table) {
   return failed == 0;
 }
 
+namespace {
+
+CString InsertHead(const char* verb, CSqlTable& table) {
+  CString names;
+  for (int c = 0; c < table.GetNbColumns(); ++c) {
+    if (c) names += ",";
+    names += table.GetColumnNameAt(c);
+  }
+  return CString(verb) + " " + table.GetName() + " (" + names + ")" + " VALUES (" +
+         PlaceholderList(table.GetNbColumns()) + ")";
+}
+
+}  // namespace
+
 bool CSqlSqlite::InsertAll(CSqlTable* table) {
   if (!table) return false;
-  CString names;
-  for (int c = 0; c < table->GetNbColumns(); ++c) {
-    if (c) names += ",";
-    names += table->GetColumnNameAt(c);
-  }
-  CString head = "Insert Into " + table->GetName() + " (" + names + ")" + " VALUES (" +
-                 PlaceholderList(table->GetNbColumns()) + ")";
-  return BulkInsert(head, table);
+  return BulkInsert(InsertHead("Insert Into", *table), table);
+}
+
+bool CSqlSqlite::SaveAll(CSqlTable* table) {
+  if (!table || table->GetName().IsEmpty()) return false;
+  // The table's keys are the database's primary key (the schema reader
+  // sets them from it), so the replace finds the row a keyed update would:
+  // one prepared statement instead of a count and a write per row.
+  return BulkInsert(InsertHead(table->GetKeyColumns().GetSize() > 0 ? "Insert Or Replace Into" : "Insert Into", *table),
+                    table);
 }
 
 bool CSqlSqlite::FlushTable(const char*) { return true; }

@@ -82,6 +82,8 @@ class CSqlSqlite : public CSqlEngine {
   // row is tried, and the result is true only when every row went in.
   bool BulkInsert(const char* head, CSqlTable* table) override;
   bool InsertAll(CSqlTable* table) override;
+  // Rows replaced by their key through one prepared statement.
+  bool SaveAll(CSqlTable* table) override;
   CSqlBase* ReadSchema(CSqlBase* base, const char* secondName = nullptr,
                        const char* table = nullptr) override;
   bool FlushTable(const char* name) override;

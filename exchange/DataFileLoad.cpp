@@ -1,0 +1,180 @@
+#include "exchange/DataFileLoad.h"
+
+#include <memory>
+
+#include "frame/Base.h"
+#include "frame/SharedHelpers.h"
+#include "platform/Files.h"
+#include "platform/cp1252.h"
+#include "sql/SqlEngine.h"
+#include "sql/SqlNumeric.h"
+#include "sql/SqlRecord.h"
+#include "sql/SqlTable.h"
+#include "transfer/TransferFile.h"
+
+ImportTransaction::ImportTransaction(CSqlEngine* engine) : m_engine(engine) {
+  if (!m_engine || m_engine->GetTransactionCount() != 0) return;
+  if (m_engine->GetKind() == SqlEngineSqlite) {
+    // A long load is written once at its commit; the owner's setting comes back after.
+    CSqlRecord record;
+    record.AddField(new CSqlField(new CSqlLong, "synchronous"));
+    if (m_engine->Select("PRAGMA synchronous", &record) && !record.IsNullAt(0))
+      m_synchronous = record.GetValueAt(0)->GetLong();
+    m_engine->Execute("PRAGMA synchronous = off");
+  }
+  m_own = m_engine->Begin();
+}
+
+ImportTransaction::~ImportTransaction() {
+  if (!m_done) Finish(false);
+}
+
+bool ImportTransaction::Commit() {
+  if (m_done) return true;
+  m_done = true;
+  if (!m_own) return true;
+  const bool ok = m_engine->Commit();
+  if (!ok) m_engine->Rollback();
+  Finish(ok);
+  return ok;
+}
+
+void ImportTransaction::Finish(bool committed) {
+  m_done = true;
+  if (!m_engine) return;
+  if (m_own && !committed && m_engine->GetTransactionCount() > 0) m_engine->Rollback();
+  if (m_synchronous >= 0) {
+    CString pragma;
+    pragma.Format("PRAGMA synchronous = %d", m_synchronous);
+    m_engine->Execute(pragma);
+    m_synchronous = -1;
+  }
+}
+
+void FlushLoadedTable(CSqlEngine* engine, const char* table) {
+  if (!engine || engine->GetTransactionCount() != 0) return;
+  const bool show = engine->GetShowErrors();
+  engine->SetShowErrors(false);
+  engine->FlushTable(table);
+  engine->SetShowErrors(show);
+}
+
+int FindColumnNoCase(const CSqlTable& table, const char* name) {
+  const int exact = table.FindColumn(name);
+  if (exact >= 0) return exact;
+  for (int c = 0; c < table.GetNbColumns(); ++c)
+    if (table.GetColumnNameAt(c).CompareNoCase(name) == 0) return c;
+  return -1;
+}
+
+void PutText(CSqlTable& table, const char* column, const char* text) {
+  const int c = FindColumnNoCase(table, column);
+  if (c >= 0) table.GetRecord().GetField(c)->Set(text);
+}
+
+void PutFields(CSqlTable& table, const std::vector<CString>& fields, size_t first) {
+  CSqlRecord& record = table.GetRecord();
+  record.SetNullAll(true);
+  for (size_t i = first; i < fields.size() && i - first < static_cast<size_t>(record.GetFieldCount()); ++i)
+    record.GetField(static_cast<int>(i - first))->Set(fields[i]);
+}
+
+std::map<int, ClubData> ReadClubs(CBase* base) {
+  std::map<int, ClubData> clubs;
+  std::unique_ptr<CSqlTable> table(NewRowsOf(base, "Club"));
+  if (!table) return clubs;
+  base->GetEngine()->SelectInto(table.get(), "Select * From Club");
+  const int matric = FindColumnNoCase(*table, "Matric");
+  const int comite = FindColumnNoCase(*table, "Code_comite");
+  const int nom = FindColumnNoCase(*table, "Nom_reduit");
+  if (matric < 0) return clubs;
+  for (int r = 0; r < table->GetNbRows(); ++r)
+    clubs[table->GetLongAt(matric, r)] = {comite >= 0 ? table->GetStringAt(comite, r) : CString(),
+                                          nom >= 0 ? table->GetStringAt(nom, r) : CString()};
+  return clubs;
+}
+
+CSqlTable* NewRowsOf(CBase* base, const char* name) {
+  CSqlTable* table = base ? base->GetTable(name) : nullptr;
+  return table ? new CSqlTable(*table, false) : nullptr;
+}
+
+bool CImportation::DataFilePath(const char* name, CString& path) {
+  const CString file(name ? name : "");
+  if (m_fileName.IsEmpty()) {
+    path = file;
+    return true;
+  }
+  // Names come from the files read: never a folder of their own, nor a way out of theirs.
+  if (!IsBaseFileName(file)) {
+    LogSectionError("Nom de fichier refusé : "_w + file + " (un nom de fichier sans dossier est attendu) !");
+    return false;
+  }
+  path = GetDriveAndDir(m_fileName) + file;
+  return true;
+}
+
+bool CImportation::WriteFailed(const CString& what) {
+  CSqlEngine* engine = m_base ? m_base->GetEngine() : nullptr;
+  CString line = what + " : l'écriture dans la base a échoué, le chargement est annulé"_w;
+  if (engine && !engine->GetErrorText().IsEmpty()) line += " (" + engine->GetErrorText() + ")";
+  LogSectionError(line + " !");
+  return false;
+}
+
+bool CImportation::LoadDataFile(const CString& path, DataFileLoad& load) {
+  load.lines = 0;
+  if (load.absentIsDone && !Files::FileExists(path)) return true;
+  if (!load.title.IsEmpty()) LogMessage(load.title);
+  CStdioFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::typeText)) {
+    LogSectionError("Le fichier " + path + " ne peut pas être ouvert ! "_w);
+    return false;
+  }
+  CSqlEngine* engine = m_base ? m_base->GetEngine() : nullptr;
+  if (!engine) return WriteFailed(path);
+  engine->ClearErrorText();
+  // A failed statement is reported in the job's window, with the engine's text.
+  struct QuietErrors {
+    CSqlEngine* engine;
+    bool show;
+    ~QuietErrors() { engine->SetShowErrors(show); }
+  } quiet{engine, engine->GetShowErrors()};
+  engine->SetShowErrors(false);
+  // The old rows go only together with the new ones coming in.
+  ImportTransaction transaction(engine);
+  if (!load.deleteSql.IsEmpty()) {
+    if (!load.deleteLine.IsEmpty()) LogMessage(load.deleteLine);
+    if (!engine->Execute(load.deleteSql)) return WriteFailed(path);
+  }
+  const CString prefix = load.label + path;
+  LogMessage(prefix + " Ligne 1");
+  auto progress = [&](int line) {
+    if (!m_progress) return;
+    CString text = prefix;
+    text.AppendFormat(" Ligne %-d", line);
+    m_progress->SetLastLine(text);
+  };
+  std::vector<CString> fields;
+  CString line;
+  int number = 0;
+  while (file.ReadString(line)) {
+    ++number;
+    line.TrimRight();
+    if (number > load.skipLines && !line.IsEmpty()) {
+      SplitFields(line, fields, load.separator);
+      if (fields.size() >= load.minFields) load.fill(fields);
+    }
+    if (load.batch > 0 && number % load.batch == 0) {
+      progress(number);
+      if (!load.write()) return WriteFailed(path);
+    }
+  }
+  file.Close();
+  load.lines = number;
+  if (!load.write()) return WriteFailed(path);
+  progress(number);
+  if (load.finish && !load.finish()) return WriteFailed(path);
+  if (!transaction.Commit()) return WriteFailed(path);
+  return true;
+}

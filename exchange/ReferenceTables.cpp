@@ -1,0 +1,247 @@
+// The reference tables that transfer files refresh (sections 82 to 93):
+// clubs, tracks, competitor teams, competitors, list headers and rankings.
+// Each record names a data file beside the transfer file; the tables that
+// are replaced lose their old rows only together with the new ones coming.
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "exchange/DataFileLoad.h"
+#include "frame/Base.h"
+#include "frame/SharedHelpers.h"
+#include "platform/Files.h"
+#include "platform/cp1252.h"
+#include "sql/SqlEngine.h"
+#include "sql/SqlRecord.h"
+#include "sql/SqlTable.h"
+
+namespace {
+
+// The rows of one table collected for a batch, and their write.
+struct Batch {
+  std::unique_ptr<CSqlTable> rows;
+  bool save;  // by key, else inserted
+  bool Write(CSqlEngine& engine) {
+    const bool ok = rows->GetNbRows() == 0 || (save ? engine.SaveAll(rows.get()) : engine.InsertAll(rows.get()));
+    rows->RemoveAllRows();
+    return ok;
+  }
+  void Add() { rows->AddRow(&rows->GetRecord()); }
+};
+
+}  // namespace
+
+bool CImportation::ImportClubs(const char* path) {
+  Batch batch{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Club")), false};
+  if (!batch.rows) return WriteFailed(path);
+  DataFileLoad load;
+  load.title = "Maj Table Club ...";
+  load.deleteLine = "Suppression des anciens clubs ...";
+  load.deleteSql = "Delete from Club ";
+  load.label = "Lecture Fichier Club : ";
+  load.separator = '|';
+  load.minFields = 7;
+  load.fill = [&](const std::vector<CString>& f) {
+    CSqlTable& t = *batch.rows;
+    t.GetRecord().SetNullAll(true);
+    PutText(t, "Matric", f[2]);
+    PutText(t, "Numero_comite", f[3]);
+    PutText(t, "Code_club", f[4]);
+    PutText(t, "Nom_reduit", f[5]);
+    PutText(t, "Nom_complet", f[6]);
+    PutText(t, "Code_comite", m_base->GetCodeComite(std::atoi(f[3])));
+    batch.Add();
+  };
+  load.write = [&] { return batch.Write(*m_base->GetEngine()); };
+  return LoadDataFile(path, load);
+}
+
+bool CImportation::ImportPistesAlpines(const char* path) {
+  Batch batch{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Pistes")), false};
+  if (!batch.rows) return WriteFailed(path);
+  static const char* const kColumns[] = {"Matricule", "Code_comite", "Nom_station", "Nom_piste", "Discipline",
+                                         "Sexe", "Categorie", "Altitude_arrivee", "Montee_denivele",
+                                         "Homologation_vsn", "Valid_vsn", "Homologation_fis", "Valid_fis",
+                                         "Inspecteur"};
+  DataFileLoad load;
+  load.title = "Maj Table Piste Alpine ...";
+  load.deleteLine = "Suppression des anciennes pistes Alpines ...";
+  load.deleteSql = "Delete from Pistes Where Code_activite = 'ALP' ";
+  load.label = "Lecture Fichier des Pistes Alpines : ";
+  load.separator = ';';
+  load.skipLines = 1;
+  load.minFields = 14;
+  load.fill = [&](const std::vector<CString>& f) {
+    CSqlTable& t = *batch.rows;
+    t.GetRecord().SetNullAll(true);
+    PutText(t, "Code_activite", "ALP");
+    PutText(t, "Code_entite", "VSN");
+    PutText(t, "Code_saison", m_base->GetCodeSaisonBase());
+    for (size_t i = 0; i < 14; ++i) PutText(t, kColumns[i], f[i]);
+    batch.Add();
+  };
+  load.write = [&] { return batch.Write(*m_base->GetEngine()); };
+  return LoadDataFile(path, load);
+}
+
+bool CImportation::ImportPistes(const char* path, const char* activite) {
+  Batch batch{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Pistes")), false};
+  if (!batch.rows) return WriteFailed(path);
+  const CString code(activite ? activite : "");
+  DataFileLoad load;
+  load.title = "Maj Table Piste (" + code + ") ...";
+  load.deleteLine = "Suppression des anciennes pistes ...";
+  load.deleteSql = "Delete from Pistes Where Code_activite = '" + SqlEscapeQuotes(code) + "' ";
+  load.label = "Lecture Fichier des Pistes : ";
+  load.separator = ';';
+  // The rows keep the activity of their own columns.
+  load.fill = [&](const std::vector<CString>& f) {
+    PutFields(*batch.rows, f, 0);
+    batch.Add();
+  };
+  load.write = [&] { return batch.Write(*m_base->GetEngine()); };
+  return LoadDataFile(path, load);
+}
+
+bool CImportation::ImportCoureurEquipe(const char* path) {
+  Batch batch{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Coureur_Equipe")), false};
+  if (!batch.rows) return WriteFailed(path);
+  DataFileLoad load;
+  load.title = "Maj Table Coureur Equipe ...";
+  load.deleteLine = "Suppression des anciennes valeurs ...";
+  load.deleteSql = "Delete from Coureur_Equipe ";
+  load.label = "Lecture Fichier Coureur Equipe : ";
+  load.separator = ';';
+  load.minFields = 5;
+  load.fill = [&](const std::vector<CString>& f) {
+    PutFields(*batch.rows, f, 0);
+    PutText(*batch.rows, "Code_saison", m_base->GetCodeSaisonBase());
+    batch.Add();
+  };
+  load.write = [&] { return batch.Write(*m_base->GetEngine()); };
+  if (!LoadDataFile(path, load)) return false;
+  FlushLoadedTable(m_base->GetEngine(), "Coureur_Equipe");
+  return true;
+}
+
+bool CImportation::ImportCoureurs(const char* path) {
+  Batch batch{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Coureur")), true};
+  if (!batch.rows) return WriteFailed(path);
+  CSqlTable& t = *batch.rows;
+  const int comite = FindColumnNoCase(t, "Code_comite"), club = FindColumnNoCase(t, "Code_club");
+  std::map<int, ClubData> clubs;
+  DataFileLoad load;
+  load.title = "Maj Table Coureur ...";
+  load.label = "Lecture Fichier Coureur : ";
+  load.separator = '|';
+  load.minFields = 16;
+  load.fill = [&](const std::vector<CString>& f) {
+    PutFields(t, f, 1);
+    const CString c = comite >= 0 ? t.GetRecord().GetStringAt(comite) : CString();
+    if (!c.IsEmpty() && IsAllDigits(c)) {
+      // A committee given by its number: the club data come from the club table.
+      const int matric = std::atoi(c) * 1000 + (club >= 0 ? std::atoi(t.GetRecord().GetStringAt(club)) : 0);
+      const auto found = clubs.find(matric);
+      CString number;
+      if (found != clubs.end()) number.Format("%d", matric);
+      PutText(t, "Code_comite", found != clubs.end() ? found->second.comite : CString());
+      PutText(t, "Code_club", number);
+      PutText(t, "Club", found != clubs.end() ? found->second.club : CString());
+    }
+    batch.Add();
+  };
+  load.write = [&] { return batch.Write(*m_base->GetEngine()); };
+  if (Files::FileExists(path)) clubs = ReadClubs(m_base);
+  if (!LoadDataFile(path, load)) return false;
+  FlushLoadedTable(m_base->GetEngine(), "Coureur");
+  return true;
+}
+
+bool CImportation::ImportClassementCoureur(const char* path) {
+  Batch batch{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Classement_Coureur")), true};
+  if (!batch.rows) return false;
+  DataFileLoad load;
+  load.title = "Maj Table Classement_Coureur ...";
+  load.label = "Lecture Fichier Classement_Coureur : ";
+  load.separator = '|';
+  load.minFields = 4;
+  load.fill = [&](const std::vector<CString>& f) {
+    PutFields(*batch.rows, f, 1);
+    batch.Add();
+  };
+  load.write = [&] { return batch.Write(*m_base->GetEngine()); };
+  if (!LoadDataFile(path, load)) return false;
+  FlushLoadedTable(m_base->GetEngine(), "Classement_Coureur");
+  return true;
+}
+
+// ---- the records
+
+bool CImportation::ImportSectionClub() {
+  CString path;
+  if (m_fields.size() < 2) {
+    LogSectionError("Section Import Club Incorrecte !");
+    return false;
+  }
+  return DataFilePath(m_fields[1], path) && ImportClubs(path);
+}
+
+bool CImportation::ImportSectionPistesAlpines() {
+  CString path;
+  if (m_fields.size() < 2) {
+    LogSectionError("Section Import Piste Alpine Incorrecte !");
+    return false;
+  }
+  return DataFilePath(m_fields[1], path) && ImportPistesAlpines(path);
+}
+
+bool CImportation::ImportSectionPistes() {
+  CString path;
+  if (m_fields.size() < 3) {
+    LogSectionError("Section Import Piste Incorrecte !");
+    return false;
+  }
+  return DataFilePath(m_fields[1], path) && ImportPistes(path, m_fields[2]);
+}
+
+bool CImportation::ImportSectionCoureurEquipe() {
+  CString path;
+  if (m_fields.size() < 2) {
+    LogSectionError("Section Import Table PCoureur Equipe Incorrecte !");
+    return false;
+  }
+  return DataFilePath(m_fields[1], path) && ImportCoureurEquipe(path);
+}
+
+bool CImportation::ImportSectionCoureur() {
+  CString path;
+  if (m_fields.size() < 2) {
+    LogSectionError("Section Import Table Coureur Incorrecte !");
+    return false;
+  }
+  return DataFilePath(m_fields[1], path) && ImportCoureurs(path);
+}
+
+bool CImportation::ImportSectionClassement() {
+  CString path;
+  if (m_fields.size() < 2) {
+    LogSectionError("Section Import Table Classement_Coureur Incorrecte !");
+    return false;
+  }
+  return DataFilePath(m_fields[1], path) && ImportClassementCoureur(path);
+}
+
+bool CImportation::ImportSectionListe() {
+  CSqlTable* liste = m_base ? m_base->GetTable("Liste") : nullptr;
+  if (m_fields.size() < 8 || !liste) {
+    LogSectionError("Section Import Table Liste (Classmement_Coureur) Incorrecte !");
+    return false;
+  }
+  static const char* const kColumns[] = {"Code_liste", "Type_classement", "Commentaire", "Seasoncode",
+                                         "Printdeadline", "Startracedate", "Endracedate"};
+  for (size_t i = 0; i < 7; ++i) PutText(*liste, kColumns[i], m_fields[i + 1]);
+  CSqlEngine* engine = m_base->GetEngine();
+  engine->ClearErrorText();
+  if (!engine->Save(liste, -1)) return WriteFailed("Liste " + m_fields[1]);
+  return true;
+}
