@@ -34,6 +34,7 @@ struct Batch {
 bool CImportation::ImportClubs(const char* path) {
   Batch batch{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Club")), false};
   if (!batch.rows) return WriteFailed(path);
+  std::map<int, CString> comites;  // code by number, the first row of a number
   DataFileLoad load;
   load.title = "Maj Table Club ...";
   load.deleteLine = "Suppression des anciens clubs ...";
@@ -49,10 +50,19 @@ bool CImportation::ImportClubs(const char* path) {
     PutText(t, "Code_club", f[4]);
     PutText(t, "Nom_reduit", f[5]);
     PutText(t, "Nom_complet", f[6]);
-    PutText(t, "Code_comite", m_base->GetCodeComite(std::atoi(f[3])));
+    const auto comite = comites.find(std::atoi(f[3]));
+    PutText(t, "Code_comite", comite != comites.end() ? comite->second : CString());
     batch.Add();
   };
   load.write = [&] { return batch.Write(*m_base->GetEngine()); };
+  // The committees as the database holds them, in one reading.
+  if (Files::FileExists(path))
+    if (std::unique_ptr<CSqlTable> table{NewRowsOf(m_base, "Comite")}) {
+      m_base->GetEngine()->SelectInto(table.get(), "Select * From Comite");
+      const int code = FindColumnNoCase(*table, "Code"), numero = FindColumnNoCase(*table, "Numero");
+      for (int r = table->GetNbRows() - 1; code >= 0 && numero >= 0 && r >= 0; --r)
+        comites[table->GetLongAt(numero, r)] = table->GetStringAt(code, r);
+    }
   return LoadDataFile(path, load);
 }
 
