@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -221,6 +222,12 @@ class CImportation : public CEchange {
   bool ImportCoureursFfh(const char* dataFile, char separator, int skipLines);
   // A batch of Coureur rows merged by synchronisation date.
   bool SaveCoureurs(CSqlTable& batch, const CString& info);
+  // A list file of competitors and their rankings: the fill sets a line's
+  // competitor record and appends its ranking rows.
+  using ListFill = std::function<void(CSqlTable& coureurs, CSqlTable& classements, const std::vector<CString>& fields)>;
+  bool LoadListFile(const char* path, const char* liste, DataFileLoad& load, const ListFill& fill);
+  // A record naming one data file: too short, its message; else the loader's answer.
+  bool ImportFileRecord(size_t minimum, const char* message, bool (CImportation::*loader)(const char*));
   // The file's lines through the load's steps; see DataFileLoad.h.
   bool LoadDataFile(const CString& path, DataFileLoad& load);
   // A data file named by a file the job reads: its path beside that file,

@@ -25,81 +25,18 @@ CString ListNumber(const char* liste) {
   return n;
 }
 
-// The rows of one list file: competitors saved by their code, rankings
-// inserted after the list's rows of the file's types went.
-struct ListRows {
-  std::unique_ptr<CSqlTable> coureurs, classements;
-  bool Write(CSqlEngine& engine) {
-    const bool ok = (coureurs->GetNbRows() == 0 || engine.SaveAll(coureurs.get())) &&
-                    (classements->GetNbRows() == 0 || engine.InsertAll(classements.get()));
-    coureurs->RemoveAllRows();
-    classements->RemoveAllRows();
-    return ok;
-  }
-  // One ranking row of the record's competitor, from three fields.
-  void Ranking(const char* type, const std::vector<CString>& f, size_t first) {
-    PutText(*classements, "Type_classement", type);
-    PutText(*classements, "Pts", FieldAt(f, first));
-    PutText(*classements, "Clt", FieldAt(f, first + 1));
-    PutText(*classements, "Pen", FieldAt(f, first + 2));
-    classements->AddRow(&classements->GetRecord());
-  }
-};
-
-}  // namespace
-
-// ---- the list files of competitors and their rankings
-
-bool CImportation::ImportListeFis(const char* path, const char* liste, const char* dateSynchro) {
-  ListRows rows{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Coureur")),
-                std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Classement_Coureur"))};
-  if (!rows.coureurs || !rows.classements) return WriteFailed(path);
-  CSqlEngine& engine = *m_base->GetEngine();
-  const CString number = ListNumber(liste);
-  DataFileLoad load;
-  load.title = "Importation Liste Alpine FIS ...";
-  load.deleteLine = "Suppression Eventuelle de la liste n°"_w + number + " précédemment chargée ..."_w;
-  load.deleteSql = "Delete from Classement_Coureur Where Type_classement In ('IADH', 'IASL', 'IAGS', 'IASG' ) "
-                   "And Code_liste = " + number;
-  load.label = "Lecture Fichier Fis ";
-  load.minFields = 20;
-  load.fill = [&](const std::vector<CString>& f) {
-    CSqlTable& c = *rows.coureurs;
-    c.GetRecord().SetNullAll(true);
-    PutText(c, "Code_coureur", "FIS" + f[2]);
-    PutText(c, "Nom", f[3]);
-    PutText(c, "Prenom", f[4]);
-    PutText(c, "Sexe", f[5]);
-    if (!f[6].IsEmpty() && IsAllDigits(f[6])) {
-      CString born;
-      born.Format("%04d/01/01", ExpandYear(std::atoi(f[6])));
-      PutText(c, "Naissance", born);
-    }
-    PutText(c, "Code_nation", f[7]);
-    PutText(c, "Date_synchronisation", dateSynchro);
-    c.AddRow(&c.GetRecord());
-    CSqlTable& k = *rows.classements;
-    k.GetRecord().SetNullAll(true);
-    PutText(k, "Code_coureur", "FIS" + f[2]);
-    PutText(k, "Code_liste", number);
-    rows.Ranking("IADH", f, 8);
-    rows.Ranking("IASL", f, 11);
-    rows.Ranking("IAGS", f, 14);
-    rows.Ranking("IASG", f, 17);
-  };
-  load.write = [&] { return rows.Write(engine); };
-  if (!LoadDataFile(path, load)) return false;
-  FlushLoadedTable(&engine, "Coureur");
-  FlushLoadedTable(&engine, "Classement_Coureur");
-  return true;
+// One ranking row of the record's competitor, from three fields.
+void Ranking(CSqlTable& k, const char* type, const std::vector<CString>& f, size_t first) {
+  PutText(k, "Type_classement", type);
+  PutText(k, "Pts", FieldAt(f, first));
+  PutText(k, "Clt", FieldAt(f, first + 1));
+  PutText(k, "Pen", FieldAt(f, first + 2));
+  k.AddRow(&k.GetRecord());
 }
-
-namespace {
 
 // The competitor columns of a federation list line (f2 to f9).
 void FederationCoureur(CSqlTable& c, const std::vector<CString>& f, const std::map<int, ClubData>& clubs,
                        const char* dateSynchro) {
-  c.GetRecord().SetNullAll(true);
   PutText(c, "Code_coureur", "VSN" + f[2]);
   PutText(c, "Nom", f[3]);
   PutText(c, "Prenom", f[4]);
@@ -121,46 +58,85 @@ void FederationCoureur(CSqlTable& c, const std::vector<CString>& f, const std::m
 
 }  // namespace
 
-bool CImportation::ImportListeVsnAlpine(const char* path, const char* liste, const char* dateSynchro) {
-  ListRows rows{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Coureur")),
-                std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Classement_Coureur"))};
-  if (!rows.coureurs || !rows.classements) return WriteFailed(path);
+// ---- the list files of competitors and their rankings
+
+bool CImportation::LoadListFile(const char* path, const char* liste, DataFileLoad& load, const ListFill& fill) {
+  std::unique_ptr<CSqlTable> coureurs(NewRowsOf(m_base, "Coureur")),
+      classements(NewRowsOf(m_base, "Classement_Coureur"));
+  if (!coureurs || !classements) return WriteFailed(path);
   CSqlEngine& engine = *m_base->GetEngine();
-  const CString number = ListNumber(liste);
-  std::map<int, ClubData> clubs;
-  DataFileLoad load;
-  load.title = "Importation Liste Alpine VSN ...";
-  load.deleteLine = "Suppression Eventuelle de la liste n°"_w + number + " précédemment chargée ..."_w;
-  load.deleteSql = "Delete from Classement_Coureur Where Type_classement = 'FAU' And Code_liste = " + number;
-  load.label = "Lecture Fichier Vsn ";
-  load.minFields = 13;
+  load.separator = '|';
+  // Competitors saved by their code, rankings inserted after the list's
+  // rows of the file's types went.
   load.fill = [&](const std::vector<CString>& f) {
-    CSqlTable& c = *rows.coureurs;
-    FederationCoureur(c, f, clubs, dateSynchro);
-    PutText(c, "Code_saison", m_base->GetCodeSaisonBase());
-    PutText(c, "Dir_lic", f[12] == "2" ? "2" : "1");
-    c.AddRow(&c.GetRecord());
-    CSqlTable& k = *rows.classements;
-    k.GetRecord().SetNullAll(true);
-    PutText(k, "Code_coureur", "VSN" + f[2]);
-    PutText(k, "Code_liste", number);
-    rows.Ranking("FAU", f, 10);
+    coureurs->GetRecord().SetNullAll(true);
+    classements->GetRecord().SetNullAll(true);
+    PutText(*classements, "Code_liste", ListNumber(liste));
+    fill(*coureurs, *classements, f);
+    coureurs->AddRow(&coureurs->GetRecord());
   };
-  load.write = [&] { return rows.Write(engine); };
-  if (Files::FileExists(path)) clubs = ReadClubs(m_base);
+  load.write = [&] {
+    const bool ok = (coureurs->GetNbRows() == 0 || engine.SaveAll(coureurs.get())) &&
+                    (classements->GetNbRows() == 0 || engine.InsertAll(classements.get()));
+    coureurs->RemoveAllRows();
+    classements->RemoveAllRows();
+    return ok;
+  };
   if (!LoadDataFile(path, load)) return false;
   FlushLoadedTable(&engine, "Coureur");
   FlushLoadedTable(&engine, "Classement_Coureur");
   return true;
 }
 
-bool CImportation::ImportListeVsnNordique(const char* path, const char* liste, const char* dateSynchro) {
-  ListRows rows{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Coureur")),
-                std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Classement_Coureur"))};
-  if (!rows.coureurs || !rows.classements) return WriteFailed(path);
-  CSqlEngine& engine = *m_base->GetEngine();
+bool CImportation::ImportListeFis(const char* path, const char* liste, const char* dateSynchro) {
   const CString number = ListNumber(liste);
-  std::map<int, ClubData> clubs;
+  DataFileLoad load;
+  load.title = "Importation Liste Alpine FIS ...";
+  load.deleteLine = "Suppression Eventuelle de la liste n°"_w + number + " précédemment chargée ..."_w;
+  load.deleteSql = "Delete from Classement_Coureur Where Type_classement In ('IADH', 'IASL', 'IAGS', 'IASG' ) "
+                   "And Code_liste = " + number;
+  load.label = "Lecture Fichier Fis ";
+  load.minFields = 20;
+  return LoadListFile(path, liste, load, [&](CSqlTable& c, CSqlTable& k, const std::vector<CString>& f) {
+    PutText(c, "Code_coureur", "FIS" + f[2]);
+    PutText(c, "Nom", f[3]);
+    PutText(c, "Prenom", f[4]);
+    PutText(c, "Sexe", f[5]);
+    if (!f[6].IsEmpty() && IsAllDigits(f[6])) {
+      CString born;
+      born.Format("%04d/01/01", ExpandYear(std::atoi(f[6])));
+      PutText(c, "Naissance", born);
+    }
+    PutText(c, "Code_nation", f[7]);
+    PutText(c, "Date_synchronisation", dateSynchro);
+    PutText(k, "Code_coureur", "FIS" + f[2]);
+    Ranking(k, "IADH", f, 8);
+    Ranking(k, "IASL", f, 11);
+    Ranking(k, "IAGS", f, 14);
+    Ranking(k, "IASG", f, 17);
+  });
+}
+
+bool CImportation::ImportListeVsnAlpine(const char* path, const char* liste, const char* dateSynchro) {
+  const CString number = ListNumber(liste);
+  DataFileLoad load;
+  load.title = "Importation Liste Alpine VSN ...";
+  load.deleteLine = "Suppression Eventuelle de la liste n°"_w + number + " précédemment chargée ..."_w;
+  load.deleteSql = "Delete from Classement_Coureur Where Type_classement = 'FAU' And Code_liste = " + number;
+  load.label = "Lecture Fichier Vsn ";
+  load.minFields = 13;
+  const std::map<int, ClubData> clubs = Files::FileExists(path) ? ReadClubs(m_base) : std::map<int, ClubData>();
+  return LoadListFile(path, liste, load, [&](CSqlTable& c, CSqlTable& k, const std::vector<CString>& f) {
+    FederationCoureur(c, f, clubs, dateSynchro);
+    PutText(c, "Code_saison", m_base->GetCodeSaisonBase());
+    PutText(c, "Dir_lic", f[12] == "2" ? "2" : "1");
+    PutText(k, "Code_coureur", "VSN" + f[2]);
+    Ranking(k, "FAU", f, 10);
+  });
+}
+
+bool CImportation::ImportListeVsnNordique(const char* path, const char* liste, const char* dateSynchro) {
+  const CString number = ListNumber(liste);
   DataFileLoad load;
   load.title = "Importation Liste Nordique VSN ...";
   load.deleteLine = "Suppression Eventuelle de la liste n°"_w + number + " nordique précédemment chargée ..."_w;
@@ -168,24 +144,14 @@ bool CImportation::ImportListeVsnNordique(const char* path, const char* liste, c
                    number;
   load.label = "Lecture Fichier Vsn ";
   load.minFields = 19;
-  load.fill = [&](const std::vector<CString>& f) {
-    CSqlTable& c = *rows.coureurs;
+  const std::map<int, ClubData> clubs = Files::FileExists(path) ? ReadClubs(m_base) : std::map<int, ClubData>();
+  return LoadListFile(path, liste, load, [&](CSqlTable& c, CSqlTable& k, const std::vector<CString>& f) {
     FederationCoureur(c, f, clubs, dateSynchro);
-    c.AddRow(&c.GetRecord());
-    CSqlTable& k = *rows.classements;
-    k.GetRecord().SetNullAll(true);
     PutText(k, "Code_coureur", "VSN" + f[2]);
-    PutText(k, "Code_liste", number);
-    rows.Ranking("FFU", f, 10);
-    rows.Ranking("FBU", f, 13);
-    rows.Ranking("FTU", f, 16);
-  };
-  load.write = [&] { return rows.Write(engine); };
-  if (Files::FileExists(path)) clubs = ReadClubs(m_base);
-  if (!LoadDataFile(path, load)) return false;
-  FlushLoadedTable(&engine, "Coureur");
-  FlushLoadedTable(&engine, "Classement_Coureur");
-  return true;
+    Ranking(k, "FFU", f, 10);
+    Ranking(k, "FBU", f, 13);
+    Ranking(k, "FTU", f, 16);
+  });
 }
 
 bool CImportation::ImportCorrespondance(const char* path) {

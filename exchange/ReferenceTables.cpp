@@ -187,58 +187,43 @@ bool CImportation::ImportClassementCoureur(const char* path) {
 
 // ---- the records
 
-bool CImportation::ImportSectionClub() {
-  CString path;
-  if (m_fields.size() < 2) {
-    LogSectionError("Section Import Club Incorrecte !");
+bool CImportation::ImportFileRecord(size_t minimum, const char* message, bool (CImportation::*loader)(const char*)) {
+  if (m_fields.size() < minimum) {
+    LogSectionError(message);
     return false;
   }
-  return DataFilePath(m_fields[1], path) && ImportClubs(path);
+  CString path;
+  return DataFilePath(m_fields[1], path) && (this->*loader)(path);
+}
+
+bool CImportation::ImportSectionClub() {
+  return ImportFileRecord(2, "Section Import Club Incorrecte !", &CImportation::ImportClubs);
 }
 
 bool CImportation::ImportSectionPistesAlpines() {
-  CString path;
-  if (m_fields.size() < 2) {
-    LogSectionError("Section Import Piste Alpine Incorrecte !");
-    return false;
-  }
-  return DataFilePath(m_fields[1], path) && ImportPistesAlpines(path);
+  return ImportFileRecord(2, "Section Import Piste Alpine Incorrecte !", &CImportation::ImportPistesAlpines);
 }
 
 bool CImportation::ImportSectionPistes() {
-  CString path;
   if (m_fields.size() < 3) {
     LogSectionError("Section Import Piste Incorrecte !");
     return false;
   }
+  CString path;
   return DataFilePath(m_fields[1], path) && ImportPistes(path, m_fields[2]);
 }
 
 bool CImportation::ImportSectionCoureurEquipe() {
-  CString path;
-  if (m_fields.size() < 2) {
-    LogSectionError("Section Import Table PCoureur Equipe Incorrecte !");
-    return false;
-  }
-  return DataFilePath(m_fields[1], path) && ImportCoureurEquipe(path);
+  return ImportFileRecord(2, "Section Import Table PCoureur Equipe Incorrecte !", &CImportation::ImportCoureurEquipe);
 }
 
 bool CImportation::ImportSectionCoureur() {
-  CString path;
-  if (m_fields.size() < 2) {
-    LogSectionError("Section Import Table Coureur Incorrecte !");
-    return false;
-  }
-  return DataFilePath(m_fields[1], path) && ImportCoureurs(path);
+  return ImportFileRecord(2, "Section Import Table Coureur Incorrecte !", &CImportation::ImportCoureurs);
 }
 
 bool CImportation::ImportSectionClassement() {
-  CString path;
-  if (m_fields.size() < 2) {
-    LogSectionError("Section Import Table Classement_Coureur Incorrecte !");
-    return false;
-  }
-  return DataFilePath(m_fields[1], path) && ImportClassementCoureur(path);
+  return ImportFileRecord(2, "Section Import Table Classement_Coureur Incorrecte !",
+                          &CImportation::ImportClassementCoureur);
 }
 
 bool CImportation::ImportSectionListe() {
