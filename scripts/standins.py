@@ -15,6 +15,7 @@ licensee files, under their folders of the federation's host.
 """
 import json
 import os
+import re
 import secrets
 import signal
 import subprocess
@@ -62,6 +63,15 @@ class Handler(BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(url.query)
         with open(os.path.join(folder, "requests.log"), "a") as log:
             log.write("GET %s %s\n" % (self.path, self.headers.get("User-Agent", "")))
+        # A test of its own puts a name in front of the federation's paths:
+        # its catalogue is then www/NAME-listes.txt, apart from the others'.
+        own = re.match(r"^/([A-Za-z0-9_-]+)(/vsn-ftp/.*)$", url.path)
+        if own:
+            url = url._replace(path=own.group(2))
+            catalogue = os.path.join(www, own.group(1) + "-listes.txt")
+            if url.path == "/vsn-ftp/course/telecharge/listes/listes.php" and os.path.isfile(catalogue):
+                with open(catalogue, "rb") as f:
+                    return self.answer(200, f.read())
         if url.path == "/resultat/echange/ping.php":
             return self.answer(200, json.dumps({"pong": 1}), "application/json")
         if url.path == "/resultat/echange/numero_pistara.php":
