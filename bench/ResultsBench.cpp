@@ -6,9 +6,10 @@
 // C API into typed rows, joined by competitor, totalled, ranked overall and
 // within category and sex on every time column, and the points of the
 // runs and of the race. The counter "ratio" is the results table's time
-// over the raw time (aim: 2x, and no higher at 100,000 than at 5,000);
-// "statements" is the number of SQL statements the load sends (none per
-// competitor).
+// over the raw time (aim: 2x, and no higher at 100,000 than at 5,000),
+// both taken as the thread's CPU time ("wall_ratio" is the same on the
+// wall clock); "statements" is the number of SQL statements the load sends
+// (none per competitor).
 //
 // The second benchmark goes on from the classified race: five computed
 // families (best run, gaps, handicap time, intermediate times, competitor
@@ -35,6 +36,7 @@
 #include "results/SqlTableChrono.h"
 #include "sql/registry/SqlDriver.h"
 #include "sql/sqlite/SqlSqlite.h"
+#include "Stopwatch.h"
 
 namespace {
 
@@ -368,27 +370,28 @@ void BM_LoadAndClassifyRace(benchmark::State& state) {
   const int competitors = static_cast<int>(state.range(0));
   RaceDatabase race(competitors);
   int statements = 0;
-  double engine = 0, raw = 0;
+  Stopwatch::Lap engine, raw;
   for (auto _ : state) {
     int sent = 0;
     sqlite3_trace_v2(race.db(), SQLITE_TRACE_STMT, CountStatement, &sent);
-    auto start = Clock::now();
+    Stopwatch watch;
     CSqlTableChrono table(&race.base(), true);
-    const double e = Seconds(start);
+    const Stopwatch::Lap e = watch.Elapsed();
     sqlite3_trace_v2(race.db(), 0, nullptr, nullptr);
     statements = sent;
     if (table.GetNbRows() != competitors) state.SkipWithError("rows missing");
     benchmark::DoNotOptimize(table.GetLong("Cltc", 0));
 
-    start = Clock::now();
+    watch.Restart();
     benchmark::DoNotOptimize(RawLoadAndClassify(race.db()));
-    raw += Seconds(start);
+    raw += watch.Elapsed();
     engine += e;
-    state.SetIterationTime(e);
+    state.SetIterationTime(e.cpu);
   }
-  state.counters["engine_ms"] = benchmark::Counter(engine * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["raw_ms"] = benchmark::Counter(raw * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = engine / raw;
+  state.counters["engine_ms"] = benchmark::Counter(engine.cpu * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["raw_ms"] = benchmark::Counter(raw.cpu * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = engine.cpu / raw.cpu;
+  state.counters["wall_ratio"] = engine.wall / raw.wall;
   state.counters["statements"] = statements;
 }
 
@@ -492,4 +495,7 @@ void BM_ComputedFamiliesAndFixing(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ComputedFamiliesAndFixing)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAndClassifyRace)->Arg(5000)->Arg(20000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A few rounds at every size: a single round of the larger races is one
+// sample of a noisy machine.
+BENCHMARK(BM_LoadAndClassifyRace)->Arg(5000)->Arg(20000)->MinTime(2.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndClassifyRace)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

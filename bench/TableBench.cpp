@@ -2,7 +2,8 @@
 // read from SQLite into a CSqlTable, sort and rank on two keys, write back
 // with BulkInsert. Each figure is set beside the same work done with the raw
 // sqlite3 C API in the same run: the counter "ratio" is the engine's time
-// over the raw time (aims: read and write 1.5x, sort and rank 2x). The raw
+// over the raw time (aims: read and write 1.5x, sort and rank 2x), both
+// taken as the thread's CPU time ("wall_ratio" on the wall clock). The raw
 // sort is the table's own heap sort run on contiguous key arrays, with the
 // ranks decided on the raw keys; "std_sort_ms" gives std::sort beside it.
 // The table's memory per row is reported as "bytes_per_row", the raw rows'
@@ -12,7 +13,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,10 +23,9 @@
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
 #include "sql/sqlite/SqlSqlite.h"
+#include "Stopwatch.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The columns of a results row: declared type and name.
 struct ColumnSpec {
@@ -292,8 +291,6 @@ void RawWrite(sqlite3* db, const std::vector<RawRow>& rows) {
   Exec(db, "Commit Transaction");
 }
 
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
 size_t HeapInUse() {
   struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;  // large blocks are mapped apart
@@ -301,34 +298,35 @@ size_t HeapInUse() {
 
 // Each iteration times the engine's work (the benchmark's time) and the
 // raw work on the same data, and reports both and their ratio.
-void Report(benchmark::State& state, double engine, double raw) {
-  state.counters["engine_ms"] = benchmark::Counter(engine * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["raw_ms"] = benchmark::Counter(raw * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = engine / raw;
+void Report(benchmark::State& state, const Stopwatch::Lap& engine, const Stopwatch::Lap& raw) {
+  state.counters["engine_ms"] = benchmark::Counter(engine.cpu * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["raw_ms"] = benchmark::Counter(raw.cpu * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = engine.cpu / raw.cpu;
+  state.counters["wall_ratio"] = engine.wall / raw.wall;
 }
 
 void BM_ReadIntoTable(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   BenchDatabase base(rows);
-  double engine = 0, raw = 0;
+  Stopwatch::Lap engine, raw;
   size_t tableBytes = 0, rawBytes = 0;
   for (auto _ : state) {
     size_t before = HeapInUse();
-    auto start = Clock::now();
+    Stopwatch watch;
     std::unique_ptr<CSqlTable> table(base.engine.SelectTable("Select * From Resultat"));
-    double e = Seconds(start);
+    const Stopwatch::Lap e = watch.Elapsed();
     tableBytes = HeapInUse() - before;
     benchmark::DoNotOptimize(table->GetNbRows());
     table.reset();
 
     before = HeapInUse();
-    start = Clock::now();
+    watch.Restart();
     std::vector<RawRow> raws = RawRead(base.engine.GetHandle());
-    raw += Seconds(start);
+    raw += watch.Elapsed();
     rawBytes = HeapInUse() - before;
     benchmark::DoNotOptimize(raws.size());
     engine += e;
-    state.SetIterationTime(e);
+    state.SetIterationTime(e.cpu);
   }
   Report(state, engine, raw);
   state.counters["bytes_per_row"] = static_cast<double>(tableBytes) / rows;
@@ -341,27 +339,27 @@ void BM_SortAndRank(benchmark::State& state) {
   std::unique_ptr<CSqlTable> source(base.engine.SelectTable("Select * From Resultat"));
   std::vector<RawRow> rawSource = RawRead(base.engine.GetHandle());
   const int clt = source->FindColumn("Clt");
-  double engine = 0, raw = 0, stdSort = 0;
+  Stopwatch::Lap engine, raw, stdSort;
   for (auto _ : state) {
     state.PauseTiming();
     CSqlTable table(*source, true);
     std::vector<RawRow> raws = rawSource;
     std::vector<RawRow> stdRaws = rawSource;
     state.ResumeTiming();
-    auto start = Clock::now();
+    Stopwatch watch;
     table.Rank(clt, "Tps, Dossard");
-    double e = Seconds(start);
-    start = Clock::now();
+    const Stopwatch::Lap e = watch.Elapsed();
+    watch.Restart();
     HeapSortRank(raws);
-    raw += Seconds(start);
-    start = Clock::now();
+    raw += watch.Elapsed();
+    watch.Restart();
     StdSortRank(stdRaws);
-    stdSort += Seconds(start);
+    stdSort += watch.Elapsed();
     engine += e;
-    state.SetIterationTime(e);
+    state.SetIterationTime(e.cpu);
   }
   Report(state, engine, raw);
-  state.counters["std_sort_ms"] = benchmark::Counter(stdSort * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["std_sort_ms"] = benchmark::Counter(stdSort.cpu * 1000, benchmark::Counter::kAvgIterations);
 }
 
 void BM_WriteBulkInsert(benchmark::State& state) {
@@ -371,24 +369,24 @@ void BM_WriteBulkInsert(benchmark::State& state) {
   table->SetName("Copie");
   std::vector<RawRow> raws = RawRead(base.engine.GetHandle());
   sqlite3* db = base.engine.GetHandle();
-  double engine = 0, raw = 0;
+  Stopwatch::Lap engine, raw;
   for (auto _ : state) {
     Exec(db, "Delete From Copie");
-    auto start = Clock::now();
+    Stopwatch watch;
     if (!base.engine.InsertAll(table.get())) state.SkipWithError("BulkInsert failed");
-    double e = Seconds(start);
+    const Stopwatch::Lap e = watch.Elapsed();
     Exec(db, "Delete From Copie");
-    start = Clock::now();
+    watch.Restart();
     RawWrite(db, raws);
-    raw += Seconds(start);
+    raw += watch.Elapsed();
     engine += e;
-    state.SetIterationTime(e);
+    state.SetIterationTime(e.cpu);
   }
   Report(state, engine, raw);
 }
 
 }  // namespace
 
-BENCHMARK(BM_ReadIntoTable)->Arg(5000)->Arg(20000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortAndRank)->Arg(5000)->Arg(20000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteBulkInsert)->Arg(5000)->Arg(20000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIntoTable)->Arg(5000)->Arg(20000)->Arg(100000)->MinTime(1.5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortAndRank)->Arg(5000)->Arg(20000)->Arg(100000)->MinTime(1.5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteBulkInsert)->Arg(5000)->Arg(20000)->Arg(100000)->MinTime(1.5)->UseManualTime()->Unit(benchmark::kMillisecond);
