@@ -66,6 +66,11 @@ void CSqlColumnStore::InsertColumn(int position, const CSqlData& prototype) {
   c->otherView.reset(prototype.New());
   c->type = &typeid(prototype);
   c->width = RawWidth(prototype);
+  const std::type_info& type = typeid(prototype);
+  if (type == typeid(CSqlLong) || type == typeid(CSqlClt) || type == typeid(CSqlChronoOk0))
+    c->longKind = LongKind::kPlain;
+  else if (type == typeid(CSqlChrono) || type == typeid(CSqlChronoInv) || type == typeid(CSqlChronoEcart))
+    c->longKind = LongKind::kChrono;
   Grow(*c);
   m_columns.insert(m_columns.begin() + position, std::move(c));
 }
@@ -129,7 +134,9 @@ void CSqlColumnStore::Adopt(int column, int slot, CSqlData* value) {
     c.objects.reserve(m_room);
     c.objects.resize(m_room);
   }
-  if (!c.objects[slot].GetValue()) ++c.objectCount;
+  // The count may run above the objects held (a caller can empty a cell
+  // it was handed), never below: 0 means every cell is in the arrays.
+  if (!c.objects[slot].GetValue() && value) ++c.objectCount;
   c.objects[slot].SetValue(value);
 }
 
@@ -145,18 +152,10 @@ void CSqlColumnStore::Load(const Column& c, int slot, CSqlData& value) {
   value.m_null = c.nulls[slot];
 }
 
-bool CSqlColumnStore::IsNull(int column, int slot) const {
-  const Column& c = *m_columns[column];
+bool CSqlColumnStore::IsNullHeld(const Column& c, int slot) const {
   if (const CSqlData* held = HeldObject(c, slot)) return held->IsNull();
   if (c.width == 0) return c.view->IsNull();
   return c.nulls[slot] != 0;
-}
-
-CSqlData& CSqlColumnStore::View(int column, int slot) const {
-  const Column& c = *m_columns[column];
-  if (CSqlData* held = HeldObject(c, slot)) return *held;
-  if (c.width > 0) Load(c, slot, *c.view);
-  return *c.view;
 }
 
 CSqlData& CSqlColumnStore::OtherView(int column, int slot) const {

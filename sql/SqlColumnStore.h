@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -62,16 +63,49 @@ class CSqlColumnStore {
   // The cell's value object, out of the store (the array cell is dropped).
   CSqlData* Release(int column, int slot);
 
-  bool IsNull(int column, int slot) const;
+  bool IsNull(int column, int slot) const {
+    const Column& c = *m_columns[column];
+    if (c.objectCount == 0 && c.width > 0) return c.nulls[slot] != 0;
+    return IsNullHeld(c, slot);
+  }
   // The cell as a value of its class, for use at once: the column's own
   // value loaded with it, or its lasting object. Commit stores a change.
-  CSqlData& View(int column, int slot) const;
+  CSqlData& View(int column, int slot) const {
+    const Column& c = *m_columns[column];
+    if (CSqlData* held = HeldObject(c, slot)) return *held;
+    if (c.width > 0) Load(c, slot, *c.view);
+    return *c.view;
+  }
   // A second view of the column, so that two cells of it can be compared.
   CSqlData& OtherView(int column, int slot) const;
   void Commit(int column, int slot, const CSqlData& view);
   // A lasting value object of the cell.
   CSqlData* Lasting(int column, int slot);
   CSqlCell& Cell(int column, int slot);
+
+  // The cells of the 32-bit integer classes (longs, ranks, race times) are
+  // read and written here without their value object, as the class's
+  // GetLong and Set(int32_t) would: kNotRaw when the class must do it. A
+  // null cell gives what GetLong gives for it.
+  enum RawLong : uint8_t { kNotRaw, kRawNull, kRawSet };
+  RawLong ReadLong(int column, int slot, int32_t& value) const {
+    const Column& c = *m_columns[column];
+    if (c.longKind == LongKind::kNone || (c.objectCount > 0 && c.objects[slot].GetValue())) return kNotRaw;
+    if (c.nulls[slot] && c.longKind == LongKind::kChrono) {
+      value = 0;
+      return kRawNull;
+    }
+    std::memcpy(&value, &c.bytes[static_cast<size_t>(slot) * 4], 4);
+    return c.nulls[slot] ? kRawNull : kRawSet;
+  }
+  bool WriteLong(int column, int slot, int32_t value) {
+    Column& c = *m_columns[column];
+    if (c.longKind == LongKind::kNone || (c.objectCount > 0 && c.objects[slot].GetValue())) return false;
+    std::memcpy(&c.bytes[static_cast<size_t>(slot) * 4], &value, 4);
+    // A race time of 0 is no time.
+    c.nulls[slot] = c.longKind == LongKind::kChrono && value == 0;
+    return true;
+  }
 
   // The raw array of a column whose cells are all in it, or null: the
   // width of a cell, the cells' bytes and null bytes by slot.
@@ -89,11 +123,16 @@ class CSqlColumnStore {
   size_t GetBytes() const;
 
  private:
+  // How a 32-bit integer class sets a value: kPlain clears the null flag,
+  // kChrono (race times) makes 0 a null cell.
+  enum class LongKind : uint8_t { kNone, kPlain, kChrono };
+
   struct Column {
     std::unique_ptr<CSqlData> view;
     std::unique_ptr<CSqlData> otherView;
     const std::type_info* type = nullptr;
     int width = 0;  // 0: every cell is a lasting object
+    LongKind longKind = LongKind::kNone;
     std::vector<uint8_t> bytes;
     std::vector<uint8_t> nulls;
     // Empty, or one per slot: the cells that have a lasting object.
@@ -103,8 +142,9 @@ class CSqlColumnStore {
 
   static void Load(const Column& c, int slot, CSqlData& value);
   static CSqlData* HeldObject(const Column& c, int slot) {
-    return c.objects.empty() ? nullptr : c.objects[slot].GetValue();
+    return c.objectCount == 0 ? nullptr : c.objects[slot].GetValue();
   }
+  bool IsNullHeld(const Column& c, int slot) const;
   void Grow(Column& c) const;
 
   // Room for slots in every array: grown by a quarter at a time, so that

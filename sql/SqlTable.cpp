@@ -122,6 +122,7 @@ void CSqlMatrix::Absorb(CSqlRow* row) {
 int CSqlMatrix::Add(CSqlRow* row) {
   Absorb(row);
   m_rows.push_back(row);
+  m_slots.push_back(row->m_slot);
   return GetSize() - 1;
 }
 
@@ -129,6 +130,7 @@ void CSqlMatrix::InsertAt(int i, CSqlRow* row) {
   Absorb(row);
   i = std::clamp(i, 0, GetSize());
   m_rows.insert(m_rows.begin() + i, row);
+  m_slots.insert(m_slots.begin() + i, row->m_slot);
 }
 
 CSqlRow* CSqlMatrix::NewRow() {
@@ -145,6 +147,7 @@ void CSqlMatrix::RemoveAt(int i, int count) {
     delete m_rows[k];
   }
   m_rows.erase(m_rows.begin() + i, m_rows.begin() + i + count);
+  m_slots.erase(m_slots.begin() + i, m_slots.begin() + i + count);
 }
 
 void CSqlMatrix::RemoveAll() {
@@ -152,12 +155,14 @@ void CSqlMatrix::RemoveAll() {
     delete m_rows.back();
     m_rows.pop_back();
   }
+  m_slots.clear();
   m_store.Clear();
 }
 
 CSqlRow* CSqlMatrix::Detach(int i) {
   CSqlRow* row = GetAt(i);
   m_rows.erase(m_rows.begin() + i);
+  m_slots.erase(m_slots.begin() + i);
   std::vector<CSqlCell> cells;
   const int columns = m_store.GetColumnCount();
   cells.reserve(columns + row->m_cells.size());
@@ -172,23 +177,38 @@ CSqlRow* CSqlMatrix::Detach(int i) {
 
 void CSqlMatrix::Reserve(int n) {
   m_rows.reserve(n > 0 ? n : 0);
+  m_slots.reserve(n > 0 ? n : 0);
   m_store.Reserve(n);
 }
 
-void CSqlMatrix::Reorder(std::vector<CSqlRow*>&& order) { m_rows = std::move(order); }
+void CSqlMatrix::Reorder(const std::vector<int>& order) {
+  std::vector<CSqlRow*> rows;
+  std::vector<int> slots;
+  rows.reserve(order.size());
+  slots.reserve(order.size());
+  for (int r : order) {
+    rows.push_back(m_rows[r]);
+    slots.push_back(m_slots[r]);
+  }
+  m_rows = std::move(rows);
+  m_slots = std::move(slots);
+}
 
 void CSqlMatrix::Keep(const std::vector<bool>& keep) {
   std::vector<CSqlRow*> kept;
   kept.reserve(m_rows.size());
+  size_t k = 0;
   for (size_t r = 0; r < m_rows.size(); ++r) {
     if (keep[r]) {
       kept.push_back(m_rows[r]);
+      m_slots[k++] = m_rows[r]->m_slot;
     } else {
       m_store.FreeSlot(m_rows[r]->m_slot);
       delete m_rows[r];
     }
   }
   m_rows = std::move(kept);
+  m_slots.resize(k);
 }
 
 // ---- construction ---------------------------------------------------------
@@ -261,14 +281,13 @@ const char* CSqlTable::FormatOf(int column) const {
 }
 
 CSqlData& CSqlTable::CellView(int column, int row) const {
-  const CSqlRow* r = m_rows.GetAt(row);
-  if (column < 0 || column >= m_rows.GetStore().GetColumnCount()) return *r->GetValueAt(column);
-  return m_rows.GetStore().View(column, r->GetSlot());
+  if (!InStore(column, row)) return *m_rows.GetAt(row)->GetValueAt(column);
+  return m_rows.GetStore().View(column, m_rows.SlotAt(row));
 }
 
 void CSqlTable::CommitCell(int column, int row, const CSqlData& cell) {
-  if (column >= m_rows.GetStore().GetColumnCount()) return;
-  m_rows.GetStore().Commit(column, m_rows.GetAt(row)->GetSlot(), cell);
+  if (!InStore(column, row)) return;
+  m_rows.GetStore().Commit(column, m_rows.SlotAt(row), cell);
 }
 
 CString CSqlTable::GetStringAt(int column, int row) const {
@@ -302,8 +321,8 @@ int CSqlTable::CompareAt(int column, int rowA, int rowB) const {
   const CSqlColumnStore& store = m_rows.GetStore();
   if (column >= store.GetColumnCount())
     return m_rows.GetAt(rowA)->GetValueAt(column)->Compare(*m_rows.GetAt(rowB)->GetValueAt(column));
-  const CSqlData& a = store.View(column, m_rows.GetAt(rowA)->GetSlot());
-  return a.Compare(store.OtherView(column, m_rows.GetAt(rowB)->GetSlot()));
+  const CSqlData& a = store.View(column, m_rows.SlotAt(rowA));
+  return a.Compare(store.OtherView(column, m_rows.SlotAt(rowB)));
 }
 
 bool CSqlTable::SetValueAt(int column, int row, const CSqlData& value) {
@@ -320,7 +339,7 @@ bool CSqlTable::SetValueAt(int column, int row, const CSqlData& value) {
   return true;
 }
 
-bool CSqlTable::IsNullAt(int column, int row) const {
+bool CSqlTable::IsNullCell(int column, int row) const {
   if (!ColumnExists(column) || !RowExists(row)) return true;
   const CSqlColumnStore& store = m_rows.GetStore();
   if (column >= store.GetColumnCount()) return m_rows.GetAt(row)->GetValueAt(column)->IsNull();
@@ -334,12 +353,12 @@ int16_t CSqlTable::GetShort(const char* name, int row) const {
   return value ? value->GetShort() : 0;
 }
 
-int32_t CSqlTable::GetLongAt(int column, int row) const {
+int32_t CSqlTable::GetLongCell(int column, int row) const {
   const CSqlData* value = ViewAt(column, row);
   return value ? value->GetLong() : 0;
 }
 
-int32_t CSqlTable::GetLongAt(int column, int row, int32_t ifNull) const {
+int32_t CSqlTable::GetLongCell(int column, int row, int32_t ifNull) const {
   const CSqlData* value = ViewAt(column, row);
   return value && !value->IsNull() ? value->GetLong() : ifNull;
 }
@@ -385,7 +404,7 @@ bool CSqlTable::SetShort(const char* name, int row, int16_t value) {
   return SetShortAt(m_columns.Find(name), row, value);
 }
 
-bool CSqlTable::SetLongAt(int column, int row, int32_t value) {
+bool CSqlTable::SetLongCell(int column, int row, int32_t value) {
   CSqlData* cell = CellForSet(column, row);
   if (!cell) return false;
   cell->Set(value, FormatOf(column));

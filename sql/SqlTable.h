@@ -99,11 +99,18 @@ class CSqlMatrix : public CObject {
   void RemoveAll();
   // Gives a row back to the caller without deleting it; it takes its cells.
   CSqlRow* Detach(int i);
-  void Swap(int a, int b) { std::swap(m_rows[a], m_rows[b]); }
+  void Swap(int a, int b) {
+    std::swap(m_rows[a], m_rows[b]);
+    std::swap(m_slots[a], m_slots[b]);
+  }
   void Reserve(int n);
-  // Replaces the row order; `order` must be a permutation of the rows.
-  void Reorder(std::vector<CSqlRow*>&& order);
+  // Puts the rows in the order of the row numbers (a permutation of them).
+  void Reorder(const std::vector<int>& order);
   const std::vector<CSqlRow*>& Rows() const { return m_rows; }
+  // The slot of each row in row order, beside the rows: a cell is found
+  // without reading its row object. Unchecked.
+  int SlotAt(int i) const { return m_slots[i]; }
+  const std::vector<int>& Slots() const { return m_slots; }
 
   CSqlColumnStore& GetStore() { return m_store; }
   const CSqlColumnStore& GetStore() const { return m_store; }
@@ -117,6 +124,7 @@ class CSqlMatrix : public CObject {
 
   CSqlColumnStore m_store;
   std::vector<CSqlRow*> m_rows;
+  std::vector<int> m_slots;  // m_rows[i]->GetSlot()
 };
 
 // A run of rows with equal keys, first and last row inclusive.
@@ -204,13 +212,35 @@ class CSqlTable : public CObject {
   // The cell's value itself, or null.
   CSqlData* GetValueAt(int column, int row) const;
   CSqlData* GetValue(const char* name, int row) const;
-  bool IsNullAt(int column, int row) const;
+  // The integer accessors below read and write the cells of the column
+  // arrays in place (see CSqlColumnStore::ReadLong), the value classes
+  // being asked only for the other cells.
+  bool IsNullAt(int column, int row) const {
+    if (InStore(column, row)) return m_rows.GetStore().IsNull(column, m_rows.SlotAt(row));
+    return IsNullCell(column, row);
+  }
   bool IsNull(const char* name, int row) const;
   int16_t GetShort(const char* name, int row) const;
-  int32_t GetLongAt(int column, int row) const;
+  int32_t GetLongAt(int column, int row) const {
+    int32_t value;
+    if (InStore(column, row) &&
+        m_rows.GetStore().ReadLong(column, m_rows.SlotAt(row), value) != CSqlColumnStore::kNotRaw)
+      return value;
+    return GetLongCell(column, row);
+  }
   // The cell's long, or ifNull for a null cell or one out of range: one
   // lookup where a caller would test IsNullAt first.
-  int32_t GetLongAt(int column, int row, int32_t ifNull) const;
+  int32_t GetLongAt(int column, int row, int32_t ifNull) const {
+    int32_t value;
+    if (InStore(column, row)) {
+      switch (m_rows.GetStore().ReadLong(column, m_rows.SlotAt(row), value)) {
+        case CSqlColumnStore::kRawSet: return value;
+        case CSqlColumnStore::kRawNull: return ifNull;
+        case CSqlColumnStore::kNotRaw: break;
+      }
+    }
+    return GetLongCell(column, row, ifNull);
+  }
   int32_t GetLong(const char* name, int row) const;
   double GetDoubleAt(int column, int row) const;
   double GetDouble(const char* name, int row) const;
@@ -218,7 +248,10 @@ class CSqlTable : public CObject {
   bool SetString(const char* name, int row, const char* text);
   bool SetShortAt(int column, int row, int16_t value);
   bool SetShort(const char* name, int row, int16_t value);
-  bool SetLongAt(int column, int row, int32_t value);
+  bool SetLongAt(int column, int row, int32_t value) {
+    if (InStore(column, row) && m_rows.GetStore().WriteLong(column, m_rows.SlotAt(row), value)) return true;
+    return SetLongCell(column, row, value);
+  }
   bool SetLong(const char* name, int row, int32_t value);
   bool SetDoubleAt(int column, int row, double value);
   bool SetDouble(const char* name, int row, double value);
@@ -338,6 +371,16 @@ class CSqlTable : public CObject {
 
  private:
   bool ColumnExists(int column) const { return column >= 0 && column < GetNbColumns(); }
+  // A cell of the column arrays (the columns that every row has).
+  bool InStore(int column, int row) const {
+    return static_cast<unsigned>(row) < static_cast<unsigned>(m_rows.GetSize()) &&
+           static_cast<unsigned>(column) < static_cast<unsigned>(m_rows.GetStore().GetColumnCount());
+  }
+  // The typed accessors through the cell's value object.
+  bool IsNullCell(int column, int row) const;
+  int32_t GetLongCell(int column, int row) const;
+  int32_t GetLongCell(int column, int row, int32_t ifNull) const;
+  bool SetLongCell(int column, int row, int32_t value);
   bool RowExists(int row) const { return row >= 0 && row < GetNbRows(); }
   // The field's display format, or null when empty.
   const char* FormatOf(int column) const;

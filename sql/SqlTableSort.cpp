@@ -154,13 +154,14 @@ class SortKeys {
 
  private:
   // Straight from the column's array when every cell is in it.
-  static bool ReadRaw(SortKey& key, const CSqlTable& table, const std::vector<CSqlRow*>& rows, int n) {
+  static bool ReadRaw(SortKey& key, const CSqlTable& table, int n) {
     const CSqlColumnStore& store = table.GetRows().GetStore();
     const int c = key.column;
     CSqlColumnStore::RawColumn raw;
     if (c < 0 || c >= store.GetColumnCount() || !store.GetRaw(c, raw)) return false;
     // A row wider than its table still has its cell of the column here.
-    const KeyKind kind = n > 0 ? KindOf(store.View(c, rows[0]->GetSlot())) : KeyKind::kValue;
+    const std::vector<int>& slots = table.GetRows().Slots();
+    const KeyKind kind = n > 0 ? KindOf(store.View(c, slots[0])) : KeyKind::kValue;
     if (kind == KeyKind::kValue) return false;
     key.kind = kind;
     key.nulls.resize(n);
@@ -172,7 +173,7 @@ class SortKeys {
     }
     const size_t width = raw.width;
     for (int r = 0; r < n; ++r) {
-      const int slot = rows[r]->GetSlot();
+      const int slot = slots[r];
       const bool null = raw.nulls[slot] != 0;
       key.nulls[r] = null;
       const uint8_t* bytes = raw.bytes + width * slot;
@@ -203,7 +204,7 @@ class SortKeys {
   }
 
   static void Read(SortKey& key, const CSqlTable& table, const std::vector<CSqlRow*>& rows, int n) {
-    if (ReadRaw(key, table, rows, n)) return;
+    if (ReadRaw(key, table, n)) return;
     const int c = key.column;
     key.nulls.resize(n);
     // One class for every cell, or the values' own Compare.
@@ -439,13 +440,7 @@ std::vector<int> CSqlTable::SortedOrder(const int* columns, const int* direction
   return HeapSortIndex(SortKeys(*this, columns, directions), n);
 }
 
-void CSqlTable::ReorderRows(const std::vector<int>& order) {
-  const std::vector<CSqlRow*>& rows = m_rows.Rows();
-  std::vector<CSqlRow*> sorted;
-  sorted.reserve(order.size());
-  for (int r : order) sorted.push_back(rows[r]);
-  m_rows.Reorder(std::move(sorted));
-}
+void CSqlTable::ReorderRows(const std::vector<int>& order) { m_rows.Reorder(order); }
 
 void CSqlTable::HeapSortRows(const int* columns, const int* directions) {
   if (GetNbRows() < 2) return;
