@@ -156,3 +156,40 @@ TEST(SqlColumnStore, HeldCellsGiveTheAnswersOfTheArrays) {
   std::unique_ptr<CSqlTable> da(plain->SelectDistinct(1)), db(held.SelectDistinct(1));
   EXPECT_EQ(Column(*da, 0), Column(*db, 0));
 }
+
+// The integer cells are read and written in their arrays without their
+// value object: every class answers as an object of it does after the same
+// set, a 0 race time being no time and a null rank -1.
+TEST(SqlColumnStore, IntegerCellsInTheArraysAnswerAsTheirClass) {
+  const std::vector<CSqlData*> classes = {new CSqlLong,  new CSqlClt,      new CSqlChrono,
+                                          new CSqlChronoInv, new CSqlChronoOk0, new CSqlChronoEcart};
+  for (CSqlData* prototype : classes) {
+    CSqlTable t;
+    t.AddColumn(new CSqlField(prototype, "V"));
+    t.AddRow(nullptr, 0);
+    const CString name = prototype->TypeName();
+    // One object through the same sets as the cell: a null long keeps its
+    // last number.
+    std::unique_ptr<CSqlData> object(prototype->New());
+    for (int step = 0; step < 5; ++step) {
+      const int32_t value[] = {61230, 0, -500, -1, 0};
+      if (step == 4) {
+        ASSERT_TRUE(t.SetNullAt(0, 0));
+        object->SetNull(true);
+      } else {
+        ASSERT_TRUE(t.SetLongAt(0, 0, value[step]));
+        object->Set(value[step]);
+      }
+      const std::string where = std::string(name.GetString()) + " step " + std::to_string(step);
+      EXPECT_EQ(t.IsNullAt(0, 0), object->IsNull()) << where;
+      EXPECT_EQ(t.GetLongAt(0, 0), object->GetLong()) << where;
+      EXPECT_EQ(t.GetLongAt(0, 0, -7), object->IsNull() ? -7 : object->GetLong()) << where;
+      EXPECT_EQ(t.GetStringAt(0, 0), object->Text()) << where;
+      // The cell's own object, asked for afterwards, holds the same.
+      CSqlTable copy(t, true);
+      const CSqlData* held = copy.GetValueAt(0, 0);
+      EXPECT_EQ(held->IsNull(), object->IsNull()) << where;
+      EXPECT_EQ(held->GetLong(), object->GetLong()) << where;
+    }
+  }
+}
