@@ -181,7 +181,7 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify) : m_base(base) {
         targets = runTargets.emplace(run.str(), std::move(columns)).first;
       }
       for (int c = 0; c < manches->GetNbColumns(); ++c)
-        SetValueAt(targets->second[c], row, *manches->ViewAt(c, m));
+        SetValueAt(targets->second[c], row, *manches, c, m);
     }
   }
 

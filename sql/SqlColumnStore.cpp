@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "sql/SqlValues.h"
 
@@ -36,18 +37,20 @@ inline void CopyCell(void* to, const void* from, int width) {
 
 }  // namespace
 
+void CSqlColumnStore::Bytes::Grow(size_t n, uint8_t fill) {
+  if (n <= m_size) return;
+  auto* grown = static_cast<uint8_t*>(std::realloc(m_data, n));
+  if (!grown) throw std::bad_alloc();
+  std::memset(grown + m_size, fill, n - m_size);
+  m_data = grown;
+  m_size = n;
+}
+
 // The arrays hold room for every slot to come, so that a new slot costs
-// nothing; grown exactly to the room.
+// nothing; grown exactly to the room. A new cell is zero and null.
 void CSqlColumnStore::Grow(Column& c) const {
-  const size_t bytes = static_cast<size_t>(m_room) * c.width;
-  if (c.bytes.size() < bytes) {
-    c.bytes.reserve(bytes);
-    c.bytes.resize(bytes);
-  }
-  if (static_cast<int>(c.nulls.size()) < m_room) {
-    c.nulls.reserve(m_room);
-    c.nulls.resize(m_room, 1);
-  }
+  c.bytes.Grow(static_cast<size_t>(m_room) * c.width, 0);
+  c.nulls.Grow(static_cast<size_t>(m_room), 1);
   if ((c.width == 0 || !c.objects.empty()) && static_cast<int>(c.objects.size()) < m_room) {
     c.objects.reserve(m_room);
     c.objects.resize(m_room);
@@ -85,7 +88,7 @@ int CSqlColumnStore::NewSlot() {
     m_free.pop_back();
     return slot;
   }
-  if (m_slots == m_room) Room(std::max(64, m_room + m_room / 4));
+  if (m_slots == m_room) Room(std::max(64, m_room + m_room / 2));
   return m_slots++;
 }
 
@@ -105,8 +108,8 @@ void CSqlColumnStore::Clear() {
   m_room = 0;
   m_free.clear();
   for (auto& c : m_columns) {
-    std::vector<uint8_t>().swap(c->bytes);
-    std::vector<uint8_t>().swap(c->nulls);
+    c->bytes.Free();
+    c->nulls.Free();
     std::vector<CSqlCell>().swap(c->objects);
     c->objectCount = 0;
   }
@@ -126,6 +129,34 @@ void CSqlColumnStore::Put(int column, int slot, const CSqlData& value) {
     return;
   }
   Adopt(column, slot, value.New());
+}
+
+bool CSqlColumnStore::PutEverywhere(int column, const CSqlData& value) {
+  Column& c = *m_columns[column];
+  if (c.width == 0 || c.objectCount > 0 || typeid(value) != *c.type || value.GetSize() != c.width) return false;
+  const size_t width = c.width;
+  const size_t room = c.nulls.size();
+  if (room == 0) return true;
+  // The first cell, then the filled part doubled until the column is full.
+  std::memcpy(&c.bytes[0], value.GetData(), width);
+  for (size_t done = 1; done < room;) {
+    const size_t n = std::min(done, room - done);
+    std::memcpy(&c.bytes[done * width], &c.bytes[0], n * width);
+    done += n;
+  }
+  std::memset(&c.nulls[0], value.m_null, room);
+  return true;
+}
+
+bool CSqlColumnStore::CopyRaw(int column, int slot, const CSqlColumnStore& from, int fromColumn, int fromSlot) {
+  Column& c = *m_columns[column];
+  const Column& f = *from.m_columns[fromColumn];
+  if (c.width == 0 || c.width != f.width || *c.type != *f.type || HeldObject(c, slot) || HeldObject(f, fromSlot))
+    return false;
+  CopyCell(&c.bytes[static_cast<size_t>(slot) * c.width], &f.bytes[static_cast<size_t>(fromSlot) * f.width],
+           c.width);
+  c.nulls[slot] = f.nulls[fromSlot];
+  return true;
 }
 
 void CSqlColumnStore::Adopt(int column, int slot, CSqlData* value) {
@@ -199,6 +230,6 @@ bool CSqlColumnStore::GetRaw(int column, RawColumn& raw) const {
 size_t CSqlColumnStore::GetBytes() const {
   size_t n = 0;
   for (const auto& c : m_columns)
-    n += c->bytes.capacity() + c->nulls.capacity() + c->objects.capacity() * sizeof(CSqlCell);
+    n += c->bytes.size() + c->nulls.size() + c->objects.capacity() * sizeof(CSqlCell);
   return n;
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <typeinfo>
@@ -58,6 +59,13 @@ class CSqlColumnStore {
 
   // The cell becomes a copy of the value, as its copy constructor makes it.
   void Put(int column, int slot, const CSqlData& value);
+  // Every slot of the column becomes a copy of the value, as Put makes it;
+  // false (nothing done) when the value cannot be copied as bytes.
+  bool PutEverywhere(int column, const CSqlData& value);
+  // The cell becomes a copy of a cell of another store's column of the
+  // same class, its bytes copied; false (nothing done) when either cell is
+  // a lasting object or the classes differ.
+  bool CopyRaw(int column, int slot, const CSqlColumnStore& from, int fromColumn, int fromSlot);
   // The cell takes the value object itself.
   void Adopt(int column, int slot, CSqlData* value);
   // The cell's value object, out of the store (the array cell is dropped).
@@ -127,14 +135,40 @@ class CSqlColumnStore {
   // kChrono (race times) makes 0 a null cell.
   enum class LongKind : uint8_t { kNone, kPlain, kChrono };
 
+  // A column's bytes or null flags: grown with realloc, which extends a
+  // large block in place (remapping its pages) instead of copying it, and
+  // a table read row by row grows its arrays many times.
+  class Bytes {
+   public:
+    Bytes() = default;
+    Bytes(const Bytes&) = delete;
+    Bytes& operator=(const Bytes&) = delete;
+    ~Bytes() { std::free(m_data); }
+    uint8_t& operator[](size_t i) { return m_data[i]; }
+    const uint8_t& operator[](size_t i) const { return m_data[i]; }
+    const uint8_t* data() const { return m_data; }
+    size_t size() const { return m_size; }
+    // At least n bytes, the new ones set to fill.
+    void Grow(size_t n, uint8_t fill);
+    void Free() {
+      std::free(m_data);
+      m_data = nullptr;
+      m_size = 0;
+    }
+
+   private:
+    uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+  };
+
   struct Column {
     std::unique_ptr<CSqlData> view;
     std::unique_ptr<CSqlData> otherView;
     const std::type_info* type = nullptr;
     int width = 0;  // 0: every cell is a lasting object
     LongKind longKind = LongKind::kNone;
-    std::vector<uint8_t> bytes;
-    std::vector<uint8_t> nulls;
+    Bytes bytes;
+    Bytes nulls;
     // Empty, or one per slot: the cells that have a lasting object.
     std::vector<CSqlCell> objects;
     int objectCount = 0;
@@ -147,8 +181,9 @@ class CSqlColumnStore {
   bool IsNullHeld(const Column& c, int slot) const;
   void Grow(Column& c) const;
 
-  // Room for slots in every array: grown by a quarter at a time, so that
-  // a table read row by row holds little more than its rows.
+  // Room for slots in every array: grown by half at a time, so that a
+  // table read row by row copies its arrays about twice in all and holds
+  // at most half as much again as its rows.
   void Room(int slots);
 
   std::vector<std::unique_ptr<Column>> m_columns;

@@ -244,8 +244,14 @@ void CSqlTable::SyncColumns() {
   for (int c = store.GetColumnCount(); c < GetNbColumns(); ++c) {
     const CSqlData& value = *m_columns.GetField(c)->GetValue();
     store.InsertColumn(c, value);
-    for (CSqlRow* row : m_rows.Rows()) store.Put(c, row->GetSlot(), value);
+    FillColumn(c, value);
   }
+}
+
+void CSqlTable::FillColumn(int column, const CSqlData& value) {
+  CSqlColumnStore& store = m_rows.GetStore();
+  if (store.PutEverywhere(column, value)) return;
+  for (int slot : m_rows.Slots()) store.Put(column, slot, value);
 }
 
 CSqlTable* CSqlTable::CloneStructure() const {
@@ -337,6 +343,16 @@ bool CSqlTable::SetValueAt(int column, int row, const CSqlData& value) {
   }
   CommitCell(column, row, *cell);
   return true;
+}
+
+bool CSqlTable::SetValueAt(int column, int row, const CSqlTable& source, int sourceColumn, int sourceRow) {
+  if (InStore(column, row) && source.InStore(sourceColumn, sourceRow) &&
+      m_rows.GetStore().CopyRaw(column, m_rows.SlotAt(row), source.m_rows.GetStore(), sourceColumn,
+                                source.m_rows.SlotAt(sourceRow)))
+    return true;
+  const CSqlData* value = source.ViewAt(sourceColumn, sourceRow);
+  if (!value) return false;
+  return SetValueAt(column, row, *value);
 }
 
 bool CSqlTable::IsNullCell(int column, int row) const {
@@ -524,7 +540,7 @@ bool CSqlTable::InsertColumn(int position, CSqlField* field) {
   CSqlColumnStore& store = m_rows.GetStore();
   const CSqlData& value = *field->GetValue();
   store.InsertColumn(position, value);
-  for (CSqlRow* row : m_rows.Rows()) store.Put(position, row->GetSlot(), value);
+  FillColumn(position, value);
   return true;
 }
 

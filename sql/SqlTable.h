@@ -266,6 +266,10 @@ class CSqlTable : public CObject {
   // The cell takes the value: through its CopyTo when both are of one
   // class, through the storage text otherwise.
   bool SetValueAt(int column, int row, const CSqlData& value);
+  // SetValueAt(column, row, *source.ViewAt(sourceColumn, sourceRow)); the
+  // bytes of the cell copied where both cells are of one class in their
+  // column arrays.
+  bool SetValueAt(int column, int row, const CSqlTable& source, int sourceColumn, int sourceRow);
 
   // Columns.
   int FindColumn(const char* name) const { return m_columns.Find(name); }
@@ -394,6 +398,8 @@ class CSqlTable : public CObject {
   // Column arrays for the fields that the record gained directly (an
   // engine filling an empty table's record).
   void SyncColumns();
+  // Every row's cell of a new column of the arrays becomes the value.
+  void FillColumn(int column, const CSqlData& value);
   // The row's cells from the record, as AddRow makes them.
   void FillRow(CSqlRow* row, const CSqlRecord& record);
 
