@@ -528,6 +528,9 @@ struct ListData : ClassData {
   int droppedHeight = 0;
   int itemHeight = kItemHeight;
   HWND dropList = nullptr;  // the dropped list of a combo box, made on first use
+  // The selection of a combo box's edit part; -1 for a caret that follows
+  // the end of the text (what every new text gets).
+  int selStart = -1, selEnd = -1;
 };
 
 int Insert(ListData* d, int index, const char* text, bool sorted);
@@ -604,11 +607,19 @@ LRESULT CopyText(const ListData* d, WPARAM index, LPARAM buffer) {
 
 bool HasEdit(HWND h) { return (Style(h) & 0x3) != CBS_DROPDOWNLIST; }
 
+// The edit part's selection as two positions in the text.
+void EditSelection(HWND h, const ListData* d, int* start, int* end) {
+  const int length = Record(h)->text.GetLength();
+  *start = d->selStart < 0 ? length : std::min(d->selStart, length);
+  *end = d->selEnd < 0 ? length : std::min(d->selEnd, length);
+}
+
 void ComboSelect(HWND h, int index, bool notify) {
   ListData* d = Data<ListData>(h);
   if (index < -1 || index >= static_cast<int>(d->items.size())) return;
   d->current = index;
   Record(h)->text = index >= 0 ? d->items[index].text : CString();
+  d->selStart = d->selEnd = -1;
   InvalidateRect(h, nullptr, TRUE);
   if (notify) NotifyParent(h, CBN_SELCHANGE);
 }
@@ -817,8 +828,28 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProc(h, message, wParam, lParam);
     case CB_GETDROPPEDSTATE: return d->dropped;
     case CB_LIMITTEXT: d->limit = static_cast<int>(wParam); return TRUE;
-    case CB_GETEDITSEL: return MAKELONG(0u, static_cast<unsigned>(Record(h)->text.GetLength()));
-    case CB_SETEDITSEL: return TRUE;
+    case CB_GETEDITSEL: {
+      int start = 0, end = 0;
+      EditSelection(h, d, &start, &end);
+      return MAKELONG(static_cast<unsigned>(start), static_cast<unsigned>(end));
+    }
+    case CB_SETEDITSEL: {
+      if (!HasEdit(h)) return CB_ERR;
+      const int length = Record(h)->text.GetLength();
+      const int start = static_cast<short>(LOWORD(lParam)), end = static_cast<short>(HIWORD(lParam));
+      if (start < 0) {
+        // No selection: the caret stays where the selection ended.
+        int a = 0, b = 0;
+        EditSelection(h, d, &a, &b);
+        d->selStart = d->selEnd = b;
+        return TRUE;
+      }
+      int a = std::min(start, length), b = end < 0 ? length : std::min(end, length);
+      if (b < a) std::swap(a, b);
+      d->selStart = a;
+      d->selEnd = b;
+      return TRUE;
+    }
     case WM_LBUTTONDOWN:
       SetFocus(h);
       SendMessage(h, CB_SHOWDROPDOWN, !d->dropped);
@@ -842,16 +873,22 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         if (i >= 0 && i != d->current) ComboSelect(h, i, true);
         return 0;
       }
+      // Typing replaces the selection, or goes in at the caret.
       CString& text = Record(h)->text;
+      int a = 0, b = 0;
+      EditSelection(h, d, &a, &b);
       if (ch == 8) {
-        if (!text.IsEmpty()) text = text.Left(text.GetLength() - 1);
+        if (a == b && a > 0) --a;
+        text = text.Left(a) + text.Mid(b);
       } else if (ch >= 32) {
-        if (d->limit > 0 && text.GetLength() >= d->limit) return 0;
-        text += static_cast<char>(ch);
+        if (d->limit > 0 && text.GetLength() - (b - a) >= d->limit) return 0;
+        text = text.Left(a) + CString(static_cast<char>(ch)) + text.Mid(b);
+        ++a;
         if (Style(h) & CBS_UPPERCASE) text.MakeUpper();
       } else {
         return 0;
       }
+      d->selStart = d->selEnd = a;
       d->current = Find(d, -1, text, true);
       InvalidateRect(h, nullptr, TRUE);
       NotifyParent(h, CBN_EDITUPDATE);
@@ -865,6 +902,7 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         ComboSelect(h, i, false);
         return TRUE;
       }
+      d->selStart = d->selEnd = -1;
       return DefWindowProc(h, message, wParam, lParam);
     case WM_SETFOCUS: NotifyParent(h, CBN_SETFOCUS); return 0;
     case WM_KILLFOCUS:

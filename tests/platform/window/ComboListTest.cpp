@@ -67,3 +67,38 @@ TEST_F(ComboList, AnOwnerDrawnComboWithStringsKeepsItsTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typing into the edit part of a combo replaces its selection or goes in at
+// the caret; a new text puts the caret at its end.
+TEST_F(ComboList, TypingReplacesTheEditSelection) {
+  struct Case {
+    const char* what;
+    int start, end;  // CB_SETEDITSEL; start -2: none sent
+    const char* typed;
+    const char* result;
+  } cases[] = {
+      {"a new text: the caret at its end", -2, 0, "xy", "Annecyxy"},
+      {"all selected", 0, -1, "Lyon", "Lyon"},
+      {"caret at the start", 0, 0, "St ", "St Annecy"},
+      {"a part selected", 1, 3, "Z", "AZecy"},
+      {"backspace over the selection", 0, 3, "\b", "ecy"},
+      {"backspace at a caret", 2, 2, "\b", "Anecy"},
+      {"selection given backwards", 3, 1, "Z", "AZecy"},
+      {"no selection: the caret where it ended", -1, 0, "!", "Annecy!"},
+  };
+  for (const Case& c : cases) {
+    ResetWindowLayer();
+    HWND host = CreateWindowEx(0, "#32770", "", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND combo = CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10, 120, 150, host,
+                                ControlId(5), nullptr, nullptr);
+    SetWindowText(combo, "Annecy");
+    if (c.start != -2) SendMessage(combo, CB_SETEDITSEL, 0, MAKELPARAM(c.start, c.end));
+    SetFocus(combo);
+    for (const char* p = c.typed; *p; ++p) SendMessage(combo, WM_CHAR, static_cast<unsigned char>(*p), 0);
+    EXPECT_EQ(GetWindowTextString(combo), c.result) << c.what;
+  }
+}
+
+}  // namespace
