@@ -14,12 +14,12 @@ namespace {
 constexpr UINT kScrollCaret = 0x00B7;
 constexpr DWORD kEditorStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
 
-bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
-bool EndsOnKeyDown(UINT ch) {
-  return ch == VK_UP || ch == VK_DOWN || ch == VK_PRIOR || ch == VK_NEXT ||
-         ((ch == VK_LEFT || ch == VK_RIGHT) && CtrlHeld());
-}
 }  // namespace
+
+bool EndsEditOnKeyDown(UINT ch) {
+  return ch == VK_UP || ch == VK_DOWN || ch == VK_PRIOR || ch == VK_NEXT ||
+         ((ch == VK_LEFT || ch == VK_RIGHT) && GetKeyState(VK_CONTROL) < 0);
+}
 
 void SendEndEdit(CWnd* editor, int column, int row, int endKey) {
   GridTableEndEdit record;
@@ -72,28 +72,6 @@ BEGIN_MESSAGE_MAP(CInputEdit, CEdit)
   ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
 
-void CInputEdit::EndEdit() {
-  if (m_ended) return;
-  m_ended = true;
-  SendEndEdit(this, m_column, m_row, m_endKey);
-}
-
-// The record goes before the focus moves, so that the grid can open the
-// next cell's editor, which then takes the focus from this one.
-void CInputEdit::EndWithKey(int key) {
-  m_endKey = key;
-  EndEdit();
-  if (::GetFocus() == m_hWnd && GetParent()) GetParent()->SetFocus();
-}
-
-void CInputEdit::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
-  if (EndsOnKeyDown(ch)) {
-    EndWithKey(static_cast<int>(ch));
-    return;
-  }
-  Default();
-}
-
 void CInputEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
   switch (ch) {
     case VK_RETURN: EndWithKey(VK_RETURN); return;
@@ -106,11 +84,6 @@ void CInputEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
       Default();
       GrowToText(this, m_cellRect);
   }
-}
-
-void CInputEdit::OnKillFocus(CWnd* newWnd) {
-  Default();
-  EndEdit();
 }
 
 // ---- masked editor
@@ -150,26 +123,6 @@ BEGIN_MESSAGE_MAP(CInputMaskEdit, CMaskEdit)
   ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
 
-void CInputMaskEdit::EndEdit() {
-  if (m_ended) return;
-  m_ended = true;
-  SendEndEdit(this, m_column, m_row, m_endKey);
-}
-
-void CInputMaskEdit::EndWithKey(int key) {
-  m_endKey = key;
-  EndEdit();
-  if (::GetFocus() == m_hWnd && GetParent()) GetParent()->SetFocus();
-}
-
-void CInputMaskEdit::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
-  if (EndsOnKeyDown(ch)) {
-    EndWithKey(static_cast<int>(ch));
-    return;
-  }
-  CMaskEdit::OnKeyDown(ch, repeat, flags);
-}
-
 void CInputMaskEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
   switch (ch) {
     case VK_ESCAPE:
@@ -184,7 +137,3 @@ void CInputMaskEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
   }
 }
 
-void CInputMaskEdit::OnKillFocus(CWnd* newWnd) {
-  Default();
-  EndEdit();
-}

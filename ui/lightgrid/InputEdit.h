@@ -40,48 +40,60 @@ class CInputInfoMaskEdit : public CInputInfo {
   BYTE m_padRight = 1;
 };
 
-class CInputEdit : public CEdit {
-  DECLARE_DYNAMIC(CInputEdit)
+// True for the keys that end an edit as they go down: Up, Down, Page Up,
+// Page Down, and Left or Right with Ctrl.
+bool EndsEditOnKeyDown(UINT ch);
+
+// What the plain and the masked editors share, on their own edit base: the
+// cell they edit, the text they opened with, and the one end of edit they
+// send back to the grid.
+template <class Base>
+class CInputEditorOf : public Base {
  public:
   int m_row = -1;
   int m_column = -1;
   CString m_initialText;
   int m_endKey = 0;
   CRect m_cellRect;
-  virtual void EndEdit();
+  virtual void EndEdit() {
+    if (m_ended) return;
+    m_ended = true;
+    SendEndEdit(this, m_column, m_row, m_endKey);
+  }
 
  protected:
-  void EndWithKey(int key);
-  void OnKeyDown(UINT ch, UINT repeat, UINT flags);
-  void OnChar(UINT ch, UINT repeat, UINT flags);
-  void OnKillFocus(CWnd* newWnd);
+  // The record goes before the focus moves, so that the grid can open the
+  // next cell's editor, which then takes the focus from this one.
+  void EndWithKey(int key) {
+    m_endKey = key;
+    EndEdit();
+    if (::GetFocus() == this->m_hWnd && this->GetParent()) this->GetParent()->SetFocus();
+  }
+  void OnKeyDown(UINT ch, UINT repeat, UINT flags) {
+    if (EndsEditOnKeyDown(ch)) EndWithKey(static_cast<int>(ch));
+    else Base::OnKeyDown(ch, repeat, flags);
+  }
+  void OnKillFocus(CWnd* newWnd) {
+    this->Default();
+    EndEdit();
+  }
   UINT OnGetDlgCode() { return DLGC_WANTALLKEYS; }
   void PostNcDestroy() override { delete this; }
-  DECLARE_MESSAGE_MAP()
 
  private:
   bool m_ended = false;
 };
 
-class CInputMaskEdit : public CMaskEdit {
-  DECLARE_DYNAMIC(CInputMaskEdit)
- public:
-  int m_row = -1;
-  int m_column = -1;
-  CString m_initialText;
-  int m_endKey = 0;
-  CRect m_cellRect;
-  virtual void EndEdit();
-
+class CInputEdit : public CInputEditorOf<CEdit> {
+  DECLARE_DYNAMIC(CInputEdit)
  protected:
-  void EndWithKey(int key);
-  void OnKeyDown(UINT ch, UINT repeat, UINT flags);
   void OnChar(UINT ch, UINT repeat, UINT flags);
-  void OnKillFocus(CWnd* newWnd);
-  UINT OnGetDlgCode() { return DLGC_WANTALLKEYS; }
-  void PostNcDestroy() override { delete this; }
   DECLARE_MESSAGE_MAP()
+};
 
- private:
-  bool m_ended = false;
+class CInputMaskEdit : public CInputEditorOf<CMaskEdit> {
+  DECLARE_DYNAMIC(CInputMaskEdit)
+ protected:
+  void OnChar(UINT ch, UINT repeat, UINT flags);
+  DECLARE_MESSAGE_MAP()
 };
