@@ -14,18 +14,28 @@ BEGIN_MESSAGE_MAP(CComboGridCtrlTable, CComboBox)
   ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-namespace {
+// ---- the drop-down list
 
-// The key column's typing limit: a "char" column holds its size less the end.
-int CharLimit(const CSqlTable* table, int column) {
-  if (!table || table->GetTypeNameAt(column) != "char") return -1;
-  CSqlField* field = table->GetColumn(column);
+int CListBoxGridCtrlTable::KeyLimit(const CSqlTable* table, int keyColumn) {
+  if (!table || table->GetTypeNameAt(keyColumn) != "char") return -1;
+  CSqlField* field = table->GetColumn(keyColumn);
   return field && field->GetValue() ? field->GetValue()->GetSize() - 1 : -1;
 }
 
-}  // namespace
+BOOL CListBoxGridCtrlTable::CreateFor(CComboBox* combo) {
+  m_pComboWnd = combo;
+  if (!CreatePopup(CRect(0, 0, 10, 10), combo)) return FALSE;
+  SetOwner(combo);
+  if (CWnd* parent = combo->GetParent())
+    if (CFont* font = parent->GetFont()) SetFont(font);
+  return TRUE;
+}
 
-// ---- the drop-down list
+CString CListBoxGridCtrlTable::KeyText(int keyColumn, int row) const {
+  CSqlTable* table = GetTable();
+  if (!table || row < 0 || row >= table->GetNbRows()) return CString();
+  return table->GetStringAt(keyColumn, row);
+}
 
 CListBoxGridCtrlTable::CListBoxGridCtrlTable() {
   SetEditable(false);
@@ -160,14 +170,7 @@ void CComboGridCtrlTable::PreSubclassWindow() {
   if (m_bCreateOnSubclass) CreateDropDown();
 }
 
-BOOL CComboGridCtrlTable::CreateDropDown() {
-  if (m_wndList.m_hWnd) return TRUE;
-  if (!m_wndList.CreatePopup(CRect(0, 0, 10, 10), this)) return FALSE;
-  m_wndList.SetOwner(this);
-  if (CWnd* parent = GetParent())
-    if (CFont* font = parent->GetFont()) m_wndList.SetFont(font);
-  return TRUE;
-}
+BOOL CComboGridCtrlTable::CreateDropDown() { return m_wndList.m_hWnd ? TRUE : m_wndList.CreateFor(this); }
 
 void CComboGridCtrlTable::SetTable(CSqlTable* table, const CDWordArray* columns, bool deleteFlag, int keyColumn,
                                    int limit) {
@@ -183,26 +186,17 @@ void CComboGridCtrlTable::SetTable(CSqlTable* table, const CDWordArray* columns,
     m_pOwnedTable = nullptr;
   }
   m_wndList.SetTable(table, columns);
-  if (limit == -1) limit = CharLimit(table, keyColumn);
+  if (limit == -1) limit = CListBoxGridCtrlTable::KeyLimit(table, keyColumn);
   if (limit != -1 && m_hWnd) SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(limit));
 }
 
 void CComboGridCtrlTable::SetTableColumnNames(CSqlTable* table, int keyColumn, const char* names) {
   CDWordArray list;
-  if (table) {
-    CStringArray pieces;
-    SplitString(names ? names : "", pieces, ',', true);
-    for (const CString& name : pieces)
-      if (table->GetRecord().Find(name) >= 0) list.Add(static_cast<unsigned>(table->GetRecord().Find(name)));
-  }
+  CGridCtrlTable::ColumnsNamed(table, names, list);
   SetTable(table, &list, true, keyColumn, -1);
 }
 
-CString CComboGridCtrlTable::KeyText(int row) const {
-  CSqlTable* table = GetTable();
-  if (!table || row < 0 || row >= table->GetNbRows()) return CString();
-  return table->GetStringAt(m_nKeyColumn, row);
-}
+CString CComboGridCtrlTable::KeyText(int row) const { return m_wndList.KeyText(m_nKeyColumn, row); }
 
 CString CComboGridCtrlTable::GetEditText() const {
   CString text;

@@ -20,6 +20,13 @@ class CListBoxGridCtrlTable : public CGridCtrlTable {
   void ComputeDropDownRect();
   CRect FitDropDownRect(const CRect& area, int comboLeft, int comboRight, bool topAligned) const;
   bool IsShown() const { return m_pTable && !m_rcDrop.IsRectEmpty() && m_hWnd && IsWindowVisible(); }
+  // The popup of a combo, owned by it, in its parent's font.
+  BOOL CreateFor(CComboBox* combo);
+  // The row's text in the key column, empty outside the table.
+  CString KeyText(int keyColumn, int row) const;
+  // The typing limit of a key column: a "char" column holds its size less
+  // the end; -1 for the others.
+  static int KeyLimit(const CSqlTable* table, int keyColumn);
   BOOL PreTranslateMessage(MSG* msg) override;
 
   CWnd* m_pComboWnd = nullptr;

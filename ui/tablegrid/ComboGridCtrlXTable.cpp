@@ -117,13 +117,7 @@ CComboGridCtrlXTable::~CComboGridCtrlXTable() {
 
 void CComboGridCtrlXTable::PreSubclassWindow() {
   CComboBox::PreSubclassWindow();
-  m_wndList.m_pComboWnd = this;
-  if (m_wndList.CreatePopup(CRect(0, 0, 10, 10), this)) {
-    m_wndList.SetOwner(this);
-    m_wndList.SetColumnWidth(0, 16);
-    if (CWnd* parent = GetParent())
-      if (CFont* font = parent->GetFont()) m_wndList.SetFont(font);
-  }
+  if (m_wndList.CreateFor(this)) m_wndList.SetColumnWidth(0, 16);
 }
 
 void CComboGridCtrlXTable::SetTable(int keyColumn, CSqlTable* table, const CDWordArray* columns) {
@@ -138,28 +132,18 @@ void CComboGridCtrlXTable::SetTable(int keyColumn, CSqlTable* table, const CDWor
   m_wndList.SetTable(table, columns);
   if (!table) return;
   m_wndList.SetColumnWidth(0, 16);
-  if (table->GetTypeNameAt(keyColumn) == "char" && m_hWnd)
-    if (CSqlField* key = table->GetColumn(keyColumn))
-      SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(key->GetValue()->GetSize() - 1));
+  const int limit = CListBoxGridCtrlTable::KeyLimit(table, keyColumn);
+  if (limit != -1 && m_hWnd) SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(limit));
   m_wndList.m_tableCheck.SetNbRows(table->GetNbRows());
 }
 
 void CComboGridCtrlXTable::SetTableColumnNames(CSqlTable* table, int keyColumn, const char* names) {
   CDWordArray list;
-  if (table) {
-    CStringArray pieces;
-    SplitString(names ? names : "", pieces, ',', true);
-    for (const CString& name : pieces)
-      if (table->GetRecord().Find(name) >= 0) list.Add(static_cast<unsigned>(table->GetRecord().Find(name)));
-  }
+  CGridCtrlTable::ColumnsNamed(table, names, list);
   SetTable(keyColumn, table, &list);
 }
 
-CString CComboGridCtrlXTable::KeyText(int row) const {
-  CSqlTable* table = GetTable();
-  if (!table || row < 0 || row >= table->GetNbRows()) return CString();
-  return table->GetStringAt(m_nKeyColumn, row);
-}
+CString CComboGridCtrlXTable::KeyText(int row) const { return m_wndList.KeyText(m_nKeyColumn, row); }
 
 CSqlTable* CComboGridCtrlXTable::GetCheckedRows() const {
   CSqlTable* table = GetTable();

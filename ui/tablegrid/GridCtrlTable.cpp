@@ -79,16 +79,19 @@ void CGridCtrlTable::SetTable(CSqlTable* table, const CDWordArray* columns, cons
   for (int c = 0; c < G; ++c) SetColumnWidth(c, 32);
 }
 
+void CGridCtrlTable::ColumnsNamed(const CSqlTable* table, const char* names, CDWordArray& columns) {
+  if (!table) return;
+  CStringArray pieces;
+  SplitString(names ? names : "", pieces, ',', true);
+  for (const CString& name : pieces) {
+    const int c = table->GetRecord().Find(name);
+    if (c >= 0) columns.Add(static_cast<unsigned>(c));
+  }
+}
+
 void CGridCtrlTable::SetTableColumnNames(CSqlTable* table, const char* names, CWnd* measure) {
   CDWordArray list;
-  if (table) {
-    CStringArray pieces;
-    SplitString(names ? names : "", pieces, ',', true);
-    for (const CString& name : pieces) {
-      const int c = table->GetRecord().Find(name);
-      if (c >= 0) list.Add(static_cast<unsigned>(c));
-    }
-  }
+  ColumnsNamed(table, names, list);
   SetTable(table, &list, nullptr, measure);
 }
 

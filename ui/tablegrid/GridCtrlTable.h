@@ -54,6 +54,9 @@ class CGridCtrlTable : public CGridCtrl {
   // The names among the table's columns, separated by ",", unknown ones
   // dropped; no layout is restored.
   void SetTableColumnNames(CSqlTable* table, const char* names, CWnd* measure = nullptr);
+  // The indexes of the comma-separated names that are columns of the
+  // table, in their order (none without a table).
+  static void ColumnsNamed(const CSqlTable* table, const char* names, CDWordArray& columns);
   CSqlTable* GetTable() const { return m_pTable; }
   const CDWordArray& GetColumns() const { return m_arColumns; }
   CString GetColumnName(int col) const;
