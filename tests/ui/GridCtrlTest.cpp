@@ -620,6 +620,38 @@ TEST_F(Grid, CellTextDragsWithinAGridAndToAnother) {
   }
 }
 
+// At the right edge the grid scrolls one column per move and pulls the
+// cursor back one drag-window width; with column moving off a drag is only
+// a press and a release.
+TEST_F(Grid, DraggingAHeaderToTheRightEdgeScrollsAndPullsTheCursorBack) {
+  GridFixture f(4, 20, 1, 1);
+  for (int col = 0; col < 20; ++col) f.grid.SetColumnWidth(col, 80);
+  CRect client;
+  f.grid.GetClientRect(&client);
+  const POINT from = f.CellPoint(0, 2);
+  Input::LeftDown(from);
+  POINT edge = f.Screen(client.right - 30, client.top + 5);
+  Input::MouseMove(POINT{from.x + 10, from.y});
+  Input::MouseMove(POINT{edge.x, from.y});
+  EXPECT_EQ(f.grid.GetTopleftNonFixedCell().col, 2) << "one column scrolled";
+  POINT cursor;
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, f.Screen(client.right - 1 - 80, 0).x) << "pulled back by the drag window's width";
+  Input::LeftUp(cursor);
+  EXPECT_EQ(f.grid.m_pDragWnd, nullptr);
+
+  GridFixture g(4, 6, 1, 1);
+  g.grid.m_bAllowColumnMove = false;
+  const POINT head = g.CellPoint(0, 2);
+  Input::LeftDown(head);
+  for (int step = 1; step <= 3; ++step) Input::MouseMove(POINT{head.x + step * 30, head.y});
+  EXPECT_EQ(g.grid.m_pDragWnd, nullptr);
+  Input::LeftUp(POINT{head.x + 90, head.y});
+  EXPECT_EQ(g.host.Count(GVN_MOVECOLUMN), 0);
+  EXPECT_EQ(g.host.Count(NM_CLICK), 1) << "the release is an ordinary click";
+  EXPECT_EQ(g.grid.GetItemText(0, 2), "C0");
+}
+
 TEST_F(Grid, KeyboardMovesTheFocusAndKeepsItVisible) {
   GridFixture f(200, 40, 1, 1);
   f.Click(1, 1);

@@ -1704,14 +1704,7 @@ void CGridCtrl::ColumnMoveOnMouse(CPoint point) {
     // Placed where the mouse has taken the cell since the press, so that the
     // first move is not lost.
     cell.OffsetRect(point.x - m_LeftClickDownPoint.x, 0);
-    ClientToScreen(&cell);
-    m_pDragWnd = new CGridDragCtrl;
-    if (!m_pDragWnd->Create(cell.left, cell.top, cell.right, cell.bottom, this, m_LeftClickDownCell.row,
-                            m_LeftClickDownCell.col)) {
-      delete m_pDragWnd;
-      m_pDragWnd = nullptr;
-      return;
-    }
+    if (!CreateDragWindow(cell)) return;
   } else {
     CRect w;
     m_pDragWnd->GetWindowRect(&w);
@@ -1771,14 +1764,7 @@ void CGridCtrl::RowMoveOnMouse(CPoint point) {
   CRect c;
   if (!GetCellRect(m_LeftClickDownCell.row, m_LeftClickDownCell.col, &c)) return;
   if (!m_pDragWnd) {
-    CRect screen(c);
-    ClientToScreen(&screen);
-    m_pDragWnd = new CGridDragCtrl;
-    if (!m_pDragWnd->Create(screen.left, screen.top, screen.right, screen.bottom, this, m_LeftClickDownCell.row,
-                            m_LeftClickDownCell.col)) {
-      delete m_pDragWnd;
-      m_pDragWnd = nullptr;
-    }
+    CreateDragWindow(c);
   } else {
     CRect w;
     m_pDragWnd->GetWindowRect(&w);
@@ -1801,6 +1787,17 @@ void CGridCtrl::RowMoveOnMouse(CPoint point) {
   if (point.y + c.Height() >= client.bottom) OnVScroll(SB_LINEDOWN, 0, nullptr);
   else if (point.y - c.Height() <= GetFixedRowHeight()) OnVScroll(SB_LINEUP, 0, nullptr);
   m_LastMousePoint = point;
+}
+
+bool CGridCtrl::CreateDragWindow(CRect rect) {
+  ClientToScreen(&rect);
+  m_pDragWnd = new CGridDragCtrl;
+  if (m_pDragWnd->Create(rect.left, rect.top, rect.right, rect.bottom, this, m_LeftClickDownCell.row,
+                         m_LeftClickDownCell.col))
+    return true;
+  delete m_pDragWnd;
+  m_pDragWnd = nullptr;
+  return false;
 }
 
 void CGridCtrl::ShowDropMarker(bool show, bool vertical, int width, int height) {

@@ -308,6 +308,8 @@ class CGridCtrl : public CWnd, public CDropTarget {
   void MarkSelected(int row, int col, bool on);
   void ColumnMoveOnMouse(CPoint point);
   void RowMoveOnMouse(CPoint point);
+  // The drag window over the dragged cell at `rect` (client coordinates), not shown yet.
+  bool CreateDragWindow(CRect rect);
   void ShowDropMarker(bool show, bool vertical, int width, int height);
   void MarkDragged(const CCellID& cell);
   int DropTargetColumn() const;
