@@ -1478,6 +1478,9 @@ BOOL CDiagramEditor::ChangeInput(const CString& text) {
 
 void CDiagramEditor::EndInput() {
   if (!m_page) return;
+  // An object removed from the page while typed into (cleared, cut, undone)
+  // is gone: there is nothing to ask about and nowhere to put the text.
+  if (m_input.object && m_page->IndexOf(m_input.object) < 0) CancelInput();
   const LRESULT keep = m_hWnd && GetParent()
                            ? GetParent()->SendMessage(RDI_INPUT_SAVE, 0, reinterpret_cast<LPARAM>(&m_input))
                            : 0;

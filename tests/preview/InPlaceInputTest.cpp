@@ -94,6 +94,18 @@ TEST_F(InPlaceInput, AnUnchangedTextIsAskedForButNotSetAgain) {
   EXPECT_FALSE(editor.StartInputEdit(nullptr));
 }
 
+TEST_F(InPlaceInput, AnObjectRemovedWhileTypedIntoIsNeitherAskedAboutNorWritten) {
+  editor.StartInputEdit(first, -1, -1);
+  Input::TypeText("x");
+  editor.CDiagramEditor::GetPage()->RemoveAll();
+  owner.sent.clear();
+  editor.EndInput();
+  const auto saves = owner.Of(RDI_INPUT_SAVE);
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(PairOf(saves[0])->object, nullptr);
+  EXPECT_FALSE(editor.m_inputEdit.IsWindowVisible());
+}
+
 TEST_F(InPlaceInput, EscapeDropsTheInputAndTabWalksToTheNextObject) {
   editor.StartInputEdit(first, -1, -1);
   Input::TypeText("x");
