@@ -627,7 +627,9 @@ void CDiagramEditor::LeaveHoverObject() {
   if (!m_hoverObject) return;
   CDiagramEntity* left = m_hoverObject;
   m_hoverObject = nullptr;
-  SendToParent(RDI_MOUSE_LEAVE_OBJECT, 0, reinterpret_cast<LPARAM>(left));
+  // An object removed meanwhile is not reported: the owner would be handed
+  // a deleted object.
+  if (m_page && m_page->IndexOf(left) >= 0) SendToParent(RDI_MOUSE_LEAVE_OBJECT, 0, reinterpret_cast<LPARAM>(left));
 }
 
 BOOL CDiagramEditor::PreviewCursor() {

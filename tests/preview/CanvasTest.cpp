@@ -396,6 +396,17 @@ TEST_F(Canvas, PreviewModeReportsHoverClicksAndKeys) {
   EXPECT_DOUBLE_EQ(editor.GetZoom(), 1.0);
 }
 
+TEST_F(Canvas, AHoveredObjectRemovedIsForgottenWithoutAReport) {
+  editor.SetUnit(UNIT_PIXEL);
+  AddBox(10, 10, 40, 30)->SetClickable(TRUE);
+  Input::MouseMove(Screen(20, 20));
+  ASSERT_EQ(owner.Of(RDI_MOUSE_OVER_OBJECT).size(), 1u);
+  editor.CDiagramEditor::GetPage()->RemoveAll();
+  Input::MouseMove(Screen(80, 80));
+  EXPECT_TRUE(owner.Of(RDI_MOUSE_LEAVE_OBJECT).empty());
+  EXPECT_EQ(editor.m_hoverObject, nullptr);
+}
+
 TEST_F(Canvas, MouseMovesAreReportedWithTheInteractionMode) {
   editor.SetUnit(UNIT_PIXEL);
   Input::MouseMove(Screen(30, 40));
