@@ -132,7 +132,7 @@ void BM_ReportTemplateRows(benchmark::State& state) {
   const std::string path = std::string(mkdtemp(folder)) + "/bench.lyt";
   std::ofstream(path) << kTemplate;
   std::shared_ptr<RecordingDocument> document;
-  const ReportDocumentOpener previous = SetReportDocumentOpener([&](HWND__*, const CString& title) {
+  const ReportDocumentOpener previous = SetReportDocumentOpener([&](HWND__*, const CString& title, bool) {
     document = std::make_shared<RecordingDocument>(title);
     document->SetKeepCalls(false);
     return document;

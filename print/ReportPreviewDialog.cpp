@@ -87,6 +87,7 @@ BEGIN_MESSAGE_MAP(CReportPreviewDialog, CResizingDialog)
   ON_REGISTERED_MESSAGE(RDI_INPUT_OBJECT, &CReportPreviewDialog::OnRdiInputObject)
   ON_REGISTERED_MESSAGE(RDI_INPUT_CHANGE, &CReportPreviewDialog::OnRdiInputChange)
   ON_REGISTERED_MESSAGE(RDI_INPUT_SAVE, &CReportPreviewDialog::OnRdiInputSave)
+  ON_REGISTERED_MESSAGE(RDI_CLICK_OBJECT, &CReportPreviewDialog::OnRdiClickObject)
 END_MESSAGE_MAP()
 
 CReportPreviewDialog::CReportPreviewDialog(CWnd* parent, int flags)
@@ -99,6 +100,7 @@ CReportPreviewDialog::CReportPreviewDialog(CWnd* parent, int flags)
 }
 
 CReportPreviewDialog::~CReportPreviewDialog() {
+  if (CReportDocumentClient* client = std::exchange(m_client, nullptr)) client->OnDeleted(this);
   if (m_hWnd) DestroyWindow();
   ResetDocument();
 }
@@ -709,6 +711,7 @@ void CReportPreviewDialog::Save() {
 }
 
 void CReportPreviewDialog::Close() {
+  if (m_client && !m_client->OnClosing(this)) return;
   const int shown = m_editor.m_shownPage;
   // Only a page that holds edits asks; with no script to hand them to,
   // there is nothing to save and nothing to ask.
@@ -717,6 +720,7 @@ void CReportPreviewDialog::Close() {
                                       "Information Modification ?", MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION);
     if (answer == IDYES) Save();
   }
+  if (m_client) m_client->OnClosed(this);
   if (m_hWnd) EndDialog(2);
   CloseDocument(this);
 }
@@ -889,6 +893,10 @@ LRESULT CReportPreviewDialog::OnRdiInputSave(WPARAM, LPARAM pair) {
   const auto* input = reinterpret_cast<const InputPair*>(pair);
   return input && input->control && input->object ? 1 : 0;
 }
+LRESULT CReportPreviewDialog::OnRdiClickObject(WPARAM, LPARAM object) {
+  if (m_client && object) m_client->OnClickObject(this, reinterpret_cast<CDiagramEntity*>(object));
+  return 0;
+}
 
 void CReportPreviewDialog::StartDrawing(CDiagramEntity* templateObject) {
   templateObject->SetDockable(TRUE);
@@ -1002,9 +1010,10 @@ void DocPrint(CReportPreviewDialog* doc, int showDialog) {
   if (doc) doc->Print(showDialog != 0);
 }
 
-int DocWritePdfAndClose(CReportPreviewDialog* doc, const char* path) {
+int DocWritePdfAndClose(CReportPreviewDialog* doc, const char* path, CString* error) {
   if (!doc) return 0;
   const bool written = doc->ExportPdf(path ? path : "", false);
+  if (!written && error) *error = doc->GetLastError();
   if (doc->HasWindow()) doc->EndDialog(2);
   CloseDocument(doc);
   return written ? 1 : 0;

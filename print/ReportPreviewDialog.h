@@ -27,7 +27,22 @@
 
 class CDC;
 class CLuaReport;
+class CReportPreviewDialog;
 struct PrinterInfo;
+
+// The template report that drew into a document hears of the clicks on
+// the objects it made clickable and of the document's closing (script
+// owners have events of their own).
+class CReportDocumentClient {
+ public:
+  virtual ~CReportDocumentClient() = default;
+  virtual void OnClickObject(CReportPreviewDialog* doc, CDiagramEntity* object) = 0;
+  // False keeps the document open.
+  virtual bool OnClosing(CReportPreviewDialog* doc) = 0;
+  virtual void OnClosed(CReportPreviewDialog* doc) = 0;
+  // The document is being deleted: the client must forget it.
+  virtual void OnDeleted(CReportPreviewDialog* doc) = 0;
+};
 
 // Creation flags of a preview window (the script library's names).
 enum : int {
@@ -170,6 +185,8 @@ class CReportPreviewDialog : public CResizingDialog {
   bool HasWindow() const { return m_hWnd != nullptr; }
   void SetScriptOwner(CLuaReport* owner) { m_owner = owner; }
   CLuaReport* GetScriptOwner() const { return m_owner; }
+  void SetClient(CReportDocumentClient* client) { m_client = client; }
+  CReportDocumentClient* GetClient() const { return m_client; }
   CString GetPageIndicator() const;
 
   virtual void CreateToolBar();
@@ -237,6 +254,7 @@ class CReportPreviewDialog : public CResizingDialog {
   LRESULT OnRdiInputObject(WPARAM, LPARAM);
   LRESULT OnRdiInputChange(WPARAM, LPARAM);
   LRESULT OnRdiInputSave(WPARAM, LPARAM);
+  LRESULT OnRdiClickObject(WPARAM, LPARAM);
   void OnSearchNext() { Search(true); }
   void OnSearchPrevious() { Search(false); }
   DECLARE_MESSAGE_MAP()
@@ -249,6 +267,7 @@ class CReportPreviewDialog : public CResizingDialog {
   int m_currentResult = 0;
   int m_mode = 0;
   CLuaReport* m_owner = nullptr;
+  CReportDocumentClient* m_client = nullptr;
   CToolBar m_mainToolBar;
   CToolBar m_editToolBar;
   CImageList m_images;
@@ -279,7 +298,8 @@ CReportPreviewDialog* DocOpen(HWND parent, const char* title);
 CReportPreviewDialog* DocOpenWindowless(const char* title);
 void DocPrint(CReportPreviewDialog* doc, int showDialog);
 // 1 when the whole file was written; the document is closed in both cases.
-int DocWritePdfAndClose(CReportPreviewDialog* doc, const char* path);
+// The reason of a failure goes to error when one is given.
+int DocWritePdfAndClose(CReportPreviewDialog* doc, const char* path, CString* error = nullptr);
 void DocSetPageOrientation(CReportPreviewDialog* doc, int orientation);
 int DocWrite(CReportPreviewDialog* doc, int left, int top, int right, int bottom, const char* text);
 int DocWriteBox(CReportPreviewDialog* doc, int left, int top, int right, int bottom, const char* text);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "reportlang/PrintReportDocument.h"
+
 namespace {
 
 ReportDocumentOpener& Opener() {
@@ -38,14 +40,26 @@ ReportDocumentOpener SetReportDocumentOpener(ReportDocumentOpener opener) {
   return old;
 }
 
-std::shared_ptr<ReportDocument> OpenReportDocument(HWND__* parent, const CString& title) {
-  if (Opener()) return Opener()(parent, title);
-  return std::make_shared<RecordingDocument>(title);
+std::shared_ptr<ReportDocument> OpenReportDocument(HWND__* parent, const CString& title, bool windowless) {
+  if (Opener()) return Opener()(parent, title, windowless);
+  return PrintReportDocument::Open(parent, title, windowless);
 }
 
 void RecordingDocument::Record(const CString& line) {
   ++m_callCount;
   if (m_keep) m_calls.push_back(line);
+}
+
+void RecordingDocument::Record(const char* word, std::initializer_list<long long> numbers) {
+  CString line = word;
+  for (long long n : numbers) line.AppendFormat(" %lld", n);
+  Record(line);
+}
+
+void RecordingDocument::RecordText(const char* word, std::initializer_list<long long> numbers, const CString& text) {
+  CString line = word;
+  for (long long n : numbers) line.AppendFormat(" %lld", n);
+  Record(line + " " + text);
 }
 
 std::vector<CString> RecordingDocument::CallsOf(const char* word) const {
@@ -67,40 +81,30 @@ void RecordingDocument::GotoVisualPage(int page) {
 
 void RecordingDocument::PageBreak() {
   m_currentPage = ++m_pageCount;
-  CString s;
-  s.Format("PageBreak %d", m_pageCount);
-  Record(s);
+  Record("PageBreak", {m_pageCount});
 }
 
 void RecordingDocument::SetOrientation(int orientation) {
   m_orientation = orientation == 2 ? 2 : 1;
-  CString s;
-  s.Format("Orientation %d", m_orientation);
-  Record(s);
+  Record("Orientation", {m_orientation});
 }
 
 void RecordingDocument::SetOutputRect(int left, int top, int right, int bottom) {
-  CString s;
-  s.Format("OutputRect %d %d %d %d", left, top, right, bottom);
-  Record(s);
+  Record("OutputRect", {left, top, right, bottom});
 }
 
 void RecordingDocument::SetPageEdges(int left, int right, int top, int bottom) {
-  CString s;
-  s.Format("PageEdges %d %d %d %d", left, right, top, bottom);
-  Record(s);
+  Record("PageEdges", {left, right, top, bottom});
 }
 
 int RecordingDocument::Write(int left, int top, int right, int bottom, const CString& text, bool box) {
   int width = 0, height = 0;
-  if (right == ReportPosition::kFree || bottom == ReportPosition::kFree) Render(text, box, width, height);
-  if (right == ReportPosition::kFree) right = left + width;
-  if (bottom == ReportPosition::kFree) bottom = top + height;
+  if (right == FREE || bottom == FREE) Render(text, box, width, height);
+  if (right == FREE) right = left + width;
+  if (bottom == FREE) bottom = top + height;
   if (right < 0) right = left - right;
   if (bottom < 0) bottom = top - bottom;
-  CString s;
-  s.Format("%s %d %d %d %d ", box ? "WriteBox" : "Write", left, top, right, bottom);
-  Record(s + text);
+  RecordText(box ? "WriteBox" : "Write", {left, top, right, bottom}, text);
   return bottom;
 }
 
@@ -112,73 +116,28 @@ void RecordingDocument::Render(const CString& text, bool box, int& width, int& h
 }
 
 int RecordingDocument::Picture(int left, int top, int right, int bottom, const CString& file) {
-  CString s;
-  s.Format("Picture %d %d %d %d ", left, top, right, bottom);
-  Record(s + file);
+  RecordText("Picture", {left, top, right, bottom}, file);
   return bottom;
 }
 
-void RecordingDocument::SetPictureFit(int mode) {
-  CString s;
-  s.Format("PictureFit %d", mode);
-  Record(s);
-}
+void RecordingDocument::SetPictureFit(int mode) { Record("PictureFit", {mode}); }
+void RecordingDocument::Line(int x1, int y1, int x2, int y2) { Record("Line", {x1, y1, x2, y2}); }
+void RecordingDocument::SetPenSize(int width) { Record("PenSize", {width}); }
+void RecordingDocument::SetPenStyle(int style) { Record("PenStyle", {style}); }
+void RecordingDocument::SetPenColor(uint32_t colour) { Record("PenColor", {colour}); }
+void RecordingDocument::SetFont(const CString& name, int size) { RecordText("Font", {size}, name); }
+void RecordingDocument::SetBkgColor(uint32_t colour) { Record("BkgColor", {colour}); }
+void RecordingDocument::SetBkgMode(int mode) { Record("BkgMode", {mode}); }
+void RecordingDocument::SetRotation(int rotation) { Record("Rotation", {rotation}); }
+void RecordingDocument::OpenProgress(const CString& status) { RecordText("OpenProgress", {}, status); }
+void RecordingDocument::CloseProgress(const CString& status) { RecordText("CloseProgress", {}, status); }
+void RecordingDocument::CenterOnScreen() { Record("CenterOnScreen", {}); }
+void RecordingDocument::Refresh() { Record("Refresh", {}); }
+void RecordingDocument::Print(int setupPrinter) { Record("Print", {setupPrinter}); }
+void RecordingDocument::MarkClickable(int number) { Record("Clickable", {number}); }
 
-void RecordingDocument::Line(int x1, int y1, int x2, int y2) {
-  CString s;
-  s.Format("Line %d %d %d %d", x1, y1, x2, y2);
-  Record(s);
-}
-
-void RecordingDocument::SetPenSize(int width) {
-  CString s;
-  s.Format("PenSize %d", width);
-  Record(s);
-}
-
-void RecordingDocument::SetPenStyle(int style) {
-  CString s;
-  s.Format("PenStyle %d", style);
-  Record(s);
-}
-
-void RecordingDocument::SetPenColor(uint32_t colour) {
-  CString s;
-  s.Format("PenColor %u", colour);
-  Record(s);
-}
-
-void RecordingDocument::SetFont(const CString& name, int size) {
-  CString s;
-  s.Format("Font %d ", size);
-  Record(s + name);
-}
-
-void RecordingDocument::SetBkgColor(uint32_t colour) {
-  CString s;
-  s.Format("BkgColor %u", colour);
-  Record(s);
-}
-
-void RecordingDocument::SetBkgMode(int mode) {
-  CString s;
-  s.Format("BkgMode %d", mode);
-  Record(s);
-}
-
-void RecordingDocument::SetRotation(int rotation) {
-  CString s;
-  s.Format("Rotation %d", rotation);
-  Record(s);
-}
-
-void RecordingDocument::OpenProgress(const CString& status) { Record("OpenProgress " + status); }
-void RecordingDocument::CloseProgress(const CString& status) { Record("CloseProgress " + status); }
-void RecordingDocument::CenterOnScreen() { Record("CenterOnScreen"); }
-void RecordingDocument::Refresh() { Record("Refresh"); }
-
-void RecordingDocument::Print(int setupPrinter) {
-  CString s;
-  s.Format("Print %d", setupPrinter);
-  Record(s);
+bool RecordingDocument::WritePdf(const CString& path, CString&) {
+  RecordText("WritePdf", {}, path);
+  m_closed = true;
+  return true;
 }

@@ -1,8 +1,9 @@
 // What the report run needs of the print document it draws into. Units are
 // tenths of a millimetre; position codes are those of the canvas (FREE,
-// LEFTMARGIN ...). The opener makes the document of a run: the print
-// document when it is installed, else the recording document, which keeps
-// every call as a line of text (for tests and measurements).
+// LEFTMARGIN ...). The opener makes the document of a run: by default the
+// print document (PrintReportDocument.h), with a window, or without one for
+// a batch run; tests may install the recording document, which keeps every
+// call as a line of text.
 #pragma once
 
 #include <cstdint>
@@ -11,17 +12,20 @@
 #include <vector>
 
 #include "platform/CString.h"
+#include "preview/ReportEditor.h"
 
 struct HWND__;
 
-// The position codes of the canvas that the report passes on.
-namespace ReportPosition {
-constexpr int kBottomMargin = static_cast<int>(0x8000005Bu);
-constexpr int kTopMargin = static_cast<int>(0x8000005Cu);
-constexpr int kRightMargin = static_cast<int>(0x8000005Fu);
-constexpr int kLeftMargin = static_cast<int>(0x80000060u);
-constexpr int kFree = static_cast<int>(0x80000063u);
-}  // namespace ReportPosition
+// What a document tells the report that drew into it.
+class ReportDocumentEvents {
+ public:
+  virtual ~ReportDocumentEvents() = default;
+  // A click on an object marked with that click number (from 1).
+  virtual void OnDocumentClick(int number) = 0;
+  // False keeps the document open.
+  virtual bool OnDocumentClosing() = 0;
+  virtual void OnDocumentClosed() = 0;
+};
 
 class ReportDocument {
  public:
@@ -73,14 +77,27 @@ class ReportDocument {
   virtual void Print(int setupPrinter) = 0;
   // The window that owns the document's questions; null without a window.
   virtual HWND__* GetWindow() = 0;
+
+  // False once the document was closed (by its user or by WritePdf): it
+  // then draws nothing and measures 0.
+  virtual bool IsOpen() = 0;
+  // The object just written answers a click with that number (from 1).
+  virtual void MarkClickable(int number) = 0;
+  // The report told of clicks and closing; null detaches it.
+  virtual void SetEvents(ReportDocumentEvents* events) = 0;
+  // Writes every page as a PDF file and closes the document; false with
+  // the reason when the file could not be written whole.
+  virtual bool WritePdf(const CString& path, CString& error) = 0;
 };
 
-using ReportDocumentOpener = std::function<std::shared_ptr<ReportDocument>(HWND__* parent, const CString& title)>;
+// windowless: a batch run, whose document shows nothing and asks nothing.
+using ReportDocumentOpener =
+    std::function<std::shared_ptr<ReportDocument>(HWND__* parent, const CString& title, bool windowless)>;
 
 // Installs the opener of the documents of later runs and answers the one it
-// replaces; an empty opener restores the recording document.
+// replaces; an empty opener restores the print document.
 ReportDocumentOpener SetReportDocumentOpener(ReportDocumentOpener opener);
-std::shared_ptr<ReportDocument> OpenReportDocument(HWND__* parent, const CString& title);
+std::shared_ptr<ReportDocument> OpenReportDocument(HWND__* parent, const CString& title, bool windowless);
 
 // A document without a window that keeps each call as one line, such as
 // "Write 100 200 400 240 [N B S 10]Abc". Texts measure 20 units per
@@ -120,6 +137,10 @@ class RecordingDocument : public ReportDocument {
   void Refresh() override;
   void Print(int setupPrinter) override;
   HWND__* GetWindow() override { return nullptr; }
+  bool IsOpen() override { return !m_closed; }
+  void MarkClickable(int number) override;
+  void SetEvents(ReportDocumentEvents*) override {}
+  bool WritePdf(const CString& path, CString& error) override;
 
   const CString& GetTitle() const { return m_title; }
   const std::vector<CString>& Calls() const { return m_calls; }
@@ -133,8 +154,13 @@ class RecordingDocument : public ReportDocument {
 
  private:
   void Record(const CString& line);
+  // The word followed by the numbers, blank-separated.
+  void Record(const char* word, std::initializer_list<long long> numbers);
+  // The same, then a blank and the text.
+  void RecordText(const char* word, std::initializer_list<long long> numbers, const CString& text);
 
   CString m_title;
+  bool m_closed = false;
   std::vector<CString> m_calls;
   bool m_keep = true;
   long long m_callCount = 0;

@@ -159,6 +159,7 @@ void CSqlReport::PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, in
     m_clicks.push_back(std::move(click));
   }
   if (!m_document) return;
+  const int clickNumber = cell.m_click ? static_cast<int>(m_clicks.size()) : 0;
   int32_t left = cell.m_left, top = cell.m_top, right = cell.m_right, bottom = cell.m_bottom;
   switch (cell.m_kind) {
     case CSqlReportCell::kText: {
@@ -182,9 +183,9 @@ void CSqlReport::PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, in
       m_document->SetPictureFit(2);
       if (bottom < 0) {
         if (right <= left)
-          m_document->Picture(left + x, top + y, ReportPosition::kFree, ReportPosition::kFree, text);
+          m_document->Picture(left + x, top + y, FREE, FREE, text);
         else
-          m_document->Picture(left + x, top + y, right + x, ReportPosition::kFree, text);
+          m_document->Picture(left + x, top + y, right + x, FREE, text);
       } else {
         m_document->Picture(left + x, top + y, right + x, bottom + y, text);
       }
@@ -192,8 +193,10 @@ void CSqlReport::PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, in
     case CSqlReportCell::kBarcode:
     case CSqlReportCell::kChart:
       EvaluateInt(cell.m_parameters, band);
-      break;
+      return;
     default:
-      break;
+      return;
   }
+  // What was drawn answers a click with the event's number.
+  if (clickNumber > 0) m_document->MarkClickable(clickNumber);
 }

@@ -66,6 +66,8 @@ CSqlReport::CSqlReport(HWND__* parent, CSqlDriver* driver, CSqlBase* base, const
 }
 
 CSqlReport::~CSqlReport() {
+  // The document outlives the report; its later events go nowhere.
+  if (m_document) m_document->SetEvents(nullptr);
   Reset();
   m_parameters.RemoveAll();
 }
@@ -247,15 +249,18 @@ void CSqlReport::BuildTextLists() {
 }
 
 bool CSqlReport::OpenDocument() {
-  if (m_document) {
+  if (m_document && m_document->IsOpen()) {
     m_document->PageBreak();
     return true;
   }
-  m_document = OpenReportDocument(m_parent, m_title);
+  // A document closed since the last run is not drawn into again.
+  if (m_document) m_document->SetEvents(nullptr);
+  m_document = OpenReportDocument(m_parent, m_title, !m_pdfOutput.IsEmpty());
   if (!m_document) {
     ShowMessageBox("Ouverture du Document VPE Impossible !", "Erreur", MB_OK | MB_ICONERROR);
     return false;
   }
+  m_document->SetEvents(this);
   const CSqlReportEnv& e = *m_env;
   if (e.m_preview != 0 && (e.m_rightPreview - e.m_leftPreview < 1 || e.m_bottomPreview - e.m_topPreview < 1))
     m_document->CenterOnScreen();
@@ -272,7 +277,24 @@ void CSqlReport::ApplyPageSetup() {
   m_document->SetPageEdges(e.m_leftMargin, e.m_rightMargin, e.m_topMargin, e.m_bottomMargin);
 }
 
+namespace {
+
+// The wait cursor for the time of a run, then the cursor shown before.
+class WaitCursor {
+ public:
+  WaitCursor() : m_previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+  ~WaitCursor() { SetCursor(m_previous); }
+  // Shows it again (opening a window may have changed the cursor).
+  void Restore() { SetCursor(LoadCursor(nullptr, IDC_WAIT)); }
+
+ private:
+  HCURSOR m_previous;
+};
+
+}  // namespace
+
 void CSqlReport::Run(const char* templatePath) {
+  WaitCursor wait;
   m_templatePath = templatePath;
   if (++m_runCount > 1) Reset();
   m_errors.clear();
@@ -330,14 +352,21 @@ void CSqlReport::Run(const char* templatePath) {
     return;
   }
   m_document->OpenProgress("En cours ...");
+  wait.Restore();
   DrawBackgroundPicture();
   ResetPage();
   PrintRows("ROW:");
   PrintLastRow();
   PrintTrailer();
   m_document->CloseProgress("Prêt"_w);
-  m_document->Refresh();
-  if (m_env->m_preview == 0) m_document->Print(m_env->m_setupPrinter);
+  if (!m_pdfOutput.IsEmpty()) {
+    CString error;
+    if (!m_document->WritePdf(m_pdfOutput, error))
+      RecordError("Ecriture du fichier PDF "_w + m_pdfOutput + " impossible : " + error);
+  } else {
+    m_document->Refresh();
+    if (m_env->m_preview == 0) m_document->Print(m_env->m_setupPrinter);
+  }
   if (m_env->m_debug > 0 && m_ownTables.GetSize() > 0) {
     CString t = ">> Temporary Table (RAM)\n";
     for (int i = 0; i < m_ownTables.GetSize(); ++i) t += "\t" + m_ownTables.GetTableAt(i)->GetName() + "\n";
@@ -397,8 +426,7 @@ int32_t CSqlReport::SpaceLeft() { return LogicalPageHeight() - std::max<int32_t>
 void CSqlReport::DrawBackgroundPicture() {
   if (m_env->GetPicture().IsEmpty() || !m_document) return;
   m_document->SetPictureFit(2);
-  m_document->Picture(ReportPosition::kLeftMargin, ReportPosition::kTopMargin, ReportPosition::kRightMargin,
-                        ReportPosition::kBottomMargin, m_env->GetPicture());
+  m_document->Picture(LEFTMARGIN, TOPMARGIN, RIGHTMARGIN, BOTTOMMARGIN, m_env->GetPicture());
 }
 
 void CSqlReport::ResetPage() {
@@ -466,15 +494,33 @@ void CSqlReport::OfferCancel() {
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
     const bool escape = (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_ESCAPE;
     if (msg.message == WM_DESTROY || msg.message == WM_CLOSE || msg.message == WM_NCLBUTTONDOWN || escape) {
-      if (ShowMessageBox("Voulez vous stopper cette édition ?"_w, "Confirmation Annulation",
-                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
-        m_running = 0;
+      AskStop();
       return;
     }
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
 }
+
+void CSqlReport::AskStop() {
+  if (ShowMessageBox("Voulez vous stopper cette édition ?"_w, "Confirmation Annulation",
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+    m_running = 0;
+}
+
+void CSqlReport::OnDocumentClick(int number) { OnClickObject(number); }
+
+bool CSqlReport::OnDocumentClosing() {
+  // Closing the document during the run is a request to stop it; the
+  // document stays, with the pages printed so far.
+  if (m_running) {
+    AskStop();
+    return false;
+  }
+  return CallBeforeClose() != 0;
+}
+
+void CSqlReport::OnDocumentClosed() { CallAfterClose(); }
 
 void CSqlReport::OnClickObject(int number) {
   if (m_running) {

@@ -91,7 +91,7 @@ class CSqlReportEventClick : public CObject {
   CString m_reference;
 };
 
-class CSqlReport : public CObject {
+class CSqlReport : public CObject, private ReportDocumentEvents {
  public:
   // The engine registry and the outside tables are the caller's; a null
   // environment gives the initial values.
@@ -110,6 +110,11 @@ class CSqlReport : public CObject {
   virtual void OnClickObject(int number);
   virtual int32_t CallBeforeClose();
   virtual void CallAfterClose();
+
+  // A batch run: the document has no window and is written as this PDF
+  // file at the end of the run, then closed; empty for an interactive run.
+  void SetPdfOutput(const CString& path) { m_pdfOutput = path; }
+  const CString& GetPdfOutput() const { return m_pdfOutput; }
 
   // ---- template files
   // False only when the file cannot be opened.
@@ -213,6 +218,11 @@ class CSqlReport : public CObject {
   void BuildTextLists();
   bool OpenDocument();
   void OfferCancel();
+  // Asks whether to stop the run; yes clears the running flag.
+  void AskStop();
+  void OnDocumentClick(int number) override;
+  bool OnDocumentClosing() override;
+  void OnDocumentClosed() override;
   bool ReadOneTemplate(const CString& path);
   void ProcessLine(CString text, struct TemplateReading& reading, int fileIndex, int lineNumber);
   CString ResolveTemplatePath(const CString& path, bool& allowed);
@@ -237,6 +247,7 @@ class CSqlReport : public CObject {
 
   int32_t m_number;
   std::shared_ptr<ReportDocument> m_document;
+  CString m_pdfOutput;
   CString m_info;
   uint8_t m_subReport;
   CString m_title;

@@ -1,4 +1,5 @@
-// Templates written for one test and run into the recording document.
+// Templates written for one test and run into the recording document (the
+// print document where a test says so).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,8 +21,11 @@ class ReportTest : public ::testing::Test {
     // the data folder, as in an installation.
     Paths::SetProgramFolder(CString(program.path().c_str()));
     Paths::SetDataFolder(CString(data.path().c_str()));
+    previousOpener = SetReportDocumentOpener(
+        [](HWND__*, const CString& title, bool) { return std::make_shared<RecordingDocument>(title); });
   }
   ~ReportTest() override {
+    SetReportDocumentOpener(previousOpener);
     Paths::SetProgramFolder("");
     Paths::SetDataFolder("");
   }
@@ -68,6 +72,7 @@ class ReportTest : public ::testing::Test {
     return all;
   }
 
+  ReportDocumentOpener previousOpener;
   TempDir program;
   TempDir data;
   TestUser user;
