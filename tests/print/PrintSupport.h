@@ -26,9 +26,9 @@ inline std::string Capture(const std::string& command, int* status = nullptr) {
 inline std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 // The build folder's test-tmp, where outputs for a person are left.
-inline std::string KeptOutput(const std::string& name) {
+inline std::string KeptOutput(const std::string& name, const std::string& subfolder = "print") {
   const char* dir = std::getenv("NIVALO_TEST_TMP");
-  const std::string folder = std::string(dir ? dir : "/tmp") + "/print";
+  const std::string folder = std::string(dir ? dir : "/tmp") + "/" + subfolder;
   std::filesystem::create_directories(folder);
   return folder + "/" + name;
 }
