@@ -2,15 +2,19 @@
 // and ten computed fields per row, run to the recording document, beside a
 // plain C++ loop over the same table that writes the same cells in the
 // same places. "ratio" is the template's time over the loop's, measured in
-// the same run; "us_per_row" is the template's time per row.
+// the same run; "us_per_row" is the template's time per row. The second
+// measure runs both to a PDF file through the print document (a batch run:
+// no window), the floor being the same loop into the print document.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 
 #include "platform/DataFormat.h"
+#include "reportlang/PrintReportDocument.h"
 #include "reportlang/SqlReport.h"
 #include "sql/SqlChrono.h"
 #include "sql/SqlNumeric.h"
@@ -69,7 +73,7 @@ CSqlTable* MakeTable() {
 
 // The same page model as the report: margins 100, a page of 2770.
 struct PlainPage {
-  RecordingDocument& doc;
+  ReportDocument& doc;
   int y = 0;
   void Need(int h) {
     if (2770 < h + y) {
@@ -82,7 +86,7 @@ struct PlainPage {
   }
 };
 
-void PlainLoop(CSqlTable& t, RecordingDocument& doc) {
+void PlainLoop(CSqlTable& t, ReportDocument& doc) {
   PlainPage page{doc};
   const int club = t.FindColumn("Club"), categ = t.FindColumn("Categ"), nom = t.FindColumn("Nom"),
             prenom = t.FindColumn("Prenom"), dossard = t.FindColumn("Dossard"), tps = t.FindColumn("Tps"),
@@ -160,5 +164,42 @@ void BM_ReportTemplateRows(benchmark::State& state) {
   state.counters["loop_calls"] = static_cast<double>(loopWrites);
 }
 BENCHMARK(BM_ReportTemplateRows)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ReportTemplateToPdf(benchmark::State& state) {
+  CSqlBase base;
+  base.AddTable(MakeTable());
+  char folder[] = "/tmp/nivalo-report-bench-XXXXXX";
+  const std::string dir = mkdtemp(folder);
+  const std::string path = dir + "/bench.lyt", pdf = dir + "/template.pdf", plainPdf = dir + "/plain.pdf";
+  std::ofstream(path) << kTemplate;
+  const ReportDocumentOpener previous = SetReportDocumentOpener({});
+  double templateTime = 0, loopTime = 0;
+  int pages = 0;
+  for (auto _ : state) {
+    CSqlReport report(nullptr, &theSqlDriver, &base, "Banc");
+    report.SetPdfOutput(pdf.c_str());
+    auto start = std::chrono::steady_clock::now();
+    report.Run(path.c_str());
+    templateTime = Seconds(start);
+    if (!report.GetErrors().empty()) state.SkipWithError(report.GetErrors()[0].GetString());
+    start = std::chrono::steady_clock::now();
+    PrintReportDocument plain(DocOpenWindowless("Banc"));
+    PlainLoop(*base.GetTable("R"), plain);
+    pages = plain.GetPageCount();
+    CString error;
+    if (!plain.WritePdf(plainPdf.c_str(), error)) state.SkipWithError(error.GetString());
+    loopTime = Seconds(start);
+  }
+  SetReportDocumentOpener(previous);
+  std::remove(pdf.c_str());
+  std::remove(plainPdf.c_str());
+  std::remove(path.c_str());
+  rmdir(dir.c_str());
+  state.counters["us_per_row"] = templateTime * 1e6 / kRows;
+  state.counters["loop_us_per_row"] = loopTime * 1e6 / kRows;
+  state.counters["ratio"] = templateTime / loopTime;
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ReportTemplateToPdf)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -167,7 +167,9 @@ class CSqlReport : public CObject, private ReportDocumentEvents {
 
   // ---- access
   CSqlReportEnv& GetEnv() { return *m_env; }
-  ReportDocument* GetDocument() const { return m_document.get(); }
+  // The document drawn into, null before the first run and once the
+  // document was closed.
+  ReportDocument* GetDocument() const { return m_document && m_document->IsOpen() ? m_document.get() : nullptr; }
   std::shared_ptr<ReportDocument> GetDocumentPtr() const { return m_document; }
   CSqlBase& GetOwnTables() { return m_ownTables; }
   CSqlBase* GetBase() const { return m_base; }

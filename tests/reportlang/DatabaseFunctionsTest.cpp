@@ -2,6 +2,9 @@
 // functions, on SQLite and on the tests' MariaDB server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/Files.h"
 #include "sql/SqlNumeric.h"
 #include "sql/SqlText.h"
 #include "tests/reportlang/ReportFixture.h"
@@ -141,6 +144,31 @@ TEST_P(DatabaseFunctions, RowWritersAnswerTheEnginesVerdict) {
   EXPECT_NE(e.find("Fonction Delete : Mauvais paramètres ..."), std::string::npos) << e;
   EXPECT_NE(e.find("Fonction SelectInt : Error Execution Sql :Select x From Absente"), std::string::npos) << e;
   EXPECT_NE(e.find("Fonction Number : nom de table ou de colonne incorrect"), std::string::npos) << e;
+}
+
+// At debug level 2 the trace shows each Sql block as the engine receives
+// it; both levels list the report's own tables at the end.
+TEST_P(DatabaseFunctions, TheLevelTwoTraceShowsTheSqlSent) {
+  const char* body =
+      "String nom = \"O'Brien\"\n"
+      "[LAST_ROW]\nSql\nCommand = SELECT\nTable = Liste\nSelect Code From Coureur\n Where Nom = '$nom'\nEndSql\n"
+      "Sql\nCommand = EXECUTE\nUpdate Coureur Set Rang = $Liste.Code[noquote]\nEndSql\n";
+  const std::string escaped = GetParam() == Engine::Sqlite ? "O''Brien" : "O\\'Brien";
+  for (int level : {1, 2}) {
+    Run("[REPORT]\nDebug = " + std::to_string(level) + "\n" + body, &base);
+    std::string trace;
+    ASSERT_TRUE(Files::ReadAll(CString(program.file("essai.lyt.debug.txt").c_str()), trace));
+    trace.erase(std::remove(trace.begin(), trace.end(), '\r'), trace.end());
+    const std::string sql = "/* Section : LAST_ROW : Command = SELECT */ \nSelect Code From Coureur\nWhere Nom = '" +
+                            escaped + "'\n;\n/* Section : LAST_ROW : Command = EXECUTE */ \n"
+                            "Update Coureur Set Rang = 1\n;\n";
+    const std::string tables = ">> Temporary Table (RAM)\n\tListe\n\n";
+    EXPECT_EQ(trace.find(sql) != std::string::npos, level == 2) << level << "\n" << trace;
+    EXPECT_NE(trace.find(tables), std::string::npos) << trace;
+  }
+  std::unique_ptr<CSqlTable> ranks(engine->SelectTable("Select Count(*) From Coureur Where Rang = 1"));
+  ASSERT_TRUE(ranks);
+  EXPECT_EQ(ranks->GetLongAt(0, 0, -1), 3);
 }
 
 NIVALO_BOTH_ENGINES(DatabaseFunctions);

@@ -11,6 +11,7 @@
 #include "preview/ReportEntityBox.h"
 #include "preview/ReportEntityLabel.h"
 #include "preview/ReportEntityLine.h"
+#include "preview/ReportEntityPicture.h"
 #include "reportlang/PrintReportDocument.h"
 #include "sql/SqlText.h"
 #include "tests/print/PrintSupport.h"
@@ -81,13 +82,18 @@ class PrintDocumentRun : public ReportTest {
   }
 };
 
-TEST_F(PrintDocumentRun, DrawsPensTextsAndPagesOnTheDocument) {
-  auto report = Run(
+TEST_F(PrintDocumentRun, DrawsPensTextsPicturesAndPagesOnTheDocument) {
+  const std::string picture = FixturePath("picture-3x2.png");
+  // The caller's environment names the background picture.
+  auto report = MakeReport();
+  report->GetEnv().SetPicture(picture.c_str());
+  report->Run(Write("essai.lyt",
       "[LAST_ROW]\nTag(\"[B S 10]\")\n"
       "Print 0, 0, 500, 50, \"Titre\" \\C\n"
       "SetPen(2, 0, RGB(255, 0, 0))\n"
       "Print 0, 60, 500, 120, \"[I S 8]Encadré\" \\BOX\n"
       "Print 0, 130, 500, 130, \"\" \\LINE\n"
+      "Print 600, 0, 600, -1, \"" + picture + "\" \\LOGO\n"
       "Print 0, 140, 500, 200, IntToString(PageWidth()) + \"/\" + IntToString(RenderWidth(\"[B S 10]Abc\")) + \"/\" + "
       "IntToString(RenderHeightBox(\"[S 12]Abc\"))\n"
       "SetPageOrientation(2)\n"
@@ -95,7 +101,7 @@ TEST_F(PrintDocumentRun, DrawsPensTextsAndPagesOnTheDocument) {
       "SkipPage()\n"
       "Print 0, 0, 500, 50, \"deux \" + IntToString(GetCurrentPage()) + \"/\" + IntToString(GetPageCount())\n"
       "GotoPage(1)\nGotoPage(0)\nGotoPage(3)\n"
-      "Print 0, 300, 500, 350, \"retour \" + IntToString(GetCurrentPage())\n");
+      "Print 0, 300, 500, 350, \"retour \" + IntToString(GetCurrentPage())\n").c_str());
   EXPECT_EQ(Errors(*report), "");
   CReportPreviewDialog* doc = Preview(*report);
   ASSERT_TRUE(doc);
@@ -133,6 +139,21 @@ TEST_F(PrintDocumentRun, DrawsPensTextsAndPagesOnTheDocument) {
   ASSERT_TRUE(line);
   EXPECT_EQ(line->m_color, RGB(255, 0, 0));
   EXPECT_EQ(doc->GetOrientation(), 2);
+
+  // The background over each sheet's page area, the logo at its own size
+  // (3 by 2 pixels); both fitted to their height.
+  std::vector<std::string> pictures;
+  for (int page : {1, 2}) {
+    CDiagramEntityContainer* objects = doc->GetEditor().GetPage(page);
+    for (int i = 0; i < objects->GetSize(); ++i)
+      if (auto* p = dynamic_cast<CReportEntityPicture*>(objects->GetAt(i))) {
+        EXPECT_EQ(p->GetFileName(), CString(picture.c_str()));
+        EXPECT_EQ(p->m_adjust, 2);
+        pictures.push_back(std::to_string(page) + ": " + RectOf(p));
+      }
+  }
+  EXPECT_EQ(pictures, (V{"1: " + Pixels(100, 100, 2000, 2870), "1: " + Pixels(700, 100, 707, 104),
+                         "2: " + Pixels(100, 100, 2870, 2000)}));
 }
 
 TEST_F(PrintDocumentRun, ABatchRunWritesItsPagesAsAPdfAndClosesTheDocument) {
@@ -186,10 +207,10 @@ TEST_F(PrintDocumentRun, ClicksOnPrintedCellsAndClosingRunTheTemplatesFunctions)
   // The first closing is refused by the template's answer 0.
   doc->SendMessage(WM_COMMAND, ID_PREVIEW_CLOSE, 0);
   ASSERT_TRUE(OpenPreviews().Contains(doc));
-  EXPECT_TRUE(report->GetDocument()->IsOpen());
+  EXPECT_TRUE(report->GetDocumentPtr()->IsOpen());
   doc->SendMessage(WM_COMMAND, ID_PREVIEW_CLOSE, 0);
   EXPECT_EQ(OpenPreviews().GetSize(), 0);
-  EXPECT_FALSE(report->GetDocument()->IsOpen());
+  EXPECT_FALSE(report->GetDocumentPtr()->IsOpen());
   EXPECT_EQ(report->GetClickCount(), 0) << "the report is reset after its closing";
   EXPECT_TRUE(std::filesystem::exists(data.file("clos.ini")));
 

@@ -58,7 +58,7 @@ TEST_F(SampleTemplate, WritesTheResultsAsAPdfThroughThePrintDocument) {
   report->SetPdfOutput(pdf.c_str());
   report->Run(TemplatePath().c_str());
   EXPECT_EQ(Errors(*report), "");
-  EXPECT_FALSE(report->GetDocument()->IsOpen()) << "written and closed";
+  EXPECT_FALSE(report->GetDocumentPtr()->IsOpen()) << "written and closed";
   EXPECT_EQ(OpenPreviews().GetSize(), 0);
 
   // The competitors in the template's order: by category and sex, then
