@@ -258,4 +258,31 @@ TEST_F(ReportRun, ClicksAndClosingRunTheTemplatesFunctions) {
   EXPECT_EQ(report->GetClickCount(), 0);
 }
 
+// Templates that would run for ever or exhaust the stack end with an
+// error and the pages printed so far.
+TEST_F(ReportRun, RunawayTemplatesEndWithAnError) {
+  // A trailer that breaks the page would break it again in its own break.
+  auto trailer = Run("[TRAILER]\nPrint 0,0,100,40, \"pied\"\nSkipPage()\n[LAST_ROW]\nPrint 0,0,100,40, \"x\"\n");
+  EXPECT_EQ(Texts(*trailer).front(), "x");
+  EXPECT_LE(Doc(*trailer).CallsOf("PageBreak").size(), 2u);
+
+  // A report that prints itself as a sub-report, deeper and deeper.
+  const size_t before = CSqlReport::CreatedReportList().size();
+  Run("[LAST_ROW]\nInt n = CreateReport(\"Encore\")\nPrintReport(n, \"essai.lyt\")\n");
+  const auto& created = CSqlReport::CreatedReportList();
+  ASSERT_GT(created.size(), before);
+  EXPECT_LE(created.size() - before, 17u);
+  std::string errors;
+  for (size_t i = before; i < created.size(); ++i) errors += Errors(*created[i]);
+  EXPECT_NE(errors.find("trop de rapports imbriqués"), std::string::npos) << errors;
+
+  // An expression of 250 nested calls.
+  std::string deep = "\"a\"";
+  for (int i = 0; i < 250; ++i) deep = "Left(" + deep + ", 1)";
+  auto expression = Run("[LAST_ROW]\nPrint 0,0,100,40, " + deep + "\n");
+  EXPECT_NE(Errors(*expression).find("Expression trop imbriquée (plus de 200 appels) !"), std::string::npos)
+      << Errors(*expression).substr(0, 300);
+}
+
 }  // namespace
+
