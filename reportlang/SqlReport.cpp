@@ -362,7 +362,7 @@ void CSqlReport::Run(const char* templatePath) {
   if (!m_pdfOutput.IsEmpty()) {
     CString error;
     if (!m_document->WritePdf(m_pdfOutput, error))
-      RecordError("Ecriture du fichier PDF "_w + m_pdfOutput + " impossible : " + error);
+      RecordError("Écriture du fichier PDF "_w + m_pdfOutput + " impossible : " + error);
   } else {
     m_document->Refresh();
     if (m_env->m_preview == 0) m_document->Print(m_env->m_setupPrinter);

@@ -153,14 +153,12 @@ TEST_P(DatabaseFunctions, TheLevelTwoTraceShowsTheSqlSent) {
       "String nom = \"O'Brien\"\n"
       "[LAST_ROW]\nSql\nCommand = SELECT\nTable = Liste\nSelect Code From Coureur\n Where Nom = '$nom'\nEndSql\n"
       "Sql\nCommand = EXECUTE\nUpdate Coureur Set Rang = $Liste.Code[noquote]\nEndSql\n";
-  const std::string escaped = GetParam() == Engine::Sqlite ? "O''Brien" : "O\\'Brien";
   for (int level : {1, 2}) {
     Run("[REPORT]\nDebug = " + std::to_string(level) + "\n" + body, &base);
     std::string trace;
     ASSERT_TRUE(Files::ReadAll(CString(program.file("essai.lyt.debug.txt").c_str()), trace));
     trace.erase(std::remove(trace.begin(), trace.end(), '\r'), trace.end());
-    const std::string sql = "/* Section : LAST_ROW : Command = SELECT */ \nSelect Code From Coureur\nWhere Nom = '" +
-                            escaped + "'\n;\n/* Section : LAST_ROW : Command = EXECUTE */ \n"
+    const std::string sql = "/* Section : LAST_ROW : Command = SELECT */ \nSelect Code From Coureur\nWhere Nom = 'O''Brien'\n;\n/* Section : LAST_ROW : Command = EXECUTE */ \n"
                             "Update Coureur Set Rang = 1\n;\n";
     const std::string tables = ">> Temporary Table (RAM)\n\tListe\n\n";
     EXPECT_EQ(trace.find(sql) != std::string::npos, level == 2) << level << "\n" << trace;

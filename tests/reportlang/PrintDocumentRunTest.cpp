@@ -175,7 +175,7 @@ TEST_F(PrintDocumentRun, ABatchRunWritesItsPagesAsAPdfAndClosesTheDocument) {
   auto failed = MakeReport();
   failed->SetPdfOutput("/nonexistent-folder/x.pdf");
   failed->Run(Write("q.lyt", "[LAST_ROW]\nPrint 0, 0, 500, 40, \"x\"\n").c_str());
-  EXPECT_NE(Errors(*failed).find("Ecriture du fichier PDF /nonexistent-folder/x.pdf impossible : "), std::string::npos)
+  EXPECT_NE(Errors(*failed).find("Écriture du fichier PDF /nonexistent-folder/x.pdf impossible : "), std::string::npos)
       << Errors(*failed);
   EXPECT_EQ(OpenPreviews().GetSize(), 0);
 }
