@@ -192,13 +192,8 @@ bool CImportation::DownloadListe(const char* fichier, const char* key) {
   if (import.IsEmpty()) {
     LogError("Aucun fichier de liste dans l'archive " + local + " !"_w);
   } else {
-    CString upper(import);
-    upper.MakeUpper();
-    if (upper.Right(4) == ".XML")
-      ok = ImportXml(import);
-    else
-      // The sectioned transfer files come with their import.
-      LogError("Importation du fichier " + GetFileTitle(import, true) + " non disponible dans cette version ...");
+    // A list document or a sectioned transfer file, told apart by its content.
+    ok = ImportFile(import);
   }
   for (const CString& path : extracted) Files::RemoveFile(path);
   Files::RemoveFolder(extract);

@@ -120,6 +120,10 @@ int exportXML(void* window, int code, const char* path) {
   });
 }
 
+int listDownload(void* window) {
+  return Guarded("listDownload", 0, [&] { return StartJob(window) ? theApp.ShowListDownload() : -1; });
+}
+
 int ftpVSN(void* window, const char* path) {
   return Guarded("ftpVSN", 0, [&] {
     if (!StartJob(window)) return -1;

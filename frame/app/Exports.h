@@ -42,6 +42,8 @@ NIVALO_EXPORT int connectWebPrivateKLE_ODBC(void* environment, void* connection,
  * jobs) when the event code is negative. */
 /* The FIS XML results file of the event at the path; 1 when it was written. */
 NIVALO_EXPORT int exportXML(void* window, int code, const char* path);
+/* The list download dialog: the modal result (IDCANCEL once closed). */
+NIVALO_EXPORT int listDownload(void* window);
 /* The file sent to the federation's file-transfer account ([FTP] settings). */
 NIVALO_EXPORT int ftpVSN(void* window, const char* path);
 

@@ -1,5 +1,7 @@
 #include "frame/app/Nivalo_dllApp.h"
 
+#include "exchange/ui/ImportationListeAuto.h"
+
 #include <clocale>
 
 #include "frame/SharedHelpers.h"
@@ -33,8 +35,8 @@ bool CNivalo_dllApp::InitInstance() {
 
 CString CNivalo_dllApp::ProfileFileName() { return GetAppFolder() + Paths::ModuleName() + ".ini"; }
 
-void CNivalo_dllApp::ShowListDownload() {
-  // The list download dialog comes with the list import; without it there
-  // is nothing to show.
-  if (!GetHostWnd()) return;
+int CNivalo_dllApp::ShowListDownload() {
+  if (!GetHostWnd() || !GetBase()) return -1;
+  CImportationListeAuto dialog(GetHostWnd(), GetBase());
+  return static_cast<int>(dialog.DoModal());
 }

@@ -13,7 +13,7 @@ class CNivalo_dllApp : public CWinAppGen {
   // application profile beside the library's own file.
   bool InitInstance() override;
   CWnd* GetHostWnd() override { return m_hostWnd; }
-  void ShowListDownload() override;
+  int ShowListDownload() override;
 
   // The profile file named after the library module in the program folder.
   static CString ProfileFileName();

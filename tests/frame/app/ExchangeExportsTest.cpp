@@ -5,6 +5,7 @@
 #include "exchange/xml/XmlDocument.h"
 #include "platform/Files.h"
 #include "platform/cp1252.h"
+#include "platform/window/ScriptedInput.h"
 #include "platform/window/Window.h"
 #include "tests/frame/app/AppFixture.h"
 
@@ -29,7 +30,12 @@ TEST_F(ExchangeExports, ExportXmlWritesTheEventsFileOnTheHostWindow) {
   EXPECT_EQ(exportXML(nullptr, sample::kSampleEvent, dir.file("a.xml").c_str()), -1);
   EXPECT_EQ(exportXML(window, -1, dir.file("b.xml").c_str()), -1);
   EXPECT_EQ(ftpVSN(nullptr, path.c_str()), -1);
+  EXPECT_EQ(listDownload(nullptr), -1);
   EXPECT_FALSE(Files::Exists(dir.file("a.xml").c_str()) || Files::Exists(dir.file("b.xml").c_str()));
+  // The list download dialog opens on the host window; without a catalogue it says so.
+  user.Expect(IDOK, "Internet Impossible");
+  user.ExpectDialog("Importation des Listes", [](HWND w) { DialogDriver(w).Press(VK_ESCAPE); });
+  EXPECT_EQ(listDownload(window), IDCANCEL);
   DestroyWindow(window);
   ResetLibraryState();
   EXPECT_EQ(exportXML(window, sample::kSampleEvent, path.c_str()), -1);
