@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "platform/UserInterface.h"
 #include "sql/SqlBase.h"
 #include "sql/SqlTable.h"
@@ -391,9 +393,22 @@ bool CSqlSqlite::BulkInsert(const char* head, CSqlTable* table) {
     return false;
   }
   const int columns = table->GetNbColumns();
+  // The integer cells of the column arrays are bound from there, as
+  // BindSqliteValue binds them; the others through their values.
+  const CSqlMatrix& rows = table->GetRows();
+  const CSqlColumnStore& store = rows.GetStore();
+  const int stored = std::min(columns, store.GetColumnCount());
   int failed = 0;
   for (int r = 0; r < table->GetNbRows(); ++r) {
-    for (int c = 0; c < columns; ++c) BindSqliteValue(*table->ViewAt(c, r), stmt, c + 1);
+    const int slot = rows.SlotAt(r);
+    for (int c = 0; c < columns; ++c) {
+      int32_t value = 0;
+      switch (c < stored ? store.ReadLong(c, slot, value) : CSqlColumnStore::kNotRaw) {
+        case CSqlColumnStore::kRawSet: sqlite3_bind_int(stmt, c + 1, value); break;
+        case CSqlColumnStore::kRawNull: sqlite3_bind_null(stmt, c + 1); break;
+        case CSqlColumnStore::kNotRaw: BindSqliteValue(*table->ViewAt(c, r), stmt, c + 1); break;
+      }
+    }
     rc = Step(stmt);
     if (rc != SQLITE_DONE) {
       ++failed;

@@ -219,3 +219,48 @@ TEST(SqliteEngine, DestructionClosesOpenCursorsAndTheFile) {
   EXPECT_FALSE(again.IsConnected());
   EXPECT_TRUE(again.Close());
 }
+
+// The bulk insert binds the cells of the column arrays straight from them:
+// every class lands as the single-row insert binds it (storage class and
+// value), nulls, a 0 race time and cells held as objects included.
+TEST_F(SqliteTest, BulkInsertBindsEveryClassAsTheRowInsertDoes) {
+  const char* columns = "(Code, Clt, Tps, Ok0, Pts, Note, Nat, Club, Rang, Info)";
+  Raw("Create Table A (Code, Clt, Tps, Ok0, Pts, Note, Nat, Club, Rang, Info);"
+      "Create Table B (Code, Clt, Tps, Ok0, Pts, Note, Nat, Club, Rang, Info)");
+  CSqlTable t("A");
+  for (CSqlData* value : std::initializer_list<CSqlData*>{
+           new CSqlLong, new CSqlClt, new CSqlChrono, new CSqlChronoOk0, new CSqlDouble, new CSqlNote,
+           new CSqlChar(3), new CSqlVarChar(20), new CSqlShort, new CSqlString})
+    t.AddColumn(new CSqlField(value, "c"));
+  const char* rows[][10] = {
+      {"12", "3", "61230", "0", "12.5", "8.5", "FRA", "Club d'Annecy", "7", "texte"},
+      {"~", "~", "~", "~", "~", "~", "~", "~", "~", "~"},
+      {"-4", "-1", "-500", "-500", "-0.25", "0", "", "", "-2", ""},
+  };
+  for (const auto& row : rows) {
+    t.GetRecord().SetNullAll(true);
+    t.AddRow(nullptr, t.GetNbRows());
+    for (int c = 0; c < 10; ++c)
+      if (std::string(row[c]) != "~") t.SetStringAt(c, t.GetNbRows() - 1, row[c]);
+  }
+  t.SetLongAt(2, 2, 0);  // a race time of 0 is none
+  CSqlTable held(t, true);
+  for (int c = 0; c < 10; c += 3) held.GetValueAt(c, 1);  // these columns bind through their objects
+
+  for (CSqlTable* table : {&t, &held}) {
+    Raw("Delete From A; Delete From B");
+    ASSERT_TRUE(engine->BulkInsert((CString("Insert Into A ") + columns + " VALUES (?,?,?,?,?,?,?,?,?,?)"), table));
+    for (int r = 0; r < table->GetNbRows(); ++r) {
+      table->LoadRow(r);
+      ASSERT_TRUE(engine->Insert(CString("Insert Into B ") + columns, &table->GetRecord(), nullptr, true));
+    }
+    const char* quoted =
+        "Select group_concat(quote(Code)||quote(Clt)||quote(Tps)||quote(Ok0)||quote(Pts)||quote(Note)||"
+        "quote(Nat)||quote(Club)||quote(Rang)||quote(Info), '|') From (Select * From %s Order By rowid)";
+    char a[512], b[512];
+    snprintf(a, sizeof a, quoted, "A");
+    snprintf(b, sizeof b, quoted, "B");
+    EXPECT_EQ(Value(a), Value(b));
+    EXPECT_NE(Value(a).find("'Club d''Annecy'"), std::string::npos) << Value(a);
+  }
+}
