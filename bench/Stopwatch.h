@@ -5,7 +5,7 @@
 // benchmarks are taken from it and the wall clock is printed beside it.
 #pragma once
 
-#include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 
@@ -36,13 +36,13 @@ class Stopwatch {
     return lap;
   }
 
-  // User and system time of this thread (the kernel's own count, to the
-  // microsecond).
+  // The scheduler's count for this thread, up to the moment of the call
+  // (getrusage lags by up to a clock tick, too much for a step of a
+  // millisecond).
   static double ThreadCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
   }
 
  private:
