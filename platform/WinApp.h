@@ -6,6 +6,7 @@
 #include "platform/CString.h"
 
 class CArrayReportPreviewDialog;
+class CLuaArrayReport;
 
 class CWinApp {
  public:
@@ -19,6 +20,8 @@ class CWinApp {
   // The open print documents that the application keeps and releases at
   // unload; none for an application that keeps none.
   virtual CArrayReportPreviewDialog* GetPreviewDialogs() { return nullptr; }
+  // The running script reports, released at unload after the documents.
+  virtual CLuaArrayReport* GetScriptReports() { return nullptr; }
 
   // The profile file of the application (a system path); every profile
   // function of the platform reads and writes it from then on.

@@ -20,6 +20,7 @@
 #include "preview/ReportEntityPicture.h"
 #include "preview/ScreenResolution.h"
 #include "print/EditorChromeDialogs.h"
+#include "print/LuaEngine.h"
 
 IMPLEMENT_DYNAMIC(CReportPreviewDialog, CResizingDialog)
 
@@ -88,6 +89,9 @@ BEGIN_MESSAGE_MAP(CReportPreviewDialog, CResizingDialog)
   ON_REGISTERED_MESSAGE(RDI_INPUT_CHANGE, &CReportPreviewDialog::OnRdiInputChange)
   ON_REGISTERED_MESSAGE(RDI_INPUT_SAVE, &CReportPreviewDialog::OnRdiInputSave)
   ON_REGISTERED_MESSAGE(RDI_CLICK_OBJECT, &CReportPreviewDialog::OnRdiClickObject)
+  ON_REGISTERED_MESSAGE(RDI_MOUSE_OVER_OBJECT, &CReportPreviewDialog::OnRdiMouseOver)
+  ON_REGISTERED_MESSAGE(RDI_MOUSE_LEAVE_OBJECT, &CReportPreviewDialog::OnRdiMouseLeave)
+  ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CReportPreviewDialog::CReportPreviewDialog(CWnd* parent, int flags)
@@ -100,6 +104,7 @@ CReportPreviewDialog::CReportPreviewDialog(CWnd* parent, int flags)
 }
 
 CReportPreviewDialog::~CReportPreviewDialog() {
+  if (m_owner) m_owner->ForgetDocument(this);
   if (CReportDocumentClient* client = std::exchange(m_client, nullptr)) client->OnDeleted(this);
   if (m_hWnd) DestroyWindow();
   ResetDocument();
@@ -520,6 +525,7 @@ void CReportPreviewDialog::SetMode(int mode) {
 BOOL CReportPreviewDialog::SetTimer(UINT id, UINT elapse) {
   // Timers serve the script that owns the document; there is none here.
   if (!m_owner || !m_hWnd) return FALSE;
+  m_owner->AddTimer(static_cast<int>(id), this);
   return CWnd::SetTimer(id, elapse, nullptr) != 0;
 }
 
@@ -697,6 +703,8 @@ void CReportPreviewDialog::RecalcLayout() {
 
 void CReportPreviewDialog::OnSize(UINT type, int cx, int cy) {
   CResizingDialog::OnSize(type, cx, cy);
+  // A script that lays the window out itself replaces the relayout.
+  if (m_owner && m_owner->OnSize(this)) return;
   RecalcLayout();
 }
 
@@ -706,6 +714,7 @@ void CReportPreviewDialog::RefreshObject(CDiagramEntity* obj) {
 }
 
 void CReportPreviewDialog::Save() {
+  if (m_owner) m_owner->OnSave(this);
   const int shown = m_editor.m_shownPage;
   if (shown >= 1 && shown <= GetPageCount()) m_editor.GetPage(shown)->SetModified(FALSE);
 }
@@ -732,7 +741,10 @@ void CReportPreviewDialog::OnCancel() {
   m_editor.CancelInput();
 }
 
-void CReportPreviewDialog::OnTimer(UINT_PTR id) { CWnd::Default(); }
+void CReportPreviewDialog::OnTimer(UINT_PTR id) {
+  if (m_owner && m_owner->OnTimer(this, static_cast<int>(id))) return;
+  CWnd::Default();
+}
 
 void CReportPreviewDialog::OnDestroy() {
   SavePlacement();
@@ -877,25 +889,60 @@ LRESULT CReportPreviewDialog::OnRdiMoved(WPARAM, LPARAM) {
   m_editor.RedrawWindow();
   return 0;
 }
-LRESULT CReportPreviewDialog::OnRdiCloseReport(WPARAM, LPARAM) { return 0; }
-// Without a script owning the document, every text typed in place is kept.
+LRESULT CReportPreviewDialog::OnRdiCloseReport(WPARAM, LPARAM) {
+  if (m_owner) m_owner->OnCloseReport(this);
+  return 0;
+}
+
+namespace {
+CDiagramEntity* EventObject(LPARAM object) { return reinterpret_cast<CDiagramEntity*>(object); }
+// The object and the text being typed, or false without an open input.
+bool TypedInput(LPARAM pair, CDiagramEntity*& obj, CString& text) {
+  const auto* input = reinterpret_cast<const InputPair*>(pair);
+  if (!input || !input->control || !input->object) return false;
+  obj = input->object;
+  if (input->control->m_hWnd) input->control->GetWindowText(text);
+  return true;
+}
+}  // namespace
+
+// A click goes to the script that owns the document, else to the template
+// report that drew it.
+LRESULT CReportPreviewDialog::OnRdiClickObject(WPARAM, LPARAM object) {
+  if (m_owner) m_owner->OnClickObject(this, EventObject(object));
+  else if (m_client && object) m_client->OnClickObject(this, EventObject(object));
+  return 0;
+}
+// A script that handles the typing itself replaces the in-place input.
 LRESULT CReportPreviewDialog::OnRdiInputObject(WPARAM, LPARAM object) {
-  auto* obj = reinterpret_cast<CDiagramEntity*>(object);
+  CDiagramEntity* obj = EventObject(object);
   if (!obj) return 0;
+  if (m_owner && m_owner->OnInputObject(this, obj)) return 1;
   m_editor.StartInputEdit(obj, -1, -1);
   return 1;
 }
+// Without a script owning the document, every text typed in place is
+// kept; with one, the script's answer accepts or refuses it.
 LRESULT CReportPreviewDialog::OnRdiInputChange(WPARAM, LPARAM pair) {
-  const auto* input = reinterpret_cast<const InputPair*>(pair);
-  return input && input->control && input->object ? 1 : 0;
+  CDiagramEntity* obj = nullptr;
+  CString text;
+  if (!TypedInput(pair, obj, text)) return 0;
+  return !m_owner || m_owner->OnInputChange(this, obj, text) ? 1 : 0;
 }
 LRESULT CReportPreviewDialog::OnRdiInputSave(WPARAM, LPARAM pair) {
-  const auto* input = reinterpret_cast<const InputPair*>(pair);
-  return input && input->control && input->object ? 1 : 0;
+  CDiagramEntity* obj = nullptr;
+  CString text;
+  if (!TypedInput(pair, obj, text)) return 0;
+  return !m_owner || m_owner->OnInputSave(this, obj, text) ? 1 : 0;
 }
-LRESULT CReportPreviewDialog::OnRdiClickObject(WPARAM, LPARAM object) {
-  if (m_client && object) m_client->OnClickObject(this, reinterpret_cast<CDiagramEntity*>(object));
-  return 0;
+LRESULT CReportPreviewDialog::OnRdiMouseOver(WPARAM, LPARAM object) {
+  return m_owner && m_owner->OnMouseOverObject(this, EventObject(object)) ? 1 : 0;
+}
+LRESULT CReportPreviewDialog::OnRdiMouseLeave(WPARAM, LPARAM object) {
+  return m_owner && m_owner->OnMouseLeaveObject(this, EventObject(object)) ? 1 : 0;
+}
+void CReportPreviewDialog::OnContextMenu(CWnd*, CPoint) {
+  if (m_owner) m_owner->OnContextMenu(this);
 }
 
 void CReportPreviewDialog::StartDrawing(CDiagramEntity* templateObject) {

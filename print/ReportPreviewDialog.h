@@ -26,7 +26,7 @@
 #include "ui/dialogs/ResizingDialog.h"
 
 class CDC;
-class CLuaReport;
+class CLuaEngine;
 class CReportPreviewDialog;
 struct PrinterInfo;
 
@@ -183,8 +183,9 @@ class CReportPreviewDialog : public CResizingDialog {
   void SetMode(int mode);
   int GetMode() const { return m_mode; }
   bool HasWindow() const { return m_hWnd != nullptr; }
-  void SetScriptOwner(CLuaReport* owner) { m_owner = owner; }
-  CLuaReport* GetScriptOwner() const { return m_owner; }
+  // The script report whose events and timers this document calls.
+  void SetScriptOwner(CLuaEngine* owner) { m_owner = owner; }
+  CLuaEngine* GetScriptOwner() const { return m_owner; }
   void SetClient(CReportDocumentClient* client) { m_client = client; }
   CReportDocumentClient* GetClient() const { return m_client; }
   CString GetPageIndicator() const;
@@ -251,10 +252,14 @@ class CReportPreviewDialog : public CResizingDialog {
   LRESULT OnRdiUnit(WPARAM, LPARAM);
   LRESULT OnRdiMoved(WPARAM, LPARAM);
   LRESULT OnRdiCloseReport(WPARAM, LPARAM);
+  // The canvas's object events, handed to the script owner.
   LRESULT OnRdiInputObject(WPARAM, LPARAM);
   LRESULT OnRdiInputChange(WPARAM, LPARAM);
   LRESULT OnRdiInputSave(WPARAM, LPARAM);
   LRESULT OnRdiClickObject(WPARAM, LPARAM);
+  LRESULT OnRdiMouseOver(WPARAM, LPARAM);
+  LRESULT OnRdiMouseLeave(WPARAM, LPARAM);
+  void OnContextMenu(CWnd* wnd, CPoint point);
   void OnSearchNext() { Search(true); }
   void OnSearchPrevious() { Search(false); }
   DECLARE_MESSAGE_MAP()
@@ -266,7 +271,7 @@ class CReportPreviewDialog : public CResizingDialog {
   std::vector<std::pair<int, int>> m_results;
   int m_currentResult = 0;
   int m_mode = 0;
-  CLuaReport* m_owner = nullptr;
+  CLuaEngine* m_owner = nullptr;
   CReportDocumentClient* m_client = nullptr;
   CToolBar m_mainToolBar;
   CToolBar m_editToolBar;

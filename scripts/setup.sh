@@ -38,6 +38,9 @@ PACKAGES=(
   # would, xlrd the workbooks; a private CUPS scheduler with a queue that
   # writes to a file takes the print jobs
   poppler-utils qpdf python3-xlrd cups-daemon cups-client libcups2-dev
+  # the script reports: Lua 5.2 (its C++ build, lua5.2-c++, is in the -dev
+  # package) and libharu for the scripts' own PDF files
+  liblua5.2-dev libhpdf-dev
 )
 
 missing=()

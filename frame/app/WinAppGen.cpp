@@ -16,6 +16,7 @@ CWinAppGen::~CWinAppGen() { ReleaseAll(); }
 void CWinAppGen::ReleaseAll() {
   m_base.reset();
   m_previewDialogs.RemoveAll();
+  m_scriptReports.RemoveAll();
 }
 
 // The base's waiting boxes stand over the host's window of the moment.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/CString.h"
+#include "platform/ScriptReports.h"
 #include "platform/WinApp.h"
 #include "platform/window/PreviewDialogs.h"
 #include "sql/sqlite/SQLiteProgram.h"
@@ -39,6 +40,7 @@ class CWinAppGen : public CWinApp {
   CSQLiteEdition& GetEditionScripts() { return m_editionScripts; }
   void SetHostWnd(CWnd* window) { m_hostWnd = window; }
   CArrayReportPreviewDialog* GetPreviewDialogs() override { return &m_previewDialogs; }
+  CLuaArrayReport* GetScriptReports() override { return &m_scriptReports; }
 
  protected:
   // Everything owned, in the order of release at unload.
@@ -50,4 +52,5 @@ class CWinAppGen : public CWinApp {
   CSQLiteEdition m_editionScripts;
   CWnd* m_hostWnd = nullptr;
   CArrayReportPreviewDialog m_previewDialogs;
+  CLuaArrayReport m_scriptReports;
 };

@@ -1,0 +1,10 @@
+#include "lua/LuaLibraries.h"
+
+#include "lua/LuaHandles.h"
+
+void OpenScriptLibraries(lua_State* state) {
+  OpenHandles(state);
+  OpenSqlLibrary(state);
+  OpenIniLibrary(state);
+  OpenMsgLibrary(state);
+}
