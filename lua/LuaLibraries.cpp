@@ -7,4 +7,8 @@ void OpenScriptLibraries(lua_State* state) {
   OpenSqlLibrary(state);
   OpenIniLibrary(state);
   OpenMsgLibrary(state);
+  OpenRdiLibrary(state);
+  OpenXmlLibrary(state);
+  OpenXlsLibrary(state);
+  OpenPdfLibrary(state);
 }

@@ -1,5 +1,6 @@
 #include "print/XlsWorkbook.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -211,29 +212,90 @@ bool CompoundFile(std::string stream, std::string& file, CString& error) {
 
 }  // namespace
 
-CXlsWorkbook::CXlsWorkbook(const CString& sheetName) : m_sheetName(sheetName) {}
+CXlsWorkbook::CXlsWorkbook(const CString& sheetName) { m_sheets.push_back(Sheet{sheetName, {}, {}, {}}); }
 
-void CXlsWorkbook::SetNumber(int row, int column, double value, int align) {
+int CXlsWorkbook::GetCellCount() const {
+  size_t n = 0;
+  for (const Sheet& s : m_sheets) n += s.cells.size();
+  return static_cast<int>(n);
+}
+
+CXlsWorkbook::Cell* CXlsWorkbook::At(int sheet, int row, int column) {
+  if (sheet < 0 || sheet >= GetSheetCount()) return nullptr;
   if (row < 0 || column < 0 || row >= kMaxRows || column >= kMaxColumns) {
     m_outOfRange = true;
-    return;
+    return nullptr;
   }
-  Cell& c = m_cells[{row, column}];
-  c.number = true;
-  c.value = value;
-  c.text.Empty();
-  c.align = align;
+  return &m_sheets[sheet].cells[{row, column}];
+}
+
+void CXlsWorkbook::SetNumber(int row, int column, double value, int align) {
+  if (Cell* c = At(0, row, column)) {
+    c->number = true;
+    c->value = value;
+    c->text.Empty();
+    c->align = align;
+  }
 }
 
 void CXlsWorkbook::SetText(int row, int column, const CString& text, int align) {
-  if (row < 0 || column < 0 || row >= kMaxRows || column >= kMaxColumns) {
+  if (Cell* c = At(0, row, column)) {
+    c->number = false;
+    c->text = text;
+    c->align = align;
+  }
+}
+
+int CXlsWorkbook::AddSheet(const CString& name, int position) {
+  CString chosen = name;
+  for (int n = 1; chosen.IsEmpty(); ++n) {
+    CString candidate;
+    candidate.Format("Feuil%d", n);
+    bool taken = false;
+    for (const Sheet& s : m_sheets) taken = taken || s.name.CompareNoCase(candidate) == 0;
+    if (!taken) chosen = candidate;
+  }
+  if (position < 0 || position > GetSheetCount()) position = GetSheetCount();
+  m_sheets.insert(m_sheets.begin() + position, Sheet{chosen, {}, {}, {}});
+  return position;
+}
+
+CString CXlsWorkbook::GetSheetName(int sheet) const {
+  return sheet >= 0 && sheet < GetSheetCount() ? m_sheets[sheet].name : CString();
+}
+
+void CXlsWorkbook::SetSheetName(int sheet, const CString& name) {
+  if (sheet >= 0 && sheet < GetSheetCount()) m_sheets[sheet].name = name;
+}
+
+void CXlsWorkbook::SetSheetNumber(int sheet, int row, int column, double value) {
+  if (Cell* c = At(sheet, row, column)) {
+    c->number = true;
+    c->value = value;
+    c->text.Empty();
+  }
+}
+
+void CXlsWorkbook::SetSheetText(int sheet, int row, int column, const CString& text) {
+  if (Cell* c = At(sheet, row, column)) {
+    c->number = false;
+    c->text = text;
+  }
+}
+
+void CXlsWorkbook::SetColumnWidth(int sheet, int column, int width) {
+  if (sheet < 0 || sheet >= GetSheetCount() || column < 0 || column >= kMaxColumns) return;
+  m_sheets[sheet].widths[column] = std::clamp(width, 0, 65535);
+}
+
+void CXlsWorkbook::MergeCells(int sheet, int row, int column, int rows, int columns) {
+  if (sheet < 0 || sheet >= GetSheetCount() || rows < 1 || columns < 1) return;
+  const long long lastRow = static_cast<long long>(row) + rows - 1, lastColumn = static_cast<long long>(column) + columns - 1;
+  if (row < 0 || column < 0 || lastRow >= kMaxRows || lastColumn >= kMaxColumns) {
     m_outOfRange = true;
     return;
   }
-  Cell& c = m_cells[{row, column}];
-  c.number = false;
-  c.text = text;
-  c.align = align;
+  m_sheets[sheet].merges.push_back(Merge{row, static_cast<int>(lastRow), column, static_cast<int>(lastColumn)});
 }
 
 bool CXlsWorkbook::Build(std::string& bytes, CString& error) const {
@@ -245,11 +307,13 @@ bool CXlsWorkbook::Build(std::string& bytes, CString& error) const {
   std::vector<CString> strings;
   std::map<std::string, unsigned long> index;
   unsigned long textCells = 0;
-  for (const auto& [key, cell] : m_cells) {
-    if (cell.number) continue;
-    ++textCells;
-    if (index.emplace(cell.text.str(), static_cast<unsigned long>(strings.size())).second) strings.push_back(cell.text);
-  }
+  for (const Sheet& sheet : m_sheets)
+    for (const auto& [key, cell] : sheet.cells) {
+      if (cell.number) continue;
+      ++textCells;
+      if (index.emplace(cell.text.str(), static_cast<unsigned long>(strings.size())).second)
+        strings.push_back(cell.text);
+    }
 
   std::string globals;
   Record(globals, 0x0809, Bof(0x0005));
@@ -282,63 +346,89 @@ bool CXlsWorkbook::Build(std::string& bytes, CString& error) const {
     d += static_cast<char>(0xFF);
     Record(globals, 0x0293, d);
   }
-  const size_t sheetOffsetAt = globals.size() + 4;
-  {
+  std::vector<size_t> sheetOffsetAt;
+  for (const Sheet& sheet : m_sheets) {
+    sheetOffsetAt.push_back(globals.size() + 4);
     std::string d;
     Put32(d, 0);
     Put16(d, 0);
-    d += ShortString(m_sheetName);
+    d += ShortString(sheet.name);
     Record(globals, 0x0085, d);
   }
   SharedStrings(globals, strings, textCells);
   Record(globals, 0x000A, std::string());
 
-  std::string sheet;
-  Record(sheet, 0x0809, Bof(0x0010));
-  {
-    int lastRow = -1, lastColumn = -1;
-    for (const auto& [key, cell] : m_cells) {
-      lastRow = std::max(lastRow, key.first);
-      lastColumn = std::max(lastColumn, key.second);
-    }
-    std::string d;
-    Put32(d, 0);
-    Put32(d, static_cast<unsigned long>(lastRow + 1));
-    Put16(d, 0);
-    Put16(d, static_cast<unsigned>(lastColumn + 1));
-    Put16(d, 0);
-    Record(sheet, 0x0200, d);
-  }
-  for (const auto& [key, cell] : m_cells) {
-    std::string d;
-    Put16(d, static_cast<unsigned>(key.first));
-    Put16(d, static_cast<unsigned>(key.second));
-    Put16(d, static_cast<unsigned>(16 + (cell.align & 3)));
-    if (cell.number) {
-      PutDouble(d, cell.value);
-      Record(sheet, 0x0203, d);
-    } else {
-      Put32(d, index[cell.text.str()]);
-      Record(sheet, 0x00FD, d);
-    }
-  }
-  {
-    std::string d;
-    Put16(d, 0x06B6);
-    Put16(d, 0);
-    Put16(d, 0);
-    Put16(d, 64);
-    Put16(d, 0);
-    Put16(d, 0);
-    Put16(d, 0);
-    Put32(d, 0);
-    Record(sheet, 0x023E, d);
-  }
-  Record(sheet, 0x000A, std::string());
-
   std::string stream = globals;
-  Set32(stream, sheetOffsetAt, static_cast<unsigned long>(globals.size()));
-  stream += sheet;
+  for (size_t s = 0; s < m_sheets.size(); ++s) {
+    const Sheet& source = m_sheets[s];
+    Set32(stream, sheetOffsetAt[s], static_cast<unsigned long>(stream.size()));
+    std::string sheet;
+    Record(sheet, 0x0809, Bof(0x0010));
+    for (const auto& [column, width] : source.widths) {
+      std::string d;
+      Put16(d, static_cast<unsigned>(column));
+      Put16(d, static_cast<unsigned>(column));
+      Put16(d, static_cast<unsigned>(width));
+      Put16(d, 15);
+      Put16(d, 0);
+      Put16(d, 0);
+      Record(sheet, 0x007D, d);
+    }
+    {
+      int lastRow = -1, lastColumn = -1;
+      for (const auto& [key, cell] : source.cells) {
+        lastRow = std::max(lastRow, key.first);
+        lastColumn = std::max(lastColumn, key.second);
+      }
+      std::string d;
+      Put32(d, 0);
+      Put32(d, static_cast<unsigned long>(lastRow + 1));
+      Put16(d, 0);
+      Put16(d, static_cast<unsigned>(lastColumn + 1));
+      Put16(d, 0);
+      Record(sheet, 0x0200, d);
+    }
+    for (const auto& [key, cell] : source.cells) {
+      std::string d;
+      Put16(d, static_cast<unsigned>(key.first));
+      Put16(d, static_cast<unsigned>(key.second));
+      Put16(d, static_cast<unsigned>(16 + (cell.align & 3)));
+      if (cell.number) {
+        PutDouble(d, cell.value);
+        Record(sheet, 0x0203, d);
+      } else {
+        Put32(d, index[cell.text.str()]);
+        Record(sheet, 0x00FD, d);
+      }
+    }
+    {
+      std::string d;
+      Put16(d, s == 0 ? 0x06B6 : 0x04B6);  // only the first sheet is selected
+      Put16(d, 0);
+      Put16(d, 0);
+      Put16(d, 64);
+      Put16(d, 0);
+      Put16(d, 0);
+      Put16(d, 0);
+      Put32(d, 0);
+      Record(sheet, 0x023E, d);
+    }
+    // At most 1,026 ranges per record.
+    for (size_t first = 0; first < source.merges.size(); first += 1026) {
+      const size_t count = std::min<size_t>(1026, source.merges.size() - first);
+      std::string d;
+      Put16(d, static_cast<unsigned>(count));
+      for (size_t m = first; m < first + count; ++m) {
+        Put16(d, static_cast<unsigned>(source.merges[m].firstRow));
+        Put16(d, static_cast<unsigned>(source.merges[m].lastRow));
+        Put16(d, static_cast<unsigned>(source.merges[m].firstColumn));
+        Put16(d, static_cast<unsigned>(source.merges[m].lastColumn));
+      }
+      Record(sheet, 0x00E5, d);
+    }
+    Record(sheet, 0x000A, std::string());
+    stream += sheet;
+  }
   return CompoundFile(std::move(stream), bytes, error);
 }
 

@@ -62,8 +62,8 @@ class LuaTest : public ::testing::Test {
   // The lines of the report's message window, in UTF-8.
   static std::vector<std::string> Lines(CLuaReport* report) {
     std::vector<std::string> lines;
-    CGridCtrlMessage* w = report->GetMachine()->m_message;
-    if (!w || !::IsWindow(w->m_hWnd)) return lines;
+    CGridCtrlMessage* w = GetMessageWindow(report->GetMachine()->GetState(), false);
+    if (!w) return lines;
     for (int r = 0; r < w->m_grid.GetRowCount(); ++r) lines.push_back(cp1252::ToUtf8(w->m_grid.GetItemText(r, 0).str()));
     return lines;
   }

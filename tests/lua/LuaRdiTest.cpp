@@ -1,0 +1,256 @@
+// The rdi library: report windows of a script, their objects, drawing with
+// the cursor and the context, timers and utilities; and the installation's
+// sample script report, written to PDF.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/SampleCompetition.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "preview/RdiMessages.h"
+#include "tests/lua/LuaFixture.h"
+#include "tests/print/PrintSupport.h"
+#include "tests/support/LocalDatabase.h"
+
+namespace {
+
+class LuaRdi : public LuaTest {
+ protected:
+  // Runs `chunk` after opening a window w; the value of r, or the error.
+  std::string Eval(const std::string& chunk) {
+    CLuaReport* report = Load("");
+    if (!Run(report, "w = rdi.Open('essai')\n" + chunk))
+      return "error: " + (Lines(report).empty() ? "" : Lines(report)[0]);
+    EXPECT_EQ(Top(report), 0) << chunk;
+    return Global(report, "r");
+  }
+};
+
+TEST_F(LuaRdi, UtilitiesAndConstants) {
+  struct Case {
+    const char* chunk;
+    const char* value;
+  } cases[] = {
+      {"r = rdi.RGB(255, 0, 0)", "255"},
+      {"r = rdi.RGB(256, 0, 0)", "0"},
+      {"r = rdi.RGB('dkblue')", "8388608"},
+      {"r = rdi.RGB('Unknown')", "16777215"},
+      {"r = rdi.RGB(3)", "error: wrong number of arguments"},
+      {"r = rdi.SetLength('abcdef', 3)", "abc"},
+      {"r = rdi.SetLength('abcdef', 3, false)", "abcdef"},
+      {"r = rdi.SetLength('ab', 5) .. '|'", "ab   |"},
+      {"r = rdi.SetLength('ab', 5, true, '0', false)", "000ab"},
+      {"r = rdi.Format(3, '%03d')", "003"},
+      {"r = rdi.Format(2.5, '%-.3lf')", "2.500"},
+      {"r = rdi.Format('12', '%d')", "12"},
+      {"r = rdi.Format('012', '%s')", "012"},
+      {"r = rdi.Format(3, '%s') .. '|' .. rdi.Format('x', '%d %d') .. '|' .. rdi.Format(2.5, '%n')", "||"},
+      {"r = rdi.HiWord(-1) .. ' ' .. rdi.LoWord(-1)", "65535 65535"},
+      {"r = rdi.MakeLong(2100, 2970) == 2970 * 65536 + 2100", "true"},
+      {"r = rdi.Trim(' \\t a b \\n') .. '|' .. rdi.TrimLeft('  a ') .. '|' .. rdi.TrimRight('  a ') .. '|'",
+       "a b|a |  a|"},
+      {"r = rdi.COLOR_RED .. ' ' .. rdi.CBS_UPPERCASE .. ' ' .. rdi.FREE .. ' ' .. rdi.MAX", "192 8192 -2147483549 -106"},
+      {"r = rdi.GetVersion()", "21.1f"},
+      {"r = rdi.ChronoTime(0) .. '|'", "|"},
+      {"r = rdi.ChronoTime(83450, '%2m:%2s.%2f')", "01:23.45"},
+      {"r = rdi.GetAddress(3)", "0000000000000000"},
+      {"r = rdi.GetMonitorCount() .. tostring(rdi.GetMonitorInfo(rdi.GetMonitorCount()))", "1nil"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Eval(c.chunk), c.value) << c.chunk;
+  int count = 0;
+  CLuaReport* report = Load("");
+  ASSERT_TRUE(Run(report, "n = 0 for k, v in pairs(rdi) do if type(v) == 'number' then n = n + 1 end end"));
+  count = std::stoi(Global(report, "n"));
+  EXPECT_EQ(count, 91);
+}
+
+TEST_F(LuaRdi, TextsAndPicturesMoveTheCursor) {
+  struct Case {
+    const char* chunk;
+    const char* value;
+  } cases[] = {
+      {"local t = rdi.Text(w, 'a[B]b[I]c') r = #t .. ':' .. t[1] .. t[2] .. t[3]", "3:012"},
+      {"rdi.Text(w, 'x') r = rdi.Text(w, 'un')", "1"},
+      {"rdi.SetSimulation(w, true) local t = rdi.Text(w, 'a[B]b') r = type(t) .. #t .. rdi.GetNbObjects(w)",
+       "table00"},
+      {"local n = rdi.Text(w, 'a\\\\[b') r = rdi.GetText(w, n)", "a[b"},
+      {"rdi.SetXY(w, 100, 200) local p = rdi.GetXY(w) r = p.X .. ' ' .. p.Y", "100 200"},
+      {"rdi.SetXY(w, 100, 200) rdi.SkipX(w, 50) r = rdi.GetX(w)", "150"},
+      // A fresh page: the cursor and the last object's edges sit at the margins.
+      {"r = rdi.GetX(w) .. ' ' .. rdi.GetPos(w, rdi.LEFTMARGIN) .. ' ' .. rdi.GetPos(w, rdi.BOTTOM) .. ' ' .. "
+       "rdi.GetPos(w, rdi.TOPMARGIN)",
+       "150 150 150 150"},
+      {"rdi.Text(w, 'x', 300, 50, 400, 100) rdi.NewLine(w) r = (rdi.GetX(w) == rdi.GetPos(w, rdi.LEFTMARGIN)) "
+       "and rdi.GetY(w)",
+       "150"},
+      {"rdi.NewLine(w) r = rdi.GetY(w) == rdi.GetPos(w, rdi.TOPMARGIN)", "true"},
+      {"r = rdi.GetBkMode(w)", "T"},
+      {"rdi.SetBkMode(w, 83) r = rdi.GetBkMode(w)", "S"},
+      {"rdi.SetPictureAdjust(w, 0) local i = rdi.SaveContext(w) rdi.SetFontSize(w, 20) "
+       "r = tostring(rdi.RestoreContext(w, i)) .. rdi.GetPictureAdjust(w) .. tostring(rdi.RestoreContext(w, 5))",
+       "true3false"},
+      {"local n = rdi.Text(w, 'x') rdi.SetTextColor(w, n, rdi.COLOR_BLUE) r = rdi.GetTextColor(w, n) .. ' ' .. "
+       "rdi.GetTextColor(w) .. ' ' .. rdi.GetTextColor(w, 99)",
+       "16711680 0 0"},
+      {"local n = rdi.Line(w, 100, 100, 200, 200) r = rdi.GetType(w, n) .. tostring(rdi.SetText(w, n, 'x'))", "report_line0"},
+      {"rdi.Text(w, 'a') rdi.Text(w, 'b') rdi.Text(w, 'c') rdi.Text(w, 'd') rdi.Text(w, 'e') "
+       "r = rdi.GetObject(w, 5) .. rdi.GetObject(w, 4) .. tostring(rdi.GetRect(w, 5)) .. tostring(rdi.IsVisible(w, 5))",
+       "-14nilfalse"},
+      {"r = rdi.GetType(w, 0)", "error: invalid object"},
+      {"r = rdi.GetSection(w, 7)", "???"},
+      {"local n = rdi.Text(w, 'x') rdi.SetClickable(w, n) local a = rdi.IsClickable(w, n) rdi.SetClickable(w, n, 0) "
+       "local b = rdi.IsClickable(w, n) rdi.SetClickable(w, n, 'oui') r = tostring(a) .. tostring(b) .. "
+       "tostring(rdi.IsClickable(w, n))",
+       "truefalsetrue"},
+      {"rdi.PageBreak(w) local a = rdi.GetPageCount(w) .. rdi.GetPageCurrent(w) rdi.GotoPage(w, 0) rdi.GotoPage(w, 3) "
+       "local b = rdi.GetPageCurrent(w) rdi.GotoPage(w, 1) r = a .. b .. rdi.GetPageCurrent(w)",
+       "22" "2" "1"},
+      {"local n = rdi.Text(w, 'x', 96, 40, 0, 0) rdi.SetUnit(w, rdi.UNIT_PIXEL) local px = rdi.GetRect(w, n) "
+       "rdi.SetRect(w, n, 0, 0, 96, 10) rdi.SetUnit(w, rdi.UNIT_10MM) local u = rdi.GetRectUnit(w, n) "
+       "r = u.right - u.left",
+       "254"},
+      {"rdi.SetTimer(w, 7, 1000, 'pas une fonction') r = tostring(global_timer7)", "nil"},
+      {"rdi.SetTimer(w, 7, 1000, function() end) r = type(global_timer7)", "function"},
+      {"r = rdi.GetText(nil, 0)", "error: invalid argument"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Eval(c.chunk), c.value) << c.chunk;
+}
+
+TEST_F(LuaRdi, AScriptDrivesOnlyTheWindowsItOpenedWhileTheyAreOpen) {
+  CLuaReport* first = Load("");
+  CLuaReport* second = Load("");
+  ASSERT_TRUE(Run(first, "w = rdi.Open('premier')"));
+  lua_State* L1 = first->GetMachine()->GetState();
+  lua_getglobal(L1, "w");
+  void* window = lua_touserdata(L1, -1);
+  lua_pop(L1, 1);
+  // The second script gets the first one's window handle.
+  lua_State* L2 = second->GetMachine()->GetState();
+  lua_pushlightuserdata(L2, window);
+  lua_setglobal(L2, "w");
+  EXPECT_FALSE(Run(second, "rdi.Text(w, 'intrus')"));
+  EXPECT_EQ(Lines(second)[0], "invalid argument");
+  // Nor a document of another part of the system.
+  CReportPreviewDialog* other = DocOpenWindowless("édition"_w);
+  lua_pushlightuserdata(L1, other);
+  lua_setglobal(L1, "other");
+  EXPECT_FALSE(Run(first, "rdi.Text(other, 'intrus')"));
+  EXPECT_EQ(other->GetEditor().m_master.GetSize(), 0);
+  // A closed window's handle.
+  CLuaReport* third = Load("");
+  ASSERT_TRUE(Run(third, "w = rdi.Open('fermée')"));
+  lua_State* L3 = third->GetMachine()->GetState();
+  lua_getglobal(L3, "w");
+  CloseDocument(static_cast<CReportPreviewDialog*>(static_cast<CWnd*>(lua_touserdata(L3, -1))));
+  lua_pop(L3, 1);
+  EXPECT_FALSE(Run(third, "rdi.GetNbObjects(w)"));
+  EXPECT_EQ(Lines(third)[0], "invalid argument");
+}
+
+TEST_F(LuaRdi, TheWindowsEventsReachTheScriptThatOwnsIt) {
+  CLuaReport* report = Load(R"(
+    function report.print(text, doc)
+      if doc == nil then
+        doc = rdi.Open(text, rdi.PREVIEW_CAPTION + rdi.PREVIEW_TOOLBAR, 800, 600, -1, 10)
+        local n = rdi.Text(doc, 'Cliquer ici')
+        rdi.SetClickable(doc, n)
+        rdi.SetTimer(doc, 3, 50, function(d) ticks = (ticks or 0) + 1 end)
+      end
+      calls = (calls or 0) + 1
+      return doc
+    end
+    function report.OnClickObject(doc, n) clicked = n end
+    function report.OnInputSave(doc, n, text) typed = text return text == 'Accepté' and 1 or 2 end
+    function report.OnSave(doc) saved = true end)");
+  ASSERT_TRUE(report->Print("Fenêtre"_w));
+  CReportPreviewDialog* doc = report->GetScript()->m_document;
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetEditor().m_unit, UNIT_PIXEL);
+  CRect rect;
+  doc->GetWindowRect(&rect);
+  EXPECT_EQ(rect.Width(), 800);
+  EXPECT_EQ(rect.Height(), 600);
+  ASSERT_TRUE(report->Print("encore"));
+  EXPECT_EQ(report->GetScript()->m_document, doc) << "the document comes back to the next call";
+  // The canvas's events, as the document receives them.
+  doc->SendMessage(RDI_CLICK_OBJECT, 0, reinterpret_cast<LPARAM>(doc->GetEditor().GetObject(0)));
+  EXPECT_EQ(Global(report, "clicked"), "0");
+  doc->SendMessage(WM_TIMER, 3, 0);
+  EXPECT_EQ(Global(report, "ticks"), "1");
+  doc->Save();
+  EXPECT_EQ(Global(report, "saved"), "true");
+  // Typing in place: the script's answer keeps or refuses the text.
+  CReportEditor& editor = doc->GetEditor();
+  CDiagramEntity* label = editor.GetObject(0);
+  const struct {
+    const char* typed;
+    const char* kept;
+  } inputs[] = {{"Refusé", "Cliquer ici"}, {"Accepté", "Accepté"}};
+  for (const auto& input : inputs) {
+    ASSERT_TRUE(editor.StartInputEdit(label));
+    editor.ChangeInput(cp1252::FromUtf8(input.typed).c_str());
+    editor.EndInput();
+    EXPECT_EQ(Global(report, "typed"), input.typed);
+    EXPECT_EQ(cp1252::ToUtf8(label->GetText().str()), input.kept);
+  }
+  // Closed by the person: the next call gets nil and opens a new one.
+  CloseDocument(doc);
+  ASSERT_TRUE(report->Print("nouvelle"));
+  EXPECT_NE(report->GetScript()->m_document, nullptr);
+  EXPECT_EQ(Global(report, "calls"), "3");
+  EXPECT_EQ(Top(report), 0);
+}
+
+TEST_F(LuaRdi, ShellCallsPassTheTargetAsOneArgument) {
+  const std::string out = dir.file("args.txt");
+  const std::string opener = dir.file("opener.sh");
+  std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << out << "'\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  Shell::SetOpener({opener});
+  const std::string hostile = "https://exemple.org/a b; touch " + dir.file("pwned") + " $(id)";
+  CLuaReport* report = Load("");
+  EXPECT_TRUE(Run(report, "rdi.OpenUrl('" + hostile + "') rdi.ShellExecute('" + hostile + "')"));
+  Shell::WaitForOpeners();
+  Shell::SetOpener({});
+  std::ifstream in(out);
+  std::string a, b;
+  std::getline(in, a);
+  std::getline(in, b);
+  EXPECT_EQ(a, hostile);
+  EXPECT_EQ(b, hostile);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("pwned")));
+}
+
+class SampleScript : public LuaTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(db.Open(Engine::Sqlite, "sample.db"));
+    CString error;
+    ASSERT_TRUE(sample::CreateSampleCompetition(*theSqlDriver.GetCurrentEngine(), &error)) << error.GetString();
+  }
+  LocalDatabase db;
+};
+
+TEST_F(SampleScript, DrawsTheResultsByCategoryAndWritesThemToPdf) {
+  const std::string script = FixturePath("../../program/Etat/ResultatsCategories.lua");
+  auto* report = new CLuaReport(new CBase(), nullptr, script.c_str());
+  ASSERT_EQ(report->GetMachine()->GetErrorCount(), 0) << Lines(report)[1];
+  ASSERT_TRUE(report->Print("")) << (Lines(report).size() > 1 ? Lines(report)[1] : "");
+  ASSERT_EQ(report->GetMachine()->GetErrorCount(), 0) << (Lines(report).size() > 1 ? Lines(report)[1] : "");
+  CReportPreviewDialog* doc = report->GetScript()->m_document;
+  ASSERT_NE(doc, nullptr);
+  const std::string pdf = KeptOutput("lua-sample-results.pdf");
+  ASSERT_TRUE(doc->ExportPdf(pdf.c_str())) << doc->GetLastError().GetString();
+  const std::string text = Capture("pdftotext -layout " + Quoted(pdf) + " -");
+  EXPECT_NE(text.find("Résultats par catégorie"), std::string::npos) << text;
+  EXPECT_NE(text.find("Coupe des Écrins - Serre Chevalier"), std::string::npos) << text;
+  EXPECT_NE(text.find("Catégorie "), std::string::npos) << text;
+  EXPECT_NE(text.find("Dossard"), std::string::npos) << text;
+  EXPECT_GE(PdfPageCount(pdf), 1);
+  ASSERT_FALSE(Lines(report).empty());
+  EXPECT_NE(Lines(report).back().find("concurrents classés"), std::string::npos);
+}
+
+}  // namespace
