@@ -7,11 +7,19 @@
 #include "platform/Utf8Text.h"
 #include "platform/cp1252.h"
 #include "results/SqlTableChrono.h"
+#include "sql/SqlEngine.h"
 #include "sql/registry/SqlDriver.h"
 
 void CJobProgress::AddLine(const CString& text, uint32_t textColour, uint32_t background) {
   m_lines.push_back({text, textColour, background});
   std::fprintf(stderr, "%s\n", cp1252::ToUtf8(text.str()).c_str());
+}
+
+CQuietEngine::CQuietEngine(CSqlEngine* engine) : m_engine(engine), m_shown(engine && engine->GetShowErrors()) {
+  if (m_engine) m_engine->SetShowErrors(false);
+}
+CQuietEngine::~CQuietEngine() {
+  if (m_engine) m_engine->SetShowErrors(m_shown);
 }
 
 CEchange::CEchange(HWND parent, CBase* base) : m_parent(parent), m_base(base) {

@@ -17,10 +17,12 @@
 
 #include "exchange/xml/XmlDocument.h"
 #include "platform/CString.h"
+#include "platform/Files.h"
 #include "platform/window/WinDefs.h"
 
 struct cJSON;
 class CBase;
+class CSqlRecord;
 class CSqlTable;
 class CSqlTableChrono;
 
@@ -56,6 +58,22 @@ class CJobProgress {
   CString m_title;
   std::vector<JobLine> m_lines;
   bool m_finished = false;
+};
+
+class CSqlEngine;
+
+// Holds back the engine's own error boxes while a job reports its failures
+// in its lines; the engine shows them again afterwards.
+class CQuietEngine {
+ public:
+  explicit CQuietEngine(CSqlEngine* engine);
+  ~CQuietEngine();
+  CQuietEngine(const CQuietEngine&) = delete;
+  CQuietEngine& operator=(const CQuietEngine&) = delete;
+
+ private:
+  CSqlEngine* m_engine;
+  bool m_shown;
 };
 
 class CEchange {
@@ -118,6 +136,22 @@ class CEchange {
   // settings) over FTP with TLS, its bytes unchanged.
   bool UploadFtp(const char* path);
 
+  // The event save file of the base's current event: to the data file while
+  // the direct-to-file flag is set, else to the in-memory text. False, with
+  // its error line, when the event cannot be written whole.
+  bool WriteSav();
+  void WriteSavLine(const char* text);
+  void WriteSavTable(CSqlTable* table, const char* name);
+  void WriteSavRecord(const char* name, const CSqlRecord& record, bool withHeader, int rowCount);
+  // The next non-empty line of the data file or of the in-memory text into
+  // the current line; false at the end.
+  bool ReadSavLine(bool showProgress);
+  // The save text's destination or source.
+  void SetDirectToFile(bool on) { m_directToFile = on; }
+  CString& GetMemoryText() { return m_memoryText; }
+  CStdioFile& GetDataFile() { return m_dataFile; }
+  int GetLineCounter() const { return m_lineCounter; }
+
  protected:
   HWND m_parent;
   CBase* m_base;
@@ -126,6 +160,11 @@ class CEchange {
   bool m_switched = false;
   CString m_prefix;                 // the race prefix of the FIS writer
   CSqlTableChrono* m_results = nullptr;  // the writer's results table, owned
+  CStdioFile m_dataFile;
+  CString m_memoryText;
+  bool m_directToFile = true;
+  CString m_currentLine;
+  int m_lineCounter = 0;
 
  private:
   friend class FisWriter;
@@ -165,6 +204,19 @@ class CImportation : public CEchange {
   // The sectioned transfer file, in one transaction: undone, and reported,
   // when a section fails.
   bool ImportSections(const char* path);
+
+  // The event save file with its progress window: true when the event was
+  // stored whole; otherwise nothing of it is stored and the lines say why.
+  bool ImportSav(const char* path);
+  // The file's blocks into the base's cached tables only.
+  bool ImportSavFile(const char* path);
+  // The reader of the open data file (or of the in-memory text). The
+  // calendar mode stores the event under the target code and passes over
+  // events of another season; load only fills the cached tables.
+  bool ReadSav(bool showProgress, bool calendar, int target, bool loadOnly);
+  // For a ski-school event: whether it replaces the earlier copy of it
+  // (the user is asked); the copy's code is then in the event row.
+  bool AskTargetEvent(CSqlTable* evenement);
 
   // An XML import file, dispatched by the name of its root element.
   bool ImportXml(const char* path);
@@ -245,9 +297,51 @@ class CImportation : public CEchange {
     bool (CImportation::*handler)();
   };
   static const std::vector<SectionHandler>& SectionHandlers();
+
+  // The records of the event, its race and people, its runs and results.
+  bool ImportSectionSport();
+  bool ImportSectionEpreuve();
+  bool ImportSectionEpreuveNordique();
+  bool ImportSectionCodex();
+  bool ImportSectionLieu();
+  bool ImportSectionOrganisateur();
+  bool ImportSectionNom();
+  bool ImportSectionHomologationChrono();
+  bool ImportSectionPenalite();
+  bool ImportSectionFacteurF();
+  bool ImportSectionCodeListe();
+  bool ImportSectionCourse();
+  bool ImportSectionCourseNordique();
+  bool CreateCourseNordique();
+  bool ImportSectionManches();
+  bool ImportSectionJury();
+  bool ImportJuryNordique();
+  bool ImportSectionTraceurs();
+  bool ImportSectionOuvreurs();
+  bool ImportSectionClasses();
+  bool ImportSectionNonClasses();
+  bool ImportSectionDonneesCoureurs();
+  bool ImportSectionBiathlon();
+  bool ImportSectionEntite();
+  bool ImportSectionPenaliteAlpine();
+  bool ImportSectionGestion();
+  bool ImportSectionEpreuveTransfert();
+  bool ImportSectionIntervenants();
+  bool ImportSectionEvenementTransfert();
+  // The results and categories at the end of a sectioned file.
+  bool InsertCollectedResults();
+  // The official results of the imported event, recomputed and stored.
+  bool FixImportedResults();
+  bool ReadSavBlock(const CString& name, int rowCount);
+  bool ReadSavRow(CSqlRecord& record);
+  bool StoreSav(bool showProgress, bool calendar, int target);
   std::vector<long> m_sectionsOpened;
   std::vector<CString> m_fields;  // of the record being read
   int m_section = 0;
   int m_errorCount = 0;
-  int m_lineCounter = 0;
+  bool m_savPending = false;  // the save reader's current line is still to be read
 };
+
+// Splits a save-file row at its bars: every piece before a bar is a field,
+// the text after the last bar only when it is not empty.
+void SplitSavRow(const char* line, std::vector<CString>& fields);

@@ -7,7 +7,9 @@
 #include "platform/Files.h"
 #include "platform/cp1252.h"
 #include "frame/Base.h"
+#include "results/SqlTableChrono.h"
 #include "sql/SqlEngine.h"
+#include "sql/SqlTable.h"
 #include "transfer/TransferFile.h"
 
 namespace {
@@ -21,19 +23,46 @@ CString CannotOpen(const char* path) {
 // The records the job reads, searched in this order; the others are read
 // and passed over.
 const std::vector<CImportation::SectionHandler>& CImportation::SectionHandlers() {
+  using I = CImportation;
   static const std::vector<SectionHandler> table = {
+      {1, 2, &I::ImportSectionSport},
+      {2, 1, &I::ImportSectionEpreuve},
+      {2, 2, &I::ImportSectionCodex},
+      {2, 3, &I::ImportSectionLieu},
+      {2, 4, &I::ImportSectionOrganisateur},
+      {2, 5, &I::ImportSectionNom},
+      {2, 6, &I::ImportSectionHomologationChrono},
+      {2, 8, &I::ImportSectionPenalite},
+      {2, 9, &I::ImportSectionFacteurF},
+      {2, 10, &I::ImportSectionCodeListe},
+      {2, 11, &I::ImportSectionCourse},
+      {2, 13, &I::ImportSectionCourseNordique},
+      {3, 2, &I::ImportSectionManches},
+      {4, 1, &I::ImportSectionJury},
+      {5, 1, &I::ImportSectionTraceurs},
+      {5, 2, &I::ImportSectionOuvreurs},
+      {6, 1, &I::ImportSectionClasses},
+      {7, 1, &I::ImportSectionNonClasses},
+      {51, 1, &I::ImportSectionEntite},
+      {51, 2, &I::ImportSectionPenaliteAlpine},
+      {54, 2, &I::ImportSectionGestion},
+      {54, 3, &I::ImportSectionEpreuveTransfert},
+      {64, 1, &I::ImportSectionIntervenants},
+      {66, 1, &I::ImportSectionDonneesCoureurs},
+      {70, 1, &I::ImportSectionBiathlon},
+      {98, 1, &I::ImportSectionEvenementTransfert},
       // Ranking lists and reference tables.
-      {80, 1, &CImportation::ImportSectionListeAlpine},
-      {81, 1, &CImportation::ImportSectionListeNordique},
-      {82, 1, &CImportation::ImportSectionClub},
-      {85, 1, &CImportation::ImportSectionPistesAlpines},
-      {86, 1, &CImportation::ImportSectionPistes},
-      {90, 1, &CImportation::ImportSectionCalendrier},
-      {91, 1, &CImportation::ImportSectionCoureurEquipe},
-      {92, 1, &CImportation::ImportSectionCoureur},
-      {93, 1, &CImportation::ImportSectionListe},
-      {93, 2, &CImportation::ImportSectionClassement},
-      {100, 1, &CImportation::ImportSectionTable},
+      {80, 1, &I::ImportSectionListeAlpine},
+      {81, 1, &I::ImportSectionListeNordique},
+      {82, 1, &I::ImportSectionClub},
+      {85, 1, &I::ImportSectionPistesAlpines},
+      {86, 1, &I::ImportSectionPistes},
+      {90, 1, &I::ImportSectionCalendrier},
+      {91, 1, &I::ImportSectionCoureurEquipe},
+      {92, 1, &I::ImportSectionCoureur},
+      {93, 1, &I::ImportSectionListe},
+      {93, 2, &I::ImportSectionClassement},
+      {100, 1, &I::ImportSectionTable},
   };
   return table;
 }
@@ -55,18 +84,55 @@ bool CImportation::ImportFile(const char* path) {
     LogError(CannotOpen(path));
     return false;
   }
-  if (flags & kFormatSav) {
-    // The save-file reader is not there yet: refuse rather than read it as sections.
-    OpenProgress("Importation en cours ...");
-    LogError("Fichier de sauvegarde : sa lecture n'est pas encore possible, rien n'a été importé."_w);
-    return false;
-  }
+  if (flags & kFormatSav) return ImportSav(path);
   if (flags & kFormatXml) return ImportXml(path);
   OpenProgress("Importation en cours ...");
-  const bool ok = ImportSections(path);
+  bool ok = ImportSections(path);
+  if (ok) ok = FixImportedResults();
   if (ok) {
     LogMessage("");
     LogSuccess("Traitement Importation Achevée ..."_w);
+  }
+  return ok;
+}
+
+bool CImportation::FixImportedResults() {
+  CSqlTable* evenements = m_base ? m_base->GetTable("Evenement") : nullptr;
+  if (!evenements) return true;
+  if (evenements->GetNbRows() > 0) evenements->GetRow(0)->CopyTo(evenements->GetRecord());
+  // A file without an event (lists, reference tables) has no results.
+  if (m_base->GetCodeEvenement() < 0) return true;
+  CSqlTableChrono results(m_base, true);
+  if (!results.FixOfficiel()) {
+    LogError("Importation faite, mais les résultats officiels n'ont pas pu être enregistrés : "_w +
+             results.GetLoadMessages());
+    return false;
+  }
+  return true;
+}
+
+bool CImportation::InsertCollectedResults() {
+  CSqlEngine* engine = m_base->GetEngine();
+  CSqlTable* resultats = m_base->GetTable("Resultat");
+  bool ok = true;
+  if (resultats && resultats->GetNbRows() > 0) {
+    LogMessage("Insertion finale des concurrents ...");
+    for (const char* name : {"Resultat", "Resultat_Manche", "Resultat_Saut"}) {
+      CSqlTable* t = m_base->GetTable(name);
+      if (!t || t->GetNbRows() == 0) continue;
+      engine->ClearErrorText();
+      if (!engine->InsertAll(t)) {
+        LogSectionError(CString("Insertion finale des concurrents impossible (") + name + ") : " +
+                        engine->GetErrorText());
+        ok = false;
+        break;
+      }
+    }
+  }
+  CSqlTable* epreuves = m_base->GetTable("Epreuve");
+  if (epreuves && epreuves->GetNbRows() > 0) {
+    epreuves->GetRow(0)->CopyTo(epreuves->GetRecord());
+    m_base->LoadCategoriesEpreuve(epreuves->GetRecord());
   }
   return ok;
 }
@@ -89,9 +155,18 @@ bool CImportation::ImportSections(const char* path) {
   m_section = -1;
   m_sectionsOpened.clear();
   const int errorsBefore = m_errorCount;
+  if (!m_base || !m_base->GetEngine()) return false;
+  // The handlers build the event in the current records, and the results
+  // in the rows, of the cached tables: nothing of an earlier event stays.
+  for (const char* name : {"Resultat", "Resultat_Manche", "Resultat_Saut", "Epreuve"})
+    if (CSqlTable* t = m_base->GetTable(name)) t->RemoveAllRows();
+  for (const char* name : {"Evenement", "Epreuve", "Epreuve_Transfert", "Epreuve_Alpine", "Epreuve_Nordique",
+                           "Epreuve_Alpine_Manche", "Pistes"})
+    if (CSqlTable* t = m_base->GetTable(name)) t->GetRecord().SetNullAll(true);
 
   // The whole file or nothing: one transaction, undone when a section fails.
   CSqlEngine* engine = m_base ? m_base->GetEngine() : nullptr;
+  CQuietEngine quiet(engine);
   const bool own = engine && engine->GetTransactionCount() == 0;
   if (own) engine->Begin();
 
@@ -112,6 +187,9 @@ bool CImportation::ImportSections(const char* path) {
   });
   reader.Close();
   if (!ok && !sections.GetError().IsEmpty()) LogSectionError(sections.GetError());
+  // What was collected before a stop goes in too, so that the failure
+  // undoes it with the rest.
+  if ((ok || !own) && !InsertCollectedResults()) ok = false;
   ok = ok && m_errorCount == errorsBefore;
   if (own) {
     if (ok) {
@@ -119,6 +197,10 @@ bool CImportation::ImportSections(const char* path) {
       if (!ok) LogError("Importation : l'enregistrement dans la base a échoué, rien n'a été importé."_w);
     } else {
       engine->Rollback();
+      // The cache names no event that the database no longer holds.
+      for (const char* name : {"Resultat", "Resultat_Manche", "Resultat_Saut", "Epreuve"})
+        if (CSqlTable* t = m_base->GetTable(name)) t->RemoveAllRows();
+      if (CSqlTable* t = m_base->GetTable("Evenement")) t->GetRecord().SetNullAll(true);
       LogError("Importation annulée : la base est restée comme avant l'importation."_w);
     }
   }

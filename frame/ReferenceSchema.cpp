@@ -95,9 +95,11 @@ const TableText kTables[] = {
     {"Correspondance", "Code1:c20* Code2:c20*"},
     {"Equipe", "Id:i* Type_equipe:c10 Nom:c80"},
     {"Equipe_club", "Code_equipe:i* Type_equipe:c10* Matric:i*"},
-    {"Intervenant", "Code:c20* Nom:c50 Prenom:c50 Code_nation:c3 Telephone:c20 Email:c80"},
+    {"Intervenant",
+     "Code:c40* Nom:c50 Prenom:c50 Code_nation:c3 Telephone:c20 Email:c80 Identite:c80 Numero_club:i "
+     "Nation:c3"},
     {"Intervenant_Adresse",
-     "Code_intervenant:c20* Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 Ville:c50"},
+     "Code_intervenant:c40* Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 Ville:c50"},
     {"Moniteur", "Code:i* Nom:c50 Prenom:c30 Diplome:c3 Diplome_nordique:c3 Ecole:c40"},
     {"Ouvreur", "Code:i* Nom:c50 Prenom:c50"},
     {"Pistara",
@@ -119,7 +121,7 @@ const TableText kTables[] = {
      "Heure_depart:t Distance:c20 Tir:c20 Penalite_tir:c20 Penalite_calculee:d "
      "Penalite_appliquee:d Web_flag:c1 Info:c50 Codex:c20 Codex_obligatoire:c1 "
      "Fichier_transfert:c20 Code_gestion:i Code_origine:c10 Code_calendrier:c20 "
-     "Fichier_transfert_int:c20 Point_haut:i Point_bas:i Montee_tot:i Montee_maxi:i"},
+     "Fichier_transfert_int:c20 Point_haut:i Point_bas:i Montee_tot:i Montee_maxi:i Facteur_f:d"},
     {"Epreuve_Alpine",
      "Code_evenement:i* Code_epreuve:i* Matricule_piste:i Nom_piste:c50 Homologation:c30 "
      "Altitude_depart:i Altitude_arrivee:i Info:c10 Code_dt:c20 Nom_dt:c80 Code_Nation_dt:c3 "
@@ -129,7 +131,7 @@ const TableText kTables[] = {
      "Nom_chronometreur:c80 Code_Nation_chronometreur:c3 Code_juge_depart:c20 Nom_juge_depart:c80 "
      "Code_Nation_juge_depart:c3 Code_juge_arrivee:c20 Nom_juge_arrivee:c80 "
      "Code_Nation_juge_arrivee:c3 Neige_course:c50 Meteo_course:c50 Temperature_neige_depart:c20 "
-     "Temperature_neige_arrivee:c20 Homologation_chrono:c50"},
+     "Temperature_neige_arrivee:c20 Homologation_chrono:c50 Additif_pena:d Correction_pena:d"},
     {"Epreuve_Alpine_Manche",
      "Code_evenement:i* Code_epreuve:i* Code_manche:i* Nb_temps_inter:i Heure_depart:t "
      "Nombre_portes:i Traceur:c50 Code_piste:i Nombre_de_portes:i Changement_de_directions:i "
@@ -148,12 +150,13 @@ const TableText kTables[] = {
      "Code_nation_jugeC:c3 JugeD:c80 Code_jugeD:c20 Code_nation_jugeD:c3 Code_medecin:c20 "
      "Nom_medecin:c80 Code_nation_medecin:c3"},
     {"Epreuve_Transfert",
-     "Code_evenement:i* Code_epreuve:i* Commentaire:c1024 Commentaire2:c1024 Commentaire3:c1024"},
+     "Code_evenement:i* Code_epreuve:i* Commentaire:c1024 Commentaire2:c1024 Commentaire3:c1024 "
+     "Mot_de_passe:c64"},
     {"Epreuve_Intervenant_Fonction",
-     "Code_evenement:i* Code_epreuve:i* Code_fonction:c10* Code_intervenant:c20*"},
+     "Code_evenement:i* Code_epreuve:i* Code_fonction:c10* Code_intervenant:c40*"},
     {"Evenement_Transfert",
      "Code_evenement:i* Fichier:c100 Date_transfert:T Date_transmission:D Heure_transmission:t "
-     "Qualite_transmetteur:c50"},
+     "Qualite_transmetteur:c50 Type_transmission:c20 Nom_transmetteur:c80"},
     {"Evenement_Inscription", "Code_evenement:i* Date_limite:D Adresse:c100 Info:c100"},
     {"Evenement_TicketCourse", "Code_evenement:i* Prix:d Info:c100"},
     {"Evenement_Officiel",
@@ -207,7 +210,7 @@ const TableText kTables[] = {
      "Penalite:i Reserve:i"},
     {"Resultat_Adresse",
      "Code_evenement:i* Code_coureur:c20* Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 "
-     "Ville:c50"},
+     "Ville:c50 Tel:c20"},
     {"Resultat_Qualif",
      "Code_evenement:i* Code_coureur:c20* Code_qualif:c10 Dossard:i Nom:c50 Prenom:c50 Sexe:c1 "
      "An:i Categ:c10 Nation:c3 Comite:c5 Club:c50 Tps:t Tps_chrono:t Penalite:c100 Clt:r Cltc:r "

@@ -21,6 +21,8 @@ PACKAGES=(
   # the HTTP client and the JSON replies of the web services (openssl makes
   # the certificate of the https test)
   libcurl4-openssl-dev libcjson-dev openssl
+  # the keyed digest of the save file's transfer password (libcrypto)
+  libssl-dev
   # the XML files of the exchanges (expat), and xmllint to check them in the tests
   libexpat1-dev libxml2-utils
   # the list archives of the federation (ZIP)

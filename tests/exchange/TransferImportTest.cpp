@@ -52,7 +52,7 @@ TEST_P(TransferImport, AFileWithoutSectionsImportsNothingAndSucceeds) {
 
 TEST_P(TransferImport, BrokenSectionsAreReportedWithSectionAndLine) {
   std::vector<std::string> lines;
-  const std::string path = File("# x\n[2]\n1;F;SL;N\n\n[6]\n");
+  const std::string path = File("# x\n[2]\n12;F;SL;N\n\n[6]\n");
   int errors = 0;
   EXPECT_FALSE(Import(path, lines, &errors));
   EXPECT_EQ(errors, 1);
@@ -62,7 +62,7 @@ TEST_P(TransferImport, BrokenSectionsAreReportedWithSectionAndLine) {
   // The heading of the section shows the line being read.
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Import Section [2]  Ligne = 5"), lines.end());
 
-  const std::string stray = File("[1]\n2;ALPIN\n[1]\n1;x\n");
+  const std::string stray = File("[1]\n3;ALPIN\n[1]\n1;x\n");
   EXPECT_FALSE(Import(stray, lines));
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       W("!Erreur Début Section : Erreur Section [1]  Ligne 4 Fichier ") + stray),

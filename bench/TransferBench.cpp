@@ -1,0 +1,235 @@
+// Importing an event of 2,000 competitors with two runs each into SQLite:
+// from a sectioned transfer file (the reader, its handlers and the bulk
+// insert of the collected results) and from an event save file (every
+// block read, then the event stored), each beside a raw floor in the same
+// run that inserts the same rows through the sqlite3 C API with prepared
+// statements in one transaction. Counters: "rows_per_s" of the import,
+// "raw_rows_per_s" of the floor and "ratio" (import time over floor time).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exchange/Echange.h"
+#include "frame/Base.h"
+#include "frame/ReferenceSchema.h"
+#include "sql/registry/SqlDriver.h"
+#include "sql/sqlite/SqlSqlite.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kCompetitors = 2000;
+
+void Exec(sqlite3* db, const std::string& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    fprintf(stderr, "bench: %s: %s\n", sql.c_str(), error);
+    sqlite3_free(error);
+    abort();
+  }
+}
+
+std::string Time(int ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d:%02d.%02d", ms / 60000, ms / 1000 % 60, ms % 1000 / 10);
+  return text;
+}
+
+// A database with the references of an alpine slalom and the transfer file
+// of its race.
+class TransferDatabase {
+ public:
+  TransferDatabase() {
+    char folder[] = "/tmp/nivalo-transfer-bench-XXXXXX";
+    m_folder = mkdtemp(folder);
+    m_file = m_folder + "/base.db";
+    sqlite3_open(m_file.c_str(), &m_db);
+    m_engine = new CSqlSqlite("SQLite");
+    m_engine->AttachHandle(m_db);
+    theSqlDriver.SetLocalEngine(m_engine);
+    theSqlDriver.SetCurrentEngine(m_engine);
+    if (!schema::CreateReferenceSchema(*m_engine)) abort();
+    Exec(m_db,
+         "Insert Into Niveau (Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre) "
+         "Values ('ALP', 'VSN', '2027', 'REG', 'Regional', 1)");
+    Exec(m_db,
+         "Insert Into Discipline (Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre, "
+         "Code_international) Values ('ALP', 'VSN', '2027', 'SL', 'Slalom', 1, 'SL')");
+    m_base = std::make_unique<CBase>();
+    m_engine->ReadSchema(m_base.get());
+    if (!m_base->LoadReferenceTables()) abort();
+    m_base->SetCodeSaisonBase("2027");
+
+    std::ofstream out(TransferPath(), std::ios::binary);
+    out << "[1]\r\n2;SKI;ALPIN;X\r\n[1]\r\n[2]\r\n1;M;SL;REG\r\n2;;15/01/2027;SL1\r\n3;Valloire;FRA\r\n"
+           "4;Club;MB;Club\r\n5;Slalom;\r\n11;Soleil;Dure;-5;-3\r\n[2]\r\n[6]\r\n";
+    unsigned seed = 2027;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (int i = 0; i < kCompetitors; ++i) {
+      const int run1 = 45000 + static_cast<int>(next() % 3000) * 10, run2 = 46000 + static_cast<int>(next() % 3000) * 10;
+      out << "1;" << (i % 2 ? "F" : "M") << ";;" << i + 1 << ";" << i + 1 << ";K" << i << ";" << 100000 + i
+          << ";NOM" << i << ";Prenom;" << 1990 + i % 20 << ";FRA;" << i % 100 << ";" << Time(run1 + run2)
+          << ";0;" << Time(run1) << ";" << Time(run2) << ";;;Club " << i % 50 << ";MB;U" << 10 + i % 10 << "\r\n";
+    }
+    out << "[6]\r\n";
+  }
+
+  ~TransferDatabase() {
+    m_base.reset();
+    theSqlDriver.SetLocalEngine(nullptr);
+    theSqlDriver.SetCurrentEngine(nullptr);
+    sqlite3_close(m_db);
+    for (const char* f : {"/base.db", "/transfert.txt", "/course.sav"}) unlink((m_folder + f).c_str());
+    rmdir(m_folder.c_str());
+  }
+
+  std::string TransferPath() const { return m_folder + "/transfert.txt"; }
+  std::string SavPath() const { return m_folder + "/course.sav"; }
+  sqlite3* db() const { return m_db; }
+  CBase& base() { return *m_base; }
+
+  void Clear() {
+    for (const char* t : {"Evenement", "Epreuve", "Epreuve_Alpine", "Resultat", "Resultat_Manche", "Saison",
+                          "Activite", "Entite", "Origine", "Type_Calendrier", "Categorie"})
+      Exec(m_db, std::string("Delete From ") + t);
+  }
+
+  // The rows of the imported event as the floor inserts them: every column
+  // of every row of the tables, as text, with the SQL of its insert.
+  struct Rows {
+    std::string sql;
+    std::vector<std::vector<std::string>> values;  // empty text: null
+  };
+  std::vector<Rows> Snapshot() {
+    std::vector<Rows> all;
+    for (const char* t : {"Evenement", "Epreuve", "Epreuve_Alpine", "Resultat", "Resultat_Manche"}) {
+      sqlite3_stmt* select = nullptr;
+      sqlite3_prepare_v2(m_db, (std::string("Select * From ") + t).c_str(), -1, &select, nullptr);
+      Rows rows;
+      const int n = sqlite3_column_count(select);
+      rows.sql = std::string("Insert Into ") + t + " Values (";
+      for (int c = 0; c < n; ++c) rows.sql += c ? ",?" : "?";
+      rows.sql += ")";
+      while (sqlite3_step(select) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int c = 0; c < n; ++c) {
+          const unsigned char* text = sqlite3_column_text(select, c);
+          row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        rows.values.push_back(std::move(row));
+      }
+      sqlite3_finalize(select);
+      all.push_back(std::move(rows));
+    }
+    return all;
+  }
+
+  static int Count(const std::vector<Rows>& rows) {
+    int n = 0;
+    for (const Rows& r : rows) n += static_cast<int>(r.values.size());
+    return n;
+  }
+
+  // The floor: the same rows bound to prepared inserts in one transaction.
+  void InsertRaw(const std::vector<Rows>& rows) {
+    Exec(m_db, "Begin");
+    for (const Rows& table : rows) {
+      sqlite3_stmt* insert = nullptr;
+      sqlite3_prepare_v2(m_db, table.sql.c_str(), -1, &insert, nullptr);
+      for (const auto& row : table.values) {
+        for (size_t c = 0; c < row.size(); ++c)
+          if (row[c].empty())
+            sqlite3_bind_null(insert, static_cast<int>(c) + 1);
+          else
+            sqlite3_bind_text(insert, static_cast<int>(c) + 1, row[c].c_str(), -1, SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+      }
+      sqlite3_finalize(insert);
+    }
+    Exec(m_db, "Commit");
+  }
+
+ private:
+  std::string m_folder;
+  std::string m_file;
+  sqlite3* m_db = nullptr;
+  CSqlSqlite* m_engine = nullptr;  // owned by the registry
+  std::unique_ptr<CBase> m_base;
+};
+
+void Report(benchmark::State& state, double engine, double raw, int rows) {
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["rows_per_s"] = rows * runs / engine;
+  state.counters["raw_rows_per_s"] = rows * runs / raw;
+  state.counters["ratio"] = engine / raw;
+  state.counters["rows"] = rows;
+}
+
+void BM_ImportTransferFile(benchmark::State& state) {
+  TransferDatabase db;
+  double engine = 0, raw = 0;
+  int rows = 0;
+  for (auto _ : state) {
+    db.Clear();
+    auto start = Clock::now();
+    {
+      CImportation job(nullptr, &db.base());
+      if (!job.ImportSections(db.TransferPath().c_str())) state.SkipWithError("import failed");
+    }
+    engine += std::chrono::duration<double>(Clock::now() - start).count();
+    const auto snapshot = db.Snapshot();
+    rows = TransferDatabase::Count(snapshot);
+    db.Clear();
+    start = Clock::now();
+    db.InsertRaw(snapshot);
+    raw += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  Report(state, engine, raw, rows);
+}
+BENCHMARK(BM_ImportTransferFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ImportSaveFile(benchmark::State& state) {
+  TransferDatabase db;
+  {
+    CImportation job(nullptr, &db.base());
+    if (!job.ImportSections(db.TransferPath().c_str())) abort();
+  }
+  db.base().LoadEvenement(db.base().GetCodeEvenement());
+  {
+    CImportation job(nullptr, &db.base());
+    job.GetDataFile().Open(db.SavPath().c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+    if (!job.WriteSav()) abort();
+    job.GetDataFile().Close();
+  }
+  double engine = 0, raw = 0;
+  int rows = 0;
+  for (auto _ : state) {
+    db.Clear();
+    auto start = Clock::now();
+    {
+      CImportation job(nullptr, &db.base());
+      job.GetDataFile().Open(db.SavPath().c_str(), CFile::modeRead | CFile::typeText);
+      if (!job.ReadSav(false, false, 0, false)) state.SkipWithError("read failed");
+    }
+    engine += std::chrono::duration<double>(Clock::now() - start).count();
+    const auto snapshot = db.Snapshot();
+    rows = TransferDatabase::Count(snapshot);
+    db.Clear();
+    start = Clock::now();
+    db.InsertRaw(snapshot);
+    raw += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  Report(state, engine, raw, rows);
+}
+BENCHMARK(BM_ImportSaveFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The records of the sectioned transfer file: a whole race read from the
+// fixture into the database, and the records that stop or fail an import,
+// which leaves the database as it was.
+#include "tests/exchange/TransferFixture.h"
+
+namespace {
+
+class TransferSections : public TransferDbTest {};
+
+}  // namespace
+
+TEST_P(TransferSections, TheFixtureBuildsItsEventRaceRunsPeopleAndResults) {
+  std::vector<std::string> errors;
+  // The file refuses one licence number (counted): the import fails whole.
+  EXPECT_FALSE(Import(FixturePath("transfer-alpine.txt"), &errors));
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].rfind("Matricule 999999 !  : Erreur Section [6]  Ligne 33 Fichier ", 0), 0u) << errors[0];
+  EXPECT_EQ(Counts(), std::vector<int>(13, 0));
+
+  // Without that record the same file goes in whole.
+  errors.clear();
+  ASSERT_TRUE(Import(File(AcceptedFixture()), &errors)) << (errors.empty() ? "" : errors[0]);
+
+  const std::string code = Column("Select Code From Evenement");
+  ASSERT_FALSE(code.empty());
+  const std::string where = " Where Code_evenement = " + code;
+  EXPECT_EQ(Row("Select Nom, Station, Code_nation, Organisateur, Code_comite, Club, Code_activite, Code_entite, "
+                "Code_saison, Codex, Code_liste, Key_hdd, Code_calendrier, Date_debut From Evenement"),
+            (std::vector<std::string>{W("Slalom de l'Épiphanie"), "Valloire", "FRA", "Ski Club Valloire", "MB",
+                                      "Valloire", "ALP", "VSN", "2027", "SL0123", "527", "CLE-HDD", "LOCAL",
+                                      "15/01/2027"}));
+  EXPECT_EQ(Row("Select Code_epreuve, Code_discipline, Code_niveau, Sexe, Nombre_de_manche, Code_gestion, "
+                "Codex_obligatoire, Date_calendrier, Penalite_calculee, Penalite_appliquee, Fichier_transfert, "
+                "Code_grille_categorie, Code_categorie, Code_regroupement From Epreuve" + where),
+            (std::vector<std::string>{"1", "SL", "CHPT", "M", "2", "12", "O", "10/01/2027", "12.50", "10.00",
+                                      "VSNTEST1", "VSN-ALP", "*", "-"}));
+  EXPECT_EQ(Row("Select Meteo_course, Nom_dt, Code_dt, Nom_arbitre, Additif_pena, Correction_pena "
+                "From Epreuve_Alpine" + where),
+            (std::vector<std::string>{W("Ensoleillé"), "Dupont Jean", "DT123", "Martin Paul", "1.50", "0.50"}));
+  // Run 2 names no track: it keeps the one found for run 1; its setter came from section 5.
+  EXPECT_EQ(Column("Select Code_piste From Epreuve_Alpine_Manche" + where + " Order By Code_manche"), "7|7");
+  EXPECT_EQ(Row("Select Nom_traceur, Matricule_traceur, Altitude_Arrivee From Epreuve_Alpine_Manche" + where +
+                " And Code_manche = 1"),
+            (std::vector<std::string>{"Durand Luc", "123456", "2200"}));
+  // A forerunner without code is not written.
+  EXPECT_EQ(Column("Select Nom From Epreuve_Alpine_Manche_Ouvreur" + where), "Petit Marc");
+  EXPECT_EQ(Column("Select Commentaire From Epreuve_Transfert" + where), "Ligne un\nsuite\r\nLigne deux\r\n");
+  EXPECT_EQ(Row("Select Type_transmission, Nom_transmetteur From Evenement_Transfert" + where),
+            (std::vector<std::string>{"AUTRE", "Jean Dupont"}));
+  // The official without identity is not created; the other has a code of the counters.
+  EXPECT_EQ(Column("Select Identite From Intervenant"), "Dupont Jean");
+  EXPECT_EQ(Column("Select Code_fonction From Epreuve_Intervenant_Fonction" + where), "DT");
+
+  EXPECT_EQ(Column("Select Code_coureur From Resultat" + where + " Order By Code_coureur"),
+            "VSN100001|VSN100002|VSN100003|VSN100004");
+  // Years: two digits by the system's rule, none stays unknown; the data of
+  // section 66 completes the first competitor without replacing its club.
+  EXPECT_EQ(Row("Select An, Club, Equipe, Info, Groupe, Critere, Nom, Prenom From Resultat" + where +
+                " And Code_coureur = 'VSN100001'"),
+            (std::vector<std::string>{"2005", "SC Valloire", "Equipe A", "Info", "G1", "C1", "MOREL", W("Théo")}));
+  EXPECT_EQ(Column("Select An From Resultat" + where + " And Code_coureur = 'VSN100004'"), "");
+  // Times as milliseconds (an expression column is a plain number on both engines).
+  EXPECT_EQ(Column("Select Tps + 0 As v From Resultat" + where + " Order By Code_coureur"), "90250|91500|-500|-600");
+  EXPECT_EQ(Column("Select Clt + 0 As v From Resultat" + where + " And Tps > 0 Order By Clt"), "1|2");
+  // Not classified: run 1 keeps its time, run 2 takes the status and the reason.
+  EXPECT_EQ(Row("Select a.Tps + 0 As v1, a.Dsq, b.Tps + 0 As v2, b.Dsq From Resultat_Manche a, Resultat_Manche b Where "
+                "a.Code_coureur = 'VSN100003' And b.Code_coureur = a.Code_coureur And a.Code_manche = 1 And "
+                "b.Code_manche = 2"),
+            (std::vector<std::string>{"46010", "", "-500", "Porte 12"}));
+  EXPECT_EQ(Column("Select Tps + 0 As v From Resultat_Manche Where Code_coureur = 'VSN100004' Order By Code_manche"),
+            "-600|-600");
+  // An address is kept even for a licence number that no result carries.
+  EXPECT_EQ(Column("Select Code_coureur From Resultat_Adresse Order By Code_coureur"), "VSN100001|VSN999998");
+  EXPECT_EQ(Column("Select Ville From Resultat_Adresse Where Code_coureur = 'VSN999998'"), W("Chambéry"));
+
+  // The base holds the imported race afterwards.
+  EXPECT_EQ(base().GetEpreuveText("Code_discipline"), "SL");
+}
+
+TEST_P(TransferSections, ABrokenRecordStopsTheImportAndWritesNothing) {
+  const std::string head = "[1]\n2;SKI;ALPIN;X\n[1]\n[2]\n1;M;SL;CHPT\n";
+  const std::string race = "2;;15/01/2027;SL1\n3;Valloire;FRA\n11;;;;\n[2]\n";
+  struct Case {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {head + "2;;15/1/27;SL1\n[2]\n", "Date Incorrecte ! "},
+      {head + "2;x\n[2]\n", "Codex et Date incorrect !"},
+      {head + "2;;15/01/2027;SL1\n3;;FRA\n11;;;;\n[2]\n", "Attention la zone Station est vide !"},
+      {"[1]\n2;SKI;ALPIN;X\n[1]\n[2]\n1;M;GS;CHPT\n[2]\n", "Discipline incorrecte !"},
+      {"[1]\n2;SKI;ALPIN\n[1]\n", W("Section 1 Invalide (Sport et Activité ...) !")},
+      {head + race + "[3]\n2\n[3]\n", "Information Nombre de Manches incorrect !"},
+      {head + race + "[6]\n1;M;;1;1;K1;100001;MOREL\n[6]\n", W("Information coureurs qualifiés incorrecte !")},
+      {head + race + "[7]\n1;M;DNS;;4;K4\n[7]\n", W("Information Coureurs non qualifiés incorrecte !")},
+      {head + race + "[6]\n1;M;;1;1;K1;100001;MOREL;T;05;FRA;1;1:30.25;0;45.10;45.15\n[6]\n[66]\n1;x\n[66]\n",
+       W("Information Données Coureurs Incorrectes !")},
+      // Cut in the middle of the results.
+      {head + race + "[6]\n1;M;;1;1;K1;100001;MOREL;T;05;FRA;1;1:30.25;0;45.10;45.15\n",
+       W("Section [6] non Fermée dans Fichier ")},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> errors;
+    EXPECT_FALSE(Import(File(c.text), &errors)) << c.message;
+    ASSERT_GE(errors.size(), 2u) << c.message;
+    EXPECT_EQ(errors[0].rfind(c.message, 0), 0u) << errors[0];
+    EXPECT_EQ(errors.back(), W("Importation annulée : la base est restée comme avant l'importation."));
+    EXPECT_EQ(Counts(), std::vector<int>(13, 0)) << c.message;
+  }
+}
+
+TEST_P(TransferSections, LevelsAndDisciplinesFallBackOrStop) {
+  struct Case {
+    const char* records;
+    const char* niveau;   // of the race written, "" when none
+    const char* entite;
+    const char* warning;  // a plain line of the job
+  } cases[] = {
+      // An unknown level takes the first of its entity, with a warning.
+      {"[1]\n2;SKI;ALPIN;X\n[1]\n[2]\n1;F;SL;XYZ\n2;;15/01/2027;S\n3;V;FRA\n11\n[2]\n", "REG", "VSN",
+       "Attention Mise du niveau de la course par une valeur par défaut !"},
+      // "WC" is a FIS level for an alpine race: no FIS level exists here.
+      {"[1]\n2;SKI;ALPIN;X\n[1]\n[2]\n1;F;SL;WC\n[2]\n", "", "", ""},
+      // The same name keeps a Nordic race with its federation; the discipline
+      // falls back too.
+      {"[1]\n2;SKI;FOND;X\n[1]\n[2]\n1;F;10 km;WC\n2;;15/01/2027;S;;VSNF1\n3;V;FRA\n13\n[2]\n", "REG", "VSN",
+       "Attention Mise de la discipline de la course par une valeur par défaut !"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    const bool ok = Import(File(c.records), nullptr, &lines);
+    EXPECT_EQ(ok, *c.niveau != 0) << c.records;
+    EXPECT_EQ(Column("Select Code_niveau From Epreuve"), c.niveau) << c.records;
+    EXPECT_EQ(Column("Select Code_entite From Epreuve"), c.entite) << c.records;
+    if (*c.warning) {
+      // The reader's line number follows the last line of the job.
+      EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.rfind(W(c.warning), 0) == 0; }),
+                lines.end())
+          << c.records;
+    }
+    Run({"Delete From Epreuve", "Delete From Evenement", "Delete From Epreuve_Alpine", "Delete From Epreuve_Nordique"});
+  }
+  // The Nordic race has the grid of its activity and one run.
+  Import(File("[1]\n2;SKI;FOND;X\n[1]\n[2]\n1;F;10 km;REG;;;;;CL\n2;;15/01/2027;S;;VSNF1\n3;V;FRA\n13\n[2]\n"));
+  EXPECT_EQ(Row("Select Code_discipline, Distance, Nombre_de_manche, Code_grille_categorie, Code_categorie, "
+                "Code_regroupement From Epreuve"),
+            (std::vector<std::string>{"CL", "10 km", "1", "VSN-FSP", "JE/SEN", " -"}));
+  EXPECT_EQ(Count("Epreuve_Nordique"), 1);
+}
+
+NIVALO_BOTH_ENGINES(TransferSections);
