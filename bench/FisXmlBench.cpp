@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchSqlite.h"
 #include "exchange/Echange.h"
 #include "frame/Base.h"
 #include "frame/ReferenceSchema.h"
@@ -25,15 +26,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void Exec(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    fprintf(stderr, "bench: %s: %s\n", sql.c_str(), error);
-    sqlite3_free(error);
-    abort();
-  }
-}
 
 // One alpine race of two runs with `competitors` entries, a few statuses.
 class FisDatabase {

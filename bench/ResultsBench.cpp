@@ -31,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/BenchSqlite.h"
 #include "frame/Base.h"
 #include "frame/ReferenceSchema.h"
 #include "results/SqlTableChrono.h"
@@ -43,15 +44,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kCategories = 20;
-
-void Exec(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    fprintf(stderr, "bench: %s: %s\n", sql.c_str(), error);
-    sqlite3_free(error);
-    abort();
-  }
-}
 
 int CountStatement(unsigned, void* count, void*, void*) {
   ++*static_cast<int*>(count);

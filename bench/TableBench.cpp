@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchSqlite.h"
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
 #include "sql/sqlite/SqlSqlite.h"
@@ -52,15 +53,6 @@ constexpr Kind KindOf(std::string_view type) {
   if (type.compare("double") == 0) return kDouble;
   if (type.find("char") != std::string_view::npos) return kText;
   return kInt;
-}
-
-void Exec(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    fprintf(stderr, "bench: %s: %s\n", sql.c_str(), error);
-    sqlite3_free(error);
-    abort();
-  }
 }
 
 std::string CreateSql(const char* table) {

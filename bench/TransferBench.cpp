@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSqlite.h"
 #include "exchange/Echange.h"
 #include "frame/Base.h"
 #include "frame/ReferenceSchema.h"
@@ -27,15 +28,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kCompetitors = 2000;
-
-void Exec(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    fprintf(stderr, "bench: %s: %s\n", sql.c_str(), error);
-    sqlite3_free(error);
-    abort();
-  }
-}
 
 std::string Time(int ms) {
   char text[32];
@@ -166,7 +158,24 @@ class TransferDatabase {
   std::unique_ptr<CBase> m_base;
 };
 
-void Report(benchmark::State& state, double engine, double raw, int rows) {
+// Each iteration imports into an emptied database, then the floor inserts
+// the rows the import made.
+template <typename Import>
+void Measure(benchmark::State& state, TransferDatabase& db, Import import) {
+  double engine = 0, raw = 0;
+  int rows = 0;
+  for (auto _ : state) {
+    db.Clear();
+    auto start = Clock::now();
+    if (!import()) state.SkipWithError("import failed");
+    engine += std::chrono::duration<double>(Clock::now() - start).count();
+    const auto snapshot = db.Snapshot();
+    rows = TransferDatabase::Count(snapshot);
+    db.Clear();
+    start = Clock::now();
+    db.InsertRaw(snapshot);
+    raw += std::chrono::duration<double>(Clock::now() - start).count();
+  }
   const double runs = static_cast<double>(state.iterations());
   state.counters["rows_per_s"] = rows * runs / engine;
   state.counters["raw_rows_per_s"] = rows * runs / raw;
@@ -176,24 +185,10 @@ void Report(benchmark::State& state, double engine, double raw, int rows) {
 
 void BM_ImportTransferFile(benchmark::State& state) {
   TransferDatabase db;
-  double engine = 0, raw = 0;
-  int rows = 0;
-  for (auto _ : state) {
-    db.Clear();
-    auto start = Clock::now();
-    {
-      CImportation job(nullptr, &db.base());
-      if (!job.ImportSections(db.TransferPath().c_str())) state.SkipWithError("import failed");
-    }
-    engine += std::chrono::duration<double>(Clock::now() - start).count();
-    const auto snapshot = db.Snapshot();
-    rows = TransferDatabase::Count(snapshot);
-    db.Clear();
-    start = Clock::now();
-    db.InsertRaw(snapshot);
-    raw += std::chrono::duration<double>(Clock::now() - start).count();
-  }
-  Report(state, engine, raw, rows);
+  Measure(state, db, [&] {
+    CImportation job(nullptr, &db.base());
+    return job.ImportSections(db.TransferPath().c_str());
+  });
 }
 BENCHMARK(BM_ImportTransferFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -210,25 +205,11 @@ void BM_ImportSaveFile(benchmark::State& state) {
     if (!job.WriteSav()) abort();
     job.GetDataFile().Close();
   }
-  double engine = 0, raw = 0;
-  int rows = 0;
-  for (auto _ : state) {
-    db.Clear();
-    auto start = Clock::now();
-    {
-      CImportation job(nullptr, &db.base());
-      job.GetDataFile().Open(db.SavPath().c_str(), CFile::modeRead | CFile::typeText);
-      if (!job.ReadSav(false, false, 0, false)) state.SkipWithError("read failed");
-    }
-    engine += std::chrono::duration<double>(Clock::now() - start).count();
-    const auto snapshot = db.Snapshot();
-    rows = TransferDatabase::Count(snapshot);
-    db.Clear();
-    start = Clock::now();
-    db.InsertRaw(snapshot);
-    raw += std::chrono::duration<double>(Clock::now() - start).count();
-  }
-  Report(state, engine, raw, rows);
+  Measure(state, db, [&] {
+    CImportation job(nullptr, &db.base());
+    job.GetDataFile().Open(db.SavPath().c_str(), CFile::modeRead | CFile::typeText);
+    return job.ReadSav(false, false, 0, false);
+  });
 }
 BENCHMARK(BM_ImportSaveFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -631,6 +631,21 @@ static bool FillResultat(CImportation& job, CBase* base, const std::vector<CStri
   return true;
 }
 
+// A run row of the competitor, appended to the collected runs.
+static void AddRun(CSqlTable* manches, const CSqlRecord& resultat, int n, int32_t time, const CString& rang,
+                   const CString* dsq) {
+  CSqlRecord* manche = &manches->GetRecord();
+  manche->SetNullAll(true);
+  PutLong(manche, "Code_evenement", LongOf(&resultat, "Code_evenement"));
+  Put(manche, "Code_coureur", Get(&resultat, "Code_coureur"));
+  PutLong(manche, "Code_manche", n);
+  PutTime(manche, "Tps_chrono", time);
+  PutTime(manche, "Tps", time);
+  Put(manche, "Rang", rang);
+  if (dsq) Put(manche, "Dsq", *dsq);
+  manches->AddRow(manche);
+}
+
 bool CImportation::ImportSectionClasses() {
   if (m_fields.size() < 16) {
     LogSectionError("Information coureurs qualifiés incorrecte !"_w);
@@ -658,19 +673,10 @@ bool CImportation::ImportSectionClasses() {
     runs = 2;
   }
   if (!manches) return true;
-  CSqlRecord* manche = &manches->GetRecord();
   for (int n = 1; n <= 2 && n <= runs; ++n) {
     CString text = F(13 + n);
     text.Trim();
-    manche->SetNullAll(true);
-    PutLong(manche, "Code_evenement", LongOf(resultat, "Code_evenement"));
-    Put(manche, "Code_coureur", Get(resultat, "Code_coureur"));
-    PutLong(manche, "Code_manche", n);
-    const int32_t t = ReadTime(text, nordique);
-    PutTime(manche, "Tps_chrono", t);
-    PutTime(manche, "Tps", t);
-    Put(manche, "Rang", F(4));
-    manches->AddRow(manche);
+    AddRun(manches, *resultat, n, ReadTime(text, nordique), F(4), nullptr);
   }
   return true;
 }
@@ -691,20 +697,12 @@ bool CImportation::ImportSectionNonClasses() {
   PutTime(resultat, "Tps", status);
   resultats->AddRow(resultat);
   if (!manches) return true;
-  CSqlRecord* manche = &manches->GetRecord();
   const int runs = LongOf(epreuve, "Nombre_de_manche") >= 2 ? 2 : 1;
   for (int n = 1; n <= runs; ++n) {
-    manche->SetNullAll(true);
-    PutLong(manche, "Code_evenement", LongOf(resultat, "Code_evenement"));
-    Put(manche, "Code_coureur", Get(resultat, "Code_coureur"));
-    PutLong(manche, "Code_manche", n);
     int32_t t = ReadTime(F(13 + n), nordique);
     if (t == 0) t = status;
-    PutTime(manche, "Tps_chrono", t);
-    PutTime(manche, "Tps", t);
-    Put(manche, "Rang", F(4));
-    if (n == 2 || t == ChronoDsq) Put(manche, "Dsq", F(3));
-    manches->AddRow(manche);
+    const CString reason = F(3);
+    AddRun(manches, *resultat, n, t, F(4), n == 2 || t == ChronoDsq ? &reason : nullptr);
   }
   return true;
 }
