@@ -26,7 +26,7 @@ TEST_P(TransferSections, TheFixtureBuildsItsEventRaceRunsPeopleAndResults) {
   const std::string where = " Where Code_evenement = " + code;
   EXPECT_EQ(Row("Select Nom, Station, Code_nation, Organisateur, Code_comite, Club, Code_activite, Code_entite, "
                 "Code_saison, Codex, Code_liste, Key_hdd, Code_calendrier, Date_debut From Evenement"),
-            (std::vector<std::string>{W("Slalom de l'Épiphanie"), "Valloire", "FRA", "Ski Club Valloire", "MB",
+            (std::vector<std::string>{W("Slalom de l'Épiphanie"), "Valloire", "FRA", "Ski Club Valloire\\", "MB",
                                       "Valloire", "ALP", "VSN", "2027", "SL0123", "527", "CLE-HDD", "LOCAL",
                                       "15/01/2027"}));
   EXPECT_EQ(Row("Select Code_epreuve, Code_discipline, Code_niveau, Sexe, Nombre_de_manche, Code_gestion, "
@@ -47,9 +47,12 @@ TEST_P(TransferSections, TheFixtureBuildsItsEventRaceRunsPeopleAndResults) {
   EXPECT_EQ(Column("Select Commentaire From Epreuve_Transfert" + where), "Ligne un\nsuite\r\nLigne deux\r\n");
   EXPECT_EQ(Row("Select Type_transmission, Nom_transmetteur From Evenement_Transfert" + where),
             (std::vector<std::string>{"AUTRE", "Jean Dupont"}));
-  // The official without identity is not created; the other has a code of the counters.
-  EXPECT_EQ(Column("Select Identite From Intervenant"), "Dupont Jean");
-  EXPECT_EQ(Column("Select Code_fonction From Epreuve_Intervenant_Fonction" + where), "DT");
+  // The official without identity is not created; the others have codes
+  // of the counters, distinct within one import.
+  EXPECT_EQ(Column("Select Identite From Intervenant Order By Identite"), "Dupont Jean|Martin Paul");
+  EXPECT_EQ(Column("Select Count(Distinct Code) From Intervenant"), "2");
+  EXPECT_EQ(Column("Select Code_fonction From Epreuve_Intervenant_Fonction" + where + " Order By Code_fonction"),
+            "CHR|DT");
 
   EXPECT_EQ(Column("Select Code_coureur From Resultat" + where + " Order By Code_coureur"),
             "VSN100001|VSN100002|VSN100003|VSN100004");
@@ -149,3 +152,23 @@ TEST_P(TransferSections, LevelsAndDisciplinesFallBackOrStop) {
 }
 
 NIVALO_BOTH_ENGINES(TransferSections);
+
+TEST_P(TransferSections, ABiathlonTakesItsSexFromItsFileNameAndItsShootingFromSection70) {
+  Run({"Insert Into Niveau (Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre) Values "
+       "('BIATH', 'VSN', '2027', 'REG', 'Regional', 1)",
+       "Insert Into Discipline (Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre, Code_international) "
+       "Values ('BIATH', 'VSN', '2027', 'IND', 'Individuel', 1, 'B')"});
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Import(File("[1]\n2;SKI;BIATH;X\n[1]\n[2]\n1;T;12,5;REG\n2;;15/01/2027;S;;VSNM1\n3;V;FRA\n13\n[2]\n"
+                          "[6]\n1;M;;1;1;K1;100001;A;B;85;FRA;1;1h02:03.4;0;1h02:03.4;;\n"
+                          "1;M;;2;2;K2;100002;C;D;86;FRA;1;1h05:00.0;0;1h05:00.0;;\n[6]\n"
+                          "[70]\n1;K2;2;3;4;5;6;7;8;9;3;11;PPDD\n1;K9;2;3;4;5;6;7;8;9;1;11;X\n[70]\n"),
+                     &errors))
+      << (errors.empty() ? "" : errors[0]);
+  EXPECT_EQ(Row("Select Sexe, Code_discipline, Distance, Tir, Code_grille_categorie, Code_categorie From Epreuve"),
+            (std::vector<std::string>{"M", "IND", "12,5", "PPDD", "VSN-BIAT", "JEU/SEN"}));
+  EXPECT_EQ(Column("Select An From Resultat Order By Code_coureur"), "1985|1986");
+  // Times in the Nordic format, to the tenth.
+  EXPECT_EQ(Column("Select Tps_chrono + 0 As v From Resultat_Manche Order By Code_coureur"), "3723400|3900000");
+  EXPECT_EQ(Column("Select Penalite From Resultat_Manche Order By Code_coureur"), "|3");
+}
