@@ -257,6 +257,8 @@ bool CEchange::WriteSav() {
     if (base->GetCodeActivite() == "ALP" && manches && manches->GetNbRows() > 0 &&
         base->LoadPiste("ALP", manches->GetLong("Code_piste", 0)))
       one("Pistes");
+    // A full disk shows at the latest when the buffer goes out.
+    if (m_directToFile) m_dataFile.Flush();
   } catch (CFileException&) {
     LogError("Écriture du fichier de sauvegarde impossible : "_w + m_fileName);
     return false;

@@ -130,6 +130,14 @@ TEST_P(SaveFile, TheWriterWritesBlocksOfRowsWithEscapesAndNoEmptyBlock) {
   EXPECT_EQ(counted, static_cast<int>(lines.size()));
   // The writing installation's key replaces the event's.
   EXPECT_NE(lines[2].find("21.1f/"), std::string::npos);
+
+  // A destination that takes nothing is a failure, said as such.
+  CImportation job(nullptr, &base());
+  job.OpenProgress("Sauvegarde");
+  ASSERT_TRUE(job.GetDataFile().Open("/dev/full", CFile::modeWrite | CFile::typeText));
+  EXPECT_FALSE(job.WriteSav());
+  ASSERT_FALSE(job.GetProgress()->GetLines().empty());
+  EXPECT_TRUE(job.GetProgress()->GetLines().back().IsError());
 }
 
 TEST_P(SaveFile, TheFixtureIsReadIntoANewEventWithItsRows) {
