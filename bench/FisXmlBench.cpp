@@ -33,12 +33,7 @@ class FisDatabase {
   explicit FisDatabase(int competitors) {
     char folder[] = "/tmp/nivalo-fis-bench-XXXXXX";
     m_folder = mkdtemp(folder);
-    sqlite3_open((m_folder + "/race.db").c_str(), &m_db);
-    m_engine = new CSqlSqlite("SQLite");
-    m_engine->AttachHandle(m_db);
-    theSqlDriver.SetLocalEngine(m_engine);
-    theSqlDriver.SetCurrentEngine(m_engine);
-    if (!schema::CreateReferenceSchema(*m_engine)) abort();
+    m_engine = OpenBenchDatabase(m_folder + "/race.db", &m_db);
     Exec(m_db, "Begin");
     Exec(m_db, "Insert Into Evenement (Code, Nom, Station, Code_activite, Code_entite, Code_saison, Code_liste) "
                "Values (1, 'Bench', 'Station', 'ALP', 'VSN', '2027', 27)");

@@ -61,12 +61,7 @@ class RaceDatabase {
     char folder[] = "/tmp/nivalo-results-bench-XXXXXX";
     m_folder = mkdtemp(folder);
     m_file = m_folder + "/race.db";
-    sqlite3_open(m_file.c_str(), &m_db);
-    m_engine = new CSqlSqlite("SQLite");
-    m_engine->AttachHandle(m_db);
-    theSqlDriver.SetLocalEngine(m_engine);
-    theSqlDriver.SetCurrentEngine(m_engine);
-    if (!schema::CreateReferenceSchema(*m_engine)) abort();
+    m_engine = OpenBenchDatabase(m_file, &m_db);
     Exec(m_db, "Begin");
     Exec(m_db,
          "Insert Into Evenement (Code, Nom, Code_activite, Code_entite, Code_saison) "

@@ -43,12 +43,7 @@ class TransferDatabase {
     char folder[] = "/tmp/nivalo-transfer-bench-XXXXXX";
     m_folder = mkdtemp(folder);
     m_file = m_folder + "/base.db";
-    sqlite3_open(m_file.c_str(), &m_db);
-    m_engine = new CSqlSqlite("SQLite");
-    m_engine->AttachHandle(m_db);
-    theSqlDriver.SetLocalEngine(m_engine);
-    theSqlDriver.SetCurrentEngine(m_engine);
-    if (!schema::CreateReferenceSchema(*m_engine)) abort();
+    m_engine = OpenBenchDatabase(m_file, &m_db);
     Exec(m_db,
          "Insert Into Niveau (Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre) "
          "Values ('ALP', 'VSN', '2027', 'REG', 'Regional', 1)");
