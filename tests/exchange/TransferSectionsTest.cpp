@@ -151,7 +151,37 @@ TEST_P(TransferSections, LevelsAndDisciplinesFallBackOrStop) {
   EXPECT_EQ(Count("Epreuve_Nordique"), 1);
 }
 
-NIVALO_BOTH_ENGINES(TransferSections);
+TEST_P(TransferSections, RunsManagementAndTransmissionFollowTheirRecords) {
+  const std::string race = "[1]\n2;SKI;ALPIN;X\n[1]\n[2]\n1;M;SL;CHPT\n2;;15/01/2027;SL1\n3;V;FRA\n11\n[2]\n";
+  struct Case {
+    std::string records;
+    const char* query;
+    const char* expected;
+  } cases[] = {
+      // Runs described out of order still leave two runs.
+      {"[3]\n2;2\n2;1\n[3]\n", "Select Nombre_de_manche From Epreuve", "2"},
+      {"[3]\n2;1\n2;2\n[3]\n", "Select Count(*) From Epreuve_Alpine_Manche", "2"},
+      // Homologation numbers that match no track leave the run without one.
+      {"[3]\n2;1;FIS-0;VSN-0\n[3]\n", "Select Code_piste From Epreuve_Alpine_Manche", "-1"},
+      // A setter for a run that section 3 did not describe makes the run.
+      {"[5]\n1;3;;Durand;FRA;1\n[5]\n", "Select Code_manche From Epreuve_Alpine_Manche", "3"},
+      // Without "OUI" the date is kept and the management code stays.
+      {"[54]\n2;NON;11/01/2027;x\n[54]\n", "Select Code_gestion From Epreuve", "11"},
+      {"[54]\n2;NON;11/01/2027;x\n[54]\n", "Select Date_calendrier From Epreuve", "11/01/2027"},
+      // A numbered comment line 1 starts the comment again.
+      {"[54]\n3;1;a\n3;2;b\n3;1;c\n[54]\n", "Select Commentaire From Epreuve_Transfert", "c\r\n"},
+      // A known transmission type stays.
+      {"[98]\n1;a;b;c;d;e;f;NET;N;Q;20/01/2027;\n[98]\n", "Select Type_transmission From Evenement_Transfert", "NET"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> errors;
+    EXPECT_TRUE(Import(File(race + c.records), &errors)) << c.records << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(Column(c.query), c.expected) << c.records;
+    Run({"Delete From Evenement", "Delete From Epreuve", "Delete From Epreuve_Alpine", "Delete From Epreuve_Alpine_Manche",
+         "Delete From Epreuve_Transfert", "Delete From Evenement_Transfert"});
+  }
+}
+
 
 TEST_P(TransferSections, ABiathlonTakesItsSexFromItsFileNameAndItsShootingFromSection70) {
   Run({"Insert Into Niveau (Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre) Values "
@@ -172,3 +202,5 @@ TEST_P(TransferSections, ABiathlonTakesItsSexFromItsFileNameAndItsShootingFromSe
   EXPECT_EQ(Column("Select Tps_chrono + 0 As v From Resultat_Manche Order By Code_coureur"), "3723400|3900000");
   EXPECT_EQ(Column("Select Penalite From Resultat_Manche Order By Code_coureur"), "|3");
 }
+
+NIVALO_BOTH_ENGINES(TransferSections);
