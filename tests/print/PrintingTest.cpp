@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -46,6 +49,27 @@ std::string WaitForJob(int job) {
   return path;
 }
 
+// ctest runs each case in its own process, all against the one queue: a
+// case holds this lock from set-up to tear-down so that the newest job it
+// finds is its own.
+class QueueLock {
+ public:
+  QueueLock() {
+    const std::string out = Env("NIVALO_CUPS_OUTPUT");
+    if (out.empty()) return;
+    fd_ = ::open((out + "/../tests.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~QueueLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  QueueLock(const QueueLock&) = delete;
+  QueueLock& operator=(const QueueLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 // The newest job of the default queue (the one just sent).
 int LastJob() {
   cups_job_t* jobs = nullptr;
@@ -72,6 +96,7 @@ class Printing : public ::testing::Test {
     CloseDocument(doc);
     ResetWindowLayer();
   }
+  QueueLock queue;
   TestUser user;
   CReportPreviewDialog* doc = nullptr;
 };
