@@ -13,6 +13,7 @@
 
 #include "platform/window/DragDrop.h"
 #include "platform/window/Wnd.h"
+#include "preview/CellBlockSource.h"
 #include "ui/grid/GridCell.h"
 #include "ui/grid/GridTitleTip.h"
 
@@ -21,7 +22,7 @@ class CGridDropCtrl;
 
 inline constexpr UINT_PTR GRID_SELECTION_TIMER = 513;
 
-class CGridCtrl : public CWnd, public CDropTarget {
+class CGridCtrl : public CWnd, public CDropTarget, public CCellBlockSource {
   DECLARE_DYNCREATE(CGridCtrl)
  public:
   CGridCtrl(int rows = 0, int cols = 0, int fixedRows = 0, int fixedCols = 0);
@@ -209,6 +210,10 @@ class CGridCtrl : public CWnd, public CDropTarget {
   // widths print as w * num / den.
   int GetPageLastRow(int firstCol, int lastCol, int firstRow);
   void DrawCellBlock(CDC* dc, int firstCol, int lastCol, int firstRow, int lastRow);
+  // One page's block for a bound grid object: the rectangle becomes the
+  // print rectangle and the scales go from block to target size.
+  void PrintCellBlock(CDC* dc, const CRect& rect, int targetWidth, int blockWidth, int targetHeight, int blockHeight,
+                      int firstCol, int lastCol, int firstRow, int lastRow) override;
   int GetPrintFixedColX(int n) const;
   int GetPrintFixedRowY(int n) const;
   int GetPrintColX(int n) const;

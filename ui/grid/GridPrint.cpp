@@ -111,6 +111,18 @@ void CGridCtrl::DrawCellBlock(CDC* dc, int firstCol, int lastCol, int firstRow, 
   }
 }
 
+void CGridCtrl::PrintCellBlock(CDC* dc, const CRect& rect, int targetWidth, int blockWidth, int targetHeight,
+                               int blockHeight, int firstCol, int lastCol, int firstRow, int lastRow) {
+  m_rcPrint = rect;
+  m_nPrintScaleXNum = targetWidth;
+  m_nPrintScaleXDen = blockWidth;
+  m_nPrintScaleYNum = targetHeight;
+  m_nPrintScaleYDen = blockHeight;
+  m_dPrintMarginScale = blockWidth > 0 ? static_cast<double>(targetWidth) / blockWidth : 1.0;
+  GetPageLastRow(firstCol, lastCol, firstRow);
+  DrawCellBlock(dc, firstCol, lastCol, firstRow, lastRow);
+}
+
 // ---- the cells' printing
 
 BOOL CGridCellBase::PrintCell(CDC* dc, CRect rect, int row, int col) {
