@@ -130,9 +130,10 @@ void PaintButton(HWND h) {
     return;
   }
   if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) {
-    // Check boxes, radio buttons and group boxes are coloured as statics.
+    // Check boxes, radio buttons and group boxes are coloured as statics; a
+    // group box leaves its inside alone, where its controls are.
     CBrush* brush = ControlColors(h, dc, WM_CTLCOLORSTATIC);
-    if (brush) dc.FillRect(&r, brush);
+    if (brush && type != BS_GROUPBOX) dc.FillRect(&r, brush);
   }
   if (type == BS_GROUPBOX) {
     CRect frame = r;
@@ -531,6 +532,8 @@ struct ListData : ClassData {
   // The selection of a combo box's edit part; -1 for a caret that follows
   // the end of the text (what every new text gets).
   int selStart = -1, selEnd = -1;
+  std::vector<int> tabStops;  // dialog units
+  int horizontalExtent = 0;
 };
 
 int Insert(ListData* d, int index, const char* text, bool sorted);
@@ -944,7 +947,38 @@ void PaintList(HWND h) {
     if (selected) dc.FillSolidRect(&line, GetSysColor(COLOR_HIGHLIGHT));
     dc.SetTextColor(selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
     line.left += 2;
-    dc.DrawText(d->items[i].text, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (!(Style(h) & LBS_USETABSTOPS) || d->items[i].text.Find('\t') < 0) {
+      dc.DrawText(d->items[i].text, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      continue;
+    }
+    // Each piece after a tab starts at the next stop: the given ones, then
+    // every 32 dialog units (8 average characters).
+    std::vector<CString> pieces;
+    for (int start = 0;;) {
+      const int tab = d->items[i].text.Find('\t', start);
+      pieces.push_back(tab < 0 ? d->items[i].text.Mid(start) : d->items[i].text.Mid(start, tab - start));
+      if (tab < 0) break;
+      start = tab + 1;
+    }
+    const int given = static_cast<int>(d->tabStops.size());
+    auto stop = [&](int k) {
+      const int units = k < given ? d->tabStops[static_cast<size_t>(k)]
+                                  : (given ? d->tabStops.back() : 0) + 32 * (k - given + 1);
+      CRect r(0, 0, units, 0);
+      MapDialogRect(h, &r);
+      return r.right;
+    };
+    int x = line.left;
+    for (size_t p = 0; p < pieces.size(); ++p) {
+      if (p > 0) {
+        int k = 0;
+        while (k < 1000 && stop(k) <= x - line.left) ++k;
+        x = line.left + stop(k);
+      }
+      CRect piece(x, line.top, line.right, line.bottom);
+      dc.DrawText(pieces[p], &piece, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      x += dc.GetTextExtent(pieces[p]).cx;
+    }
   }
 }
 
@@ -1061,6 +1095,17 @@ LRESULT ListProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LB_GETTOPINDEX: return d->top;
     case LB_SETTOPINDEX: d->top = std::clamp(static_cast<int>(wParam), 0, std::max(0, count - 1)); return 0;
+    case LB_SETTABSTOPS: {
+      const int n = static_cast<int>(wParam);
+      const int* stops = reinterpret_cast<const int*>(lParam);
+      d->tabStops.clear();
+      if (n == 1 && stops) d->tabStops.assign(1, stops[0]);
+      for (int k = 0; n > 1 && stops && k < n; ++k) d->tabStops.push_back(stops[k]);
+      InvalidateRect(h, nullptr, TRUE);
+      return TRUE;
+    }
+    case LB_GETHORIZONTALEXTENT: return d->horizontalExtent;
+    case LB_SETHORIZONTALEXTENT: d->horizontalExtent = std::max(0, static_cast<int>(wParam)); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       SetFocus(h);

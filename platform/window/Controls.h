@@ -140,6 +140,13 @@ class CListBox : public CWnd {
   int SetTopIndex(int index) { return Int(SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(index))); }
   int SetItemHeight(int index, UINT height) { return Int(SendMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(index), height)); }
   int GetItemHeight(int index) const { return Int(SendMessage(LB_GETITEMHEIGHT, static_cast<WPARAM>(index))); }
+  // Tab stops in dialog units, for a list made with LBS_USETABSTOPS.
+  BOOL SetTabStops(int count, const int* stops) {
+    return static_cast<BOOL>(SendMessage(LB_SETTABSTOPS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(stops)));
+  }
+  // The width in pixels that the list can be scrolled over.
+  int GetHorizontalExtent() const { return Int(SendMessage(LB_GETHORIZONTALEXTENT)); }
+  void SetHorizontalExtent(int extent) { SendMessage(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent)); }
   int GetItemRect(int index, RECT* rect) const {
     return Int(SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
   }

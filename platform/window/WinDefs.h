@@ -291,12 +291,13 @@ inline constexpr UINT CBN_EDITUPDATE = 6; inline constexpr UINT CBN_DROPDOWN = 7
 // List box styles, messages, answers and notifications.
 inline constexpr DWORD LBS_NOTIFY = 0x1; inline constexpr DWORD LBS_SORT = 0x2; inline constexpr DWORD LBS_MULTIPLESEL = 0x8; inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x10;
 inline constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x20; inline constexpr DWORD LBS_HASSTRINGS = 0x40;
-inline constexpr DWORD LBS_EXTENDEDSEL = 0x800; inline constexpr DWORD LBS_STANDARD = 0xA00003;
+inline constexpr DWORD LBS_USETABSTOPS = 0x80; inline constexpr DWORD LBS_EXTENDEDSEL = 0x800; inline constexpr DWORD LBS_STANDARD = 0xA00003;
 inline constexpr UINT LB_ADDSTRING = 0x0180; inline constexpr UINT LB_INSERTSTRING = 0x0181; inline constexpr UINT LB_DELETESTRING = 0x0182;
 inline constexpr UINT LB_RESETCONTENT = 0x0184; inline constexpr UINT LB_SETSEL = 0x0185; inline constexpr UINT LB_SETCURSEL = 0x0186; inline constexpr UINT LB_GETSEL = 0x0187;
 inline constexpr UINT LB_GETCURSEL = 0x0188; inline constexpr UINT LB_GETTEXT = 0x0189; inline constexpr UINT LB_GETTEXTLEN = 0x018A; inline constexpr UINT LB_GETCOUNT = 0x018B;
 inline constexpr UINT LB_SELECTSTRING = 0x018C; inline constexpr UINT LB_GETTOPINDEX = 0x018E; inline constexpr UINT LB_FINDSTRING = 0x018F;
-inline constexpr UINT LB_GETSELCOUNT = 0x0190; inline constexpr UINT LB_GETSELITEMS = 0x0191; inline constexpr UINT LB_SETTOPINDEX = 0x0197;
+inline constexpr UINT LB_GETSELCOUNT = 0x0190; inline constexpr UINT LB_GETSELITEMS = 0x0191;
+inline constexpr UINT LB_SETTABSTOPS = 0x0192; inline constexpr UINT LB_GETHORIZONTALEXTENT = 0x0193; inline constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194; inline constexpr UINT LB_SETTOPINDEX = 0x0197;
 inline constexpr UINT LB_GETITEMRECT = 0x0198; inline constexpr UINT LB_GETITEMDATA = 0x0199; inline constexpr UINT LB_SETITEMDATA = 0x019A;
 inline constexpr UINT LB_SETITEMHEIGHT = 0x01A0; inline constexpr UINT LB_GETITEMHEIGHT = 0x01A1; inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 inline constexpr int LB_OKAY = 0; inline constexpr int LB_ERR = -1; inline constexpr int LB_ERRSPACE = -2;
