@@ -73,14 +73,8 @@ CString CReportEntityField::GetString() {
 
 void CReportEntityField::Draw(CDC* dc, const CRect& rect) {
   const int cell = static_cast<int>(GetScreenPpi() / 72.0 * m_fontSize / 10.0 + 0.5);
-  LOGFONT lf;
-  lf.lfHeight = static_cast<int>(m_zoom * cell + 0.5);
-  lf.SetFaceName(m_fontName);
-  lf.lfWeight = m_bold ? FW_BOLD : FW_NORMAL;
-  lf.lfItalic = static_cast<BYTE>(m_italic);
-  lf.lfUnderline = static_cast<BYTE>(m_underline);
-  lf.lfStrikeOut = static_cast<BYTE>(m_strikeOut);
-  lf.lfCharSet = static_cast<BYTE>(m_charset);
+  LOGFONT lf = TextObjectFont(m_fontName, static_cast<int>(m_zoom * cell + 0.5), m_bold, m_italic, m_underline,
+                              m_strikeOut, m_charset);
   CFont font;
   font.CreateFontIndirect(&lf);
   dc->SelectObject(&font);

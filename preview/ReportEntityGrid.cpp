@@ -219,14 +219,8 @@ CString CReportEntityGrid::GetString() {
 
 void CReportEntityGrid::CreateColumnFont(const CColumn& column, CFont& font) const {
   const int cell = static_cast<int>(column.m_fontSize / 10.0 * GetScreenPpi() / 72.0 + 0.5);
-  LOGFONT lf;
-  lf.lfHeight = ZoomRound(m_zoom * cell);
-  lf.SetFaceName(column.m_fontName);
-  lf.lfWeight = column.m_bold ? FW_BOLD : FW_NORMAL;
-  lf.lfItalic = static_cast<BYTE>(column.m_italic);
-  lf.lfUnderline = static_cast<BYTE>(column.m_underline);
-  lf.lfStrikeOut = static_cast<BYTE>(column.m_strikeOut);
-  lf.lfCharSet = static_cast<BYTE>(column.m_charset);
+  LOGFONT lf = TextObjectFont(column.m_fontName, ZoomRound(m_zoom * cell), column.m_bold, column.m_italic,
+                              column.m_underline, column.m_strikeOut, column.m_charset);
   font.CreateFontIndirect(&lf);
 }
 

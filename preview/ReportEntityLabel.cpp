@@ -98,15 +98,9 @@ CString CReportEntityLabel::GetString() {
 
 LOGFONT CReportEntityLabel::MakeLogFont(int size) const {
   const int h = (m_parent && m_parent->CanvasInMetricUnit()) ? -MulDiv(size, GetScreenPpi(), 72) : -size;
-  LOGFONT lf;
   // Held to the int range: a damaged size times the zoom may lie beyond it.
-  lf.lfHeight = static_cast<int>(std::clamp(h * m_zoom + 0.5, -2147483647.0, 2147483647.0));
-  lf.SetFaceName(m_fontName);
-  lf.lfWeight = m_bold ? FW_BOLD : FW_NORMAL;
-  lf.lfItalic = static_cast<BYTE>(m_italic);
-  lf.lfUnderline = static_cast<BYTE>(m_underline);
-  lf.lfStrikeOut = static_cast<BYTE>(m_strikeOut);
-  lf.lfCharSet = static_cast<BYTE>(m_charset);
+  LOGFONT lf = TextObjectFont(m_fontName, static_cast<int>(std::clamp(h * m_zoom + 0.5, -2147483647.0, 2147483647.0)),
+                              m_bold, m_italic, m_underline, m_strikeOut, m_charset);
   if (m_rotation != 0) lf.lfEscapement = lf.lfOrientation = m_rotation;
   return lf;
 }

@@ -35,3 +35,8 @@ class CReportEntitySettings {
 };
 
 CReportEntitySettings& ReportEntitySettings();
+
+// The font of a text object: its face, a height, weight 700 when bold (else
+// 400), italic, underline and strike-out on or off, and its character set.
+LOGFONT TextObjectFont(const char* face, int height, int bold, int italic, int underline, int strikeOut,
+                       int charset);

@@ -25,22 +25,15 @@ std::vector<std::vector<int>> TitleRects(const DrawRecorder& rec) {
   return rects;
 }
 
-std::vector<int> VerticalDividers(const DrawRecorder& rec) {
-  std::vector<int> xs;
+// The x of each vertical line drawn, or the y of each horizontal one.
+std::vector<int> Dividers(const DrawRecorder& rec, bool vertical) {
+  std::vector<int> at;
   const auto& calls = rec.Calls();
+  const size_t axis = vertical ? 0 : 1;
   for (size_t i = 1; i < calls.size(); ++i)
-    if (calls[i].op == "LineTo" && calls[i - 1].op == "MoveTo" && calls[i].args[0] == calls[i - 1].args[0])
-      xs.push_back(calls[i].args[0]);
-  return xs;
-}
-
-std::vector<int> HorizontalDividers(const DrawRecorder& rec) {
-  std::vector<int> ys;
-  const auto& calls = rec.Calls();
-  for (size_t i = 1; i < calls.size(); ++i)
-    if (calls[i].op == "LineTo" && calls[i - 1].op == "MoveTo" && calls[i].args[1] == calls[i - 1].args[1])
-      ys.push_back(calls[i].args[1]);
-  return ys;
+    if (calls[i].op == "LineTo" && calls[i - 1].op == "MoveTo" && calls[i].args[axis] == calls[i - 1].args[axis])
+      at.push_back(calls[i].args[axis]);
+  return at;
 }
 
 TEST(ReportGrid, ColumnsTitlesAndFontNamesSurviveTheLayoutLine) {
@@ -138,7 +131,7 @@ TEST(ReportGrid, ZeroLinesPerInchIsRefused) {
     grid.m_linesPerInch = lpi;
     rec.Clear();
     grid.DrawObject(&dc, 1.0);
-    EXPECT_EQ(HorizontalDividers(rec).size(), lpi == 0 ? 1u : 40u) << lpi;
+    EXPECT_EQ(Dividers(rec, false).size(), lpi == 0 ? 1u : 40u) << lpi;
   }
 }
 
@@ -161,7 +154,7 @@ TEST(ReportGrid, TheLastZeroWidthColumnTakesTheRestForOneDrawing) {
     CDC dc;
     dc.SetRecorder(&rec);
     grid.DrawObject(&dc, 1.0);
-    EXPECT_EQ(VerticalDividers(rec), c.dividers);
+    EXPECT_EQ(Dividers(rec, true), c.dividers);
     const auto rects = TitleRects(rec);
     ASSERT_EQ(rects.size(), c.titles.size());
     for (size_t i = 0; i < rects.size(); ++i) {
@@ -182,7 +175,7 @@ TEST(ReportGrid, RowDividersFollowTheDeviceNotTheZoom) {
     CDC dc;
     dc.SetRecorder(&rec);
     grid.DrawObject(&dc, zoom);
-    const auto ys = HorizontalDividers(rec);
+    const auto ys = Dividers(rec, false);
     ASSERT_GE(ys.size(), 3u);
     EXPECT_EQ(ys[0], 0);
     EXPECT_EQ(ys[1] - ys[0], 16) << zoom;
@@ -193,7 +186,7 @@ TEST(ReportGrid, RowDividersFollowTheDeviceNotTheZoom) {
   printer.SetRecorder(&rec);
   grid.SetRect(0, 0, 100, 400);
   grid.DrawObject(&printer, 1.0);
-  const auto ys = HorizontalDividers(rec);
+  const auto ys = Dividers(rec, false);
   ASSERT_EQ(ys.size(), 4u);
   EXPECT_EQ(ys[3], 300);
 }
