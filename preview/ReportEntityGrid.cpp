@@ -254,8 +254,9 @@ void CReportEntityGrid::DrawDesign(CDC* dc, const CRect& rect) {
     if (m_columns.GetAt(i)->m_width == 0) freeColumn = i;
   }
   if (freeColumn >= 0 && sum < r - l && z > 0) {
-    const int rest = static_cast<int>((r - l - sum) / z + 0.5);
-    widths[static_cast<size_t>(freeColumn)] = ZoomRound(z * rest);
+    // Held to the int range: at a tiny zoom the rest in canvas units is huge.
+    const double rest = std::min((r - l - sum) / z + 0.5, 2147483647.0);
+    widths[static_cast<size_t>(freeColumn)] = ZoomRound(z * static_cast<int>(rest));
   }
 
   if (m_rowDividers) {
