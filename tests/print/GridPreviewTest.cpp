@@ -81,7 +81,7 @@ TEST_F(GridPreview, AHorizontalFitOf120RowsMakesAsManyPagesAsTheRowsNeed) {
   // Every row once over the whole document.
   const std::string all = PdfText(pdf);
   for (int i = 1; i <= 120; ++i) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "Coureur%03d", i);
     const size_t at = all.find(name);
     ASSERT_NE(at, std::string::npos) << name;
@@ -119,7 +119,7 @@ TEST_F(GridPreview, OnePageFitsStretchTheWholeGridOrWhatIsInView) {
   ASSERT_TRUE(visible->ExportPdf(shown.c_str()));
   const std::string text = PdfText(shown);
   auto name = [](int row) {
-    char n[16];
+    char n[24];
     std::snprintf(n, sizeof n, "Coureur%03d", row);
     return std::string(n);
   };
