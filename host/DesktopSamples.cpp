@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "editor/ReportPropertyDialog.h"
 #include "platform/display/Display.h"
 #include "platform/window/Controls.h"
 #include "platform/window/Dialog.h"
@@ -157,19 +158,27 @@ int ShowSampleDialog() {
   return 0;
 }
 
-int ShowSampleEditor() {
-  if (!OpenDesktop()) return 1;
+CReportPreviewDialog* OpenSampleEditor() {
+  // The host links the editor's library, not the whole one: a double click
+  // on an object opens its real dialog only once they are installed.
+  InstallReportPropertyDialogs();
   CReportPreviewDialog* doc = DocOpen(nullptr, cp1252::FromUtf8("Éditeur de rapport — page d'essai").c_str());
-  if (!doc) {
-    std::fprintf(stderr, "nivalo_host: the editor window cannot be made\n");
-    display::Close();
-    return 1;
-  }
+  if (!doc) return nullptr;
   FillSamplePage(doc->GetEditor());
   doc->SetMode(1);
   doc->GetEditor().m_snapToGrid = 1;
   doc->GetEditor().m_gridVisible = 1;
   doc->RefreshObject(nullptr);
+  return doc;
+}
+
+int ShowSampleEditor() {
+  if (!OpenDesktop()) return 1;
+  if (!OpenSampleEditor()) {
+    std::fprintf(stderr, "nivalo_host: the editor window cannot be made\n");
+    display::Close();
+    return 1;
+  }
   display::RunUntilNoWindowShown();
   OpenPreviews().RemoveAll();
   display::Close();
