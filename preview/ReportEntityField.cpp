@@ -51,7 +51,7 @@ BOOL CReportEntityField::FromString(const CString& text) {
   CStringArray f;
   Tokenize(data, ",", f);
   f.SetSize(std::max(f.GetSize(), 9));
-  m_fontName = f[0];
+  m_fontName = UnescapeLayoutText(f[0]);
   m_fontSize = LeadingInt(f[1]);
   m_bold = LeadingInt(f[2]);
   m_italic = LeadingInt(f[3]);
@@ -66,8 +66,9 @@ BOOL CReportEntityField::FromString(const CString& text) {
 
 CString CReportEntityField::GetString() {
   CString payload;
-  payload.Format(",%s,%i,%i,%i,%i,%i,%i,%i,%i;", m_fontName.GetString(), m_fontSize, m_bold, m_italic, m_underline,
-                 m_strikeOut, static_cast<int>(m_textColor), m_justify, m_charset);
+  // The font name is escaped (old lines hold no escapes and read the same).
+  payload.Format(",%s,%i,%i,%i,%i,%i,%i,%i,%i;", EscapeLayoutText(m_fontName).GetString(), m_fontSize, m_bold,
+                 m_italic, m_underline, m_strikeOut, static_cast<int>(m_textColor), m_justify, m_charset);
   return GetDefaultGetString() + payload;
 }
 

@@ -73,7 +73,7 @@ BOOL CReportEntityLabel::FromString(const CString& text) {
   CStringArray f;
   Tokenize(data, ",", f);
   f.SetSize(std::max(f.GetSize(), 10));
-  m_fontName = f[0];
+  m_fontName = UnescapeLayoutText(f[0]);
   m_fontSize = LeadingInt(f[1]);
   m_bold = LeadingInt(f[2]);
   m_italic = LeadingInt(f[3]);
@@ -88,10 +88,11 @@ BOOL CReportEntityLabel::FromString(const CString& text) {
 }
 
 CString CReportEntityLabel::GetString() {
-  // The text travels as a tenth field, escaped, so that a saved layout keeps it.
+  // The text travels as a tenth field; it and the font name are escaped, so
+  // that a saved layout keeps them (old lines hold no escapes).
   CString payload;
-  payload.Format(",%s,%i,%i,%i,%i,%i,%i,%i,%i,%s;", m_fontName.GetString(), m_fontSize, m_bold, m_italic,
-                 m_underline, m_strikeOut, static_cast<int>(m_textColor), m_align, m_charset,
+  payload.Format(",%s,%i,%i,%i,%i,%i,%i,%i,%i,%s;", EscapeLayoutText(m_fontName).GetString(), m_fontSize, m_bold,
+                 m_italic, m_underline, m_strikeOut, static_cast<int>(m_textColor), m_align, m_charset,
                  EscapeLayoutText(m_text).GetString());
   return GetDefaultGetString() + payload;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 
 #include "platform/Paths.h"
 
@@ -274,6 +275,50 @@ TEST(Labels, LayoutLineKeepsFontAlignmentAndText) {
   CReportEntityLabel old;
   ASSERT_TRUE(old.FromString("report_label:0,0,10,10,,0,Arial,10,0,0,0,0,0,0,0;")) << "lines without a text";
   EXPECT_EQ(old.GetText(), "");
+}
+
+// A font name holding the line's separators or quotes comes back whole;
+// lines written before the escapes read as they did.
+TEST(Labels, FontNamesOfLabelsAndFieldsSurviveTheLayoutLine) {
+  const CString name = "Police \"A;B\", 'C': #2|x";
+  CReportEntityLabel label;
+  label.SetRect(0, 0, 200, 20);
+  label.SetFontName(name);
+  label.m_fontSize = 9;
+  label.SetText("Nom");
+  CReportEntityField field;
+  field.SetRect(0, 0, 200, 20);
+  field.m_fontName = name;
+  field.m_justify = 2;
+  struct Case {
+    const char* kind;
+    CDiagramEntity& object;
+    std::unique_ptr<CDiagramEntity> back;
+    const char* oldLine;
+  } cases[] = {
+      {"label", label, std::make_unique<CReportEntityLabel>(),
+       "report_label:0,0,10,10,,0,Arial Narrow,9,1,0,0,0,0,2,0,Nom;"},
+      {"field", field, std::make_unique<CReportEntityField>(),
+       "report_field:0,0,10,10,Nom,0,Arial Narrow,90,1,0,0,0,0,2,0;"},
+  };
+  const auto fontOf = [](CDiagramEntity& o) {
+    if (auto* l = dynamic_cast<CReportEntityLabel*>(&o)) return l->GetFontName();
+    return static_cast<CReportEntityField&>(o).GetFontName();
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const CString line = c.object.GetString();
+    EXPECT_EQ(line.Find(';'), line.GetLength() - 1) << line.GetString();
+    ASSERT_TRUE(c.back->FromString(line));
+    EXPECT_EQ(fontOf(*c.back), name);
+    EXPECT_EQ(c.back->GetString(), line) << "every other field in its place";
+
+    ASSERT_TRUE(c.back->FromString(c.oldLine));
+    EXPECT_EQ(fontOf(*c.back), "Arial Narrow");
+    const CString oldLine = c.oldLine;
+    const CString payload = oldLine.Mid(oldLine.Find(",Arial"));
+    EXPECT_EQ(c.back->GetString().Right(payload.GetLength()), payload) << "written back as it was read";
+  }
 }
 
 TEST(Labels, CopiesKeepEveryMember) {
