@@ -63,11 +63,14 @@ void PushElement(lua_State* L, XmlElement* e) { PushHandle(L, LuaHandleKind::Xml
 
 bool Raw(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER && lua_tonumber(L, i) != 0; }
 
+// The document holds UTF-8 and the script Windows-1252: what a script
+// hands in is converted on the way in, and repaired on the way out.
 CString Repaired(const CString& utf8) {
   CString out;
   RepairUtf8Text(utf8, out);
   return out;
 }
+CString Utf8Arg(lua_State* L, int i) { return AnsiToUtf8Text(ArgText(L, i)); }
 
 void Count(lua_State* L, bool ok) { CheckArgs(L, ok); }
 int Args(lua_State* L) { return lua_gettop(L); }
@@ -115,7 +118,7 @@ int GetElementName(lua_State* L) {
   Count(L, Args(L) >= 1);
   XmlElement* e = Element(L, 1);
   if (!e) lua_pushnil(L);
-  else PushText(L, e->GetElementName(Raw(L, 2)));
+  else PushText(L, Repaired(e->GetElementName(Raw(L, 2))));
   return 1;
 }
 
@@ -221,7 +224,7 @@ int FindElementZ(lua_State* L) {
     PushElement(L, e->FindElement(Element(L, 2)));
     return 1;
   }
-  PushElement(L, e->FindElementZ(ArgText(L, 2), Raw(L, 3)));
+  PushElement(L, e->FindElementZ(Utf8Arg(L, 2), Raw(L, 3)));
   return 1;
 }
 
@@ -240,7 +243,7 @@ int FindVariableZ(lua_State* L) {
     PushHandle(L, LuaHandleKind::XmlVariable, found, nullptr);
     return 1;
   }
-  PushHandle(L, LuaHandleKind::XmlVariable, e->FindVariableZ(ArgText(L, 2), Raw(L, 3)), nullptr);
+  PushHandle(L, LuaHandleKind::XmlVariable, e->FindVariableZ(Utf8Arg(L, 2), Raw(L, 3)), nullptr);
   return 1;
 }
 
@@ -290,7 +293,7 @@ int SetRootElement(lua_State* L) {
 
 int NewElement(lua_State* L) {
   XmlElement* parent = ToHandle(L, 1, LuaHandleKind::XmlElement) ? Element(L, 1) : nullptr;
-  const CString name = ArgText(L, 2);
+  const CString name = Utf8Arg(L, 2);
   if (parent) {
     auto* e = new XmlElement(parent, name);
     parent->AddElement(e);
@@ -307,13 +310,13 @@ int NewElement(lua_State* L) {
 
 int AddVariable(lua_State* L) {
   Count(L, Args(L) >= 3);
-  if (XmlElement* e = Element(L, 1)) e->AddVariable(ArgText(L, 2), ArgText(L, 3));
+  if (XmlElement* e = Element(L, 1)) e->AddVariable(Utf8Arg(L, 2), Utf8Arg(L, 3));
   return 0;
 }
 
 int AddContent(lua_State* L) {
   Count(L, Args(L) >= 2);
-  if (XmlElement* e = Element(L, 1)) e->AddContent(AnsiToUtf8Text(ArgText(L, 2)));
+  if (XmlElement* e = Element(L, 1)) e->AddContent(Utf8Arg(L, 2));
   return 0;
 }
 

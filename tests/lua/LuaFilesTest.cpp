@@ -63,9 +63,40 @@ TEST_F(LuaFiles, AnXmlDocumentIsBuiltReadAndSaved) {
   EXPECT_EQ(Global(report, "sound"), "true");
   const std::string text = Read(file);
   EXPECT_NE(text.find("encoding=\"UTF-8\""), std::string::npos) << text;
-  // The content went in as UTF-8; the attribute as the script gave it.
   EXPECT_NE(text.find("\xC3\x89quipe"), std::string::npos) << text;
-  EXPECT_NE(text.find("nom=\"\xC9lan\""), std::string::npos) << text;
+  EXPECT_NE(text.find("nom=\"\xC3\x89lan\""), std::string::npos) << text;
+}
+
+// Every text a script puts into a document (element and attribute names,
+// values, contents, names created by a search) is written as the UTF-8 the
+// file declares, and reads back as the script wrote it.
+TEST_F(LuaFiles, AccentedTextsMakeAValidFileThatReadsBackTheSame) {
+  const std::string file = dir.file("accents.xml");
+  CLuaReport* report = Load("");
+  ASSERT_TRUE(Run(report, R"(
+    local doc = xml.New(')" + file + R"(')
+    local root = xml.GetRootElement(doc)
+    local e = xml.NewElement(root, 'Épreuve')
+    xml.AddVariable(e, 'lieu', 'Orcières & <Merlette>')
+    xml.AddVariable(e, 'catégorie', 'Cadet')
+    xml.AddContent(e, 'Géant')
+    xml.FindElementZ(root, 'Réserve', 1)
+    xml.FindVariableZ(e, 'année', 1)
+    xml.Save(doc)
+    xml.Delete(doc)
+    doc = xml.New(')" + file + R"(')
+    root = xml.GetRootElement(doc)
+    e = xml.FindElementZ(root, 'Épreuve')
+    local v = xml.GetVariables(e)
+    read = xml.GetElementName(e) .. '|' .. xml.GetVariableName(v[1]) .. '=' .. xml.GetVariableValue(v[1]) .. '|' ..
+           xml.GetVariableName(v[2]) .. '|' .. xml.GetVariableName(xml.FindVariableZ(e, 'année')) .. '|' ..
+           xml.GetContentValue(xml.GetContents(e)[1]) .. '|' .. xml.GetElementName(xml.GetChildren(root)[2])
+  )")) << Lines(report)[1];
+  EXPECT_EQ(Global(report, "read"), "Épreuve|lieu=Orcières & <Merlette>|catégorie|année|Géant|Réserve");
+  int status = -1;
+  const std::string verdict = Capture("xmllint --noout " + Quoted(file) + " 2>&1", &status);
+  EXPECT_EQ(status, 0) << verdict << Read(file);
+  EXPECT_EQ(Top(report), 0);
 }
 
 TEST_F(LuaFiles, FreedHandlesAreRefusedWithAScriptError) {
