@@ -10,6 +10,7 @@
 #include "frame/Base.h"
 #include "lua/LuaLibraries.h"
 #include "lua/LuaMachine.h"
+#include "platform/WinApp.h"
 #include "platform/window/Wnd.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlDate.h"
@@ -635,13 +636,20 @@ int Snapshot(lua_State* L) {
   return 0;
 }
 
+// The script's base, then the application's, emptied and read again; an
+// engine that both share is flushed once.
 int Reload(lua_State* L) {
-  CBase* base = Base(L);
-  CSqlEngine* engine = Engine(base);
-  base->RemoveAll();
-  if (engine) {
+  CBase* script = Base(L);
+  CWinApp* app = AfxGetApp();
+  CSqlEngine* flushed = nullptr;
+  for (CBase* base : {script, app ? app->GetCompetitionBase() : nullptr}) {
+    if (!base) continue;
+    CSqlEngine* engine = Engine(base);
+    base->RemoveAll();
+    if (!engine) continue;
     engine->ReadSchema(base);
-    engine->FlushTables();
+    if (engine != flushed) engine->FlushTables();
+    flushed = engine;
   }
   return 0;
 }

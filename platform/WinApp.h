@@ -6,6 +6,7 @@
 #include "platform/CString.h"
 
 class CArrayReportPreviewDialog;
+class CBase;
 class CLuaArrayReport;
 
 class CWinApp {
@@ -22,6 +23,9 @@ class CWinApp {
   virtual CArrayReportPreviewDialog* GetPreviewDialogs() { return nullptr; }
   // The running script reports, released at unload after the documents.
   virtual CLuaArrayReport* GetScriptReports() { return nullptr; }
+  // The application's competition database object, for the layers below
+  // the one that makes it; none before a connection.
+  virtual CBase* GetCompetitionBase() { return nullptr; }
 
   // The profile file of the application (a system path); every profile
   // function of the platform reads and writes it from then on.

@@ -35,6 +35,7 @@ class CWinAppGen : public CWinApp {
 
   // The competition database object, made by the connect functions.
   CBase* GetBase() const { return m_base.get(); }
+  CBase* GetCompetitionBase() override { return m_base.get(); }
   // Deletes the object held before, if any.
   void SetBase(std::unique_ptr<CBase> base);
   CSQLiteEdition& GetEditionScripts() { return m_editionScripts; }

@@ -2,10 +2,16 @@
 // the database on SQLite and on the tests' MariaDB server.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "host/SampleCompetition.h"
+#include "platform/WinApp.h"
+#include "platform/window/ScriptedInput.h"
 #include "sql/SqlNumeric.h"
 #include "sql/SqlText.h"
 #include "tests/lua/LuaFixture.h"
 #include "tests/support/LocalDatabase.h"
+#include "ui/tablegrid/ShowTableDlg.h"
 
 namespace {
 
@@ -201,5 +207,122 @@ TEST_P(LuaSqlEngine, RowWritersAreAllOrNothingAndValuesAreNeverPastedIntoSql) {
 }
 
 NIVALO_BOTH_ENGINES(LuaSqlEngine);
+
+// The sample competition on both engines, under a script base read from
+// the database as the application's own is.
+class LuaSqlSample : public LuaTest, public ::testing::WithParamInterface<Engine> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(db.Open(GetParam(), "sample.db"));
+    if (IsSkipped()) return;
+    CString error;
+    ASSERT_TRUE(sample::CreateSampleCompetition(*theSqlDriver.GetCurrentEngine(), &error)) << error.GetString();
+  }
+  static CBase* ReadBase() {
+    auto* base = new CBase();
+    theSqlDriver.GetCurrentEngine()->ReadSchema(base);
+    EXPECT_TRUE(base->LoadReferenceTables());
+    return base;
+  }
+  static int Count(const CString& sql) {
+    std::unique_ptr<CSqlTable> t(theSqlDriver.GetCurrentEngine()->SelectTable("Select Count(*) From " + sql));
+    return t && t->GetNbRows() ? t->GetLongAt(0, 0) : -1;
+  }
+  LocalDatabase db;
+};
+
+TEST_P(LuaSqlSample, TheEventsResultsTableIsFilteredAndReplacesItsNamesake) {
+  CLuaReport* report = Load("", ReadBase());
+  ASSERT_TRUE(Run(report, R"(
+    sql.AddTable('R')
+    sql.AddColumnInt('R', 'Seule')
+    local function rows(...) sql.AddTableChrono(1, 'R', ...) return sql.GetNbRows('R') end
+    all = rows()
+    women = rows("FILTER Sexe = 'F'")
+    u16 = rows('U16')
+    u16men = rows('U16', 'M')
+    everyone = rows('*')
+    named = 0
+    for i = 0, sql.GetNbTables() - 1 do if sql.GetTableName(i) == 'R' then named = named + 1 end end
+    columns = sql.GetIndexColumn('R', 'Seule') .. ' ' .. sql.GetIndexColumn('R', 'Dossard')
+  )")) << Lines(report)[1];
+  EXPECT_EQ(Global(report, "all"), std::to_string(sample::kSampleCompetitors));
+  EXPECT_EQ(Global(report, "women"), std::to_string(Count("Resultat Where Code_evenement = 1 And Sexe = 'F'")));
+  EXPECT_EQ(Global(report, "u16"), std::to_string(Count("Resultat Where Code_evenement = 1 And Categ = 'U16'")));
+  EXPECT_EQ(Global(report, "u16men"),
+            std::to_string(Count("Resultat Where Code_evenement = 1 And Categ = 'U16' And Sexe = 'M'")));
+  EXPECT_NE(Global(report, "u16"), Global(report, "u16men"));
+  EXPECT_EQ(Global(report, "everyone"), Global(report, "all"));
+  EXPECT_EQ(Global(report, "named"), "1");
+  EXPECT_NE(Global(report, "columns").rfind("-1 ", 0), std::string::npos) << "the old table is gone";
+  EXPECT_EQ(Top(report), 0);
+}
+
+TEST_P(LuaSqlSample, AnEventIsCopiedUnderTheCodeGivenWithOrWithoutItsResults) {
+  CLuaReport* report = Load("", ReadBase());
+  ASSERT_TRUE(Run(report, R"(
+    withResults = sql.CopyEvent(1, 50, 1)
+    bare = sql.CopyEvent(1, 51)
+    allocated = sql.CopyEvent(1)
+    missing = sql.CopyEvent(999, 60)
+  )")) << Lines(report)[1];
+  EXPECT_EQ(Global(report, "withResults"), "50");
+  EXPECT_EQ(Global(report, "bare"), "51");
+  const int allocated = std::stoi(Global(report, "allocated"));
+  EXPECT_GT(allocated, 51);
+  EXPECT_EQ(Global(report, "missing"), "-1");
+  EXPECT_EQ(Count("Resultat Where Code_evenement = 50"), sample::kSampleCompetitors);
+  EXPECT_EQ(Count("Resultat Where Code_evenement = 51"), 0);
+  CString where;
+  where.Format("Epreuve Where Code_evenement = %d", allocated);
+  EXPECT_EQ(Count(where), Count("Epreuve Where Code_evenement = 1"));
+  EXPECT_EQ(Count("Evenement Where Code = 60"), 0);
+  EXPECT_EQ(Top(report), 0);
+}
+
+// The script's base and the application's are both read again from the
+// database: tables made in memory go, a table created meanwhile appears.
+TEST_P(LuaSqlSample, ReloadReadsTheSchemaIntoTheScriptsBaseAndTheApplications) {
+  struct App : CWinApp {
+    CBase* GetCompetitionBase() override { return base.get(); }
+    std::unique_ptr<CBase> base{ReadBase()};
+  } app;
+  ASSERT_EQ(AfxGetApp(), &app);
+  app.base->AddTable(new CSqlTable("Memoire"));
+  CLuaReport* report = Load("", ReadBase());
+  ASSERT_TRUE(Run(report, "sql.AddTable('Memoire')"));
+  ASSERT_TRUE(theSqlDriver.GetCurrentEngine()->Execute("Create Table Nouvelle (Code int)"));
+  // The tests' server account may not flush: the engine says so, once.
+  if (GetParam() == Engine::MySql) user.Expect(IDOK, "Flush Tables");
+  ASSERT_TRUE(Run(report, "sql.Reload() r = sql.GetIndexTable('Memoire') .. ' ' .. tostring(sql.GetIndexTable('Nouvelle') >= 0)"));
+  EXPECT_EQ(Global(report, "r"), "-1 true");
+  EXPECT_EQ(app.base->GetTable("Memoire"), nullptr);
+  EXPECT_NE(app.base->GetTable("Nouvelle"), nullptr);
+  EXPECT_NE(app.base->GetTable("Resultat"), nullptr);
+  EXPECT_EQ(Top(report), 0);
+}
+
+NIVALO_BOTH_ENGINES(LuaSqlSample);
+
+// The table dialog shows the script's table and the script goes on when
+// the person closes it.
+TEST_F(LuaSql, ShowTableListsTheRowsUntilTheDialogIsClosed) {
+  CLuaReport* report = Load("", SampleBase());
+  std::vector<std::string> shown;
+  user.ExpectDialog("T", [&](HWND w) {
+    auto* dialog = dynamic_cast<CShowTableDlg*>(CWnd::FromHandlePermanent(w));
+    ASSERT_NE(dialog, nullptr);
+    CGridCtrl& grid = *dialog->m_pGrid;
+    for (int r = grid.GetFixedRowCount(); r < grid.GetRowCount(); ++r)
+      shown.push_back(cp1252::ToUtf8(grid.GetItemText(r, 2).str()));
+    DialogDriver(w).Press(VK_ESCAPE);
+  });
+  ASSERT_TRUE(Run(report, "sql.ShowTable('T') after = true"));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Abel", "Zoé"}));
+  EXPECT_EQ(Global(report, "after"), "true");
+  EXPECT_FALSE(Run(report, "sql.ShowTable('Absente')"));
+  EXPECT_EQ(Lines(report)[0], "invalid table name Absente");
+  EXPECT_EQ(Top(report), 0);
+}
 
 }  // namespace
