@@ -9,6 +9,8 @@
 #include "host/SampleCompetition.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "platform/window/CommonDialogs.h"
+#include "platform/window/ScriptedInput.h"
 #include "preview/RdiMessages.h"
 #include "tests/lua/LuaFixture.h"
 #include "tests/print/PrintSupport.h"
@@ -221,6 +223,76 @@ TEST_F(LuaRdi, ShellCallsPassTheTargetAsOneArgument) {
   EXPECT_EQ(a, hostile);
   EXPECT_EQ(b, hostile);
   EXPECT_FALSE(std::filesystem::exists(dir.file("pwned")));
+}
+
+// What the person answers in the script's menus, modal windows and file
+// dialog reaches the script.
+TEST_F(LuaRdi, MenusModalRunsAndTheFileDialogAnswerWhatThePersonChose) {
+  std::ofstream(dir.file("notes.txt")) << "x";
+  const std::string folder = Paths::FromNative(dir.path() + "/").GetString();
+  CLuaReport* report = Load("");
+  user.ExpectMenu(21);
+  ASSERT_TRUE(Run(report, R"(
+    w = rdi.Open('Menus')
+    local m, sub = rdi.CreateMenu(), rdi.CreateMenu()
+    rdi.AppendMenu(sub, rdi.MF_STRING, 21, 'Slalom')
+    rdi.AppendMenu(m, rdi.MF_STRING, 10, 'Imprimer')
+    rdi.AppendMenu(m, rdi.MF_SEPARATOR)
+    rdi.AppendMenu(m, rdi.MF_POPUP, sub, 'Épreuves')
+    chosen = rdi.ShowMenu(w, m)
+    rdi.CloseMenu(sub)
+    rdi.CloseMenu(m)
+  )")) << Lines(report)[1];
+  EXPECT_EQ(Global(report, "chosen"), "21");
+  EXPECT_FALSE(Run(report, "local m = rdi.CreateMenu() rdi.CloseMenu(m) rdi.ShowMenu(w, m)"));
+  EXPECT_EQ(Lines(report)[0], "invalid handle menu");
+
+  // A modal run ends with the code its window is ended with, here from the
+  // window's own timer.
+  for (const auto& [code, answer] : {std::pair{1, "true"}, std::pair{2, "false"}}) {
+    CLuaReport* modal = Load("");
+    user.ExpectDialog("Choix", [](HWND w) { SendMessage(w, WM_TIMER, 4, 0); });
+    ASSERT_TRUE(Run(modal, "local w = rdi.Open('Choix') rdi.SetTimer(w, 4, 60000, function(d) rdi.EndDialog(d, " +
+                               std::to_string(code) + ") end) r = rdi.DoModal(w) open = rdi.GetNbObjects(w)"))
+        << Lines(modal)[1];
+    EXPECT_EQ(Global(modal, "r"), answer);
+    EXPECT_EQ(Global(modal, "open"), "0") << "the window stays the script's";
+    EXPECT_EQ(Top(modal), 0);
+  }
+
+  user.ExpectDialog("Choisir les notes", [&](HWND w) {
+    DialogDriver d(w);
+    EXPECT_EQ(d.Text(IDC_FILE_NAME), "*.txt");
+    d.TypeInto(IDC_FILE_NAME, "notes.txt");
+    d.Press(VK_RETURN);
+  });
+  user.ExpectDialog("Ouvrir", [](HWND w) { DialogDriver(w).Press(VK_ESCAPE); });
+  report = Load("");
+  ASSERT_TRUE(Run(report, "path = rdi.FileDialog(0, '*.txt', 'Texte|*.txt||', 'Choisir les notes', [[" + folder +
+                              "]]) cancelled = rdi.FileDialog() .. '|'"))
+      << Lines(report)[1];
+  EXPECT_EQ(Global(report, "path"), folder + "notes.txt");
+  EXPECT_EQ(Global(report, "cancelled"), "|");
+  EXPECT_EQ(Top(report), 0);
+}
+
+// Reload empties the window and lets the script's load draw it again.
+TEST_F(LuaRdi, ReloadEmptiesTheWindowAndCallsTheScriptsLoad) {
+  CLuaReport* report = Load(R"(
+    function report.load(doc)
+      loads = (loads or 0) + 1
+      same = doc == w
+      rdi.Text(doc, 'Rechargé')
+    end)");
+  ASSERT_TRUE(Run(report, "w = rdi.Open('essai') rdi.Text(w, 'ancien') rdi.Text(w, 'ancien') rdi.Reload(w) "
+                          "r = rdi.GetNbObjects(w) .. rdi.GetText(w, 0)"))
+      << Lines(report)[1];
+  EXPECT_EQ(Global(report, "r"), "1Rechargé");
+  EXPECT_EQ(Global(report, "loads"), "1");
+  EXPECT_EQ(Global(report, "same"), "true");
+  EXPECT_EQ(Top(report), 0);
+  // A script without a load gets its window emptied.
+  EXPECT_EQ(Eval("rdi.Text(w, 'a') rdi.Reload(w) r = rdi.GetNbObjects(w)"), "0");
 }
 
 class SampleScript : public LuaTest {
