@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "exchange/xml/XmlDocument.h"
@@ -335,6 +336,9 @@ class CImportation : public CEchange {
   bool ReadSavBlock(const CString& name, int rowCount);
   bool ReadSavRow(CSqlRecord& record);
   bool StoreSav(bool showProgress, bool calendar, int target);
+  // One event of a calendar archive, read from its text and stored under
+  // the code; the stage text is shown on the last line.
+  bool ImportSavMultiple(const std::string& text, const char* stage, int code);
   std::vector<long> m_sectionsOpened;
   std::vector<CString> m_fields;  // of the record being read
   int m_section = 0;
@@ -345,3 +349,5 @@ class CImportation : public CEchange {
 // Splits a save-file row at its bars: every piece before a bar is a field,
 // the text after the last bar only when it is not empty.
 void SplitSavRow(const char* line, std::vector<CString>& fields);
+// The base's cached tables that the save reader empties and fills.
+std::vector<CSqlTable*> SavCachedTables(CBase* base);

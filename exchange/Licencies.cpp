@@ -2,18 +2,16 @@
 // that fails, or a file that cannot be read whole, changes nothing: the
 // rows are read and checked first, then written in one transaction.
 
-#include <minizip/unzip.h>
-
 #include <string>
 #include <vector>
 
+#include "exchange/Archive.h"
 #include "exchange/Echange.h"
 #include "exchange/WebDownloader.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
 #include "platform/DataFormat.h"
 #include "platform/Files.h"
-#include "platform/Paths.h"
 #include "platform/cp1252.h"
 #include "sql/SqlDate.h"
 #include "sql/SqlEngine.h"
@@ -134,26 +132,16 @@ bool CEchange::ImportLicencies() {
   // The last entry of the archive is the licensee file.
   std::string bytes;
   bool found = false;
-  if (unzFile zip = unzOpen(Paths::ForReading(archive).c_str())) {
-    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
-      char name[512];
-      unz_file_info info;
-      if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) continue;
-      if (!IsBaseFileName(cp1252::FromUtf8(name).c_str())) {
-        LogError(CString("Entrée d'archive refusée : "_w) + CString(cp1252::FromUtf8(name)) + " !");
-        continue;
-      }
-      std::string entry;
-      if (unzOpenCurrentFile(zip) != UNZ_OK) continue;
-      char buffer[65536];
-      int n;
-      while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) entry.append(buffer, n);
-      unzCloseCurrentFile(zip);
-      if (n < 0) continue;
-      bytes.swap(entry);
-      found = true;
+  std::vector<ArchiveEntry> entries;
+  ReadArchive(archive, entries);
+  for (ArchiveEntry& entry : entries) {
+    if (!entry.plain) {
+      LogError("Entrée d'archive refusée : "_w + entry.name + " !");
+      continue;
     }
-    unzClose(zip);
+    if (!entry.read) continue;
+    bytes.swap(entry.bytes);
+    found = true;
   }
   CSqlTable* coureur = m_base->GetTable("Coureur");
   std::unique_ptr<CSqlTable> rows(coureur ? new CSqlTable(*coureur, false) : nullptr);

@@ -2,12 +2,11 @@
 // whose list file is then imported. Names that come from the server (the
 // archive's, its entries') are taken as base names only.
 
-#include <minizip/unzip.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "exchange/Archive.h"
 #include "exchange/Echange.h"
 #include "exchange/WebDownloader.h"
 #include "frame/Base.h"
@@ -15,7 +14,6 @@
 #include "platform/Clock.h"
 #include "platform/DataFormat.h"
 #include "platform/Files.h"
-#include "platform/Paths.h"
 #include "platform/cp1252.h"
 #include "sql/SqlDate.h"
 #include "sql/SqlField.h"
@@ -156,36 +154,24 @@ bool CImportation::DownloadListe(const char* fichier, const char* key) {
   Files::CreateFolders(extract);
   std::vector<CString> extracted;
   CString selected, firstXml;
-  const std::string archive = Paths::ForReading(local);
-  if (unzFile zip = unzOpen(archive.c_str())) {
-    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
-      char name[512];
-      unz_file_info info;
-      if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) continue;
-      const CString entry = cp1252::FromUtf8(name);
-      if (!IsBaseFileName(entry)) {
-        LogError("Entrée d'archive refusée : "_w + entry + " !");
-        ++m_errorCount;
-        continue;
-      }
-      std::string bytes;
-      if (unzOpenCurrentFile(zip) != UNZ_OK) continue;
-      char buffer[65536];
-      int n;
-      while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) bytes.append(buffer, n);
-      unzCloseCurrentFile(zip);
-      if (n < 0) continue;
-      const CString path = extract + entry;
-      if (!Files::WriteAll(path, bytes)) continue;
-      extracted.push_back(path);
-      CString upper(entry);
-      upper.MakeUpper();
-      if (upper.Left(3) == "IMP" && ContainsWholeKey(upper, key) &&
-          (upper.Find(".TXT", 1) > 0 || upper.Find(".XML", 1) > 0))
-        selected = path;
-      if (firstXml.IsEmpty() && upper.Find(".XML", 1) > 0) firstXml = path;
+  std::vector<ArchiveEntry> entries;
+  ReadArchive(local, entries);
+  for (const ArchiveEntry& entry : entries) {
+    if (!entry.plain) {
+      LogError("Entrée d'archive refusée : "_w + entry.name + " !");
+      ++m_errorCount;
+      continue;
     }
-    unzClose(zip);
+    if (!entry.read) continue;
+    const CString path = extract + entry.name;
+    if (!Files::WriteAll(path, entry.bytes)) continue;
+    extracted.push_back(path);
+    CString upper(entry.name);
+    upper.MakeUpper();
+    if (upper.Left(3) == "IMP" && ContainsWholeKey(upper, key) &&
+        (upper.Find(".TXT", 1) > 0 || upper.Find(".XML", 1) > 0))
+      selected = path;
+    if (firstXml.IsEmpty() && upper.Find(".XML", 1) > 0) firstXml = path;
   }
   const CString import = selected.IsEmpty() ? firstXml : selected;
   bool ok = false;

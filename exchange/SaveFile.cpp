@@ -268,6 +268,13 @@ bool CEchange::WriteSav() {
 
 // ---------------------------------------------------------------- reader
 
+std::vector<CSqlTable*> SavCachedTables(CBase* base) {
+  std::vector<CSqlTable*> tables;
+  for (const char* name : kSavTables)
+    if (CSqlTable* t = base ? base->GetTable(name) : nullptr) tables.push_back(t);
+  return tables;
+}
+
 void SplitSavRow(const char* line, std::vector<CString>& fields) {
   fields.clear();
   std::string field;
@@ -370,8 +377,7 @@ bool CImportation::ReadSavBlock(const CString& name, int rowCount) {
 
 bool CImportation::ReadSav(bool showProgress, bool calendar, int target, bool loadOnly) {
   if (!m_base || !m_base->GetEngine()) return false;
-  for (const char* name : kSavTables)
-    if (CSqlTable* t = m_base->GetTable(name)) t->RemoveAllRows();
+  for (CSqlTable* t : SavCachedTables(m_base)) t->RemoveAllRows();
   m_savPending = false;
   bool marker = false;
   auto fail = [&](const CString& name) {
