@@ -3,6 +3,10 @@
 #include <minizip/unzip.h>
 
 #include "exchange/Echange.h"
+#include "frame/SharedHelpers.h"
+#include "platform/Clock.h"
+#include "platform/DataFormat.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/cp1252.h"
 
@@ -38,4 +42,11 @@ bool ReadArchive(const char* path, std::vector<ArchiveEntry>& entries) {
   }
   unzClose(zip);
   return rc == UNZ_END_OF_LIST_OF_FILE;
+}
+
+CString NewExtractionFolder() {
+  const CString folder =
+      GetAppFolder() + "TMP\\liste" + FormatUInt("%-lu", static_cast<uint32_t>(Clock::TickCount())) + "\\";
+  Files::CreateFolders(folder);
+  return folder;
 }

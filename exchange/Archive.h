@@ -18,3 +18,7 @@ struct ArchiveEntry {
 // Every entry of the archive in its order; false when the file cannot be
 // opened as an archive or its list of entries is broken.
 bool ReadArchive(const char* path, std::vector<ArchiveEntry>& entries);
+
+// A new folder for the entries of one archive: "liste" and the tick count
+// in the program's TMP folder, made, its path ending with a separator.
+CString NewExtractionFolder();

@@ -126,13 +126,6 @@ class CEchange {
   // (its columns made when it has none); false when it cannot be had.
   bool LoadListCatalogue(CSqlTable& catalogue);
 
-  // The federation's licensee file, when it is newer than the last update
-  // ([SYNCHRO] DMAJLICENCE), then the licensees' addresses ([WEB]
-  // HOST_EDITEUR); false when a download or the load failed, with the
-  // tables as they were.
-  bool ImportLicencies();
-  bool ImportLicenceAdresses();
-
   // Sends the file to the federation's file-transfer account ([FTP]
   // settings) over FTP with TLS, its bytes unchanged.
   bool UploadFtp(const char* path);
@@ -253,6 +246,12 @@ class CImportation : public CEchange {
   bool ImportCoureurEquipe(const char* path);
   bool ImportCoureurs(const char* path);
   bool ImportClassementCoureur(const char* path);
+  // The federation's licensee file, when it is newer than the last update
+  // ([SYNCHRO] DMAJLICENCE), then the licensees' addresses ([WEB]
+  // HOST_EDITEUR), each loaded as a table data file; false when a download
+  // or the load failed, with the tables as they were.
+  bool ImportLicencies();
+  bool ImportLicenceAdresses();
   // A federation list document (root VSN_LISTE): its tables and calendar.
   bool ImportXmlListe(XmlElement* root);
   // The calendar archive in place of the calendar events (negative codes).

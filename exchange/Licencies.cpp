@@ -46,64 +46,9 @@ bool Download(CEchange& job, const CString& url, const CString& local) {
   return true;
 }
 
-// The lines of a data file as rows of the table's columns, by position.
-// False when the file cannot be read.
-bool ReadDataFile(const std::string& bytes, char separator, CSqlTable& rows) {
-  CSqlRecord& r = rows.GetRecord();
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    CString line(bytes.substr(start, end - start));
-    start = end + 1;
-    line.TrimRight();
-    if (line.IsEmpty()) continue;
-    r.SetNullAll(true);
-    int from = 0, column = 0;
-    for (;;) {
-      int at = line.Find(separator, from);
-      CString field = at < 0 ? line.Mid(from) : line.Mid(from, at - from);
-      field.Trim();
-      if (column < r.GetFieldCount() && !(at < 0 && field.IsEmpty())) r.GetField(column)->Set(field);
-      ++column;
-      if (at < 0) break;
-      from = at + 1;
-    }
-    rows.AddRow(&r);
-  }
-  return true;
-}
-
-// Replaces the rows of the same keys (all rows when `all`) by the new ones,
-// in one transaction; false, with nothing changed, when a statement fails.
-bool ReplaceRows(CSqlEngine& engine, const char* table, CSqlTable& rows, bool all) {
-  const bool own = engine.GetTransactionCount() == 0;
-  if (own) engine.Begin();
-  bool ok = true;
-  if (all) {
-    ok = engine.Execute(CString("Delete From ") + table);
-  } else {
-    const int code = rows.FindColumn("Code_coureur");
-    for (int r = 0; ok && r < rows.GetNbRows(); r += 500) {
-      CString in;
-      for (int k = r; k < rows.GetNbRows() && k < r + 500; ++k)
-        in += (k > r ? ",'" : "'") + SqlEscapeQuotes(rows.GetStringAt(code, k)) + "'";
-      ok = engine.Execute(CString("Delete From ") + table + " Where Code_coureur In (" + in + ")");
-    }
-  }
-  ok = ok && engine.InsertAll(&rows);
-  if (own) {
-    if (ok)
-      ok = engine.Commit();
-    else
-      engine.Rollback();
-  }
-  return ok;
-}
-
 }  // namespace
 
-bool CEchange::ImportLicencies() {
+bool CImportation::ImportLicencies() {
   if (!m_base || !m_base->GetEngine()) return false;
   OpenProgress("Importation des licenciés V.S.N."_w);
   WebDownloader web("", "", kAgent, "");
@@ -115,10 +60,10 @@ bool CEchange::ImportLicencies() {
     return false;
   }
   published.Trim();
-  CSqlDate last, date;
-  const bool hasLast = GetDateMajLicences(last);
+  CSqlDate lastUpdate, date;
+  const bool hasLast = GetDateMajLicences(lastUpdate);
   date.Set(published);
-  const CString lastText = hasLast ? last.Text("%4Y/%2M/%2D") : CString();
+  const CString lastText = hasLast ? lastUpdate.Text("%4Y/%2M/%2D") : CString();
   const CString dateText = date.IsNull() ? CString() : date.Text("%4Y/%2M/%2D");
   if (hasLast && lastText.Compare(dateText) >= 0) {
     LogSuccess("Fichier Licence VSN à jour ..."_w);
@@ -129,52 +74,55 @@ bool CEchange::ImportLicencies() {
                 archive))
     return false;
 
-  // The last entry of the archive is the licensee file.
-  std::string bytes;
-  bool found = false;
+  // The last entry of the archive is the licensee file, loaded from a
+  // folder of its own under its full path.
   std::vector<ArchiveEntry> entries;
   ReadArchive(archive, entries);
-  for (ArchiveEntry& entry : entries) {
+  const ArchiveEntry* last = nullptr;
+  for (const ArchiveEntry& entry : entries) {
     if (!entry.plain) {
       LogError("Entrée d'archive refusée : "_w + entry.name + " !");
       continue;
     }
-    if (!entry.read) continue;
-    bytes.swap(entry.bytes);
-    found = true;
+    if (entry.read) last = &entry;
   }
-  CSqlTable* coureur = m_base->GetTable("Coureur");
-  std::unique_ptr<CSqlTable> rows(coureur ? new CSqlTable(*coureur, false) : nullptr);
-  bool ok = found && rows && ReadDataFile(bytes, ';', *rows) && rows->GetNbRows() > 0;
-  LogMessage("Maj Table Coureur ...");
-  ok = ok && ReplaceRows(*m_base->GetEngine(), "Coureur", *rows, false);
-  if (ok)
-    m_base->GetEngine()->Execute(
-        "Update Coureur Set Club = (Select Nom_reduit From Club Where Coureur.Code_club = Club.Matric) "
-        "Where Code_club Is Not Null ");
+  const CString folder = NewExtractionFolder();
+  CString path;
+  if (last && Files::WriteAll(folder + last->name, last->bytes)) path = folder + last->name;
+  const CString caller = m_fileName;
+  m_fileName.Empty();
+  const bool ok = ImportTableFile("Coureur", path, ';', 0, false, "", "", "");
+  m_fileName = caller;
+  if (!path.IsEmpty()) Files::RemoveFile(path);
+  Files::RemoveFolder(folder);
   LogMessage("");
   if (!ok) {
     LogError("Importation annulée ..., Erreur !!!"_w);
     return false;
   }
-  KeepLaterDate(date, last);
+  KeepLaterDate(date, lastUpdate);
   ImportLicenceAdresses();
   LogSuccess("Importation éffectuée avec success !"_w);
   return true;
 }
 
-bool CEchange::ImportLicenceAdresses() {
+bool CImportation::ImportLicenceAdresses() {
   if (!m_base || !m_base->GetEngine()) return false;
   if (!OpenProgress("Importation des adresses des licenciés V.S.N."_w))
     LogMessage("Importation des adresses des licenciés V.S.N. ..."_w);
   const CString local = GetAppFolder() + "TMP\\LicenceAdresse.txt";
   if (!Download(*this, HostUrl("HOST_EDITEUR", "/download/LicenceAdr.txt", "http://"), local)) return false;
+  // The table is emptied inside the load, together with the new rows
+  // coming in; an empty answer is no list of addresses.
   std::string bytes;
-  CSqlTable* adresses = m_base->GetTable("Coureur_Adresse");
-  std::unique_ptr<CSqlTable> rows(adresses ? new CSqlTable(*adresses, false) : nullptr);
-  // The table is emptied only once the new rows are there to replace it.
-  const bool ok = rows && Files::ReadAll(local, bytes) && ReadDataFile(bytes, '|', *rows) &&
-                  rows->GetNbRows() > 0 && ReplaceRows(*m_base->GetEngine(), "Coureur_Adresse", *rows, true);
+  if (!Files::ReadAll(local, bytes) || CString(bytes).Trim().IsEmpty()) {
+    LogError("Erreur Importation du fichier des Adresses Licences " + local + " ! ");
+    return false;
+  }
+  const CString caller = m_fileName;
+  m_fileName.Empty();
+  const bool ok = ImportTableFile("Coureur_Adresse", local, '|', 0, true, "", "", "");
+  m_fileName = caller;
   if (!ok) {
     LogError("Erreur Importation du fichier des Adresses Licences " + local + " ! ");
     return false;

@@ -11,7 +11,6 @@
 #include "exchange/WebDownloader.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
-#include "platform/Clock.h"
 #include "platform/DataFormat.h"
 #include "platform/Files.h"
 #include "platform/cp1252.h"
@@ -150,8 +149,7 @@ bool CImportation::DownloadListe(const char* fichier, const char* key) {
   LogMessage("Transfert du Fichier " + local + " ok ...");
 
   // The archive's entries, extracted under their base names only.
-  const CString extract = GetAppFolder() + "TMP\\liste" + FormatUInt("%-lu", static_cast<uint32_t>(Clock::TickCount())) + "\\";
-  Files::CreateFolders(extract);
+  const CString extract = NewExtractionFolder();
   std::vector<CString> extracted;
   CString selected, firstXml;
   std::vector<ArchiveEntry> entries;
