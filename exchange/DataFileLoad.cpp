@@ -53,10 +53,8 @@ void ImportTransaction::Finish(bool committed) {
 
 void FlushLoadedTable(CSqlEngine* engine, const char* table) {
   if (!engine || engine->GetTransactionCount() != 0) return;
-  const bool show = engine->GetShowErrors();
-  engine->SetShowErrors(false);
+  CQuietEngine quiet(engine);
   engine->FlushTable(table);
-  engine->SetShowErrors(show);
 }
 
 int FindColumnNoCase(const CSqlTable& table, const char* name) {
@@ -135,12 +133,7 @@ bool CImportation::LoadDataFile(const CString& path, DataFileLoad& load) {
   if (!engine) return WriteFailed(path);
   engine->ClearErrorText();
   // A failed statement is reported in the job's window, with the engine's text.
-  struct QuietErrors {
-    CSqlEngine* engine;
-    bool show;
-    ~QuietErrors() { engine->SetShowErrors(show); }
-  } quiet{engine, engine->GetShowErrors()};
-  engine->SetShowErrors(false);
+  CQuietEngine quiet(engine);
   // The old rows go only together with the new ones coming in.
   ImportTransaction transaction(engine);
   if (!load.deleteSql.IsEmpty()) {
