@@ -131,7 +131,7 @@ TEST_P(ListDownloadDialog, TheListsOfAnActivityAndTheChosenOneImported) {
 
     user.Expect(IDNO, "Confirmation de l'importation de la liste ?");
     driver.Press(VK_F2);
-    EXPECT_EQ(Values("Select Nom_reduit From Club Order By Matric"), "RESTE|PARTI");
+    EXPECT_EQ(Column("Select Nom_reduit From Club Order By Matric"), "RESTE|PARTI");
     user.Expect(IDYES, "Confirmation de l'importation de la liste ?");
     driver.Press(VK_F2);
     driver.Press(VK_ESCAPE);
@@ -142,7 +142,7 @@ TEST_P(ListDownloadDialog, TheListsOfAnActivityAndTheChosenOneImported) {
   EXPECT_EQ(user.Shown()[0].caption, CString("Information"));
   EXPECT_EQ(MessageBoxDefault(user.Shown()[0].type), IDNO);
   // The clubs of the condition went; the list's came in.
-  EXPECT_EQ(Values("Select Nom_reduit From Club Order By Matric"), "RESTE|SKI AUTRANS");
+  EXPECT_EQ(Column("Select Nom_reduit From Club Order By Matric"), "RESTE|SKI AUTRANS");
   std::filesystem::remove(www + "dialogue-listes.txt");
 }
 

@@ -24,7 +24,7 @@ class RankingLists : public ListImportTest {
          "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values ('FIS1', 'IADH', 215, 4)"});
   }
   std::string Ranking(const char* code, const char* type) {
-    return Values(std::string("Select Pts From Classement_Coureur Where Code_coureur = '") + code +
+    return Column(std::string("Select Pts From Classement_Coureur Where Code_coureur = '") + code +
                   "' And Type_classement = '" + type + "' And Code_liste = 215");
   }
 };
@@ -38,44 +38,44 @@ TEST_P(RankingLists, ListRecordsDefineTheListAndLoadItsFiles) {
 
   // Only the FIS list: its record names the FIS discipline file alone. The
   // first parameter line of the list is the one taken.
-  EXPECT_EQ(Values("Select Type_classement From Liste Order By Type_classement"), "FDZ|IAU");
-  EXPECT_EQ(Values("Select Commentaire From Liste Where Type_classement = 'IAU'"), W("Liste F.I.S. n°215"));
-  EXPECT_EQ(Values("Select Startracedate From Liste Where Type_classement = 'IAU'"), "01/07/2027");
-  EXPECT_EQ(Values("Select Printdeadline From Liste Where Type_classement = 'FDZ'"), "15/06/2027");
-  EXPECT_EQ(Values("Select Seasoncode From Liste Where Type_classement = 'IAU'"), base().GetCodeSaisonBase().str());
-  EXPECT_EQ(Values("Select Minpenalty1 From Liste_Penalite Where Type_classement = 'IAU'"), "10.00");
-  EXPECT_EQ(Values("Select Maxpenalty4 From Liste_Penalite Where Type_classement = 'FDZ'"), "80.00");
+  EXPECT_EQ(Column("Select Type_classement From Liste Order By Type_classement"), "FDZ|IAU");
+  EXPECT_EQ(Column("Select Commentaire From Liste Where Type_classement = 'IAU'"), W("Liste F.I.S. n°215"));
+  EXPECT_EQ(Column("Select Startracedate From Liste Where Type_classement = 'IAU'"), "01/07/2027");
+  EXPECT_EQ(Column("Select Printdeadline From Liste Where Type_classement = 'FDZ'"), "15/06/2027");
+  EXPECT_EQ(Column("Select Seasoncode From Liste Where Type_classement = 'IAU'"), base().GetCodeSaisonBase().str());
+  EXPECT_EQ(Column("Select Minpenalty1 From Liste_Penalite Where Type_classement = 'IAU'"), "10.00");
+  EXPECT_EQ(Column("Select Maxpenalty4 From Liste_Penalite Where Type_classement = 'FDZ'"), "80.00");
   // Disciplines: "IA" + the code, any sex but "M" is "F", Z = X + Y.
-  EXPECT_EQ(Values("Select Type_classement From Liste_Discipline Order By Type_classement"), "IAGS|IASL");
-  EXPECT_EQ(Values("Select Sexe From Liste_Discipline Where Type_classement = 'IAGS'"), "F");
-  EXPECT_EQ(Values("Select Zvalue From Liste_Discipline Where Type_classement = 'IASL'"), "3.75");
-  EXPECT_EQ(Values("Select Adder6 From Liste_Discipline Where Type_classement = 'IASL'"), "6.00");
+  EXPECT_EQ(Column("Select Type_classement From Liste_Discipline Order By Type_classement"), "IAGS|IASL");
+  EXPECT_EQ(Column("Select Sexe From Liste_Discipline Where Type_classement = 'IAGS'"), "F");
+  EXPECT_EQ(Column("Select Zvalue From Liste_Discipline Where Type_classement = 'IASL'"), "3.75");
+  EXPECT_EQ(Column("Select Adder6 From Liste_Discipline Where Type_classement = 'IASL'"), "6.00");
 
   // FIS competitors: two-digit years, four rankings each; a line of 19 fields is skipped.
-  EXPECT_EQ(Values("Select Naissance From Coureur Where Code_coureur = 'FIS123456'"), "01/01/2008");
-  EXPECT_EQ(Values("Select Naissance From Coureur Where Code_coureur = 'FIS654321'"), "01/01/1995");
-  EXPECT_EQ(Values("Select Date_synchronisation From Coureur Where Code_coureur = 'FIS123456'"), "02/07/2027");
+  EXPECT_EQ(Column("Select Naissance From Coureur Where Code_coureur = 'FIS123456'"), "01/01/2008");
+  EXPECT_EQ(Column("Select Naissance From Coureur Where Code_coureur = 'FIS654321'"), "01/01/1995");
+  EXPECT_EQ(Column("Select Date_synchronisation From Coureur Where Code_coureur = 'FIS123456'"), "02/07/2027");
   EXPECT_EQ(Count("Coureur", "Code_coureur = 'FIS777777'"), 0);
   EXPECT_EQ(Ranking("FIS123456", "IASL"), "20.10");
   EXPECT_EQ(Count("Classement_Coureur", "Code_coureur = 'FIS123456'"), 4);
   EXPECT_EQ(Count("Classement_Coureur", "Code_coureur = 'FIS1'"), 0);
   // Federation competitors: club from its two numbers, licence kind from the last field.
-  EXPECT_EQ(Values("Select Club From Coureur Where Code_coureur = 'VSN1001'"), "SKI GAP");
-  EXPECT_EQ(Values("Select Code_club From Coureur Where Code_coureur = 'VSN1001'"), "12034");
-  EXPECT_EQ(Values("Select Dir_lic From Coureur Where Code_coureur = 'VSN1001'"), "2");
-  EXPECT_EQ(Values("Select Dir_lic From Coureur Where Code_coureur = 'VSN1002'"), "1");
-  EXPECT_EQ(Values("Select Club From Coureur Where Code_coureur = 'VSN1002'"), "");
-  EXPECT_EQ(Values("Select Prenom From Coureur Where Code_coureur = 'VSN1002'"), W("Ève"));
-  EXPECT_EQ(Values("Select Pen From Classement_Coureur Where Code_coureur = 'VSN1001' And Type_classement = 'FAU'"),
+  EXPECT_EQ(Column("Select Club From Coureur Where Code_coureur = 'VSN1001'"), "SKI GAP");
+  EXPECT_EQ(Column("Select Code_club From Coureur Where Code_coureur = 'VSN1001'"), "12034");
+  EXPECT_EQ(Column("Select Dir_lic From Coureur Where Code_coureur = 'VSN1001'"), "2");
+  EXPECT_EQ(Column("Select Dir_lic From Coureur Where Code_coureur = 'VSN1002'"), "1");
+  EXPECT_EQ(Column("Select Club From Coureur Where Code_coureur = 'VSN1002'"), "");
+  EXPECT_EQ(Column("Select Prenom From Coureur Where Code_coureur = 'VSN1002'"), W("Ève"));
+  EXPECT_EQ(Column("Select Pen From Classement_Coureur Where Code_coureur = 'VSN1001' And Type_classement = 'FAU'"),
             "2.00");
   EXPECT_EQ(Ranking("VSN9", "FAU"), "");
-  EXPECT_EQ(Values("Select Pts From Classement_Coureur Where Code_coureur = 'VSN9' Order By Pts"), "2.00|3.00");
+  EXPECT_EQ(Column("Select Pts From Classement_Coureur Where Code_coureur = 'VSN9' Order By Pts"), "2.00|3.00");
   // The FIS twin of a federation competitor takes its club and code.
-  EXPECT_EQ(Values("Select Club From Coureur Where Code_coureur = 'FIS654321'"), "SKI GAP");
-  EXPECT_EQ(Values("Select Code_coureur_bis From Coureur Where Code_coureur = 'FIS654321'"), "VSN1001");
+  EXPECT_EQ(Column("Select Club From Coureur Where Code_coureur = 'FIS654321'"), "SKI GAP");
+  EXPECT_EQ(Column("Select Code_coureur_bis From Coureur Where Code_coureur = 'FIS654321'"), "VSN1001");
   // The nordic list: three rankings.
   EXPECT_EQ(Ranking("VSN2001", "FBU"), "20.00");
-  EXPECT_EQ(Values("Select Date_synchronisation From Coureur Where Code_coureur = 'VSN2001'"), "03/07/2027");
+  EXPECT_EQ(Column("Select Date_synchronisation From Coureur Where Code_coureur = 'VSN2001'"), "03/07/2027");
 
   // Loading it again gives the same rows.
   ASSERT_TRUE(Import(m_dir.file("listes.txt"))) << Joined();
@@ -99,17 +99,17 @@ TEST_P(RankingLists, ABadRecordOrFileChangesNothing) {
       {"[81]\n1;parametres.txt;215;nordique.txt;;2027/07/03\n", W("!Section [81] non Fermée")},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(Import(File("bad.txt", c.record))) << c.record;
+    EXPECT_FALSE(Import(File(c.record, "bad.txt"))) << c.record;
     EXPECT_TRUE(Logged(c.message)) << c.record << "\n" << Joined();
     EXPECT_EQ(Count("Liste"), 0) << c.record;
     EXPECT_EQ(Count("Coureur"), 0) << c.record;
     EXPECT_EQ(Count("Classement_Coureur"), 4) << c.record;
   }
   // An absent competitor file is passed over: the rankings it would replace stay.
-  ASSERT_TRUE(Import(File("t.txt", "[80]\n1;parametres.txt;215;absent.txt;;absent.txt;;absent.txt;;\n[80]\n")))
+  ASSERT_TRUE(Import(File("[80]\n1;parametres.txt;215;absent.txt;;absent.txt;;absent.txt;;\n[80]\n", "t.txt")))
       << Joined();
   EXPECT_EQ(Count("Classement_Coureur"), 4);
-  EXPECT_EQ(Values("Select Type_classement From Liste Order By Type_classement"), "FAU|IAU");
+  EXPECT_EQ(Column("Select Type_classement From Liste Order By Type_classement"), "FAU|IAU");
 }
 
 NIVALO_BOTH_ENGINES(RankingLists);

@@ -31,30 +31,30 @@ TEST_P(ReferenceTables, SectionsLoadTheirFiles) {
   const std::string season = base().GetCodeSaisonBase().str();
 
   // Clubs replace the old ones; the committee comes from its number.
-  EXPECT_EQ(Values("Select Matric From Club Order By Matric"), "12034|99001");
-  EXPECT_EQ(Values("Select Code_comite From Club Where Matric = 12034"), "AP");
-  EXPECT_EQ(Values("Select Code_comite From Club Where Matric = 99001"), "");
-  EXPECT_EQ(Values("Select Nom_complet From Club Where Matric = 99001"), W("Sans comité"));
+  EXPECT_EQ(Column("Select Matric From Club Order By Matric"), "12034|99001");
+  EXPECT_EQ(Column("Select Code_comite From Club Where Matric = 12034"), "AP");
+  EXPECT_EQ(Column("Select Code_comite From Club Where Matric = 99001"), "");
+  EXPECT_EQ(Column("Select Nom_complet From Club Where Matric = 99001"), W("Sans comité"));
   // Alpine tracks: the first line is a header; other activities stay.
-  EXPECT_EQ(Values("Select Matricule From Pistes Order By Code_activite, Matricule"), "101|201|202|2");
-  EXPECT_EQ(Values("Select Code_activite From Pistes Order By Code_activite, Matricule"), "ALP|ALP|FOND|NOR");
-  EXPECT_EQ(Values("Select Nom_piste From Pistes Where Matricule = 101"), "La Combe");
-  EXPECT_EQ(Values("Select Code_saison From Pistes Where Matricule = 101"), season);
-  EXPECT_EQ(Values("Select Inspecteur From Pistes Where Matricule = 101"), "Durand");
+  EXPECT_EQ(Column("Select Matricule From Pistes Order By Code_activite, Matricule"), "101|201|202|2");
+  EXPECT_EQ(Column("Select Code_activite From Pistes Order By Code_activite, Matricule"), "ALP|ALP|FOND|NOR");
+  EXPECT_EQ(Column("Select Nom_piste From Pistes Where Matricule = 101"), "La Combe");
+  EXPECT_EQ(Column("Select Code_saison From Pistes Where Matricule = 101"), season);
+  EXPECT_EQ(Column("Select Inspecteur From Pistes Where Matricule = 101"), "Durand");
   EXPECT_EQ(Count("Pistes"), 4);
   // Teams take the base's season; a short line is skipped.
-  EXPECT_EQ(Values("Select Equipe From Coureur_Equipe"), "EQUIPE A");
-  EXPECT_EQ(Values("Select Code_saison From Coureur_Equipe"), season);
+  EXPECT_EQ(Column("Select Equipe From Coureur_Equipe"), "EQUIPE A");
+  EXPECT_EQ(Column("Select Code_saison From Coureur_Equipe"), season);
   // Competitors: a committee number gives the club's data, a committee code keeps its own.
-  EXPECT_EQ(Values("Select Club From Coureur Where Code_coureur = 'VSN1001'"), "SKI GAP");
-  EXPECT_EQ(Values("Select Code_club From Coureur Where Code_coureur = 'VSN1001'"), "12034");
-  EXPECT_EQ(Values("Select Code_comite From Coureur Where Code_coureur = 'VSN1001'"), "AP");
-  EXPECT_EQ(Values("Select Club From Coureur Where Code_coureur = 'VSN1002'"), "MONCLUB");
-  EXPECT_EQ(Values("Select Code_club From Coureur Where Code_coureur = 'VSN1002'"), "77");
+  EXPECT_EQ(Column("Select Club From Coureur Where Code_coureur = 'VSN1001'"), "SKI GAP");
+  EXPECT_EQ(Column("Select Code_club From Coureur Where Code_coureur = 'VSN1001'"), "12034");
+  EXPECT_EQ(Column("Select Code_comite From Coureur Where Code_coureur = 'VSN1001'"), "AP");
+  EXPECT_EQ(Column("Select Club From Coureur Where Code_coureur = 'VSN1002'"), "MONCLUB");
+  EXPECT_EQ(Column("Select Code_club From Coureur Where Code_coureur = 'VSN1002'"), "77");
   // The list header and its rankings.
-  EXPECT_EQ(Values("Select Commentaire From Liste Where Code_liste = 215"), "Liste V.S.N. 215");
-  EXPECT_EQ(Values("Select Endracedate From Liste Where Code_liste = 215"), "30/06/2028");
-  EXPECT_EQ(Values("Select Pts From Classement_Coureur Where Code_coureur = 'VSN1001'"), "55.50");
+  EXPECT_EQ(Column("Select Commentaire From Liste Where Code_liste = 215"), "Liste V.S.N. 215");
+  EXPECT_EQ(Column("Select Endracedate From Liste Where Code_liste = 215"), "30/06/2028");
+  EXPECT_EQ(Column("Select Pts From Classement_Coureur Where Code_coureur = 'VSN1001'"), "55.50");
   EXPECT_EQ(Count("Classement_Coureur"), 1);
 }
 
@@ -75,11 +75,11 @@ TEST_P(ReferenceTables, ShortRecordsAndFailedFilesChangeNothing) {
       // The clubs are read, then the second file repeats a club number.
       {"[82]\n1;clubs.txt\n[82]\n[82]\n1;doublon.txt\n[82]\n", "!"},
   };
-  File("doublon.txt", "x|y|1|1|1|A|A\nx|y|1|1|1|B|B\n");
+  File("x|y|1|1|1|A|A\nx|y|1|1|1|B|B\n", "doublon.txt");
   for (const Case& c : cases) {
-    EXPECT_FALSE(Import(File("bad.txt", c.record))) << c.record;
+    EXPECT_FALSE(Import(File(c.record, "bad.txt"))) << c.record;
     EXPECT_TRUE(Logged(c.message)) << c.record << "\n" << Joined();
-    EXPECT_EQ(Values("Select Nom_reduit From Club"), "ANCIEN") << c.record;
+    EXPECT_EQ(Column("Select Nom_reduit From Club"), "ANCIEN") << c.record;
     EXPECT_EQ(Count("Pistes"), 3) << c.record;
     EXPECT_EQ(Count("Liste"), 0) << c.record;
   }

@@ -17,7 +17,7 @@ class TableData : public ListImportTest {
     job.OpenProgress("Importation");
     job.SetFileName(m_dir.file("liste.xml").c_str());
     const bool ok = job.ImportTableFile(table, file, separator, skip, deleteFirst, condition, info, "");
-    m_lines = Lines(job);
+    m_lines = JobLines(job);
     return ok;
   }
   void Coureurs() {
@@ -36,31 +36,31 @@ TEST_P(TableData, ATransferRecordLoadsColumnsByPositionAndMergesCompetitors) {
   Coureurs();
   Fixture("coureurs-table.txt");
   // Separator field of several characters: its first; skip count 1 (the header).
-  ASSERT_TRUE(Import(File("t.txt", "[100]\n1;Coureur;coureurs-table.txt;;x;;1\n[100]\n"))) << Joined();
+  ASSERT_TRUE(Import(File("[100]\n1;Coureur;coureurs-table.txt;;x;;1\n[100]\n", "t.txt"))) << Joined();
   EXPECT_TRUE(Logged("Maj Table Coureur ..."));
   EXPECT_TRUE(Logged("Lecture Fichier : " + m_dir.file("coureurs-table.txt") + " Ligne 5")) << Joined();
 
   // A stored twin synchronised later stays; one without a date is replaced.
-  EXPECT_EQ(Values("Select Nom From Coureur Where Code_coureur = 'VSN1'"), "GARDE");
-  EXPECT_EQ(Values("Select Nom From Coureur Where Code_coureur = 'VSN2'"), "MARTIN");
-  EXPECT_EQ(Values("Select Date_validite From Coureur Where Code_coureur = 'VSN2'"), "30/06/2027");
+  EXPECT_EQ(Column("Select Nom From Coureur Where Code_coureur = 'VSN1'"), "GARDE");
+  EXPECT_EQ(Column("Select Nom From Coureur Where Code_coureur = 'VSN2'"), "MARTIN");
+  EXPECT_EQ(Column("Select Date_validite From Coureur Where Code_coureur = 'VSN2'"), "30/06/2027");
   // A new one takes its synchronisation date as validity; extra fields are dropped.
-  EXPECT_EQ(Values("Select Prenom From Coureur Where Code_coureur = 'VSN3'"), W("Léa"));
-  EXPECT_EQ(Values("Select Date_validite From Coureur Where Code_coureur = 'VSN3'"), "10/01/2027");
-  EXPECT_EQ(Values("Select Code_saison From Coureur Where Code_coureur = 'VSN3'"), "2027");
+  EXPECT_EQ(Column("Select Prenom From Coureur Where Code_coureur = 'VSN3'"), W("Léa"));
+  EXPECT_EQ(Column("Select Date_validite From Coureur Where Code_coureur = 'VSN3'"), "10/01/2027");
+  EXPECT_EQ(Column("Select Code_saison From Coureur Where Code_coureur = 'VSN3'"), "2027");
   // The club's short name follows the club number.
-  EXPECT_EQ(Values("Select Club From Coureur Where Code_coureur = 'VSN2'"), "SKI GAP");
-  EXPECT_EQ(Values("Select Club From Coureur Where Code_coureur = 'VSN3'"), "");
+  EXPECT_EQ(Column("Select Club From Coureur Where Code_coureur = 'VSN2'"), "SKI GAP");
+  EXPECT_EQ(Column("Select Club From Coureur Where Code_coureur = 'VSN3'"), "");
   EXPECT_EQ(Count("Coureur"), 5);
 
   // The info text of a list goes into every row written.
   ASSERT_TRUE(Load("Coureur", "coureurs-table.txt", false, "", ';', 1, "L215")) << Joined();
-  EXPECT_EQ(Values("Select Code_coureur From Coureur Where Info = 'L215' Order By Code_coureur"), "VSN2|VSN3");
+  EXPECT_EQ(Column("Select Code_coureur From Coureur Where Info = 'L215' Order By Code_coureur"), "VSN2|VSN3");
 }
 
 TEST_P(TableData, DeleteConditionsArePairsOfColumnAndValueAndNothingElse) {
   Coureurs();
-  File("vide.txt", "");
+  File("", "vide.txt");
   const int before = Count("Coureur");
   for (const char* hostile : {
            "1=1; Drop Table Coureur",
@@ -89,7 +89,7 @@ TEST_P(TableData, DeleteConditionsArePairsOfColumnAndValueAndNothingElse) {
   EXPECT_TRUE(Load("Coureur", "vide.txt", true, "Where Nom = 'fin\\'")) << Joined();
   EXPECT_EQ(Count("Coureur", "Code_coureur = 'VSN8'"), 0);
   EXPECT_TRUE(Load("Coureur", "vide.txt", true, "  where code_nation = 'FRA' AND Sexe = 'M' ")) << Joined();
-  EXPECT_EQ(Values("Select Code_coureur From Coureur Order By Code_coureur"), "FIS7|VSN1");
+  EXPECT_EQ(Column("Select Code_coureur From Coureur Order By Code_coureur"), "FIS7|VSN1");
   // "O" without a condition empties the table.
   EXPECT_TRUE(Load("Coureur", "vide.txt", true, ""));
   EXPECT_EQ(Count("Coureur"), 0);
@@ -97,7 +97,7 @@ TEST_P(TableData, DeleteConditionsArePairsOfColumnAndValueAndNothingElse) {
 
 TEST_P(TableData, TablesAndFileNamesAreCheckedBeforeAnythingIsDeleted) {
   Coureurs();
-  File("vide.txt", "");
+  File("", "vide.txt");
   struct Case {
     const char* table;
     const char* file;
@@ -122,17 +122,17 @@ TEST_P(TableData, AWriteThatFailsUndoesTheWholeLoad) {
   // Line 30, in the second batch, has no competitor code: the key cannot be null.
   std::string text;
   for (int i = 1; i <= 40; ++i) text += (i == 30 ? std::string() : "VSN" + std::to_string(i)) + ";;;;;Nice\n";
-  File("adresses.txt", text);
+  File(text, "adresses.txt");
   EXPECT_FALSE(Load("Coureur_Adresse", "adresses.txt", true, ""));
   EXPECT_TRUE(Logged(W("!") + m_dir.file("adresses.txt") +
                      W(" : l'écriture dans la base a échoué, le chargement est annulé")))
       << Joined();
-  EXPECT_EQ(Values("Select Ville From Coureur_Adresse Order By Code_coureur"), "Gap|Digne");
+  EXPECT_EQ(Column("Select Ville From Coureur_Adresse Order By Code_coureur"), "Gap|Digne");
 
   // In a transfer file, the whole file is undone.
-  File("t.txt", "[100]\n1;Coureur_Adresse;adresses.txt;;O\n[100]\n");
+  File("[100]\n1;Coureur_Adresse;adresses.txt;;O\n[100]\n", "t.txt");
   EXPECT_FALSE(Import(m_dir.file("t.txt")));
-  EXPECT_EQ(Values("Select Ville From Coureur_Adresse Order By Code_coureur"), "Gap|Digne");
+  EXPECT_EQ(Column("Select Ville From Coureur_Adresse Order By Code_coureur"), "Gap|Digne");
 }
 
 TEST_P(TableData, TheHandisportFileHasItsOwnLayout) {
@@ -141,13 +141,13 @@ TEST_P(TableData, TheHandisportFileHasItsOwnLayout) {
   Fixture("ffh.txt");
   ASSERT_TRUE(Load("coureurffh", "ffh.txt", false, "", ';')) << Joined();
   EXPECT_TRUE(Logged("Maj Table Coureur (FFH) ..."));
-  EXPECT_EQ(Values("Select Code_coureur From Coureur Where Code_coureur Like 'FFH%' Order By Code_coureur"),
+  EXPECT_EQ(Column("Select Code_coureur From Coureur Where Code_coureur Like 'FFH%' Order By Code_coureur"),
             "FFH123|FFH124");
-  EXPECT_EQ(Values("Select Naissance From Coureur Where Code_coureur = 'FFH123'"), "01/01/1900");
-  EXPECT_EQ(Values("Select Naissance From Coureur Where Code_coureur = 'FFH124'"), "01/01/2008");
-  EXPECT_EQ(Values("Select Info From Coureur Where Code_coureur = 'FFH123'"), "A|B.5||||||||");
-  EXPECT_EQ(Values("Select Info From Coureur Where Code_coureur = 'FFH124'"), "x|y|z|1.25||||||t");
-  EXPECT_EQ(Values("Select Code_coureur_bis From Coureur Where Code_coureur = 'FFH123'"), "VSN9");
+  EXPECT_EQ(Column("Select Naissance From Coureur Where Code_coureur = 'FFH123'"), "01/01/1900");
+  EXPECT_EQ(Column("Select Naissance From Coureur Where Code_coureur = 'FFH124'"), "01/01/2008");
+  EXPECT_EQ(Column("Select Info From Coureur Where Code_coureur = 'FFH123'"), "A|B.5||||||||");
+  EXPECT_EQ(Column("Select Info From Coureur Where Code_coureur = 'FFH124'"), "x|y|z|1.25||||||t");
+  EXPECT_EQ(Column("Select Code_coureur_bis From Coureur Where Code_coureur = 'FFH123'"), "VSN9");
   EXPECT_EQ(Count("Coureur", "Code_coureur Like 'VSN%'"), 3);
 }
 

@@ -4,26 +4,16 @@
 // texts.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "exchange/Echange.h"
 #include "platform/Files.h"
-#include "platform/cp1252.h"
-#include "tests/results/ResultsFixture.h"
-#include "tests/support/TestSupport.h"
+#include "tests/exchange/ExchangeFixture.h"
 
-
-inline std::string W(const char* utf8) { return cp1252::FromUtf8(utf8); }
-
-class TransferDbTest : public ResultsTest {
+class TransferDbTest : public ExchangeDbTest {
  protected:
   void SetUp() override {
-    ResultsTest::SetUp();
+    ExchangeDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     base().SetCodeSaisonBase("2027");
     Run({"Insert Into Niveau (Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre) Values "
@@ -34,12 +24,6 @@ class TransferDbTest : public ResultsTest {
          "('FOND', 'VSN', '2027', 'CL', 'Classique', 1, 'CL')",
          "Insert Into Pistes (Code_activite, Matricule, Nom_station, Nom, Code_saison, Homologation_vsn) "
          "Values ('ALP', 7, 'Valloire', 'Sétaz', '2027', 'VSN-73-001')"});
-  }
-
-  std::string File(const std::string& text, const char* name = "transfert.txt") {
-    const std::string path = m_dir.file(name);
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
   }
 
   // Imports the file; its error lines, each as the job wrote it.
@@ -54,23 +38,6 @@ class TransferDbTest : public ResultsTest {
       }
     return ok;
   }
-
-  // The first row of a query, each column as text ("" for null); the query's
-  // rows joined by "|" when asked for a whole column.
-  std::vector<std::string> Row(const std::string& sql) {
-    std::unique_ptr<CSqlTable> t(engine().SelectTable(sql.c_str()));
-    std::vector<std::string> out;
-    if (!t || t->GetNbRows() == 0) return out;
-    for (int c = 0; c < t->GetNbColumns(); ++c) out.push_back(t->GetStringAt(c, 0).str());
-    return out;
-  }
-  std::string Column(const std::string& sql) {
-    std::unique_ptr<CSqlTable> t(engine().SelectTable(sql.c_str()));
-    std::string out;
-    for (int r = 0; t && r < t->GetNbRows(); ++r) out += (r ? "|" : "") + t->GetStringAt(0, r).str();
-    return out;
-  }
-  int Count(const std::string& table) { return std::atoi(Column("Select count(*) From " + table).c_str()); }
 
   // Row counts of every table an import writes.
   std::vector<int> Counts() {
@@ -95,7 +62,5 @@ class TransferDbTest : public ResultsTest {
     text.erase(refused, text.find('\n', refused) + 1 - refused);
     return text;
   }
-
-  TempDir m_dir;
 };
 

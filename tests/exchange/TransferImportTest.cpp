@@ -2,39 +2,24 @@
 // the sectioned reader's messages with their position.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "exchange/Echange.h"
-#include "platform/cp1252.h"
-#include "tests/results/ResultsFixture.h"
-#include "tests/support/TestSupport.h"
+#include "tests/exchange/ExchangeFixture.h"
 #include "transfer/TransferFile.h"
 
 namespace {
 
-// The system's text of a message written here in UTF-8.
-std::string W(const char* utf8) { return cp1252::FromUtf8(utf8); }
-
-class TransferImport : public ResultsTest {
+class TransferImport : public ExchangeDbTest {
  protected:
-  std::string File(const std::string& text) {
-    const std::string path = m_dir.file("import.txt");
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
   // Imports the file; the job's lines as texts, "!" before an error line.
   bool Import(const std::string& path, std::vector<std::string>& lines, int* errors = nullptr) {
     CImportation job(nullptr, &base());
     const bool ok = job.ImportFile(path.c_str());
-    lines.clear();
-    if (job.GetProgress())
-      for (const JobLine& l : job.GetProgress()->GetLines()) lines.push_back((l.IsError() ? "!" : "") + l.text.str());
+    lines = JobLines(job);
     if (errors) *errors = job.GetErrorCount();
     return ok;
   }
-  TempDir m_dir;
 };
 
 }  // namespace
