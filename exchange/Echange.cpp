@@ -13,6 +13,21 @@
 void CJobProgress::AddLine(const CString& text, uint32_t textColour, uint32_t background) {
   m_lines.push_back({text, textColour, background});
   std::fprintf(stderr, "%s\n", cp1252::ToUtf8(text.str()).c_str());
+  if (m_view) m_view->AddLine(m_lines.back());
+}
+
+void CJobProgress::SetLastLine(const CString& text) {
+  if (m_lines.empty()) return;
+  m_lines.back().text = text;
+  if (m_view) m_view->SetLastLine(m_lines.back());
+}
+
+void CJobProgress::SetFinished(bool finished) {
+  m_finished = finished;
+  if (finished && m_view) {
+    m_view->Finished();
+    m_view.reset();
+  }
 }
 
 CQuietEngine::CQuietEngine(CSqlEngine* engine) : m_engine(engine), m_shown(engine && engine->GetShowErrors()) {
@@ -39,6 +54,7 @@ CEchange::~CEchange() {
 bool CEchange::OpenProgress(const char* title) {
   if (m_progress) return false;
   m_progress = std::make_unique<CJobProgress>(title);
+  if (m_viewMaker) m_progress->SetView(m_viewMaker(m_parent, CString(title ? title : "")));
   return true;
 }
 

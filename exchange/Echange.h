@@ -4,10 +4,11 @@
 // again afterwards), and writes the job's progress, error and success lines.
 // CImportation adds the state of the readers and of the writers.
 //
-// Until the toolkit's progress window exists, the job keeps its lines in
-// CJobProgress: an operation that reports progress opens it with its title,
-// and every line is also written to the standard error. The lines are what
-// the user would read in the window.
+// The job keeps its lines in CJobProgress: an operation that reports
+// progress opens it with its title, and every line is also written to the
+// standard error. A caller that has a window layer gives the job a view
+// that shows the lines as they come (the toolkit's progress window); the
+// jobs themselves know no window.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,15 @@ struct JobLine {
   bool IsSuccess() const { return textColour == kSuccessText && background == kSuccessBackground; }
 };
 
+// Shows a job's lines while it runs; told once when the job is over.
+class CJobProgressView {
+ public:
+  virtual ~CJobProgressView() = default;
+  virtual void AddLine(const JobLine& line) = 0;
+  virtual void SetLastLine(const JobLine& line) = 0;
+  virtual void Finished() = 0;
+};
+
 class CJobProgress {
  public:
   explicit CJobProgress(const char* title) : m_title(title) {}
@@ -49,17 +59,20 @@ class CJobProgress {
   const std::vector<JobLine>& GetLines() const { return m_lines; }
   void AddLine(const CString& text, uint32_t textColour, uint32_t background);
   // Rewrites the text of the last line (the reader's line number); nothing without one.
-  void SetLastLine(const CString& text) {
-    if (!m_lines.empty()) m_lines.back().text = text;
-  }
-  void SetFinished(bool finished) { m_finished = finished; }
+  void SetLastLine(const CString& text);
+  void SetFinished(bool finished);
   bool IsFinished() const { return m_finished; }
+  void SetView(std::unique_ptr<CJobProgressView> view) { m_view = std::move(view); }
 
  private:
   CString m_title;
   std::vector<JobLine> m_lines;
   bool m_finished = false;
+  std::unique_ptr<CJobProgressView> m_view;
 };
+
+// Makes the view of a job's progress, on the job's parent window.
+using JobProgressViewMaker = std::function<std::unique_ptr<CJobProgressView>(HWND parent, const CString& title)>;
 
 class CSqlEngine;
 
@@ -96,6 +109,8 @@ class CEchange {
   void LogSuccess(const char* text);
   // Opens the progress window when the job has none; true when it opened it.
   bool OpenProgress(const char* title);
+  // The progress that the job opens from now on is also shown by the maker's view.
+  void SetProgressView(JobProgressViewMaker maker) { m_viewMaker = std::move(maker); }
   CJobProgress* GetProgress() const { return m_progress.get(); }
 
   // Texts out of the XML document model: the decoded text of an element's
@@ -150,6 +165,7 @@ class CEchange {
   HWND m_parent;
   CBase* m_base;
   std::unique_ptr<CJobProgress> m_progress;
+  JobProgressViewMaker m_viewMaker;
   CString m_fileName;
   bool m_switched = false;
   CString m_prefix;                 // the race prefix of the FIS writer

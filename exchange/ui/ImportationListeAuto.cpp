@@ -1,6 +1,7 @@
 #include "exchange/ui/ImportationListeAuto.h"
 
 #include "exchange/Echange.h"
+#include "exchange/ui/JobProgressWindow.h"
 #include "frame/Base.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
@@ -152,6 +153,7 @@ void CImportationListeAuto::OnImporter() {
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return;
   CImportation job(m_hWnd, m_base);
+  job.SetProgressView(MakeJobProgressWindow);
   const CString key = ListKey(m_tableListes.GetString("Saison", row), m_tableListes.GetLong("Numero_liste", row));
   job.DownloadListe(m_tableListes.GetString("Fichier", row), key);
 }

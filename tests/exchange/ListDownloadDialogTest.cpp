@@ -18,6 +18,7 @@
 #include "sql/SqlDate.h"
 #include "tests/exchange/ListImportFixture.h"
 #include "tests/support/ServerSupport.h"
+#include "ui/dialogs/GridCtrlMessage.h"
 
 namespace {
 
@@ -134,6 +135,18 @@ TEST_P(ListDownloadDialog, TheListsOfAnActivityAndTheChosenOneImported) {
     EXPECT_EQ(Column("Select Nom_reduit From Club Order By Matric"), "RESTE|PARTI");
     user.Expect(IDYES, "Confirmation de l'importation de la liste ?");
     driver.Press(VK_F2);
+    // The job's lines were shown in the progress window, which stays for the person to close.
+    CGridCtrlMessage* progress = nullptr;
+    for (HWND top : GetTopLevelWindows())
+      if (auto* window = dynamic_cast<CGridCtrlMessage*>(CWnd::FromHandlePermanent(top))) progress = window;
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->IsWindowVisible());
+    EXPECT_TRUE(progress->IsFinished());
+    EXPECT_EQ(progress->GetLastLine(), CString(W("Importation éffectuée avec success !")));
+    EXPECT_TRUE(dialog.IsWindowEnabled());
+    // The person closes it, then the dialog.
+    DialogDriver(progress->m_hWnd).Press(VK_ESCAPE);
+    driver.Focus(IDC_LISTE_GRILLE);
     driver.Press(VK_ESCAPE);
   });
   CImportationListeAuto dialog(nullptr, &base());
