@@ -141,3 +141,11 @@ bool DocOpenGridPreview(CWnd* parent, CGridCtrl* grid, const CString& title, int
   OpenPreviews().Add(doc);
   return true;
 }
+
+void InstallGridPreview() { SetGridPreviewHooks({&ShowGridPageFitMenu, &DocOpenGridPreview}); }
+
+namespace {
+const struct GridPreviewInstaller {
+  GridPreviewInstaller() { InstallGridPreview(); }
+} kGridPreviewInstaller;
+}  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "print/ReportPreviewDialog.h"
+#include "ui/tablegrid/GridPrintMenu.h"
 
 class CGridCtrl;
 class CMenu;
@@ -15,9 +16,6 @@ enum : int {
   GRID_FIT_VISIBLE = 4,          // what is scrolled into view, on one page
   GRID_FIT_VISIBLE_COLUMNS = 5,  // the visible columns on the page's width
 };
-
-// The context-menu items of the fits: the choice number is id - 1000.
-enum : UINT { ID_GRID_PREVIEW_FIRST = 1000, ID_GRID_PREVIEW_LAST = 1007 };
 
 class CReportPreviewGridDialog : public CReportPreviewDialog {
   DECLARE_DYNAMIC(CReportPreviewGridDialog)
@@ -39,3 +37,6 @@ void ShowGridPageFitMenu(CMenu* menu);
 // Opens the preview of the grid for a choice from 0 to 7; false without a
 // grid or with a choice out of range.
 bool DocOpenGridPreview(CWnd* parent, CGridCtrl* grid, const CString& title, int choice);
+// Registers the two with the table grids' context menus; done when the
+// library loads (tests that link print/ alone do it themselves).
+void InstallGridPreview();

@@ -6,6 +6,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/window/Menu.h"
+#include "platform/window/ScriptedInput.h"
 #include "platform/window/Window.h"
 #include "preview/ReportEntityGrid.h"
 #include "print/ReportPreviewGridDialog.h"
@@ -15,6 +16,7 @@
 #include "tests/print/PrintSupport.h"
 #include "tests/support/TestSupport.h"
 #include "ui/tablegrid/GridCtrlTable.h"
+#include "ui/tablegrid/GridPrintMenu.h"
 
 namespace {
 
@@ -164,6 +166,43 @@ TEST_F(GridPreview, TheMenuOffersEveryFitAndABadCallOpensNothing) {
   EXPECT_FALSE(DocOpenGridPreview(&owner, nullptr, "Liste", 1));
   EXPECT_FALSE(DocOpenGridPreview(&owner, &grid, "Liste", 8));
   EXPECT_EQ(OpenPreviews().GetSize(), 0);
+}
+
+// A table grid's context menu prints that grid: its printing entries come
+// from the preview registered with the toolkit, and without one the menu
+// offers no printing and a printing command opens nothing.
+TEST_F(GridPreview, TheTableGridsContextMenuOpensThePreviewOfItsGrid) {
+  InstallGridPreview();
+  TestUser user;
+  user.ExpectMenu(1001);  // horizontal fit, portrait
+  EXPECT_EQ(TrackTableGridMenu(&owner, &grid, "Liste des coureurs"), 1001u);
+  ASSERT_EQ(OpenPreviews().GetSize(), 1);
+  auto* doc = dynamic_cast<CReportPreviewGridDialog*>(OpenPreviews().GetAt(0));
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->m_grid, &grid);
+  EXPECT_EQ(doc->GetOrientation(), DMORIENT_PORTRAIT);
+  EXPECT_EQ(GetWindowTextString(doc->m_hWnd), "Liste des coureurs");
+  const std::string pdf = KeptOutput("grid-preview-context-menu.pdf");
+  ASSERT_TRUE(doc->ExportPdf(pdf.c_str()));
+  EXPECT_EQ(PdfPageCount(pdf), 3);
+
+  // The columns entry opens the grid's columns dialog, and prints nothing.
+  user.ExpectMenu(1).ExpectDialog("Colonnes", [](HWND w) { DialogDriver(w).Click(IDCANCEL); });
+  EXPECT_EQ(TrackTableGridMenu(&owner, &grid, "Liste des coureurs"), 1u);
+  EXPECT_EQ(OpenPreviews().GetSize(), 1);
+
+  const GridPreviewHooks installed = SetGridPreviewHooks({});
+  CMenu menu;
+  menu.CreatePopupMenu();
+  AppendGridPrintMenu(&menu);
+  EXPECT_EQ(menu.GetMenuItemCount(), 0);
+  EXPECT_FALSE(RunGridPrintCommand(1001, &owner, &grid, "Liste"));
+  SetGridPreviewHooks(installed);
+  AppendGridPrintMenu(&menu);
+  EXPECT_EQ(menu.GetMenuItemCount(), 1);
+  EXPECT_FALSE(RunGridPrintCommand(999, &owner, &grid, "Liste")) << "not a printing command";
+  EXPECT_FALSE(RunGridPrintCommand(1008, &owner, &grid, "Liste"));
+  EXPECT_EQ(OpenPreviews().GetSize(), 1);
 }
 
 }  // namespace
