@@ -21,9 +21,6 @@ enum : int {
   IDC_COLUMN_WIDTH = 1080,
 };
 
-// The units of the widths in the grid dialog, the entries of its
-// "Measurements:" list: each entry holds its own unit.
-enum GridWidthUnit : int { GRID_UNIT_PIXELS = 0, GRID_UNIT_INCHES = 1, GRID_UNIT_CENTIMETERS = 2 };
 // The list's unit for the canvas unit of the default settings (0 pixels,
 // 1 metric): a metric canvas shows centimetres.
 int GridUnitFromCanvasUnit(int canvasUnit);

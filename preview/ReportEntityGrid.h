@@ -11,6 +11,11 @@
 
 class CFont;
 
+// The units of the widths in the grid's property dialog, the entries of its
+// "Measurements:" list (each entry holds its own unit), which the dialog
+// also tells the preview window.
+enum GridWidthUnit : int { GRID_UNIT_PIXELS = 0, GRID_UNIT_INCHES = 1, GRID_UNIT_CENTIMETERS = 2 };
+
 class CColumn : public CObject {
  public:
   // Font, colour and justification from the default settings.

@@ -15,6 +15,7 @@
 #include "preview/RdiMessages.h"
 #include "preview/ReportEntityBox.h"
 #include "preview/ReportEntityField.h"
+#include "preview/ReportEntityGrid.h"
 #include "preview/ReportEntityLabel.h"
 #include "preview/ReportEntityLine.h"
 #include "preview/ReportEntityPicture.h"
@@ -28,6 +29,7 @@ namespace {
 
 const UINT RDI_UNIT = RegisterWindowMessage("RDI_UNIT");
 const UINT RDI_CLOSE_REPORT = RegisterWindowMessage("RDI_CLOSE_REPORT");
+const UINT REPORT_EDITOR_MEASUREMENT = RegisterWindowMessage("REPORT_EDITOR_MEASUREMENT");
 
 DialogTemplate PreviewTemplate() {
   DialogTemplate t;
@@ -83,6 +85,7 @@ BEGIN_MESSAGE_MAP(CReportPreviewDialog, CResizingDialog)
   ON_REGISTERED_MESSAGE(RDI_NAVIGATION, &CReportPreviewDialog::OnRdiNavigation)
   ON_REGISTERED_MESSAGE(RDI_MOUSE, &CReportPreviewDialog::OnRdiMouse)
   ON_REGISTERED_MESSAGE(RDI_UNIT, &CReportPreviewDialog::OnRdiUnit)
+  ON_REGISTERED_MESSAGE(REPORT_EDITOR_MEASUREMENT, &CReportPreviewDialog::OnEditorMeasurement)
   ON_REGISTERED_MESSAGE(RDI_SELECTED_OBJECT_MOVED, &CReportPreviewDialog::OnRdiMoved)
   ON_REGISTERED_MESSAGE(RDI_CLOSE_REPORT, &CReportPreviewDialog::OnRdiCloseReport)
   ON_REGISTERED_MESSAGE(RDI_INPUT_OBJECT, &CReportPreviewDialog::OnRdiInputObject)
@@ -883,6 +886,17 @@ LRESULT CReportPreviewDialog::OnRdiMouse(WPARAM point, LPARAM mode) {
 }
 LRESULT CReportPreviewDialog::OnRdiUnit(WPARAM unit, LPARAM) {
   SetUnit(static_cast<int>(unit));
+  return 0;
+}
+LRESULT CReportPreviewDialog::OnEditorMeasurement(WPARAM unit, LPARAM) {
+  // The unit confirmed in a grid's dialog becomes the window's, entry for
+  // entry, as if chosen in the corner box; another value changes nothing.
+  switch (static_cast<int>(unit)) {
+    case GRID_UNIT_PIXELS: SetUnit(RULER_PIXELS); break;
+    case GRID_UNIT_INCHES: SetUnit(RULER_INCHES); break;
+    case GRID_UNIT_CENTIMETERS: SetUnit(RULER_CENTIMETRES); break;
+    default: break;
+  }
   return 0;
 }
 LRESULT CReportPreviewDialog::OnRdiMoved(WPARAM, LPARAM) {

@@ -250,6 +250,7 @@ class CReportPreviewDialog : public CResizingDialog {
   LRESULT OnRdiNavigation(WPARAM, LPARAM);
   LRESULT OnRdiMouse(WPARAM, LPARAM);
   LRESULT OnRdiUnit(WPARAM, LPARAM);
+  LRESULT OnEditorMeasurement(WPARAM, LPARAM);
   LRESULT OnRdiMoved(WPARAM, LPARAM);
   LRESULT OnRdiCloseReport(WPARAM, LPARAM);
   // The canvas's object events, handed to the script owner.

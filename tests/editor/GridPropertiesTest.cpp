@@ -1,6 +1,7 @@
 // The grid object's dialog, its column list and the column dialog.
 #include "editor/GridProperties.h"
 #include "platform/cp1252.h"
+#include "print/ReportPreviewDialog.h"
 #include "tests/editor/EditorTestSupport.h"
 
 namespace {
@@ -102,6 +103,46 @@ TEST_F(PropertyDialogs, WidthsAreShownAndTypedInTheUnitOfEachEntry) {
       d.Select(IDC_GRID_UNIT, e.entry);
     }
     d.Click(IDCANCEL);
+  }
+}
+
+// The grid dialog tells the preview window its unit on OK: the rulers, the
+// corner box and the canvas take that entry's own unit; Cancel tells nothing.
+TEST_F(PropertyDialogs, TheUnitConfirmedInAGridsDialogBecomesThePreviewWindows) {
+  CReportPreviewDialog* doc = DocOpen(nullptr, "Grille");
+  ASSERT_TRUE(doc);
+  struct Close {
+    ~Close() { OpenPreviews().RemoveAll(); }
+  } close;
+  auto* grid = new CReportEntityGrid;
+  grid->SetRect(20, 20, 300, 120);
+  doc->GetEditor().GetPage(1)->Add(grid);
+  const struct {
+    const char* entry;
+    int unit;
+    int canvasUnit;
+    const char* corner;
+    int button;
+  } cases[] = {
+      {"Pixels", RULER_PIXELS, UNIT_PIXEL, "px", IDOK},
+      {"Centimeters", RULER_PIXELS, UNIT_PIXEL, "px", IDCANCEL},
+      {"Inches", RULER_INCHES, UNIT_10MM, "po", IDOK},
+      {"Centimeters", RULER_CENTIMETRES, UNIT_10MM, "cm", IDOK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    grid->ShowProperties(&doc->GetEditor());
+    HWND w = DialogOf<CReportGridProperties>(*grid)->m_hWnd;
+    ASSERT_TRUE(w);
+    DialogDriver d(w);
+    d.Select(IDC_GRID_UNIT, c.entry);
+    d.Click(c.button);
+    EXPECT_FALSE(::IsWindowVisible(w));
+    EXPECT_EQ(doc->GetRulerUnit(), c.unit);
+    EXPECT_EQ(doc->GetRuler(false).GetUnit(), c.unit);
+    EXPECT_EQ(doc->GetRuler(true).GetUnit(), c.unit);
+    EXPECT_EQ(doc->GetCornerBox().GetUnitText(), c.corner);
+    EXPECT_EQ(doc->GetEditor().m_unit, c.canvasUnit);
   }
 }
 
