@@ -9,6 +9,7 @@
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "platform/draw/DC.h"
+#include "platform/window/DialogRows.h"
 #include "platform/window/PaintDC.h"
 #include "platform/window/Window.h"
 #include "preview/ReportEntitySettings.h"
@@ -16,20 +17,18 @@
 
 namespace {
 
-constexpr DWORD kTab = WS_TABSTOP;
-
 // One group of line settings: shown, thickness, style, swatch, colour.
 void AddLineGroup(DialogTemplate& t, int base, const char* shown, int y) {
   const int x = 230;
-  t.controls.push_back({IDC_STATIC, "Button", "", BS_GROUPBOX, x, y, 160, 58});
-  t.controls.push_back({base, "Button", shown, kTab | BS_AUTOCHECKBOX, x + 6, y + 9, 110, 10});
-  t.controls.push_back({IDC_STATIC, "Static", "Thickness:", SS_LEFT, x + 6, y + 25, 40, 9});
-  t.controls.push_back({base + 1, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, x + 50, y + 23, 30, 12});
-  t.controls.push_back({IDC_STATIC, "Static", "Style", SS_LEFT, x + 6, y + 41, 40, 9});
-  t.controls.push_back({base + 2, "ComboBox", "", kTab | CBS_DROPDOWNLIST, x + 50, y + 39, 50, 60});
-  t.controls.push_back({IDC_STATIC, "Static", "Color:", SS_LEFT, x + 88, y + 25, 24, 9});
+  t.controls.push_back(row::Group("", x, y, 160, 58));
+  t.controls.push_back(row::Check(base, shown, x + 6, y + 9, 110));
+  t.controls.push_back(row::Label("Thickness:", x + 6, y + 25, 40));
+  t.controls.push_back(row::Edit(base + 1, x + 50, y + 23, 30));
+  t.controls.push_back(row::Label("Style", x + 6, y + 41, 40));
+  t.controls.push_back(row::ComboBox(base + 2, x + 50, y + 39, 50, 60));
+  t.controls.push_back(row::Label("Color:", x + 88, y + 25, 24));
   t.controls.push_back({base + 3, "Static", "", SS_LEFT, x + 114, y + 23, 20, 12});
-  t.controls.push_back({base + 4, "Button", "Color...", kTab, x + 106, y + 39, 48, 14});
+  t.controls.push_back(row::Button(base + 4, "Color...", x + 106, y + 39, 48));
 }
 
 DialogTemplate GridTemplate() {
@@ -39,21 +38,21 @@ DialogTemplate GridTemplate() {
   t.cx = 397;
   t.cy = 212;
   t.controls = {
-      {IDC_STATIC, "Static", "Name", SS_LEFT, 7, 9, 60, 9},
-      {IDC_PROP_NAME, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 70, 7, 152, 12},
-      {IDC_STATIC, "Static", "Lines per inch", SS_LEFT, 7, 26, 60, 9},
-      {IDC_GRID_LINES_PER_INCH, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 70, 24, 30, 12},
-      {IDC_STATIC, "Static", "Columns", SS_LEFT, 7, 43, 50, 9},
-      {IDC_STATIC, "Static", "Size", SS_LEFT, 128, 43, 40, 9},
-      {IDC_GRID_COLUMNS, "ListBox", "", kTab | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_USETABSTOPS, 7, 53, 160, 88},
-      {IDC_GRID_ADD, "Button", "Add...", kTab, 172, 53, 50, 14},
-      {IDC_GRID_UP, "Button", "Move up", kTab, 172, 71, 50, 14},
-      {IDC_GRID_DOWN, "Button", "Move down", kTab, 172, 89, 50, 14},
-      {IDC_GRID_DELETE, "Button", "Delete", kTab, 172, 107, 50, 14},
-      {IDC_STATIC, "Static", "Measurements:", SS_LEFT, 7, 152, 60, 9},
-      {IDC_GRID_UNIT, "ComboBox", "", kTab | CBS_DROPDOWNLIST, 70, 150, 80, 60},
-      {IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 284, 192, 50, 14},
-      {IDCANCEL, "Button", "Cancel", kTab, 340, 192, 50, 14},
+      row::Label("Name", 7, 9, 60),
+      row::Edit(IDC_PROP_NAME, 70, 7, 152),
+      row::Label("Lines per inch", 7, 26, 60),
+      row::Edit(IDC_GRID_LINES_PER_INCH, 70, 24, 30),
+      row::Label("Columns", 7, 43, 50),
+      row::Label("Size", 128, 43, 40),
+      row::ListBox(IDC_GRID_COLUMNS, 7, 53, 160, 88, LBS_USETABSTOPS),
+      row::Button(IDC_GRID_ADD, "Add...", 172, 53, 50),
+      row::Button(IDC_GRID_UP, "Move up", 172, 71, 50),
+      row::Button(IDC_GRID_DOWN, "Move down", 172, 89, 50),
+      row::Button(IDC_GRID_DELETE, "Delete", 172, 107, 50),
+      row::Label("Measurements:", 7, 152, 60),
+      row::ComboBox(IDC_GRID_UNIT, 70, 150, 80, 60),
+      row::Ok("OK", 284, 192),
+      row::Cancel("Cancel", 340, 192),
   };
   AddLineGroup(t, IDC_GRID_BORDER, "Show border", 5);
   AddLineGroup(t, IDC_GRID_COLUMN_LINES, "Show column dividers", 67);
@@ -68,17 +67,17 @@ DialogTemplate ColumnTemplate() {
   t.cx = 190;
   t.cy = 100;
   t.controls = {
-      {IDC_STATIC, "Static", "Name", SS_LEFT, 7, 9, 30, 9},
-      {IDC_PROP_NAME, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 40, 7, 143, 12},
-      {IDC_STATIC, "Static", "Width", SS_LEFT, 7, 26, 30, 9},
-      {IDC_COLUMN_WIDTH, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 40, 24, 50, 12},
-      {IDC_STATIC, "Button", "Alignment", BS_GROUPBOX, 7, 40, 110, 54},
-      {IDC_PROP_LEFT, "Button", "Left", kTab | WS_GROUP | BS_AUTORADIOBUTTON, 13, 51, 90, 10},
-      {IDC_PROP_CENTER, "Button", "Center", BS_AUTORADIOBUTTON, 13, 64, 90, 10},
-      {IDC_PROP_RIGHT, "Button", "Right", BS_AUTORADIOBUTTON, 13, 77, 90, 10},
-      {IDC_PROP_FONT, "Button", "Font...", kTab | WS_GROUP, 127, 42, 56, 14},
-      {IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 127, 62, 56, 14},
-      {IDCANCEL, "Button", "Cancel", kTab, 127, 80, 56, 14},
+      row::Label("Name", 7, 9, 30),
+      row::Edit(IDC_PROP_NAME, 40, 7, 143),
+      row::Label("Width", 7, 26, 30),
+      row::Edit(IDC_COLUMN_WIDTH, 40, 24, 50),
+      row::Group("Alignment", 7, 40, 110, 54),
+      row::FirstRadio(IDC_PROP_LEFT, "Left", 13, 51, 90),
+      row::Radio(IDC_PROP_CENTER, "Center", 13, 64, 90),
+      row::Radio(IDC_PROP_RIGHT, "Right", 13, 77, 90),
+      {IDC_PROP_FONT, "Button", "Font...", WS_TABSTOP | WS_GROUP, 127, 42, 56, 14},
+      row::Ok("OK", 127, 62, 56),
+      row::Cancel("Cancel", 127, 80, 56),
   };
   return t;
 }

@@ -7,12 +7,11 @@
 #include "platform/cp1252.h"
 #include "platform/draw/DC.h"
 #include "platform/window/CommonDialogs.h"
+#include "platform/window/DialogRows.h"
 #include "platform/window/PaintDC.h"
 #include "preview/ReportEntityPicture.h"
 
 namespace {
-
-constexpr DWORD kTab = WS_TABSTOP;
 
 DialogTemplate PictureTemplate() {
   DialogTemplate t;
@@ -21,17 +20,16 @@ DialogTemplate PictureTemplate() {
   t.cx = 250;
   t.cy = 166;
   t.controls = {
-      {IDC_STATIC, "Static", "Fichier", SS_LEFT, 7, 9, 40, 9},
-      {IDC_PICTURE_FILE, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 50, 7, 170, 12},
-      {IDC_PICTURE_BROWSE, "Button", "...", kTab, 224, 6, 19, 14},
-      {IDC_STATIC, "Static", "Aperçu"_w, SS_LEFT, 7, 26, 40, 9},
+      row::Label("Fichier", 7, 9, 40),
+      row::Edit(IDC_PICTURE_FILE, 50, 7, 170),
+      row::Button(IDC_PICTURE_BROWSE, "...", 224, 6, 19),
+      row::Label("Aperçu"_w, 7, 26, 40),
       {IDC_PICTURE_PREVIEW, "Static", "", SS_LEFT, 50, 24, 120, 80},
-      {IDC_STATIC, "Static", "Encrage", SS_LEFT, 7, 112, 40, 9},
-      {IDC_PICTURE_ANCHOR, "ComboBox", "", kTab | CBS_DROPDOWN, 50, 110, 120, 100},
-      {IDC_PICTURE_AUTO_HEIGHT, "Button", "Ajustement automatique de la hauteur", kTab | BS_AUTOCHECKBOX, 50, 128,
-       190, 10},
-      {IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 137, 146, 50, 14},
-      {IDCANCEL, "Button", "Annuler", kTab, 193, 146, 50, 14},
+      row::Label("Encrage", 7, 112, 40),
+      row::ComboBox(IDC_PICTURE_ANCHOR, 50, 110, 120, 100, CBS_DROPDOWN),
+      row::Check(IDC_PICTURE_AUTO_HEIGHT, "Ajustement automatique de la hauteur", 50, 128, 190),
+      row::Ok("OK", 137, 146),
+      row::Cancel("Annuler", 193, 146),
   };
   return t;
 }

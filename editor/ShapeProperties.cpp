@@ -1,13 +1,12 @@
 #include "editor/ShapeProperties.h"
 
 #include "platform/cp1252.h"
+#include "platform/window/DialogRows.h"
 #include "preview/ReportEntityBox.h"
 #include "preview/ReportEntityLine.h"
 #include "preview/ReportEntitySettings.h"
 
 namespace {
-
-constexpr DWORD kTab = WS_TABSTOP;
 
 DialogTemplate BoxTemplate(UINT id, const char* caption) {
   DialogTemplate t;
@@ -16,24 +15,24 @@ DialogTemplate BoxTemplate(UINT id, const char* caption) {
   t.cx = 226;
   t.cy = 124;
   t.controls = {
-      {IDC_STATIC, "Static", "Name", SS_LEFT, 7, 9, 30, 9},
-      {IDC_PROP_NAME, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 40, 7, 179, 12},
-      {IDC_STATIC, "Button", "Fill", BS_GROUPBOX, 7, 26, 96, 70},
-      {IDC_PROP_FILL, "Button", "Fill object", kTab | BS_AUTOCHECKBOX, 13, 38, 80, 10},
-      {IDC_STATIC, "Static", "Color:", SS_LEFT, 13, 58, 24, 9},
+      row::Label("Name", 7, 9, 30),
+      row::Edit(IDC_PROP_NAME, 40, 7, 179),
+      row::Group("Fill", 7, 26, 96, 70),
+      row::Check(IDC_PROP_FILL, "Fill object", 13, 38, 80),
+      row::Label("Color:", 13, 58, 24),
       {IDC_PROP_FILL_SWATCH, "Static", "", SS_LEFT, 40, 56, 20, 12},
-      {IDC_PROP_FILL_COLOR, "Button", "Color...", kTab, 64, 55, 34, 14},
-      {IDC_STATIC, "Button", "Border", BS_GROUPBOX, 109, 26, 110, 70},
-      {IDC_PROP_BORDER, "Button", "Show border", kTab | BS_AUTOCHECKBOX, 115, 38, 90, 10},
-      {IDC_STATIC, "Static", "Thickness:", SS_LEFT, 115, 52, 40, 9},
-      {IDC_PROP_THICKNESS, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 160, 50, 30, 12},
-      {IDC_STATIC, "Static", "Style", SS_LEFT, 115, 66, 40, 9},
-      {IDC_PROP_STYLE, "ComboBox", "", kTab | CBS_DROPDOWNLIST, 160, 64, 53, 60},
-      {IDC_STATIC, "Static", "Color:", SS_LEFT, 115, 81, 24, 9},
+      row::Button(IDC_PROP_FILL_COLOR, "Color...", 64, 55, 34),
+      row::Group("Border", 109, 26, 110, 70),
+      row::Check(IDC_PROP_BORDER, "Show border", 115, 38, 90),
+      row::Label("Thickness:", 115, 52, 40),
+      row::Edit(IDC_PROP_THICKNESS, 160, 50, 30),
+      row::Label("Style", 115, 66, 40),
+      row::ComboBox(IDC_PROP_STYLE, 160, 64, 53, 60),
+      row::Label("Color:", 115, 81, 24),
       {IDC_PROP_SWATCH, "Static", "", SS_LEFT, 142, 79, 20, 12},
-      {IDC_PROP_COLOR, "Button", "Color...", kTab, 166, 78, 34, 14},
-      {IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 113, 103, 50, 14},
-      {IDCANCEL, "Button", "Cancel", kTab, 169, 103, 50, 14},
+      row::Button(IDC_PROP_COLOR, "Color...", 166, 78, 34),
+      row::Ok("OK", 113, 103),
+      row::Cancel("Cancel", 169, 103),
   };
   return t;
 }
@@ -45,17 +44,17 @@ DialogTemplate LineTemplate() {
   t.cx = 170;
   t.cy = 100;
   t.controls = {
-      {IDC_STATIC, "Static", "Name", SS_LEFT, 7, 9, 40, 9},
-      {IDC_PROP_NAME, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 50, 7, 113, 12},
-      {IDC_STATIC, "Static", "Thickness:", SS_LEFT, 7, 26, 40, 9},
-      {IDC_PROP_THICKNESS, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 50, 24, 30, 12},
-      {IDC_STATIC, "Static", "Style", SS_LEFT, 7, 43, 40, 9},
-      {IDC_PROP_STYLE, "ComboBox", "", kTab | CBS_DROPDOWNLIST, 50, 41, 60, 60},
-      {IDC_STATIC, "Static", "Color:", SS_LEFT, 7, 61, 40, 9},
+      row::Label("Name", 7, 9, 40),
+      row::Edit(IDC_PROP_NAME, 50, 7, 113),
+      row::Label("Thickness:", 7, 26, 40),
+      row::Edit(IDC_PROP_THICKNESS, 50, 24, 30),
+      row::Label("Style", 7, 43, 40),
+      row::ComboBox(IDC_PROP_STYLE, 50, 41, 60, 60),
+      row::Label("Color:", 7, 61, 40),
       {IDC_PROP_SWATCH, "Static", "", SS_LEFT, 50, 59, 20, 12},
-      {IDC_PROP_COLOR, "Button", "Color...", kTab, 74, 58, 36, 14},
-      {IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 57, 80, 50, 14},
-      {IDCANCEL, "Button", "Cancel", kTab, 113, 80, 50, 14},
+      row::Button(IDC_PROP_COLOR, "Color...", 74, 58, 36),
+      row::Ok("OK", 57, 80),
+      row::Cancel("Cancel", 113, 80),
   };
   return t;
 }

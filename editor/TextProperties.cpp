@@ -1,13 +1,12 @@
 #include "editor/TextProperties.h"
 
 #include "platform/cp1252.h"
+#include "platform/window/DialogRows.h"
 #include "preview/ReportEntityField.h"
 #include "preview/ReportEntityLabel.h"
 #include "preview/ReportEntitySettings.h"
 
 namespace {
-
-constexpr DWORD kTab = WS_TABSTOP;
 
 DialogTemplate FieldTemplate() {
   DialogTemplate t;
@@ -16,14 +15,14 @@ DialogTemplate FieldTemplate() {
   t.cx = 186;
   t.cy = 92;
   t.controls = {
-      {IDC_PROP_NAME, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 7, 7, 172, 12},
-      {IDC_STATIC, "Button", "Justification", BS_GROUPBOX, 7, 25, 110, 58},
-      {IDC_PROP_LEFT, "Button", "Left", kTab | WS_GROUP | BS_AUTORADIOBUTTON, 13, 37, 90, 10},
-      {IDC_PROP_CENTER, "Button", "Centered", BS_AUTORADIOBUTTON, 13, 51, 90, 10},
-      {IDC_PROP_RIGHT, "Button", "Right", BS_AUTORADIOBUTTON, 13, 65, 90, 10},
-      {IDC_PROP_FONT, "Button", "Font...", kTab | WS_GROUP, 123, 29, 56, 14},
-      {IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 123, 51, 56, 14},
-      {IDCANCEL, "Button", "Cancel", kTab, 123, 69, 56, 14},
+      row::Edit(IDC_PROP_NAME, 7, 7, 172),
+      row::Group("Justification", 7, 25, 110, 58),
+      row::FirstRadio(IDC_PROP_LEFT, "Left", 13, 37, 90),
+      row::Radio(IDC_PROP_CENTER, "Centered", 13, 51, 90),
+      row::Radio(IDC_PROP_RIGHT, "Right", 13, 65, 90),
+      {IDC_PROP_FONT, "Button", "Font...", WS_TABSTOP | WS_GROUP, 123, 29, 56, 14},
+      row::Ok("OK", 123, 51, 56),
+      row::Cancel("Cancel", 123, 69, 56),
   };
   return t;
 }
@@ -35,16 +34,16 @@ DialogTemplate LabelTemplate() {
   t.cx = 250;
   t.cy = 92;
   t.controls = {
-      {IDC_STATIC, "Static", "Nom", SS_LEFT, 7, 9, 40, 9},
-      {IDC_LABEL_NAME, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL | ES_READONLY, 50, 7, 193, 12},
-      {IDC_STATIC, "Static", "Libellé"_w, SS_LEFT, 7, 26, 40, 9},
-      {IDC_LABEL_TEXT, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 50, 24, 193, 12},
-      {IDC_STATIC, "Static", "largeur", SS_LEFT, 7, 43, 40, 9},
-      {IDC_LABEL_WIDTH, "Edit", "", kTab | WS_BORDER | ES_NUMBER | ES_RIGHT, 50, 41, 40, 12},
-      {IDC_STATIC, "Static", "Format", SS_LEFT, 7, 60, 40, 9},
-      {IDC_LABEL_FORMAT, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 50, 58, 193, 12},
-      {IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 137, 74, 50, 14},
-      {IDCANCEL, "Button", "Annuler", kTab, 193, 74, 50, 14},
+      row::Label("Nom", 7, 9, 40),
+      row::Edit(IDC_LABEL_NAME, 50, 7, 193, ES_AUTOHSCROLL | ES_READONLY),
+      row::Label("Libellé"_w, 7, 26, 40),
+      row::Edit(IDC_LABEL_TEXT, 50, 24, 193),
+      row::Label("largeur", 7, 43, 40),
+      row::Edit(IDC_LABEL_WIDTH, 50, 41, 40, ES_NUMBER | ES_RIGHT),
+      row::Label("Format", 7, 60, 40),
+      row::Edit(IDC_LABEL_FORMAT, 50, 58, 193),
+      row::Ok("OK", 137, 74),
+      row::Cancel("Annuler", 193, 74),
   };
   return t;
 }
@@ -55,9 +54,9 @@ DialogTemplate ZrtTemplate() {
   t.cx = 250;
   t.cy = 44;
   t.controls = {
-      {IDC_ZRT_TEXT, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 7, 7, 236, 12},
-      {IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 137, 25, 50, 14},
-      {IDCANCEL, "Button", "Annuler", kTab, 193, 25, 50, 14},
+      row::Edit(IDC_ZRT_TEXT, 7, 7, 236),
+      row::Ok("OK", 137, 25),
+      row::Cancel("Annuler", 193, 25),
   };
   return t;
 }

@@ -1,6 +1,7 @@
 #include "print/EditorChromeDialogs.h"
 
 #include "platform/cp1252.h"
+#include "platform/window/DialogRows.h"
 #include "print/Rulers.h"
 
 namespace {
@@ -12,9 +13,9 @@ DialogTemplate UnitTemplate() {
   t.cx = 150;
   t.cy = 56;
   t.controls = {
-      {static_cast<int>(IDC_RULER_UNIT), "ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 8, 8, 134, 60},
-      {IDOK, "Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 24, 34, 50, 14},
-      {IDCANCEL, "Button", "Annuler", WS_TABSTOP, 80, 34, 50, 14},
+      row::ComboBox(static_cast<int>(IDC_RULER_UNIT), 8, 8, 134, 60, CBS_DROPDOWNLIST | WS_VSCROLL),
+      row::Ok("OK", 24, 34),
+      row::Cancel("Annuler", 80, 34),
   };
   return t;
 }
@@ -26,20 +27,20 @@ DialogTemplate MarginsTemplate() {
   t.caption = "Marges";
   t.cx = 160;
   t.cy = 98;
-  const DWORD edit = WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL;
+  const DWORD edit = ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL;
   t.controls = {
-      {-1, "Static", "Gauche", 0, 14, 18, 40, 8},
-      {static_cast<int>(IDC_MARGIN_LEFT), "Edit", "", edit, 60, 16, 86, 12},
-      {-1, "Static", "Droite", 0, 14, 34, 40, 8},
-      {static_cast<int>(IDC_MARGIN_RIGHT), "Edit", "", edit, 60, 32, 86, 12},
-      {-1, "Static", "Haut", 0, 14, 50, 40, 8},
-      {static_cast<int>(IDC_MARGIN_TOP), "Edit", "", edit, 60, 48, 86, 12},
-      {-1, "Static", "Bas", 0, 14, 66, 40, 8},
-      {static_cast<int>(IDC_MARGIN_BOTTOM), "Edit", "", edit, 60, 64, 86, 12},
-      {IDOK, "Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 28, 82, 50, 14},
-      {IDCANCEL, "Button", "Annuler", WS_TABSTOP, 84, 82, 50, 14},
+      row::Label("Gauche", 14, 18, 40, 8),
+      row::Edit(static_cast<int>(IDC_MARGIN_LEFT), 60, 16, 86, edit),
+      row::Label("Droite", 14, 34, 40, 8),
+      row::Edit(static_cast<int>(IDC_MARGIN_RIGHT), 60, 32, 86, edit),
+      row::Label("Haut", 14, 50, 40, 8),
+      row::Edit(static_cast<int>(IDC_MARGIN_TOP), 60, 48, 86, edit),
+      row::Label("Bas", 14, 66, 40, 8),
+      row::Edit(static_cast<int>(IDC_MARGIN_BOTTOM), 60, 64, 86, edit),
+      row::Ok("OK", 28, 82),
+      row::Cancel("Annuler", 84, 82),
       // Last, so that it lies under the edits and is painted first.
-      {-1, "Button", "Marges", BS_GROUPBOX, 6, 4, 148, 76},
+      row::Group("Marges", 6, 4, 148, 76),
   };
   return t;
 }

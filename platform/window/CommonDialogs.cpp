@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/window/Controls.h"
+#include "platform/window/DialogRows.h"
 #include "platform/window/UserDraw.h"
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
@@ -15,8 +16,6 @@ IMPLEMENT_DYNAMIC(CPageSetupDialog, CDialog)
 
 namespace {
 
-constexpr DWORD kTab = WS_TABSTOP;
-
 DialogTemplate FileTemplate(UINT id) {
   DialogTemplate t;
   t.id = id;
@@ -25,16 +24,16 @@ DialogTemplate FileTemplate(UINT id) {
   t.cx = 280;
   t.cy = 190;
   t.controls = {
-      {IDC_STATIC, "Static", "Dossier :", SS_LEFT, 7, 9, 40, 9},
+      row::Label("Dossier :", 7, 9, 40),
       {IDC_FILE_FOLDER, "Static", "", SS_LEFT | SS_PATHELLIPSIS | SS_SUNKEN, 48, 7, 190, 12},
-      {IDC_FILE_UP, "Button", "..", kTab, 244, 6, 29, 14},
-      {IDC_FILE_LIST, "ListBox", "", kTab | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 7, 24, 266, 110},
-      {IDC_STATIC, "Static", "&Nom du fichier :", SS_LEFT, 7, 142, 60, 9},
-      {IDC_FILE_NAME, "Edit", "", kTab | WS_BORDER | ES_AUTOHSCROLL, 70, 140, 148, 12},
-      {IDC_STATIC, "Static", "&Type :", SS_LEFT, 7, 159, 60, 9},
-      {IDC_FILE_TYPE, "ComboBox", "", kTab | CBS_DROPDOWNLIST, 70, 157, 148, 80},
-      {IDOK, "Button", id == IDD_FILE_OPEN ? "&Ouvrir" : "&Enregistrer", kTab | BS_DEFPUSHBUTTON, 223, 139, 50, 14},
-      {IDCANCEL, "Button", "Annuler", kTab, 223, 156, 50, 14},
+      row::Button(IDC_FILE_UP, "..", 244, 6, 29),
+      row::ListBox(IDC_FILE_LIST, 7, 24, 266, 110),
+      row::Label("&Nom du fichier :", 7, 142, 60),
+      row::Edit(IDC_FILE_NAME, 70, 140, 148),
+      row::Label("&Type :", 7, 159, 60),
+      row::ComboBox(IDC_FILE_TYPE, 70, 157, 148, 80),
+      row::Ok(id == IDD_FILE_OPEN ? "&Ouvrir" : "&Enregistrer", 223, 139),
+      row::Cancel("Annuler", 223, 156),
   };
   return t;
 }
@@ -46,11 +45,11 @@ DialogTemplate FolderTemplate() {
   t.cx = 220;
   t.cy = 170;
   t.controls = {
-      {IDC_STATIC, "Static", "", SS_LEFT, 7, 7, 206, 18},
+      row::Label("", 7, 7, 206, 18),
       {IDC_FILE_FOLDER, "Static", "", SS_LEFT | SS_PATHELLIPSIS | SS_SUNKEN, 7, 27, 206, 12},
-      {IDC_FILE_LIST, "ListBox", "", kTab | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 7, 43, 206, 100},
-      {IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 109, 149, 50, 14},
-      {IDCANCEL, "Button", "Annuler", kTab, 163, 149, 50, 14},
+      row::ListBox(IDC_FILE_LIST, 7, 43, 206, 100),
+      row::Ok("OK", 109, 149),
+      row::Cancel("Annuler", 163, 149),
   };
   return t;
 }
@@ -61,20 +60,20 @@ DialogTemplate ColorTemplate() {
   t.caption = "Couleur";
   t.cx = 212;
   t.cy = 156;
-  t.controls.push_back({IDC_STATIC, "Static", "Couleurs de &base :", SS_LEFT, 7, 5, 120, 9});
+  t.controls.push_back(row::Label("Couleurs de &base :", 7, 5, 120));
   for (int i = 0; i < 48; ++i)
     t.controls.push_back({IDC_COLOR_FIRST_SWATCH + i, "Static", "", SS_OWNERDRAW | SS_NOTIFY, 7 + (i % 8) * 18,
                           16 + (i / 8) * 14, 14, 10});
   t.controls.push_back({IDC_COLOR_PREVIEW, "Static", "", SS_OWNERDRAW, 156, 16, 49, 40});
   t.controls.insert(t.controls.end(), {
-      {IDC_STATIC, "Static", "&Rouge :", SS_LEFT, 156, 62, 30, 9},
-      {IDC_COLOR_RED, "Edit", "", kTab | WS_BORDER | ES_NUMBER, 186, 60, 19, 12},
-      {IDC_STATIC, "Static", "&Vert :", SS_LEFT, 156, 78, 30, 9},
-      {IDC_COLOR_GREEN, "Edit", "", kTab | WS_BORDER | ES_NUMBER, 186, 76, 19, 12},
-      {IDC_STATIC, "Static", "&Bleu :", SS_LEFT, 156, 94, 30, 9},
-      {IDC_COLOR_BLUE, "Edit", "", kTab | WS_BORDER | ES_NUMBER, 186, 92, 19, 12},
-      {IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 101, 136, 50, 14},
-      {IDCANCEL, "Button", "Annuler", kTab, 155, 136, 50, 14},
+      row::Label("&Rouge :", 156, 62, 30),
+      row::Edit(IDC_COLOR_RED, 186, 60, 19, ES_NUMBER),
+      row::Label("&Vert :", 156, 78, 30),
+      row::Edit(IDC_COLOR_GREEN, 186, 76, 19, ES_NUMBER),
+      row::Label("&Bleu :", 156, 94, 30),
+      row::Edit(IDC_COLOR_BLUE, 186, 92, 19, ES_NUMBER),
+      row::Ok("OK", 101, 136),
+      row::Cancel("Annuler", 155, 136),
   });
   return t;
 }
@@ -86,21 +85,21 @@ DialogTemplate PrintTemplate() {
   t.cx = 230;
   t.cy = 140;
   t.controls = {
-      {IDC_STATIC, "Static", "Imprimante :", SS_LEFT, 7, 9, 50, 9},
+      row::Label("Imprimante :", 7, 9, 50),
       {IDC_PRINT_PRINTER, "Static", "", SS_LEFT | SS_SUNKEN | SS_ENDELLIPSIS, 60, 7, 163, 12},
-      {IDC_STATIC, "Button", "Étendue"_w, BS_GROUPBOX, 7, 26, 120, 84},
-      {IDC_PRINT_ALL, "Button", "&Tout", kTab | WS_GROUP | BS_AUTORADIOBUTTON, 14, 40, 100, 10},
-      {IDC_PRINT_SELECTION, "Button", "&Sélection"_w, BS_AUTORADIOBUTTON, 14, 54, 100, 10},
-      {IDC_PRINT_PAGES, "Button", "&Pages", BS_AUTORADIOBUTTON, 14, 68, 40, 10},
-      {IDC_STATIC, "Static", "de :", SS_LEFT, 24, 86, 16, 9},
-      {IDC_PRINT_FROM, "Edit", "", kTab | WS_GROUP | WS_BORDER | ES_NUMBER, 42, 84, 26, 12},
-      {IDC_STATIC, "Static", "à :"_w, SS_LEFT, 74, 86, 14, 9},
-      {IDC_PRINT_TO, "Edit", "", kTab | WS_BORDER | ES_NUMBER, 90, 84, 26, 12},
-      {IDC_STATIC, "Static", "&Copies :", SS_LEFT, 136, 40, 36, 9},
-      {IDC_PRINT_COPIES, "Edit", "", kTab | WS_BORDER | ES_NUMBER, 176, 38, 30, 12},
-      {IDC_PRINT_COLLATE, "Button", "Copies &assemblées"_w, kTab | BS_AUTOCHECKBOX, 136, 56, 88, 10},
-      {IDOK, "Button", "&Imprimer", kTab | BS_DEFPUSHBUTTON, 119, 119, 50, 14},
-      {IDCANCEL, "Button", "Annuler", kTab, 173, 119, 50, 14},
+      row::Group("Étendue"_w, 7, 26, 120, 84),
+      row::FirstRadio(IDC_PRINT_ALL, "&Tout", 14, 40, 100),
+      row::Radio(IDC_PRINT_SELECTION, "&Sélection"_w, 14, 54, 100),
+      row::Radio(IDC_PRINT_PAGES, "&Pages", 14, 68, 40),
+      row::Label("de :", 24, 86, 16),
+      row::Edit(IDC_PRINT_FROM, 42, 84, 26, WS_GROUP | ES_NUMBER),
+      row::Label("à :"_w, 74, 86, 14),
+      row::Edit(IDC_PRINT_TO, 90, 84, 26, ES_NUMBER),
+      row::Label("&Copies :", 136, 40, 36),
+      row::Edit(IDC_PRINT_COPIES, 176, 38, 30, ES_NUMBER),
+      row::Check(IDC_PRINT_COLLATE, "Copies &assemblées"_w, 136, 56, 88),
+      row::Ok("&Imprimer", 119, 119),
+      row::Cancel("Annuler", 173, 119),
   };
   return t;
 }
@@ -112,22 +111,22 @@ DialogTemplate PageTemplate() {
   t.cx = 220;
   t.cy = 130;
   t.controls = {
-      {IDC_STATIC, "Static", "&Format :", SS_LEFT, 7, 9, 40, 9},
-      {IDC_PAGE_PAPER, "ComboBox", "", kTab | CBS_DROPDOWNLIST, 50, 7, 100, 80},
-      {IDC_STATIC, "Button", "Orientation", BS_GROUPBOX, 7, 26, 80, 48},
-      {IDC_PAGE_PORTRAIT, "Button", "P&ortrait", kTab | WS_GROUP | BS_AUTORADIOBUTTON, 14, 40, 66, 10},
-      {IDC_PAGE_LANDSCAPE, "Button", "P&aysage", BS_AUTORADIOBUTTON, 14, 56, 66, 10},
-      {IDC_STATIC, "Button", "Marges (mm)", BS_GROUPBOX, 94, 26, 119, 66},
-      {IDC_STATIC, "Static", "&Gauche :", SS_LEFT, 100, 40, 34, 9},
-      {IDC_PAGE_LEFT, "Edit", "", kTab | WS_GROUP | WS_BORDER, 136, 38, 22, 12},
-      {IDC_STATIC, "Static", "&Droite :", SS_LEFT, 100, 56, 34, 9},
-      {IDC_PAGE_RIGHT, "Edit", "", kTab | WS_BORDER, 136, 54, 22, 12},
-      {IDC_STATIC, "Static", "&Haut :", SS_LEFT, 162, 40, 24, 9},
-      {IDC_PAGE_TOP, "Edit", "", kTab | WS_BORDER, 186, 38, 22, 12},
-      {IDC_STATIC, "Static", "&Bas :", SS_LEFT, 162, 56, 24, 9},
-      {IDC_PAGE_BOTTOM, "Edit", "", kTab | WS_BORDER, 186, 54, 22, 12},
-      {IDOK, "Button", "OK", kTab | BS_DEFPUSHBUTTON, 109, 109, 50, 14},
-      {IDCANCEL, "Button", "Annuler", kTab, 163, 109, 50, 14},
+      row::Label("&Format :", 7, 9, 40),
+      row::ComboBox(IDC_PAGE_PAPER, 50, 7, 100, 80),
+      row::Group("Orientation", 7, 26, 80, 48),
+      row::FirstRadio(IDC_PAGE_PORTRAIT, "P&ortrait", 14, 40, 66),
+      row::Radio(IDC_PAGE_LANDSCAPE, "P&aysage", 14, 56, 66),
+      row::Group("Marges (mm)", 94, 26, 119, 66),
+      row::Label("&Gauche :", 100, 40, 34),
+      row::Edit(IDC_PAGE_LEFT, 136, 38, 22, WS_GROUP),
+      row::Label("&Droite :", 100, 56, 34),
+      row::Edit(IDC_PAGE_RIGHT, 136, 54, 22, 0),
+      row::Label("&Haut :", 162, 40, 24),
+      row::Edit(IDC_PAGE_TOP, 186, 38, 22, 0),
+      row::Label("&Bas :", 162, 56, 24),
+      row::Edit(IDC_PAGE_BOTTOM, 186, 54, 22, 0),
+      row::Ok("OK", 109, 109),
+      row::Cancel("Annuler", 163, 109),
   };
   return t;
 }

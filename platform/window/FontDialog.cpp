@@ -5,6 +5,7 @@
 
 #include "platform/draw/DC.h"
 #include "platform/window/Controls.h"
+#include "platform/window/DialogRows.h"
 
 IMPLEMENT_DYNAMIC(CFontDialog, CDialog)
 
@@ -38,22 +39,21 @@ DialogTemplate FontTemplate() {
   t.caption = "Police";
   t.cx = 250;
   t.cy = 150;
-  const DWORD tab = WS_TABSTOP;
   t.controls = {
-      {IDC_STATIC, "Static", "&Police :", SS_LEFT, 7, 7, 100, 9},
-      {IDC_FONT_FACE, "ComboBox", "", tab | CBS_DROPDOWN | CBS_AUTOHSCROLL, 7, 17, 100, 80},
-      {IDC_STATIC, "Static", "St&yle :", SS_LEFT, 114, 7, 70, 9},
-      {IDC_FONT_WEIGHT, "ComboBox", "", tab | CBS_DROPDOWNLIST, 114, 17, 70, 80},
-      {IDC_FONT_ITALIC, "Button", "&Italique", tab | BS_AUTOCHECKBOX, 114, 34, 70, 10},
-      {IDC_STATIC, "Static", "&Taille :", SS_LEFT, 191, 7, 50, 9},
-      {IDC_FONT_SIZE, "Edit", "", tab | WS_BORDER | ES_AUTOHSCROLL, 191, 17, 50, 12},
-      {IDC_STATIC, "Button", "Effets", BS_GROUPBOX, 7, 52, 130, 70},
-      {IDC_FONT_STRIKEOUT, "Button", "&Barré"_w, tab | BS_AUTOCHECKBOX, 13, 64, 60, 10},
-      {IDC_FONT_UNDERLINE, "Button", "&Souligné"_w, tab | BS_AUTOCHECKBOX, 13, 78, 60, 10},
-      {IDC_STATIC, "Static", "&Couleur :", SS_LEFT, 13, 94, 60, 9},
-      {IDC_FONT_COLOR, "ComboBox", "", tab | CBS_DROPDOWNLIST, 13, 104, 118, 80},
-      {IDOK, "Button", "OK", tab | BS_DEFPUSHBUTTON, 144, 129, 50, 14},
-      {IDCANCEL, "Button", "Annuler", tab, 197, 129, 50, 14},
+      row::Label("&Police :", 7, 7, 100),
+      row::ComboBox(IDC_FONT_FACE, 7, 17, 100, 80, CBS_DROPDOWN | CBS_AUTOHSCROLL),
+      row::Label("St&yle :", 114, 7, 70),
+      row::ComboBox(IDC_FONT_WEIGHT, 114, 17, 70, 80),
+      row::Check(IDC_FONT_ITALIC, "&Italique", 114, 34, 70),
+      row::Label("&Taille :", 191, 7, 50),
+      row::Edit(IDC_FONT_SIZE, 191, 17, 50),
+      row::Group("Effets", 7, 52, 130, 70),
+      row::Check(IDC_FONT_STRIKEOUT, "&Barré"_w, 13, 64, 60),
+      row::Check(IDC_FONT_UNDERLINE, "&Souligné"_w, 13, 78, 60),
+      row::Label("&Couleur :", 13, 94, 60),
+      row::ComboBox(IDC_FONT_COLOR, 13, 104, 118, 80),
+      row::Ok("OK", 144, 129),
+      row::Cancel("Annuler", 197, 129),
   };
   return t;
 }
