@@ -102,7 +102,8 @@ bool CImportation::FixImportedResults() {
   if (evenements->GetNbRows() > 0) evenements->GetRow(0)->CopyTo(evenements->GetRecord());
   // A file without an event (lists, reference tables) has no results.
   if (m_base->GetCodeEvenement() < 0) return true;
-  CSqlTableChrono results(m_base, true);
+  // A file may give only the total of a competitor: it stands when no run has a time.
+  CSqlTableChrono results(m_base, true, true);
   if (!results.FixOfficiel()) {
     LogError("Importation faite, mais les résultats officiels n'ont pas pu être enregistrés : "_w +
              results.GetLoadMessages());

@@ -220,7 +220,14 @@ int32_t CSqlTableChrono::ComputeTotalChrono(int row, int nbManches) {
   return ComputeTotalChrono(row, FindRunColumns(nbManches));
 }
 
+bool CSqlTableChrono::HasRunTime(int row, const RunColumns& columns) const {
+  for (int n = 1; n <= columns.nbManches; ++n)
+    if (TimeAt(*this, columns.tpsChrono[n], row) != 0) return true;
+  return false;
+}
+
 int32_t CSqlTableChrono::ComputeTotalChrono(int row, const RunColumns& columns) {
+  if (m_keepTotals && !HasRunTime(row, columns)) return TimeAt(*this, columns.totalChrono, row);
   int32_t total = 0;
   for (int n = 1; n <= columns.nbManches; ++n) {
     const int column = columns.tpsChrono[n];
@@ -295,6 +302,7 @@ int32_t CSqlTableChrono::ComputeCumulTimeRow(int row, int nbManches, const CStri
 
 int32_t CSqlTableChrono::ComputeCumulTimeRow(int row, const RunColumns& columns,
                                              const CString& activite) {
+  if (m_keepTotals && !HasRunTime(row, columns)) return TimeAt(*this, columns.total, row);
   if (activite == "CHA-CMB") return ComputeCumulTimeChallenge(row, columns);
   if (activite == "SAUT") return ComputeCumulTimeSaut(row, columns);
   int32_t total = 0;

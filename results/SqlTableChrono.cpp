@@ -74,7 +74,8 @@ void CSqlTableChrono::AddRunColumns(const CSqlTable& manches, const CString& run
   }
 }
 
-CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify) : m_base(base) {
+CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
+    : m_base(base), m_keepTotals(keepTotals) {
   if (!m_base) return;
   CSqlEngine* engine = m_base->GetEngine();
 

@@ -32,8 +32,10 @@ class CSqlTableChrono : public CSqlTable {
  public:
   // Loads the current event of the database (its Evenement record and the
   // races of its Epreuve table); classify runs the race classification at
-  // the end of the load.
-  CSqlTableChrono(CBase* base, bool classify);
+  // the end of the load. With keepTotals, a row whose runs hold no time
+  // keeps the total it was loaded with (results read from a file that
+  // gives only totals).
+  CSqlTableChrono(CBase* base, bool classify, bool keepTotals = false);
   // The columns, and the rows when withRows; the database and the calling
   // window too. Texts, counts and the embedded tables start empty.
   CSqlTableChrono(const CSqlTableChrono& other, bool withRows);
@@ -449,8 +451,12 @@ class CSqlTableChrono : public CSqlTable {
   struct PenaltyPlan;
   const PenaltyPlan& PenaltyPlanFor(int run);
 
+  // True when the row has a time (or a status) in one of its runs.
+  bool HasRunTime(int row, const RunColumns& columns) const;
+
   CBase* m_base = nullptr;
   HWND m_hwnd = nullptr;
+  bool m_keepTotals = false;
   // The penalty settings of a run, read once per run and column layout:
   // the plan last used, and one per run (the classification alternates the
   // runs row by row).

@@ -204,3 +204,13 @@ TEST_P(TransferSections, ABiathlonTakesItsSexFromItsFileNameAndItsShootingFromSe
 }
 
 NIVALO_BOTH_ENGINES(TransferSections);
+
+TEST_P(TransferSections, AFileOfTotalsOnlyKeepsItsTimesAndRanks) {
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Import(FixturePath("transfer-totals.txt"), &errors)) << (errors.empty() ? "" : errors[0]);
+  // The runs hold no time: the official results are the file's totals,
+  // ranked by them; the competitor who did not finish keeps the status.
+  EXPECT_EQ(Column("Select Tps + 0 As v From Resultat Order By Code_coureur"), "126100|-500|125400");
+  EXPECT_EQ(Column("Select Tps_chrono + 0 As v From Resultat Order By Code_coureur"), "126100|-500|125400");
+  EXPECT_EQ(Column("Select Code_coureur From Resultat Where Clt > 0 Order By Clt"), "VSN200003|VSN200001");
+}
