@@ -294,6 +294,13 @@ class CImportation : public CEchange {
   // competitor record and appends its ranking rows.
   using ListFill = std::function<void(CSqlTable& coureurs, CSqlTable& classements, const std::vector<CString>& fields)>;
   bool LoadListFile(const char* path, const char* liste, DataFileLoad& load, const ListFill& fill);
+  // One reference table from a data file: the fill sets the record of a
+  // used line (all null before), which is then appended; the rows are
+  // inserted, or saved by key with `save`, and the table flushed after
+  // the load with `flush`.
+  using RowFill = std::function<void(CSqlTable& rows, const std::vector<CString>& fields)>;
+  bool LoadTableFile(const char* path, const char* table, bool save, bool flush, DataFileLoad& load,
+                     const RowFill& fill);
   // A record naming one data file: too short, its message; else the loader's answer.
   bool ImportFileRecord(size_t minimum, const char* message, bool (CImportation::*loader)(const char*));
   // The file's lines through the load's steps; see DataFileLoad.h.

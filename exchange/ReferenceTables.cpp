@@ -15,47 +15,30 @@
 #include "sql/SqlRecord.h"
 #include "sql/SqlTable.h"
 
-namespace {
-
-// The rows of one table collected for a batch, and their write.
-struct Batch {
-  std::unique_ptr<CSqlTable> rows;
-  bool save;  // by key, else inserted
-  bool Write(CSqlEngine& engine) {
+bool CImportation::LoadTableFile(const char* path, const char* table, bool save, bool flush, DataFileLoad& load,
+                                 const RowFill& fill) {
+  std::unique_ptr<CSqlTable> rows(NewRowsOf(m_base, table));
+  if (!rows) return WriteFailed(path);
+  CSqlEngine& engine = *m_base->GetEngine();
+  load.fill = [&](const std::vector<CString>& f) {
+    rows->GetRecord().SetNullAll(true);
+    fill(*rows, f);
+    rows->AddRow(&rows->GetRecord());
+  };
+  load.write = [&] {
     const bool ok = rows->GetNbRows() == 0 || (save ? engine.SaveAll(rows.get()) : engine.InsertAll(rows.get()));
     rows->RemoveAllRows();
     return ok;
-  }
-  void Add() { rows->AddRow(&rows->GetRecord()); }
-};
-
-}  // namespace
+  };
+  if (!LoadDataFile(path, load)) return false;
+  if (flush) FlushLoadedTable(&engine, table);
+  return true;
+}
 
 bool CImportation::ImportClubs(const char* path) {
-  Batch batch{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Club")), false};
-  if (!batch.rows) return WriteFailed(path);
-  std::map<int, CString> comites;  // code by number, the first row of a number
-  DataFileLoad load;
-  load.title = "Maj Table Club ...";
-  load.deleteLine = "Suppression des anciens clubs ...";
-  load.deleteSql = "Delete from Club ";
-  load.label = "Lecture Fichier Club : ";
-  load.separator = '|';
-  load.minFields = 7;
-  load.fill = [&](const std::vector<CString>& f) {
-    CSqlTable& t = *batch.rows;
-    t.GetRecord().SetNullAll(true);
-    PutText(t, "Matric", f[2]);
-    PutText(t, "Numero_comite", f[3]);
-    PutText(t, "Code_club", f[4]);
-    PutText(t, "Nom_reduit", f[5]);
-    PutText(t, "Nom_complet", f[6]);
-    const auto comite = comites.find(std::atoi(f[3]));
-    PutText(t, "Code_comite", comite != comites.end() ? comite->second : CString());
-    batch.Add();
-  };
-  load.write = [&] { return batch.Write(*m_base->GetEngine()); };
-  // The committees as the database holds them, in one reading.
+  // The committees as the database holds them, in one reading: the code
+  // by number, the first row of a number.
+  std::map<int, CString> comites;
   if (Files::FileExists(path))
     if (std::unique_ptr<CSqlTable> table{NewRowsOf(m_base, "Comite")}) {
       m_base->GetEngine()->SelectInto(table.get(), "Select * From Comite");
@@ -63,12 +46,25 @@ bool CImportation::ImportClubs(const char* path) {
       for (int r = table->GetNbRows() - 1; code >= 0 && numero >= 0 && r >= 0; --r)
         comites[table->GetLongAt(numero, r)] = table->GetStringAt(code, r);
     }
-  return LoadDataFile(path, load);
+  DataFileLoad load;
+  load.title = "Maj Table Club ...";
+  load.deleteLine = "Suppression des anciens clubs ...";
+  load.deleteSql = "Delete from Club ";
+  load.label = "Lecture Fichier Club : ";
+  load.separator = '|';
+  load.minFields = 7;
+  return LoadTableFile(path, "Club", false, false, load, [&](CSqlTable& t, const std::vector<CString>& f) {
+    PutText(t, "Matric", f[2]);
+    PutText(t, "Numero_comite", f[3]);
+    PutText(t, "Code_club", f[4]);
+    PutText(t, "Nom_reduit", f[5]);
+    PutText(t, "Nom_complet", f[6]);
+    const auto comite = comites.find(std::atoi(f[3]));
+    PutText(t, "Code_comite", comite != comites.end() ? comite->second : CString());
+  });
 }
 
 bool CImportation::ImportPistesAlpines(const char* path) {
-  Batch batch{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Pistes")), false};
-  if (!batch.rows) return WriteFailed(path);
   static const char* const kColumns[] = {"Matricule", "Code_comite", "Nom_station", "Nom_piste", "Discipline",
                                          "Sexe", "Categorie", "Altitude_arrivee", "Montee_denivele",
                                          "Homologation_vsn", "Valid_vsn", "Homologation_fis", "Valid_fis",
@@ -81,22 +77,15 @@ bool CImportation::ImportPistesAlpines(const char* path) {
   load.separator = ';';
   load.skipLines = 1;
   load.minFields = 14;
-  load.fill = [&](const std::vector<CString>& f) {
-    CSqlTable& t = *batch.rows;
-    t.GetRecord().SetNullAll(true);
+  return LoadTableFile(path, "Pistes", false, false, load, [&](CSqlTable& t, const std::vector<CString>& f) {
     PutText(t, "Code_activite", "ALP");
     PutText(t, "Code_entite", "VSN");
     PutText(t, "Code_saison", m_base->GetCodeSaisonBase());
     for (size_t i = 0; i < 14; ++i) PutText(t, kColumns[i], f[i]);
-    batch.Add();
-  };
-  load.write = [&] { return batch.Write(*m_base->GetEngine()); };
-  return LoadDataFile(path, load);
+  });
 }
 
 bool CImportation::ImportPistes(const char* path, const char* activite) {
-  Batch batch{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Pistes")), false};
-  if (!batch.rows) return WriteFailed(path);
   const CString code(activite ? activite : "");
   DataFileLoad load;
   load.title = "Maj Table Piste (" + code + ") ...";
@@ -105,17 +94,11 @@ bool CImportation::ImportPistes(const char* path, const char* activite) {
   load.label = "Lecture Fichier des Pistes : ";
   load.separator = ';';
   // The rows keep the activity of their own columns.
-  load.fill = [&](const std::vector<CString>& f) {
-    PutFields(*batch.rows, f, 0);
-    batch.Add();
-  };
-  load.write = [&] { return batch.Write(*m_base->GetEngine()); };
-  return LoadDataFile(path, load);
+  return LoadTableFile(path, "Pistes", false, false, load,
+                       [&](CSqlTable& t, const std::vector<CString>& f) { PutFields(t, f, 0); });
 }
 
 bool CImportation::ImportCoureurEquipe(const char* path) {
-  Batch batch{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Coureur_Equipe")), false};
-  if (!batch.rows) return WriteFailed(path);
   DataFileLoad load;
   load.title = "Maj Table Coureur Equipe ...";
   load.deleteLine = "Suppression des anciennes valeurs ...";
@@ -123,66 +106,47 @@ bool CImportation::ImportCoureurEquipe(const char* path) {
   load.label = "Lecture Fichier Coureur Equipe : ";
   load.separator = ';';
   load.minFields = 5;
-  load.fill = [&](const std::vector<CString>& f) {
-    PutFields(*batch.rows, f, 0);
-    PutText(*batch.rows, "Code_saison", m_base->GetCodeSaisonBase());
-    batch.Add();
-  };
-  load.write = [&] { return batch.Write(*m_base->GetEngine()); };
-  if (!LoadDataFile(path, load)) return false;
-  FlushLoadedTable(m_base->GetEngine(), "Coureur_Equipe");
-  return true;
+  return LoadTableFile(path, "Coureur_Equipe", false, true, load, [&](CSqlTable& t, const std::vector<CString>& f) {
+    PutFields(t, f, 0);
+    PutText(t, "Code_saison", m_base->GetCodeSaisonBase());
+  });
 }
 
 bool CImportation::ImportCoureurs(const char* path) {
-  Batch batch{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Coureur")), true};
-  if (!batch.rows) return WriteFailed(path);
-  CSqlTable& t = *batch.rows;
-  const int comite = FindColumnNoCase(t, "Code_comite"), club = FindColumnNoCase(t, "Code_club");
-  std::map<int, ClubData> clubs;
+  const std::map<int, ClubData> clubs = Files::FileExists(path) ? ReadClubs(m_base) : std::map<int, ClubData>();
   DataFileLoad load;
   load.title = "Maj Table Coureur ...";
   load.label = "Lecture Fichier Coureur : ";
   load.separator = '|';
   load.minFields = 16;
-  load.fill = [&](const std::vector<CString>& f) {
+  int comite = -2, club = -2;  // found at the first line
+  return LoadTableFile(path, "Coureur", true, true, load, [&](CSqlTable& t, const std::vector<CString>& f) {
     PutFields(t, f, 1);
-    const CString c = comite >= 0 ? t.GetRecord().GetStringAt(comite) : CString();
-    if (!c.IsEmpty() && IsAllDigits(c)) {
-      // A committee given by its number: the club data come from the club table.
-      const int matric = std::atoi(c) * 1000 + (club >= 0 ? std::atoi(t.GetRecord().GetStringAt(club)) : 0);
-      const auto found = clubs.find(matric);
-      CString number;
-      if (found != clubs.end()) number.Format("%d", matric);
-      PutText(t, "Code_comite", found != clubs.end() ? found->second.comite : CString());
-      PutText(t, "Code_club", number);
-      PutText(t, "Club", found != clubs.end() ? found->second.club : CString());
+    if (comite == -2) {
+      comite = FindColumnNoCase(t, "Code_comite");
+      club = FindColumnNoCase(t, "Code_club");
     }
-    batch.Add();
-  };
-  load.write = [&] { return batch.Write(*m_base->GetEngine()); };
-  if (Files::FileExists(path)) clubs = ReadClubs(m_base);
-  if (!LoadDataFile(path, load)) return false;
-  FlushLoadedTable(m_base->GetEngine(), "Coureur");
-  return true;
+    const CString c = comite >= 0 ? t.GetRecord().GetStringAt(comite) : CString();
+    if (c.IsEmpty() || !IsAllDigits(c)) return;
+    // A committee given by its number: the club data come from the club table.
+    const int matric = std::atoi(c) * 1000 + (club >= 0 ? std::atoi(t.GetRecord().GetStringAt(club)) : 0);
+    const auto found = clubs.find(matric);
+    CString number;
+    if (found != clubs.end()) number.Format("%d", matric);
+    PutText(t, "Code_comite", found != clubs.end() ? found->second.comite : CString());
+    PutText(t, "Code_club", number);
+    PutText(t, "Club", found != clubs.end() ? found->second.club : CString());
+  });
 }
 
 bool CImportation::ImportClassementCoureur(const char* path) {
-  Batch batch{std::unique_ptr<CSqlTable>(NewRowsOf(m_base, "Classement_Coureur")), true};
-  if (!batch.rows) return false;
   DataFileLoad load;
   load.title = "Maj Table Classement_Coureur ...";
   load.label = "Lecture Fichier Classement_Coureur : ";
   load.separator = '|';
   load.minFields = 4;
-  load.fill = [&](const std::vector<CString>& f) {
-    PutFields(*batch.rows, f, 1);
-    batch.Add();
-  };
-  load.write = [&] { return batch.Write(*m_base->GetEngine()); };
-  if (!LoadDataFile(path, load)) return false;
-  FlushLoadedTable(m_base->GetEngine(), "Classement_Coureur");
-  return true;
+  return LoadTableFile(path, "Classement_Coureur", true, true, load,
+                       [&](CSqlTable& t, const std::vector<CString>& f) { PutFields(t, f, 1); });
 }
 
 // ---- the records
