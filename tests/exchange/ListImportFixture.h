@@ -26,6 +26,20 @@ class ListImportTest : public ExchangeDbTest {
     return File(bytes, name);
   }
 
+  // The files of tests/fixtures/lists copied, then the rows the test starts from.
+  void Prepare(const std::vector<const char*>& fixtures, const std::vector<std::string>& rows) {
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const char* f : fixtures) Fixture(f);
+    Run(rows);
+  }
+
+  // A file of that text refused with that line (its start); the caller
+  // then checks that nothing changed.
+  void ExpectRefused(const std::string& text, const std::string& line) {
+    EXPECT_FALSE(Import(File(text, "bad.txt"))) << text;
+    EXPECT_TRUE(Logged(line)) << text << "\n" << Joined();
+  }
+
   // Imports an exchange file; its lines in m_lines.
   bool Import(const std::string& path) {
     CImportation job(nullptr, &base());

@@ -12,16 +12,12 @@ class RankingLists : public ListImportTest {
  protected:
   void SetUp() override {
     ListImportTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    for (const char* f : {"parametres.txt", "disciplines-fis.txt", "fis.txt", "vsn.txt", "correspondance.txt",
-                          "nordique.txt", "listes.txt"})
-      Fixture(f);
-    Run({"Insert Into Club (Matric, Code_comite, Nom_reduit) Values (12034, 'AP', 'SKI GAP')",
-         // Rankings of list 215 of other types, and of another list, stay.
-         "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values ('VSN9', 'FAU', 215, 1)",
-         "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values ('VSN9', 'FAU', 214, 2)",
-         "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values ('VSN9', 'FOU', 215, 3)",
-         "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values ('FIS1', 'IADH', 215, 4)"});
+    Prepare({"parametres.txt", "disciplines-fis.txt", "fis.txt", "vsn.txt", "correspondance.txt", "nordique.txt",
+             "listes.txt"},
+            {"Insert Into Club (Matric, Code_comite, Nom_reduit) Values (12034, 'AP', 'SKI GAP')",
+             // Rankings of list 215 of other types, and of another list, stay.
+             "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values "
+             "('VSN9', 'FAU', 215, 1), ('VSN9', 'FAU', 214, 2), ('VSN9', 'FOU', 215, 3), ('FIS1', 'IADH', 215, 4)"});
   }
   std::string Ranking(const char* code, const char* type) {
     return Column(std::string("Select Pts From Classement_Coureur Where Code_coureur = '") + code +
@@ -99,8 +95,7 @@ TEST_P(RankingLists, ABadRecordOrFileChangesNothing) {
       {"[81]\n1;parametres.txt;215;nordique.txt;;2027/07/03\n", W("!Section [81] non Fermée")},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(Import(File(c.record, "bad.txt"))) << c.record;
-    EXPECT_TRUE(Logged(c.message)) << c.record << "\n" << Joined();
+    ExpectRefused(c.record, c.message);
     EXPECT_EQ(Count("Liste"), 0) << c.record;
     EXPECT_EQ(Count("Coureur"), 0) << c.record;
     EXPECT_EQ(Count("Classement_Coureur"), 4) << c.record;

@@ -11,16 +11,14 @@ class ReferenceTables : public ListImportTest {
  protected:
   void SetUp() override {
     ListImportTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    for (const char* f : {"clubs.txt", "pistes-alpines.txt", "pistes-fond.txt", "equipes.txt", "coureurs.txt",
-                          "classements.txt", "references.txt"})
-      Fixture(f);
-    Run({"Insert Into Comite (Code, Numero) Values ('AP', 12)",
-         "Insert Into Club (Matric, Nom_reduit) Values (555, 'ANCIEN')",
-         "Insert Into Pistes (Code_activite, Matricule, Nom) Values ('ALP', 9, 'Vieille')",
-         "Insert Into Pistes (Code_activite, Matricule, Nom) Values ('FOND', 1, 'Vieille')",
-         "Insert Into Pistes (Code_activite, Matricule, Nom) Values ('NOR', 2, 'Autre')",
-         "Insert Into Coureur_Equipe (matric, Code_saison, Equipe) Values (7, '2020', 'ANCIENNE')"});
+    Prepare({"clubs.txt", "pistes-alpines.txt", "pistes-fond.txt", "equipes.txt", "coureurs.txt", "classements.txt",
+             "references.txt"},
+            {"Insert Into Comite (Code, Numero) Values ('AP', 12)",
+             "Insert Into Club (Matric, Nom_reduit) Values (555, 'ANCIEN')",
+             "Insert Into Pistes (Code_activite, Matricule, Nom) Values ('ALP', 9, 'Vieille')",
+             "Insert Into Pistes (Code_activite, Matricule, Nom) Values ('FOND', 1, 'Vieille')",
+             "Insert Into Pistes (Code_activite, Matricule, Nom) Values ('NOR', 2, 'Autre')",
+             "Insert Into Coureur_Equipe (matric, Code_saison, Equipe) Values (7, '2020', 'ANCIENNE')"});
   }
 };
 
@@ -77,8 +75,7 @@ TEST_P(ReferenceTables, ShortRecordsAndFailedFilesChangeNothing) {
   };
   File("x|y|1|1|1|A|A\nx|y|1|1|1|B|B\n", "doublon.txt");
   for (const Case& c : cases) {
-    EXPECT_FALSE(Import(File(c.record, "bad.txt"))) << c.record;
-    EXPECT_TRUE(Logged(c.message)) << c.record << "\n" << Joined();
+    ExpectRefused(c.record, c.message);
     EXPECT_EQ(Column("Select Nom_reduit From Club"), "ANCIEN") << c.record;
     EXPECT_EQ(Count("Pistes"), 3) << c.record;
     EXPECT_EQ(Count("Liste"), 0) << c.record;
