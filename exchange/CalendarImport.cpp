@@ -10,6 +10,7 @@
 #include "exchange/DataFileLoad.h"
 #include "exchange/Purge.h"
 #include "frame/Base.h"
+#include "platform/Files.h"
 #include "platform/cp1252.h"
 #include "sql/SqlRecord.h"
 #include "sql/SqlTable.h"
@@ -96,6 +97,7 @@ bool CImportation::ImportCalendrier(const char* path) {
     return false;
   };
 
+  if (!path || !Files::FileExists(path)) return fail("le fichier est introuvable");
   std::vector<ArchiveEntry> entries;
   if (!ReadArchive(path, entries)) return fail("le fichier n'est pas une archive lisible");
   for (const ArchiveEntry& entry : entries) {

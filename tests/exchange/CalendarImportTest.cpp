@@ -163,6 +163,11 @@ TEST_P(CalendarImport, ABrokenArchiveOrAFailedWriteLeavesTheOldCalendar) {
     EXPECT_FALSE(errors.empty());
     EXPECT_EQ(Column("Select Code From Evenement Order By Code"), "-9|-1|5");
   }
+  std::vector<std::string> errors;
+  EXPECT_FALSE(ImportAlone(m_dir.file("absent.zip"), errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("introuvable"), std::string::npos) << errors[0];
+  EXPECT_EQ(Column("Select Code From Evenement Order By Code"), "-9|-1|5");
 }
 
 TEST_P(CalendarImport, RecordsAndDocumentsNameTheCalendarOfTheBasesSeason) {
