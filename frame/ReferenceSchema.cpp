@@ -40,7 +40,8 @@ const TableText kTables[] = {
     {"Categorie_Coureur", "Code:c10* Libelle:c50"},
     {"Niveau",
      "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code:c20* Libelle:c50 Ordre:i Sexe:c1 "
-     "Niveau:i Code_calendrier:c20 Officiel:c1"},
+     "Niveau:i Code_calendrier:c20 Officiel:c1 Additif_de_circuit:i Pen_min:i Pen_max:i "
+     "Note_forfaitaire:i Course_min_gs1:i Penalite_min_SB:d Penalite_max_SB:d"},
     {"Regroupement",
      "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code:c20* Libelle:c50 Ordre:i Officiel:c1 "
      "Code_international:c10"},

@@ -216,6 +216,13 @@ class CSqlTableChrono : public CSqlTable {
   // rank (false when the column was there already).
   void ComputePtsByPlace(int time, int points, int rank);
   bool ComputePointClt(const char* grid, bool byCateg);
+  // The snowboard penalty scale: the average of the five best list points
+  // of the starters, as a scale bounded by the race's level. The table keeps
+  // only the rows walked, ordered by list points, with the counted points in
+  // "Pts". False when too few started, finished or had list points.
+  bool ComputePenaliteSnowboard(int& starters, int& finishers, double& average, double& calculated,
+                                double& applied);
+
   // Jumping points from the jump notes, always into "Pts"; the speed of a
   // speed-run competitor over the section of the race that fits them, one
   // row or every row.
