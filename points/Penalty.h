@@ -13,6 +13,10 @@
 class CBase;
 class CSqlTableChrono;
 
+// The first race of the event with the results table's category and sex
+// into the Epreuve record; nothing when either is empty or none matches.
+void SelectEpreuveOfCategory(CBase& base, const CSqlTableChrono& results);
+
 // The alpine calculation's settings, as the penalty dialog shows them.
 struct AlpinePenaltyParameters {
   int32_t facteurF = 0;

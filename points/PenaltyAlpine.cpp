@@ -58,6 +58,18 @@ void UseHandicapTimes(CSqlTableChrono& table) {
 
 }  // namespace
 
+void SelectEpreuveOfCategory(CBase& base, const CSqlTableChrono& results) {
+  CSqlTable* epreuve = base.GetTable("Epreuve");
+  if (results.m_categ.IsEmpty() || results.m_sexe.IsEmpty() || !epreuve) return;
+  const int categ = epreuve->FindColumn("Code_categorie"), sexe = epreuve->FindColumn("Sexe");
+  for (int row = 0; row < epreuve->GetNbRows(); ++row) {
+    if (epreuve->GetStringAt(categ, row) == results.m_categ && epreuve->GetStringAt(sexe, row) == results.m_sexe) {
+      epreuve->LoadRow(row);
+      return;
+    }
+  }
+}
+
 AlpinePenalty ComputeAlpinePenalty(const CSqlTableChrono& results, const AlpinePenaltyParameters& p) {
   AlpinePenalty penalty;
   CBase* base = results.GetBase();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frame/Base.h"
+#include "platform/cp1252.h"
 #include "points/Penalty.h"
 #include "points/WriteBack.h"
 #include "sql/SqlRecord.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kWriteFailed = "Enregistrement de la pénalité de l'épreuve impossible : ";
+constexpr const char* kWriteFailed = "Enregistrement de la pénalité de l'épreuve impossible : "_w;
 
 void SetDoubleOrNull(CSqlRecord& record, const char* name, bool known, double value) {
   if (record.Find(name) < 0) return;
@@ -24,7 +25,7 @@ void SetDoubleOrNull(CSqlRecord& record, const char* name, bool known, double va
 // the table has no key (an update without one would touch every row).
 bool UpdateOfRecord(CSqlTable& table, std::vector<CString>& statements, CString* error) {
   if (table.KeyColumnNames().IsEmpty()) {
-    if (error) *error = kWriteFailed + CString("la table ") + table.GetName() + " n'a pas de clé.";
+    if (error) *error = kWriteFailed + CString("la table ") + table.GetName() + " n'a pas de clé."_w;
     return false;
   }
   statements.push_back(BuildUpdateSql(table.GetRecord(), table.GetName(), -1, false) + " " +
@@ -35,7 +36,7 @@ bool UpdateOfRecord(CSqlTable& table, std::vector<CString>& statements, CString*
 bool Run(CBase& base, const std::vector<CString>& statements, CString* error) {
   CString reason;
   if (ExecuteAllOrNothing(base.GetEngine(), statements, &reason)) return true;
-  if (error) *error = kWriteFailed + (reason.IsEmpty() ? CString("la base n'a pas répondu.") : reason);
+  if (error) *error = kWriteFailed + (reason.IsEmpty() ? CString("la base n'a pas répondu."_w) : reason);
   return false;
 }
 

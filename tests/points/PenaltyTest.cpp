@@ -389,6 +389,21 @@ TEST_P(AlpinePenaltyWrite, AFailureClearsThePenaltyAndARefusalWritesNothing) {
   EXPECT_DOUBLE_EQ(EpreuveDouble("Penalite_appliquee"), 9.0);
 }
 
+TEST_P(AlpinePenaltyWrite, AHandisportRaceRanksOnTheHandicapTimesOfACopy) {
+  AlpineField();
+  Run({"Update Epreuve Set Code_regroupement = 'FFH'", "Update Resultat Set Critere = '1'",
+       // The slowest skier's coefficient makes the fastest handicap time.
+       "Update Resultat Set Critere = '0.5' Where Code_coureur = 'A6'"});
+  auto t = Load();
+  AlpinePenalty pen = ComputeAlpinePenalty(*t, Fis());
+  ASSERT_EQ(pen.outcome, AlpinePenalty::kComputed);
+  EXPECT_EQ(pen.finishers->GetString("Code_coureur", 0), "A6");
+  EXPECT_EQ(pen.finishers->GetLong("Clt", 0), 1);
+  // The caller's table keeps the race's own ranks and times.
+  EXPECT_EQ(Long(*t, "Clt", "A6"), 6);
+  EXPECT_EQ(Long(*t, "Tps", "A6"), 62500);
+}
+
 NIVALO_BOTH_ENGINES(AlpinePenaltyWrite);
 
 // ---- snowboard
@@ -398,6 +413,18 @@ struct Rider {
   int tps;
   Opt point;
 };
+
+// What ComputePenaliteSnowboard answers.
+struct Scale {
+  bool computed = false;
+  int starters = 0, finishers = 0;
+  double average = 0, calculated = 0, applied = 0;
+};
+Scale ComputeScale(CSqlTableChrono& t) {
+  Scale s;
+  s.computed = t.ComputePenaliteSnowboard(s.starters, s.finishers, s.average, s.calculated, s.applied);
+  return s;
+}
 
 CSqlTableChrono SnowboardTable(const std::vector<Rider>& riders) {
   CSqlTableChrono t = MemoryTable({"Code_coureur:c", "Tps:t", "Point:d", "Pts:d"});
@@ -436,12 +463,11 @@ TEST(SnowboardPenalty, TheAverageOfTheFiveBestStartersAsAScale) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     CSqlTableChrono t = SnowboardTable(c.riders);
-    int starters = 0, finishers = 0;
-    double average = 0, calculated = 0, applied = 0;
-    ASSERT_TRUE(t.ComputePenaliteSnowboard(starters, finishers, average, calculated, applied));
-    EXPECT_DOUBLE_EQ(average, c.average);
-    EXPECT_DOUBLE_EQ(calculated, c.scale);
-    EXPECT_DOUBLE_EQ(applied, c.scale);
+    const Scale s = ComputeScale(t);
+    ASSERT_TRUE(s.computed);
+    EXPECT_DOUBLE_EQ(s.average, c.average);
+    EXPECT_DOUBLE_EQ(s.calculated, c.scale);
+    EXPECT_DOUBLE_EQ(s.applied, c.scale);
     std::vector<std::string> kept = Codes(t);
     // Equal list points come in any order.
     if (c.kept.size() == 3) std::sort(kept.begin(), kept.end());
@@ -469,11 +495,10 @@ TEST(SnowboardPenalty, TooFewStartersFinishersOrListPoints) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     CSqlTableChrono t = SnowboardTable(c.riders);
-    int starters = 0, finishers = 0;
-    double average = 0, calculated = 0, applied = 0;
-    EXPECT_FALSE(t.ComputePenaliteSnowboard(starters, finishers, average, calculated, applied));
-    EXPECT_EQ(starters, c.starters);
-    EXPECT_EQ(finishers, c.finishers);
+    const Scale s = ComputeScale(t);
+    EXPECT_FALSE(s.computed);
+    EXPECT_EQ(s.starters, c.starters);
+    EXPECT_EQ(s.finishers, c.finishers);
   }
 }
 
@@ -506,10 +531,9 @@ TEST_P(SnowboardPenaltyTest, FisScaleFromTheGridAndTheLevelsBounds) {
            "Values ('SB', 'VSN', '" + base().GetCodeSaisonBase().str() + "', 'SB_NIV', " +
            std::to_string(place) + ", " + std::to_string(place * 10) + ")"});
     auto t = Load();
-    int starters = 0, finishers = 0;
-    double average = 0, calculated = 0, applied = 0;
-    ASSERT_TRUE(t->ComputePenaliteSnowboard(starters, finishers, average, calculated, applied));
-    EXPECT_DOUBLE_EQ(calculated, c.scale);
+    const Scale s = ComputeScale(*t);
+    ASSERT_TRUE(s.computed);
+    EXPECT_DOUBLE_EQ(s.calculated, c.scale);
   }
 }
 
@@ -519,13 +543,12 @@ TEST_P(SnowboardPenaltyTest, TheLevelsMinimumRaisesTheAppliedScaleOnly) {
        "Insert Into Niveau (Code_activite, Code_entite, Code_saison, Code, Penalite_min_SB, Penalite_max_SB) "
        "Values ('SB', 'VSN', '2027', 'N', 50, null)"});
   auto t = Load();
-  int starters = 0, finishers = 0;
-  double average = 0, calculated = 0, applied = 0;
-  ASSERT_TRUE(t->ComputePenaliteSnowboard(starters, finishers, average, calculated, applied));
-  EXPECT_DOUBLE_EQ(calculated, 45);
-  EXPECT_DOUBLE_EQ(applied, 50);
+  const Scale s = ComputeScale(*t);
+  ASSERT_TRUE(s.computed);
+  EXPECT_DOUBLE_EQ(s.calculated, 45);
+  EXPECT_DOUBLE_EQ(s.applied, 50);
   CString error;
-  ASSERT_TRUE(WriteSnowboardPenalty(base(), true, calculated, applied, &error)) << error.str();
+  ASSERT_TRUE(WriteSnowboardPenalty(base(), true, s.calculated, s.applied, &error)) << error.str();
   EXPECT_DOUBLE_EQ(EpreuveDouble("Penalite_calculee"), 45);
   EXPECT_DOUBLE_EQ(EpreuveDouble("Penalite_appliquee"), 50);
   ASSERT_TRUE(WriteSnowboardPenalty(base(), false, 0, 0, &error)) << error.str();
