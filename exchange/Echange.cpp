@@ -120,9 +120,7 @@ bool CImportation::ImportXml(const char* path) {
   } else if (name.CompareNoCase("VSN_LISTE") == 0) {
     ok = ImportXmlListe(root);
   } else if (name.CompareNoCase("kle_competition") == 0) {
-    // Its reader comes with the ski-school exchange.
-    LogError("Importation XML " + name + " non disponible dans cette version ...");
-    return false;
+    ok = ImportKleCompetition(root);
   } else {
     known = false;
   }

@@ -123,10 +123,24 @@ class CEchange {
   // The first content of an element, repaired; empty without one.
   static CString GetXmlContentText(const XmlElement* element);
   static CString GetXmlVariableName(const XmlVariable* item);
+  // The time of a time element of a ski-school document (its "etat" and
+  // content); 0 for none.
+  static int32_t GetXmlChrono(XmlElement* element);
 
   // The FIS XML results file of the current event, at the file name. False,
   // with its error line, when the file could not be written.
   bool WriteFisresults();
+
+  // The ski-school competition of the current event: its circuit numbers
+  // made definitive, its document at the file name and a save-file copy
+  // beside it, both sent to the exchange server ([WEB] HOST_ECHANGE); true
+  // when the server reports no error.
+  bool SendClubKle();
+  // The event's temporary circuit numbers ("KLE***...") replaced by the
+  // server's; false when one could not be had.
+  bool FixNumerosPistara(int code);
+  // The ski-school competition document alone; false when it was not written.
+  bool WriteKleCompetition();
 
   // The exchange server of the ski-school organisation ([WEB] HOST_ECHANGE):
   // one GET whose answer is a JSON object (the caller deletes it), null with
@@ -232,6 +246,9 @@ class CImportation : public CEchange {
   bool ImportXml(const char* path);
   // A FIS results document: always a new event.
   bool ImportFisresults(XmlElement* root);
+  // A ski-school competition document: always a new event, written whole
+  // or not at all.
+  bool ImportKleCompetition(XmlElement* root);
   // Downloads the catalogue's list archive and imports its list file: the
   // entry whose name holds the list key whole, else the first XML entry.
   bool DownloadListe(const char* fichier, const char* key);

@@ -66,7 +66,7 @@ const TableText kTables[] = {
      "Nom_piste:c50 Discipline:c10 Sexe:c1 Categorie:c10 Altitude_arrivee:i Montee_denivele:i "
      "Valid_vsn:D Valid_fis:D Inspecteur:c50"},
     {"Fonction", "Code:c10* Libelle:c50 Ordre:i"},
-    {"Expediteur", "Nation:c3* Nom:c80 Code:c20 Email:c80 Comite:c5"},
+    {"Expediteur", "Nation:c3* Nom:c80 Code:c20 Email:c80 Comite:c5 Responsable:c80"},
     {"Base_Version", "Version:i*"},
     {"Compteur", "Id:i+ Info:i"},
 
@@ -105,7 +105,8 @@ const TableText kTables[] = {
     {"Ouvreur", "Code:i* Nom:c50 Prenom:c50"},
     {"Pistara",
      "Code:c20* Nom:c50 Prenom:c50 Naissance:D Point:d Point_bravane:d Point_korval:d "
-     "Point_talpin:d"},
+     "Point_talpin:d Email:c80 Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 Ville:c50 "
+     "Pays:c50"},
     {"Performance_Pistara", "Code_coureur:c20* Code_evenement1:i Point:d"},
 
     // The event and its races.
@@ -211,7 +212,7 @@ const TableText kTables[] = {
      "Penalite:i Reserve:i"},
     {"Resultat_Adresse",
      "Code_evenement:i* Code_coureur:c20* Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 "
-     "Ville:c50 Tel:c20"},
+     "Ville:c50 Tel:c20 Email:c80 Pays:c50 Fax:c20"},
     {"Resultat_Qualif",
      "Code_evenement:i* Code_coureur:c20* Code_qualif:c10 Dossard:i Nom:c50 Prenom:c50 Sexe:c1 "
      "An:i Categ:c10 Nation:c3 Comite:c5 Club:c50 Tps:t Tps_chrono:t Penalite:c100 Clt:r Cltc:r "

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "exchange/Echange.h"
 #include "exchange/xml/XmlDocument.h"
@@ -13,9 +15,10 @@
 #include "tests/results/ResultsFixture.h"
 #include "tests/support/TestSupport.h"
 
-// xmllint's messages, empty when the file is valid against the schema.
-inline std::string SchemaErrors(const std::string& path) {
-  std::string command = std::string("xmllint --noout --relaxng '") + NIVALO_FIS_SCHEMA + "' '" + path + "' 2>&1";
+// xmllint's messages, empty when the file is valid against the schema
+// (the FIS results' unless another is named).
+inline std::string SchemaErrors(const std::string& path, const char* schema = NIVALO_FIS_SCHEMA) {
+  std::string command = std::string("xmllint --noout --relaxng '") + schema + "' '" + path + "' 2>&1";
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return "xmllint could not be started";
@@ -51,4 +54,17 @@ inline std::string Child(XmlElement* e, const char* name) {
   XmlElement* c = e ? e->FindElementZ(name) : nullptr;
   XmlContent* content = c ? c->GetContent(0) : nullptr;
   return content ? content->GetElementName().str() : std::string();
+}
+
+// The rows of a query, each as its cells joined by "|".
+inline std::vector<std::string> Rows(CSqlEngine& engine, const std::string& sql) {
+  std::vector<std::string> out;
+  std::unique_ptr<CSqlTable> t(engine.SelectTable(sql.c_str()));
+  if (!t) return {"query failed: " + sql};
+  for (int r = 0; r < t->GetNbRows(); ++r) {
+    std::string line;
+    for (int c = 0; c < t->GetNbColumns(); ++c) line += std::string(c ? "|" : "") + t->GetStringAt(c, r).str();
+    out.push_back(line);
+  }
+  return out;
 }

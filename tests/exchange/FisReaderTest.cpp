@@ -78,19 +78,6 @@ TEST_P(FisReadBack, TheSampleRaceComesBackAsANewEventWithTheSameResults) {
   EXPECT_NE(base().GetCodeEvenement(), code);
 }
 
-// The rows of a query, each as its cells joined by "|".
-std::vector<std::string> Rows(CSqlEngine& engine, const std::string& sql) {
-  std::vector<std::string> out;
-  std::unique_ptr<CSqlTable> t(engine.SelectTable(sql.c_str()));
-  if (!t) return {"query failed: " + sql};
-  for (int r = 0; r < t->GetNbRows(); ++r) {
-    std::string line;
-    for (int c = 0; c < t->GetNbColumns(); ++c) line += std::string(c ? "|" : "") + t->GetStringAt(c, r).str();
-    out.push_back(line);
-  }
-  return out;
-}
-
 TEST_P(FisReadBack, OurFixtureGivesTheRowsItDescribes) {
   Race("ALP", "GS", 1);  // the reference rows; its event 1 stays as it is
   CImportation job(nullptr, &base());

@@ -1,0 +1,415 @@
+// The ski-school competition document: its value codes, the writer's file
+// checked against our schema and read back as a new event, and the reader
+// against documents of our own.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exchange/SkiSchool.h"
+#include "platform/Files.h"
+#include "platform/cp1252.h"
+#include "sql/SqlChrono.h"
+#include "tests/exchange/FisFixture.h"
+
+namespace {
+
+using V = std::vector<std::string>;
+
+std::string W8(const char* utf8) { return cp1252::FromUtf8(utf8); }
+
+TEST(KleCodes, StatusTextsCircuitClassesAndGroupings) {
+  const std::pair<int32_t, const char*> etats[] = {
+      {61230, "OK"}, {1, "OK"},      {0, "-"},      {-500, "ABD"}, {-503, "ABD"}, {-509, "ABD"}, {-510, "-"},
+      {-600, "ABS"}, {-650, "-"},    {-800, "DSQ"}, {-805, "DSQ"}, {-900, "-"},   {-1000, "-"}};
+  for (const auto& [value, text] : etats) EXPECT_EQ(FormatEtatChrono(value), CString(text)) << value;
+  const std::pair<const char*, const char*> classes[] = {
+      {"F", "F"}, {"C", "C"}, {"FUS", "FUS"}, {"f", "HORS-PISTARA"}, {"", "HORS-PISTARA"}, {"G", "HORS-PISTARA"}};
+  for (const auto& [code, text] : classes) EXPECT_EQ(GetCircuitPistara(code), CString(text)) << code;
+  const std::pair<const char*, const char*> groups[] = {
+      {"MEMO", "MEMO"},   {"TBP", "MEMO"},       {"STAGIAIRE", "STAGIAIRE"}, {"NCROS", "NCROS"},
+      {"CLUBKLE", "CLUBKLE"}, {"-", "PISTARA"}, {"memo", "PISTARA"},         {"", "PISTARA"}};
+  for (const auto& [circuit, code] : groups) EXPECT_EQ(GetRegroupementKle(circuit), CString(code)) << circuit;
+  CString type, rest;
+  SplitCodeCoureur("KLE00123", type, rest);
+  EXPECT_EQ(type + "|" + rest, CString("KLE|00123"));
+  SplitCodeCoureur("AB", type, rest);
+  EXPECT_EQ(type + "|" + rest, CString("AB|"));
+}
+
+TEST(KleCodes, TimeElementsReadAsTheWriterWritesThem) {
+  const struct {
+    const char* element;
+    int32_t value;
+  } cases[] = {
+      {"<t etat=\"OK\">1:02.34</t>", 62340},  {"<t etat=\"OK\">59.10</t>", 59100},
+      {"<t etat=\"OK\">1h02:03.45</t>", 3723450}, {"<t etat=\"OK\">illisible</t>", 0},
+      {"<t etat=\"OK\">Dsq</t>", 0},          {"<t etat=\"OK\"/>", 0},
+      {"<t etat=\"ABD\"/>", -500},            {"<t etat=\"ABS\">1:00.00</t>", -600},
+      {"<t etat=\"DSQ\"/>", -800},            {"<t etat=\"abd\"/>", 0},
+      {"<t etat=\"-\"/>", 0},                 {"<t>1:02.34</t>", 0},
+  };
+  for (const auto& c : cases) {
+    XmlDocument document;
+    document.LoadText(std::string("<?xml version=\"1.0\"?>") + c.element);
+    ASSERT_NE(document.GetRootElement(), nullptr) << c.element;
+    EXPECT_EQ(CEchange::GetXmlChrono(document.GetRootElement()), c.value) << c.element;
+  }
+  EXPECT_EQ(CEchange::GetXmlChrono(nullptr), 0);
+  // What the writer makes of a time reads back as that time, to the hundredth.
+  for (int32_t ms : {10, 990, 59990, 60000, 62340, 3599990, 3723450}) {
+    XmlDocument document;
+    document.LoadText("<?xml version=\"1.0\"?><t etat=\"OK\">" + FormatChronoTime(ms, kKleTimeFormat).str() + "</t>");
+    EXPECT_EQ(CEchange::GetXmlChrono(document.GetRootElement()), ms) << ms;
+  }
+}
+
+class KleDocument : public FisTest {
+ protected:
+  // Event 1 of school K01 with two runs, three forerunners, four
+  // competitors with their addresses, pupils and run times.
+  void Competition() {
+    Race("KLE", "F", 2);
+    Run({"Update Evenement Set Code_club = 'K01', Nom = '" + W8("Étoile d''Or") +
+             "', Organisateur = 'ESF du Lac', Commentaire = '" + W8("Neige <fraîche> & \"vent\"") +
+             "', Code_activite = 'KLE'",
+         "Update Epreuve Set Info = '', Date_epreuve = '2021-03-07', Tir = '09:30', Distance = 'EURO', "
+         "Montee_maxi = 350",
+         "Insert Into Kle (Code, Nom) Values ('K01', '" + W8("École du Lac") + "')",
+         "Insert Into Epreuve_Alpine_Manche_Ouvreur (Code_evenement, Code_epreuve, Code_manche, Code, Matric, "
+         "Nom, Prenom, Tps, Handicap, Base) Values "
+         "(1, 1, 1, 1, '123', 'OUVREUR', 'Un', 40000, 1.5, 38500), (1, 1, 1, 2, '124', 'OUVREUR', 'Deux', -500, 0, null), "
+         "(1, 1, 2, 1, '125', 'OUVREUR', 'Trois', 41230, 2.25, 40000)",
+         "Insert Into Medaille (Code_discipline, Code, Libelle, Borne_sup) Values ('F', 'OR', 'Or', 10), "
+         "('F', 'AR', 'Argent', 30)"});
+    Entry("KLE00123", 1, "F", 2012, "U10", W8("MÉLANIE"));
+    Entry("VSN4567", 2, "M", 2011, "U12", "BRUN");
+    Entry("KLE00200", 3, "M", 2013, "U10", "ABANDON");
+    Entry("FIS99", 4, "F", 2010, "U12", "SANSADRESSE");
+    Run({"Update Resultat Set Groupe = 'G1', Equipe = 'Les Marmottes', Critere = 'C1' Where Code_coureur = 'KLE00123'",
+         W8("Insert Into Resultat_Adresse (Code_evenement, Code_coureur, Adresse1, Adresse2, Adresse3, Code_postal, "
+            "Ville, Tel, Email, Pays, Fax) Values "
+            "(1, 'KLE00123', ' 3 rue du Lac ', '', 'Bât. B', '74000', 'Annecy', '0450000000', 'melanie@exemple', "
+            "'France', '0450000001'), "
+            "(1, 'VSN4567', '', null, null, '', '', '', ' brun@exemple.fr ', '', '')"),
+         "Insert Into Pistara (Code, Nom, Email, Adresse1, Code_postal, Ville, Pays) Values "
+         "('00123', 'ELEVE', 'eleve@pistara.fr', 'Ailleurs', '99999', 'Autre', 'Suisse'), "
+         "('L000004567', 'BRUN', 'autre@pistara.fr', ' Chalet ', '73000', '" + W8("Chambéry") + "', 'France')"});
+    RunTime("KLE00123", 1, Ms("42.00"));
+    RunTime("KLE00123", 2, Ms("1:02.34"));
+    RunTime("VSN4567", 1, Ms("45.50"));
+    RunTime("VSN4567", 2, Ms("44.10"));
+    RunTime("KLE00200", 1, Ms("50.00"));
+    RunTime("KLE00200", 2, -503);
+    RunTime("FIS99", 1, -650);
+  }
+
+  // Writes event 1's document to the test's file; the job's lines in m_lines.
+  bool Write() {
+    base().LoadEvenement(1);
+    base().LoadEpreuves(1);
+    CImportation job(nullptr, &base());
+    job.OpenProgress("test");
+    job.SetFileName(m_path.c_str());
+    const bool ok = job.WriteKleCompetition();
+    m_lines = job.GetProgress()->GetLines();
+    return ok;
+  }
+
+  // Imports the file; the new event's code, 0 when the import failed.
+  int Import(const std::string& path) {
+    CImportation job(nullptr, &base());
+    const bool ok = job.ImportXml(path.c_str());
+    m_lines = job.GetProgress()->GetLines();
+    return ok ? base().GetCodeEvenement() : 0;
+  }
+  int Import(const char* name, const std::string& text) {
+    const std::string path = m_dir.file(name);
+    EXPECT_TRUE(Files::WriteAll(path.c_str(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + text));
+    return Import(path);
+  }
+  bool Logged(const char* utf8) const {
+    for (const JobLine& line : m_lines)
+      if (line.text.Find(CString(cp1252::FromUtf8(utf8))) >= 0) return true;
+    return false;
+  }
+  V Query(const std::string& sql) { return Rows(engine(), sql); }
+  std::string Count(const char* table) { return Query(std::string("Select Count(*) From ") + table)[0]; }
+};
+
+// The header of a document with the given circuit and date children.
+std::string Entete(const std::string& circuit, const std::string& date, const std::string& kle = "K01") {
+  return "<competition_entete circuit=\"" + circuit + "\" total_manche=\"2\"><discipline>C</discipline>"
+         "<code_kle>" + kle + "</code_kle><date_course>" + date + "</date_course></competition_entete>";
+}
+
+TEST_P(KleDocument, TheWrittenFileIsValidAndSaysWhatTheRaceHolds) {
+  Competition();
+  ASSERT_TRUE(Write());
+  EXPECT_EQ(SchemaErrors(m_path, NIVALO_KLE_SCHEMA), "");
+  std::string bytes;
+  ASSERT_TRUE(Files::ReadAll(m_path.c_str(), bytes));
+  EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0), 0u) << bytes.substr(0, 60);
+
+  XmlDocument document(m_path.c_str());
+  XmlElement* root = document.GetRootElement();
+  ASSERT_NE(root, nullptr) << document.GetError();
+  XmlElement* entete = root->FindElementZ("competition_entete");
+  ASSERT_NE(entete, nullptr);
+  EXPECT_EQ(entete->GetVariable("circuit"), CString("HORS_CIRCUIT"));
+  EXPECT_EQ(entete->GetVariable("total_manche"), CString("2"));
+  EXPECT_EQ(entete->GetVariable("denivele"), CString("350"));
+  EXPECT_EQ(entete->FindElementZ("discipline")->GetVariable("pistara"), CString("F"));
+  EXPECT_EQ(Child(entete, "nom_course"), "Étoile d'Or");
+  EXPECT_EQ(Child(entete, "logiciel"), "VSN-Ski21.1f");
+  XmlElement* date = entete->FindElementZ("date_course");
+  EXPECT_EQ(Child(date, "annee") + "|" + Child(date, "mois") + "|" + Child(date, "jour") + "|" + Child(date, "heure") +
+                "|" + Child(date, "minute"),
+            "2021|3|7|09|30");
+
+  // Forerunners by run; the EURO race writes four decimals; a status has no content.
+  std::vector<XmlElement*> ouvreurs, concurrents;
+  for (int i = 0; i < root->GetElementCount(); ++i) {
+    XmlElement* e = root->GetElement(i);
+    const CString name = e->GetElementName();
+    if (name == "competition_ouverture") ouvreurs.push_back(e);
+    if (name == "competition_concurrent") concurrents.push_back(e);
+    // The header first, then the forerunners, then the competitors.
+    if (i == 0) {
+      EXPECT_EQ(name, CString("competition_entete"));
+    }
+    if (name == "competition_ouverture") {
+      EXPECT_TRUE(concurrents.empty());
+    }
+  }
+  ASSERT_EQ(ouvreurs.size(), 3u);
+  EXPECT_EQ(ouvreurs[0]->GetVariable("manche") + ouvreurs[1]->GetVariable("manche") + ouvreurs[2]->GetVariable("manche"),
+            CString("112"));
+  EXPECT_EQ(Child(ouvreurs[0], "handicap"), "1.5000");
+  EXPECT_EQ(Child(ouvreurs[0], "temps_realise"), "40.00");
+  // The base time the results were computed against.
+  EXPECT_EQ(Child(ouvreurs[0], "temps_base"),
+            FormatChronoTime(std::stoi(Query("Select Base From Epreuve_Alpine_Manche_Ouvreur Where Code_manche = 1 "
+                                             "And Code = 1")[0]),
+                             kKleTimeFormat)
+                .str());
+  EXPECT_EQ(ouvreurs[1]->FindElementZ("temps_realise")->GetVariable("etat"), CString("ABD"));
+  EXPECT_EQ(ouvreurs[1]->FindElementZ("temps_realise")->GetContentCount(), 0);
+  EXPECT_EQ(ouvreurs[1]->FindElementZ("temps_base")->GetVariable("etat"), CString("-"));
+
+  // Competitors by bib, their code split, the address gathered.
+  ASSERT_EQ(concurrents.size(), 4u);
+  XmlElement* melanie = concurrents[0];
+  EXPECT_EQ(melanie->FindElementZ("code_coureur")->GetVariable("type"), CString("KLE"));
+  EXPECT_EQ(Child(melanie, "code_coureur"), "00123");
+  EXPECT_EQ(Child(melanie, "nom"), "MÉLANIE");
+  EXPECT_EQ(melanie->FindElementZ("sexe")->GetVariable("sexe"), CString("F"));
+  EXPECT_EQ(Child(melanie->FindElementZ("naissance"), "annee"), "2012");
+  EXPECT_EQ(Child(melanie, "equipe"), "Les Marmottes");
+  // Its own address has no valid e-mail: the pupil's is taken; the rest is its own.
+  EXPECT_EQ(Child(melanie, "email"), "eleve@pistara.fr");
+  EXPECT_EQ(Child(melanie, "adresse"), "3 rue du Lac, Bât. B");
+  EXPECT_EQ(Child(melanie, "ville") + "|" + Child(melanie, "pays") + "|" + Child(melanie, "tel") + "|" +
+                Child(melanie, "fax"),
+            "Annecy|France|0450000000|0450000001");
+  // A federation code finds its pupil as "L" and nine digits; telephone and fax never come from it.
+  XmlElement* brun = concurrents[1];
+  EXPECT_EQ(Child(brun, "email"), "brun@exemple.fr");
+  EXPECT_EQ(Child(brun, "adresse") + "|" + Child(brun, "code_postal") + "|" + Child(brun, "ville"),
+            "Chalet|73000|Chambéry");
+  EXPECT_EQ(brun->FindElementZ("tel"), nullptr);
+  // No address and no pupil: no address element at all.
+  for (const char* name : {"email", "adresse", "code_postal", "ville", "pays", "tel", "fax"})
+    EXPECT_EQ(concurrents[3]->FindElementZ(name), nullptr) << name;
+  // Runs: the time, or the status alone.
+  XmlElement* abandon = concurrents[2];
+  std::vector<XmlElement*> manches;
+  for (int i = 0; i < abandon->GetElementCount(); ++i)
+    if (abandon->GetElement(i)->GetElementName() == "manche_concurrent") manches.push_back(abandon->GetElement(i));
+  ASSERT_EQ(manches.size(), 2u);
+  EXPECT_EQ(Child(manches[0], "temps"), "50.00");
+  EXPECT_EQ(manches[1]->GetVariable("manche"), CString("2"));
+  EXPECT_EQ(manches[1]->FindElementZ("temps")->GetVariable("etat"), CString("ABD"));
+  EXPECT_EQ(manches[1]->FindElementZ("temps")->GetContentCount(), 0);
+  EXPECT_EQ(concurrents[3]->FindElementZ("manche_concurrent")->FindElementZ("temps")->GetVariable("etat"),
+            CString("-"));
+
+  // The same event written again gives the same file.
+  ASSERT_TRUE(Write());
+  std::string again;
+  ASSERT_TRUE(Files::ReadAll(m_path.c_str(), again));
+  EXPECT_EQ(again, bytes);
+}
+
+TEST_P(KleDocument, AWrittenCompetitionComesBackAsANewEvent) {
+  Competition();
+  ASSERT_TRUE(Write());
+  const int code = Import(m_path);
+  ASSERT_GT(code, 1);
+  EXPECT_TRUE(m_lines.back().IsSuccess()) << m_lines.back().text;
+  const std::string where = " Where Code_evenement = " + std::to_string(code);
+
+  EXPECT_EQ(Query("Select Code_activite, Code_entite, Code_origine, Code_calendrier, Code_gestion, Id_internet, "
+                  "Code_club, Club, Nom, Organisateur, Commentaire From Evenement Where Code = " +
+                  std::to_string(code)),
+            V{W8("KLE|KLE|KLE|LOCAL|-1|-1|K01|École du Lac|Étoile d'Or|ESF du Lac|Neige <fraîche> & \"vent\"")});
+  EXPECT_EQ(Query("Select Code_epreuve, Code_discipline, Code_niveau, Code_regroupement, Code_grille_categorie, "
+                  "Code_categorie, Sexe, Nombre_de_manche, Info, Tir, Distance, Code_gestion From Epreuve" + where),
+            V{"1|F|KLE|PISTARA|PISTARA|*|T|2|-|09:30|VSN-Ski21.1f|11"});
+  CSqlTable* epreuve = base().GetTable("Epreuve");
+  EXPECT_EQ(epreuve->GetValueAt(epreuve->FindColumn("Date_epreuve"), 0)->Text("%4Y/%2M/%2D"), CString("2021/03/07"));
+
+  // Forerunners numbered across the runs, with the base times the results were computed against.
+  const std::string ouvreurs = "Select Code_manche, Matric, Nom, Prenom, Coalesce(Tps + 0, 0), Coalesce(Base, 0) "
+                               "From Epreuve_Alpine_Manche_Ouvreur Where Code_evenement = ";
+  EXPECT_EQ(Query(ouvreurs + std::to_string(code) + " Order By Code"),
+            Query(ouvreurs + "1 Order By Code_manche, Code"));
+  EXPECT_EQ(Query("Select Code From Epreuve_Alpine_Manche_Ouvreur" + where + " Order By Code"), (V{"1", "2", "3"}));
+  EXPECT_EQ(Query("Select Handicap From Epreuve_Alpine_Manche_Ouvreur" + where + " And Code = 1"), V{"1.50"});
+  EXPECT_EQ(Query("Select Code_coureur, Dossard, Nom, Sexe, An, Groupe, Equipe, Critere From Resultat" + where +
+                  " Order By Dossard"),
+            (V{W8("KLE00123|1|MÉLANIE|F|2012|G1|Les Marmottes|C1"), "VSN4567|2|BRUN|M|2011|||",
+               "KLE00200|3|ABANDON|M|2013|||", "FIS99|4|SANSADRESSE|F|2010|||"}));
+  EXPECT_EQ(Query("Select Code_coureur, Email, Adresse1, Code_postal, Ville, Pays, Tel, Fax From Resultat_Adresse" +
+                  where + " Order By Code_coureur"),
+            (V{"FIS99|||||||", W8("KLE00123|eleve@pistara.fr|3 rue du Lac, Bât. B|74000|Annecy|France|0450000000|0450000001"),
+               "KLE00200|||||||", W8("VSN4567|brun@exemple.fr|Chalet|73000|Chambéry|France||")}));
+  // Run times to the hundredth, statuses to their class; the run values as the race gave them.
+  EXPECT_EQ(Query("Select Code_coureur, Code_manche, Coalesce(Tps_chrono + 0, 0) From Resultat_Manche" + where +
+                  " Order By Code_coureur, Code_manche"),
+            (V{"FIS99|1|0", "FIS99|2|0", "KLE00123|1|42000", "KLE00123|2|62340", "KLE00200|1|50000",
+               "KLE00200|2|-500", "VSN4567|1|45500", "VSN4567|2|44100"}));
+  base().LoadEvenement(1);
+  base().LoadEpreuves(1);
+  CSqlTableChrono first(&base(), true);
+  const int row = RowOf(first, "KLE00123");
+  EXPECT_EQ(Query("Select Pts, Medaille, PtsClt From Resultat_Manche" + where +
+                  " And Code_coureur = 'KLE00123' And Code_manche = 1"),
+            V{first.GetString("Pts1", row).str() + "|" + first.GetString("Medaille1", row).str() + "|" +
+              first.GetString("PtsClt1", row).str()});
+
+  // Read again, it is one more event.
+  EXPECT_GT(Import(m_path), code);
+  EXPECT_EQ(Count("Evenement"), "3");
+}
+
+TEST_P(KleDocument, HeaderTextsBecomeTheRacesCodes) {
+  struct Case {
+    const char* circuit;
+    const char* date;
+    const char* kle;
+    const char* expected;  // Info, Code_regroupement, Tir, date, Club
+  } cases[] = {
+      {"HORS_CIRCUIT", "<annee>2021</annee><mois>3</mois><jour>7</jour><heure>9</heure><minute>5</minute>", "K01",
+       "-|PISTARA|09:05|2021/03/07|\xC9" "cole du Lac"},
+      {"TBP", "<annee>2022</annee><mois>12</mois><jour>31</jour>", "K01", "TBP|MEMO||2022/12/31|\xC9" "cole du Lac"},
+      {"STAGIAIRE", "", "INCONNU", "STAGIAIRE|STAGIAIRE|||"},
+  };
+  Run({"Insert Into Kle (Code, Nom) Values ('K01', '" + W8("École du Lac") + "')"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.circuit);
+    const int code = Import("entete.xml", std::string("<kle_competition>") + Entete(c.circuit, c.date, c.kle) +
+                                              "</kle_competition>");
+    ASSERT_GT(code, 0);
+    const std::string where = " Where Code_evenement = " + std::to_string(code);
+    CSqlTable* epreuve = base().GetTable("Epreuve");
+    const CSqlData* date = epreuve->GetValueAt(epreuve->FindColumn("Date_epreuve"), 0);
+    EXPECT_EQ(Query("Select Info, Code_regroupement, Tir From Epreuve" + where)[0] + "|" +
+                  (date->IsNull() ? "" : date->Text("%4Y/%2M/%2D").str()) + "|" +
+                  Query("Select Club From Evenement Where Code = " + std::to_string(code))[0],
+              c.expected);
+  }
+  // The discipline of the race is made once when missing.
+  EXPECT_EQ(Query("Select Code_activite, Code_entite, Code_saison, Code, Code_international, Libelle, Officiel, "
+                  "Ordre, Sexe, Format_temps From Discipline Where Code_activite = 'KLE'"),
+            V{"KLE|KLE|2021|C|C|C|N|999|T|-"});
+}
+
+TEST_P(KleDocument, AMissingHeaderItemWritesNothing) {
+  const std::string date = "<date_course><annee>2021</annee></date_course>";
+  struct Case {
+    const char* entete;
+    const char* line;
+  } cases[] = {
+      {"", "Balise <competition_entete> non présente ! Erreur Importation XML ..."},
+      {"<competition_entete total_manche=\"1\"/>",
+       "Balise <competition_entete> Variable 'circuit' non présente ! Erreur Importation XML ..."},
+      {"<competition_entete circuit=\"MEMO\"/>",
+       "Balise <competition_entete> Variable 'total_manche' non présente !"},
+      {"<competition_entete circuit=\"MEMO\" total_manche=\"1\"><code_kle>K</code_kle></competition_entete>",
+       "Balise <discipline> non présente !"},
+      {"<competition_entete circuit=\"MEMO\" total_manche=\"1\"><discipline>F</discipline></competition_entete>",
+       "Balise <code_kle> non présente !"},
+      {"<competition_entete circuit=\"MEMO\" total_manche=\"1\"><discipline>F</discipline><code_kle>K</code_kle>"
+       "</competition_entete>",
+       "Balise <date_course> non présente !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Import("bad.xml", std::string("<kle_competition>") + c.entete +
+                                    "<competition_concurrent><code_coureur type=\"KLE\">1</code_coureur>"
+                                    "</competition_concurrent></kle_competition>"),
+              0);
+    EXPECT_TRUE(Logged(c.line));
+    for (const char* table : {"Evenement", "Epreuve", "Discipline", "Resultat", "Resultat_Adresse"})
+      EXPECT_EQ(Count(table), "0") << table;
+  }
+}
+
+TEST_P(KleDocument, ParticipantsWithoutTheirKeysAreSkippedWithALine) {
+  const std::string document =
+      "<kle_competition>" + Entete("MEMO", "<annee>2021</annee>") +
+      "<competition_ouverture manche=\"2\"><nom_ouvreur>A</nom_ouvreur><handicap>1.25</handicap>"
+      "<temps_realise etat=\"OK\">40.00</temps_realise></competition_ouverture>"
+      // Fields it lacks keep those of the forerunner before.
+      "<competition_ouverture><cs_ouvreur>9</cs_ouvreur></competition_ouverture>"
+      "<competition_concurrent><dossard>1</dossard></competition_concurrent>"
+      "<competition_concurrent><code_coureur>5</code_coureur></competition_concurrent>"
+      "<competition_concurrent><code_coureur type=\"KLE\">7</code_coureur><dossard>7</dossard>"
+      "<manche_concurrent manche=\"1\"><temps etat=\"OK\">41.50</temps><pourcentage>3.75</pourcentage>"
+      "<medaille>OR</medaille><point>96.25</point></manche_concurrent>"
+      "<manche_concurrent><temps etat=\"OK\">42.00</temps></manche_concurrent>"
+      "<manche_concurrent manche=\"1\"><temps etat=\"OK\">43.00</temps></manche_concurrent>"
+      "<manche_concurrent manche=\"3\"><temps etat=\"OK\">illisible</temps><point>12</point></manche_concurrent>"
+      "</competition_concurrent>"
+      "<competition_concurrent><code_coureur type=\"KLE\">7</code_coureur><dossard>8</dossard></competition_concurrent>"
+      "<Competition_Concurrent><code_coureur type=\"KLE\">8</code_coureur></Competition_Concurrent>"
+      "</kle_competition>";
+  const int code = Import("participants.xml", document);
+  ASSERT_GT(code, 0);
+  const std::string where = " Where Code_evenement = " + std::to_string(code);
+  EXPECT_EQ(Query("Select Code_manche, Code, Matric, Nom, Handicap, Coalesce(Tps + 0, 0) From Epreuve_Alpine_Manche_Ouvreur" + where +
+                  " Order By Code"),
+            (V{"2|1||A|1.25|40000", "1|2|9|A|1.25|0"}));
+  EXPECT_EQ(Query("Select Code_coureur, Dossard From Resultat" + where), V{"KLE7|7"});
+  EXPECT_EQ(Query("Select Code_coureur From Resultat_Adresse" + where), V{"KLE7"});
+  EXPECT_EQ(Query("Select Code_manche, Coalesce(Tps_chrono + 0, 0), Pts, Medaille, PtsClt From Resultat_Manche" + where +
+                  " Order By Code_manche"),
+            (V{"1|41500|3.75|OR|96.25", "3|0|||12.00"}));
+  EXPECT_TRUE(Logged("Balise <code_coureur> non présente ! Erreur Importation XML ..."));
+  EXPECT_TRUE(Logged("Balise <competition_concurrent> Variable 'type' non présente ! Erreur Importation XML ..."));
+  EXPECT_TRUE(Logged("Balise <manche_concurrent> Variable 'manche' non présente ! Erreur Importation XML ..."));
+  EXPECT_TRUE(Logged("Variable 'manche' incorrecte ou en double pour KLE7"));
+  EXPECT_TRUE(Logged("Concurrent KLE7 en double"));
+}
+
+TEST_P(KleDocument, ARowTheDatabaseRefusesUndoesTheWholeEvent) {
+  if (IsSqlite())
+    Run({"Create Trigger refuse Before Insert On Resultat_Manche When new.Code_manche = 9 "
+         "Begin Select Raise(Abort, 'refus'); End"});
+  else
+    Run({"Alter Table Resultat_Manche Add Constraint refuse Check (Code_manche <> 9)"});
+  const int code = Import("refused.xml", "<kle_competition>" + Entete("MEMO", "") +
+                                             "<competition_concurrent><code_coureur type=\"KLE\">1</code_coureur>"
+                                             "<manche_concurrent manche=\"9\"/></competition_concurrent>"
+                                             "</kle_competition>");
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(Logged("Importation annulée : la base est restée comme avant l'importation."));
+  for (const char* table : {"Evenement", "Epreuve", "Discipline", "Resultat", "Resultat_Adresse", "Resultat_Manche"})
+    EXPECT_EQ(Count(table), "0") << table;
+}
+
+NIVALO_BOTH_ENGINES(KleDocument);
+
+}  // namespace
