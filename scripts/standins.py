@@ -11,7 +11,8 @@ writes FOLDER/env.sh (the variables the tests read), serves until killed
 (SIGTERM stops vsftpd too), and keeps the uploads in FOLDER/ftp/incoming. Files put in FOLDER/www are served
 at /files/<name>; a request for anything else that is not listed below
 gets a 404 page. The same files are the federation's list archives and
-licensee files, under their folders of the federation's host.
+licensee files, under their folders of the federation's host. The
+exchange server's import page keeps what it is sent in FOLDER/uploads.
 """
 import json
 import os
@@ -37,6 +38,10 @@ NUMBERS = {
     "002": {"start_txt": "512abc"},
     "003": {"success": 1, "start_txt": "0"},
 }
+# A committee whose numbers follow one another, as the real server gives them.
+COUNTED = "075"
+counter = {"next": 7000}
+counter_lock = threading.Lock()
 
 CATALOGUE = (
     "Listes disponibles<br />"
@@ -76,6 +81,11 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer(200, json.dumps({"pong": 1}), "application/json")
         if url.path == "/resultat/echange/numero_pistara.php":
             kle = query.get("kle", [""])[0]
+            if kle == COUNTED:
+                with counter_lock:
+                    counter["next"] += 1
+                    number = counter["next"]
+                return self.answer(200, json.dumps({"success": 1, "start_txt": str(number)}), "application/json")
             if kle in NUMBERS:
                 return self.answer(200, json.dumps(NUMBERS[kle]), "application/json")
             return self.answer(200, "<html><body>Erreur</body></html>", "text/html")
@@ -89,6 +99,55 @@ class Handler(BaseHTTPRequestHandler):
                 with open(path, "rb") as f:
                     return self.answer(200, f.read(), "application/octet-stream")
         return self.answer(404, "<html><body><h1>404 Not Found</h1></body></html>", "text/html")
+
+    def do_POST(self):
+        """The exchange server's import page: a multipart form of text fields
+        and files. What arrived is kept in FOLDER/uploads/SIGNATURE/ (fields.json
+        with each field's name, file name and text, the files' bytes beside it).
+        The answer is www/answer-SIGNATURE.txt when a test put one there, else
+        the server's verdict: an error when the competition file is empty or
+        is no ski-school competition."""
+        url = urllib.parse.urlsplit(self.path)
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        with open(os.path.join(folder, "requests.log"), "a") as log:
+            log.write("POST %s %s\n" % (self.path, self.headers.get("User-Agent", "")))
+        if url.path != "/resultat/echange/import.php":
+            return self.answer(404, "<html><body><h1>404 Not Found</h1></body></html>", "text/html")
+        boundary = re.search(r'boundary="?([^";]+)"?', self.headers.get("Content-Type", ""))
+        if not boundary:
+            return self.answer(400, "pas de formulaire")
+        fields, files = [], {}
+        for part in body.split(b"--" + boundary.group(1).encode())[1:-1]:
+            head, _, data = part[2:].partition(b"\r\n\r\n")
+            data = data[:-2] if data.endswith(b"\r\n") else data
+            disposition = head.decode("utf-8", "replace")
+            name = re.search(r'; name="([^"]*)"', disposition)
+            filename = re.search(r'; filename="([^"]*)"', disposition)
+            name = name.group(1) if name else ""
+            if filename:
+                fields.append([name, filename.group(1), None])
+                files[name] = data
+            else:
+                fields.append([name, None, data.decode("utf-8", "replace")])
+        signature = next((f[2] for f in fields if f[0] == "signature"), "") or "anonyme"
+        signature = re.sub(r"[^A-Za-z0-9_-]", "_", signature)
+        kept = os.path.join(folder, "uploads", signature)
+        os.makedirs(kept, exist_ok=True)
+        for name, data in files.items():
+            with open(os.path.join(kept, re.sub(r"[^A-Za-z0-9_-]", "_", name)), "wb") as f:
+                f.write(data)
+        with open(os.path.join(kept, "fields.json.new"), "w") as f:
+            json.dump(fields, f)
+        os.replace(os.path.join(kept, "fields.json.new"), os.path.join(kept, "fields.json"))
+        answer = os.path.join(www, "answer-%s.txt" % signature)
+        if os.path.isfile(answer):
+            with open(answer, "rb") as f:
+                return self.answer(200, f.read(), "application/json")
+        if b"<kle_competition" not in files.get("xmlfile", b""):
+            verdict = {"erreur": 1, "msg_erreur": ["Fichier XML vide ou illisible"]}
+        else:
+            verdict = {"erreur": 0}
+        return self.answer(200, json.dumps(verdict), "application/json")
 
 
 def start_ftp(cert):

@@ -6,7 +6,10 @@
 #include "exchange/Echange.h"
 #include "frame/Base.h"
 #include "frame/app/Connect.h"
+#include "frame/SharedHelpers.h"
 #include "frame/app/Nivalo_dllApp.h"
+#include "platform/DataFormat.h"
+#include "platform/Files.h"
 #include "platform/window/Window.h"
 #include "platform/window/Wnd.h"
 #include "platform/CString.h"
@@ -117,6 +120,22 @@ int exportXML(void* window, int code, const char* path) {
     CImportation job(static_cast<HWND>(window), base);
     job.SetFileName(path);
     return job.WriteFisresults() ? 1 : 0;
+  });
+}
+
+int sendClubKLE(void* window, int code, const char* club) {
+  return Guarded("sendClubKLE", 0, [&] {
+    if (!StartJob(window) || code < 0) return -1;
+    // The club names a file: a plain name only.
+    const CString name = "Kle" + CString(club ? club : "") + "_" + FormatInt("%-d", code) + ".xml";
+    if (!IsBaseFileName(name)) return 0;
+    CBase* base = theApp.GetBase();
+    base->LoadEvenement(code);
+    base->LoadEpreuves(code);
+    CImportation job(static_cast<HWND>(window), base);
+    Files::CreateFolders(GetAppFolder() + "TMP\\");
+    job.SetFileName(GetAppFolder() + "TMP\\" + name);
+    return job.SendClubKle() ? 1 : 0;
   });
 }
 

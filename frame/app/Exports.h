@@ -44,6 +44,10 @@ NIVALO_EXPORT int connectWebPrivateKLE_ODBC(void* environment, void* connection,
 NIVALO_EXPORT int exportXML(void* window, int code, const char* path);
 /* The list download dialog: the modal result (IDCANCEL once closed). */
 NIVALO_EXPORT int listDownload(void* window);
+/* The ski-school competition of the event, with its save-file copy, sent to
+ * the exchange server ([WEB] HOST_ECHANGE) from the program folder's TMP
+ * folder as "Kle<club>_<event>.xml"; 1 when the server reported no error. */
+NIVALO_EXPORT int sendClubKLE(void* window, int code, const char* club);
 /* The file sent to the federation's file-transfer account ([FTP] settings). */
 NIVALO_EXPORT int ftpVSN(void* window, const char* path);
 

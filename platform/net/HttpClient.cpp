@@ -91,11 +91,15 @@ size_t CHttpClient::ConfiguredMaxReply() {
 }
 
 void CHttpClient::AddPostArgument(const char* name, const char* value) {
-  m_fields.push_back({name ? name : "", value ? value : ""});
+  m_fields.push_back({name ? name : "", value ? value : "", false, ""});
 }
 
 void CHttpClient::AddPostArgument(const char* name, const std::string& value) {
-  m_fields.push_back({name ? name : "", value});
+  m_fields.push_back({name ? name : "", value, false, ""});
+}
+
+void CHttpClient::AddPostFile(const char* name, const char* fileName, const std::string& bytes) {
+  m_fields.push_back({name ? name : "", bytes, true, fileName ? fileName : ""});
 }
 
 bool CHttpClient::Request(const char* path) {
@@ -154,6 +158,10 @@ bool CHttpClient::Request(const char* path) {
       curl_mimepart* part = curl_mime_addpart(mime);
       curl_mime_name(part, f.name.c_str());
       curl_mime_data(part, f.value.data(), f.value.size());
+      if (f.file) {
+        curl_mime_filename(part, f.fileName.c_str());
+        curl_mime_type(part, "application/octet-stream");
+      }
     }
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
   }

@@ -37,9 +37,11 @@ class CHttpClient {
   // Bytes; 0 goes back to the installation's setting.
   void SetMaxReply(size_t bytes) { m_maxReply = bytes; }
 
-  // A form field; values are bytes, sent as they are.
+  // A text field; values are bytes, sent as they are.
   void AddPostArgument(const char* name, const char* value);
   void AddPostArgument(const char* name, const std::string& value);
+  // A file field: its bytes under the file name (which may be empty).
+  void AddPostFile(const char* name, const char* fileName, const std::string& bytes);
 
   // Sends the request to the path on the connected host: a multipart form
   // post of the fields, or a GET when there is none. True when an HTTP
@@ -68,6 +70,8 @@ class CHttpClient {
   struct Field {
     std::string name;
     std::string value;
+    bool file = false;
+    std::string fileName;
   };
 
   std::string m_host;  // name[:port], without scheme

@@ -4,14 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cjson/cJSON.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "exchange/SkiSchool.h"
 #include "platform/Files.h"
 #include "platform/cp1252.h"
+#include "platform/Profile.h"
 #include "sql/SqlChrono.h"
+#include "transfer/TransferFile.h"
 #include "tests/exchange/FisFixture.h"
+#include "tests/exchange/Standins.h"
 
 namespace {
 
@@ -411,5 +417,206 @@ TEST_P(KleDocument, ARowTheDatabaseRefusesUndoesTheWholeEvent) {
 }
 
 NIVALO_BOTH_ENGINES(KleDocument);
+
+// The send to the exchange server's stand-in, which keeps what it receives
+// under the sender's signature and answers the test's verdict when one is
+// put in its folder.
+class KleSend : public KleDocument {
+ protected:
+  void SetUp() override {
+    KleDocument::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    NIVALO_REQUIRE_STANDINS();
+    SetProfileName(CString(m_dir.file("nivalo_dll.ini")));
+    WriteProfileString("WEB", "HOST_ECHANGE", Env("NIVALO_WEB_HOST").c_str());
+    m_signature = std::string("envoi-") + (IsSqlite() ? "sqlite" : "mariadb");
+    Sender("74");
+  }
+  void TearDown() override {
+    SetProfileName("");
+    KleDocument::TearDown();
+  }
+  void Sender(const std::string& comite) {
+    Run({"Delete From Expediteur", "Insert Into Expediteur (Nation, Nom, Comite, Responsable) Values ('KLE', "
+                                   "'Ecole', '" + comite + "', '" + m_signature + "')"});
+  }
+  std::string Uploads() const { return Env("NIVALO_WEB_FOLDER") + "/uploads/" + m_signature; }
+  // The verdict the server gives next; empty for its own.
+  void Answer(const std::string& text) {
+    const std::string path = Env("NIVALO_WEB_FOLDER") + "/www/answer-" + m_signature + ".txt";
+    if (text.empty()) std::filesystem::remove(path);
+    else ASSERT_TRUE(Files::WriteAll(path.c_str(), text));
+  }
+  bool Send(const std::string& path) {
+    std::filesystem::remove_all(Uploads());
+    base().LoadEvenement(1);
+    base().LoadEpreuves(1);
+    CImportation job(nullptr, &base());
+    job.SetFileName(path.c_str());
+    const bool ok = job.SendClubKle();
+    m_lines = job.GetProgress()->GetLines();
+    for (const JobLine& line : m_lines) EXPECT_EQ(line.text.Find(CString(m_signature)), -1) << line.text;
+    return ok;
+  }
+  // The fields that arrived: name, file name ("-" for a text) and text (the bytes of a file).
+  V Received() {
+    std::string json;
+    if (!Files::ReadAll((Uploads() + "/fields.json").c_str(), json)) return {"nothing arrived"};
+    V out;
+    cJSON* fields = cJSON_Parse(json.c_str());
+    for (const cJSON* f = fields ? fields->child : nullptr; f; f = f->next) {
+      const cJSON* fileName = cJSON_GetArrayItem(f, 1);
+      std::string text;
+      if (cJSON_IsString(fileName)) Files::ReadAll((Uploads() + "/" + cJSON_GetArrayItem(f, 0)->valuestring).c_str(), text);
+      else text = cJSON_GetArrayItem(f, 2)->valuestring;
+      out.push_back(std::string(cJSON_GetArrayItem(f, 0)->valuestring) + "|" +
+                    (cJSON_IsString(fileName) ? fileName->valuestring : "-") + "|" + text);
+    }
+    cJSON_Delete(fields);
+    return out;
+  }
+  V Texts() const {
+    V out;
+    for (const JobLine& line : m_lines) out.push_back(cp1252::ToUtf8(line.text.str()));
+    return out;
+  }
+  std::string m_signature;
+};
+
+TEST_P(KleSend, TheCompetitionAndItsCopyArriveWithTheSendersIdentification) {
+  Competition();
+  const std::string path = m_dir.file("KleK01_1.xml");
+  ASSERT_TRUE(Send(path));
+  // No temporary number: the server is not asked for any, nor pinged.
+  EXPECT_EQ(base().GetExchangeServerState(), 0);
+  std::string xml, sav;
+  ASSERT_TRUE(Files::ReadAll(path.c_str(), xml));
+  ASSERT_TRUE(Files::ReadAll(m_dir.file("KleK01_1.sav").c_str(), sav));
+  EXPECT_EQ(sav.rfind(kSavMarker, 0), 0u);
+  EXPECT_EQ(Received(), (V{"type|-|xml", "kle|-|74", "signature|-|" + m_signature, "codex|-|", "logiciel|-|VSN-Ski",
+                           "version|-|21.1f", "xmlfile|KleK01_1.xml|" + xml, "savfile|KleK01_1.sav|" + sav}));
+  const V lines = Texts();
+  EXPECT_EQ(lines.front(), "Export Entête ...");
+  EXPECT_EQ(V(lines.end() - 4, lines.end()),
+            (V{"Exportation Sauvegarde Course ...", "Début du Transfert ...", "Aucune Erreur ...",
+               "Exportation XML OK ..."}));
+  EXPECT_TRUE(m_lines.back().IsSuccess());
+
+  // A copy that is not ".xml" in lower case gets no save file: the part goes empty.
+  const std::string upper = m_dir.file("COURSE.XML");
+  ASSERT_TRUE(Send(upper));
+  EXPECT_FALSE(Files::Exists(m_dir.file("COURSE.sav").c_str()));
+  EXPECT_EQ(Received().back(), "savfile||");
+}
+
+TEST_P(KleSend, NothingIsSentWithoutItsDocument) {
+  Competition();
+  // The server refuses an empty competition file; the job never sends one.
+  EXPECT_FALSE(Send(m_dir.file("absent/KleK01_1.xml")));
+  EXPECT_EQ(Received(), V{"nothing arrived"});
+  EXPECT_TRUE(Logged("n'a pas pu être écrit"));
+  EXPECT_TRUE(m_lines.back().IsError());
+}
+
+TEST_P(KleSend, TemporaryNumbersBecomeTheServersInEveryTable) {
+  Competition();
+  Run({"Update Resultat Set Code_coureur = 'KLE***1' Where Code_coureur = 'KLE00200'",
+       "Update Resultat_Manche Set Code_coureur = 'KLE***1' Where Code_coureur = 'KLE00200'",
+       "Update Resultat Set Code_coureur = 'KLE***''2' Where Code_coureur = 'FIS99'",
+       "Update Resultat_Manche Set Code_coureur = 'KLE***''2' Where Code_coureur = 'FIS99'",
+       "Insert Into Resultat_Adresse (Code_evenement, Code_coureur, Ville) Values (1, 'KLE***''2', 'Pralognan')"});
+  Sender("75");  // the stand-in's numbers follow one another for this committee
+  ASSERT_TRUE(Send(m_dir.file("KleK01_1.xml")));
+  EXPECT_EQ(base().GetExchangeServerState(), 'O');
+  const V codes = Query("Select Code_coureur From Resultat Where Code_coureur Like 'KLE%' Order By Dossard");
+  ASSERT_EQ(codes.size(), 3u);
+  EXPECT_EQ(codes[0], "KLE00123");
+  for (const std::string& code : {codes[1], codes[2]}) {
+    EXPECT_EQ(code.substr(0, 3), "KLE");
+    EXPECT_EQ(code.find_first_not_of("0123456789", 3), std::string::npos) << code;
+  }
+  EXPECT_NE(codes[1], codes[2]);
+  EXPECT_EQ(Query("Select Count(*) From Resultat_Manche Where Code_coureur In ('" + codes[1] + "', '" + codes[2] + "')"),
+            V{"3"});
+  EXPECT_EQ(Query("Select Ville From Resultat_Adresse Where Code_coureur = '" + codes[2] + "'"), V{"Pralognan"});
+  EXPECT_EQ(Query("Select Count(*) From Resultat Where Code_coureur Like 'KLE***%'"), V{"0"});
+  EXPECT_TRUE(Logged("Fixation des Numéros PISTARA temporaires : 2/2"));
+  // The document sent carries the new numbers.
+  std::string xml;
+  Files::ReadAll((Uploads() + "/xmlfile").c_str(), xml);
+  EXPECT_NE(xml.find(">" + codes[1].substr(3) + "</code_coureur>"), std::string::npos);
+}
+
+TEST_P(KleSend, WithoutTheServersNumbersNothingIsWritten) {
+  Competition();
+  Run({"Update Resultat Set Code_coureur = 'KLE***1' Where Code_coureur = 'KLE00200'"});
+  const std::string path = m_dir.file("KleK01_1.xml");
+  struct Case {
+    const char* what;
+    const char* host;    // null: the stand-in
+    const char* comite;  // "1": the server answers without a number
+    V first;             // the lines before the numbering's own
+  } cases[] = {
+      {"no server", "127.0.0.1:1", "74", {"Connexion Internet Impossible !", "Traitement Annulé ..."}},
+      {"no number", nullptr, "1", {"Fixation des Numéros PISTARA temporaires : 0/1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteProfileString("WEB", "HOST_ECHANGE", c.host ? c.host : Env("NIVALO_WEB_HOST").c_str());
+    Sender(c.comite);
+    EXPECT_FALSE(Send(path));
+    V expected = c.first;
+    expected.push_back("Connexion avec le serveur " + std::string(c.host ? c.host : Env("NIVALO_WEB_HOST")) +
+                       " impossible !!!");
+    expected.push_back("Fixation des numéros PISTARA temporaires impossible !!!");
+    EXPECT_EQ(Texts(), expected);
+    EXPECT_FALSE(Files::Exists(path.c_str()));
+    EXPECT_EQ(Received(), V{"nothing arrived"});
+    EXPECT_EQ(Query("Select Count(*) From Resultat Where Code_coureur = 'KLE***1'"), V{"1"});
+  }
+}
+
+TEST_P(KleSend, TheServersVerdictDecides) {
+  Competition();
+  const std::string path = m_dir.file("KleK01_1.xml");
+  struct Case {
+    const char* answer;
+    bool ok;
+    V last;  // the lines after "Début du Transfert ..."
+  } cases[] = {
+      {"{\"erreur\": 0, \"avertissement\": 2, \"msg_avertissement\": [\"Classement partiel\", \"Date \u00e0 v\u00e9rifier\"]}",
+       true,
+       {"Aucune Erreur ...", "*** Attention : Nombre d'avertissements = 2 ***", "Classement partiel",
+        "Date à vérifier", "Exportation XML OK ..."}},
+      {"{\"ERREUR\": 2, \"msg_erreur\": [\"Club inconnu\", \"Date absente\"]}", false,
+       {"*** Nombre d'erreurs = 2 ***", "Club inconnu", "Date absente", "Exportation XML annulée !!!"}},
+      {"<html><body>Erreur</body></html>", false,
+       {"Echange Connexion Internet Impossible !", "Traitement Annulé (1) ... ", "<html><body>Erreur</body></html>"}},
+      {"[1, 2]", false, {"Echange Connexion Internet Impossible !", "Traitement Annulé (2) ...", "[1, 2]"}},
+      // A count that is no number is no verdict: never a success.
+      {"{\"erreur\": \"aucune\"}", false,
+       {"Echange Connexion Internet Impossible !", "Traitement Annulé (2) ...", "{\"erreur\": \"aucune\"}"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Answer(c.answer);
+    EXPECT_EQ(Send(path), c.ok);
+    const V lines = Texts();
+    EXPECT_EQ(V(lines.end() - c.last.size(), lines.end()), c.last);
+    for (const JobLine& line : m_lines)
+      if (line.text.Find("avertissement") >= 0 || line.text == "Classement partiel") {
+        EXPECT_EQ(line.textColour, 0x80FFu);
+        EXPECT_EQ(line.background, 0xFFFFFFu);
+      }
+  }
+  Answer("");
+  // Not reachable at all.
+  WriteProfileString("WEB", "HOST_ECHANGE", "127.0.0.1:1");
+  EXPECT_FALSE(Send(path));
+  EXPECT_EQ(Texts()[Texts().size() - 3], "Connexion Internet Impossible !");
+  EXPECT_EQ(Texts()[Texts().size() - 2], "Traitement Annulé (0) ...");
+}
+
+NIVALO_BOTH_ENGINES(KleSend);
 
 }  // namespace

@@ -17,22 +17,9 @@
 #include "platform/Files.h"
 #include "platform/Profile.h"
 #include "tests/exchange/FisFixture.h"
-#include "tests/support/ServerSupport.h"
+#include "tests/exchange/Standins.h"
 
 namespace {
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-#define NIVALO_REQUIRE_STANDINS()                                                         \
-  do {                                                                                    \
-    if (Env("NIVALO_WEB_HOST").empty()) {                                                 \
-      if (ServersRequired()) FAIL() << "the stand-ins of the web peers are not running";  \
-      GTEST_SKIP() << "run scripts/test.sh: it starts the stand-ins of the web peers";    \
-    }                                                                                     \
-  } while (0)
 
 std::string Url(const std::string& path) { return "http://" + Env("NIVALO_WEB_HOST") + path; }
 

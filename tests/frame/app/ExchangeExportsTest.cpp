@@ -30,6 +30,10 @@ TEST_F(ExchangeExports, ExportXmlWritesTheEventsFileOnTheHostWindow) {
   EXPECT_EQ(exportXML(nullptr, sample::kSampleEvent, dir.file("a.xml").c_str()), -1);
   EXPECT_EQ(exportXML(window, -1, dir.file("b.xml").c_str()), -1);
   EXPECT_EQ(ftpVSN(nullptr, path.c_str()), -1);
+  EXPECT_EQ(sendClubKLE(nullptr, sample::kSampleEvent, "K01"), -1);
+  EXPECT_EQ(sendClubKLE(window, -1, "K01"), -1);
+  // The club names the file: a folder in it is refused before anything is written.
+  EXPECT_EQ(sendClubKLE(window, sample::kSampleEvent, "../K01"), 0);
   EXPECT_EQ(listDownload(nullptr), -1);
   EXPECT_FALSE(Files::Exists(dir.file("a.xml").c_str()) || Files::Exists(dir.file("b.xml").c_str()));
   // The list download dialog opens on the host window; without a catalogue it says so.
