@@ -1,6 +1,7 @@
 #include "exchange/Echange.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "frame/Base.h"
 #include "platform/Files.h"
@@ -79,6 +80,13 @@ CString CEchange::GetXmlText(const XmlContent* item) { return item ? Repaired(it
 CString CEchange::GetXmlVariableName(const XmlVariable* item) { return item ? Repaired(item->GetName()) : CString(); }
 CString CEchange::GetXmlContentText(const XmlElement* element) {
   return element ? GetXmlText(element->GetContent(0)) : CString();
+}
+
+int LeadingInt(const char* text) {
+  long v = std::strtol(text ? text : "", nullptr, 10);
+  if (v > 2147483647L) return 2147483647;
+  if (v < -2147483647L) return -2147483647;
+  return static_cast<int>(v);
 }
 
 CImportation::~CImportation() = default;

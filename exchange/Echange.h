@@ -198,6 +198,9 @@ class CEchange {
 CString GetStartTxt(const cJSON* answer);
 // The integer of the named top-level member (any case), -1 when absent.
 int GetJsonMemberInt(const cJSON* answer, const char* name);
+// The integer a text begins with (blanks and a sign allowed), held to the
+// int range; 0 without digits.
+int LeadingInt(const char* text);
 // A host of the installation's web settings ([WEB] key), trimmed; empty when unset.
 CString GetExchangeHost(const char* key);
 // The key of a list of the catalogue: its number times 100 plus the last

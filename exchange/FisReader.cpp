@@ -25,13 +25,6 @@
 
 namespace {
 
-int LeadingInt(const CString& text) {
-  long v = std::strtol(text, nullptr, 10);
-  if (v > 2147483647L) return 2147483647;
-  if (v < -2147483647L) return -2147483647;
-  return static_cast<int>(v);
-}
-
 const char* const kEmptied[] = {"Evenement",          "Epreuve",           "Epreuve_Alpine",
                                 "Epreuve_Nordique",   "Epreuve_Alpine_Manche",
                                 "Epreuve_Alpine_Manche_Ouvreur",           "Evenement_Officiel",

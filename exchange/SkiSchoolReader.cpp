@@ -25,13 +25,6 @@
 
 namespace {
 
-int LeadingInt(const CString& text) {
-  long v = std::strtol(text, nullptr, 10);
-  if (v > 2147483647L) return 2147483647;
-  if (v < -2147483647L) return -2147483647;
-  return static_cast<int>(v);
-}
-
 // Sets a column of the record when it has one.
 void Put(CSqlRecord& r, const char* column, const char* text) {
   if (r.Find(column) >= 0) r.SetString(column, text);
