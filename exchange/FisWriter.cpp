@@ -17,6 +17,7 @@
 #include "platform/Utf8Text.h"
 #include "platform/cp1252.h"
 #include "results/SqlTableChrono.h"
+#include "sql/SqlEngine.h"
 #include "sql/SqlRecord.h"
 #include "sql/SqlTable.h"
 
@@ -78,6 +79,7 @@ class FisWriter {
   void WriteRaceBH(XmlElement* root);
   void WriteRaceSB(XmlElement* root);
   void WriteRaceFS(XmlElement* root);
+  bool WriteEventCopy(XmlElement* root);
   void WriteRaceinfoNordic(XmlElement* block, const char* name, bool biathlon);
   // The results table of the event, owned by the job until the end.
   CSqlTableChrono& Results();
@@ -573,10 +575,7 @@ bool FisWriter::Write() {
     WriteRaceFS(root);
 
   bool ok = true;
-  if (GetProfileInt("XML", "CDATA", 0) != 0) {
-    // The copy of the event comes with the event save file's writer.
-    m_job.LogError("Copie de l'événement (XML/CDATA) non disponible dans cette version : fichier écrit sans elle ..."_w);
-  }
+  if (GetProfileInt("XML", "CDATA", 0) != 0) ok = WriteEventCopy(root);
   m_job.LogMessage("Verification Intégrité des données ..."_w);
   if (!root->IntegrityTest() || !document.Save(path)) {
     m_job.LogError("Exportation XML impossible : le fichier "_w + path + " n'a pas pu être écrit !"_w);
@@ -589,6 +588,31 @@ bool FisWriter::Write() {
     m_job.LogSuccess("Exportation XML OK ...");
   }
   return ok;
+}
+
+// The event save file of the event in the element "nivalo". The copy is
+// held in UTF-8 like the rest of the file (its 8-bit text would make the
+// document unreadable); the event's Reserve names the race it was made from.
+bool FisWriter::WriteEventCopy(XmlElement* root) {
+  XmlElement* copy = AddElement(root, "nivalo");
+  CSqlTable* evenement = m_base.GetTable("Evenement");
+  CSqlEngine* engine = m_base.GetEngine();
+  if (!evenement || !engine) return false;
+  evenement->GetRecord().SetString("Reserve", Epreuve("Code_epreuve"));
+  const bool one = evenement->GetNbRows() > 0;
+  if (one) evenement->GetRow(0)->CopyFrom(evenement->GetRecord());
+  if (!one || !engine->Update(evenement, 0)) {
+    m_job.LogError("Exportation XML impossible : la course n'a pas pu être mise à jour ..."_w);
+    return false;
+  }
+  m_job.m_memoryText.Empty();
+  m_job.m_directToFile = false;
+  const bool written = m_job.WriteSav();
+  m_job.m_directToFile = true;
+  if (!written) return false;
+  copy->AddCData(AnsiToUtf8Text(m_job.m_memoryText), 0);
+  m_job.m_memoryText.Empty();
+  return true;
 }
 
 bool CEchange::WriteFisresults() {

@@ -3,6 +3,8 @@
 #include "exchange/FisCodes.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
+#include "platform/cp1252.h"
+#include "transfer/TransferFile.h"
 #include "tests/exchange/FisFixture.h"
 
 namespace {
@@ -179,6 +181,38 @@ TEST_P(FisExport, AFileThatCannotBeWrittenIsAFailure) {
   ASSERT_FALSE(m_lines.empty());
   EXPECT_TRUE(m_lines.back().IsError());
   for (const JobLine& line : m_lines) EXPECT_NE(line.text, CString("Exportation XML OK ..."));
+}
+
+TEST_P(FisExport, TheEventsSaveFileCopyTravelsInsideWhenTheProfileAsks) {
+  CString error;
+  ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
+  TempDir profile;
+  SetProfileName(CString(profile.file("nivalo_dll.ini")));
+  auto reserve = [&] { return Rows(engine(), "Select Reserve From Evenement Where Code = " +
+                                              std::to_string(sample::kSampleEvent)); };
+  const std::vector<std::string> before = reserve();
+  ASSERT_TRUE(Export(sample::kSampleEvent, true));
+  EXPECT_EQ(XmlDocument(m_path.c_str()).GetRootElement()->FindElementZ("nivalo"), nullptr);
+  EXPECT_EQ(reserve(), before);
+
+  WriteProfileString("XML", "CDATA", "1");
+  ASSERT_TRUE(Export(sample::kSampleEvent, true));
+  SetProfileName("");
+  EXPECT_EQ(SchemaErrors(m_path), "");
+  EXPECT_EQ(reserve(), std::vector<std::string>{"1"});
+  XmlDocument document(m_path.c_str());
+  ASSERT_NE(document.GetRootElement(), nullptr) << document.GetError();
+  XmlElement* copy = document.GetRootElement()->FindElementZ("nivalo");
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->GetCDataCount(), 1);
+  // The whole save file, its accents kept through the file's UTF-8.
+  const std::string sav = cp1252::FromUtf8(copy->GetCData(0)->GetText().str());
+  EXPECT_EQ(sav.rfind(kSavMarker, 0), 0u);
+  EXPECT_NE(sav.find(cp1252::FromUtf8("Coupe des Écrins")), std::string::npos);
+  CImportation job(nullptr, &base());
+  job.SetDirectToFile(false);
+  ASSERT_TRUE(job.WriteSav());
+  EXPECT_EQ(sav.size(), job.GetMemoryText().str().size());
 }
 
 NIVALO_BOTH_ENGINES(FisExport);
