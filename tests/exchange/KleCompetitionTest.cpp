@@ -246,6 +246,15 @@ TEST_P(KleDocument, TheWrittenFileIsValidAndSaysWhatTheRaceHolds) {
   std::string again;
   ASSERT_TRUE(Files::ReadAll(m_path.c_str(), again));
   EXPECT_EQ(again, bytes);
+
+  // A race without runs: no forerunner and no run of any competitor.
+  Run({"Update Epreuve Set Nombre_de_manche = 0"});
+  ASSERT_TRUE(Write());
+  EXPECT_EQ(SchemaErrors(m_path, NIVALO_KLE_SCHEMA), "");
+  XmlDocument none(m_path.c_str());
+  ASSERT_NE(none.GetRootElement(), nullptr);
+  EXPECT_EQ(none.GetRootElement()->FindElementZ("competition_ouverture"), nullptr);
+  EXPECT_EQ(none.GetRootElement()->FindElementZ("competition_concurrent")->FindElementZ("manche_concurrent"), nullptr);
 }
 
 TEST_P(KleDocument, AWrittenCompetitionComesBackAsANewEvent) {
