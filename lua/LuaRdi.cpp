@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "editor/TextProperties.h"
 #include "frame/SharedHelpers.h"
 #include "frame/SqlIniFile.h"
 #include "lua/LuaHandles.h"
@@ -25,6 +26,7 @@
 #include "preview/LytContext.h"
 #include "preview/ReportEntityPicture.h"
 #include "preview/ScreenResolution.h"
+#include "print/EditorChromeDialogs.h"
 #include "print/ReportPreviewDialog.h"
 #include "sql/SqlChrono.h"
 #include "sql/SqlDate.h"
@@ -406,6 +408,68 @@ int ShowProperties(lua_State* L) {
   Doc* doc = Window(L);
   ExistingObject(doc, L, 2)->ShowProperties(doc);
   return 0;
+}
+
+// ------------------------------------------------------ object dialogs
+
+// The label form: {label, width, zrt} after OK, nil on Annuler.
+int PropertiesLabel(lua_State* L) {
+  Exactly(L, 5);
+  CReportLabelProperties form(nullptr, Window(L));
+  form.m_name = ArgText(L, 2);
+  form.m_label = ArgText(L, 3);
+  form.m_width = ArgText(L, 4);
+  form.m_format = ArgText(L, 5);
+  if (form.DoModal() != IDOK) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_createtable(L, 0, 3);
+  const std::pair<const char*, const CString*> fields[] = {
+      {"label", &form.m_label}, {"width", &form.m_width}, {"zrt", &form.m_format}};
+  for (const auto& [key, value] : fields) {
+    PushText(L, *value);
+    lua_setfield(L, -2, key);
+  }
+  return 1;
+}
+
+// The one-line text: the text after OK, nil on Annuler.
+int PropertiesZrt(lua_State* L) {
+  Exactly(L, 3);
+  CZrtProperties dialog(Window(L));
+  dialog.m_title = ArgText(L, 2);
+  dialog.m_text = ArgText(L, 3);
+  if (dialog.DoModal() == IDOK) PushText(L, dialog.m_text);
+  else lua_pushnil(L);
+  return 1;
+}
+
+// The margins as distances from the page's edges, in the canvas unit. As
+// in the preview's own margins dialog, an emptied field keeps its margin.
+int PropertiesMargin(lua_State* L) {
+  Exactly(L, 1);
+  Doc* doc = Window(L);
+  CReportEditor& e = Editor(doc);
+  const int width = e.GetPageWidth(), height = e.GetPageHeight();
+  CEditorSettingsDialog dialog(doc);
+  dialog.m_left.Format("%-d", e.GetPosition(LEFTMARGIN));
+  dialog.m_right.Format("%-d", width - e.GetPosition(RIGHTMARGIN));
+  dialog.m_top.Format("%-d", e.GetPosition(TOPMARGIN));
+  dialog.m_bottom.Format("%-d", height - e.GetPosition(BOTTOMMARGIN));
+  const bool ok = dialog.DoModal() == IDOK;
+  if (ok) {
+    const auto set = [&e](const CString& text, int code, int edge) {
+      if (!text.IsEmpty()) e.SetPosition(code, edge ? edge - LeadingInt(text) : LeadingInt(text));
+    };
+    set(dialog.m_left, LEFTMARGIN, 0);
+    set(dialog.m_right, RIGHTMARGIN, width);
+    set(dialog.m_top, TOPMARGIN, 0);
+    set(dialog.m_bottom, BOTTOMMARGIN, height);
+    doc->RefreshObject(nullptr);
+  }
+  lua_pushboolean(L, ok);
+  return 1;
 }
 
 int SetInputEdit(lua_State* L) {
@@ -1279,6 +1343,9 @@ const luaL_Reg kFunctions[] = {
     {"SetInputEdit", SetInputEdit},
     {"SetInputCombo", SetInputCombo},
     {"ChangeInput", ChangeInput},
+    {"PropertiesLabel", PropertiesLabel},
+    {"PropertiesZrt", PropertiesZrt},
+    {"PropertiesMargin", PropertiesMargin},
     {"SetPictureAnchor", SetPictureAnchor},
     {"GetPictureAnchor", GetPictureAnchor},
     {"GetPictureFilename", GetPictureFilename},

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "editor/TextProperties.h"
 #include "host/SampleCompetition.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/window/CommonDialogs.h"
 #include "platform/window/ScriptedInput.h"
 #include "preview/RdiMessages.h"
+#include "print/EditorChromeDialogs.h"
 #include "tests/lua/LuaFixture.h"
 #include "tests/print/PrintSupport.h"
 #include "tests/support/LocalDatabase.h"
@@ -274,6 +276,71 @@ TEST_F(LuaRdi, MenusModalRunsAndTheFileDialogAnswerWhatThePersonChose) {
   EXPECT_EQ(Global(report, "path"), folder + "notes.txt");
   EXPECT_EQ(Global(report, "cancelled"), "|");
   EXPECT_EQ(Top(report), 0);
+}
+
+// The object dialogs: what the person types reaches the script after OK,
+// nothing after Annuler.
+TEST_F(LuaRdi, TheObjectDialogsAnswerWhatWasTypedAndNothingOnCancel) {
+  user.ExpectDialog("Propriétes Label"_w, [](HWND w) {
+    DialogDriver d(w);
+    EXPECT_EQ(d.Text(IDC_LABEL_NAME), "Dossard");
+    EXPECT_EQ(d.Text(IDC_LABEL_TEXT), "Dos.");
+    EXPECT_EQ(d.Text(IDC_LABEL_WIDTH), "5");
+    EXPECT_EQ(d.Text(IDC_LABEL_FORMAT), "%d");
+    d.TypeInto(IDC_LABEL_TEXT, "N°"_w);
+    d.TypeInto(IDC_LABEL_WIDTH, "8");
+    d.TypeInto(IDC_LABEL_FORMAT, "[B S 9]");
+    d.Click(IDOK);
+  });
+  user.ExpectDialog("Propriétes Label"_w, [](HWND w) { DialogDriver(w).Click(IDCANCEL); });
+  EXPECT_EQ(Eval("local t = rdi.PropertiesLabel(w, 'Dossard', 'Dos.', 5, '%d') "
+                 "r = t.label .. '|' .. t.width .. '|' .. t.zrt .. '|' .. "
+                 "tostring(rdi.PropertiesLabel(w, 'Dossard', 'Dos.', 5, '%d'))"),
+            "N°|8|[B S 9]|nil");
+  user.ExpectDialog("Police du titre", [](HWND w) {
+    DialogDriver d(w);
+    EXPECT_EQ(d.Text(IDC_ZRT_TEXT), "[B S 10]");
+    d.TypeInto(IDC_ZRT_TEXT, "[I S 12] Résultats"_w);
+    d.Click(IDOK);
+  });
+  user.ExpectDialog("Police du titre", [](HWND w) {
+    DialogDriver(w).TypeInto(IDC_ZRT_TEXT, "perdu");
+    DialogDriver(w).Click(IDCANCEL);
+  });
+  EXPECT_EQ(Eval("r = rdi.PropertiesZrt(w, 'Police du titre', '[B S 10]') .. '|' .. "
+                 "tostring(rdi.PropertiesZrt(w, 'Police du titre', '[B S 10]'))"),
+            "[I S 12] Résultats|nil");
+  EXPECT_EQ(Eval("rdi.PropertiesZrt(w, 'titre')"), "error: wrong number of arguments");
+}
+
+// The margins are shown and typed as distances from the page's edges; an
+// emptied field keeps its margin, Annuler changes none.
+TEST_F(LuaRdi, TheMarginsDialogShowsAndSetsTheDistancesFromThePageEdges) {
+  std::vector<std::string> shown;
+  user.ExpectDialog("Marges", [&](HWND w) {
+    DialogDriver d(w);
+    for (int id : {IDC_MARGIN_LEFT, IDC_MARGIN_RIGHT, IDC_MARGIN_TOP, IDC_MARGIN_BOTTOM})
+      shown.push_back(d.Text(id).GetString());
+    d.TypeInto(IDC_MARGIN_LEFT, "120");
+    d.TypeInto(IDC_MARGIN_RIGHT, "80");
+    d.TypeInto(IDC_MARGIN_TOP, "");
+    d.TypeInto(IDC_MARGIN_BOTTOM, "200");
+    d.Click(IDOK);
+  });
+  user.ExpectDialog("Marges", [](HWND w) {
+    DialogDriver(w).TypeInto(IDC_MARGIN_LEFT, "1");
+    DialogDriver(w).Click(IDCANCEL);
+  });
+  const std::string distances =
+      "rdi.GetPos(w, rdi.LEFTMARGIN) .. ' ' .. rdi.GetPageWidth(w) - rdi.GetPos(w, rdi.RIGHTMARGIN) .. ' ' .. "
+      "rdi.GetPos(w, rdi.TOPMARGIN) .. ' ' .. rdi.GetPageHeight(w) - rdi.GetPos(w, rdi.BOTTOMMARGIN)";
+  const std::string result = Eval("before = " + distances + " local ok = rdi.PropertiesMargin(w) after = " +
+                                  distances + " local cancelled = rdi.PropertiesMargin(w) r = tostring(ok) .. ' ' .. "
+                                  "tostring(cancelled) .. ' ' .. before .. ' / ' .. after .. ' / ' .. " + distances);
+  ASSERT_EQ(shown.size(), 4u);
+  const std::string before = shown[0] + " " + shown[1] + " " + shown[2] + " " + shown[3];
+  const std::string after = "120 80 " + shown[2] + " 200";
+  EXPECT_EQ(result, "true false " + before + " / " + after + " / " + after);
 }
 
 // Reload empties the window and lets the script's load draw it again.
