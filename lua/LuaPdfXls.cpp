@@ -46,9 +46,20 @@ void Reset(HPDF_Doc doc) {
 }
 HPDF_Doc PageDoc(lua_State* L, int i) { return static_cast<HPDF_Doc>(ToHandle(L, i, LuaHandleKind::PdfPage)->owner); }
 
-double Cm(lua_State* L, int i) { return lua_tonumber(L, i) * kPointsPerCm; }
+HPDF_REAL Cm(lua_State* L, int i) { return static_cast<HPDF_REAL>(lua_tonumber(L, i) * kPointsPerCm); }
 // A distance from the top of the page, as PDF's distance from the bottom.
-double FromTop(HPDF_Page page, lua_State* L, int i) { return HPDF_Page_GetHeight(page) - Cm(L, i); }
+HPDF_REAL FromTop(HPDF_Page page, lua_State* L, int i) { return HPDF_Page_GetHeight(page) - Cm(L, i); }
+
+// The page functions: exactly `count` arguments, the page first; the
+// errors of the call are shown once each and the script goes on.
+template <int count, void (*Draw)(lua_State*, HPDF_Page)>
+int PageCall(lua_State* L) {
+  CheckArgs(L, lua_gettop(L) == count);
+  HPDF_Page page = PdfPage(L, 1);
+  Draw(L, page);
+  Reset(PageDoc(L, 1));
+  return 0;
+}
 
 int PdfNew(lua_State* L) {
   CLuaVirtualMachine* vm = GetMachine(L);
@@ -107,28 +118,18 @@ int PdfGetFont(lua_State* L) {
   return 1;
 }
 
-int PdfPageSetSize(lua_State* L) {
-  CheckArgs(L, lua_gettop(L) == 3);
-  HPDF_Page page = PdfPage(L, 1);
+void PageSetSize(lua_State* L, HPDF_Page page) {
   const CString size = ArgText(L, 2), orientation = ArgText(L, 3);
   const HPDF_PageSizes sizes = size == "A3" ? HPDF_PAGE_SIZE_A3 : size == "A5" ? HPDF_PAGE_SIZE_A5 : HPDF_PAGE_SIZE_A4;
   HPDF_Page_SetSize(page, sizes, orientation == "LANDSCAPE" ? HPDF_PAGE_LANDSCAPE : HPDF_PAGE_PORTRAIT);
-  Reset(PageDoc(L, 1));
-  return 0;
 }
 
-int PdfPageSetFontAndSize(lua_State* L) {
-  CheckArgs(L, lua_gettop(L) == 3);
-  HPDF_Page page = PdfPage(L, 1);
+void PageSetFontAndSize(lua_State* L, HPDF_Page page) {
   auto font = static_cast<HPDF_Font>(CheckHandle(L, 2, LuaHandleKind::PdfFont, "pdf font", false));
   HPDF_Page_SetFontAndSize(page, font, static_cast<HPDF_REAL>(ArgInt(L, 3)));
-  Reset(PageDoc(L, 1));
-  return 0;
 }
 
-int PdfPageTextRect(lua_State* L) {
-  CheckArgs(L, lua_gettop(L) == 7);
-  HPDF_Page page = PdfPage(L, 1);
+void PageTextRect(lua_State* L, HPDF_Page page) {
   const CString text = ArgText(L, 6), align = ArgText(L, 7);
   const char first = align.IsEmpty() ? 'L' : align[0];
   const HPDF_TextAlignment alignment = first == 'C'   ? HPDF_TALIGN_CENTER
@@ -136,87 +137,46 @@ int PdfPageTextRect(lua_State* L) {
                                        : first == 'R' ? HPDF_TALIGN_RIGHT
                                                       : HPDF_TALIGN_LEFT;
   HPDF_Page_BeginText(page);
-  HPDF_Page_TextRect(page, static_cast<HPDF_REAL>(Cm(L, 2)), static_cast<HPDF_REAL>(FromTop(page, L, 3)),
-                     static_cast<HPDF_REAL>(Cm(L, 4)), static_cast<HPDF_REAL>(FromTop(page, L, 5)), text, alignment,
-                     nullptr);
+  HPDF_Page_TextRect(page, Cm(L, 2), FromTop(page, L, 3), Cm(L, 4), FromTop(page, L, 5), text, alignment, nullptr);
   HPDF_Page_EndText(page);
-  Reset(PageDoc(L, 1));
-  return 0;
 }
 
-int PdfPageTextOut(lua_State* L) {
-  CheckArgs(L, lua_gettop(L) == 4);
-  HPDF_Page page = PdfPage(L, 1);
+void PageTextOut(lua_State* L, HPDF_Page page) {
   const CString text = ArgText(L, 4);
   HPDF_Page_BeginText(page);
-  HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(Cm(L, 2)), static_cast<HPDF_REAL>(FromTop(page, L, 3)), text);
+  HPDF_Page_TextOut(page, Cm(L, 2), FromTop(page, L, 3), text);
   HPDF_Page_EndText(page);
-  Reset(PageDoc(L, 1));
-  return 0;
 }
 
-int PdfPageDrawImage(lua_State* L) {
-  CheckArgs(L, lua_gettop(L) == 6);
-  HPDF_Page page = PdfPage(L, 1);
+void PageDrawImage(lua_State* L, HPDF_Page page) {
   HPDF_Doc doc = PageDoc(L, 1);
   const CString file = ArgText(L, 2);
   const CString end = file.GetLength() >= 4 ? file.Right(4) : CString();
   HPDF_Image image = nullptr;
   if (end.CompareNoCase(".JPG") == 0) image = HPDF_LoadJpegImageFromFile(doc, file);
   else if (end.CompareNoCase(".PNG") == 0) image = HPDF_LoadPngImageFromFile(doc, file);
-  if (image)
-    HPDF_Page_DrawImage(page, image, static_cast<HPDF_REAL>(Cm(L, 3)), static_cast<HPDF_REAL>(FromTop(page, L, 4)),
-                        static_cast<HPDF_REAL>(Cm(L, 5)), static_cast<HPDF_REAL>(Cm(L, 6)));
-  Reset(doc);
-  return 0;
+  if (image) HPDF_Page_DrawImage(page, image, Cm(L, 3), FromTop(page, L, 4), Cm(L, 5), Cm(L, 6));
 }
 
-int PdfPageLineTo(lua_State* L) {
-  CheckArgs(L, lua_gettop(L) == 3);
-  HPDF_Page page = PdfPage(L, 1);
-  HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(Cm(L, 2)), static_cast<HPDF_REAL>(FromTop(page, L, 3)));
-  Reset(PageDoc(L, 1));
-  return 0;
-}
-
-int PdfPageMoveTo(lua_State* L) {
-  CheckArgs(L, lua_gettop(L) == 3);
-  HPDF_Page page = PdfPage(L, 1);
-  HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(Cm(L, 2)), static_cast<HPDF_REAL>(FromTop(page, L, 3)));
-  Reset(PageDoc(L, 1));
-  return 0;
-}
-
-int PdfPageSetLineWidth(lua_State* L) {
-  CheckArgs(L, lua_gettop(L) == 2);
-  HPDF_Page page = PdfPage(L, 1);
-  HPDF_Page_SetLineWidth(page, static_cast<HPDF_REAL>(Cm(L, 2)));
-  Reset(PageDoc(L, 1));
-  return 0;
-}
-
-int PdfPageStroke(lua_State* L) {
-  CheckArgs(L, lua_gettop(L) == 1);
-  HPDF_Page page = PdfPage(L, 1);
-  HPDF_Page_Stroke(page);
-  Reset(PageDoc(L, 1));
-  return 0;
-}
+void PageLineTo(lua_State* L, HPDF_Page page) { HPDF_Page_LineTo(page, Cm(L, 2), FromTop(page, L, 3)); }
+void PageMoveTo(lua_State* L, HPDF_Page page) { HPDF_Page_MoveTo(page, Cm(L, 2), FromTop(page, L, 3)); }
+void PageSetLineWidth(lua_State* L, HPDF_Page page) { HPDF_Page_SetLineWidth(page, Cm(L, 2)); }
+void PageStroke(lua_State*, HPDF_Page page) { HPDF_Page_Stroke(page); }
 
 const luaL_Reg kPdf[] = {
     {"New", PdfNew},
     {"SaveAs", PdfSaveAs},
     {"AddPage", PdfAddPage},
     {"GetFont", PdfGetFont},
-    {"PageSetSize", PdfPageSetSize},
-    {"PageSetFontAndSize", PdfPageSetFontAndSize},
-    {"PageTextRect", PdfPageTextRect},
-    {"PageTextOut", PdfPageTextOut},
-    {"PageDrawImage", PdfPageDrawImage},
-    {"PageLineTo", PdfPageLineTo},
-    {"PageMoveTo", PdfPageMoveTo},
-    {"PageSetLineWidth", PdfPageSetLineWidth},
-    {"PageStroke", PdfPageStroke},
+    {"PageSetSize", PageCall<3, PageSetSize>},
+    {"PageSetFontAndSize", PageCall<3, PageSetFontAndSize>},
+    {"PageTextRect", PageCall<7, PageTextRect>},
+    {"PageTextOut", PageCall<4, PageTextOut>},
+    {"PageDrawImage", PageCall<6, PageDrawImage>},
+    {"PageLineTo", PageCall<3, PageLineTo>},
+    {"PageMoveTo", PageCall<3, PageMoveTo>},
+    {"PageSetLineWidth", PageCall<2, PageSetLineWidth>},
+    {"PageStroke", PageCall<1, PageStroke>},
     {nullptr, nullptr},
 };
 
@@ -364,39 +324,34 @@ int XlsCell(lua_State* L) {
   return 1;
 }
 
-int XlsSetString(lua_State* L) {
-  CheckArgs(L, lua_gettop(L) == 2);
-  XlsCellRef* c = Cell(L, 1);
-  c->book->book.SetSheetText(c->sheet, c->row, c->column, ArgText(L, 2));
+// The cell and worksheet functions: exactly `count` arguments, the cell or
+// worksheet first.
+template <class Ref>
+Ref* RefArg(lua_State* L);
+template <>
+XlsCellRef* RefArg(lua_State* L) { return Cell(L, 1); }
+template <>
+XlsSheetRef* RefArg(lua_State* L) { return Sheet(L, 1); }
+
+template <int count, class Ref, void (*Act)(lua_State*, const Ref&)>
+int RefCall(lua_State* L) {
+  CheckArgs(L, lua_gettop(L) == count);
+  Act(L, *RefArg<Ref>(L));
   return 0;
 }
 
-int XlsSetInteger(lua_State* L) {
-  CheckArgs(L, lua_gettop(L) == 2);
-  XlsCellRef* c = Cell(L, 1);
-  c->book->book.SetSheetNumber(c->sheet, c->row, c->column, ArgInt(L, 2));
-  return 0;
+void SetString(lua_State* L, const XlsCellRef& c) {
+  c.book->book.SetSheetText(c.sheet, c.row, c.column, ArgText(L, 2));
 }
-
-int XlsSetDouble(lua_State* L) {
-  CheckArgs(L, lua_gettop(L) == 2);
-  XlsCellRef* c = Cell(L, 1);
-  c->book->book.SetSheetNumber(c->sheet, c->row, c->column, ArgDouble(L, 2));
-  return 0;
+void SetInteger(lua_State* L, const XlsCellRef& c) {
+  c.book->book.SetSheetNumber(c.sheet, c.row, c.column, ArgInt(L, 2));
 }
-
-int XlsSetColWidth(lua_State* L) {
-  CheckArgs(L, lua_gettop(L) == 3);
-  XlsSheetRef* s = Sheet(L, 1);
-  s->book->book.SetColumnWidth(s->sheet, ArgInt(L, 2), ArgInt(L, 3));
-  return 0;
+void SetDouble(lua_State* L, const XlsCellRef& c) {
+  c.book->book.SetSheetNumber(c.sheet, c.row, c.column, ArgDouble(L, 2));
 }
-
-int XlsMergeCells(lua_State* L) {
-  CheckArgs(L, lua_gettop(L) == 5);
-  XlsSheetRef* s = Sheet(L, 1);
-  s->book->book.MergeCells(s->sheet, ArgInt(L, 2), ArgInt(L, 3), ArgInt(L, 4), ArgInt(L, 5));
-  return 0;
+void SetColWidth(lua_State* L, const XlsSheetRef& s) { s.book->book.SetColumnWidth(s.sheet, ArgInt(L, 2), ArgInt(L, 3)); }
+void MergeCells(lua_State* L, const XlsSheetRef& s) {
+  s.book->book.MergeCells(s.sheet, ArgInt(L, 2), ArgInt(L, 3), ArgInt(L, 4), ArgInt(L, 5));
 }
 
 const luaL_Reg kXls[] = {
@@ -407,11 +362,11 @@ const luaL_Reg kXls[] = {
     {"GetWorksheet", XlsGetWorksheet},
     {"RenameWorksheet", XlsRenameWorksheet},
     {"Cell", XlsCell},
-    {"SetString", XlsSetString},
-    {"SetInteger", XlsSetInteger},
-    {"SetDouble", XlsSetDouble},
-    {"SetColWidth", XlsSetColWidth},
-    {"MergeCells", XlsMergeCells},
+    {"SetString", RefCall<2, XlsCellRef, SetString>},
+    {"SetInteger", RefCall<2, XlsCellRef, SetInteger>},
+    {"SetDouble", RefCall<2, XlsCellRef, SetDouble>},
+    {"SetColWidth", RefCall<3, XlsSheetRef, SetColWidth>},
+    {"MergeCells", RefCall<5, XlsSheetRef, MergeCells>},
     {nullptr, nullptr},
 };
 

@@ -320,8 +320,33 @@ int AddContent(lua_State* L) {
   return 0;
 }
 
-// The Remove family: the items freed lose their handles first.
-int RemoveElement(lua_State* L) {
+// The Remove family over the three kinds of items an element holds: the
+// items freed lose their handles first (an element's whole subtree).
+struct Elements {
+  static int Count(const XmlElement* e) { return e->GetElementCount(); }
+  static XmlElement* At(const XmlElement* e, int i) { return e->GetElement(i); }
+  static void Forget(lua_State* L, const XmlElement* child) { ::Forget(L, child); }
+  static int Remove(XmlElement* e, int i) { return e->RemoveElement(i); }
+  static void RemoveAll(XmlElement* e) { e->RemoveAllElements(); }
+};
+struct Contents {
+  static int Count(const XmlElement* e) { return e->GetContentCount(); }
+  static XmlContent* At(const XmlElement* e, int i) { return e->GetContent(i); }
+  static void Forget(lua_State* L, const XmlContent* c) { InvalidateHandles(L, c); }
+  static int Remove(XmlElement* e, int i) { return e->RemoveContent(i); }
+  static void RemoveAll(XmlElement* e) { e->RemoveAllContents(); }
+};
+struct Variables {
+  static int Count(const XmlElement* e) { return e->GetVariableCount(); }
+  static XmlVariable* At(const XmlElement* e, int i) { return e->GetVariableAt(i); }
+  static void Forget(lua_State* L, const XmlVariable* v) { InvalidateHandles(L, v); }
+  static int Remove(XmlElement* e, int i) { return e->RemoveVariable(i); }
+  static void RemoveAll(XmlElement* e) { e->RemoveAllVariables(); }
+};
+
+// (element, index): the new count; 0 for a nil element.
+template <class Items>
+int RemoveItem(lua_State* L) {
   Count(L, Args(L) == 2);
   XmlElement* e = Element(L, 1);
   if (!e) {
@@ -329,62 +354,18 @@ int RemoveElement(lua_State* L) {
     return 1;
   }
   const int at = ArgInt(L, 2, -1);
-  if (XmlElement* child = e->GetElement(at)) Forget(L, child);
-  lua_pushnumber(L, e->RemoveElement(at));
+  if (auto* item = Items::At(e, at)) Items::Forget(L, item);
+  lua_pushnumber(L, Items::Remove(e, at));
   return 1;
 }
 
-int RemoveAllElements(lua_State* L) {
+// (element): 0.
+template <class Items>
+int RemoveAllItems(lua_State* L) {
   Count(L, Args(L) == 1);
   if (XmlElement* e = Element(L, 1)) {
-    for (int i = 0; i < e->GetElementCount(); ++i) Forget(L, e->GetElement(i));
-    e->RemoveAllElements();
-  }
-  lua_pushnumber(L, 0);
-  return 1;
-}
-
-int RemoveContent(lua_State* L) {
-  Count(L, Args(L) == 2);
-  XmlElement* e = Element(L, 1);
-  if (!e) {
-    lua_pushnumber(L, 0);
-    return 1;
-  }
-  const int at = ArgInt(L, 2, -1);
-  if (XmlContent* c = e->GetContent(at)) InvalidateHandles(L, c);
-  lua_pushnumber(L, e->RemoveContent(at));
-  return 1;
-}
-
-int RemoveAllContents(lua_State* L) {
-  Count(L, Args(L) == 1);
-  if (XmlElement* e = Element(L, 1)) {
-    for (int i = 0; i < e->GetContentCount(); ++i) InvalidateHandles(L, e->GetContent(i));
-    e->RemoveAllContents();
-  }
-  lua_pushnumber(L, 0);
-  return 1;
-}
-
-int RemoveVariable(lua_State* L) {
-  Count(L, Args(L) == 2);
-  XmlElement* e = Element(L, 1);
-  if (!e) {
-    lua_pushnumber(L, 0);
-    return 1;
-  }
-  const int at = ArgInt(L, 2, -1);
-  if (XmlVariable* v = e->GetVariableAt(at)) InvalidateHandles(L, v);
-  lua_pushnumber(L, e->RemoveVariable(at));
-  return 1;
-}
-
-int RemoveAllVariables(lua_State* L) {
-  Count(L, Args(L) == 1);
-  if (XmlElement* e = Element(L, 1)) {
-    for (int i = 0; i < e->GetVariableCount(); ++i) InvalidateHandles(L, e->GetVariableAt(i));
-    e->RemoveAllVariables();
+    for (int i = 0; i < Items::Count(e); ++i) Items::Forget(L, Items::At(e, i));
+    Items::RemoveAll(e);
   }
   lua_pushnumber(L, 0);
   return 1;
@@ -412,12 +393,12 @@ const luaL_Reg kFunctions[] = {
     {"NewElement", NewElement},
     {"AddVariable", AddVariable},
     {"AddContent", AddContent},
-    {"RemoveElement", RemoveElement},
-    {"RemoveAllElements", RemoveAllElements},
-    {"RemoveContent", RemoveContent},
-    {"RemoveAllContents", RemoveAllContents},
-    {"RemoveVariable", RemoveVariable},
-    {"RemoveAllVariables", RemoveAllVariables},
+    {"RemoveElement", RemoveItem<Elements>},
+    {"RemoveAllElements", RemoveAllItems<Elements>},
+    {"RemoveContent", RemoveItem<Contents>},
+    {"RemoveAllContents", RemoveAllItems<Contents>},
+    {"RemoveVariable", RemoveItem<Variables>},
+    {"RemoveAllVariables", RemoveAllItems<Variables>},
     {nullptr, nullptr},
 };
 

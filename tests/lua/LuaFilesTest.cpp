@@ -114,6 +114,17 @@ TEST_F(LuaFiles, FreedHandlesAreRefusedWithAScriptError) {
       {"local d = xml.New('" + xmlFile + "') local r = xml.GetRootElement(d) xml.SetRootElement(d, xml.NewElement()) "
        "xml.GetChildren(r)",
        "invalid handle xml element"},
+      {"local d = xml.New('" + xmlFile + "') local r = xml.GetRootElement(d) xml.AddContent(r, 'a') "
+       "local c = xml.GetContents(r)[1] assert(xml.RemoveContent(r, 0) == 0) xml.GetContentValue(c)",
+       "invalid handle xml content"},
+      {"local d = xml.New('" + xmlFile + "') local r = xml.GetRootElement(d) xml.AddVariable(r, 'a', '1') "
+       "local v = xml.GetVariables(r)[1] xml.RemoveAllVariables(r) xml.GetVariableName(v)",
+       "invalid handle xml variable"},
+      // Only what goes loses its handle: the next item moved down keeps it.
+      {"local d = xml.New('" + xmlFile + "') local r = xml.GetRootElement(d) xml.AddVariable(r, 'a', '1') "
+       "xml.AddVariable(r, 'b', '2') local v = xml.GetVariables(r)[2] assert(xml.RemoveVariable(r, 0) == 1) "
+       "assert(xml.RemoveVariable(r, 5) == 1) assert(xml.GetVariableName(v) == 'b') xml.RemoveAllContents(r)",
+       ""},
       {"local d = xml.New('" + xmlFile + "') xml.SetRootElement(d, xml.GetRootElement(d))",
        "element already in a document"},
       {"local d = xml.New('" + xmlFile + "') xml.GetElementName(d)", "invalid handle xml element"},
