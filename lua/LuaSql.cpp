@@ -280,7 +280,6 @@ int SetColumnFormat(lua_State* L) {
   return 0;
 }
 
-CSqlTable* TableOrNull(lua_State* L, CBase* base) { return NamedTable(L, base, "table "); }
 // "table T null " of the column makers.
 CSqlTable* ColumnTable(lua_State* L, CBase* base) {
   const CString name = ArgText(L, 1);
