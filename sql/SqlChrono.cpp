@@ -307,11 +307,6 @@ void ParseChronoEntrySeconds(const char* text, CSqlChrono& chrono) { ParseGrid(t
 
 CSqlChrono::CSqlChrono(int32_t value) { CSqlChrono::Set(value, nullptr); }
 
-void CSqlChrono::SetNull(bool flag) {
-  CSqlLong::SetNull(flag);
-  if (flag) m_value = 0;
-}
-
 CString& CSqlChrono::Format(CString& out, const char* format) const {
   if (Contains(format, "%en")) return out = FormatChronoEn(GetLong(), format);
   const int32_t v = GetLong();

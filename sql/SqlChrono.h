@@ -56,7 +56,6 @@ class CSqlChrono : public CSqlLong {
 
   using CSqlLong::Set;
 
-  void SetNull(bool flag = true) override;
   CString& Format(CString& out, const char* format = nullptr) const override;
   // The milliseconds, 0 when null: never "null".
   CString& FormatSql(CString& out) const override;

@@ -97,6 +97,11 @@ CString& CSqlShort::FormatSql(CString& out) const {
 
 CString& CSqlShort::GetTypeName(CString& out) const { return out = "short"; }
 
+void CSqlShort::SetNull(bool flag) {
+  CSqlData::SetNull(flag);
+  if (flag) m_value = 0;
+}
+
 void CSqlShort::Set(int16_t value, const char*) {
   m_value = value;
   m_null = 0;
@@ -172,6 +177,11 @@ CString& CSqlLong::FormatSql(CString& out) const {
 }
 
 CString& CSqlLong::GetTypeName(CString& out) const { return out = "long"; }
+
+void CSqlLong::SetNull(bool flag) {
+  CSqlData::SetNull(flag);
+  if (flag) m_value = 0;
+}
 
 void CSqlLong::Set(int32_t value, const char*) {
   m_value = value;

@@ -16,6 +16,8 @@ class CSqlShort : public CSqlData {
   using CSqlData::GetData;
 
   bool IsNumeric() const override { return true; }
+  // A null number is 0, whatever it held before.
+  void SetNull(bool flag = true) override;
   CString& Format(CString& out, const char* format = nullptr) const override;
   CString& FormatSql(CString& out) const override;
   CString& GetTypeName(CString& out) const override;
@@ -52,6 +54,9 @@ class CSqlLong : public CSqlData {
   using CSqlData::GetData;
 
   bool IsNumeric() const override { return true; }
+  // A null number is 0, whatever it held before: a row read after another
+  // never keeps that row's number in a null cell.
+  void SetNull(bool flag = true) override;
   CString& Format(CString& out, const char* format = nullptr) const override;
   CString& FormatSql(CString& out) const override;
   CString& GetTypeName(CString& out) const override;

@@ -248,3 +248,23 @@ TEST(SqlNumeric, CopiesAndByteCopy) {
   std::unique_ptr<CSqlData> copy2(nullShort.New());
   EXPECT_TRUE(copy2->IsNull());
 }
+
+// A number made null forgets what it held and gives the null value of its
+// kind.
+TEST(SqlNumeric, ANumberMadeNullHoldsTheNullValueOfItsKind) {
+  struct Case {
+    std::unique_ptr<CSqlData> value;
+    int32_t null;
+  };
+  Case cases[] = {{std::make_unique<CSqlShort>(int16_t{12}), 0},
+                  {std::make_unique<CSqlLong>(12), 0},
+                  {std::make_unique<CSqlChrono>(12), 0},
+                  {std::make_unique<CSqlClt>(12), -1}};
+  for (Case& c : cases) {
+    CString type;
+    SCOPED_TRACE(c.value->GetTypeName(type).GetString());
+    c.value->SetNull(true);
+    EXPECT_TRUE(c.value->IsNull());
+    EXPECT_EQ(c.value->GetLong(), c.null);
+  }
+}

@@ -335,3 +335,42 @@ TEST_P(EngineTest, SelectByKeyReadsTheRowOfTheRecordsKey) {
   EXPECT_FALSE(CSqlTable::SelectByKey(t.get(), &engine()));
   EXPECT_FALSE(CSqlTable::SelectByKey(t.get(), nullptr));
 }
+
+// A null number read after a row that held one is a null cell of value 0
+// on every reading path, not the number of the row before.
+TEST_P(EngineTest, ANullNumberAfterANumberReadsAsNull) {
+  auto t = CreateCoureur(engine(), false);
+  AddCoureur(*t, 7, "A");
+  AddCoureur(*t, -1, "B");
+  AddCoureur(*t, 9, "C");
+  AddCoureur(*t, -1, "D");
+  ASSERT_TRUE(engine().InsertAll(t.get()));
+  const char* select = "Select Code, Nom From Coureur Order By Nom";
+  const auto check = [](const CSqlTable& read, const char* path) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(read.GetNbRows(), 4);
+    for (int r : {1, 3}) {
+      EXPECT_TRUE(read.IsNullAt(0, r)) << r;
+      EXPECT_EQ(read.GetLongAt(0, r), 0) << r;
+      EXPECT_EQ(read.GetLongAt(0, r, -5), -5) << r;
+      EXPECT_EQ(read.GetValueAt(0, r)->GetLong(), 0) << r;
+    }
+    EXPECT_EQ(read.GetLongAt(0, 2), 9);
+  };
+  std::unique_ptr<CSqlTable> table(engine().SelectTable(select));
+  ASSERT_TRUE(table);
+  check(*table, "SelectTable");
+  CSqlTable into(*t, false);
+  EXPECT_EQ(engine().SelectInto(&into, select), 4);
+  check(into, "SelectInto");
+  CSqlRecord record;
+  record.AddField(new CSqlField(new CSqlLong, "Code"));
+  const int cursor = engine().OpenCursor("Select Code From Coureur Order By Nom", &record);
+  ASSERT_GT(cursor, 0);
+  std::vector<std::string> read;
+  while (CSqlRecord* row = engine().Foreach(cursor))
+    read.push_back(row->GetValueAt(0)->IsNull() ? "null " + std::to_string(row->GetValueAt(0)->GetLong())
+                                               : std::to_string(row->GetLong("Code")));
+  engine().CloseCursor(cursor);
+  EXPECT_EQ(read, (Strings{"7", "null 0", "9", "null 0"}));
+}
