@@ -180,6 +180,21 @@ TEST_F(LuaFiles, APdfIsPlacedInCentimetresFromTheTopLeft) {
   EXPECT_NE(box.find("droite"), std::string::npos) << box;
 }
 
+// A libharu error is shown in a box with its numbers and the script goes
+// on: the document still saves.
+TEST_F(LuaFiles, APdfErrorIsShownAndTheScriptGoesOn) {
+  const std::string file = dir.file("erreur.pdf");
+  user.Expect(IDOK, "PDF ERROR: error_no=1017");
+  CLuaReport* report = Load("");
+  ASSERT_TRUE(Run(report, "local doc = pdf.New() local page = pdf.AddPage(doc) "
+                          "pdf.PageDrawImage(page, '" + dir.file("absente.png") + "', 1, 1, 1, 1) "
+                          "pdf.SaveAs(doc, '" + file + "') after = true"))
+      << Lines(report)[1];
+  EXPECT_EQ(Global(report, "after"), "true");
+  EXPECT_EQ(PdfPageCount(file), 1);
+  EXPECT_EQ(Top(report), 0);
+}
+
 TEST_F(LuaFiles, AWorkbookHoldsItsSheetsCellsWidthsAndMerges) {
   const std::string file = KeptOutput("lua-workbook.xls");
   CLuaReport* report = Load("");
