@@ -18,6 +18,14 @@ CString CannotOpen(const char* path) {
   return CString("Le fichier d'Importation ") + (path ? path : "") + " ne peut pas être ouvert !"_w;
 }
 
+// The sections whose rows belong to the race that section 2 creates: read
+// before it, they would be stored under no event.
+bool NeedsEvent(long section) {
+  for (long s : {3L, 4L, 5L, 6L, 7L, 51L, 54L, 64L, 66L, 70L, 98L})
+    if (section == s) return true;
+  return false;
+}
+
 }  // namespace
 
 // The records the job reads, searched in this order; the others are read
@@ -182,6 +190,10 @@ bool CImportation::ImportSections(const char* path) {
   const auto& handlers = SectionHandlers();
   bool ok = sections.Read(reader, m_fileName, [&](const TransferRecord& record) {
     m_fields = record.fields;
+    if (NeedsEvent(record.section) && m_base->GetCodeEvenement() < 0) {
+      LogSectionError("Aucune course n'a été créée avant cette section (section [2] incomplète) !"_w);
+      return false;
+    }
     for (const SectionHandler& h : handlers)
       if (h.section == record.section && h.sub == record.sub) return (this->*h.handler)();
     return true;

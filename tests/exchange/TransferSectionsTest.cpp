@@ -97,6 +97,11 @@ TEST_P(TransferSections, ABrokenRecordStopsTheImportAndWritesNothing) {
       {head + race + "[7]\n1;M;DNS;;4;K4\n[7]\n", W("Information Coureurs non qualifiés incorrecte !")},
       {head + race + "[6]\n1;M;;1;1;K1;100001;MOREL;T;05;FRA;1;1:30.25;0;45.10;45.15\n[6]\n[66]\n1;x\n[66]\n",
        W("Information Données Coureurs Incorrectes !")},
+      // Rows of a race that the file never creates.
+      {head + "2;;15/01/2027;SL1\n3;Valloire;FRA\n[2]\n[6]\n1;M;;1;1;K1;100001;MOREL;T;05;FRA;1;1:30.25;0;45.10;45.15\n"
+              "[6]\n",
+       W("Aucune course n'a été créée avant cette section")},
+      {"[4]\n1;1;Dupont Jean;FRA;DT123\n[4]\n", W("Aucune course n'a été créée avant cette section")},
       // Cut in the middle of the results.
       {head + race + "[6]\n1;M;;1;1;K1;100001;MOREL;T;05;FRA;1;1:30.25;0;45.10;45.15\n",
        W("Section [6] non Fermée dans Fichier ")},
