@@ -101,7 +101,8 @@ bool CImportation::ImportCalendrier(const char* path) {
   std::vector<ArchiveEntry> entries;
   if (!ReadArchive(path, entries)) return fail("le fichier n'est pas une archive lisible");
   for (const ArchiveEntry& entry : entries) {
-    if (!entry.plain) return fail("entrée d'archive refusée (un nom de fichier sans dossier est attendu) : "_w + entry.name);
+    if (!entry.plain)
+      return fail("entrée d'archive refusée (un nom de fichier sans dossier est attendu) : "_w + entry.name);
     if (!entry.read) return fail("entrée d'archive illisible : "_w + entry.name);
   }
 
@@ -110,15 +111,15 @@ bool CImportation::ImportCalendrier(const char* path) {
   {
     KeptCache cache(m_base);
     ImportTransaction transaction(m_base->GetEngine());
-    if (!PurgeNegativeEvents(this)) return fail("l'ancien calendrier ne peut pas être supprimé");
+    if (!PurgeNegativeEvents(this)) return fail("l'ancien calendrier ne peut pas être supprimé"_w);
     // An event of another season is passed over and still uses up its code.
     for (size_t i = 0; i < entries.size(); ++i) {
       CString stage;
       stage.Format("Evénement Importés = %-d", static_cast<int>(i + 1));
       if (!ImportSavMultiple(entries[i].bytes, cp1252::FromUtf8(stage.str()).c_str(), -static_cast<int>(i + 1)))
-        return fail("l'événement "_w + entries[i].name + " ne peut pas être importé");
+        return fail("l'événement "_w + entries[i].name + " ne peut pas être importé"_w);
     }
-    if (!transaction.Commit()) return fail("l'enregistrement dans la base a échoué");
+    if (!transaction.Commit()) return fail("l'enregistrement dans la base a échoué"_w);
   }
   SetFileName(caller);
   LogMessage("");

@@ -129,14 +129,14 @@ TEST_P(CalendarImport, ABrokenArchiveOrAFailedWriteLeavesTheOldCalendar) {
   struct Case {
     const char* what;
     Entries entries;
-    const char* why;  // in the error line
+    std::string why;  // in the error line
   } cases[] = {
       {"a way out of the folder", {{"noel.sav", Text("noel.sav")}, {"../x.sav", Text("fond.sav")}}, "../x.sav"},
       {"an absolute path", {{"/tmp/x.sav", Text("fond.sav")}}, "/tmp/x.sav"},
       {"a folder", {{"cal/x.sav", Text("fond.sav")}}, "cal/x.sav"},
-      {"a block cut short", cut, "fond.sav"},
+      {"a block cut short", cut, W("l'événement fond.sav ne peut pas être importé")},
       {"no save file", {{"noel.sav", Text("noel.sav")}, {"lisez-moi.txt", "Calendrier 2027\r\n"}}, "lisez-moi.txt"},
-      {"two races under one key", doubled, "fond.sav"},
+      {"two races under one key", doubled, W("l'événement fond.sav ne peut pas être importé")},
   };
   // Read by a transfer file (in its transaction) and on its own.
   for (const Case& c : cases)
@@ -166,7 +166,8 @@ TEST_P(CalendarImport, ABrokenArchiveOrAFailedWriteLeavesTheOldCalendar) {
   std::vector<std::string> errors;
   EXPECT_FALSE(ImportAlone(m_dir.file("absent.zip"), errors));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("introuvable"), std::string::npos) << errors[0];
+  EXPECT_EQ(errors[0], W("Importation du Calendrier ") + m_dir.file("absent.zip") +
+                          W(" annulée : le fichier est introuvable ; l'ancien calendrier est resté en place."));
   EXPECT_EQ(Column("Select Code From Evenement Order By Code"), "-9|-1|5");
 }
 
