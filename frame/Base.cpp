@@ -56,7 +56,8 @@ CBase::CBase(const CBase& source)
       m_saison(source.m_saison),
       m_codeOrigine(source.m_codeOrigine),
       m_codeCalendrier(source.m_codeCalendrier),
-      m_waitingBoxMaker(source.m_waitingBoxMaker) {}
+      m_waitingBoxMaker(source.m_waitingBoxMaker),
+      m_progressLogMaker(source.m_progressLogMaker) {}
 
 CBase::~CBase() {
   if (m_owns) {

@@ -14,6 +14,7 @@
 
 #include "platform/CString.h"
 #include "platform/Collections.h"
+#include "platform/window/ProgressLog.h"
 #include "platform/window/WaitingBox.h"
 #include "sql/SqlBase.h"
 
@@ -57,6 +58,12 @@ class CBase : public CSqlBase {
   // The waiting box of the loaders that show one (`LoadStations`), made by
   // the application over its main window; none by default.
   void SetWaitingBoxMaker(WaitingBoxMaker maker) { m_waitingBoxMaker = std::move(maker); }
+  // The progress window of the long computations (the forerunners' season
+  // classifications), made over their calling window; none by default.
+  void SetProgressLogMaker(ProgressLogMaker maker) { m_progressLogMaker = std::move(maker); }
+  std::unique_ptr<CProgressLog> OpenProgressLog(HWND parent, const CString& title) const {
+    return m_progressLogMaker ? m_progressLogMaker(parent, title) : nullptr;
+  }
 
   // The current event and race.
   // A column of the current race (row 0 of Epreuve, or its record without
@@ -314,6 +321,7 @@ class CBase : public CSqlBase {
   CString m_codeCalendrier = "LOCAL";
   CString m_schemaError;
   WaitingBoxMaker m_waitingBoxMaker;
+  ProgressLogMaker m_progressLogMaker;
 };
 
 // Race codes and techniques.

@@ -81,7 +81,7 @@ const TableText kTables[] = {
      "Code_liste:i* Type_classement:c10* Sexe:c1* Valeur_f:d Valeur_mini:d Xvalue:d Yvalue:d Zvalue:d "
      "Minpenalty:d Maxpenalty:d Fvalue:d Maxpoints:d Injuryminpen:d Injurymaxpen:d Injurypercentage:d "
      "Version:c20 Adder0:d Adder1:d Adder2:d Adder3:d Adder4:d Adder5:d Adder6:d"},
-    {"Classement_Coureur", "Code_coureur:c20* Type_Classement:c10* Code_liste:i* Pts:d Clt:r Pen:d"},
+    {"Classement_Coureur", "Code_coureur:c20* Type_Classement:c10* Code_liste:i* Pts:d Clt:r Pen:c10"},
 
     // People.
     {"Coureur",
@@ -101,8 +101,12 @@ const TableText kTables[] = {
      "Nation:c3"},
     {"Intervenant_Adresse",
      "Code_intervenant:c40* Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 Ville:c50"},
-    {"Moniteur", "Code:i* Nom:c50 Prenom:c30 Diplome:c3 Diplome_nordique:c3 Ecole:c40"},
-    {"Ouvreur", "Code:i* Nom:c50 Prenom:c50"},
+    {"Moniteur",
+     "Matric:i* Nom:c50 Prenom:c30 Sexe:c1 Naissance:D Diplome:c3 Diplome_nordique:c3 Ecole:c40 "
+     "Kle:c10"},
+    {"Moniteurs_diplomes", "Code:i*"},
+    {"Ouvreur", "Code:i* Nom:c50 Prenom:c50 Handicap_alpin:d Pen_alpin:c1 Handicap_surf:d Pen_surf:c1"},
+    {"Ouvreur_Journal", "Id:i+ Code:i Handicap_alpin:d Info:c20 Date_info:T"},
     {"Pistara",
      "Code:c20* Nom:c50 Prenom:c50 Naissance:D Point:d Point_bravane:d Point_korval:d "
      "Point_talpin:d Email:c80 Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 Ville:c50 "
@@ -115,7 +119,7 @@ const TableText kTables[] = {
      "Code_origine:c10 Code_calendrier:c20 Code_liste:i Code_local:i Codex:c20 Code_comite:c5 "
      "Code_club:c10 Date_debut:D Date_fin:D Id_internet:i Key_hdd:c60 Date_creation:T "
      "Code_nation:c3 Club:c50 Code_gestion:i Organisateur:c80 Commentaire:c255 Reserve:i "
-     "Cout_engagement:d"},
+     "Cout_engagement:d Commentaire_live:c255"},
     {"Epreuve",
      "Code_evenement:i* Code_epreuve:i* Code_activite:c10 Code_entite:c10 Code_saison:c10 "
      "Code_discipline:c10 Code_niveau:c20 Code_regroupement:c20 Code_grille_categorie:c20 "
@@ -185,7 +189,7 @@ const TableText kTables[] = {
      "Groupe:c50 Critere:c15 Distance:c12 Point:d Point_suppl:d Code_mon:c20 Modif_manuel:c10 "
      "Code_qualif:c10 Info:c100 Tps:t Tps_chrono:t Clt:r Cltc:r Pts:d PtsClt:d Medaille:c50 "
      "Penalite:c100 Rang:i Tps_best:t Clt_best:r Cltc_best:r Pts_best:d Reserve:i Clt_chrono:r "
-     "Cltc_chrono:r Ordre_niveau:i Niveau:c20"},
+     "Cltc_chrono:r Ordre_niveau:i Niveau:c20 Centre:c10"},
     {"Resultat_Manche",
      "Code_evenement:i* Code_coureur:c20* Code_manche:i* Tps_chrono:t Tps:t Status:i Penalite:c100 "
      "Reserve:i Clt_chrono:r Cltc_chrono:r Pts:d PtsClt:d Clt:r Cltc:r Rang:i Medaille:c50 Info:c100 "

@@ -230,6 +230,44 @@ class CSqlTableChrono : public CSqlTable {
   void ComputeSpeedSS(int row, int time, int rankPoints, int medal);
   void ComputeSpeedsSS(int time, int rankPoints, int medal);
 
+  // ---- forerunners (points/Ouvreur*.cpp, points/SeasonChallenge.cpp)
+  // Qualification runs of run `run`: instructors only (other rows leave
+  // the table), their handicaps and percentages behind the base
+  // forerunner, "Gr.6" (alpine) or "6.0" (snowboard) for the qualified; the
+  // base forerunner and the limit times in the parameter table
+  // "@OUVREUR_INFO". A base time of 0 gives no percentages.
+  void ComputeOuvreurQualif(int run);
+  void ComputeOuvreurQualifSnowboard(int run);
+  // The events of the base season whose first race has the level, ordered
+  // by code, with the columns of the cached Evenement table.
+  std::unique_ptr<CSqlTable> LoadEvenementsNiveau(const char* level);
+  // The season classifications: the table becomes one row per forerunner
+  // (or, with the school summary, one row per ski school) and next
+  // season's list of the discipline is written in one transaction. They
+  // read other events and give the database its current event back.
+  void ComputeOuvreursAlpins(bool schoolSummary);
+  void ComputeOuvreursFond();
+  void ComputeOuvreursSnowboard();
+  void ComputeOuvreursSkiercross();
+  // New forerunners: a handicap in the register (marked "+") for every
+  // instructor who earned one and had none, in one transaction; the table
+  // becomes the list of every instructor so marked.
+  void ComputeNouveauxOuvreursAlpins();
+  void ComputeNouveauxOuvreursSnowboard();
+  void LoadNouveauxOuvreursAlpins();
+  void LoadNouveauxOuvreursSnowboard();
+  // Lists read straight from the database (nothing written): the register
+  // with the instructors, one season list, the recap of the four lists.
+  void LoadOuvreurMoniteur();
+  void LoadOuvreurClassement(const char* type, const char* liste);
+  void LoadOuvreurRecap(const char* liste);
+  // The season challenge lists over the events whose first race is of the
+  // regrouping "CHALLENGE".
+  void ChallengeParticipants(bool mergeDuplicates);
+  void ChallengeAbsences();
+  void ChallengeAmendes();
+  void ChallengeClassement();
+
   // ---- ski jumping (results/Jumping.cpp)
   // The jumps of Resultat_Saut as columns of jumps 1 to 4 with their total
   // "Note"; for the jumping disciplines the points become chrono values

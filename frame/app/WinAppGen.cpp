@@ -5,6 +5,7 @@
 #include "frame/SqlIniMemory.h"
 #include "platform/Shell.h"
 #include "sql/SqlTable.h"
+#include "ui/dialogs/GridCtrlMessage.h"
 #include "ui/dialogs/LabelMessage.h"
 
 // The editions' script store carries its in-memory INI store, which this
@@ -19,10 +20,15 @@ void CWinAppGen::ReleaseAll() {
   m_scriptReports.RemoveAll();
 }
 
-// The base's waiting boxes stand over the host's window of the moment.
+// The base's waiting boxes stand over the host's window of the moment, and
+// so do its progress windows when the computation names no window.
 void CWinAppGen::SetBase(std::unique_ptr<CBase> base) {
   m_base = std::move(base);
-  if (m_base) m_base->SetWaitingBoxMaker([this] { return MakeLabelMessageBox(GetHostWnd()); });
+  if (!m_base) return;
+  m_base->SetWaitingBoxMaker([this] { return MakeLabelMessageBox(GetHostWnd()); });
+  m_base->SetProgressLogMaker([this](HWND parent, const CString& title) {
+    return MakeGridCtrlMessageLog(parent ? CWnd::FromHandle(parent) : GetHostWnd(), title);
+  });
 }
 
 void CWinAppGen::ReadSoftName() {

@@ -62,8 +62,9 @@ TEST_P(RankingLists, ListRecordsDefineTheListAndLoadItsFiles) {
   EXPECT_EQ(Column("Select Dir_lic From Coureur Where Code_coureur = 'VSN1002'"), "1");
   EXPECT_EQ(Column("Select Club From Coureur Where Code_coureur = 'VSN1002'"), "");
   EXPECT_EQ(Column("Select Prenom From Coureur Where Code_coureur = 'VSN1002'"), W("Ève"));
+  // The list's penalty flag is a text, kept as the file gives it.
   EXPECT_EQ(Column("Select Pen From Classement_Coureur Where Code_coureur = 'VSN1001' And Type_classement = 'FAU'"),
-            "2.00");
+            "2");
   EXPECT_EQ(Ranking("VSN9", "FAU"), "");
   EXPECT_EQ(Column("Select Pts From Classement_Coureur Where Code_coureur = 'VSN9' Order By Pts"), "2.00|3.00");
   // The FIS twin of a federation competitor takes its club and code.

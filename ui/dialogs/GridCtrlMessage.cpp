@@ -166,6 +166,13 @@ void CGridCtrlMessage::ReleaseOwner() {
   if (m_closePending && m_hWnd) PostMessage(kCloseNow);
 }
 
+void CGridCtrlMessage::CloseNow() {
+  ReleaseOwner();
+  m_finished = true;
+  EndDialog(IDCANCEL);
+  SendMessage(kCloseNow);
+}
+
 void CGridCtrlMessage::EnablePasteIntoCells() {
   m_grid.SetListMode(true);
   m_grid.EnableSelection(true);
@@ -203,3 +210,37 @@ BOOL CGridCtrlMessage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRES
 }
 
 void CGridCtrlMessage::PostNcDestroy() { delete this; }
+
+namespace {
+class GridCtrlMessageLog : public CProgressLog {
+ public:
+  GridCtrlMessageLog(CWnd* parent, const CString& title)
+      : m_parent(parent ? parent->m_hWnd : nullptr), m_cursor(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {
+    m_window = new CGridCtrlMessage(parent, title);
+    if (!m_window->m_hWnd) {
+      delete m_window;
+      m_window = nullptr;
+    }
+  }
+  ~GridCtrlMessageLog() override {
+    if (m_window) m_window->CloseNow();
+    if (m_parent && ::IsWindow(m_parent)) ::SetFocus(m_parent);
+    SetCursor(m_cursor);
+  }
+  void AddLine(const CString& text) override {
+    if (m_window) m_window->AddLine(text);
+  }
+  void ModifyLine(const CString& text) override {
+    if (m_window) m_window->ModifyLine(text);
+  }
+
+ private:
+  HWND m_parent;
+  HCURSOR m_cursor;
+  CGridCtrlMessage* m_window = nullptr;
+};
+}  // namespace
+
+std::unique_ptr<CProgressLog> MakeGridCtrlMessageLog(CWnd* parent, const CString& title) {
+  return std::make_unique<GridCtrlMessageLog>(parent, title);
+}

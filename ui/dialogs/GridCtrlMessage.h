@@ -12,6 +12,9 @@
 // window starts work in the middle of the job.
 #pragma once
 
+#include <memory>
+
+#include "platform/window/ProgressLog.h"
 #include "ui/dialogs/KeyButton.h"
 #include "ui/dialogs/ResizingDialog.h"
 #include "ui/grid/GridCtrl.h"
@@ -33,6 +36,9 @@ class CGridCtrlMessage : public CResizingDialog {
   void SetFinished(bool finished);
   bool IsFinished() const { return m_finished; }
   void ReleaseOwner();
+  // The end of a job that leaves no log to read: the owner given back, the
+  // window ended with the cancel code and destroyed (the object with it).
+  void CloseNow();
   void EnablePasteIntoCells();
   // The registered message "GRIDCTRLMESSAGE_DESTROY" sent to the owner.
   static UINT DestroyMessage();
@@ -66,3 +72,7 @@ class CGridCtrlMessage : public CResizingDialog {
   bool m_closePending = false;
   static bool s_pumping;
 };
+
+// CProgressLog: a CGridCtrlMessage over the parent, with the wait cursor
+// while it is open; at its end the focus goes back to the parent.
+std::unique_ptr<CProgressLog> MakeGridCtrlMessageLog(CWnd* parent, const CString& title);
