@@ -208,7 +208,8 @@ TEST_P(Families, CompetitorInformationIsReadOncePerTable) {
   EXPECT_DOUBLE_EQ(t->GetDouble("@PTS_SL", RowOf(*t, "VSN1")), 12.5);
   EXPECT_TRUE(t->IsNull("@PTS_SL", RowOf(*t, "FIS9")));
   EXPECT_EQ(Long(*t, "@CLT_GS_30", "VSN1"), 9);
-  EXPECT_DOUBLE_EQ(t->GetDouble("@PEN_SL", RowOf(*t, "VSN1")), 1.5);
+  // The list's penalty flag is a text, copied as it stands.
+  EXPECT_EQ(Text(*t, "@PEN_SL", "VSN1"), "1.5");
   EXPECT_EQ(Long(*t, "@AGE", "VSN1"), 11);
   // One statement per source table, whatever the number of competitors.
   if (IsSqlite()) EXPECT_LE(Sent().size() - before, 7u);
