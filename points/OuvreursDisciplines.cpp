@@ -152,7 +152,7 @@ void CSqlTableChrono::ComputeOuvreursFond() {
 void CSqlTableChrono::ComputeOuvreursSnowboard() {
   Classify(*this, "Calcul des Ouvreurs Snowboard ...", kListeSurf,
            [](const CString& d) { return IsDiplomeOuvreurAllowed(d); },
-           "Traitement des ouvreurs de la saison précédente Ok ...",
+           "Traitement des ouvreurs de la saison précédente Ok ..."_w,
            [this](OuvreurClassification& target, OuvreurProgress& progress) {
              auto every = [](CSqlTable&, int) { return true; };
              auto fixed = [](const char* group, double h, const char* info) {
@@ -183,7 +183,7 @@ void CSqlTableChrono::ComputeOuvreursSnowboard() {
 void CSqlTableChrono::ComputeOuvreursSkiercross() {
   Classify(*this, "Calcul des Ouvreurs Skiercross ...", kListeSkiercross,
            [](const CString& d) { return IsDiplomeOuvreurAllowed(d); },
-           "Traitement des ouvreurs de la saison précédente Ok ...",
+           "Traitement des ouvreurs de la saison précédente Ok ..."_w,
            [this](OuvreurClassification& target, OuvreurProgress& progress) {
              std::unique_ptr<CSqlTable> finals = LevelEvents(*this, "SX1", 1);
              for (int k = 0; k < finals->GetNbRows(); ++k)

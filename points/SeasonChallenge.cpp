@@ -188,7 +188,9 @@ void CSqlTableChrono::ChallengeAmendes() {
       }
     }
   }
-  Sort("Code_coureur, Status_abs");
+  // The event code settles the order of one competitor's rows, so that his
+  // comments follow the events.
+  Sort("Code_coureur, Status_abs, Code_evenement");
   if (GetNbRows() == 0) return;
   const int coureur = FindColumn("Code_coureur");
   const int status = FindColumn("Status_abs");
