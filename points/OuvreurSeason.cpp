@@ -206,3 +206,18 @@ CurrentEventKeeper::~CurrentEventKeeper() {
   m_base->GetNombreManches();
   m_base->SetManche(m_manche);
 }
+
+void RunOuvreurChallengeMode(CSqlTableChrono& table, const CString& mode, bool orderByCode) {
+  CBase* base = table.GetBase();
+  const CString liste = base ? base->GetSaisonSuivante() : CString();
+  if (mode.IsEmpty()) return;
+  if (mode == "1") table.ComputeOuvreursAlpins(orderByCode);
+  else if (mode == "2") table.ComputeOuvreursFond();
+  else if (mode == "3") table.ComputeOuvreursSnowboard();
+  else if (mode == "4") table.ComputeOuvreursSkiercross();
+  else if (mode == "INTER") table.ComputeNouveauxOuvreursAlpins();
+  else if (mode == "INTER_SURF") table.ComputeNouveauxOuvreursSnowboard();
+  else if (mode == "KLE_OUVREUR") table.LoadOuvreurMoniteur();
+  else if (mode == "KLE_OUVREUR_RECAP") table.LoadOuvreurRecap(liste);
+  else table.LoadOuvreurClassement(mode, liste);
+}

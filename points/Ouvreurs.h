@@ -154,3 +154,11 @@ void AddOuvreursMemoriaux(OuvreurClassification& target, OuvreurProgress& progre
 // Percent limits allow for the rounding of the divisions (8 % behind reads
 // 8.000000000000007).
 inline bool PercentAtMost(double percent, double limit) { return percent <= limit + 1e-9; }
+
+// The forerunner computation an edition asks for by its key
+// "Ouvreur_Challenge" (values compared exactly): "1" alpine (the school
+// summary when orderByCode), "2" Nordic, "3" snowboard, "4" skiercross,
+// "INTER" and "INTER_SURF" the new forerunners, "KLE_OUVREUR" the register,
+// "KLE_OUVREUR_RECAP" the recap of next season's lists, any other value
+// that list of next season; empty: nothing.
+void RunOuvreurChallengeMode(CSqlTableChrono& table, const CString& mode, bool orderByCode);
