@@ -78,7 +78,8 @@ TEST_P(OuvreurEditions, ALongListBreaksItsPagesWithTheHeadingsOnEach) {
     table.SetStringAt(1, k - 1, ("Nom" + std::to_string(k)).c_str());
   }
   CReportPreviewDialog* doc = DocOpenWindowless("liste");
-  EXPECT_EQ(PrintTableList(doc, table, "Liste", {{"Code", "Numéro"_w, 200, true}, {"Nom", "Nom", 500}}), 130);
+  const char* numero = "Numéro"_w;
+  EXPECT_EQ(PrintTableList(doc, table, "Liste", {{"Code", numero, 200, true}, {"Nom", "Nom", 500}}), 130);
   const int pages = doc->GetPageCount();
   const std::string pdf = KeptOutput("liste-longue.pdf", "documents");
   ASSERT_EQ(DocWritePdfAndClose(doc, pdf.c_str()), 1);
