@@ -486,7 +486,10 @@ void CSqlTable::SetLabel(const char* name, const char* label) { SetLabelAt(m_col
 
 CString CSqlTable::GetDistanceLabel() const { return GetLabelAt(m_columns.Find("Distance")); }
 
-CString CSqlTable::GetFormatAt(int column) const { return m_columns.GetField(column)->GetFormat(); }
+// A missing column has no format, as its cells read empty.
+CString CSqlTable::GetFormatAt(int column) const {
+  return ColumnExists(column) ? m_columns.GetField(column)->GetFormat() : CString();
+}
 
 CString CSqlTable::GetFormat(const char* name) const { return GetFormatAt(m_columns.Find(name)); }
 

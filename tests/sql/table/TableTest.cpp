@@ -42,6 +42,10 @@ TEST(SqlTableAccess, NeutralAnswersOutOfRange) {
   EXPECT_EQ(t->GetColumn(5), nullptr);
   EXPECT_EQ(t->GetColumnNameAt(17), "Nom");
   EXPECT_TRUE(t->IsRowNull(3));
+  // A missing column has no display format (it raised before).
+  EXPECT_EQ(t->GetFormat("Inconnu"), "");
+  EXPECT_EQ(t->GetFormatAt(-1), "");
+  EXPECT_EQ(t->GetFormatAt(3), "");
 }
 
 TEST(SqlTableAccess, SettersRefuseUnknownColumnsAndRaiseForRows) {
