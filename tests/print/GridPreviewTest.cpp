@@ -202,6 +202,7 @@ TEST_F(GridPreview, TheTableGridsContextMenuOpensThePreviewOfItsGrid) {
   EXPECT_EQ(menu.GetMenuItemCount(), 1);
   EXPECT_FALSE(RunGridPrintCommand(999, &owner, &grid, "Liste")) << "not a printing command";
   EXPECT_FALSE(RunGridPrintCommand(1008, &owner, &grid, "Liste"));
+  EXPECT_FALSE(RunGridPrintCommand(1001, &owner, nullptr, "Liste")) << "the preview could not open";
   EXPECT_EQ(OpenPreviews().GetSize(), 1);
 }
 

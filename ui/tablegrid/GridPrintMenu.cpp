@@ -22,8 +22,7 @@ void AppendGridPrintMenu(CMenu* menu) {
 
 bool RunGridPrintCommand(unsigned command, CWnd* parent, CGridCtrl* grid, const CString& title) {
   if (command < ID_GRID_PREVIEW_FIRST || command > ID_GRID_PREVIEW_LAST || !g_preview.open) return false;
-  g_preview.open(parent, grid, title, static_cast<int>(command - ID_GRID_PREVIEW_FIRST));
-  return true;
+  return g_preview.open(parent, grid, title, static_cast<int>(command - ID_GRID_PREVIEW_FIRST));
 }
 
 unsigned TrackTableGridMenu(CWnd* owner, CGridCtrlTable* grid, const CString& title) {

@@ -28,7 +28,7 @@ enum : unsigned { ID_GRID_PREVIEW_FIRST = 1000, ID_GRID_PREVIEW_LAST = 1007 };
 void AppendGridPrintMenu(CMenu* menu);
 // Runs a command of a context menu that holds the printing entries: a
 // printing command opens the preview of the grid under `parent` and answers
-// true; other commands answer false.
+// true; a preview that could not open and other commands answer false.
 bool RunGridPrintCommand(unsigned command, CWnd* parent, CGridCtrl* grid, const CString& title);
 
 // The context menu of a list screen's table grid, at the mouse:
