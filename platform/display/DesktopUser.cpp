@@ -13,6 +13,7 @@
 namespace display {
 
 void SetRunningMenu(HWND menu);
+DropAnswer FollowDrag();
 
 namespace {
 
@@ -193,6 +194,11 @@ bool DesktopUser::ActOnModal(const ModalRequest&) {
   if (!IsOpen()) return false;
   ProcessEvents(1000);
   return IsOpen();
+}
+
+DropAnswer DesktopUser::ChooseDrop(const DropRequest&) {
+  if (!IsOpen()) return {};
+  return FollowDrag();
 }
 
 unsigned DesktopUser::ChooseMenuCommand(const MenuRequest& request) {

@@ -51,12 +51,14 @@ unsigned long DesktopWindowOf(HWND hwnd);
 int DesktopPaintCount(HWND hwnd);
 
 // The person at the desktop: modal loops wait for the desktop's events,
-// message boxes and popup menus are windows of their own.
+// message boxes and popup menus are windows of their own, and dragged text
+// follows the pointer until the button is let go.
 class DesktopUser : public UserInterface {
  public:
   int MessageBox(const MessageBoxRequest& request) override;
   bool ActOnModal(const ModalRequest& request) override;
   unsigned ChooseMenuCommand(const MenuRequest& request) override;
+  DropAnswer ChooseDrop(const DropRequest& request) override;
 };
 
 // The desktop's key of an X key symbol: the layer's virtual key (0 for a key

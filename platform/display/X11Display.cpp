@@ -15,6 +15,7 @@
 #include "platform/display/Display.h"
 #include "platform/draw/DC.h"
 #include "platform/window/Dialog.h"
+#include "platform/window/DragDrop.h"
 #include "platform/window/PaintDC.h"
 #include "platform/window/UserDraw.h"
 
@@ -216,11 +217,11 @@ void Paint(HWND h, Mirror& m) {
   ++m.paints;
 }
 
-// The desktop's cursors of the layer's named ones, named on the server so
-// that other programs (and tests) can tell them.
-Cursor CursorFor(HCURSOR cursor) {
+// The desktop's cursors of the layer's named ones and of the drag's
+// effects, named on the server so that other programs (and tests) can tell
+// them.
+Cursor CursorNamed(const CString& name) {
   Desktop& d = D();
-  const CString name = GetCursorName(cursor);
   auto it = d.cursors.find(name);
   if (it != d.cursors.end()) return it->second;
   struct Shape {
@@ -235,7 +236,9 @@ Cursor CursorFor(HCURSOR cursor) {
       {"IDC_SIZENESW", XC_bottom_left_corner, "bottom_left_corner"},
       {"IDC_SIZEWE", XC_sb_h_double_arrow, "sb_h_double_arrow"},
       {"IDC_SIZENS", XC_sb_v_double_arrow, "sb_v_double_arrow"},
-      {"IDC_NO", XC_circle, "circle"},              {"IDC_HAND", XC_hand2, "hand2"}};
+      {"IDC_NO", XC_circle, "circle"},              {"IDC_HAND", XC_hand2, "hand2"},
+      {"dnd-none", XC_circle, "dnd-none"},          {"dnd-copy", XC_plus, "dnd-copy"},
+      {"dnd-move", XC_fleur, "dnd-move"}};
   // The system's own cursors (resources, drawn shapes) show as the arrow.
   const Shape* shape = &kShapes[0];
   for (const Shape& s : kShapes)
@@ -245,6 +248,8 @@ Cursor CursorFor(HCURSOR cursor) {
   d.cursors[name] = c;
   return c;
 }
+
+Cursor CursorFor(HCURSOR cursor) { return CursorNamed(GetCursorName(cursor)); }
 
 void Focus(HWND h) {
   Desktop& d = D();
@@ -727,5 +732,162 @@ int DesktopPaintCount(HWND hwnd) {
 // The popup menu of the desktop user lives here, beside the events that
 // close it.
 void SetRunningMenu(HWND menu) { D().menu = menu; }
+
+namespace {
+
+// The top-level window of the layer under a point of the screen, as the
+// server sees it (shapes and other programs' windows on top count); 0 when
+// the point is over no window of the process.
+Window OursAt(POINT at) {
+  Desktop& d = D();
+  Window over = d.root;
+  // Down through the window manager's frames.
+  for (int depth = 0; depth < 8; ++depth) {
+    Window child = 0;
+    int x = 0, y = 0;
+    if (!XTranslateCoordinates(d.dpy, d.root, over, at.x, at.y, &x, &y, &child) || !child) return 0;
+    if (WindowOf(child)) return child;
+    over = child;
+  }
+  return 0;
+}
+
+DWORD DragKeys(unsigned state) {
+  DWORD keys = 0;
+  if (state & Button1Mask) keys |= MK_LBUTTON;
+  if (state & Button2Mask) keys |= MK_MBUTTON;
+  if (state & Button3Mask) keys |= MK_RBUTTON;
+  if (state & ShiftMask) keys |= MK_SHIFT;
+  if (state & ControlMask) keys |= MK_CONTROL;
+  return keys;
+}
+
+// The pointer and modifiers as the server has them now; events that came
+// meanwhile are queued.
+unsigned PointerState(POINT& at) {
+  Desktop& d = D();
+  Window root = 0, child = 0;
+  int x = 0, y = 0;
+  unsigned mask = 0;
+  XQueryPointer(d.dpy, d.root, &root, &child, &at.x, &at.y, &x, &y, &mask);
+  return mask;
+}
+
+Bool IsLeftRelease(::Display*, XEvent* ev, XPointer found) {
+  if (ev->type == ButtonRelease && ev->xbutton.button == Button1) *reinterpret_cast<bool*>(found) = true;
+  return False;
+}
+
+}  // namespace
+
+// The drag of text started by a held left button: the pointer and keyboard
+// are the drag's until the button is let go (a drop where the pointer is,
+// when it is over a window of the process) or Escape is pressed (cancelled).
+// The targets hear the pointer through DragOverPoint and the cursor shows
+// the effect. The release is handed back to the layer afterwards, as the
+// end of the press that started the drag.
+DropAnswer FollowDrag() {
+  Desktop& d = D();
+  DropAnswer answer;
+  if (!d.dpy) return answer;
+  POINT at{};
+  unsigned state = PointerState(at);
+  if (!(state & Button1Mask)) {
+    // Let go already: only a release still waiting ends the drag.
+    bool released = false;
+    XEvent ignored;
+    XCheckIfEvent(d.dpy, &ignored, IsLeftRelease, reinterpret_cast<XPointer>(&released));
+    if (!released) return answer;
+  }
+  const unsigned pointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  if (XGrabPointer(d.dpy, d.root, False, pointerEvents, GrabModeAsync, GrabModeAsync, 0, CursorNamed("dnd-none"),
+                   CurrentTime) != GrabSuccess)
+    return answer;
+  XGrabKeyboard(d.dpy, d.root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  CString shown = "dnd-none";
+  auto follow = [&] {
+    Input::SetHeldModifiers(Modifiers(state));
+    const DROPEFFECT effect = DragOverPoint(OursAt(at) ? &at : nullptr, DragKeys(state));
+    const CString cursor = effect & DROPEFFECT_MOVE ? "dnd-move" : effect & DROPEFFECT_COPY ? "dnd-copy" : "dnd-none";
+    if (cursor != shown) {
+      shown = cursor;
+      XChangeActivePointerGrab(d.dpy, pointerEvents, CursorNamed(cursor), CurrentTime);
+    }
+    PumpWaitingMessages();
+    Sync();
+  };
+  follow();
+  bool done = false, dropped = false;
+  XEvent release{};
+  while (!done && d.dpy) {
+    if (!XPending(d.dpy)) {
+      int wait = MillisecondsToNextMessage();
+      if (wait < 0 || wait > 200) wait = 200;
+      pollfd p{ConnectionNumber(d.dpy), POLLIN, 0};
+      if (poll(&p, 1, wait) == 0 && !XPending(d.dpy)) {
+        // A release that never reached the grab (another program took the
+        // pointer) ends the drag as cancelled.
+        POINT now{};
+        if (!(PointerState(now) & Button1Mask) && !XPending(d.dpy)) break;
+      }
+    }
+    bool moved = false;
+    while (!done && XPending(d.dpy)) {
+      XEvent ev;
+      XNextEvent(d.dpy, &ev);
+      switch (ev.type) {
+        case MotionNotify:
+          at = POINT{ev.xmotion.x_root, ev.xmotion.y_root};
+          state = ev.xmotion.state;
+          moved = true;
+          break;
+        case ButtonRelease:
+          if (ev.xbutton.button != Button1) break;
+          at = POINT{ev.xbutton.x_root, ev.xbutton.y_root};
+          state = ev.xbutton.state;
+          release = ev;
+          dropped = OursAt(at) != 0;
+          done = true;
+          break;
+        case ButtonPress: break;
+        case KeyPress:
+          if (XLookupKeysym(&ev.xkey, 0) == XK_Escape) {
+            done = true;
+            break;
+          }
+          [[fallthrough]];
+        case KeyRelease: {
+          // A modifier pressed or let go changes the effect where the pointer is.
+          POINT now{};
+          state = PointerState(now);
+          moved = true;
+          break;
+        }
+        default: Handle(ev); break;
+      }
+    }
+    if (moved && !done) follow();
+  }
+  if (!d.dpy) return answer;
+  XUngrabKeyboard(d.dpy, CurrentTime);
+  XUngrabPointer(d.dpy, CurrentTime);
+  XFlush(d.dpy);
+  Input::SetHeldModifiers(Modifiers(state));
+  if (release.type == ButtonRelease) {
+    // The layer hears the button go up, over the window under the pointer
+    // (or any of its windows: the layer finds the window by the point).
+    Window under = OursAt(at);
+    if (!under && !d.mirrors.empty()) under = d.mirrors.begin()->second.xid;
+    if (under) {
+      release.xbutton.window = under;
+      XPutBackEvent(d.dpy, &release);
+    }
+  }
+  answer.drop = dropped;
+  answer.x = at.x;
+  answer.y = at.y;
+  answer.keys = DragKeys(state);
+  return answer;
+}
 
 }  // namespace display

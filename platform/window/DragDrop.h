@@ -31,3 +31,9 @@ BOOL RevokeDragDrop(HWND hwnd);
 // The effect of the drop among `allowed`: DROPEFFECT_NONE when the user
 // cancels, drops outside any target or the target refuses.
 DROPEFFECT DoDragDrop(const CString& text, DROPEFFECT allowed);
+// While DoDragDrop waits for the user's answer: the pointer is at that screen
+// point with those keys (null: over no window of the process). The targets
+// are told as the pointer enters, moves over and leaves them, and the effect
+// a drop there would have is answered, for a drag loop to show it.
+// DROPEFFECT_NONE when no drag runs.
+DROPEFFECT DragOverPoint(const POINT* screen, DWORD keyState);

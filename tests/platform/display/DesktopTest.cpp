@@ -19,6 +19,7 @@
 #include "platform/draw/DC.h"
 #include "platform/window/Controls.h"
 #include "platform/window/Dialog.h"
+#include "platform/window/DragDrop.h"
 #include "platform/window/PaintDC.h"
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/UserDraw.h"
@@ -27,6 +28,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
@@ -543,6 +545,153 @@ TEST_F(DesktopTest, TheCursorShapeFollowsTheControlUnderThePointer) {
   EXPECT_TRUE(WaitFor([&] { return shape() == "xterm"; })) << shape();
   peer->MoveTo(Centre(dialog.GetDlgItem(kGo)->m_hWnd));
   EXPECT_TRUE(WaitFor([&] { return shape() == "left_ptr"; })) << shape();
+}
+
+// A window that drags "Dossard 12" when the left button moves over it held.
+class DragSource : public CWnd {
+ public:
+  DROPEFFECT effect = 99;
+
+ protected:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (message == WM_MOUSEMOVE && (wParam & MK_LBUTTON) && effect == 99)
+      effect = DoDragDrop("Dossard 12", DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    return CWnd::OnWndMsg(message, wParam, lParam, result);
+  }
+};
+
+// Takes dropped text: a move, a copy with Ctrl. What it hears, over told once.
+struct DropWindow : CWnd, CDropTarget {
+  std::vector<std::string> told;
+  void Tell(const std::string& what) {
+    if (told.empty() || told.back() != what) told.push_back(what);
+  }
+  DROPEFFECT OnDragEnter(const CString&, DWORD keys, CPoint) override {
+    Tell("enter");
+    return keys & MK_CONTROL ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+  }
+  DROPEFFECT OnDragOver(const CString&, DWORD keys, CPoint) override {
+    Tell("over");
+    return keys & MK_CONTROL ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+  }
+  void OnDragLeave() override { Tell("leave"); }
+  BOOL OnDrop(const CString& text, DROPEFFECT effect, CPoint) override {
+    Tell(std::string(effect == DROPEFFECT_COPY ? "copy " : "move ") + text.GetString());
+    return TRUE;
+  }
+};
+
+std::string CursorName(::Display* dpy) {
+  XFixesCursorImage* image = XFixesGetCursorImage(dpy);
+  std::string name = image && image->name ? image->name : "";
+  if (image) XFree(image);
+  return name;
+}
+
+TEST_F(DesktopTest, DraggedTextFollowsThePointerToTheWindowThatTakesIt) {
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(peer->dpy, &event, &error)) GTEST_SKIP() << "no XFIXES on this server";
+  display::DesktopUser user;
+  UserInterface* previous = SetCurrentUser(&user);
+  DragSource source;
+  DropWindow target;
+  CWnd plain;
+  ASSERT_TRUE(source.CreateEx(0, "#32770", "Source", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, nullptr, nullptr));
+  ASSERT_TRUE(target.CreateEx(0, "#32770", "Cible", WS_POPUP | WS_VISIBLE, 400, 100, 200, 150, nullptr, nullptr));
+  ASSERT_TRUE(plain.CreateEx(0, "#32770", "Autre", WS_POPUP | WS_VISIBLE, 400, 400, 200, 150, nullptr, nullptr));
+  ASSERT_TRUE(RegisterDragDrop(target.m_hWnd, &target));
+  ASSERT_TRUE(WaitFor([&] {
+    for (HWND h : {source.m_hWnd, target.m_hWnd, plain.m_hWnd})
+      if (!display::DesktopWindowOf(h) || !peer->Viewable(display::DesktopWindowOf(h))) return false;
+    return true;
+  }));
+  const POINT start{200, 175}, onTarget{500, 175}, onPlain{500, 475}, outside{900, 800};
+
+  // What the hand does once the drag has started: moves, keys, cursors to
+  // wait for, and how it ends.
+  struct Step {
+    enum Kind { Move, Cursor, Ctrl, Release, Escape } kind;
+    POINT to{};
+    const char* cursor = "";
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    DROPEFFECT effect;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"dropped on the target",
+       {{Step::Move, onTarget}, {Step::Cursor, {}, "dnd-move"}, {Step::Release}},
+       DROPEFFECT_MOVE,
+       {"enter", "over", "move Dossard 12"}},
+      {"copied with Ctrl",
+       {{Step::Move, onTarget}, {Step::Cursor, {}, "dnd-move"}, {Step::Ctrl}, {Step::Cursor, {}, "dnd-copy"},
+        {Step::Release}},
+       DROPEFFECT_COPY,
+       {"enter", "over", "copy Dossard 12"}},
+      {"Escape over the target",
+       {{Step::Move, onTarget}, {Step::Cursor, {}, "dnd-move"}, {Step::Escape}},
+       DROPEFFECT_NONE,
+       {"enter", "over", "leave"}},
+      {"let go over a window that takes no drops",
+       {{Step::Move, onTarget}, {Step::Cursor, {}, "dnd-move"}, {Step::Move, onPlain}, {Step::Cursor, {}, "dnd-none"},
+        {Step::Release}},
+       DROPEFFECT_NONE,
+       {"enter", "over", "leave"}},
+      {"let go outside every window", {{Step::Move, outside}, {Step::Release}}, DROPEFFECT_NONE, {}},
+  };
+  for (const Case& c : cases) {
+    source.effect = 99;
+    target.told.clear();
+    peer->MoveTo(start);
+    Settle();
+    peer->Button(1, true);
+    Settle();
+    std::vector<std::string> missed;
+    std::thread hand([&] {
+      Peer p(TestDisplay());
+      auto waitCursor = [&](const std::string& name) {
+        for (int i = 0; i < 400; ++i) {
+          if (CursorName(p.dpy) == name) return;
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        missed.push_back(name + " (shown: " + CursorName(p.dpy) + ")");
+      };
+      // The drag has started when the pointer shows its cursor.
+      waitCursor("dnd-none");
+      POINT at = start;
+      for (const Step& step : c.steps) switch (step.kind) {
+          case Step::Move:
+            for (int i = 1; i <= 4; ++i) {
+              p.MoveTo(POINT{at.x + (step.to.x - at.x) * i / 4, at.y + (step.to.y - at.y) * i / 4});
+              std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            at = step.to;
+            break;
+          case Step::Cursor: waitCursor(step.cursor); break;
+          case Step::Ctrl: p.Key(XK_Control_L, true); break;
+          case Step::Release: p.Button(1, false); break;
+          case Step::Escape: p.Key(XK_Escape, true); p.Key(XK_Escape, false); break;
+        }
+      // The drag gives the pointer back its cursor when it ends.
+      for (int i = 0; i < 400 && CursorName(p.dpy).rfind("dnd-", 0) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      p.Button(1, false);
+      p.Key(XK_Control_L, false);
+    });
+    // The first move of the held button starts the drag, which holds this
+    // thread until the drop.
+    peer->MoveTo(POINT{start.x + 6, start.y});
+    ASSERT_TRUE(WaitFor([&] { return source.effect != 99; })) << c.what;
+    hand.join();
+    Settle();
+    EXPECT_EQ(source.effect, c.effect) << c.what;
+    EXPECT_EQ(target.told, c.told) << c.what;
+    EXPECT_TRUE(missed.empty()) << c.what << ": no cursor " << missed.front();
+    EXPECT_GE(GetKeyState(VK_LBUTTON), 0) << c.what << ": the layer heard the button go up";
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0) << c.what;
+  }
+  SetCurrentUser(previous);
 }
 
 // Reads the clipboard as another program does.
