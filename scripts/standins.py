@@ -2,8 +2,9 @@
 """Loopback stand-ins of the web peers of the exchanges, for the tests.
 
 One HTTP server stands in for the federation's web host, the program
-maker's host and the ski-school organisation's exchange server; vsftpd,
-with TLS required, stands in for the federation's file-transfer account. Both listen on 127.0.0.1 at free ports. Usage:
+maker's host and the ski-school organisation's exchange server, and the
+same over TLS beside it (its certificate is for 127.0.0.1); vsftpd,
+with TLS required, stands in for the federation's file-transfer account. All listen on 127.0.0.1 at free ports. Usage:
 
     standins.py FOLDER
 
@@ -19,6 +20,7 @@ import os
 import re
 import secrets
 import signal
+import ssl
 import subprocess
 import sys
 import threading
@@ -187,6 +189,13 @@ def main():
          "-keyout", cert, "-out", cert],
         check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     http = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    # The same peers over TLS, with the certificate the tests give the
+    # client as the installation's own authority.
+    https = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert)
+    https.socket = context.wrap_socket(https.socket, server_side=True)
+    threading.Thread(target=https.serve_forever, daemon=True).start()
     ftp_port, ftp = start_ftp(cert)
     signal.signal(signal.SIGTERM, lambda *_: (ftp.terminate(), sys.exit(0)))
     password_file = os.path.join(folder, "ftp-password")
@@ -197,6 +206,8 @@ def main():
     with open(env + ".new", "w") as f:
         f.write("export NIVALO_WEB_HOST=127.0.0.1:%d\n" % http.server_address[1])
         f.write("export NIVALO_WEB_FOLDER=%s\n" % folder)
+        f.write("export NIVALO_WEB_TLS_HOST=127.0.0.1:%d\n" % https.server_address[1])
+        f.write("export NIVALO_WEB_CA_FILE=%s\n" % cert)
         f.write("export NIVALO_FTP_HOST=127.0.0.1:%d\n" % ftp_port)
         f.write("export NIVALO_FTP_USER=anonymous\n")
         f.write("export NIVALO_FTP_PASSWORD_FILE=%s\n" % password_file)

@@ -132,6 +132,9 @@ bool CHttpClient::Request(const char* path) {
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, m_transferMs);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  // A private certificate authority of the installation, when it has one.
+  const CString caFile = GetProfileString("HTTP", "CA_FILE", "");
+  if (!caFile.IsEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.GetString());
   // A loopback service is never reached through a proxy.
   curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
   if (!m_userAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, m_userAgent.c_str());

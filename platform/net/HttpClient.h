@@ -4,8 +4,9 @@
 // a GET); the raw headers and the body are then read from the object.
 //
 // The host is "name", "name:port", or either with a scheme: "https://"
-// selects https, with the server's certificate and name checked; without a
-// scheme, or with "http://", plain HTTP. The whole exchange happens inside
+// selects https, with the server's certificate and name checked (against
+// the system's authorities, or the installation's own in [HTTP] CA_FILE
+// when it is set); without a scheme, or with "http://", plain HTTP. The whole exchange happens inside
 // Request, within the connect and transfer time-outs; the reads serve the
 // reply kept in memory. A reply (headers and body) larger than the limit is
 // refused: the installation's setting [HTTP] MAX_REPLY_KB (kilobytes,

@@ -626,6 +626,25 @@ TEST_P(KleSend, TheServersVerdictDecides) {
   EXPECT_EQ(Texts()[Texts().size() - 2], "Traitement Annulé (0) ...");
 }
 
+TEST_P(KleSend, OverTlsTheServersCertificateIsChecked) {
+  ASSERT_FALSE(Env("NIVALO_WEB_TLS_HOST").empty());
+  Competition();
+  Run({"Update Resultat Set Code_coureur = 'KLE***1' Where Code_coureur = 'KLE00200'"});
+  Sender("75");
+  WriteProfileString("WEB", "HOST_ECHANGE", ("https://" + Env("NIVALO_WEB_TLS_HOST")).c_str());
+  const std::string path = m_dir.file("KleK01_1.xml");
+  // The stand-in's certificate is from no authority the system knows: nothing goes.
+  EXPECT_FALSE(Send(path));
+  EXPECT_EQ(Texts().front(), "Connexion Internet Impossible !");
+  EXPECT_EQ(Received(), V{"nothing arrived"});
+  // With the installation's own authority the whole send goes over TLS.
+  WriteProfileString("HTTP", "CA_FILE", Env("NIVALO_WEB_CA_FILE").c_str());
+  EXPECT_TRUE(Send(path));
+  EXPECT_EQ(Query("Select Count(*) From Resultat Where Code_coureur Like 'KLE***%'"), V{"0"});
+  EXPECT_EQ(Received()[1], "kle|-|75");
+  EXPECT_EQ(Texts().back(), "Exportation XML OK ...");
+}
+
 NIVALO_BOTH_ENGINES(KleSend);
 
 }  // namespace
