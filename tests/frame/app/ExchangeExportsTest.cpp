@@ -3,10 +3,13 @@
 #include <string>
 
 #include "exchange/xml/XmlDocument.h"
+#include "frame/SharedHelpers.h"
 #include "platform/Files.h"
+#include "platform/Profile.h"
 #include "platform/cp1252.h"
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/Window.h"
+#include "tests/exchange/Standins.h"
 #include "tests/frame/app/AppFixture.h"
 
 namespace {
@@ -43,6 +46,27 @@ TEST_F(ExchangeExports, ExportXmlWritesTheEventsFileOnTheHostWindow) {
   DestroyWindow(window);
   ResetLibraryState();
   EXPECT_EQ(exportXML(window, sample::kSampleEvent, path.c_str()), -1);
+}
+
+TEST_F(ExchangeExports, SendClubKleSendsTheEventFromTheProgramsTmpFolder) {
+  NIVALO_REQUIRE_STANDINS();
+  HostSqlite host(dir.file("host.db"), true);
+  host.Run("Insert Into Expediteur (Nation, Comite, Responsable) Values ('KLE', '74', 'export-app')");
+  ASSERT_EQ(connectSQLite(host.handle()), 1);
+  SetAppFolder(CString(dir.path()));
+  SetProfileName(CString(dir.file("nivalo_dll.ini")));
+  WriteProfileString("WEB", "HOST_ECHANGE", Env("NIVALO_WEB_HOST").c_str());
+  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  const std::string name = "KleK01_" + std::to_string(sample::kSampleEvent);
+  EXPECT_EQ(sendClubKLE(window, sample::kSampleEvent, "K01"), 1);
+  std::string sent, kept;
+  EXPECT_TRUE(Files::ReadAll((Env("NIVALO_WEB_FOLDER") + "/uploads/export-app/xmlfile").c_str(), sent));
+  EXPECT_TRUE(Files::ReadAll((dir.path() + "/TMP/" + name + ".xml").c_str(), kept));
+  EXPECT_EQ(sent, kept);
+  EXPECT_TRUE(Files::FileExists((dir.path() + "/TMP/" + name + ".sav").c_str()));
+  DestroyWindow(window);
+  SetProfileName("");
+  SetAppFolder("");
 }
 
 }  // namespace
