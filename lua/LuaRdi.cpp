@@ -459,13 +459,10 @@ int PropertiesMargin(lua_State* L) {
   dialog.m_bottom.Format("%-d", height - e.GetPosition(BOTTOMMARGIN));
   const bool ok = dialog.DoModal() == IDOK;
   if (ok) {
-    const auto set = [&e](const CString& text, int code, int edge) {
-      if (!text.IsEmpty()) e.SetPosition(code, edge ? edge - LeadingInt(text) : LeadingInt(text));
-    };
-    set(dialog.m_left, LEFTMARGIN, 0);
-    set(dialog.m_right, RIGHTMARGIN, width);
-    set(dialog.m_top, TOPMARGIN, 0);
-    set(dialog.m_bottom, BOTTOMMARGIN, height);
+    if (!dialog.m_left.IsEmpty()) e.SetPosition(LEFTMARGIN, LeadingInt(dialog.m_left));
+    if (!dialog.m_right.IsEmpty()) e.SetPosition(RIGHTMARGIN, width - LeadingInt(dialog.m_right));
+    if (!dialog.m_top.IsEmpty()) e.SetPosition(TOPMARGIN, LeadingInt(dialog.m_top));
+    if (!dialog.m_bottom.IsEmpty()) e.SetPosition(BOTTOMMARGIN, height - LeadingInt(dialog.m_bottom));
     doc->RefreshObject(nullptr);
   }
   lua_pushboolean(L, ok);

@@ -65,9 +65,11 @@ TEST_F(LuaRdi, UtilitiesAndConstants) {
   for (const Case& c : cases) EXPECT_EQ(Eval(c.chunk), c.value) << c.chunk;
   int count = 0;
   CLuaReport* report = Load("");
-  ASSERT_TRUE(Run(report, "n = 0 for k, v in pairs(rdi) do if type(v) == 'number' then n = n + 1 end end"));
+  ASSERT_TRUE(Run(report, "n, f = 0, 0 for k, v in pairs(rdi) do if type(v) == 'number' then n = n + 1 "
+                          "elseif type(v) == 'function' then f = f + 1 end end"));
   count = std::stoi(Global(report, "n"));
   EXPECT_EQ(count, 91);
+  EXPECT_EQ(Global(report, "f"), "140");
 }
 
 TEST_F(LuaRdi, TextsAndPicturesMoveTheCursor) {
