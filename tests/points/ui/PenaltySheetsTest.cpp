@@ -1,0 +1,137 @@
+// The penalty sheets drawn into a windowless print document, saved as PDF
+// and read back as text, as a reader would.
+#include <string>
+
+#include "points/ui/PenaltySheets.h"
+#include "platform/DataFormat.h"
+#include "print/ReportPreviewDialog.h"
+#include "tests/print/PrintSupport.h"
+#include "tests/results/ResultsFixture.h"
+
+namespace {
+
+class PenaltySheets : public ResultsTest {
+ protected:
+  // Competitors C1.. in finishing order, with their list points ("null"
+  // for none), each with a first run and a total.
+  void Field(const std::vector<const char*>& points, const char* sexe = "M") {
+    int bib = 1;
+    for (const char* point : points) {
+      const std::string code = "VSNC" + std::to_string(bib);
+      Entry(code, bib, sexe, 2000, "U16", "NOM" + std::to_string(bib));
+      Run({std::string("Update Resultat Set Point = ") + point + " Where Code_coureur = '" + code + "'"});
+      RunTime(code, 1, 60000 + 250 * bib);
+      ++bib;
+    }
+  }
+  // Runs the sheet into a new document and answers the text of its PDF.
+  template <class Sheet>
+  std::string Printed(Sheet& sheet, const std::string& name) {
+    sheet.Run();
+    const std::string pdf = KeptOutput(name, "points");
+    CString error;
+    EXPECT_EQ(DocWritePdfAndClose(sheet.GetDocument(), pdf.c_str(), &error), 1) << error.str();
+    return PdfText(pdf);
+  }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+TEST_P(PenaltySheets, TheAlpineSheetShowsTheSumsThePenaltyAndTheDelegate) {
+  Race("ALP", "GS", 1, 730);
+  Field({"20", "15", "null", "30", "10.005", "40", "12", "50", "25", "60", "5", "8"});
+  Run({"Insert Into Epreuve_Alpine (Code_evenement, Code_epreuve, Nom_dt, Code_dt, Code_Nation_dt) "
+       "Values (1, 1, 'DELEGUE Jean', 'D12', 'FRA')"});
+  auto t = Load();
+  t->m_categ = "*";
+  t->m_sexe = "T";
+  AlpinePenaltyParameters p;
+  p.facteurF = 730;
+  p.adder = 5;
+  p.maxFlat = 300;
+  p.minimum = 9;
+  p.maximum = 255;
+  CReportPenaAlpin sheet(DocOpenWindowless("alpine"), t.get(), &base(), p);
+  const std::string text = Printed(sheet, "penalty-alpine.pdf");
+  const AlpinePenalty& pen = sheet.GetPenalty();
+  ASSERT_EQ(pen.outcome, AlpinePenalty::kComputed);
+  EXPECT_EQ(sheet.GetWriteError(), "");
+  for (const char* part : {"10 MEILLEURS A L'ARRIVEE", "5 MEILLEURS POINTS LISTE AU DEPART", "TOTAL:",
+                           "(B) POINTS LISTE DES 5 MEILLEURS AU DEPART", "ADDITIF DE CIRCUIT", "VALEUR DE CORRECTION",
+                           "PENALITE DE L'EPREUVE", "Le délégué technique", "DELEGUE Jean (D12 - FRA )"})
+    EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
+  EXPECT_TRUE(Has(text, FormatDouble("%7.2lf", pen.applied).Trim().str())) << text;
+  EXPECT_TRUE(Has(text, "10.01")) << "list points rounded to two decimals";
+  // The ten finishers in order, the eleventh only among the starters.
+  size_t at = 0;
+  for (int i = 1; i <= 10; ++i) {
+    const size_t next = text.find("NOM" + std::to_string(i) + " ", at);
+    ASSERT_NE(next, std::string::npos) << i;
+    at = next;
+  }
+}
+
+TEST_P(PenaltySheets, AnAlpineSheetWithTooFewFinishersSaysSoAndClearsTheRace) {
+  Race("ALP", "GS", 1, 730);
+  Field({"20", "15", "30", "10"});
+  Run({"Update Epreuve Set Penalite_appliquee = 12"});
+  auto t = Load();
+  t->m_categ = "*";
+  t->m_sexe = "T";
+  CReportPenaAlpin sheet(DocOpenWindowless("alpine"), t.get(), &base(), AlpinePenaltyParameters());
+  const std::string text = Printed(sheet, "penalty-alpine-refused.pdf");
+  EXPECT_TRUE(Has(text, "Calcul de la pénalité impossible : Il n'y a pas 5 coureurs à l'arrivée !")) << text;
+  EXPECT_FALSE(Has(text, "PENALITE DE L'EPREUVE"));
+  std::unique_ptr<CSqlTable> stored(engine().SelectTable("Select Penalite_appliquee From Epreuve"));
+  EXPECT_TRUE(stored->IsNullAt(0, 0));
+}
+
+TEST_P(PenaltySheets, TheNordicSheetPrintsTheTypedPenalty) {
+  Race("FOND", "10K", 1, 800);
+  Field({"30", "null", "10", "20", "40", "5"});
+  auto t = Load();
+  t->m_categ = "*";
+  t->m_sexe = "T";
+  CReportPenaFond sheet(DocOpenWindowless("nordic"), t.get(), &base(), 800, "35");
+  const std::string text = Printed(sheet, "penalty-nordic.pdf");
+  for (const char* part : {"5 MEILLEURS A L'ARRIVEE", "TOTAL", "60.00", "3.75", "PENALITE CALCULEE", "16.00",
+                           "PENALITE APPLIQUEE", "35.00", "300.00"})
+    EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
+  EXPECT_DOUBLE_EQ(sheet.GetPenalty().applied, 35.0);
+
+  // A race the database refuses to write: the sheet says so.
+  Run({"Create Trigger Refus Before Update On Epreuve Begin Select Raise(Abort, 'refus'); End"});
+  auto again = Load();
+  again->m_categ = "*";
+  again->m_sexe = "T";
+  CReportPenaFond refused(DocOpenWindowless("nordic"), again.get(), &base(), 800, "");
+  const std::string said = Printed(refused, "penalty-nordic-refused.pdf");
+  EXPECT_TRUE(Has(said, "Enregistrement de la pénalité de l'épreuve impossible")) << said;
+  EXPECT_FALSE(refused.GetWriteError().IsEmpty());
+}
+
+TEST_P(PenaltySheets, TheSnowboardSheetGivesTheScaleOrTheReasons) {
+  Race("SB", "GS", 1);
+  Field({"120.4", "100.5", "90", "80", "70", "60"});
+  Run({"Update Evenement Set Code_liste = 3"});
+  auto t = Load();
+  CReportPenaSnowboard sheet(DocOpenWindowless("snowboard"), t.get(), &base());
+  const std::string text = Printed(sheet, "penalty-snowboard.pdf");
+  for (const char* part : {"Moyenne des 5 Meilleurs Classés ayant pris le départ : 92", "Echelle de Point calculée : 95",
+                           "Echelle de Point appliquée : 95", "NOM5"})
+    EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
+  EXPECT_FALSE(Has(text, "NOM6")) << "the sixth is not counted";
+
+  Run({"Update Evenement Set Code_liste = null",
+       "Update Resultat_Manche Set Tps_chrono = null Where Code_coureur In ('VSNC5', 'VSNC6')"});
+  auto few = Load();
+  CReportPenaSnowboard refused(DocOpenWindowless("snowboard"), few.get(), &base());
+  const std::string reasons = Printed(refused, "penalty-snowboard-refused.pdf");
+  for (const char* part : {"Calcul de la Pénalité Impossible !", "Il n'y que 4 Partants",
+                           "Aucune Liste Support n'a été choisie !"})
+    EXPECT_TRUE(Has(reasons, part)) << part << "\n" << reasons;
+  EXPECT_FALSE(Has(reasons, "coureurs ayant fini"));
+}
+
+NIVALO_SQLITE_ONLY(PenaltySheets);
+
+}  // namespace
