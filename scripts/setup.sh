@@ -30,9 +30,10 @@ PACKAGES=(
   # the loopback stand-ins of the web peers that the exchange tests talk to:
   # an HTTP server (python3) and vsftpd for the uploads over TLS
   python3 vsftpd
-  # the desktop behind the window layer (X11, painted with cairo-xlib), and
-  # the X server its tests start, driven through the XTest extension
-  libx11-dev libxfixes-dev xvfb libxtst-dev
+  # the desktop behind the window layer (X11, painted with cairo-xlib, shaped
+  # windows through the shape extension), and the X server its tests start,
+  # driven through the XTest extension
+  libx11-dev libxfixes-dev libxext-dev xvfb libxtst-dev
   # the library in a host: a French locale for the start-up test, and the
   # leak check of loading and unloading the library
   locales valgrind

@@ -18,6 +18,7 @@
 #include "platform/window/DragDrop.h"
 #include "platform/window/PaintDC.h"
 #include "platform/window/UserDraw.h"
+#include "platform/window/WindowInternal.h"
 
 // X's headers come last: they define macros (None, Status, True ...) that
 // the layer's headers must not see.
@@ -27,6 +28,7 @@
 #include <X11/XKBlib.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 #include <cairo-xlib.h>
 
@@ -43,6 +45,9 @@ struct Mirror {
   bool fixedSize = false;
   bool iconic = false;  // minimised: handed to the window manager as an icon
   CSize hinted;
+  // The shape last given to the server (SetWindowRgn), window coordinates.
+  bool shaped = false;
+  std::vector<CRect> shape;
   CString title;
   int paints = 0;
   XIC ic = nullptr;
@@ -60,6 +65,7 @@ struct Desktop {
   Window service = 0;  // an unmapped window that owns the clipboard
   XIM im = nullptr;
   bool xfixes = false;
+  bool shapes = false;  // the server has the shape extension
   Atom wmProtocols = 0, wmDeleteWindow = 0, netWmName = 0, utf8String = 0, motifHints = 0, clipboard = 0,
        targets = 0, text = 0, incoming = 0;
   std::map<HWND, Mirror> mirrors;
@@ -194,6 +200,28 @@ bool TreeNeedsPaint(HWND h) {
   for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
     if (TreeNeedsPaint(c)) return true;
   return false;
+}
+
+// A shaped window shows, and takes the pointer, only inside its shape: the
+// desktop under the rest shows through and is clicked.
+void SetShape(HWND h, Mirror& m) {
+  Desktop& d = D();
+  const HWND__* r = windowlayer::Record(h);
+  if (!d.shapes || !r || (r->hasRegion == m.shaped && r->region == m.shape)) return;
+  m.shaped = r->hasRegion;
+  m.shape = r->region;
+  if (!m.shaped) {
+    XShapeCombineMask(d.dpy, m.xid, ShapeBounding, 0, 0, 0, ShapeSet);
+    return;
+  }
+  std::vector<XRectangle> rects;
+  rects.reserve(m.shape.size());
+  for (const CRect& part : m.shape)
+    if (part.Width() > 0 && part.Height() > 0)
+      rects.push_back(XRectangle{static_cast<short>(part.left), static_cast<short>(part.top),
+                                 static_cast<unsigned short>(part.Width()), static_cast<unsigned short>(part.Height())});
+  XShapeCombineRectangles(d.dpy, m.xid, ShapeBounding, 0, 0, rects.data(), static_cast<int>(rects.size()), ShapeSet,
+                          Unsorted);
 }
 
 void Paint(HWND h, Mirror& m) {
@@ -577,6 +605,7 @@ bool Open(const char* name) {
   d.service = XCreateSimpleWindow(d.dpy, d.root, -10, -10, 1, 1, 0, 0, 0);
   int event = 0, error = 0;
   d.xfixes = XFixesQueryExtension(d.dpy, &event, &error);
+  d.shapes = XShapeQueryExtension(d.dpy, &event, &error);
   // A held key repeats its press alone, as the layer's keys do, without a
   // release before each repeat.
   XkbSetDetectableAutoRepeat(d.dpy, True, nullptr);
@@ -647,6 +676,7 @@ void Sync() {
       m.rect = r;
     }
     SetSizeHints(h, m);
+    SetShape(h, m);
     const CString title = GetWindowTextString(h);
     if (title != m.title) SetTitle(m, title);
     const bool minimized = (GetWindowLong(h, GWL_STYLE) & WS_MINIMIZE) != 0;

@@ -694,6 +694,78 @@ TEST_F(DesktopTest, DraggedTextFollowsThePointerToTheWindowThatTakesIt) {
   SetCurrentUser(previous);
 }
 
+// Counts the presses of the left button that reach it.
+class PressCounter : public CWnd {
+ public:
+  int presses = 0;
+
+ protected:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (message == WM_LBUTTONDOWN) ++presses;
+    return CWnd::OnWndMsg(message, wParam, lParam, result);
+  }
+};
+
+TEST_F(DesktopTest, AShapedWindowShowsAndTakesClicksOnlyInsideItsShape) {
+  int event = 0, error = 0;
+  if (!XShapeQueryExtension(peer->dpy, &event, &error)) GTEST_SKIP() << "no shape extension on this server";
+  // Another program's window, green, beneath the shaped one.
+  const Window root = DefaultRootWindow(peer->dpy);
+  const Window beneath = XCreateSimpleWindow(peer->dpy, root, 300, 300, 200, 200, 0, 0, 0x00C000);
+  XSetWindowAttributes placed{};
+  placed.override_redirect = True;
+  XChangeWindowAttributes(peer->dpy, beneath, CWOverrideRedirect, &placed);
+  XSelectInput(peer->dpy, beneath, ButtonPressMask);
+  XMapWindow(peer->dpy, beneath);
+  XSync(peer->dpy, False);
+  // A triangle: its right-angled corner at the window's top left.
+  PressCounter shaped;
+  ASSERT_TRUE(shaped.CreateEx(0, "#32770", "", WS_POPUP, 320, 320, 160, 160, nullptr, nullptr));
+  const POINT corners[] = {{0, 0}, {160, 0}, {0, 160}};
+  CRgn triangle;
+  ASSERT_TRUE(triangle.CreatePolygonRgn(corners, 3, ALTERNATE));
+  SetWindowRgn(shaped.m_hWnd, &triangle, TRUE);
+  shaped.ShowWindow(SW_SHOWNOACTIVATE);
+  ASSERT_TRUE(WaitFor([&] {
+    const Window w = display::DesktopWindowOf(shaped.m_hWnd);
+    return w && peer->Viewable(w) && display::DesktopPaintCount(shaped.m_hWnd) > 0;
+  }));
+  auto shown = [&](POINT p) {
+    XImage* image = XGetImage(peer->dpy, root, p.x, p.y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return COLORREF(0xFFFFFFFF);
+    const unsigned long v = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+  };
+  auto beneathPressed = [&] {
+    Settle();
+    XEvent ev;
+    bool pressed = false;
+    while (XCheckTypedWindowEvent(peer->dpy, beneath, ButtonPress, &ev)) pressed = true;
+    return pressed;
+  };
+  const POINT inside{340, 340}, outside{460, 460};
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), green = RGB(0, 0xC0, 0);
+  EXPECT_EQ(shown(inside), face);
+  EXPECT_EQ(shown(outside), green) << "the window beneath shows outside the shape";
+  Click(outside);
+  EXPECT_TRUE(beneathPressed()) << "a click outside the shape goes to the window beneath";
+  EXPECT_EQ(shaped.presses, 0);
+  Click(inside);
+  EXPECT_FALSE(beneathPressed());
+  EXPECT_EQ(shaped.presses, 1);
+
+  // Without its shape the window is a rectangle again.
+  SetWindowRgn(shaped.m_hWnd, nullptr, TRUE);
+  Settle();
+  EXPECT_EQ(shown(outside), face);
+  Click(outside);
+  EXPECT_FALSE(beneathPressed());
+  EXPECT_EQ(shaped.presses, 2);
+  XDestroyWindow(peer->dpy, beneath);
+  XSync(peer->dpy, False);
+}
+
 // Reads the clipboard as another program does.
 std::string ReadClipboard(Peer& peer, const std::function<void()>& settle) {
   ::Display* dpy = peer.dpy;
