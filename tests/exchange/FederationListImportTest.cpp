@@ -13,10 +13,10 @@ using FederationList = ListImportTest;
 }  // namespace
 
 TEST_P(FederationList, TheDocumentLoadsItsTables) {
-  for (const char* f : {"coureurs-tab.txt", "clubs-table.txt", "liste.xml"}) Fixture(f);
-  Run({"Insert Into Coureur (Code_coureur, Nom) Values ('VSN7', 'RESTE')",
-       "Insert Into Club (Matric, Code_comite, Nom_reduit) Values (1, 'AP', 'PARTI')",
-       "Insert Into Club (Matric, Code_comite, Nom_reduit) Values (2, 'MB', 'RESTE')"});
+  Prepare({"coureurs-tab.txt", "clubs-table.txt", "liste.xml"},
+          {"Insert Into Coureur (Code_coureur, Nom) Values ('VSN7', 'RESTE')",
+           "Insert Into Club (Matric, Code_comite, Nom_reduit) Values (1, 'AP', 'PARTI')",
+           "Insert Into Club (Matric, Code_comite, Nom_reduit) Values (2, 'MB', 'RESTE')"});
   ASSERT_TRUE(Import(m_dir.file("liste.xml"))) << Joined();
   EXPECT_TRUE(Logged(W("Liste n°215 des licenciés"))) << Joined();
   for (const char* line : {"*** VSN_TABLE INCORRECT VARIABLE ***", "*** VSN_TABLE INCORRECT ELEMENT ***",
@@ -35,8 +35,7 @@ TEST_P(FederationList, TheDocumentLoadsItsTables) {
 }
 
 TEST_P(FederationList, ARefusedTableUndoesTheWholeDocument) {
-  Fixture("coureurs-tab.txt");
-  Run({"Insert Into Coureur (Code_coureur, Nom) Values ('VSN7', 'RESTE')"});
+  Prepare({"coureurs-tab.txt"}, {"Insert Into Coureur (Code_coureur, Nom) Values ('VSN7', 'RESTE')"});
   File("<?xml version=\"1.0\"?>\n<VSN_LISTE>\n"
        "<VSN_TABLE NOM=\"Coureur\" ENTETE=\"O\" SEPARATEUR=\"TABULATION\">coureurs-tab.txt</VSN_TABLE>\n"
        "<VSN_TABLE NOM=\"Coureur\" ENTETE=\"O\" DELETE=\"1=1; Drop Table Coureur\">coureurs-tab.txt</VSN_TABLE>\n"

@@ -5,7 +5,6 @@
 #include <minizip/zip.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -15,14 +14,9 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "tests/exchange/FisFixture.h"
-#include "tests/support/ServerSupport.h"
+#include "tests/exchange/Standins.h"
 
 namespace {
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
 
 std::string Www(const char* name) { return Env("NIVALO_WEB_FOLDER") + "/www/" + name; }
 
@@ -34,10 +28,7 @@ std::string Count(CSqlEngine& engine, const char* sql) {
 using Licencies = FisTest;
 
 TEST_P(Licencies, A404ChangesNothingAndANewerFileIsLoaded) {
-  if (Env("NIVALO_WEB_HOST").empty()) {
-    if (ServersRequired()) FAIL() << "the stand-ins of the web peers are not running";
-    GTEST_SKIP() << "run scripts/test.sh: it starts the stand-ins of the web peers";
-  }
+  NIVALO_REQUIRE_STANDINS();
   TempDir dir;
   SetProfileName(CString(dir.file("nivalo_dll.ini")));
   SetAppFolder(CString(dir.path()));

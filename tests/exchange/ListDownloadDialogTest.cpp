@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -17,15 +16,10 @@
 #include "platform/window/Window.h"
 #include "sql/SqlDate.h"
 #include "tests/exchange/ListImportFixture.h"
-#include "tests/support/ServerSupport.h"
+#include "tests/exchange/Standins.h"
 #include "ui/dialogs/GridCtrlMessage.h"
 
 namespace {
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
 
 // The date `offset` days from today, as the catalogue writes it.
 std::string Day(int offset) {
@@ -82,10 +76,7 @@ class ListDownloadDialog : public ListImportTest {
 }  // namespace
 
 TEST_P(ListDownloadDialog, TheListsOfAnActivityAndTheChosenOneImported) {
-  if (Env("NIVALO_WEB_HOST").empty()) {
-    if (ServersRequired()) FAIL() << "the stand-ins of the web peers are not running";
-    GTEST_SKIP() << "run scripts/test.sh: it starts the stand-ins of the web peers";
-  }
+  NIVALO_REQUIRE_STANDINS();
   // The test's own catalogue, behind a name of its own on the stand-in.
   WriteProfileString("WEB", "HOST_FEDERATION", ("http://" + Env("NIVALO_WEB_HOST") + "/dialogue").c_str());
   const std::string www = Env("NIVALO_WEB_FOLDER") + "/www/";

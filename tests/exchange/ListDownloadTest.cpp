@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,14 +14,9 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "tests/exchange/FisFixture.h"
-#include "tests/support/ServerSupport.h"
+#include "tests/exchange/Standins.h"
 
 namespace {
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
 
 // A ZIP archive of the entries, in order, as the federation's host serves it.
 void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -52,10 +46,7 @@ TEST(ListKeys, AreMatchedWhole) {
 using ListDownload = FisTest;
 
 TEST_P(ListDownload, TheCatalogueAndAListOfIt) {
-  if (Env("NIVALO_WEB_HOST").empty()) {
-    if (ServersRequired()) FAIL() << "the stand-ins of the web peers are not running";
-    GTEST_SKIP() << "run scripts/test.sh: it starts the stand-ins of the web peers";
-  }
+  NIVALO_REQUIRE_STANDINS();
   TempDir dir;
   SetProfileName(CString(dir.file("nivalo_dll.ini")));
   SetAppFolder(CString(dir.path()));
