@@ -4,6 +4,7 @@
 #include <new>
 
 #include "exchange/Echange.h"
+#include "exchange/ui/JobProgressWindow.h"
 #include "frame/Base.h"
 #include "frame/app/Connect.h"
 #include "frame/SharedHelpers.h"
@@ -57,6 +58,15 @@ bool StartJob(void* window) {
   theApp.SetHostWnd(CWnd::FromHandle(hwnd));
   return true;
 }
+
+// An export's exchange job on the host's window: its lines are shown in the
+// toolkit's progress window, which stays for the person once the job ends.
+class ExportJob : public CImportation {
+ public:
+  explicit ExportJob(void* window) : CImportation(static_cast<HWND>(window), theApp.GetBase()) {
+    SetProgressView(MakeJobProgressWindow);
+  }
+};
 
 }  // namespace
 
@@ -117,7 +127,7 @@ int exportXML(void* window, int code, const char* path) {
     CBase* base = theApp.GetBase();
     base->LoadEvenement(code);
     base->LoadEpreuves(code);
-    CImportation job(static_cast<HWND>(window), base);
+    ExportJob job(window);
     job.SetFileName(path);
     return job.WriteFisresults() ? 1 : 0;
   });
@@ -132,7 +142,7 @@ int sendClubKLE(void* window, int code, const char* club) {
     CBase* base = theApp.GetBase();
     base->LoadEvenement(code);
     base->LoadEpreuves(code);
-    CImportation job(static_cast<HWND>(window), base);
+    ExportJob job(window);
     Files::CreateFolders(GetAppFolder() + "TMP\\");
     job.SetFileName(GetAppFolder() + "TMP\\" + name);
     return job.SendClubKle() ? 1 : 0;
@@ -146,7 +156,7 @@ int listDownload(void* window) {
 int ftpVSN(void* window, const char* path) {
   return Guarded("ftpVSN", 0, [&] {
     if (!StartJob(window)) return -1;
-    CImportation job(static_cast<HWND>(window), theApp.GetBase());
+    ExportJob job(window);
     return job.UploadFtp(path) ? 1 : 0;
   });
 }

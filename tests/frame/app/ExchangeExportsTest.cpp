@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "exchange/xml/XmlDocument.h"
 #include "frame/SharedHelpers.h"
@@ -11,10 +13,35 @@
 #include "platform/window/Window.h"
 #include "tests/exchange/Standins.h"
 #include "tests/frame/app/AppFixture.h"
+#include "ui/dialogs/GridCtrlMessage.h"
 
 namespace {
 
 using ExchangeExports = AppTest;
+
+// What the progress window an export left open showed; the window is then
+// closed as the person closes it.
+struct ShownProgress {
+  bool open = false;
+  bool finished = false;
+  CString title;
+  std::vector<CString> lines;
+  bool Shows(const CString& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+};
+
+ShownProgress CloseProgressWindow() {
+  ShownProgress shown;
+  CGridCtrlMessage* progress = nullptr;
+  for (HWND top : GetTopLevelWindows())
+    if (auto* window = dynamic_cast<CGridCtrlMessage*>(CWnd::FromHandlePermanent(top))) progress = window;
+  if (!progress || !progress->IsWindowVisible()) return shown;
+  shown.open = true;
+  shown.finished = progress->IsFinished();
+  progress->GetWindowText(shown.title);
+  for (int r = 0; r < progress->m_grid.GetRowCount(); ++r) shown.lines.push_back(progress->m_grid.GetItemText(r, 0));
+  DialogDriver(progress->m_hWnd).Press(VK_ESCAPE);
+  return shown;
+}
 
 TEST_F(ExchangeExports, ExportXmlWritesTheEventsFileOnTheHostWindow) {
   HostSqlite host(dir.file("host.db"), true);
@@ -28,6 +55,27 @@ TEST_F(ExchangeExports, ExportXmlWritesTheEventsFileOnTheHostWindow) {
   XmlDocument doc(path.c_str());
   ASSERT_NE(doc.GetRootElement(), nullptr) << doc.GetError();
   EXPECT_NE(doc.GetRootElement()->FindElementZ("AL_race"), nullptr);
+  // The job's lines were shown in the progress window, which waits for the
+  // person; the host's window is its own again.
+  ShownProgress shown = CloseProgressWindow();
+  ASSERT_TRUE(shown.open);
+  EXPECT_TRUE(shown.finished);
+  EXPECT_EQ(shown.title, CString("Exportation Course XML ..."));
+  EXPECT_EQ(shown.lines.back(), CString("Exportation XML OK ..."));
+  EXPECT_TRUE(IsWindowEnabled(window));
+  EXPECT_FALSE(CloseProgressWindow().open);
+
+  // A failed upload shows its reason there too.
+  SetProfileName(CString(dir.file("nivalo_dll.ini")));
+  EXPECT_EQ(ftpVSN(window, path.c_str()), 0);
+  shown = CloseProgressWindow();
+  ASSERT_TRUE(shown.open);
+  EXPECT_TRUE(shown.finished);
+  EXPECT_EQ(shown.title, CString("Transfert FTP VSN ..."));
+  EXPECT_TRUE(shown.Shows("PROBLEME FTP, TRANSFERT INITIALISATION ...")) << shown.lines.size();
+  EXPECT_TRUE(shown.Shows("réglages [FTP] HOST et USER nécessaires"_w));
+  EXPECT_TRUE(IsWindowEnabled(window));
+  SetProfileName("");
 
   // The preconditions answer -1 and write nothing.
   EXPECT_EQ(exportXML(nullptr, sample::kSampleEvent, dir.file("a.xml").c_str()), -1);
@@ -64,6 +112,12 @@ TEST_F(ExchangeExports, SendClubKleSendsTheEventFromTheProgramsTmpFolder) {
   EXPECT_TRUE(Files::ReadAll((dir.path() + "/TMP/" + name + ".xml").c_str(), kept));
   EXPECT_EQ(sent, kept);
   EXPECT_TRUE(Files::FileExists((dir.path() + "/TMP/" + name + ".sav").c_str()));
+  const ShownProgress shown = CloseProgressWindow();
+  ASSERT_TRUE(shown.open);
+  EXPECT_TRUE(shown.finished);
+  EXPECT_EQ(shown.title.Find("Exportation Course XML n°"_w), 0) << shown.title.GetString();
+  EXPECT_FALSE(shown.lines.empty());
+  EXPECT_TRUE(IsWindowEnabled(window));
   DestroyWindow(window);
   SetProfileName("");
   SetAppFolder("");
