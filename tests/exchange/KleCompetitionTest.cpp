@@ -6,6 +6,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -438,7 +439,10 @@ class KleSend : public KleDocument {
     NIVALO_REQUIRE_STANDINS();
     SetProfileName(CString(m_dir.file("nivalo_dll.ini")));
     WriteProfileString("WEB", "HOST_ECHANGE", Env("NIVALO_WEB_HOST").c_str());
-    m_signature = std::string("envoi-") + (IsSqlite() ? "sqlite" : "mariadb");
+    // One signature per case: ctest runs the cases side by side, and the
+    // stand-in keeps each sender's upload and verdict under its signature.
+    m_signature = std::string("envoi-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(m_signature.begin(), m_signature.end(), '/', '-');
     Sender("74");
   }
   void TearDown() override {
