@@ -38,6 +38,7 @@ class CDiagramEditor : public CWnd {
   CDiagramEditor();
   ~CDiagramEditor() override;
 
+  using CWnd::Create;
   virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, CDiagramEntityContainer* page);
 
   virtual void Clear();

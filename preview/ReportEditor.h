@@ -56,6 +56,7 @@ class CReportEditor : public CDiagramEditor {
   CReportEditor();
   ~CReportEditor() override;
 
+  using CDiagramEditor::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   void RemoveAllPages();
   void DeleteAllPages();

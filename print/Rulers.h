@@ -14,6 +14,7 @@ enum : int { RULER_PIXELS = 0, RULER_CENTIMETRES = 1, RULER_INCHES = 2 };
 class CRuler : public CWnd {
  public:
   explicit CRuler(bool vertical) : m_vertical(vertical) {}
+  using CWnd::Create;
   BOOL Create(const RECT& rect, CWnd* parent, UINT id);
 
   // Each removes the marker and repaints when the value changes.
@@ -63,6 +64,7 @@ class CVertRuler : public CRuler {
 
 class CCornerBox : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(const RECT& rect, CWnd* parent, UINT id);
   void SetUnit(int unit);
   int GetUnit() const { return m_unit; }

@@ -44,6 +44,7 @@ struct PBRANGE {
 class CProgressCtrl : public CWnd {
   DECLARE_DYNAMIC(CProgressCtrl)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   void SetRange(short lower, short upper) { SendMessage(PBM_SETRANGE, 0, MAKELPARAM(static_cast<WORD>(lower), static_cast<WORD>(upper))); }
   void SetRange32(int lower, int upper) { SendMessage(PBM_SETRANGE32, static_cast<WPARAM>(lower), upper); }
@@ -77,6 +78,7 @@ typedef NMUPDOWN* LPNMUPDOWN;
 class CSpinButtonCtrl : public CWnd {
   DECLARE_DYNAMIC(CSpinButtonCtrl)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   void SetRange(short lower, short upper) { SendMessage(UDM_SETRANGE, 0, MAKELPARAM(static_cast<WORD>(upper), static_cast<WORD>(lower))); }
   void SetRange32(int lower, int upper) { SendMessage(UDM_SETRANGE32, static_cast<WPARAM>(lower), upper); }
@@ -122,6 +124,7 @@ struct TCHITTESTINFO {
 class CTabCtrl : public CWnd {
   DECLARE_DYNAMIC(CTabCtrl)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   CImageList* SetImageList(CImageList* list);
   HIMAGELIST GetImageList() const { return reinterpret_cast<HIMAGELIST>(SendMessage(TCM_GETIMAGELIST)); }
@@ -226,6 +229,7 @@ struct NMTVCUSTOMDRAW {
 class CTreeCtrl : public CWnd {
   DECLARE_DYNAMIC(CTreeCtrl)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   HTREEITEM InsertItem(const TVINSERTSTRUCT* insert) {
     return reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(insert)));
@@ -279,6 +283,7 @@ inline constexpr DWORD SBARS_SIZEGRIP = 0x100;
 class CStatusBarCtrl : public CWnd {
   DECLARE_DYNAMIC(CStatusBarCtrl)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   // The right edges of the parts, in client pixels; -1 runs to the edge.
   BOOL SetParts(int count, const int* rights) {
@@ -346,6 +351,7 @@ struct TBBUTTONINFO {
 class CToolBarCtrl : public CWnd {
   DECLARE_DYNAMIC(CToolBarCtrl)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   BOOL AddButtons(int count, const TBBUTTON* buttons) {
     return static_cast<BOOL>(SendMessage(TB_ADDBUTTONS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buttons)));
@@ -398,6 +404,7 @@ inline constexpr DWORD CBRS_ALIGN_TOP = 0x1000; inline constexpr DWORD CBRS_TOOL
 class CToolBar : public CToolBarCtrl {
   DECLARE_DYNAMIC(CToolBar)
  public:
+  using CToolBarCtrl::CreateEx;
   BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = TBSTYLE_FLAT, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
                 UINT id = 0xE800);
   BOOL LoadToolBar(UINT resourceId);

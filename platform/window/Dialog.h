@@ -86,6 +86,7 @@ class CDialog : public CWnd {
   // when the template is unknown.
   virtual INT_PTR DoModal();
   // A modeless dialog.
+  using CWnd::Create;
   virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
   void EndDialog(int result);
   virtual BOOL OnInitDialog();

@@ -14,6 +14,7 @@ class advToolTip : public CWnd {
  public:
   advToolTip();
   ~advToolTip() override;
+  using CWnd::Create;
   BOOL Create(CWnd* owner);
   void ShowText(const CString& text);
   void SetOwnerDialog(CWnd* owner) { m_ownerDialog = owner; }

@@ -29,6 +29,7 @@ class CWndBanner : public CWnd, public CWndUtil {
  public:
   CWndBanner();
   ~CWndBanner() override;
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   // Takes the icon as owned; a null icon answers true.
   bool SetIcon(HICON icon);

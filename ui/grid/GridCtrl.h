@@ -29,6 +29,7 @@ class CGridCtrl : public CWnd, public CDropTarget, public CCellBlockSource {
   ~CGridCtrl() override;
 
   // A child window of class "MFCGridCtrl".
+  using CWnd::Create;
   BOOL Create(const RECT& rect, CWnd* parent, UINT id = 0, DWORD style = WS_CHILD | WS_BORDER | WS_TABSTOP | WS_VISIBLE);
   // A popup owned by `owner` (drop-down of the grid combo boxes).
   BOOL CreatePopup(const RECT& rect, CWnd* owner);

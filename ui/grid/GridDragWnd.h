@@ -15,6 +15,7 @@ class CGridDragCtrl : public CWnd {
  public:
   CGridDragCtrl();
   // Screen coordinates; the window shows once it is placed with the show flag.
+  using CWnd::Create;
   BOOL Create(int left, int top, int right, int bottom, CGridCtrl* grid, int row, int col);
   int GetRow() const { return m_nRow; }
   int GetColumn() const { return m_nCol; }
@@ -38,6 +39,7 @@ class CGridDropCtrl : public CWnd {
   explicit CGridDropCtrl(COLORREF colour, CGridCtrl* grid = nullptr);
   // A column marker (`vertical`: arrows above and below) or a row marker
   // (arrows left and right) around a cell of that size.
+  using CWnd::Create;
   BOOL Create(int width, int height, bool vertical);
   // Stands the marker at a client point of `grid`, on top, shown.
   void MoveTo(CWnd* grid, CPoint clientPoint);

@@ -10,6 +10,7 @@ class CGridTitleTip : public CWnd {
  public:
   CGridTitleTip();
   ~CGridTitleTip() override;
+  using CWnd::Create;
   BOOL Create(CWnd* parent);
   BOOL DestroyWindow() override;
   // `rectTitle` and `hover` are in the parent's client coordinates; nothing

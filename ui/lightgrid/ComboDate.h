@@ -16,6 +16,7 @@ class CWndCalend : public CWnd {
  public:
   CWndCalend();
   ~CWndCalend() override;
+  using CWnd::Create;
   virtual BOOL Create(CComboDate* owner);
   void Show();
   void Hide();

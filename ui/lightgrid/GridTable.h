@@ -106,6 +106,7 @@ class CTitleTip : public CWnd {
   DECLARE_DYNAMIC(CTitleTip)
  public:
   CTitleTip();
+  using CWnd::Create;
   BOOL Create(CGridTable* grid);
   void Show(const CString& text, CRect cell, CFont* font);
   void Hide();

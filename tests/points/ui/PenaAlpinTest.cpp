@@ -28,8 +28,8 @@ class PenaAlpinTest : public ResultsTest {
   }
   // An alpine race of the entity with its level (Niveau "null" for none)
   // and the points list 5 of the event, FIS and federation rows alike.
-  void Setup(const std::string& activite, const std::string& entite, const std::string& discipline, int runs,
-             const std::string& niveau) {
+  void MakeRace(const std::string& activite, const std::string& entite, const std::string& discipline, int runs,
+                const std::string& niveau) {
     Run({"Delete From Evenement", "Delete From Epreuve", "Delete From Discipline", "Delete From Niveau",
          "Delete From Liste_Discipline", "Delete From Resultat", "Delete From Resultat_Manche"});
     Race(activite, discipline, runs, 730);
@@ -72,7 +72,7 @@ TEST_P(PenaAlpinTest, TheParametersOfEachFamilyOfRace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Setup(c.activite, c.entite, c.discipline, c.runs, c.niveau);
+    MakeRace(c.activite, c.entite, c.discipline, c.runs, c.niveau);
     auto t = Chosen();
     CPenaAlpin dialog(nullptr, t.get(), &base());
     ASSERT_EQ(dialog.GetSetupError(), CString());
@@ -87,7 +87,7 @@ TEST_P(PenaAlpinTest, TheParametersOfEachFamilyOfRace) {
 }
 
 TEST_P(PenaAlpinTest, F2PrintsWithTheEditedValuesAndTheDialogStaysOpen) {
-  Setup("ALP", "FIS", "GS", 2, "2");
+  MakeRace("ALP", "FIS", "GS", 2, "2");
   Run({"Update Epreuve Set Penalite_appliquee = 12.5"});
   const char* points[] = {"20", "15", "null", "30", "10", "40", "12", "50", "25", "60", "5", "8"};
   for (int i = 0; i < 12; ++i) {
@@ -155,7 +155,7 @@ TEST_P(PenaAlpinTest, F2PrintsWithTheEditedValuesAndTheDialogStaysOpen) {
 }
 
 TEST_P(PenaAlpinTest, AMissingLevelColumnShowsWhyAndOpensNothing) {
-  Setup("ALP", "VSN", "GS", 2, "2");
+  MakeRace("ALP", "VSN", "GS", 2, "2");
   Run({"Alter Table Niveau Drop Column Pen_min"});
   CSqlTable* niveau = base().GetTable("Niveau");
   niveau->RemoveColumns(niveau->FindColumn("Pen_min"));
