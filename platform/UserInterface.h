@@ -164,8 +164,8 @@ class ScriptedUser : public UserInterface {
     int answer;
     CString textPart;
     Kind kind = Kind::Box;
-    std::function<void(HWND__*)> act;
-    DropAnswer drop;
+    std::function<void(HWND__*)> act{};
+    DropAnswer drop{};
   };
   std::vector<Step> m_script;
   size_t m_next = 0;

@@ -57,9 +57,9 @@ enum class ComputedOperation {
 
 struct ComputedStep {
   ComputedOperation operation;
-  CString arg1;
-  CString arg2;
-  CString arg3;
+  CString arg1{};
+  CString arg2{};
+  CString arg3{};
 };
 
 struct ComputedFieldPlan {

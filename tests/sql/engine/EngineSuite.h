@@ -33,7 +33,7 @@ struct EngineFactory {
   std::function<std::unique_ptr<EngineDatabase>(std::string& why)> open;
   // Tests of the suite whose behaviour this engine defines otherwise (its
   // own tests cover it); they are skipped for it.
-  std::vector<std::string> differs;
+  std::vector<std::string> differs{};
 };
 
 // Test names show the engine, not the factory's bytes.
