@@ -145,7 +145,7 @@ TEST_P(FisReadBack, FailuresAreReportedAndWriteNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.file(c.name);
-    if (c.text) ASSERT_TRUE(Files::WriteAll(path.c_str(), c.text));
+    if (c.text) { ASSERT_TRUE(Files::WriteAll(path.c_str(), c.text)); }
     CImportation job(nullptr, &base());
     EXPECT_FALSE(job.ImportXml(path.c_str()));
     bool found = false;

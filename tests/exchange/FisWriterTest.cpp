@@ -84,7 +84,7 @@ TEST_P(FisExport, TheSampleRaceIsAValidFileWithEveryCompetitor) {
     EXPECT_NE(e->FindElementZ("Gate"), nullptr);
     const std::string run = Child(e, "Run");
     EXPECT_TRUE(run == "1" || run == "2") << run;
-    if (run == "2") EXPECT_NE(e->FindElementZ("VSN_Timerun1"), nullptr);
+    if (run == "2") { EXPECT_NE(e->FindElementZ("VSN_Timerun1"), nullptr); }
   }
   XmlElement* first = classified->GetElement(0);
   EXPECT_EQ(first->GetVariable("Status"), CString("QLF"));

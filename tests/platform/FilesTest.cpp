@@ -138,7 +138,7 @@ TEST_F(FolderTest, ListedNamesNeverNameAnotherFile) {
   for (const auto& e : Files::List(App("Etat"))) {
     names.push_back(e.name.str());
     std::string bytes;
-    if (!e.isFolder && Files::ReadAll(e.path, bytes)) EXPECT_NE("inner", bytes) << e.name.str();
+    if (!e.isFolder && Files::ReadAll(e.path, bytes)) { EXPECT_NE("inner", bytes) << e.name.str(); }
   }
   EXPECT_EQ((std::vector<std::string>{"a", "a??b.txt", "c"}), names);
 }

@@ -45,7 +45,7 @@ TEST_P(ForerunnerQualif, AlpineBaseTimeHandicapsAndGroupsOfAGiantSlalom) {
   EXPECT_EQ(info->GetRecord().GetLong("Tps_13"), 66240);
   EXPECT_EQ(info->GetRecord().GetLong("Tps_15"), 67200);
   // Read with one statement per register, not one per competitor.
-  if (IsSqlite()) EXPECT_LE(Sent().size() - sent, 4u);
+  if (IsSqlite()) { EXPECT_LE(Sent().size() - sent, 4u); }
 }
 
 TEST_P(ForerunnerQualif, TheBaseForerunnerOfTheSecondRunAndTheBestHandicapInTheRace) {

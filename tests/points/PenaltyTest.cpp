@@ -121,9 +121,9 @@ TEST(AlpinePenaltyCalculation, TheSheetsTablesHoldTheCountedRows) {
     SCOPED_TRACE(r.code);
     const int row = ResultsTest::RowOf(f, r.code);
     EXPECT_EQ(f.IsNull("5Best", row), !r.best);
-    if (r.best) EXPECT_DOUBLE_EQ(f.GetDouble("5Best", row), *r.best);
+    if (r.best) { EXPECT_DOUBLE_EQ(f.GetDouble("5Best", row), *r.best); }
     EXPECT_EQ(f.IsNull("Pts", row), !r.pts);
-    if (r.pts) EXPECT_DOUBLE_EQ(f.GetDouble("Pts", row), *r.pts);
+    if (r.pts) { EXPECT_DOUBLE_EQ(f.GetDouble("Pts", row), *r.pts); }
   }
   EXPECT_EQ(Codes(*pen.starters), (std::vector<std::string>{"F11", "D1", "F5", "F7", "F2"}));
   EXPECT_DOUBLE_EQ(pen.starters->GetDouble("Point", 4), 14.0);

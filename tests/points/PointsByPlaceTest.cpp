@@ -70,7 +70,7 @@ TEST_P(PointsByPlace, TheScoringPlacesRoundNineTenthsUp) {
     Finishers(c.finishers);
     auto t = Load();
     EXPECT_FALSE(IsNullPts(*t, "Pts", c.last));
-    if (*c.first) EXPECT_TRUE(IsNullPts(*t, "Pts", c.first));
+    if (*c.first) { EXPECT_TRUE(IsNullPts(*t, "Pts", c.first)); }
   }
 }
 

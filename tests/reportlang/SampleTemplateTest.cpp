@@ -38,7 +38,7 @@ TEST_F(SampleTemplate, PrintsTheResultsByCategory) {
   // Each group starts again at rank 1; every classified competitor has a
   // total written as minutes, seconds and hundredths.
   for (size_t i = 0; i + 1 < texts.size(); ++i)
-    if (texts[i].rfind("Catégorie ", 0) == 0) EXPECT_EQ(texts[i + 1], "1") << texts[i];
+    if (texts[i].rfind("Catégorie ", 0) == 0) { EXPECT_EQ(texts[i + 1], "1") << texts[i]; }
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Page 1"), texts.end());
   auto count = std::find_if(texts.begin(), texts.end(),
                             [](const std::string& t) { return t.find(" concurrents classés") != std::string::npos; });

@@ -212,7 +212,7 @@ TEST_P(Families, CompetitorInformationIsReadOncePerTable) {
   EXPECT_EQ(Text(*t, "@PEN_SL", "VSN1"), "1.5");
   EXPECT_EQ(Long(*t, "@AGE", "VSN1"), 11);
   // One statement per source table, whatever the number of competitors.
-  if (IsSqlite()) EXPECT_LE(Sent().size() - before, 7u);
+  if (IsSqlite()) { EXPECT_LE(Sent().size() - before, 7u); }
   // Asked again without recompute, the age keeps its values.
   t->SetLong("An", RowOf(*t, "VSN1"), 2000);
   PrepareComputedField(*t, "@AGE");

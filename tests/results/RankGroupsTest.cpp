@@ -69,7 +69,7 @@ TEST(RankGroups, OnePassGivesTheRanksOfOneRankingPerGroup) {
           once.RankColumnInGroups(rank, source.FindColumn(value), groups, keepOrder);
           for (const auto& g : groups) each.RankColumn(rank, each.FindColumn(value), g.categ, g.sexe, keepOrder);
           EXPECT_EQ(ById(once, "Clt"), ById(each, "Clt")) << where << ", " << value;
-          if (keepOrder) EXPECT_EQ(Ids(once), Ids(source)) << where;
+          if (keepOrder) { EXPECT_EQ(Ids(once), Ids(source)) << where; }
           EXPECT_EQ(once.GetNbColumns(), source.GetNbColumns()) << where;
         }
         for (bool ascending : {true, false}) {
@@ -79,7 +79,7 @@ TEST(RankGroups, OnePassGivesTheRanksOfOneRankingPerGroup) {
           for (const auto& g : groups)
             each.RankPoints(rank, value, g.categ, g.sexe, keepOrder, ascending, 0.001);
           EXPECT_EQ(ById(once, "Clt"), ById(each, "Clt")) << where << (ascending ? ", points up" : ", points down");
-          if (keepOrder) EXPECT_EQ(Ids(once), Ids(source)) << where;
+          if (keepOrder) { EXPECT_EQ(Ids(once), Ids(source)) << where; }
         }
       }
     }

@@ -34,7 +34,7 @@ TEST_P(SampleRace, TheWomensSlalomByCategory) {
   }
   for (int r = 0; r < table.GetNbRows(); ++r) {
     const int32_t t1 = table.GetLong("Tps1", r), t2 = table.GetLong("Tps2", r);
-    if (t1 > 0 && t2 > 0) EXPECT_EQ(table.GetLong("Tps", r), t1 + t2) << r;
+    if (t1 > 0 && t2 > 0) { EXPECT_EQ(table.GetLong("Tps", r), t1 + t2) << r; }
   }
 
   // The best woman (1:34.50) scores 0; bib 7, 1:36.87, wins the U14 with

@@ -545,9 +545,10 @@ TEST_F(TableGrid, ThePastedTextIsSplitByTheTickedSeparators) {
     const CSqlTable& t = dialog.m_tablePreview;
     EXPECT_EQ(t.GetNbRows(), c.rows) << c.what;
     EXPECT_EQ(t.GetNbColumns(), c.columns) << c.what;
-    if (c.firstLabel) EXPECT_EQ(t.GetLabelAt(0), c.firstLabel) << c.what;
-    if (c.lastCell && t.GetNbRows() > 0)
+    if (c.firstLabel) { EXPECT_EQ(t.GetLabelAt(0), c.firstLabel) << c.what; }
+    if (c.lastCell && t.GetNbRows() > 0) {
       EXPECT_EQ(t.GetStringAt(t.GetNbColumns() - 1, t.GetNbRows() - 1), c.lastCell) << c.what;
+    }
   }
   // Kept while the boxes are clear: the empty column and the empty row.
   CGridCtrlPasteDlg dialog(nullptr, "a\t\tc\n\nd\t\tf\n");
@@ -712,7 +713,7 @@ TEST_F(TableGrid, PrintedCellsScaleTheirFontsLinesAndMargins) {
   const COLORREF def = f.grid.GetDefaultCell(false, false)->GetBackClr();
   const COLORREF def2 = f.grid.GetDefaultCell(false, false)->GetBackClr2();
   EXPECT_EQ(f.recorder.Count("FillSolidRect") + f.recorder.Count("GradientFill"), 4);
-  if (def == def2) EXPECT_EQ(f.recorder.Count("FillSolidRect"), 3);
+  if (def == def2) { EXPECT_EQ(f.recorder.Count("FillSolidRect"), 3); }
 }
 
 }  // namespace

@@ -176,9 +176,10 @@ TEST_P(CopyEvenementTest, TableDeletion) {
   TakeSent();
   EXPECT_TRUE(base().DeleteEvenementTable("Resultat", 1));
   EXPECT_TRUE(base().DeleteEvenementTable("Evenement", 1));
-  if (IsSqlite())
+  if (IsSqlite()) {
     EXPECT_EQ(TakeSent(), (std::vector<std::string>{"Delete From Resultat Where Code_evenement = 1",
                                                     "Delete From Evenement Where Code = 1"}));
+  }
   EXPECT_EQ(Count("Resultat", "Code_evenement", 1), 0);
   EXPECT_EQ(Count("Evenement", "Code", 1), 0);
   EXPECT_EQ(Count("Epreuve", "Code_evenement", 1), 2);

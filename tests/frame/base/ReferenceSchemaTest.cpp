@@ -20,9 +20,9 @@ TEST(ReferenceSchema, RaceColumnsCarryTheNamesMySqlReadsThemBy) {
       const std::string& n = c.name;
       bool timeName = n.rfind("Tps", 0) == 0 || n.rfind("Heure", 0) == 0 || n.rfind("Duree", 0) == 0;
       bool rankName = !timeName && n.rfind("Clt", 0) == 0;
-      if (c.type == schema::ColumnType::Chrono) EXPECT_TRUE(timeName) << t.name << "." << n;
-      if (c.type == schema::ColumnType::Rank) EXPECT_TRUE(rankName) << t.name << "." << n;
-      if (c.type == schema::ColumnType::Long) EXPECT_FALSE(timeName || rankName) << t.name << "." << n;
+      if (c.type == schema::ColumnType::Chrono) { EXPECT_TRUE(timeName) << t.name << "." << n; }
+      if (c.type == schema::ColumnType::Rank) { EXPECT_TRUE(rankName) << t.name << "." << n; }
+      if (c.type == schema::ColumnType::Long) { EXPECT_FALSE(timeName || rankName) << t.name << "." << n; }
     }
   }
 }

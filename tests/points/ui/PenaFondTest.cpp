@@ -59,7 +59,7 @@ TEST_P(PenaFondTest, TheTypedPenaltyIsAppliedAndOnlyCombinedEventsHaveCircuits) 
       DialogDriver driver(w);
       EXPECT_EQ(driver.Text(IDC_PENA_FOND_FACTEUR_F), "800");
       ASSERT_EQ(dialog.GetCircuitTable().GetNbRows(), c.circuits);
-      if (c.circuits) EXPECT_EQ(dialog.GetCircuitTable().GetString("Circuit", 1), "Coupe de France A");
+      if (c.circuits) { EXPECT_EQ(dialog.GetCircuitTable().GetString("Circuit", 1), "Coupe de France A"); }
       if (*c.typed) driver.TypeInto(IDC_PENA_FOND_APPLIQUEE, c.typed);
       driver.Press(VK_F2);
     });

@@ -91,7 +91,7 @@ TEST_P(EngineTest, WithoutKeysOrNameNothingIsLookedUp) {
   AddCoureur(*t, 1, "Dupont");
   db->TakeSent();
   EXPECT_FALSE(engine().Exist(t.get(), 0));
-  if (auto sent = db->TakeSent()) EXPECT_TRUE(sent->empty());
+  if (auto sent = db->TakeSent()) { EXPECT_TRUE(sent->empty()); }
   EXPECT_TRUE(engine().Save(t.get(), 0));
   EXPECT_TRUE(engine().Save(t.get(), 0));
   EXPECT_EQ(Names(engine()), (Strings{"Dupont", "Dupont"}));
@@ -102,7 +102,7 @@ TEST_P(EngineTest, WithoutKeysOrNameNothingIsLookedUp) {
   EXPECT_FALSE(engine().Save(&unnamed, 0));
   EXPECT_FALSE(engine().Update(&unnamed, 0));
   EXPECT_FALSE(engine().InsertRow(&unnamed, 0));
-  if (auto sent = db->TakeSent()) EXPECT_TRUE(sent->empty());
+  if (auto sent = db->TakeSent()) { EXPECT_TRUE(sent->empty()); }
 }
 
 TEST_P(EngineTest, InsertRowNamesTheSetColumnsOnly) {
@@ -134,7 +134,7 @@ TEST_P(EngineTest, SelectIntoWithRowLimits) {
   db->TakeSent();
   EXPECT_EQ(engine().SelectInto(&into, "Select Code, Nom, Pts From Coureur", true, 0), 0);
   EXPECT_EQ(into.GetNbRows(), 0);
-  if (auto sent = db->TakeSent()) EXPECT_TRUE(sent->empty());
+  if (auto sent = db->TakeSent()) { EXPECT_TRUE(sent->empty()); }
   EXPECT_EQ(engine().SelectInto(&into, "Select * From Absente"), 0);
 }
 

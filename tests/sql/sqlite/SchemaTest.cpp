@@ -65,7 +65,7 @@ TEST(SqliteSchema, DeclaredTypesToValueClasses) {
     std::unique_ptr<CSqlField> f(MakeSqliteField(c.type, c.valueClass, "Col"));
     ASSERT_TRUE(f) << c.type;
     EXPECT_EQ(f->GetTypeName(), c.typeName) << c.type;
-    if (c.size >= 0) EXPECT_EQ(f->GetValue()->GetSize(), c.size) << c.type;
+    if (c.size >= 0) { EXPECT_EQ(f->GetValue()->GetSize(), c.size) << c.type; }
     EXPECT_EQ(f->GetLabel(), "Col");
     EXPECT_EQ(f->GetWidth(), -1);
   }
