@@ -135,6 +135,10 @@ class CRect : public RECT {
 
   bool operator==(const RECT& r) const { return EqualRect(r); }
   bool operator!=(const RECT& r) const { return !EqualRect(r); }
+  // An exact match for two CRects, so C++20's reversed candidate of the
+  // RECT form is not an equal choice.
+  bool operator==(const CRect& r) const { return EqualRect(r); }
+  bool operator!=(const CRect& r) const { return !EqualRect(r); }
   operator RECT*() { return this; }
   operator const RECT*() const { return this; }
 };
