@@ -53,6 +53,7 @@ class CSqlChrono : public CSqlLong {
   // 0 gives a null value.
   explicit CSqlChrono(int32_t value);
   CSqlChrono(const CSqlChrono&) = default;
+  CSqlChrono& operator=(const CSqlChrono&) = default;
 
   using CSqlLong::Set;
 
@@ -80,6 +81,7 @@ class CSqlChronoInv : public CSqlChrono {
   CSqlChronoInv() = default;
   explicit CSqlChronoInv(int32_t value) : CSqlChrono(value) {}
   CSqlChronoInv(const CSqlChronoInv&) = default;
+  CSqlChronoInv& operator=(const CSqlChronoInv&) = default;
 
   CSqlData* New() const override;
   int Compare(const CSqlData& other) const override;
@@ -93,6 +95,7 @@ class CSqlChronoOk0 : public CSqlChrono {
   CSqlChronoOk0() = default;
   explicit CSqlChronoOk0(int32_t value);
   CSqlChronoOk0(const CSqlChronoOk0&) = default;
+  CSqlChronoOk0& operator=(const CSqlChronoOk0&) = default;
 
   using CSqlChrono::Set;
 

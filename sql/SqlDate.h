@@ -67,6 +67,7 @@ class CSqlGenericDate : public CSqlData {
  protected:
   CSqlGenericDate() = default;
   CSqlGenericDate(const CSqlGenericDate&) = default;
+  CSqlGenericDate& operator=(const CSqlGenericDate&) = default;
 
   // The class's default display format, storage format and number of parts
   // that Compare reads.
@@ -86,6 +87,7 @@ class CSqlDate : public CSqlGenericDate {
   explicit CSqlDate(int year);
   CSqlDate(int year, int month, int day);
   CSqlDate(const CSqlDate&) = default;
+  CSqlDate& operator=(const CSqlDate&) = default;
 
   CString& GetTypeName(CString& out) const override;
   int GetType() const override { return SqlTypeDate; }

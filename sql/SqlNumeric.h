@@ -49,6 +49,7 @@ class CSqlLong : public CSqlData {
   CSqlLong() = default;
   explicit CSqlLong(int32_t value) : m_value(value) { m_null = 0; }
   CSqlLong(const CSqlLong&) = default;
+  CSqlLong& operator=(const CSqlLong&) = default;
 
   using CSqlData::Set;
   using CSqlData::GetData;
@@ -90,6 +91,7 @@ class CSqlClt : public CSqlLong {
   CSqlClt() { m_value = -1; }
   explicit CSqlClt(int32_t value) : CSqlLong(value) {}
   CSqlClt(const CSqlClt&) = default;
+  CSqlClt& operator=(const CSqlClt&) = default;
 
   void SetNull(bool flag = true) override;
   CString& Format(CString& out, const char* format = nullptr) const override;
@@ -105,6 +107,7 @@ class CSqlDouble : public CSqlData {
   CSqlDouble() = default;
   explicit CSqlDouble(double value) : m_value(value) { m_null = 0; }
   CSqlDouble(const CSqlDouble&) = default;
+  CSqlDouble& operator=(const CSqlDouble&) = default;
 
   using CSqlData::Set;
   using CSqlData::GetData;
@@ -143,6 +146,7 @@ class CSqlNote : public CSqlDouble {
   CSqlNote() { m_value = kNoMark; }
   explicit CSqlNote(double value) : CSqlDouble(value) {}
   CSqlNote(const CSqlNote&) = default;
+  CSqlNote& operator=(const CSqlNote&) = default;
 
   void SetNull(bool flag = true) override;
   CString& Format(CString& out, const char* format = nullptr) const override;
