@@ -49,7 +49,7 @@ TEST_P(ReferenceLoaders, EveryEntryGetsItsCategoryByBirthYear) {
   Run({"Update Resultat Set Categ = null"});
   base().LoadEpreuves(1);
   EXPECT_TRUE(base().UpdateCategoriesEvenement(Table("Epreuve").GetRecord()));
-  EXPECT_EQ(Value("Select count(*) From Resultat Where Categ Is Null Or Categ = '???'"), "0");
+  EXPECT_EQ(Value("Select count(*) From Resultat Where Categ Is Null Or Categ = '?\?\?'"), "0");
   EXPECT_EQ(Value("Select Categ From Resultat Where An = 2014"), "U14");
   EXPECT_EQ(Value("Select Categ From Resultat Where An = 2012"), "U16");
   EXPECT_EQ(Value("Select Categ From Resultat Where An = 2008"), "U21");
@@ -74,7 +74,7 @@ TEST_P(ReferenceLoaders, TheFirstCategoryByOrderThatFitsTheSex) {
   EXPECT_EQ(Value("Select Categ From Resultat Where Code_coureur = 'JEUNE'"), "???");
   EXPECT_EQ(Value("Select Categ From Resultat Where Code_coureur = 'SANSAN'"), "???");
   // The other event's entries are left alone.
-  EXPECT_EQ(Value("Select count(*) From Resultat Where Code_evenement = 1 And Categ = '???'"), "0");
+  EXPECT_EQ(Value("Select count(*) From Resultat Where Code_evenement = 1 And Categ = '?\?\?'"), "0");
   EXPECT_EQ(engine().GetTransactionCount(), 0);
 }
 

@@ -160,7 +160,7 @@ TEST(SqlTableGroup, AggregatesPerGroup) {
   Strings names;
   for (int c = 0; c < agg->GetNbColumns(); ++c) names.push_back(agg->GetColumnNameAt(c).GetString());
   EXPECT_EQ(names, (Strings{"K", "Count(*)", "Sum(Pts)", "Avg(Pts)", "Max(Pts)", "Min(Pts)",
-                            "Prod(Pts)", "???(Pts)"}));
+                            "Prod(Pts)", "?\?\?(Pts)"}));
   EXPECT_EQ(Column(*agg, 0), (Strings{"A", "B", "C"}));
   EXPECT_EQ(Column(*agg, 1), (Strings{"2", "1", "2"}));
   EXPECT_EQ(Column(*agg, 2), (Strings{"3", "7", "~"}));
