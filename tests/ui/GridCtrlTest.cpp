@@ -332,7 +332,7 @@ TEST_F(Grid, ATitleTipShowsOnlyForATextTooLongForItsCell) {
     const bool shown = tip.m_hWnd && tip.IsWindowVisible();
     EXPECT_EQ(shown, c.shows) << c.text;
     if (shown) {
-      CRect r, cellRect;
+      CRect r;
       tip.GetWindowRect(&r);
       EXPECT_EQ(r.Width(), dc.GetTextExtent(CString(" ") + c.text + " ").cx);
       EXPECT_EQ(tip.GetShownText(), CString(" ") + c.text + " ");

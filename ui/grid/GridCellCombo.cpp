@@ -79,8 +79,7 @@ bool CInPlaceComboBox::ArrowEndsEdit(BYTE arrowMode, UINT key, bool ctrl) {
 CInPlaceComboBox::CInPlaceComboBox(CWnd* parent, CRect& rect, DWORD style, UINT id, int row, int col, COLORREF crFore,
                                    COLORREF crBack, const CStringArray& options, const CString& initText,
                                    UINT firstChar, BYTE arrowMode)
-    : m_sInitText(initText), m_nRow(row), m_nCol(col), m_crForeClr(crFore), m_crBackClr(crBack),
-      m_nArrowMode(arrowMode) {
+    : m_sInitText(initText), m_nRow(row), m_nCol(col), m_nArrowMode(arrowMode) {
   const int cellHeight = rect.Height();
   CRect dropRect = rect;
   dropRect.bottom += GetSystemMetrics(SM_CYHSCROLL) + m_nNumLines * cellHeight;

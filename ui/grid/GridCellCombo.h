@@ -55,7 +55,6 @@ class CInPlaceComboBox : public CComboBox {
   CString m_sInitText;
   int m_nRow, m_nCol;
   UINT m_nLastChar = 0;
-  COLORREF m_crForeClr, m_crBackClr;
   BYTE m_nArrowMode;
   int m_nDropWidth = 0;
   bool m_bEnded = false;

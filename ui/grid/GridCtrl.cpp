@@ -1566,7 +1566,6 @@ bool CGridCtrl::MouseOverColumnResizeArea(CPoint point, int* resizeCol) const {
   CCellID cell = GetCellFromPt(point);
   if (!IsValid(cell)) return false;
   CCellRange block = GetMergedRange(cell.row, cell.col);
-  CRect first, last;
   CPoint o;
   if (!GetCellOrigin(cell.row, cell.col, &o)) return false;
   int left = o.x, right = o.x + m_arColWidths[cell.col];
