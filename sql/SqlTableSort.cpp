@@ -300,12 +300,13 @@ RankText RankTextOf(const SortKey& key, const CSqlField& field) {
       break;
     case KeyKind::kChrono:
     case KeyKind::kChronoInv:
-    case KeyKind::kChronoOk0:
+    case KeyKind::kChronoOk0: {
       // The gap class prints its own sign; the others share the time's text.
-      t.everyTime = field.GetValue() && typeid(*field.GetValue()) != typeid(CSqlChronoEcart) &&
-                    ChronoFormatShowsEveryTime(format);
+      const CSqlData* value = field.GetValue();
+      t.everyTime = value && typeid(*value) != typeid(CSqlChronoEcart) && ChronoFormatShowsEveryTime(format);
       t.mayHoldBar = barInFormat;
       break;
+    }
     case KeyKind::kRank:
     case KeyKind::kDouble:
     case KeyKind::kNote:
