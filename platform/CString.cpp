@@ -44,6 +44,11 @@ char ToLower1252(char c) {
   }
 }
 
+CString& CString::operator=(const char* s) {
+  m_s = s ? s : "";
+  return *this;
+}
+
 int CString::Compare(const char* s) const {
   const char* a = m_s.c_str();
   const char* b = s ? s : "";

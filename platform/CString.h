@@ -33,7 +33,9 @@ class CString {
   const char* GetString() const { return m_s.c_str(); }
   const std::string& str() const { return m_s; }
 
-  CString& operator=(const char* s) { m_s = s ? s : ""; return *this; }
+  // Out of line: inlined, GCC sees the copy of a literal into the buffer as
+  // a possible overlap and warns (a false alarm of its string code).
+  CString& operator=(const char* s);
   CString& operator=(char c) { m_s.assign(1, c); return *this; }
   CString& operator+=(const CString& s) { m_s += s.m_s; return *this; }
   CString& operator+=(const char* s) { if (s) m_s += s; return *this; }
