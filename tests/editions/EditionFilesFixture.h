@@ -1,0 +1,43 @@
+// A program folder of its own for the edition-file tests, with its
+// "Edition\" folder, and files written into it by each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "frame/SharedHelpers.h"
+#include "platform/Paths.h"
+#include "tests/support/TestSupport.h"
+
+class ProgramFolder {
+ public:
+  ProgramFolder() {
+    std::filesystem::create_directories(m_dir.file("Edition"));
+    SetAppFolder(m_dir.path().c_str());
+    Paths::SetDataFolder(m_dir.path().c_str());
+  }
+  ~ProgramFolder() {
+    SetAppFolder("");
+    Paths::SetDataFolder("");
+  }
+  // Writes a file of the program folder (relative Linux path), texts as given.
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(m_dir.file(name), std::ios::binary) << text;
+  }
+  // The system's path of a file of the program folder.
+  CString Path(const std::string& name) const {
+    CString p = GetAppFolder() + name.c_str();
+    p.Replace('/', '\\');
+    return p;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(m_dir.file(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  TempDir m_dir;
+};
