@@ -1,0 +1,266 @@
+// The competitor filter dialog: the condition of the checked criteria,
+// written as the callers read it, selects the same competitors as SQL on
+// each engine and as the in-memory filter; a missing or wrong value keeps
+// the dialog open with what was typed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "sources/Filtrage.h"
+#include "tests/sources/SourcesFixture.h"
+
+namespace {
+
+TEST(FilterCondition, ListsAreCutAtCommasAndQuotedForSql) {
+  struct Case {
+    const char* column;
+    const char* text;
+    const char* condition;
+  } cases[] = {
+      {"Categ", "U16", "Categ= 'U16' "},
+      {"Categ", "U16, U18", "Categ In ('U16', 'U18')"},
+      {"Club", "A , B", "Club In ('A', 'B')"},
+      {"Club", "O'NEIL", "Club= 'O''NEIL' "},
+      {"Club", "  SC Autrans  ", "Club= 'SC Autrans' "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BuildListCondition(c.column, c.text), c.condition) << c.text;
+  CStringArray pieces;
+  SplitCommaList("", pieces);
+  ASSERT_EQ(pieces.GetSize(), 1);
+  EXPECT_EQ(pieces[0], "");
+  pieces.RemoveAll();
+  SplitCommaList("A,", pieces);
+  ASSERT_EQ(pieces.GetSize(), 2) << "the piece after the last comma is kept";
+  EXPECT_EQ(pieces[1], "");
+}
+
+class Filtrage : public SourcesTest {
+ protected:
+  void SetUp() override {
+    SourcesTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Race("ALP", "SL", 2);
+    // code, name, sex, year, category, nation, committee, club, points, bib, criterion
+    Run({Insert("VSN1", "DUPONT", "F", "2010", "U16", "FRA", "MB", "'O''NEIL'", "10", "1", "'X'"),
+         Insert("VSN2", "MARTIN", "F", "2008", "U18", "ITA", "MB", "'CS Val'", "50", "2", "'Y'"),
+         Insert("VSN3", "BERNARD", "M", "2009", "U16", "FRA", "AP", "'cs val'", "30", "3", "'X'"),
+         Insert("VSN4", "PETIT", "F", "2011", "U14", "SUI", "AP", "'O''NEIL'", "12.5", "10", "null"),
+         Insert("FIS5", "ROUX", "F", "2008", "U18", "FRA", "MB", "null", "60", "null", "'X'")});
+    m_table.reset(engine().SelectTable(
+        "Select r.*, substr(r.Code_coureur, 1, 3) As CodeOrigine From Resultat r Where r.Code_evenement = 1"));
+    ASSERT_TRUE(m_table);
+  }
+  static std::string Insert(const char* code, const char* nom, const char* sexe, const char* an, const char* categ,
+                            const char* nation, const char* comite, const char* club, const char* point,
+                            const char* dossard, const char* critere) {
+    return std::string("Insert Into Resultat (Code_evenement, Code_coureur, Nom, Prenom, Sexe, An, Categ, Nation, "
+                       "Comite, Club, Point, Dossard, Critere) Values (1, '") +
+           code + "', '" + nom + "', 'P', '" + sexe + "', " + an + ", '" + categ + "', '" + nation + "', '" + comite +
+           "', " + club + ", " + point + ", " + dossard + ", " + critere + ")";
+  }
+
+  // The condition of a run of the dialog driven by `act` before F2.
+  std::string Condition(const std::function<void(CFiltrage&, DialogDriver&)>& act) {
+    TestUser user;
+    std::string condition = "(cancelled)";
+    user.ExpectDialog("Filtrage des Concurrents", [&](HWND w) {
+      DialogDriver d(w);
+      act(DialogOf<CFiltrage>(w), d);
+      d.Press(VK_F2);
+      EXPECT_FALSE(d.IsOpen());
+    });
+    CFiltrage dialog(nullptr, m_table.get(), 0);
+    if (dialog.DoModal() == IDOK) condition = dialog.m_strCondition.str();
+    return condition;
+  }
+
+  // The codes the condition selects, sorted: through SQL (the origin
+  // prefix provided as the bib assignment does) and in memory.
+  std::string BySql(const std::string& condition) {
+    return Column("Select Code_coureur From (Select r.*, substr(r.Code_coureur, 1, 3) As CodeOrigine From Resultat r "
+                  "Where r.Code_evenement = 1) t Where " + condition + " Order By Code_coureur");
+  }
+  std::string InMemory(const std::string& condition) {
+    std::unique_ptr<CSqlTable> rows(m_table->Select(condition.c_str()));
+    if (!rows) return "(refused)";
+    std::vector<std::string> codes;
+    for (int r = 0; r < rows->GetNbRows(); ++r) codes.push_back(rows->GetString("Code_coureur", r).str());
+    std::sort(codes.begin(), codes.end());
+    std::string out;
+    for (const std::string& c : codes) out += (out.empty() ? "" : "|") + c;
+    return out;
+  }
+
+  std::unique_ptr<CSqlTable> m_table;
+};
+
+TEST_P(Filtrage, EachConditionSelectsTheSameCompetitorsAsSqlAndInMemory) {
+  struct Case {
+    const char* what;
+    std::function<void(CFiltrage&, DialogDriver&)> act;
+    const char* condition;
+    const char* codes;
+  } cases[] = {
+      {"nothing checked", [](CFiltrage&, DialogDriver&) {}, "", ""},
+      {"one criterion",
+       [](CFiltrage& f, DialogDriver& d) {
+         d.Click(1115);
+         f.ComboOf("Critere")->SetCheckedText("X");
+       },
+       "Critere= 'X' ", "FIS5|VSN1|VSN3"},
+      {"points, sex and two categories",
+       [](CFiltrage& f, DialogDriver& d) {
+         d.Click(1029);
+         d.TypeInto(1347, "10");
+         d.TypeInto(1361, "50");
+         d.Click(1058);
+         d.Click(1847);
+         d.Click(1063);
+         f.ComboOf("Categ")->SetCheckedText("U16,U18");
+       },
+       " Point >= 10 AND Point <= 50 And  Sexe = 'F'  And Categ In ('U16', 'U18')", "VSN1|VSN2"},
+      {"an apostrophe",
+       [](CFiltrage& f, DialogDriver& d) {
+         d.Click(1080);
+         f.ComboOf("Club")->SetCheckedText("O'NEIL");
+       },
+       "Club= 'O''NEIL' ", "VSN1|VSN4"},
+      {"decimal comma",
+       [](CFiltrage&, DialogDriver& d) {
+         d.Click(1029);
+         d.TypeInto(1347, "12,5");
+         d.TypeInto(1361, " 30 ");
+       },
+       " Point >= 12.5 AND Point <= 30", "VSN3|VSN4"},
+      {"clubs differing in letter case",
+       [](CFiltrage& f, DialogDriver& d) {
+         d.Click(1080);
+         f.ComboOf("Club")->SetCheckedText("CS Val,cs val");
+       },
+       "Club In ('CS Val', 'cs val')", "VSN2|VSN3"},
+      {"bibs and a typed name",
+       [](CFiltrage&, DialogDriver& d) {
+         d.Click(1042);
+         d.TypeInto(1351, "1");
+         d.TypeInto(1469, "3");
+         d.Click(1049);
+         d.TypeInto(1355, "martin");
+       },
+       " Dossard >= 1 AND Dossard <= 3 And Nom= 'MARTIN' ", "VSN2"},
+      {"years, nation and origin",
+       [](CFiltrage& f, DialogDriver& d) {
+         d.Click(1152);
+         d.TypeInto(1349, "2008");
+         d.TypeInto(1437, "2010");
+         d.Click(1067);
+         f.ComboOf("Nation")->SetCheckedText("@ALL@");
+         d.Click(1046);
+         f.ComboOf("CodeOrigine")->SetCheckedText("VSN");
+       },
+       " An >= 2008 AND An <= 2010 And Nation In ('FRA', 'ITA', 'SUI') And CodeOrigine= 'VSN' ", "VSN1|VSN2|VSN3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string condition = Condition(c.act);
+    EXPECT_EQ(condition, c.condition);
+    if (condition.empty() || condition != c.condition) continue;
+    EXPECT_EQ(BySql(condition), c.codes);
+    EXPECT_EQ(InMemory(condition), c.codes);
+  }
+}
+
+TEST_P(Filtrage, TheListsComeFromTheTableInFirstAppearanceAndTheDistanceMayBeASection) {
+  m_table->SetLabel("Distance", "Section");
+  TestUser user;
+  user.ExpectDialog("Filtrage des Concurrents", [&](HWND w) {
+    auto& f = DialogOf<CFiltrage>(w);
+    DialogDriver d(w);
+    EXPECT_EQ(d.Text(IDC_FILTRAGE_CADRE_DISTANCE), "Par Section");
+    // Every value once, in letter case as written; the missing club is an empty value.
+    CSqlTable& clubs = f.ComboOf("Club")->m_labels;
+    std::vector<std::string> labels;
+    for (int r = 0; r < clubs.GetNbRows(); ++r) labels.push_back(clubs.GetStringAt(0, r).str());
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"", "CS Val", "O'NEIL", "cs val"}));
+    EXPECT_EQ(f.ComboOf("CodeOrigine")->m_labels.GetNbRows(), 2) << "VSN and FIS";
+    // Value controls follow their check.
+    EXPECT_FALSE(d.IsEnabled(1347));
+    EXPECT_FALSE(d.IsEnabled(1842));
+    d.Click(1029);
+    EXPECT_TRUE(d.IsEnabled(1347));
+    EXPECT_TRUE(d.IsEnabled(1361));
+    d.Click(1058);
+    EXPECT_TRUE(d.IsEnabled(1845));
+    EXPECT_FALSE(d.IsEnabled(IDC_FILTRAGE_TITRE)) << "title not editable for this caller";
+    SavePicture(w, "filtrage.png");
+    d.Press(VK_ESCAPE);
+  });
+  CFiltrage dialog(nullptr, m_table.get(), 0);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_P(Filtrage, AMissingOrWrongValueKeepsTheDialogOpenWithWhatWasTyped) {
+  struct Case {
+    const char* what;
+    std::function<void(CFiltrage&, DialogDriver&)> act;
+    const char* message;
+  } cases[] = {
+      {"no upper bound",
+       [](CFiltrage&, DialogDriver& d) {
+         d.Click(1029);
+         d.TypeInto(1347, "10");
+       },
+       "Zone Point Max Vide !"},
+      {"no lower bound",
+       [](CFiltrage&, DialogDriver& d) {
+         d.Click(1042);
+         d.TypeInto(1469, "10");
+       },
+       "Zone Dossard Min Vide !"},
+      {"points not a number",
+       [](CFiltrage&, DialogDriver& d) {
+         d.Click(1029);
+         d.TypeInto(1347, "dix");
+         d.TypeInto(1361, "50");
+       },
+       "Zone Point Min : nombre attendu !"},
+      {"a year with decimals",
+       [](CFiltrage&, DialogDriver& d) {
+         d.Click(1152);
+         d.TypeInto(1349, "2008");
+         d.TypeInto(1437, "2010.5");
+       },
+       "Zone Année de Naissance Max : nombre entier attendu !"},
+      {"an empty list",
+       [](CFiltrage&, DialogDriver& d) { d.Click(1075); },
+       "Zone Comité Vide !"},
+      {"an empty name",
+       [](CFiltrage&, DialogDriver& d) { d.Click(1049); },
+       "Zone Nom Vide !"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestUser user;
+    user.ExpectDialog("Filtrage des Concurrents", [&](HWND w) {
+      DialogDriver d(w);
+      c.act(DialogOf<CFiltrage>(w), d);
+      const CString from = d.Text(1347), to = d.Text(1361);
+      d.Press(VK_F2);
+      EXPECT_TRUE(d.IsOpen());
+      EXPECT_EQ(d.Text(1347), from);
+      EXPECT_EQ(d.Text(1361), to);
+      d.Press(VK_ESCAPE);
+    });
+    user.Expect(IDOK, W(c.message).c_str());
+    CFiltrage dialog(nullptr, m_table.get(), 0);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(user.Shown().size(), 1u);
+    EXPECT_EQ(user.Shown()[0].text, CString(W(c.message)));
+    EXPECT_EQ(user.Shown()[0].caption, "Information Filtrage");
+  }
+}
+
+NIVALO_BOTH_ENGINES(Filtrage);
+
+}  // namespace
