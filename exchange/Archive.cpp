@@ -2,6 +2,9 @@
 
 #include <minizip/unzip.h>
 
+#include <cstring>
+#include <string>
+
 #include "exchange/Echange.h"
 #include "frame/SharedHelpers.h"
 #include "platform/Clock.h"
@@ -22,13 +25,22 @@ bool ReadArchive(const char* path, std::vector<ArchiveEntry>& entries) {
   int rc = global.number_entry == 0 ? UNZ_END_OF_LIST_OF_FILE : unzGoToFirstFile(zip);
   for (; rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
     ArchiveEntry entry;
-    char name[512];
     unz_file_info info;
-    if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    // The name's length first: the library does not end a name that fills
+    // the buffer it is given.
+    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
       entries.push_back(entry);
       continue;
     }
-    entry.name = cp1252::FromUtf8(name);
+    std::string name(info.size_filename, '\0');
+    if (!name.empty() &&
+        unzGetCurrentFileInfo(zip, &info, &name[0], info.size_filename, nullptr, 0, nullptr, 0) != UNZ_OK) {
+      entries.push_back(entry);
+      continue;
+    }
+    // A NUL inside the name ends it, as it did for the C text.
+    name.resize(std::strlen(name.c_str()));
+    entry.name = cp1252::FromUtf8(name.c_str());
     entry.plain = IsBaseFileName(entry.name);
     if (entry.plain && unzOpenCurrentFile(zip) == UNZ_OK) {
       char buffer[65536];
