@@ -119,6 +119,7 @@ void CDiagramEditor::Clear() {
   m_buttonDownPoint = CPoint(0, 0);
   m_popupPoint = CPoint(0, 0);
   m_hoverObject = nullptr;
+  m_hoverLife.reset();
   if (m_panning && m_hWnd) KillTimer(m_panTimerId);
   m_panning = 0;
   delete m_drawingObject;
@@ -623,13 +624,18 @@ void CDiagramEditor::PreviewClick(CPoint client) {
   else SendToParent(RDI_CLICK_OBJECT, 0, reinterpret_cast<LPARAM>(obj));
 }
 
+bool CDiagramEditor::StillShown(const CDiagramEntity* obj, const std::weak_ptr<void>& life) const {
+  return obj && !life.expired() && m_page && m_page->IndexOf(obj) >= 0;
+}
+
 void CDiagramEditor::LeaveHoverObject() {
   if (!m_hoverObject) return;
   CDiagramEntity* left = m_hoverObject;
   m_hoverObject = nullptr;
   // An object removed meanwhile is not reported: the owner would be handed
   // a deleted object.
-  if (m_page && m_page->IndexOf(left) >= 0) SendToParent(RDI_MOUSE_LEAVE_OBJECT, 0, reinterpret_cast<LPARAM>(left));
+  if (StillShown(left, m_hoverLife)) SendToParent(RDI_MOUSE_LEAVE_OBJECT, 0, reinterpret_cast<LPARAM>(left));
+  m_hoverLife.reset();
 }
 
 BOOL CDiagramEditor::PreviewCursor() {
@@ -638,10 +644,21 @@ BOOL CDiagramEditor::PreviewCursor() {
   CDiagramEntity* obj = ReactiveObjectAt(client);
   if (obj) {
     if (obj != m_hoverObject) {
+      const std::weak_ptr<void> life = obj->Watch();
       LeaveHoverObject();
-      if (obj != m_input.object) {
+      if (obj != m_input.object && StillShown(obj, life)) {
         m_hoverObject = obj;
+        m_hoverLife = life;
         SendToParent(RDI_MOUSE_OVER_OBJECT, 0, reinterpret_cast<LPARAM>(obj));
+      }
+      // Either event's script may have emptied or reloaded the page: the
+      // next move finds what is under the mouse now.
+      if (!StillShown(obj, life)) {
+        if (m_hoverObject == obj) {
+          m_hoverObject = nullptr;
+          m_hoverLife.reset();
+        }
+        return static_cast<BOOL>(Default());
       }
     }
     if (obj == m_input.object) return TRUE;
@@ -1436,6 +1453,7 @@ void CDiagramEditor::BeginInput(CWnd& control, CDiagramEntity* obj) {
   EndInput();
   m_input.control = &control;
   m_input.object = obj;
+  m_inputLife = obj ? obj->Watch() : std::weak_ptr<void>();
   CRect r;
   GetObjectScreenRect(obj, r);
   control.MoveWindow(&r, FALSE);
@@ -1482,17 +1500,20 @@ void CDiagramEditor::EndInput() {
   if (!m_page) return;
   // An object removed from the page while typed into (cleared, cut, undone)
   // is gone: there is nothing to ask about and nowhere to put the text.
-  if (m_input.object && m_page->IndexOf(m_input.object) < 0) CancelInput();
+  if (m_input.object && !StillShown(m_input.object, m_inputLife)) CancelInput();
   const LRESULT keep = m_hWnd && GetParent()
                            ? GetParent()->SendMessage(RDI_INPUT_SAVE, 0, reinterpret_cast<LPARAM>(&m_input))
                            : 0;
-  // The owner's answer may itself have ended the input.
+  // The owner's answer may itself have ended the input, or emptied or
+  // reloaded the page ("save, then redraw the list"): the object may be gone.
   CWnd* control = m_input.control;
   CDiagramEntity* obj = m_input.object;
+  const std::weak_ptr<void> life = m_inputLife;
   m_input = InputPair();
+  m_inputLife.reset();
   if (!control) return;
   if (control->m_hWnd) control->ShowWindow(SW_HIDE);
-  if (!keep || !obj || !control->m_hWnd) return;
+  if (!keep || !control->m_hWnd || !StillShown(obj, life)) return;
   CString text;
   control->GetWindowText(text);
   if (text != obj->GetText()) {
@@ -1505,5 +1526,6 @@ BOOL CDiagramEditor::CancelInput() {
   if (!m_input.control) return FALSE;
   if (m_input.control->m_hWnd) m_input.control->ShowWindow(SW_HIDE);
   m_input = InputPair();
+  m_inputLife.reset();
   return TRUE;
 }

@@ -207,7 +207,9 @@ class CDiagramEditor : public CWnd {
   CReportEditorComboBox m_inputCombo;
   CReportEditorComboBox m_inputList;
   InputPair m_input;
+  std::weak_ptr<void> m_inputLife;
   CDiagramEntity* m_hoverObject = nullptr;
+  std::weak_ptr<void> m_hoverLife;
   // North-south, north-east/south-west, west-east, north-west/south-east, twice.
   HCURSOR m_panCursors[8] = {};
 
@@ -242,6 +244,9 @@ class CDiagramEditor : public CWnd {
   void PreviewClick(CPoint client);
   void RequestInput(CDiagramEntity* obj);
   void LeaveHoverObject();
+  // The object, watched before a call out, is still alive on the shown page
+  // (a script's event may have emptied or reloaded it).
+  bool StillShown(const CDiagramEntity* obj, const std::weak_ptr<void>& life) const;
   // False when the window has no such scroll bar.
   bool ReadScroll(int bar, SCROLLINFO& si) const;
   void SendToParent(UINT message, WPARAM wParam, LPARAM lParam) const;

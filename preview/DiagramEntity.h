@@ -140,6 +140,13 @@ class CDiagramEntity : public CObject {
   void SetParent(CDiagramEntityContainer* parent) { m_parent = parent; }
   // The canvas that shows the object's page is in design mode.
   bool InDesignMode() const;
+  // A token that expires when the object is deleted: whoever hands the
+  // object to outside code (a script's event) sees afterwards whether it
+  // still lives, even when a new object took its address.
+  std::weak_ptr<void> Watch() const {
+    if (!m_life) m_life = std::make_shared<char>(0);
+    return m_life;
+  }
 
   int m_masterIndex = -1;
   CDiagramEntityContainer* m_parent = nullptr;
@@ -166,6 +173,9 @@ class CDiagramEntity : public CObject {
   // The dialog the registered maker gave this object, if any.
   std::unique_ptr<CDiagramPropertyDlg> m_ownPropertyDialog;
   UINT m_propertyDialogId = 0;
+
+ private:
+  mutable std::shared_ptr<char> m_life;
 };
 
 // The base of line objects: the rectangle is the pair of end points.

@@ -931,7 +931,10 @@ LRESULT CReportPreviewDialog::OnRdiClickObject(WPARAM, LPARAM object) {
 LRESULT CReportPreviewDialog::OnRdiInputObject(WPARAM, LPARAM object) {
   CDiagramEntity* obj = EventObject(object);
   if (!obj) return 0;
+  const std::weak_ptr<void> life = obj->Watch();
   if (m_owner && m_owner->OnInputObject(this, obj)) return 1;
+  // The script's event may have emptied or reloaded the window.
+  if (life.expired()) return 1;
   m_editor.StartInputEdit(obj, -1, -1);
   return 1;
 }

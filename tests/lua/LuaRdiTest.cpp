@@ -364,6 +364,74 @@ TEST_F(LuaRdi, ReloadEmptiesTheWindowAndCallsTheScriptsLoad) {
   EXPECT_EQ(Eval("rdi.Text(w, 'a') rdi.Reload(w) r = rdi.GetNbObjects(w)"), "0");
 }
 
+// An event whose script empties or reloads its own window ("save, then
+// redraw the list") frees the object the canvas handed it: the canvas uses
+// it no further, and the window holds what the script drew.
+TEST_F(LuaRdi, AnEventThatEmptiesOrReloadsItsWindowLeavesTheCanvasSound) {
+  CLuaReport* report = Load(R"(
+    function redraw(doc) if empty then rdi.RemoveAllPages(doc) else rdi.Reload(doc) end end
+    function report.load(doc)
+      loads = (loads or 0) + 1
+      local n = rdi.Text(doc, 'Ligne ' .. loads)
+      rdi.SetEditable(doc, n)
+    end
+    function report.OnInputSave(doc, n, text) saved = text redraw(doc) return 1 end
+    function report.OnMouseOverObject(doc, n) overs = (overs or 0) + 1 redraw(doc) return 1 end)");
+  ASSERT_TRUE(Run(report, "w = rdi.Open('Liste', rdi.PREVIEW_CAPTION, 400, 300) rdi.Reload(w)")) << Lines(report)[1];
+  lua_State* L = report->GetMachine()->GetState();
+  lua_getglobal(L, "w");
+  auto* doc = static_cast<CReportPreviewDialog*>(static_cast<CWnd*>(lua_touserdata(L, -1)));
+  lua_pop(L, 1);
+  CReportEditor& editor = doc->GetEditor();
+  const auto count = [&] {
+    EXPECT_TRUE(Run(report, "r = rdi.GetNbObjects(w) .. (rdi.GetNbObjects(w) > 0 and rdi.GetText(w, 0) or '')"));
+    return Global(report, "r");
+  };
+
+  // Typed in place, then saved.
+  const struct {
+    const char* empty;
+    const char* after;
+  } cases[] = {{"false", "1Ligne 3"}, {"true", "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.empty);
+    ASSERT_TRUE(Run(report, std::string("empty = ") + c.empty + " rdi.Reload(w) saved = nil"));
+    ASSERT_TRUE(editor.StartInputEdit(editor.GetObject(0)));
+    editor.ChangeInput("Durand");
+    editor.EndInput();
+    EXPECT_EQ(Global(report, "saved"), "Durand");
+    EXPECT_EQ(count(), c.after) << "the typed text is not put on an object drawn anew";
+  }
+
+  // The mouse over the object.
+  const auto over = [&] {
+    CRect r;
+    editor.GetObjectScreenRect(editor.GetObject(0), r);
+    CPoint p = r.CenterPoint();
+    editor.ClientToScreen(&p);
+    Input::MouseMove(p);
+  };
+  const auto away = [&] {
+    CPoint p(390, 290);
+    editor.ClientToScreen(&p);
+    Input::MouseMove(p);
+  };
+  ASSERT_TRUE(Run(report, "empty = false rdi.Reload(w) loads = 0 overs = 0"));
+  away();
+  over();
+  EXPECT_EQ(Global(report, "overs"), "1");
+  EXPECT_EQ(count(), "1Ligne 1");
+  away();
+  ASSERT_TRUE(Run(report, "empty = true"));
+  over();
+  EXPECT_EQ(Global(report, "overs"), "2");
+  EXPECT_EQ(count(), "0");
+  away();
+  EXPECT_EQ(editor.m_hoverObject, nullptr);
+  EXPECT_EQ(Top(report), 0);
+  Input::Reset();
+}
+
 class SampleScript : public LuaTest {
  protected:
   void SetUp() override {
