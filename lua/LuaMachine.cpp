@@ -75,9 +75,9 @@ void CLuaVirtualMachine::Close() {
   m_owned.clear();
   lua_close(m_state);  // collects the handles, which leave m_handles
   m_handles.clear();
-  if (m_message && ::IsWindow(static_cast<HWND>(m_messageHandle))) m_message->DestroyWindow();
+  if (m_message && !m_messageLife.expired()) m_message->DestroyWindow();
   m_message = nullptr;
-  m_messageHandle = nullptr;
+  m_messageLife.reset();
   m_state = nullptr;
   m_open = 0;
 }
@@ -267,11 +267,10 @@ bool CLuaScriptReport::LoadFile(const char* path) {
 CGridCtrlMessage* GetMessageWindow(lua_State* state, bool create) {
   CLuaVirtualMachine* vm = GetMachine(state);
   if (!vm) return nullptr;
-  HWND handle = static_cast<HWND>(vm->m_messageHandle);
-  if (vm->m_message && (!::IsWindow(handle) || CWnd::FromHandlePermanent(handle) != vm->m_message)) {
+  if (vm->m_message && vm->m_messageLife.expired()) {
     // The person closed it: the window deleted itself.
     vm->m_message = nullptr;
-    vm->m_messageHandle = nullptr;
+    vm->m_messageLife.reset();
   }
   if (vm->m_message || !create) return vm->m_message;
   CWnd* parent = CWnd::GetActiveWindow();
@@ -282,7 +281,7 @@ CGridCtrlMessage* GetMessageWindow(lua_State* state, bool create) {
   window->ReleaseOwner();
   window->SetFinished(true);
   vm->m_message = window;
-  vm->m_messageHandle = window->m_hWnd;
+  vm->m_messageLife = window->Watch();
   return window;
 }
 

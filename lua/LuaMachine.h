@@ -60,9 +60,10 @@ class CLuaVirtualMachine {
   CLuaReport* m_report = nullptr;
   // The INI files of the ini library; a closed file leaves a null place.
   std::vector<std::unique_ptr<CSqlIniFile>> m_iniFiles;
-  // The script's message window, while its handle is a window.
+  // The script's message window, while it lives (the person may close it
+  // at any pump: it deletes itself).
   CGridCtrlMessage* m_message = nullptr;
-  void* m_messageHandle = nullptr;
+  std::weak_ptr<void> m_messageLife;
   // The live typed handles of the libraries (see LuaHandles.h).
   std::unordered_set<LuaHandle*> m_handles;
   // Objects of the libraries that the machine releases with the state.

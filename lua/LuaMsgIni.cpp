@@ -67,7 +67,7 @@ int Close(lua_State* L) {
   if (CGridCtrlMessage* window = GetMessageWindow(L, false)) window->DestroyWindow();
   if (CLuaVirtualMachine* vm = GetMachine(L)) {
     vm->m_message = nullptr;
-    vm->m_messageHandle = nullptr;
+    vm->m_messageLife.reset();
   }
   return 0;
 }

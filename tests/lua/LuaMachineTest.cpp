@@ -187,4 +187,19 @@ TEST_F(LuaMachine, TheMessageWindowComesBackAfterItWasClosed) {
   EXPECT_EQ(second->m_grid.GetCell(2, 0)->GetTextClr(), RGB(255, 0, 0));
 }
 
+// The script's window is released the moment it is made: the person may
+// close it while a line pumps. That line is dropped, the next one opens a
+// new window.
+TEST_F(LuaMachine, AMessageWindowClosedDuringALineDropsIt) {
+  CLuaReport* report = Load("msg.AddLine('un')");
+  CGridCtrlMessage* first = report->GetMachine()->m_message;
+  ASSERT_NE(first, nullptr);
+  first->PostMessage(WM_CLOSE);
+  ASSERT_TRUE(Run(report, "msg.AddLine('deux') msg.AddLine('trois')"));
+  EXPECT_EQ(Lines(report), std::vector<std::string>{"trois"});
+  report->GetMachine()->m_message->PostMessage(WM_CLOSE);
+  ASSERT_TRUE(Run(report, "msg.ModifyLine('trois bis') msg.AddLine('quatre')"));
+  EXPECT_EQ(Lines(report), std::vector<std::string>{"quatre"});
+}
+
 }  // namespace

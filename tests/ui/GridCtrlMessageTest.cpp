@@ -101,6 +101,42 @@ TEST_F(Progress, ClosingTheWindowInTheMiddleOfAJobCrashesNothing) {
   EXPECT_TRUE(owner.IsWindowEnabled());
 }
 
+// Once released, the window is the person's: an Esc or a close that the
+// pump of a line meets destroys it there, and that line is dropped.
+TEST_F(Progress, ClosedDuringALinesPumpOnceReleasedTheLineIsDropped) {
+  const struct {
+    const char* how;
+    bool toGrid;
+    UINT message;
+    WPARAM wParam;
+  } closes[] = {{"Esc", true, WM_KEYDOWN, VK_ESCAPE}, {"close", false, WM_CLOSE, 0}};
+  for (const auto& c : closes) {
+    SCOPED_TRACE(c.how);
+    Owner owner;
+    auto* w = new CGridCtrlMessage(&owner, "Informations ...", true);
+    const std::weak_ptr<void> life = w->Watch();
+    HWND hwnd = w->m_hWnd;
+    w->ReleaseOwner();
+    w->SetFinished(true);
+    EXPECT_EQ(w->AddLine("Ligne 1"), 0);
+    ::PostMessage(c.toGrid ? w->m_grid.m_hWnd : hwnd, c.message, c.wParam, 1);
+    EXPECT_EQ(w->AddLine("Ligne 2"), -1);
+    EXPECT_TRUE(life.expired());
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(owner.destroyed, 1);
+  }
+  // The same for a line rewritten.
+  Owner owner;
+  auto* w = new CGridCtrlMessage(&owner, "Informations ...", true);
+  const std::weak_ptr<void> life = w->Watch();
+  w->ReleaseOwner();
+  w->SetFinished(true);
+  w->AddLine("Ligne 1");
+  w->PostMessage(WM_CLOSE);
+  w->ModifyLine("Ligne 1 : fin");
+  EXPECT_TRUE(life.expired());
+}
+
 TEST_F(Progress, AnOwnerDisabledBeforeStaysDisabled) {
   Owner owner;
   owner.EnableWindow(FALSE);

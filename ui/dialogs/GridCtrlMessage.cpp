@@ -131,8 +131,14 @@ void CGridCtrlMessage::WriteLine(int row, LPCTSTR text, COLORREF background, COL
   m_grid.RedrawCell(row, 0);
 }
 
-int CGridCtrlMessage::AddLine(LPCTSTR text, COLORREF background, COLORREF textColour) {
+bool CGridCtrlMessage::PumpAndLive() {
+  const std::weak_ptr<void> life = m_life;
   PumpMessages();
+  return !life.expired();
+}
+
+int CGridCtrlMessage::AddLine(LPCTSTR text, COLORREF background, COLORREF textColour) {
+  if (!PumpAndLive()) return -1;
   const int row = m_grid.GetRowCount();
   m_grid.SetRowCount(row + 1);
   WriteLine(row, text, background, textColour);
@@ -140,7 +146,7 @@ int CGridCtrlMessage::AddLine(LPCTSTR text, COLORREF background, COLORREF textCo
 }
 
 void CGridCtrlMessage::ModifyLine(LPCTSTR text, COLORREF background, COLORREF textColour) {
-  PumpMessages();
+  if (!PumpAndLive()) return;
   const int row = m_grid.GetRowCount() - 1;
   if (row < 0) return;
   WriteLine(row, text, background, textColour);

@@ -7,7 +7,8 @@
 // ReleaseOwner and SetFinished(true) and return; the window deletes itself
 // when the person closes it. A close asked for while the job still holds the
 // window (before ReleaseOwner) only hides it: the object lives until the job
-// lets it go, so the job's next line never touches freed memory. While a
+// lets it go, so the job's next line never touches freed memory; closed once
+// released, in the middle of a line's pump, it drops that line. While a
 // pump runs, input aimed at other windows is dropped, so that no other
 // window starts work in the middle of the job.
 #pragma once
@@ -30,6 +31,8 @@ class CGridCtrlMessage : public CResizingDialog {
   ~CGridCtrlMessage() override;
 
   void PumpMessages();
+  // A line (its row), or -1 when the person closed the window during the
+  // pump that comes first: the window is then gone and the line dropped.
   int AddLine(LPCTSTR text, COLORREF background = CLR_DEFAULT, COLORREF textColour = CLR_DEFAULT);
   void ModifyLine(LPCTSTR text, COLORREF background = CLR_DEFAULT, COLORREF textColour = CLR_DEFAULT);
   CString GetLastLine() const;
@@ -47,6 +50,8 @@ class CGridCtrlMessage : public CResizingDialog {
   // The jobs' pump for a window: every waiting message, the window's
   // dialog keys first; input aimed at other windows is dropped.
   static void PumpFor(HWND window);
+  // A token that expires when the window deletes itself.
+  std::weak_ptr<void> Watch() const { return m_life; }
 
   CKeyButton m_btnClose;
   CGridCtrl m_grid;
@@ -66,6 +71,9 @@ class CGridCtrlMessage : public CResizingDialog {
 
  private:
   void WriteLine(int row, LPCTSTR text, COLORREF background, COLORREF textColour);
+  // Pumps; false when the window was destroyed meanwhile (this object with it).
+  bool PumpAndLive();
+  std::shared_ptr<char> m_life = std::make_shared<char>(0);
   void Close();
   HWND m_owner = nullptr;
   bool m_jobHolds = true;     // the job may still call the window
