@@ -110,8 +110,23 @@ CONF
       cat "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null >&2 || true
       exit 1
     fi
-    CUPS_SERVER=127.0.0.1:$port lpadmin -p "$queue" -v "nivalofile:$dir/out" -m raw -E 2>/dev/null
-    CUPS_SERVER=127.0.0.1:$port lpadmin -d "$queue"
+    # A scheduler that answers may still refuse its first changes for a
+    # moment on a busy machine: try again before giving up, and say why.
+    added=""
+    for _ in $(seq 1 30); do
+      if CUPS_SERVER=127.0.0.1:$port lpadmin -p "$queue" -v "nivalofile:$dir/out" -m raw -E >"$dir/log/lpadmin.out" 2>&1 &&
+         CUPS_SERVER=127.0.0.1:$port lpadmin -d "$queue" >>"$dir/log/lpadmin.out" 2>&1; then
+        added=yes
+        break
+      fi
+      sleep 0.5
+    done
+    if [ -z "$added" ]; then
+      echo "cups: the queue could not be added:" >&2
+      cat "$dir/log/lpadmin.out" >&2
+      stop_server
+      exit 1
+    fi
     cat >"$dir/env.sh" <<ENV
 export CUPS_SERVER=127.0.0.1:$port
 export NIVALO_CUPS_QUEUE=$queue
