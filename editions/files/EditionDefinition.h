@@ -55,8 +55,14 @@ class EditionDefinition : public CObject {
   int GetExpressionCount() const { return m_conditions.GetNbRows(); }
   bool HasTitles() const { return m_cells.FindColumn("Label") >= 0; }
 
+  CString GetStyleText() const { return m_style; }
+
   CString m_section;
   CString m_style;
+  // The letter X measured in the band's context and its spacings, taken
+  // when the band's context is registered with the output engine.
+  int m_unitWidth = 0, m_unitHeight = 0;
+  int m_spacingX = 0, m_spacingY = 0;
   CSqlTable m_cells;
   CSqlTable m_conditions;
 

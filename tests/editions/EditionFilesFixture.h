@@ -10,6 +10,7 @@
 
 #include "frame/SharedHelpers.h"
 #include "platform/Paths.h"
+#include "platform/cp1252.h"
 #include "tests/support/TestSupport.h"
 
 class ProgramFolder {
@@ -23,9 +24,10 @@ class ProgramFolder {
     SetAppFolder("");
     Paths::SetDataFolder("");
   }
-  // Writes a file of the program folder (relative Linux path), texts as given.
+  // Writes a file of the program folder (relative Linux path), the UTF-8
+  // text of the test in Windows-1252 as the system's files are.
   void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(m_dir.file(name), std::ios::binary) << text;
+    std::ofstream(m_dir.file(name), std::ios::binary) << cp1252::FromUtf8(text);
   }
   // The system's path of a file of the program folder.
   CString Path(const std::string& name) const {

@@ -1,0 +1,828 @@
+#include "editions/EditionInterface.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "frame/Base.h"
+#include "platform/DataFormat.h"
+#include "sql/SqlEngine.h"
+#include "sql/SqlNumeric.h"
+#include "sql/SqlText.h"
+#include "sql/registry/SqlDriver.h"
+#include "ui/dialogs/MyDialog.h"
+
+namespace {
+
+// Deeper ":" keys and more brace passes than this are a loop in the file.
+constexpr int kMaxDepth = 16;
+constexpr int kMaxBracePasses = 256;
+
+bool StartsWith(const CString& text, const char* prefix) { return text.Find(prefix) == 0; }
+
+// Two numbers in a format of two conversions ("Page %-d/%-d"), each part
+// checked; a format that is refused gives the numbers plainly.
+CString FormatTwoInts(const CString& format, int a, int b) {
+  int second = -1;
+  int conversions = 0;
+  for (int i = 0; i < format.GetLength(); ++i) {
+    if (format[i] != '%') continue;
+    if (format[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    if (++conversions == 2) second = i;
+  }
+  CString first, rest;
+  if (conversions == 2 && TryFormatInt(first, format.Left(second), a) &&
+      TryFormatInt(rest, format.Mid(second), b))
+    return first + rest;
+  CString plain;
+  plain.Format("%d/%d", a, b);
+  return plain;
+}
+
+CString FormatOneInt(const CString& format, int value) {
+  CString out;
+  if (TryFormatInt(out, format.IsEmpty() ? "%-d" : format.GetString(), value)) return out;
+  out.Format("%d", value);
+  return out;
+}
+
+bool IsKeyword(const CString& text) {
+  static const char* const kKeywords[] = {"xmin", "x2min", "ymin", "y2min", "xmax", "x2max",
+                                          "ymax", "y2max", "xprev", "x2prev", "yprev", "y2prev"};
+  for (const char* k : kKeywords)
+    if (text == k) return true;
+  return false;
+}
+
+}  // namespace
+
+CEditionMain::CEditionMain(CBase* base) : m_base(base) { m_name = "CEditionMain"; }
+
+CEditionInterface::CEditionInterface(CBase* base) : CEditionMain(base) { m_name = "CEditionInterface"; }
+
+CEditionInterface::~CEditionInterface() { m_ruptures.clear(); }
+
+// ------------------------------------------------------------ loading
+
+void CEditionInterface::Load(const char* fileName, const char* sectionName) {
+  const CString section(sectionName ? sectionName : "");
+  m_main.Open(fileName);
+  m_main.m_section = section;
+
+  m_context.Load(GetContextFileName());
+  m_context.SetPrefix(section.IsEmpty() ? "" : (section + "::").GetString());
+  m_context.SetParent(&m_main.GetStore());
+
+  m_title = Key("Title");
+  m_main.m_style = m_context.GetEveryRowStyle();
+  m_main.LoadCells(true);
+
+  m_label.Open(fileName);
+  m_label.m_section = section + "::LABEL";
+  m_label.m_style = m_context.GetEveryRowStyle();
+  if (m_label.GetStore().FindSection(m_label.m_section))
+    m_label.LoadCells(false);
+  else
+    EditionDefinition::BuildTitleCells(m_main, m_label, Key("ContextLabel", " TO BC Black C White PC DkGray "));
+
+  m_last.Open(fileName);
+  m_last.m_section = section + "::LAST";
+  m_last.m_style = m_main.m_style;
+  if (m_last.GetStore().FindSection(m_last.m_section)) m_last.LoadCells(false);
+
+  for (int n = 1;; ++n) {
+    CString name;
+    name.Format("%s::RUPTURE%-d", section.GetString(), n);
+    if (!m_main.GetStore().FindSection(name)) break;
+    auto band = std::make_unique<EditionRupture>();
+    band->Open(fileName);
+    band->m_section = name;
+    band->m_style = m_context.GetRuptureStyle();
+    band->LoadCells(false);
+    band->ReadBandKeys();
+    m_ruptures.push_back(std::move(band));
+  }
+  if (m_ruptures.empty()) {
+    const CString groupBy = Key("GroupBy");
+    const int onlyLast = KeyInt("OnlyLastRupture", 0);
+    if (!groupBy.IsEmpty()) {
+      CStringArray columns, titles;
+      SplitString(groupBy, columns, ',', true);
+      for (int i = 0; i < columns.GetSize(); ++i) titles.Add(GetLabelText(columns[i]));
+      const int pageNext = KeyInt("Rupture_page_next", 0);
+      const int levels = columns.GetSize();
+      for (int k = levels; k >= 1; --k) {
+        if (onlyLast && k != levels) break;
+        CString name;
+        name.Format("%s::RUPTURE%-d", section.GetString(), pageNext ? 2 * k - 1 : k);
+        auto band = std::make_unique<EditionRupture>();
+        band->Open(fileName);
+        band->m_section = name;
+        band->m_style = m_context.GetRuptureStyle();
+        band->BuildGroupCells(columns, titles, k);
+        m_ruptures.push_back(std::move(band));
+        if (pageNext) {
+          name.Format("%s::RUPTURE%-d", section.GetString(), 2 * k);
+          auto page = std::make_unique<EditionRupture>();
+          page->Open(fileName);
+          page->m_section = name;
+          page->m_style = m_context.GetRuptureStyle();
+          page->BuildPageBreakCells(columns, k);
+          m_ruptures.push_back(std::move(page));
+        }
+      }
+    }
+  }
+
+  struct HeaderBand {
+    EditionDefinition& band;
+    const char* flag;
+    CString file;
+    const char* sectionKey;
+    const char* defaultSection;
+  } headers[] = {
+      {m_header, "Header", GetHeaderFileName(), "HeaderSectionName", "Header"},
+      {m_firstHeader, "FirstHeader", GetFirstHeaderFileName(), "FirstHeaderSectionName", "FirstHeader"},
+      {m_trailer, "Trailer", GetTrailerFileName(), "TrailerSectionName", "Trailer"},
+  };
+  for (HeaderBand& h : headers) {
+    const CString flag = Key(h.flag);
+    if (!flag.IsEmpty() && atoi(flag) == 0) continue;
+    if (h.file.IsEmpty()) continue;
+    h.band.Open(h.file);
+    h.band.m_section = m_main.HasKey(h.sectionKey) ? Key(h.sectionKey) : CString(h.defaultSection);
+    if (&h.band == &m_header) h.band.m_style = m_context.GetHeaderStyle();
+    if (&h.band == &m_trailer) h.band.m_style = m_context.GetTrailerStyle();
+    if (&h.band == &m_firstHeader) {
+      const CString own = h.band.GetValue("Context");
+      h.band.m_style = own.IsEmpty() ? m_context.GetFirstHeaderStyle() : own;
+    }
+    h.band.LoadCells(false);
+  }
+}
+
+CString CEditionInterface::GetContextFileName() { return EditionContext::ChooseFileName(m_main.GetStore(), m_base); }
+
+CString CEditionInterface::GetHeaderFileName() {
+  return m_main.HasKey("HeaderFileName") ? Key("HeaderFileName") : m_main.GetFileName();
+}
+CString CEditionInterface::GetFirstHeaderFileName() {
+  return m_main.HasKey("FirstHeaderFileName") ? Key("FirstHeaderFileName") : m_main.GetFileName();
+}
+CString CEditionInterface::GetTrailerFileName() {
+  return m_main.HasKey("TrailerFileName") ? Key("TrailerFileName") : m_main.GetFileName();
+}
+
+bool CEditionInterface::Print(CLytReportEnv& env) {
+  m_context.GetPageSetup(env);
+  env.m_title = m_title;
+  return Run(&env);
+}
+
+// ------------------------------------------------------------ passes
+
+void CEditionInterface::BeforeRun() {
+  CLytReport::BeforeRun();
+  RegisterBandContexts();
+}
+
+void CEditionInterface::RegisterBandContexts() {
+  RegisterBandContext(m_main, "EVERYROW");
+  RegisterBandContext(m_label, "EVERYROWLABEL");
+  RegisterBandContext(m_last, "LAST_ROW");
+  for (auto& band : m_ruptures) RegisterBandContext(*band, "EVERYROWRUPTURE");
+  RegisterBandContext(m_header, "HEADER");
+  RegisterBandContext(m_firstHeader, "FIRSTHEADER");
+  RegisterBandContext(m_trailer, "TRAILER");
+}
+
+void CEditionInterface::RegisterBandContext(EditionDefinition& band, const char* name) {
+  if (!m_engine) return;
+  Check();
+  m_engine->SetStyle(band.m_style);
+  m_engine->SaveContext(name);
+  const CSize unit = m_engine->MeasureText("X");
+  band.m_unitWidth = unit.cx;
+  band.m_unitHeight = unit.cy;
+  band.m_spacingX = m_engine->Context().m_spacingX;
+  band.m_spacingY = m_engine->Context().m_spacingY;
+  const CLytContext bandContext(m_engine->Context());
+  CSqlTable& cells = band.m_cells;
+  for (int r = 0; r < cells.GetNbRows(); ++r) {
+    const CString style = cells.GetString("Context", r);
+    int w = band.m_unitWidth, h = band.m_unitHeight, sx = band.m_spacingX, sy = band.m_spacingY;
+    if (!style.IsEmpty()) {
+      CLytContext copy(bandContext);
+      copy.ParseStyle(" " + style + " ");
+      m_engine->SetContext(copy);
+      const CSize size = m_engine->MeasureText("X");
+      w = size.cx;
+      h = size.cy;
+      sx = copy.m_spacingX;
+      sy = copy.m_spacingY;
+      m_engine->SetContext(bandContext);
+    }
+    cells.SetLong("w_unit", r, w);
+    cells.SetLong("h_unit", r, h);
+    cells.SetLong("w_spacing", r, sx);
+    cells.SetLong("h_spacing", r, sy);
+  }
+}
+
+void CEditionInterface::Header() {
+  const int row = m_currentRow;
+  m_currentRow = -1;
+  PrintPageLogos();
+  Check();
+  const int page = m_engine->GetPageCount();
+  if (page == 1 || KeyInt("HeaderAllPages", 0) != 0) PrintBand(m_header, "HEADER", true);
+  if (page == 1) PrintBand(m_firstHeader, "FIRSTHEADER", true);
+  if (KeyInt("Label", 1) != 0) PrintBand(m_label, "EVERYROWLABEL", true);
+  m_currentRow = row;
+}
+
+void CEditionInterface::PageTrailer() { PrintBand(m_trailer, "TRAILER", false); }
+
+void CEditionInterface::LastRow() { PrintBand(m_last, "LAST_ROW", true); }
+
+void CEditionInterface::Finish() {
+  if (!m_engine) return;
+  if (m_pageNumbers.GetNbRows() > 0) {
+    m_engine->RestoreContext("TRAILER");
+    m_engine->m_relative = false;
+    const int total = m_engine->GetPageCount();
+    for (int r = 0; r < m_pageNumbers.GetNbRows(); ++r) {
+      const int page = m_pageNumbers.GetLong("page", r);
+      m_engine->SetCurrentPage(page);
+      const CString ref = m_pageNumbers.GetString("Ref", r);
+      const CString format = m_pageNumbers.GetString("Format", r);
+      CString text;
+      if (ref == "@PAGE")
+        text = FormatTwoInts(format, page, total);
+      else
+        text = FormatOneInt(format, ref == "@CURRENTPAGE" ? page : total);
+      m_engine->WriteStyle(m_pageNumbers.GetLong("x", r), m_pageNumbers.GetLong("y", r),
+                           m_pageNumbers.GetLong("x2", r), m_pageNumbers.GetLong("y2", r), text, "AFTER_PRINT",
+                           m_pageNumbers.GetString("Context", r));
+    }
+    m_engine->SetCurrentPage(total);
+    m_engine->m_relative = true;
+  }
+  m_engine->m_relative = true;
+  CLytReport::Finish();
+}
+
+void CEditionInterface::PrintRupture(EditionRupture& band) {
+  PrintBand(band, "EVERYROWRUPTURE", true);
+  if (band.m_titles) PrintBand(m_label, "EVERYROWLABEL", true);
+}
+
+CString CEditionInterface::GetRuptureKey(EditionRupture& band) {
+  CString key;
+  for (int i = 0; i < band.m_groupColumns.GetSize(); ++i) {
+    CString value;
+    if (ExpandVariables(band.m_groupColumns[i], "", band, value)) key += value;
+    key += "|";
+  }
+  return key;
+}
+
+void CEditionInterface::CheckRuptures(int before, bool print) {
+  for (auto& band : m_ruptures) {
+    if (band->m_before != before) continue;
+    const CString key = GetRuptureKey(*band);
+    if (key == band->GetGroupKey()) continue;
+    if (print) PrintRupture(*band);
+    band->SetGroupKey(key);
+  }
+}
+
+// ------------------------------------------------------------ label grid
+
+void CEditionInterface::GetLabelCellSize(int& width, int& height) {
+  Check();
+  const int cols = m_labelCols > 0 ? m_labelCols : 1;
+  const int rows = m_labelRows > 0 ? m_labelRows : 1;
+  width = m_engine->GetPageWidth() / cols;
+  height = m_engine->GetPageHeight() / rows;
+}
+
+void CEditionInterface::GetLabelRect(int index, int& left, int& top, int& right, int& bottom) {
+  int w = 0, h = 0;
+  GetLabelCellSize(w, h);
+  const int cols = m_labelCols > 0 ? m_labelCols : 1;
+  const int perPage = cols * (m_labelRows > 0 ? m_labelRows : 1);
+  const int i = index % perPage;
+  const int row = i / cols, col = i % cols;
+  left = col * w + m_engine->GetLeftMargin();
+  right = (col + 1) * w - m_engine->GetRightMargin();
+  top = row * h + m_engine->GetTopMargin();
+  bottom = (row + 1) * h - m_engine->GetBottomMargin();
+}
+
+void CEditionInterface::MoveToLabel(int index) {
+  const int perPage = (m_labelCols > 0 ? m_labelCols : 1) * (m_labelRows > 0 ? m_labelRows : 1);
+  if (index > 0 && index % perPage == 0) NewPage();
+  int left, top, right, bottom;
+  GetLabelRect(index, left, top, right, bottom);
+  m_engine->m_cursorX = left;
+  m_engine->m_cursorY = top;
+}
+
+int CEditionInterface::GetPrintableWidth() {
+  Check();
+  return m_engine->GetPageWidth() - m_engine->GetLeftMargin() - m_engine->GetRightMargin();
+}
+
+int CEditionInterface::GetPrintableHeight() {
+  Check();
+  return m_engine->GetPageHeight() - m_engine->GetTopMargin() - m_engine->GetBottomMargin();
+}
+
+void CEditionInterface::SelectEngineContext(const CLytContext& context) {
+  Check();
+  m_engine->SetContext(context);
+}
+
+// ------------------------------------------------------------ references
+
+CString CEditionInterface::GetLabelText(const CString& reference) { return reference; }
+
+bool CEditionInterface::SubstituteBraces(CString& text, EditionDefinition& band, bool sql) {
+  for (int pass = 0; text.Find('{') >= 0; ++pass) {
+    if (pass >= kMaxBracePasses) return false;
+    const int open = text.Find('{');
+    CString before = text.Left(open);
+    CString rest = text.Mid(open + 1);
+    const int close = rest.Find('}');
+    if (close < 0) return false;
+    const CString reference = rest.Left(close);
+    CString value;
+    ExpandVariables(reference, "", band, value);
+    if (sql)
+      value = SqlEscapeQuotes(value);
+    else
+      m_translation.Translate(before);
+    text = before + value + rest.Mid(close + 1);
+  }
+  if (!sql) m_translation.Translate(text);
+  return true;
+}
+
+CString CEditionInterface::BuildConditionStatement(const CString& text, int engineKind) {
+  CString rest = text.Mid(2);
+  if (engineKind == SqlEngineSqlServer) {
+    // INSTR(text, searched) is CHARINDEX(searched, text) there.
+    for (int at = rest.Find("INSTR(", 1); at > 0; at = rest.Find("INSTR(", at + 1)) {
+      const int argsStart = at + 6;
+      int depth = 0, comma = -1, end = -1;
+      bool quoted = false;
+      for (int i = argsStart; i < rest.GetLength() && end < 0; ++i) {
+        const char c = rest[i];
+        if (c == '\'') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '(') ++depth;
+        if (c == ')' && depth-- == 0) end = i;
+        if (c == ',' && depth == 0 && comma < 0) comma = i;
+      }
+      if (comma < 0 || end < 0) break;
+      CString first = rest.Mid(argsStart, comma - argsStart);
+      CString second = rest.Mid(comma + 1, end - comma - 1);
+      first.Trim();
+      second.Trim();
+      rest = rest.Left(at) + "CHARINDEX(" + second + ", " + first + ")" + rest.Mid(end + 1);
+    }
+    rest.Replace("Length(", "Len(");
+    rest.Replace("LENGTH(", "LEN(");
+  }
+  if (engineKind == SqlEngineSqlite || engineKind == SqlEngineSqlServer)
+    return "Select Case When (" + rest + ") Then 1 Else 0 End ";
+  return "Select If (" + rest + ", 1, 0) ";
+}
+
+bool CEditionInterface::EvalExpression(CString& text, EditionDefinition& band) {
+  BuildExpression(text, band);
+  std::unique_ptr<CSqlRecord> record(SqlSelectRecord(text));
+  if (!record) return false;
+  if (record->GetFieldCount() > 0) text = record->GetStringAt(0);
+  return true;
+}
+
+bool CEditionInterface::BuildExpression(CString& text, EditionDefinition& band) {
+  // Left to right: a substituted value is a literal and never read again.
+  CString done;
+  CString rest = text;
+  for (int open; (open = rest.Find('[')) >= 0;) {
+    const CString before = rest.Left(open);
+    const CString after = rest.Mid(open + 1);
+    const int close = after.Find(']');
+    if (close < 0) {
+      text = done + rest;
+      return false;
+    }
+    CString value;
+    ExpandVariables(after.Left(close), "", band, value);
+    done += before + "'" + SqlEscapeQuotes(value) + "'";
+    rest = after.Mid(close + 1);
+  }
+  text = done + rest;
+  return true;
+}
+
+bool CEditionInterface::ExpandVariables(const CString& reference, const CString& format, EditionDefinition& band,
+                                        CString& output) {
+  output = reference;
+  if (m_depth >= kMaxDepth) return false;
+  struct Depth {
+    int& d;
+    explicit Depth(int& v) : d(v) { ++d; }
+    ~Depth() { --d; }
+  } depth(m_depth);
+
+  if (StartsWith(reference, "'")) {
+    if (reference.GetLength() < 2) return false;
+    output = reference.Mid(1, reference.GetLength() - 2);
+    m_translation.Translate(output);
+    return true;
+  }
+  if (StartsWith(reference, ":")) {
+    const CString value = band.GetStore().GetValue(band.m_section, reference, "");
+    ExpandVariables(value, "", band, output);
+    return true;
+  }
+  CString text = reference;
+  if (StartsWith(text, "@")) {
+    if (text == "@PAGE") {
+      output = FormatTwoInts(format.IsEmpty() ? CString("Page %-d/%-d") : format, 99, 99);
+      return true;
+    }
+    if (text == "@CURRENTPAGE" || text == "@PAGECOUNT") {
+      output = FormatOneInt(format, 99);
+      return true;
+    }
+    if (StartsWith(text, "@ROWS")) {
+      CString name = text.Mid(5);
+      name.Trim();
+      CSqlTable* table = m_base ? m_base->GetTable(name) : nullptr;
+      output = table ? FormatOneInt(format, table->GetNbRows()) : CString("0");
+      return true;
+    }
+    if (text == "@APPNAME") {
+      output = "VSN-SKI";
+      return true;
+    }
+    if (text == "@APPVERSION") {
+      output = kNivaloVersion;
+      return true;
+    }
+    if (text == "@REPORT_NAME") {
+      output = m_title;
+      m_translation.Translate(output);
+      return true;
+    }
+    if (text == "@REPORT_CODE") {
+      output = m_main.m_section;
+      return true;
+    }
+    if (text == "@CONTEXT_RESULTAT") {
+      CString code = m_main.m_section, file = m_main.GetFileName();
+      code.MakeUpper();
+      file.MakeUpper();
+      output = code.Find("_RESULTAT") >= 0 || file.Find("_RESULTAT") >= 0 ? "1" : "0";
+      return true;
+    }
+    if (StartsWith(text, "@EXPR ")) {
+      output = text.Mid(6);
+      return EvalExpression(output, band);
+    }
+    if (StartsWith(text, "@STRING ")) {
+      output = text.Mid(8);
+      return SubstituteBraces(output, band, false);
+    }
+    if (StartsWith(text, "@SELECT ") || StartsWith(text, "@IF ")) {
+      CString sql = text.Mid(1);
+      m_translation.Translate(sql);
+      if (!SubstituteBraces(sql, band, true)) return false;
+      if (StartsWith(sql, "IF ")) {
+        CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+        sql = BuildConditionStatement(sql, engine ? engine->GetKind() : SqlEngineSqlite);
+      }
+      std::unique_ptr<CSqlRecord> record(SqlSelectRecord(sql));
+      if (!record) return false;
+      if (record->GetFieldCount() > 0) output = record->GetStringAt(0);
+      return true;
+    }
+    m_translation.Translate(text);
+  }
+  const int dot = text.Find('.');
+  if (dot < 1) return false;
+  CSqlTable* table = m_base ? m_base->GetTable(text.Left(dot)) : nullptr;
+  if (!table) return false;
+  CString column = text.Mid(dot + 1);
+  const int bracket = column.Find('[');
+  CString value;
+  if (bracket >= 0) {
+    CString index = column.Mid(bracket + 1);
+    const int end = index.Find(']');
+    if (end >= 0) index = index.Left(end);
+    column = column.Left(bracket);
+    const int row = atoi(index);
+    const int col = table->GetRecord().Find(column);
+    if (row < 0 || row >= table->GetNbRows() || col < 0) return false;
+    const CSqlData* cell = table->GetValueAt(col, row);
+    value = format.IsEmpty() ? table->GetStringAt(col, row) : (cell ? cell->Text(format) : CString());
+  } else {
+    const CSqlData* field = table->GetRecord().Find(column) >= 0 ? table->GetRecord().GetValue(column) : nullptr;
+    if (!field) return false;
+    value = format.IsEmpty() ? field->Text() : field->Text(format);
+  }
+  m_translation.Translate(value);
+  output = value;
+  return true;
+}
+
+// ------------------------------------------------------------ conditions
+
+void CEditionInterface::EvaluateConditions(EditionDefinition& band) {
+  CSqlTable& conditions = band.m_conditions;
+  for (int r = 0; r < conditions.GetNbRows(); ++r) {
+    CString expr = conditions.GetString("expr", r);
+    CString output;
+    if (expr.Find("@IF_EXIST") >= 0) {
+      expr = expr.Mid(9);
+      expr.Trim();
+      conditions.SetLong("result", r, ExpandVariables(expr, "", band, output) ? 1 : 0);
+    } else {
+      ExpandVariables(expr, "", band, output);
+      conditions.SetLong("result", r, atoi(output));
+    }
+  }
+}
+
+bool CEditionInterface::IsCellVisible(const EditionDefinition& band, int cell) const {
+  const int condition = band.m_cells.GetLong("icondition", cell);
+  if (condition < 0) return true;
+  if (condition >= band.m_conditions.GetNbRows()) return false;
+  return band.m_conditions.GetLong("result", condition) != 0;
+}
+
+// ------------------------------------------------------------ layout
+
+int CEditionInterface::EvalPositionText(const CString& text, int unit, int bandUnit, int body, int spacing,
+                                        int bandSpacing) {
+  long long sum = 0;
+  CString rest = text;
+  auto leadingInt = [](const CString& s) {
+    int i = 0;
+    while (i < s.GetLength() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    bool negative = false;
+    if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
+    long long v = 0;
+    while (std::isdigit(static_cast<unsigned char>(s[i])) && v < INT_MAX) v = v * 10 + (s[i++] - '0');
+    return negative ? -v : v;
+  };
+  while (!rest.IsEmpty()) {
+    const int at = rest.FindOneOf("csm%S");
+    if (at < 0) {
+      sum += leadingInt(rest) * unit + 2LL * spacing;
+      break;
+    }
+    if (at == 0) break;
+    const long long n = leadingInt(rest.Left(at));
+    switch (rest[at]) {
+      case 'c': sum += n * unit + 2LL * spacing; break;
+      case 's': sum += n * bandUnit + 2LL * bandSpacing; break;
+      case 'S': sum += n * (bandUnit + 2LL * bandSpacing); break;
+      case 'm': sum += n; break;
+      case '%': sum += static_cast<long long>(body) * n / 100; break;
+    }
+    rest = rest.Mid(at + 1);
+  }
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
+}
+
+int CEditionInterface::PreviousVisibleCell(const EditionDefinition& band, int cell) const {
+  for (int i = cell - 1; i >= 0; --i)
+    if (IsCellVisible(band, i)) return i;
+  return -1;
+}
+
+bool CEditionInterface::ApplyPositionKeyword(EditionDefinition& band, int cell, const char* target,
+                                             const CString& text) {
+  if (!IsKeyword(text)) return false;
+  CString column = text;
+  CString kind;
+  for (const char* suffix : {"max", "min", "prev"}) {
+    if (column.GetLength() > static_cast<int>(strlen(suffix)) &&
+        column.Right(static_cast<int>(strlen(suffix))) == suffix) {
+      kind = suffix;
+      column = column.Left(column.GetLength() - static_cast<int>(strlen(suffix)));
+      break;
+    }
+  }
+  CSqlTable& cells = band.m_cells;
+  int value = 0;
+  if (kind == "prev") {
+    const int prev = PreviousVisibleCell(band, cell);
+    value = prev >= 0 ? cells.GetLong(column, prev) : 0;
+  } else {
+    bool any = false;
+    for (int i = 0; i < cell; ++i) {
+      if (!IsCellVisible(band, i)) continue;
+      const int v = cells.GetLong(column, i);
+      if (kind == "max") {
+        value = std::max(value, v);
+      } else if (v < LYT_AUTO) {
+        value = any ? std::min(value, v) : v;
+        any = true;
+      }
+    }
+  }
+  cells.SetLong(target, cell, value);
+  return true;
+}
+
+void CEditionInterface::ResolveCellText(EditionDefinition& band, int cell) {
+  CString output;
+  if (!ExpandVariables(band.m_cells.GetString("Ref", cell), band.m_cells.GetString("Format", cell), band, output))
+    output.Empty();
+  band.m_cells.SetString("text", cell, output);
+}
+
+int CEditionInterface::MeasureCellText(EditionDefinition& band, int cell, bool height) {
+  Check();
+  const CString text = band.m_cells.GetString("text", cell);
+  const CString style = band.m_cells.GetString("Context", cell);
+  if (style.IsEmpty()) return height ? m_engine->GetTextHeight(text) : m_engine->GetTextWidth(text);
+  const CLytContext saved(m_engine->Context());
+  CLytContext copy(saved);
+  copy.ParseStyle(" " + style + " ");
+  m_engine->SetContext(copy);
+  const int size = height ? m_engine->GetTextHeight(text) : m_engine->GetTextWidth(text);
+  m_engine->SetContext(saved);
+  return size;
+}
+
+void CEditionInterface::ComputeCellX(EditionDefinition& band, int cell) {
+  CSqlTable& cells = band.m_cells;
+  const CString x = cells.GetString("X", cell);
+  if (x.IsEmpty()) {
+    const int prev = PreviousVisibleCell(band, cell);
+    cells.SetLong("x", cell, prev >= 0 ? cells.GetLong("x2", prev) : 0);
+    return;
+  }
+  if (ApplyPositionKeyword(band, cell, "x", x)) return;
+  cells.SetLong("x", cell,
+                EvalPositionText(x, cells.GetLong("w_unit", cell), band.m_unitWidth, GetPrintableWidth(), 0, 0));
+}
+
+void CEditionInterface::ComputeCellX2(EditionDefinition& band, int cell) {
+  CSqlTable& cells = band.m_cells;
+  const CString w = cells.GetString("Width", cell);
+  const int x = cells.GetLong("x", cell);
+  const int spacing = cells.GetLong("w_spacing", cell);
+  if (w.IsEmpty() || w == "auto") {
+    cells.SetLong("x2", cell, x + MeasureCellText(band, cell, false) + 2 * spacing);
+    return;
+  }
+  if (ApplyPositionKeyword(band, cell, "x2", w)) return;
+  if (w == "max") {
+    Check();
+    cells.SetLong("x2", cell,
+                  m_engine->m_relative ? GetPrintableWidth() : m_engine->GetPageWidth() - m_engine->GetRightMargin());
+    return;
+  }
+  cells.SetLong("x2", cell,
+                x + EvalPositionText(w, cells.GetLong("w_unit", cell), band.m_unitWidth, GetPrintableWidth(), spacing,
+                                     band.m_spacingX));
+}
+
+void CEditionInterface::ComputeCellY(EditionDefinition& band, int cell) {
+  CSqlTable& cells = band.m_cells;
+  const CString y = cells.GetString("Y", cell);
+  if (y.IsEmpty()) {
+    const int prev = PreviousVisibleCell(band, cell);
+    cells.SetLong("y", cell, prev >= 0 ? cells.GetLong("y", prev) : 0);
+    return;
+  }
+  if (ApplyPositionKeyword(band, cell, "y", y)) return;
+  cells.SetLong("y", cell,
+                EvalPositionText(y, cells.GetLong("h_unit", cell), band.m_unitHeight, GetPrintableHeight(),
+                                 cells.GetLong("h_spacing", cell), band.m_spacingY));
+}
+
+void CEditionInterface::ComputeCellY2(EditionDefinition& band, int cell) {
+  CSqlTable& cells = band.m_cells;
+  const CString h = cells.GetString("Height", cell);
+  const int y = cells.GetLong("y", cell);
+  const int spacing = cells.GetLong("h_spacing", cell);
+  if (h.IsEmpty()) {
+    cells.SetLong("y2", cell, y + cells.GetLong("h_unit", cell) + 2 * spacing);
+    return;
+  }
+  if (h == "auto" || h == "auto+") {
+    int height = MeasureCellText(band, cell, true);
+    if (h == "auto+") height += height / 10;
+    cells.SetLong("y2", cell, y + height + 2 * spacing);
+    return;
+  }
+  if (h == "max") {
+    Check();
+    cells.SetLong("y2", cell,
+                  m_engine->m_relative ? GetPrintableHeight() : m_engine->GetPageHeight() - m_engine->GetBottomMargin());
+    return;
+  }
+  if (ApplyPositionKeyword(band, cell, "y2", h)) return;
+  cells.SetLong("y2", cell,
+                y + EvalPositionText(h, cells.GetLong("h_unit", cell), band.m_unitHeight, GetPrintableHeight(), spacing,
+                                     band.m_spacingY));
+}
+
+void CEditionInterface::LayoutBand(EditionDefinition& band) {
+  EvaluateConditions(band);
+  for (int c = 0; c < band.m_cells.GetNbRows(); ++c) {
+    if (!IsCellVisible(band, c)) continue;
+    ResolveCellText(band, c);
+    ComputeCellX(band, c);
+    ComputeCellX2(band, c);
+    ComputeCellY(band, c);
+    ComputeCellY2(band, c);
+  }
+}
+
+int CEditionInterface::GetBandHeight(EditionDefinition& band) {
+  int height = 0;
+  for (int c = 0; c < band.m_cells.GetNbRows(); ++c)
+    if (IsCellVisible(band, c)) height = std::max(height, static_cast<int>(band.m_cells.GetLong("y2", c)));
+  return height;
+}
+
+void CEditionInterface::DrawBand(EditionDefinition& band) {
+  Check();
+  if (m_engine->m_measuring) return;
+  CSqlTable& cells = band.m_cells;
+  for (int c = 0; c < cells.GetNbRows(); ++c) {
+    if (!IsCellVisible(band, c)) continue;
+    const CString ref = cells.GetString("Ref", c);
+    const int x = cells.GetLong("x", c), y = cells.GetLong("y", c);
+    const int x2 = cells.GetLong("x2", c), y2 = cells.GetLong("y2", c);
+    if (ref == "@PAGE" || ref == "@CURRENTPAGE" || ref == "@PAGECOUNT") {
+      DeferPageVariable(ref, x, y, x2, y2, cells.GetString("Context", c), cells.GetString("Format", c));
+      continue;
+    }
+    WriteStyle(x, y, x2, y2, cells.GetString("text", c), band.m_section, cells.GetString("Context", c));
+  }
+}
+
+void CEditionInterface::PrintBand(EditionDefinition& band, const char* name, bool roomCheck) {
+  Check();
+  const CLytContext saved(m_engine->Context());
+  m_engine->RestoreContext(name);
+  LayoutBand(band);
+  const int h = GetBandHeight(band);
+  if (roomCheck) Need(h);
+  DrawBand(band);
+  NewLine(h, roomCheck);
+  m_engine->SetContext(saved);
+}
+
+void CEditionInterface::DeferPageVariable(const CString& reference, int x, int y, int x2, int y2,
+                                          const CString& context, const CString& format) {
+  if (m_pageNumbers.GetNbColumns() == 0) {
+    for (const char* name : {"Ref", "Context", "Format"}) m_pageNumbers.AddColumn(new CSqlField(new CSqlString, name));
+    for (const char* name : {"x", "y", "x2", "y2", "page"}) m_pageNumbers.AddColumn(new CSqlField(new CSqlLong, name));
+  }
+  CSqlRecord& record = m_pageNumbers.GetRecord();
+  record.SetString("Ref", reference);
+  record.SetString("Context", context);
+  record.SetString("Format", !format.IsEmpty() ? format : CString(reference == "@PAGE" ? "Page %-d/%-d" : "%-d"));
+  m_engine->AdjustRect(x, y, x2, y2);
+  record.SetLong("x", x);
+  record.SetLong("y", y);
+  record.SetLong("x2", x2);
+  record.SetLong("y2", y2);
+  record.SetLong("page", m_engine->GetPageCount());
+  m_pageNumbers.AddRow();
+}
+
+void CEditionInterface::PrintPageLogos() {
+  Check();
+  const int page = m_engine->GetCurrentPage();
+  if (page == 1 || page == 2) {
+    m_context.GetLogo(page == 1 ? m_context.GetLogoPage1() : m_context.GetLogoPage2());
+    m_context.GetLogoGeometry(m_engine->GetPageWidth(), m_engine->GetPageHeight());
+  }
+  const CSqlTable& logos = m_context.GetLogoTable();
+  if (logos.GetNbRows() == 0) return;
+  m_engine->m_relative = false;
+  for (int r = 0; r < logos.GetNbRows(); ++r)
+    WriteStyle(logos.GetLong("x", r), logos.GetLong("y", r), logos.GetLong("x2", r), logos.GetLong("y2", r),
+               logos.GetString("Ref", r), "LOGO", logos.GetString("Context", r) + " LOGO NOBORDER");
+  m_engine->m_relative = true;
+}

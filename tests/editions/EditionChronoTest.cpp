@@ -1,0 +1,224 @@
+// Competition lists printed from our own edition files over the sample
+// competition: start list and results as PDF, read back as a reader would,
+// the file exports, the computations of the keys, status groups, the
+// statistics table and the rank fixations written in one batch.
+#include "editions/EditionChrono.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "frame/Base.h"
+#include "frame/ReferenceSchema.h"
+#include "host/SampleCompetition.h"
+#include "platform/Profile.h"
+#include "platform/Shell.h"
+#include "platform/cp1252.h"
+#include "platform/window/Window.h"
+#include "print/ReportPreviewDialog.h"
+#include "results/SqlTableChrono.h"
+#include "tests/editions/EditionFilesFixture.h"
+#include "tests/print/PrintSupport.h"
+#include "tests/support/LocalDatabase.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class EditionChronoTest : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override {
+    ResetWindowLayer();
+    Shell::SetOpener({"/bin/sh", "-c", "true"});
+    SetAppFolder(NIVALO_PROGRAM_DIR);
+    Paths::SetDataFolder(m_data.path().c_str());
+    m_db.Open(GetParam(), "sample.db");
+    if (IsSkipped() || HasFatalFailure()) return;
+    CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+    CString error;
+    ASSERT_TRUE(sample::CreateSampleCompetition(*engine, &error)) << error.str();
+    m_base = std::make_unique<CBase>();
+    engine->ReadSchema(m_base.get());
+    ASSERT_TRUE(m_base->LoadReferenceTables()) << m_base->GetSchemaError().str();
+  }
+  void TearDown() override {
+    Shell::WaitForOpeners();
+    Shell::SetOpener({});
+    m_base.reset();
+    m_db.Close();
+    OpenPreviews().RemoveAll();
+    ResetWindowLayer();
+    SetAppFolder("");
+    Paths::SetDataFolder("");
+  }
+  std::unique_ptr<CSqlTableChrono> Table() {
+    EXPECT_TRUE(m_base->LoadEvenement(sample::kSampleEvent));
+    m_base->LoadEpreuves(sample::kSampleEvent);
+    m_base->GetNombreManches();
+    m_base->SetManche(1);
+    return std::make_unique<CSqlTableChrono>(m_base.get(), true);
+  }
+  // A text column of an independent query, in its order.
+  std::vector<std::string> Query(const std::string& sql) {
+    std::vector<std::string> out;
+    std::unique_ptr<CSqlTable> rows(theSqlDriver.GetCurrentEngine()->SelectTable(sql.c_str()));
+    EXPECT_TRUE(rows) << sql;
+    for (int r = 0; rows && r < rows->GetNbRows(); ++r) out.push_back(cp1252::ToUtf8(rows->GetStringAt(0, r).str()));
+    return out;
+  }
+  std::string Pdf(CEditionChrono& list, const std::string& name) {
+    const std::string pdf = KeptOutput(name + "-" + EngineLabel(GetParam()) + ".pdf", "editions");
+    std::remove(pdf.c_str());
+    CLytReportEnv env;
+    env.m_pdfFile = pdf.c_str();
+    EXPECT_TRUE(list.Print(env)) << list.GetError().str();
+    return pdf;
+  }
+  // Each name found after the one before it.
+  static void ExpectInOrder(const std::string& text, const std::vector<std::string>& names) {
+    size_t at = 0;
+    for (const std::string& n : names) {
+      const size_t found = text.find(n, at);
+      ASSERT_NE(found, std::string::npos) << n << " after offset " << at << "\n" << text;
+      at = found + n.size();
+    }
+  }
+  CString File(const char* name) { return GetAppFolder() + "Edition\\" + name; }
+  TempDir m_data;
+  LocalDatabase m_db;
+  std::unique_ptr<CBase> m_base;
+};
+
+TEST_P(EditionChronoTest, TheStartListInBibOrderWithPageNumbersAndEmbeddedFonts) {
+  auto table = Table();
+  CEditionChrono list("ALP_DEPART", m_base.get(), File("ALPIN.INI"), 1, table.get());
+  const std::string pdf = Pdf(list, "liste-depart");
+  const std::string text = cp1252::ToUtf8(cp1252::FromUtf8(PdfText(pdf)));
+  const auto names = Query("Select Nom From Resultat Where Code_evenement = 1 Order By Dossard");
+  ASSERT_EQ(static_cast<int>(names.size()), table->GetNbRows());
+  ExpectInOrder(text, names);
+  EXPECT_NE(text.find("Liste de Départ"), std::string::npos);
+  EXPECT_NE(text.find("Coupe des Écrins"), std::string::npos);
+  EXPECT_NE(text.find("Concurrents : " + std::to_string(names.size())), std::string::npos) << text;
+  const int pages = PdfPageCount(pdf);
+  ASSERT_GE(pages, 1);
+  // The text's pages, one form feed after each, each numbered of the total.
+  EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\f')), pages);
+  for (int p = 1; p <= pages; ++p)
+    EXPECT_NE(text.find("Page " + std::to_string(p) + "/" + std::to_string(pages)), std::string::npos);
+  const std::string fonts = Capture("pdffonts " + Quoted(pdf));
+  const auto lines = Lines(fonts);
+  ASSERT_GT(lines.size(), 2u) << fonts;
+  for (size_t i = 2; i < lines.size(); ++i) EXPECT_NE(lines[i].find(" yes "), std::string::npos) << lines[i];
+}
+
+TEST_P(EditionChronoTest, ResultsByTotalTimeThenStatusGroupsWithTheirCounts) {
+  auto table = Table();
+  CEditionChrono list("ALP_RESULTAT", m_base.get(), File("ALPIN.INI"), 1, table.get());
+  const std::string pdf = Pdf(list, "resultats");
+  const std::string text = PdfText(pdf);
+  EXPECT_EQ(list.GetStatusColumn(), "Tps");
+  const auto ranked = Query(
+      "Select r.Nom From Resultat r Join Resultat_Manche a On a.Code_evenement = r.Code_evenement And "
+      "a.Code_coureur = r.Code_coureur And a.Code_manche = 1 Join Resultat_Manche b On b.Code_evenement = "
+      "r.Code_evenement And b.Code_coureur = r.Code_coureur And b.Code_manche = 2 Where r.Code_evenement = 1 "
+      "And a.Tps_chrono > 0 And b.Tps_chrono > 0 Order By a.Tps_chrono + b.Tps_chrono, r.Dossard");
+  ASSERT_GT(ranked.size(), 5u);
+  ExpectInOrder(text, ranked);
+  // The statuses follow the ranked competitors, each group once with its count.
+  const auto count = [this](int status) {
+    return Query("Select Count(*) From Resultat r Join Resultat_Manche m On m.Code_evenement = r.Code_evenement "
+                 "And m.Code_coureur = r.Code_coureur Where r.Code_evenement = 1 And "
+                 "m.Tps_chrono = " + std::to_string(status))[0];
+  };
+  struct Group {
+    const char* title;
+    int status;
+  } groups[] = {{"ABANDONS", -500}, {"DISQUALIFIES", -800}, {"ABSENTS", -600}};
+  const size_t lastRanked = text.find(ranked.back());
+  for (const Group& g : groups) {
+    const std::string n = count(g.status);
+    const size_t at = text.find(std::string(g.title) + " (");
+    if (n == "0") {
+      EXPECT_EQ(at, std::string::npos) << g.title;
+      continue;
+    }
+    ASSERT_NE(at, std::string::npos) << g.title << "\n" << text;
+    EXPECT_GT(at, lastRanked);
+    EXPECT_NE(text.find(std::string(g.title) + " (" + n + ")"), std::string::npos) << text;
+    EXPECT_EQ(text.find(std::string(g.title) + " ("), text.rfind(std::string(g.title) + " (")) << "once";
+  }
+  // The statistics table was read by the last band and removed after.
+  EXPECT_NE(text.find("Partants : "), std::string::npos);
+  EXPECT_EQ(m_base->GetTable("StatChrono"), nullptr);
+}
+
+TEST_P(EditionChronoTest, ByClubBreaksCountTheirCompetitors) {
+  auto table = Table();
+  CEditionChrono list("ALP_DEPART_CLUB", m_base.get(), File("ALPIN.INI"), 1, table.get());
+  const std::string text = PdfText(Pdf(list, "liste-depart-club"));
+  ASSERT_FALSE(text.empty());
+  const auto clubs = Query("Select Club From Resultat Where Code_evenement = 1 Group By Club Order By Club");
+  const auto counts = Query("Select Count(*) From Resultat Where Code_evenement = 1 Group By Club Order By Club");
+  ASSERT_GT(clubs.size(), 1u);
+  size_t at = 0;
+  for (size_t i = 0; i < clubs.size(); ++i) {
+    // "Club = <club>" and its count in brackets, on one line.
+    at = text.find("Club = " + clubs[i], at);
+    ASSERT_NE(at, std::string::npos) << clubs[i] << "\n" << text;
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    EXPECT_NE(line.find("(" + counts[i] + ")"), std::string::npos) << line;
+    ++at;
+  }
+}
+
+TEST_P(EditionChronoTest, TextHtmlAndWorkbookExportsReadBack) {
+  const auto names = Query("Select Nom From Resultat Where Code_evenement = 1 Order By Dossard");
+  TempDir out;
+  struct Kind {
+    BYTE kind;
+    const char* file;
+  } kinds[] = {{LYT_OUTPUT_TEXT, "liste.txt"}, {LYT_OUTPUT_HTML, "liste.html"}, {LYT_OUTPUT_XLS, "liste.xls"}};
+  for (const Kind& k : kinds) {
+    auto table = Table();
+    CEditionChrono list("ALP_DEPART", m_base.get(), File("ALPIN.INI"), 1, table.get());
+    CLytReportEnv env;
+    env.m_outputKind = k.kind;
+    env.m_outputFile = out.file(k.file).c_str();
+    env.m_bandFilter.Add("ALP_DEPART");
+    ASSERT_TRUE(list.Print(env)) << list.GetError().str();
+    std::string text;
+    if (k.kind == LYT_OUTPUT_XLS) {
+      int status = -1;
+      text = Capture("/usr/bin/python3 -c \"import xlrd,sys; s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                     "for r in range(s.nrows): print(s.cell_value(r, 2))\" " + Quoted(out.file(k.file)) + " 2>&1",
+                     &status);
+      ASSERT_EQ(status, 0) << text;
+      EXPECT_EQ(Lines(text), names);
+      continue;
+    }
+    std::ifstream in(out.file(k.file), std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    if (k.kind == LYT_OUTPUT_TEXT) {
+      std::vector<std::string> third;
+      for (const std::string& line : Lines(text)) {
+        std::vector<std::string> cells;
+        std::stringstream s(line);
+        for (std::string c; std::getline(s, c, '\t');) cells.push_back(c);
+        if (cells.size() > 2) third.push_back(cp1252::ToUtf8(cells[2]));
+      }
+      EXPECT_EQ(third, names);
+    } else {
+      ExpectInOrder(text, names);
+    }
+  }
+}
+
+NIVALO_BOTH_ENGINES(EditionChronoTest);
+
+}  // namespace
