@@ -9,6 +9,7 @@
 
 #include "platform/draw/DC.h"
 #include "platform/draw/Gdi.h"
+#include "platform/draw/ImageReaders.h"
 
 namespace {
 
@@ -254,11 +255,41 @@ bool Image::Load(const char* path) {
   std::unique_ptr<FILE, FileCloser> f(fopen(path, "rb"));
   if (!f) return false;
   unsigned char signature[8] = {};
-  if (fread(signature, 1, 8, f.get()) != 8) return false;
+  const size_t head = fread(signature, 1, 8, f.get());
+  rewind(f.get());
+  image_readers::Decoded decoded;
   bool ok = false;
-  if (png_sig_cmp(signature, 0, 8) == 0) {
-    rewind(f.get());
-    ok = LoadPng(f.get(), m_width, m_height, m_pixels);
+  switch (image_readers::Detect(signature, head)) {
+    case image_readers::Format::kPng:
+      ok = LoadPng(f.get(), m_width, m_height, m_pixels);
+      break;
+    case image_readers::Format::kJpeg:
+      ok = image_readers::ReadJpeg(f.get(), decoded);
+      break;
+    case image_readers::Format::kTiff:
+      f.reset();
+      ok = image_readers::ReadTiff(path, decoded);
+      break;
+    case image_readers::Format::kBmp:
+    case image_readers::Format::kGif: {
+      std::vector<unsigned char> bytes;
+      unsigned char buffer[65536];
+      size_t n;
+      while ((n = fread(buffer, 1, sizeof buffer, f.get())) > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + n);
+        // A logo file of more than this is not one.
+        if (bytes.size() > (static_cast<size_t>(1) << 30)) break;
+      }
+      ok = signature[0] == 'B' ? image_readers::ReadBmp(bytes, decoded) : image_readers::ReadGif(bytes, decoded);
+      break;
+    }
+    case image_readers::Format::kUnknown:
+      break;
+  }
+  if (ok && decoded.width > 0) {
+    m_width = decoded.width;
+    m_height = decoded.height;
+    m_pixels = std::move(decoded.pixels);
   }
   if (!ok) {
     Clear();

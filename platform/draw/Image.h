@@ -1,4 +1,5 @@
-// A decoded picture: 32-bit pixels with alpha, loaded from a PNG file.
+// A decoded picture: 32-bit pixels with alpha, loaded from a PNG, BMP, GIF,
+// JPEG or TIFF file.
 #pragma once
 
 #include <cstdint>
