@@ -58,6 +58,9 @@ class CSqlTableChrono : public CSqlTable {
   CString m_distance;
   CString m_filtre;
   CString m_libelleCateg;
+  // The label of the rows chosen for a document, printed after the
+  // discipline in its header; empty by default.
+  CString m_libelleSelection;
   // Settings of the aggregated group ranking.
   CString m_groupBy;
   CString m_typeCalcul;
