@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "competitors/relay/ConcurRelais.h"
 #include "exchange/Echange.h"
 #include "exchange/ui/JobProgressWindow.h"
 #include "frame/Base.h"
@@ -67,6 +68,22 @@ class ExportJob : public CImportation {
     SetProgressView(MakeJobProgressWindow);
   }
 };
+
+// The event of a dialog's export loaded with its races; false (the export
+// answers -1) when the window or the database object is missing or the code
+// names no event, which a message tells.
+bool StartDialog(void* window, int code, const char* caption) {
+  HWND hwnd = static_cast<HWND>(window);
+  CBase* base = theApp.GetBase();
+  if (!hwnd || !IsWindow(hwnd) || !base || code < 0) return false;
+  if (!base->LoadEvenement(code)) {
+    ShowMessageBox("Aucun Evénement n°"_w + FormatInt("%-d", code) + " !", caption, MB_ICONEXCLAMATION);
+    return false;
+  }
+  base->LoadEpreuves(code);
+  theApp.SetHostWnd(CWnd::FromHandle(hwnd));
+  return true;
+}
 
 }  // namespace
 
@@ -158,6 +175,14 @@ int ftpVSN(void* window, const char* path) {
     if (!StartJob(window)) return -1;
     ExportJob job(window);
     return job.UploadFtp(path) ? 1 : 0;
+  });
+}
+
+int showConcurRelais(void* window, int code) {
+  return Guarded("showConcurRelais", 0, [&] {
+    if (!StartDialog(window, code, "Information Relais")) return -1;
+    CConcurRelais dialog(theApp.GetHostWnd(), theApp.GetBase());
+    return static_cast<int>(dialog.DoModal());
   });
 }
 

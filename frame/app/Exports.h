@@ -51,6 +51,12 @@ NIVALO_EXPORT int sendClubKLE(void* window, int code, const char* club);
 /* The file sent to the federation's file-transfer account ([FTP] settings). */
 NIVALO_EXPORT int ftpVSN(void* window, const char* path);
 
+/* The dialogs of an event, on the host's window: the dialog's modal result;
+ * -1 when the window is not one, when no connect function has run, when the
+ * code is negative or names no event (a message says so). */
+/* Relay and team entry. */
+NIVALO_EXPORT int showConcurRelais(void* window, int code);
+
 #ifdef __cplusplus
 }
 #endif

@@ -4,88 +4,20 @@
 // and its picture as the server has it is left under the build folder.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <thread>
 
 #include "frame/Base.h"
-#include "platform/display/Display.h"
-#include "platform/draw/DC.h"
 #include "sources/Filtrage.h"
 #include "sources/FiltrageTitle.h"
 #include "sources/FiltreSaut.h"
 #include "sources/FindCourseDlg.h"
 #include "sources/GridAdherent.h"
 #include "sources/ListeCateg.h"
-#include "tests/sources/SourcesFixture.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/sources/DisplayFixture.h"
 
 namespace {
 
-const char* TestDisplay() {
-  const char* name = std::getenv("NIVALO_TEST_DISPLAY");
-  return name && *name ? name : nullptr;
-}
-
-class PickersOnDisplay : public SourcesTest {
- protected:
-  void SetUp() override {
-    if (!TestDisplay()) GTEST_SKIP() << "no X server (NIVALO_TEST_DISPLAY is set by scripts/test.sh)";
-    SourcesTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    for (int attempt = 0; attempt < 50 && !m_reader; ++attempt) {
-      m_reader = XOpenDisplay(TestDisplay());
-      if (!m_reader) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(m_reader);
-    ASSERT_TRUE(display::Open(TestDisplay()));
-  }
-  void TearDown() override {
-    if (display::IsOpen()) display::Close();
-    if (m_reader) XCloseDisplay(m_reader);
-    SourcesTest::TearDown();
-  }
-
-  // The window once the desktop shows it: the pixels that differ from its
-  // headless picture (-1 when it never showed); the server's picture is saved.
-  int Shown(HWND w, const char* name) {
-    unsigned long window = 0;
-    for (int i = 0; i < 300 && !(window && display::DesktopPaintCount(w) > 0); ++i) {
-      display::ProcessEvents(5);
-      display::WaitForServer();
-      window = display::DesktopWindowOf(w);
-    }
-    if (!window) return -1;
-    for (int i = 0; i < 3; ++i) display::ProcessEvents(5);
-    display::WaitForServer();
-    CRect r;
-    GetWindowRect(w, &r);
-    CImageDC picture(r.Width(), r.Height(), GetSysColor(COLOR_BTNFACE));
-    RenderWindow(w, picture);
-    XImage* image = XGetImage(m_reader, window, 0, 0, static_cast<unsigned>(r.Width()),
-                              static_cast<unsigned>(r.Height()), AllPlanes, ZPixmap);
-    if (!image) return -1;
-    CImageDC server(r.Width(), r.Height());
-    int differing = 0;
-    for (int y = 0; y < r.Height(); ++y)
-      for (int x = 0; x < r.Width(); ++x) {
-        const unsigned long p = XGetPixel(image, x, y);
-        const COLORREF got = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-        server.SetPixel(x, y, got);
-        if (got != picture.GetBitmap().GetPixel(x, y)) ++differing;
-      }
-    XDestroyImage(image);
-    const std::string folder = NIVALO_PICTURES;
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(server.SavePng((folder + "/" + name).c_str())) << name;
-    return differing;
-  }
-
-  ::Display* m_reader = nullptr;
-};
+using PickersOnDisplay = display_test::DialogOnDisplay;
 
 TEST_P(PickersOnDisplay, EachDialogIsShownOnTheDesktopAsPainted) {
   Run({"Insert Into Evenement (Code, Nom, Code_activite, Code_entite, Code_saison) Values (1, 'Essai', 'FOND', "

@@ -1,0 +1,6 @@
+#include "competitors/relay/RelayMakers.h"
+
+RelayMakers& GetRelayMakers() {
+  static RelayMakers makers;
+  return makers;
+}

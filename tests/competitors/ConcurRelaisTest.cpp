@@ -1,0 +1,292 @@
+// Relay and team entry: the race settings it opens with and writes, teams
+// added, modified and deleted (each in one transaction, the cached tables
+// following only a write that went through), the grouping update, and the
+// legs filled from the competitor grid.
+#include <gtest/gtest.h>
+
+#include "tests/competitors/RelayFixture.h"
+
+namespace {
+
+using Relay = RelayTest;
+
+// The six texts of a leg of the form.
+std::string Leg(DialogDriver& d, int i) {
+  std::string out;
+  for (const int* ids : {CConcurRelais::kCodeIds, CConcurRelais::kNameIds, CConcurRelais::kSexIds,
+                         CConcurRelais::kCategIds, CConcurRelais::kZoneIds, CConcurRelais::kPointIds})
+    out += (ids == CConcurRelais::kCodeIds ? "" : ",") + d.Text(ids[i]).str();
+  return out;
+}
+
+TEST_P(Relay, TheRaceSettingsItOpensWithAndWrites) {
+  struct Case {
+    const char* discipline;
+    const char* equipe;  // "" for no row
+    const char* zone;
+    int legs;
+    int grouping;
+    const char* heading;
+  } cases[] = {
+      {"REL", "", "null", 4, 0, "Nation"},
+      {"TEA-SP", "", "null", 2, 0, "Nation"},
+      {"TEA-SP", "null", "'Club'", 2, 2, "Club"},
+      {"REL", "3", "'Comité'", 3, 1, "Comité"},
+      // Another letter case is no match.
+      {"REL", "3", "'comité'", 3, 0, "Nation"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.discipline) + " " + c.equipe + " " + c.zone);
+    Run({"Delete From Evenement", "Delete From Epreuve", "Delete From Epreuve_Nordique", "Delete From Categorie",
+         "Delete From Resultat"});
+    ASSERT_NO_FATAL_FAILURE(Event(c.discipline, c.equipe, W(c.zone)));
+    TestUser user;
+    RunDialog(
+        [&](CConcurRelais& r, DialogDriver& d) {
+          EXPECT_EQ(r.m_nbRelais, c.legs);
+          EXPECT_EQ(r.m_zoneGroupe, c.grouping);
+          EXPECT_EQ(d.Text(IDC_RELAIS_ZONE_TITRE), CString(W(c.heading)));
+          for (int i = 0; i < 4; ++i) EXPECT_EQ(d.IsEnabled(CConcurRelais::kNameIds[i]), i < c.legs) << i;
+        },
+        user);
+    EXPECT_EQ(Rows("Select Equipe, Point_p, Zone_Groupe From Epreuve_Nordique Where Code_evenement = 1 And "
+                   "Code_epreuve = 1"),
+              std::to_string(c.legs) + ",0," + W(c.heading))
+        << "written at opening";
+  }
+  // Leaving the number of legs applies it.
+  TestUser user;
+  RunDialog(
+      [&](CConcurRelais&, DialogDriver& d) {
+        d.TypeInto(IDC_RELAIS_NOMBRE, "2");
+        d.TypeInto(IDC_RELAIS_TOURS, "5");
+        d.Focus(IDC_RELAIS_NOM);
+        EXPECT_FALSE(d.IsEnabled(CConcurRelais::kNameIds[2]));
+        d.TypeInto(IDC_RELAIS_NOMBRE, "30");
+        d.Focus(IDC_RELAIS_NOM);
+        d.TypeInto(IDC_RELAIS_NOMBRE, "2");
+      },
+      user, {{IDOK, "Nombre de Relais Incorrect (0 à 26) ! "}});
+  EXPECT_EQ(Rows("Select Equipe, Point_p From Epreuve_Nordique"), "2,5");
+}
+
+TEST_P(Relay, RunnersFillTheLegsAndATeamIsWrittenWithThem) {
+  ASSERT_NO_FATAL_FAILURE(Event("REL", "2"));
+  TestUser user;
+  RunDialog(
+      [&](CConcurRelais& r, DialogDriver& d) {
+        d.Press(VK_F5);  // no competitor selected
+        SelectRow(r.m_gridCompetitors, "Code_coureur", "VSN123456");
+        d.Press(VK_F5);
+        EXPECT_EQ(Leg(d, 0), "123456,DUPONT Jean,M,U16,FRA, 12.50");
+        EXPECT_EQ(r.m_relaisCourant, 1);
+        SelectRow(r.m_gridCompetitors, "Code_coureur", "VSN222");
+        d.Press(VK_F5);
+        EXPECT_EQ(r.m_relaisCourant, 0) << "two legs: back to A";
+        // The name and the points come from the legs.
+        d.Press(VK_F6);
+        EXPECT_EQ(d.Text(IDC_RELAIS_AJOUTER), "Ajouter (@F6@)");
+        EXPECT_EQ(Leg(d, 0), ",,,,,");
+        SavePicture(d.Window(), "concur_relais.png");
+      },
+      user, {{IDOK, "Aucune Ligne Coureur Sélectionnée !"}});
+  EXPECT_EQ(user.Shown()[0].caption, "Information Coureur");
+  EXPECT_EQ(Rows("Select Code_coureur, Nom, Point From Resultat Where Code_coureur Like 'EQU%'"),
+            "EQU1,DUPONT/MARTIN,612.50");
+  EXPECT_EQ(Rows("Select Numero, Matric, Nom, Sexe, Categ, Club, Point From Resultat_Equipe Order By Numero"),
+            "A,123456,DUPONT Jean,M,U16,FRA,12.50|B,222,MARTIN Paul,M,U16,ITA,");
+}
+
+TEST_P(Relay, NumbersFollowTheHighestAndADeletedTeamLeavesNothingBehind) {
+  ASSERT_NO_FATAL_FAILURE(Event("REL", "2"));
+  Team("EQU1", "UN");
+  Team("EQU2", "DEUX");
+  Team("EQU7", "SEPT");
+  auto add = [&](CConcurRelais&, DialogDriver& d) {
+    d.TypeInto(IDC_RELAIS_NOM, "NOUVELLE");
+    d.Press(VK_F6);
+  };
+  {
+    TestUser user;
+    RunDialog(add, user);
+  }
+  EXPECT_EQ(Rows("Select Nom From Resultat Where Code_coureur = 'EQU8'"), "NOUVELLE");
+  // The team got times and results; deleting it removes them all.
+  Run({"Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, 'EQU8', 1, "
+       "60000)",
+       "Insert Into Resultat_Inter (Code_evenement, Code_coureur, Code_manche, Code_inter, Tps_chrono) Values (1, "
+       "'EQU8', 1, 1, 30000)",
+       "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, 'EQU7', 1, "
+       "70000)"});
+  {
+    TestUser user;
+    RunDialog(
+        [&](CConcurRelais& r, DialogDriver& d) {
+          d.Press(VK_F7);
+          SelectRow(r.m_gridTeams, "Code_coureur", "EQU8");
+          EXPECT_EQ(d.Text(IDC_RELAIS_AJOUTER), "Modifier (@F6@)");
+          d.Press(VK_F7);
+          EXPECT_EQ(RowOf(r.m_gridTeams, "Code_coureur", "EQU8"), -1);
+        },
+        user, {{IDOK, "Aucune Ligne Selectionnée ! "}, {IDYES, "Confirmation Suppression de cette Equipe ? "}});
+  }
+  EXPECT_EQ(Rows("Select Code_coureur From Resultat_Manche"), "EQU7");
+  EXPECT_EQ(Rows("Select count(*) From Resultat_Inter"), "0");
+  {
+    TestUser user;
+    RunDialog(add, user);
+  }
+  EXPECT_EQ(Rows("Select Code_coureur From Resultat Where Nom = 'NOUVELLE'"), "EQU8");
+  EXPECT_EQ(Rows("Select count(*) From Resultat_Manche Where Code_coureur = 'EQU8'"), "0") << "no inherited time";
+}
+
+TEST_P(Relay, SixLegsAndATeamWithTwoLegsShownAfterAFullOne) {
+  ASSERT_NO_FATAL_FAILURE(Event("REL", "6"));
+  Team("EQU1", "PLEINE", {{"A", "A1", "C1"}, {"B", "B1", "C1"}, {"C", "C1", "C1"}, {"D", "D1", "C1"}});
+  Team("EQU2", "DEMI", {{"A", "A2", "C2"}, {"B", "B2", "C2"}});
+  TestUser user;
+  RunDialog(
+      [&](CConcurRelais& r, DialogDriver& d) {
+        SelectRow(r.m_gridTeams, "Code_coureur", "EQU1");
+        EXPECT_EQ(d.Text(CConcurRelais::kNameIds[3]), "D1");
+        SelectRow(r.m_gridTeams, "Code_coureur", "EQU2");
+        EXPECT_EQ(d.Text(CConcurRelais::kNameIds[1]), "B2");
+        EXPECT_EQ(d.Text(CConcurRelais::kNameIds[2]), "");
+        EXPECT_EQ(d.Text(CConcurRelais::kNameIds[3]), "");
+        // Modify: legs C to F are written, the team keeps its code.
+        d.TypeInto(CConcurRelais::kNameIds[2], "TROIS");
+        d.Press(VK_F6);
+        d.TypeInto(IDC_RELAIS_NOM, "NEUVE");
+        for (int i = 0; i < 4; ++i) d.TypeInto(CConcurRelais::kNameIds[i], CString("L") + char('A' + i));
+        d.Press(VK_F6);
+      },
+      user);
+  EXPECT_EQ(Rows("Select Numero, Nom From Resultat_Equipe Where Code_coureur = 'EQU2' Order By Numero"),
+            "A,A2|B,B2|C,TROIS|D,|E,|F,");
+  EXPECT_EQ(Rows("Select Numero, Nom, Club From Resultat_Equipe Where Code_coureur = 'EQU3' Order By Numero"),
+            "A,LA,|B,LB,|C,LC,|D,LD,|E,,|F,,");
+  EXPECT_DOUBLE_EQ(std::atof(Rows("Select Point From Resultat Where Code_coureur = 'EQU3'").c_str()), 2400)
+      << "four legs without points";
+}
+
+TEST_P(Relay, AFailedLegWriteLeavesNoTeam) {
+  ASSERT_NO_FATAL_FAILURE(Event("REL", "2"));
+  if (IsSqlite())
+    Run({"Create Trigger refus Before Insert On Resultat_Equipe When New.Numero = 'B' Begin Select Raise(Abort, "
+         "'refus'); End"});
+  else
+    Run({"Create Trigger refus Before Insert On Resultat_Equipe For Each Row Begin If New.Numero = 'B' Then Signal "
+         "Sqlstate '45000' Set Message_text = 'refus'; End If; End"});
+  engine().SetShowErrors(false);
+  TestUser user;
+  RunDialog(
+      [&](CConcurRelais& r, DialogDriver& d) {
+        d.TypeInto(IDC_RELAIS_NOM, "REFUSEE");
+        d.TypeInto(CConcurRelais::kNameIds[0], "DUPONT Jean");
+        d.Press(VK_F6);
+        EXPECT_EQ(r.m_gridTeams.GetTable()->GetNbRows(), 0) << "the grid shows no team";
+        EXPECT_EQ(d.Text(IDC_RELAIS_NOM), "REFUSEE") << "the form keeps what was typed";
+        EXPECT_EQ(d.Text(CConcurRelais::kNameIds[0]), "DUPONT Jean");
+      },
+      user, {{IDOK, "rien n'a "}});
+  EXPECT_EQ(Rows("Select count(*) From Resultat Where Code_coureur Like 'EQU%'"), "0");
+  EXPECT_EQ(Rows("Select count(*) From Resultat_Equipe"), "0");
+}
+
+TEST_P(Relay, TheGroupingUpdateTakesLegAOfEachTeam) {
+  ASSERT_NO_FATAL_FAILURE(Event("REL", "2", "'Club'"));
+  Team("EQU1", "AVEC", {{"A", "A1", "SC Autrans"}, {"B", "B1", "SC Megeve"}});
+  Team("EQU2", "SANS", {{"B", "B2", "SC Arolla"}});
+  TestUser user;
+  RunDialog(
+      [&](CConcurRelais&, DialogDriver& d) {
+        d.Click(IDC_RELAIS_MISE_A_JOUR);
+        d.Click(IDC_RELAIS_MISE_A_JOUR);
+      },
+      user, {{IDNO, "Confirmation de la Mise"}, {IDYES, "Confirmation de la Mise"}});
+  EXPECT_EQ(user.Shown()[0].text, CString(W("Confirmation de la Mise à Jour des Clubs ? ")));
+  EXPECT_EQ(Rows("Select Code_coureur, Club From Resultat Order By Code_coureur"),
+            "EQU1,SC Autrans|EQU2,|FIS333,SC Arolla|VSN123456,SC Autrans|VSN222,SC Megeve");
+}
+
+TEST_P(Relay, DerivedValuesAndTheSearchInTheGrid) {
+  ASSERT_NO_FATAL_FAILURE(Event("REL", "4"));
+  TestUser user;
+  RunDialog(
+      [&](CConcurRelais& r, DialogDriver& d) {
+        const char* points[] = {"12.5", "", "7", ""};
+        for (int i = 0; i < 4; ++i) d.TypeInto(CConcurRelais::kPointIds[i], points[i]);
+        EXPECT_DOUBLE_EQ(r.ComputeTeamPoints(), 1219.5);
+        d.TypeInto(CConcurRelais::kNameIds[0], "DUPONT Jean");
+        d.TypeInto(CConcurRelais::kNameIds[1], "MARTIN Paul");
+        EXPECT_EQ(r.ComposeTeamName(), "DUPONT/MARTIN//") << "empty legs add their /";
+        struct Year {
+          const char* text;
+          const char* categ;
+        } years[] = {{"85", "S"}, {"12", ""}, {"2010", "U16"}, {"09", "U18"}, {"1985", "S"}, {"", ""}};
+        for (const Year& y : years) EXPECT_EQ(r.CategoryFromYear(y.text), y.categ) << y.text;
+        // Typing a leg's name finds the competitor.
+        d.TypeInto(CConcurRelais::kNameIds[2], "MAR");
+        EXPECT_EQ(r.m_gridCompetitors.m_selectedRow, RowOf(r.m_gridCompetitors, "Nom", "MARTIN"));
+        d.TypeInto(CConcurRelais::kNameIds[2], "BER");
+        EXPECT_EQ(r.m_gridCompetitors.m_selectedRow, RowOf(r.m_gridCompetitors, "Nom", "BERNARD"));
+        d.TypeInto(CConcurRelais::kNameIds[2], "mar");
+        EXPECT_EQ(r.m_gridCompetitors.m_selectedRow, RowOf(r.m_gridCompetitors, "Nom", "BERNARD"))
+            << "letter case counts";
+        // Four legs, current leg D: F5 fills D and goes back to A.
+        d.Click(IDC_RELAIS_D);
+        d.Press(VK_F5);
+        EXPECT_EQ(r.m_relaisCourant, 0);
+        EXPECT_EQ(d.Text(CConcurRelais::kCodeIds[3]), "333");
+        // Bad points keep everything.
+        d.TypeInto(IDC_RELAIS_POINTS, "douze");
+        d.Press(VK_F6);
+        EXPECT_EQ(d.Text(CConcurRelais::kNameIds[0]), "DUPONT Jean");
+      },
+      user, {{IDOK, "Points de l'Equipe Incorrects ! "}});
+  EXPECT_EQ(Rows("Select count(*) From Resultat Where Code_coureur Like 'EQU%'"), "0");
+}
+
+TEST_P(Relay, SwapsAndTheKeysOfTheHigherLayers) {
+  ASSERT_NO_FATAL_FAILURE(Event("REL", "4"));
+  std::vector<std::pair<CString, CString>> answers = {{"A", "A"}, {"A", "E"}, {"", "B"}, {"A", "C"}};
+  size_t asked = 0;
+  std::vector<std::string> called;
+  GetRelayMakers().chooseLegs = [&](CWnd*, CString& first, CString& second) {
+    first = answers[asked].first;
+    second = answers[asked].second;
+    return ++asked <= answers.size();
+  };
+  GetRelayMakers().assignBibs = [&](CWnd* parent, CBase* base) {
+    called.push_back(std::string("bibs") + (base == &this->base() && parent ? "" : "?"));
+  };
+  GetRelayMakers().showEditions = [&](CWnd*, CBase*, const char* filter) { called.push_back(filter); };
+  GetRelayMakers().showCompetitors = [&](CWnd* parent, CBase*) {
+    called.push_back(parent ? "parent?" : "competitors");
+    Run({Person("VSN444", "AUBERT", "Zoe", "FRA", "MB", "SC Autrans", "null")});
+  };
+  TestUser user;
+  RunDialog(
+      [&](CConcurRelais& r, DialogDriver& d) {
+        d.TypeInto(CConcurRelais::kNameIds[0], "UN");
+        d.TypeInto(CConcurRelais::kPointIds[0], "1");
+        d.TypeInto(CConcurRelais::kNameIds[2], "TROIS");
+        for (int i = 0; i < 3; ++i) {
+          d.Press(VK_F9);
+          EXPECT_EQ(Leg(d, 0), ",UN,,,,1") << i;
+        }
+        d.Press(VK_F9);
+        EXPECT_EQ(Leg(d, 0), ",TROIS,,,,");
+        EXPECT_EQ(Leg(d, 2), ",UN,,,,1");
+        d.Press(VK_F8);
+        d.Press(VK_F11);
+        d.Press(VK_F12);
+        EXPECT_GE(RowOf(r.m_gridCompetitors, "Code_coureur", "VSN444"), 0) << "reloaded after F12";
+      },
+      user);
+  EXPECT_EQ(called, (std::vector<std::string>{"bibs", "_PARTICIPANT", "competitors"}));
+}
+
+NIVALO_BOTH_ENGINES(Relay);
+
+}  // namespace
