@@ -21,6 +21,10 @@ test_password=nivalo-test
 
 pidfile=$dir/mariadbd.pid
 socket=$dir/mariadbd.sock
+# A unix socket path is limited to about 100 bytes: in a deeper folder the
+# socket goes in a short private folder of its own, named in $dir/socket-dir
+# so that stop removes it.
+shortdir_file=$dir/socket-dir
 
 stop_server() {
   [ -f "$pidfile" ] || return 0
@@ -38,6 +42,12 @@ stop_server() {
     fi
   fi
   rm -f "$pidfile"
+  if [ -f "$shortdir_file" ]; then
+    local short
+    short=$(cat "$shortdir_file" 2>/dev/null || true)
+    case $short in /tmp/nivalo-*) rm -rf "$short" ;; esac
+    rm -f "$shortdir_file"
+  fi
 }
 
 port_free() {
@@ -49,10 +59,11 @@ case "$cmd" in
     stop_server
     rm -rf "$dir"
     mkdir -p "$dir/data" "$dir/tmp"
-    # A unix socket path is limited to about 100 bytes.
     if [ ${#socket} -gt 100 ]; then
-      echo "mariadb: the folder $dir is too deep for a unix socket" >&2
-      exit 1
+      short=$(mktemp -d /tmp/nivalo-XXXXXX)
+      chmod 0700 "$short"
+      echo "$short" >"$shortdir_file"
+      socket=$short/mariadbd.sock
     fi
     user_opt=()
     [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
