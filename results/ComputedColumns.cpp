@@ -110,15 +110,6 @@ void ReportOnce(CSqlTableChrono& table, const CString& line) {
   if (("\n" + table.GetLoadMessages()).Find("\n" + line + "\n") < 0) table.AddLoadMessage(line);
 }
 
-// Runs a step asked for by the name; a step not built yet is reported.
-void RunAskedStep(CSqlTableChrono& table, const ComputedStep& step, const CString& name) {
-  if (IsComputedOperationToCome(step.operation)) {
-    ReportOnce(table, "Colonne calculée non disponible dans cette version : "_w + name);
-    return;
-  }
-  RunComputedStep(table, step);
-}
-
 }  // namespace
 
 // ---- families
@@ -372,7 +363,6 @@ bool RunComputedStep(CSqlTableChrono& table, const ComputedStep& step) {
       table.ComputeEurogerCoeff();
       return true;
     default:
-      // Not built yet (results/ToCome.cpp).
       return false;
   }
 }
@@ -383,7 +373,7 @@ CString PrepareComputedField(CSqlTableChrono& table, const char* fieldText) {
   if (plan.steps.empty() && StartsWith(field, "@") && !IsRunAlias(field) &&
       table.FindColumn(plan.readAs) < 0)
     ReportOnce(table, "Colonne calculée inconnue : "_w + field);
-  for (const ComputedStep& step : plan.steps) RunAskedStep(table, step, field);
+  for (const ComputedStep& step : plan.steps) RunComputedStep(table, step);
   return plan.readAs;
 }
 
@@ -398,6 +388,6 @@ void PrepareOrderBy(CSqlTableChrono& table, const char* orderByText) {
     return;
   }
   for (const Contained& c : kOrderColumns)
-    if (Contains(orderBy, c.part)) RunAskedStep(table, Step(c.operation), c.part);
+    if (Contains(orderBy, c.part)) RunComputedStep(table, Step(c.operation));
   table.Sort(orderBy);
 }

@@ -71,19 +71,15 @@ struct ComputedFieldPlan {
 ComputedFieldPlan PlanComputedField(const char* field, int run);
 
 // Runs one operation; false when it did not compute (its column was there
-// already, a precondition failed, or it is not built yet).
+// already or a precondition failed).
 bool RunComputedStep(CSqlTableChrono& table, const ComputedStep& step);
 
-// Whether the operation is one of those not built yet (results/ToCome.cpp).
-bool IsComputedOperationToCome(ComputedOperation operation);
-
 // Computes what the field asks for on the table and returns the name under
-// which the field then reads. A name that no rule knows and no column holds,
-// and a name whose operation is not built yet, are reported once each in
-// the table's load messages.
+// which the field then reads. A name that no rule knows and no column holds
+// is reported once in the table's load messages.
 CString PrepareComputedField(CSqlTableChrono& table, const char* field);
 
 // An edition's "OrderBy" text: "@MANCHE" sorts by the current run, "@COURSE"
-// by the total; any other text first computes the columns it names (those
-// not built yet reported as above), then sorts the table by it.
+// by the total; any other text first computes the columns it names, then
+// sorts the table by it.
 void PrepareOrderBy(CSqlTableChrono& table, const char* orderBy);
