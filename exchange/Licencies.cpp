@@ -111,7 +111,7 @@ bool CImportation::ImportLicenceAdresses() {
   if (!OpenProgress("Importation des adresses des licenciés V.S.N."_w))
     LogMessage("Importation des adresses des licenciés V.S.N. ..."_w);
   const CString local = GetAppFolder() + "TMP\\LicenceAdresse.txt";
-  if (!Download(*this, HostUrl("HOST_EDITEUR", "/download/LicenceAdr.txt", "http://"), local)) return false;
+  if (!Download(*this, HostUrl("HOST_EDITEUR", "/download/LicenceAdr.txt", "https://"), local)) return false;
   // The table is emptied inside the load, together with the new rows
   // coming in; an empty answer is no list of addresses.
   std::string bytes;

@@ -21,7 +21,7 @@ UserInterface*& Current() {
 }
 
 CString& AppName() {
-  static CString name("nivalo_dll");
+  static CString name("nivalo");
   return name;
 }
 

@@ -79,6 +79,14 @@ class Handler(BaseHTTPRequestHandler):
             if url.path == "/vsn-ftp/course/telecharge/listes/listes.php" and os.path.isfile(catalogue):
                 with open(catalogue, "rb") as f:
                     return self.answer(200, f.read())
+        # Likewise for the maker's files: /NAME/download/FILE is www/NAME-FILE.
+        own_file = re.match(r"^/([A-Za-z0-9_-]+)/download/([A-Za-z0-9_.-]+)$", url.path)
+        if own_file:
+            path = os.path.join(www, own_file.group(1) + "-" + own_file.group(2))
+            if os.path.isfile(path):
+                with open(path, "rb") as f:
+                    return self.answer(200, f.read(), "application/octet-stream")
+            return self.answer(404, "<html><body><h1>404 Not Found</h1></body></html>", "text/html")
         if url.path == "/resultat/echange/ping.php":
             return self.answer(200, json.dumps({"pong": 1}), "application/json")
         if url.path == "/resultat/echange/numero_pistara.php":

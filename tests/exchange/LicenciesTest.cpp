@@ -34,7 +34,7 @@ TEST_P(Licencies, A404ChangesNothingAndANewerFileIsLoaded) {
   SetAppFolder(CString(dir.path()));
   Paths::SetDataFolder(CString(dir.path()));
   WriteProfileString("WEB", "HOST_FEDERATION", ("http://" + Env("NIVALO_WEB_HOST")).c_str());
-  WriteProfileString("WEB", "HOST_EDITEUR", Env("NIVALO_WEB_HOST").c_str());
+  WriteProfileString("WEB", "HOST_EDITEUR", ("http://" + Env("NIVALO_WEB_HOST")).c_str());
   for (const char* f : {"DMAJCOUREUR.txt", "MAJ-COUREUR.zip", "LicenceAdr.txt"}) ::unlink(Www(f).c_str());
   Run({"Insert Into Coureur (Code_coureur, Nom) Values ('VSN1', 'ANCIEN')",
        "Insert Into Coureur_Adresse (Code_coureur, Ville) Values ('VSN1', 'Gap')"});
@@ -87,6 +87,29 @@ TEST_P(Licencies, A404ChangesNothingAndANewerFileIsLoaded) {
   EXPECT_TRUE(job.ImportLicencies());
   EXPECT_EQ(job.GetProgress()->GetLines().back().text, CString("Fichier Licence VSN à jour ..."_w));
   for (const char* f : {"DMAJCOUREUR.txt", "MAJ-COUREUR.zip", "LicenceAdr.txt"}) ::unlink(Www(f).c_str());
+  SetAppFolder("");
+  Paths::SetDataFolder("");
+  SetProfileName("");
+}
+
+// A maker's host written without a scheme is reached over TLS: the address
+// file carries the licensees' addresses. The stand-in over TLS answers it
+// (a plain request to it would fail).
+TEST_P(Licencies, TheAddressFileOfAHostWithoutSchemeComesOverTls) {
+  NIVALO_REQUIRE_STANDINS();
+  TempDir dir;
+  SetProfileName(CString(dir.file("nivalo_dll.ini")));
+  SetAppFolder(CString(dir.path()));
+  Paths::SetDataFolder(CString(dir.path()));
+  WriteProfileString("WEB", "HOST_EDITEUR", (Env("NIVALO_WEB_TLS_HOST") + "/tlsmaker").c_str());
+  WriteProfileString("HTTP", "CA_FILE", Env("NIVALO_WEB_CA_FILE").c_str());
+  ASSERT_TRUE(Files::WriteAll(Www("tlsmaker-LicenceAdr.txt").c_str(), "VSN7|2 place du Bourg||||Morzine\n"));
+  {
+    CImportation job(nullptr, &base());
+    EXPECT_TRUE(job.ImportLicenceAdresses());
+  }
+  EXPECT_EQ(Count(engine(), "Select Ville From Coureur_Adresse Where Code_coureur = 'VSN7'"), "Morzine");
+  ::unlink(Www("tlsmaker-LicenceAdr.txt").c_str());
   SetAppFolder("");
   Paths::SetDataFolder("");
   SetProfileName("");

@@ -1,8 +1,12 @@
 // The downloads, the exchange-server requests and the FTP upload against the
 // loopback stand-ins that the test command starts (scripts/standins.py).
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cjson/cJSON.h>
 
@@ -10,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "exchange/Echange.h"
@@ -208,6 +213,81 @@ TEST_F(Ftp, FailuresSayWhatFailed) {
   std::vector<JobLine> lines;
   EXPECT_FALSE(Upload(m_dir.file("f.xml"), lines));
   EXPECT_EQ(lines[3].text, CString("PROBLEME FTP, TRANSFERT INITIALISATION V2 ..."));
+}
+
+// An FTP server of one connection that offers no TLS: it refuses AUTH as a
+// server without TLS does and would take a plain login; it keeps every
+// command it was sent.
+class PlainFtpServer {
+ public:
+  PlainFtpServer() {
+    m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(m_listen, 1);
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
+    m_port = ntohs(a.sin_port);
+    m_thread = std::thread([this] {
+      const int fd = ::accept(m_listen, nullptr, nullptr);
+      if (fd < 0) return;
+      timeval wait{10, 0};
+      ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+      auto say = [fd](const std::string& line) { ::send(fd, line.data(), line.size(), MSG_NOSIGNAL); };
+      say("220 FTP sans TLS\r\n");
+      std::string pending;
+      char buffer[512];
+      for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        pending.append(buffer, static_cast<size_t>(n));
+        for (size_t end; (end = pending.find("\r\n")) != std::string::npos; pending.erase(0, end + 2)) {
+          const std::string command = pending.substr(0, end);
+          m_commands += command + "\n";
+          if (command.rfind("AUTH", 0) == 0) say("530 Please login with USER and PASS.\r\n");
+          else if (command.rfind("USER", 0) == 0) say("331 Please specify the password.\r\n");
+          else if (command.rfind("PASS", 0) == 0) say("230 Login successful.\r\n");
+          else say("502 Command not implemented.\r\n");
+        }
+      }
+      ::close(fd);
+    });
+  }
+  ~PlainFtpServer() { Finish(); }
+  std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
+  // Once the client has hung up: every command it sent.
+  std::string Finish() {
+    if (m_thread.joinable()) {
+      ::shutdown(m_listen, SHUT_RDWR);
+      m_thread.join();
+      ::close(m_listen);
+    }
+    return m_commands;
+  }
+
+ private:
+  int m_listen = -1;
+  int m_port = 0;
+  std::string m_commands;
+  std::thread m_thread;
+};
+
+TEST_F(Ftp, AServerThatOffersNoTlsIsRefusedBeforeTheLogin) {
+  ASSERT_TRUE(Files::WriteAll(m_dir.file("f.xml").c_str(), "<x/>"));
+  PlainFtpServer server;
+  WriteProfileString("FTP", "HOST", server.host().c_str());
+  std::vector<JobLine> lines;
+  EXPECT_FALSE(Upload(m_dir.file("f.xml"), lines));
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[3].text, CString("PROBLEME FTP, TRANSFERT NON OK ..."));
+  const std::string commands = server.Finish();
+  EXPECT_NE(commands.find("AUTH"), std::string::npos) << commands;
+  // Neither the account nor the file went out in the clear.
+  EXPECT_EQ(commands.find("USER"), std::string::npos) << commands;
+  EXPECT_EQ(commands.find("PASS"), std::string::npos) << commands;
+  EXPECT_EQ(commands.find("STOR"), std::string::npos) << commands;
 }
 
 }  // namespace

@@ -80,6 +80,17 @@ int LastJob() {
   return last;
 }
 
+// The document name the queue holds for a job.
+std::string JobTitle(int job) {
+  cups_job_t* jobs = nullptr;
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  std::string title = "?";
+  for (int i = 0; i < n; ++i)
+    if (jobs[i].id == job) title = jobs[i].title ? jobs[i].title : "";
+  cupsFreeJobs(n, jobs);
+  return title;
+}
+
 class Printing : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -123,6 +134,8 @@ TEST_F(Printing, TheDefaultQueueGetsThePagesOfTheRange) {
     ASSERT_TRUE(doc->PrintPages(printer, c.first, c.last, false)) << c.name << ": " << doc->GetLastError();
     const int job = LastJob();
     ASSERT_GT(job, before) << c.name;
+    // The job is named by the application's title.
+    EXPECT_EQ(JobTitle(job), "nivalo") << c.name;
     const std::string printed = WaitForJob(job);
     EXPECT_EQ(PdfPageCount(printed), c.pages) << c.name;
     EXPECT_EQ(PdfPageSize(printed), c.size) << c.name;
