@@ -99,3 +99,40 @@ CString GetCodexDigits(const char* text) {
     if (std::isdigit(static_cast<unsigned char>(*p))) digits += *p;
   return digits;
 }
+
+CString FormatFisTime(int32_t value, int decimals) {
+  if (value <= 0) return CString();
+  const int hours = value / 3600000, minutes = value % 3600000 / 60000, seconds = value % 60000 / 1000;
+  CString text;
+  if (hours > 0)
+    text.Format("%d:%02d:%02d", hours, minutes, seconds);
+  else if (minutes > 0)
+    text.Format("%d:%02d", minutes, seconds);
+  else
+    text.Format("%d", seconds);
+  if (decimals > 0) {
+    static const int kUnits[] = {1, 100, 10, 1};
+    CString fraction;
+    fraction.Format(".%0*d", decimals, value % 1000 / kUnits[decimals]);
+    text += fraction;
+  }
+  return text;
+}
+
+CString FormatFisStartTime(int32_t value) {
+  if (value <= 0) return CString();
+  CString text;
+  text.Format("%02d:%02d", value / 3600000, value % 3600000 / 60000);
+  return text;
+}
+
+int32_t ParseFisStartTime(const char* text) {
+  const CString s(text ? text : "");
+  const int colon = s.Find(':');
+  if (colon < 1 || colon > 2 || s.GetLength() != colon + 3) return -1;
+  for (int i = 0; i < s.GetLength(); ++i)
+    if (i != colon && !std::isdigit(static_cast<unsigned char>(s[i]))) return -1;
+  const int hours = std::atoi(s.Left(colon)), minutes = std::atoi(s.Mid(colon + 1));
+  if (hours > 23 || minutes > 59) return -1;
+  return hours * 3600000 + minutes * 60000;
+}

@@ -4,6 +4,8 @@
 // function is the whole of its table.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/CString.h"
 
 // Activity code and category grid to sector (ALP gives MA for "FIS-MAST").
@@ -19,3 +21,12 @@ int GetChronoFromFisStatus(const char* text);
 CString GetFisListNumber(const char* liste);
 // The digits that stand before the first "." of a text.
 CString GetCodexDigits(const char* text);
+
+// Value formats of the files. A positive time as FIS result files write it:
+// "1:05:12.3", "1:39.87", "45.67" (decimals 0 to 3, truncated as the
+// display is); "" for 0 or a status.
+CString FormatFisTime(int32_t value, int decimals);
+// A time of day as "09:00"; "" for 0.
+CString FormatFisStartTime(int32_t value);
+// "9:00" or "09:00" back to milliseconds; -1 for any other text.
+int32_t ParseFisStartTime(const char* text);

@@ -413,8 +413,15 @@ void FisReader::ReadCourse(XmlElement* course, int& forerunner) {
     const char* element;
     const char* column;
   } fields[] = {{"Starttime", "Heure_depart"}, {"Gates", "Nombre_de_portes"}, {"Turninggates", "Changement_de_directions"}};
-  for (const Field& f : fields)
-    if (Child(course, f.element, text)) manches->SetString(f.column, row, text);
+  for (const Field& f : fields) {
+    if (!Child(course, f.element, text)) continue;
+    // A start time as FIS files give it ("09:00"); any other text is typed in.
+    const int32_t start = f.column == CString("Heure_depart") ? ParseFisStartTime(text) : -1;
+    if (start > 0)
+      manches->SetLong(f.column, row, start);
+    else
+      manches->SetString(f.column, row, text);
+  }
   if (XmlElement* traceur = course->FindElementZ("VSN_Traceur")) {
     if (Child(traceur, "VSN_Traceur_Matric", text)) manches->SetString("Matricule_traceur", row, text);
     if (Child(traceur, "VSN_Traceur_Identite", text)) manches->SetString("Nom_traceur", row, text);

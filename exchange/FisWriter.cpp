@@ -2,7 +2,9 @@
 // the activity with its officials, runs and race information, and the
 // classified and not classified competitors of the race's results table.
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "exchange/Echange.h"
 #include "exchange/FisCodes.h"
@@ -25,7 +27,26 @@ namespace {
 
 const char* const kVersion = "21.1f";
 
+// A code that may stand in a file name: letters and digits only.
+bool IsPlainCode(const CString& text) {
+  if (text.IsEmpty()) return false;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char c = text[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
+}
+
+// The number of decimals a time format shows.
+int TimeDecimals(const CString& format) {
+  if (format.Find("%3f") >= 0) return 3;
+  if (format.Find("%2f") >= 0) return 2;
+  if (format.Find("%1f") >= 0) return 1;
+  return 0;
+}
+
 }  // namespace
+
 
 void AddUtf8Content(XmlElement* element, const char* text) {
   element->AddContent(AnsiToUtf8Text(text ? text : ""));
@@ -52,6 +73,24 @@ class FisWriter {
   bool Write();
 
  private:
+  // One race's document at the path.
+  bool WriteDocument(const CString& path);
+  // The race's codex as the header carries it.
+  CString Codex() const;
+  // The file of the race: named from the nation and the codex when both are
+  // known, otherwise the job's file (with the race number after the first).
+  CString DocumentPath(int index) const;
+  // Only the competitors of the current race, ranked among themselves.
+  void KeepRaceCompetitors(CSqlTableChrono& results);
+  // A time cell as FIS files write it; a status keeps its word.
+  CString Time(const char* column, int row);
+  // A points cell without the blanks of its display ("0.00").
+  CString Points(const char* column, int row) {
+    CString text = Results().GetString(column, row);
+    text.Trim();
+    return text;
+  }
+  CString Prefix() const { return m_job.m_prefix; }
   CString Evenement(const char* c) const { return m_base.GetEvenementText(c); }
   CString Epreuve(const char* c) const { return m_base.GetEpreuveText(c); }
   CString Cell(const char* table, const char* column) const {
@@ -97,7 +136,49 @@ class FisWriter {
   CEchange& m_job;
   CBase& m_base;
   int m_runs = 1;
+  int m_race = 1;
+  int m_races = 1;
 };
+
+CString FisWriter::Codex() const {
+  CString codex = Epreuve("Fichier_transfert");
+  if (Epreuve("Code_entite") == "FIS") {
+    if (codex.IsEmpty()) codex = Epreuve("Fichier_transfert_int");
+    codex = GetCodexDigits(codex);
+  }
+  return codex;
+}
+
+CString FisWriter::DocumentPath(int index) const {
+  const CString& given = m_job.GetFileName();
+  const CString nation = Evenement("Code_nation"), codex = Codex();
+  if (IsPlainCode(nation) && IsPlainCode(codex)) return GetDriveAndDir(given) + nation + codex + ".xml";
+  if (index == 0) return given;
+  const CString folder = GetDriveAndDir(given);
+  const CString name = given.Mid(folder.GetLength());
+  const int dot = name.ReverseFind('.');
+  const CString race = FormatInt("_%-d", m_race);
+  return folder + (dot > 0 ? name.Left(dot) + race + name.Mid(dot) : name + race);
+}
+
+void FisWriter::KeepRaceCompetitors(CSqlTableChrono& results) {
+  if (m_races < 2) return;
+  CString filter = m_base.BuildFiltreCategorie(m_base.GetCodeEvenement(), m_race);
+  const CString sexe = Epreuve("Sexe");
+  if (filter.IsEmpty() && (sexe == "M" || sexe == "F")) filter = " Sexe = '" + sexe + "' ";
+  if (filter.IsEmpty()) return;
+  results.m_filtre = filter;
+  results.ApplyCategFilter();
+}
+
+CString FisWriter::Time(const char* column, int row) {
+  CSqlTableChrono& results = Results();
+  const int c = results.FindColumn(column);
+  if (c < 0) return CString();
+  const int32_t value = results.GetLong(column, row);
+  if (value <= 0) return results.GetString(column, row);
+  return FormatFisTime(value, TimeDecimals(results.GetFormatAt(c)));
+}
 
 void FisWriter::WriteRaceheader(XmlElement* root) {
   const CString activite = Activite();
@@ -110,11 +191,7 @@ void FisWriter::WriteRaceheader(XmlElement* root) {
   header->AddVariable("VSN_Entite", Epreuve("Code_entite"));
 
   AddTextElement(header, "Season", Epreuve("Code_saison"));
-  CString codex = Epreuve("Fichier_transfert");
-  if (Epreuve("Code_entite") == "FIS") {
-    if (codex.IsEmpty()) codex = Epreuve("Fichier_transfert_int");
-    codex = GetCodexDigits(codex);
-  }
+  const CString codex = Codex();
   if (codex.IsEmpty()) AfxMessageBox("Attention Codex Vide !", MB_OK);
   AddTextElement(header, "Codex", codex);
   AddTextElement(header, "Nation", Evenement("Code_nation"));
@@ -161,9 +238,9 @@ void FisWriter::WriteTechnicalDelegates(XmlElement* header) {
   const int code = m_base.GetCodeEvenement();
   const bool nordic = NordicFamily();
   if (nordic)
-    m_base.LoadEpreuveNordique(code);
+    m_base.LoadEpreuveNordique(code, m_race);
   else
-    m_base.LoadEpreuveAlpine(code);
+    m_base.LoadEpreuveAlpine(code, m_race);
   const char* table = nordic ? "Epreuve_Nordique" : "Epreuve_Alpine";
   auto td = [&](const char* function, const char* code, const char* name, const char* nation) {
     XmlElement* entry = AddElement(header, "TD");
@@ -234,7 +311,7 @@ void FisWriter::WriteOfficiels(XmlElement* block) {
 
 void FisWriter::WriteCourse(XmlElement* block, int run) {
   const int code = m_base.GetCodeEvenement();
-  m_base.LoadEpreuveAlpineManche(code, run);
+  m_base.LoadEpreuveAlpineManche(code, run, m_race);
   const char* t = "Epreuve_Alpine_Manche";
   XmlElement* course = AddElement(block, "Course");
   course->AddVariable("Run", FormatInt("%-d", run));
@@ -251,7 +328,8 @@ void FisWriter::WriteCourse(XmlElement* block, int run) {
   AddTextElement(setter, "Lastname", blank > 0 ? traceur.Mid(blank + 1) : CString());
   AddTextElement(setter, "Firstname", blank > 0 ? traceur.Left(blank) : traceur);
   AddTextElement(setter, "Nation", Cell(t, "Code_nation_traceur"));
-  AddTextElement(course, "Starttime", Cell(t, "Heure_depart"));
+  const CSqlData* start = manche ? manche->GetRecord().GetValue("Heure_depart") : nullptr;
+  AddTextElement(course, "Starttime", start && !start->IsNull() ? FormatFisStartTime(start->GetLong()) : CString());
   AddTextElement(course, "Gates", Cell(t, "Nombre_de_portes"));
   AddTextElement(course, "Turninggates", Cell(t, "Changement_de_directions"));
   AddTextElement(course, "Startelev", Cell(t, "Altitude_Depart"));
@@ -262,7 +340,7 @@ void FisWriter::WriteCourse(XmlElement* block, int run) {
   AddTextElement(vsnTraceur, "VSN_Traceur_Identite", traceur);
   AddTextElement(vsnTraceur, "VSN_Traceur_Nation", Cell(t, "Code_nation_traceur"));
 
-  m_base.LoadOuvreursManche(code, 1, run);
+  m_base.LoadOuvreursManche(code, m_race, run);
   if (const CSqlTable* ouvreurs = m_base.GetTable("Epreuve_Alpine_Manche_Ouvreur")) {
     for (int r = 0; r < ouvreurs->GetNbRows(); ++r) {
       XmlElement* ouvreur = AddElement(course, "VSN_Ouvreur");
@@ -274,13 +352,16 @@ void FisWriter::WriteCourse(XmlElement* block, int run) {
 }
 
 CSqlTableChrono& FisWriter::Results() {
-  if (!m_job.m_results) m_job.m_results = new CSqlTableChrono(&m_base, true);
+  if (!m_job.m_results) {
+    m_job.m_results = new CSqlTableChrono(&m_base, true);
+    KeepRaceCompetitors(*m_job.m_results);
+  }
   return *m_job.m_results;
 }
 
 void FisWriter::WriteRaceAlpine(XmlElement* root) {
   const CString& p = m_job.m_prefix;
-  m_base.LoadEpreuveAlpine(m_base.GetCodeEvenement());
+  m_base.LoadEpreuveAlpine(m_base.GetCodeEvenement(), m_race);
   XmlElement* block = AddElement(root, p + "_race");
   auto jury = [&](const char* function, const char* name, const char* nation) {
     XmlElement* entry = AddElement(block, "Jury");
@@ -294,7 +375,7 @@ void FisWriter::WriteRaceAlpine(XmlElement* root) {
   jury("AssistantReferee", "Nom_arbitre_assistant", "Code_nation_arbitre_ass");
   WriteOfficielsAlpine(block);
   for (int run = 1; run <= m_runs; ++run) WriteCourse(block, run);
-  if (m_runs < 1) m_base.LoadEpreuveAlpineManche(m_base.GetCodeEvenement(), 1);
+  if (m_runs < 1) m_base.LoadEpreuveAlpineManche(m_base.GetCodeEvenement(), 1, m_race);
 
   XmlElement* info = AddElement(block, p + "_raceinfo");
   AddTextElement(info, "Snow", Cell("Epreuve_Alpine", "Neige_course"));
@@ -336,7 +417,7 @@ void FisWriter::WriteRaceinfoNordic(XmlElement* block, const char* name, bool bi
 }
 
 void FisWriter::WriteRaceCC(XmlElement* root) {
-  m_base.LoadEpreuveNordique(m_base.GetCodeEvenement());
+  m_base.LoadEpreuveNordique(m_base.GetCodeEvenement(), m_race);
   XmlElement* block = AddElement(root, "CC_race");
   WriteOfficielsNordique(block);
   auto jury = [&](const char* function, const char* name, const char* nation) {
@@ -347,16 +428,17 @@ void FisWriter::WriteRaceCC(XmlElement* root) {
     AddTextElement(entry, "Jurynation", Cell("Epreuve_Nordique", nation));
   };
   jury("RaceDirector", "Nom_directeur_epreuve", "Code_nation_directeur_epreuve");
-  jury("RaceDirectorAssistan", "Nom_assistant", "Code_nation_assistant");
+  jury("RaceDirectorAssistant", "Nom_assistant", "Code_nation_assistant");
   WriteRaceinfoNordic(block, "CC_raceinfo", false);
   XmlElement* classified = AddElement(block, "CC_classified");
   XmlElement* notClassified = AddElement(block, "CC_notclassified");
-  Results();
+  // A sprint is ranked by its heats.
+  if (IsDisciplineParallele("FOND", Epreuve("Code_discipline"), false)) Results().ComputeQualifFinal(false);
   WriteCompetitors(classified, notClassified, "Tps", &FisWriter::WriteRanked);
 }
 
 void FisWriter::WriteRaceBH(XmlElement* root) {
-  m_base.LoadEpreuveNordique(m_base.GetCodeEvenement());
+  m_base.LoadEpreuveNordique(m_base.GetCodeEvenement(), m_race);
   XmlElement* block = AddElement(root, "BH_race");
   WriteOfficielsNordique(block);
   WriteRaceinfoNordic(block, "BH_raceinfo", true);
@@ -367,7 +449,7 @@ void FisWriter::WriteRaceBH(XmlElement* root) {
 }
 
 void FisWriter::WriteRaceSB(XmlElement* root) {
-  m_base.LoadEpreuveAlpine(m_base.GetCodeEvenement());
+  m_base.LoadEpreuveAlpine(m_base.GetCodeEvenement(), m_race);
   XmlElement* block = AddElement(root, "SB_race");
   WriteOfficielsAlpine(block);
   XmlElement* info = AddElement(block, "SB_raceinfo");
@@ -377,8 +459,12 @@ void FisWriter::WriteRaceSB(XmlElement* root) {
   XmlElement* classified = AddElement(block, "SB_classified");
   XmlElement* notClassified = AddElement(block, "SB_notclassified");
   CSqlTableChrono& results = Results();
-  // The judged disciplines are ranked by their marks first.
-  if (IsDisciplineHalfPipe(Epreuve("Code_discipline"), Activite())) results.ComputeNotation();
+  const CString discipline = Epreuve("Code_discipline");
+  // The parallel disciplines are ranked by their heats, the judged ones by
+  // their marks, before the points.
+  if (IsDisciplineParallele(Activite(), discipline, false)) results.ComputeQualifFinal(false);
+  if (IsDisciplineSlalomParallele(discipline, Activite())) results.ComputeQualifFinal(false);
+  if (IsDisciplineHalfPipe(discipline, Activite())) results.ComputeNotation();
   results.ComputePts("Tps", "Pts", "Clt", "PtsClt", "Medaille", -1);
   WriteCompetitors(classified, notClassified, "Clt", &FisWriter::WriteRankedSB);
 }
@@ -395,11 +481,14 @@ void FisWriter::WriteRaceFS(XmlElement* root) {
     WriteCompetitors(classified, notClassified, "Bosse_Clt", &FisWriter::WriteRankedMoguls);
     return;
   }
-  if (IsDisciplineParallele(Activite(), Epreuve("Code_discipline"), false)) {
+  const CString discipline = Epreuve("Code_discipline");
+  if (IsDisciplineParallele(Activite(), discipline, false)) {
+    results.ComputeQualifFinal(false);
     for (int r = 0; r < results.GetNbRows(); ++r)
       if (results.GetLong("Tps", r) < 0) results.SetLong("Clt", r, -1);
   }
-  if (IsDisciplineHalfPipe(Epreuve("Code_discipline"), Activite())) results.ComputeNotation();
+  if (IsDisciplineSlalomParallele(discipline, Activite())) results.ComputeQualifFinal(false);
+  if (IsDisciplineHalfPipe(discipline, Activite())) results.ComputeNotation();
   results.ComputePts("Tps", "Pts", "Clt", "PtsClt", "Medaille", -1);
   WriteCompetitors(classified, notClassified, "Clt", &FisWriter::WriteRankedFS);
 }
@@ -441,22 +530,22 @@ void FisWriter::WriteResult(XmlElement* entry, int row) {
   const CString& p = m_job.m_prefix;
   const bool biathlon = p == "BH";
   XmlElement* result = AddElement(entry, p + "_result");
-  AddTextElement(result, "Timerun1", results.GetString("Tps1", row));
+  AddTextElement(result, "Timerun1", Time("Tps1", row));
   if (biathlon) {
-    AddTextElement(result, "VSN_Chrono1", results.GetString("Tps_chrono1", row));
+    AddTextElement(result, "VSN_Chrono1", Time("Tps_chrono1", row));
     AddTextElement(result, "VSN_Penalite1", results.GetString("Penalite1", row));
   }
   if (m_runs > 1) {
-    AddTextElement(result, "Timerun2", results.GetString("Tps2", row));
+    AddTextElement(result, "Timerun2", Time("Tps2", row));
     if (biathlon) {
-      AddTextElement(result, "VSN_Chrono2", results.GetString("Tps_chrono2", row));
+      AddTextElement(result, "VSN_Chrono2", Time("Tps_chrono2", row));
       AddTextElement(result, "VSN_Penalite2", results.GetString("Penalite2", row));
     }
   }
   for (int n = 1; n <= m_runs; ++n)
-    AddTextElement(result, FormatInt("VSN_Timerun%-d", n), results.GetString(FormatInt("Tps%-d", n), row));
-  AddTextElement(result, "Totaltime", results.GetString("Tps", row));
-  AddTextElement(result, "Racepoints", results.GetString("Pts", row));
+    AddTextElement(result, FormatInt("VSN_Timerun%-d", n), Time(FormatInt("Tps%-d", n), row));
+  AddTextElement(result, "Totaltime", Time("Tps", row));
+  AddTextElement(result, "Racepoints", Points("Pts", row));
 }
 
 void FisWriter::WriteRanked(XmlElement* container, int row) {
@@ -482,8 +571,8 @@ void FisWriter::WriteRankedSB(XmlElement* container, int row) {
   AddTextElement(entry, "Bib", results.GetString("Dossard", row));
   WriteCompetitor(entry, row);
   XmlElement* result = AddElement(entry, "SB_result");
-  AddTextElement(result, "Totaltime", results.GetString("Tps", row));
-  AddTextElement(result, "Racepoints", results.GetString("Pts", row));
+  AddTextElement(result, "Totaltime", Time("Tps", row));
+  AddTextElement(result, "Racepoints", Points("Pts", row));
   AddTextElement(result, "Level", results.GetString("Critere", row));
 }
 
@@ -495,7 +584,7 @@ void FisWriter::WriteRankedFS(XmlElement* container, int row) {
   AddTextElement(entry, "Bib", results.GetString("Dossard", row));
   WriteCompetitor(entry, row);
   XmlElement* result = AddElement(entry, "FS_result");
-  AddTextElement(result, "TotalScore", results.GetString("Pts", row));
+  AddTextElement(result, "TotalScore", Points("Pts", row));
 }
 
 void FisWriter::WriteRankedMoguls(XmlElement* container, int row) {
@@ -507,7 +596,7 @@ void FisWriter::WriteRankedMoguls(XmlElement* container, int row) {
   WriteCompetitor(entry, row);
   XmlElement* result = AddElement(entry, "FS_result");
   if (results.GetLong("Bosse1_Clt", row) > 0) {
-    AddTextElement(result, "Pointsdescend", results.GetString("Bosse1_Pts", row));
+    AddTextElement(result, "Pointsdescend", Points("Bosse1_Pts", row));
     AddTextElement(result, "Level", "Final");
   } else {
     AddTextElement(result, "Level", "Qualification");
@@ -525,8 +614,7 @@ void FisWriter::WriteNotRanked(XmlElement* container, int row) {
   AddTextElement(entry, "Run", run);
   for (int n = 1; n <= m_runs; ++n) {
     const CString column = FormatInt("Tps%-d", n);
-    if (results.GetLong(column, row) > 0)
-      AddTextElement(entry, FormatInt("VSN_Timerun%-d", n), results.GetString(column, row));
+    if (results.GetLong(column, row) > 0) AddTextElement(entry, FormatInt("VSN_Timerun%-d", n), Time(column, row));
   }
   AddTextElement(entry, "Bib", results.GetString("Dossard", row));
   WriteCompetitor(entry, row);
@@ -546,14 +634,35 @@ void FisWriter::WriteNotRankedMoguls(XmlElement* container, int row) {
 bool FisWriter::Write() {
   const int code = m_base.GetCodeEvenement();
   m_base.LoadEvenementTransfert(code);
-  m_base.LoadEpreuveTransfert(code, 1);
-  m_base.LoadEpreuveAlpineManche(code, 1);
-  m_base.GetNombreManches();
-  m_runs = m_base.GetNbManches();
   m_job.OpenProgress("Exportation Course XML ...");
-  const CString& path = m_job.GetFileName();
-  if (Files::FileExists(path)) Files::RemoveFile(path);
+  // One document per race; with several, each race in turn is the only
+  // row of the cached races, so that everything reads it as the race.
+  std::vector<int> races;
+  if (CSqlTable* epreuves = m_base.GetTable("Epreuve")) {
+    for (int r = 0; r < epreuves->GetNbRows(); ++r)
+      races.push_back(epreuves->IsNull("Code_epreuve", r) ? r + 1 : epreuves->GetLong("Code_epreuve", r));
+  }
+  m_races = std::max<int>(1, static_cast<int>(races.size()));
+  bool ok = true;
+  for (int i = 0; i < m_races; ++i) {
+    m_race = races.empty() ? 1 : races[i];
+    if (races.size() > 1) {
+      m_base.LoadTableEpreuve("Epreuve", code, m_race);
+      if (CSqlTable* epreuves = m_base.GetTable("Epreuve"); epreuves && epreuves->GetNbRows() > 0)
+        epreuves->LoadRow(0);
+    }
+    m_base.LoadEpreuveTransfert(code, m_race);
+    m_base.LoadEpreuveAlpineManche(code, 1, m_race);
+    m_base.GetNombreManches();
+    m_runs = m_base.GetNbManches();
+    ok = WriteDocument(DocumentPath(i)) && ok;
+  }
+  if (races.size() > 1) m_base.LoadEpreuves(code);
+  return ok;
+}
 
+bool FisWriter::WriteDocument(const CString& path) {
+  if (Files::FileExists(path)) Files::RemoveFile(path);
   XmlDocument document;
   document.SetHeader(new XmlHeader(""));
   document.GetHeader()->SetEncoding("UTF-8");
@@ -584,6 +693,7 @@ bool FisWriter::Write() {
   delete m_job.m_results;
   m_job.m_results = nullptr;
   if (ok) {
+    m_job.LogMessage("Fichier " + path);
     m_job.LogMessage("");
     m_job.LogSuccess("Exportation XML OK ...");
   }

@@ -114,11 +114,12 @@ class CBase : public CSqlBase {
   bool LoadEvenement(int code);
   bool LoadEpreuve(int code, int epreuve);
   int LoadEpreuves(int code);
-  bool LoadEpreuveAlpine(int code);
+  // The rows of one race, race 1 unless another is named.
+  bool LoadEpreuveAlpine(int code, int epreuve = 1);
   int LoadEpreuvesAlpine(int code);
-  bool LoadEpreuveNordique(int code);
+  bool LoadEpreuveNordique(int code, int epreuve = 1);
   int LoadEpreuvesNordique(int code);
-  bool LoadEpreuveAlpineManche(int code, int manche);
+  bool LoadEpreuveAlpineManche(int code, int manche, int epreuve = 1);
   int LoadEpreuveAlpineManches(int code, int epreuve);
   int LoadOuvreursManche(int code, int epreuve, int manche);
   int LoadTableEpreuve(const char* table, int code, int epreuve);

@@ -27,18 +27,18 @@ int CBase::LoadEpreuves(int code) {
                                         " Order By Code_epreuve ");
 }
 
-bool CBase::LoadEpreuveAlpine(int code) {
+bool CBase::LoadEpreuveAlpine(int code, int epreuve) {
   return LoadRecord("Epreuve_Alpine", "Select * from Epreuve_Alpine Where Code_evenement = " +
-                                          Int(code) + " And Code_epreuve = " + Int(1));
+                                          Int(code) + " And Code_epreuve = " + Int(epreuve));
 }
 
 int CBase::LoadEpreuvesAlpine(int code) {
   return LoadRows("Epreuve_Alpine", "Select * From Epreuve_Alpine Where Code_evenement = " + Int(code));
 }
 
-bool CBase::LoadEpreuveNordique(int code) {
+bool CBase::LoadEpreuveNordique(int code, int epreuve) {
   return LoadRecord("Epreuve_Nordique", "Select * from Epreuve_Nordique Where Code_evenement = " +
-                                            Int(code) + " And Code_epreuve = " + Int(1));
+                                            Int(code) + " And Code_epreuve = " + Int(epreuve));
 }
 
 int CBase::LoadEpreuvesNordique(int code) {
@@ -46,10 +46,10 @@ int CBase::LoadEpreuvesNordique(int code) {
                          "Select * From Epreuve_Nordique Where Code_evenement = " + Int(code));
 }
 
-bool CBase::LoadEpreuveAlpineManche(int code, int manche) {
+bool CBase::LoadEpreuveAlpineManche(int code, int manche, int epreuve) {
   return LoadRecord("Epreuve_Alpine_Manche",
                     "Select * from Epreuve_Alpine_Manche Where Code_evenement = " + Int(code) +
-                        " And Code_epreuve = " + Int(1) + " And Code_manche = " + Int(manche));
+                        " And Code_epreuve = " + Int(epreuve) + " And Code_manche = " + Int(manche));
 }
 
 int CBase::LoadEpreuveAlpineManches(int code, int epreuve) {

@@ -31,12 +31,14 @@ inline std::string SchemaErrors(const std::string& path, const char* schema = NI
 
 class FisTest : public ResultsTest {
  protected:
-  // Exports the event to out.xml of the test's folder; the job's lines stay in m_lines.
-  bool Export(int code, bool expectEmptyCodex) {
+  // Exports the event to out.xml of the test's folder (a race named by its
+  // nation and codex to its own file beside it), answering the empty codex
+  // box of as many races; the job's lines stay in m_lines.
+  bool Export(int code, int emptyCodexRaces) {
     base().LoadEvenement(code);
     base().LoadEpreuves(code);
     TestUser user;
-    if (expectEmptyCodex) user.Expect(IDOK, "Codex Vide");
+    for (int i = 0; i < emptyCodexRaces; ++i) user.Expect(IDOK, "Codex Vide");
     CImportation job(nullptr, &base());
     job.SetFileName(m_path.c_str());
     bool ok = job.WriteFisresults();

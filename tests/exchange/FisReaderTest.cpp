@@ -35,8 +35,15 @@ TEST_P(FisReadBack, TheSampleRaceComesBackAsANewEventWithTheSameResults) {
   ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
   // The file carries the times as the race shows them, to the hundredth.
   Run({"Update Resultat_Manche Set Tps_chrono = Tps_chrono - (Tps_chrono % 10) Where Tps_chrono > 0"});
+  ASSERT_TRUE(Export(sample::kSampleEvent, 2));
+  // The first file is the women's race: what the event shows once the men
+  // are gone is what must come back.
+  const std::string event = std::to_string(sample::kSampleEvent);
+  Run({"Delete From Resultat_Manche Where Code_evenement = " + event +
+           " And Code_coureur In (Select Code_coureur From Resultat Where Sexe = 'M')",
+       "Delete From Resultat Where Code_evenement = " + event + " And Sexe = 'M'"});
   const auto before = Results(base(), sample::kSampleEvent);
-  ASSERT_TRUE(Export(sample::kSampleEvent, true));
+  ASSERT_GT(before.size(), 10u);
 
   int code = 0;
   {
@@ -63,6 +70,11 @@ TEST_P(FisReadBack, TheSampleRaceComesBackAsANewEventWithTheSameResults) {
   EXPECT_EQ(base().GetEpreuveText("Nombre_de_manche"), CString("2"));
   CSqlTable* epreuve = base().GetTable("Epreuve");
   EXPECT_EQ(epreuve->GetValueAt(epreuve->FindColumn("Date_epreuve"), 0)->Text("%4Y/%2M/%2D"), CString("2027/01/16"));
+
+  // The runs' start times, written "09:00" and "12:00".
+  EXPECT_EQ(Rows(engine(), "Select Code_manche, Heure_depart + 0 From Epreuve_Alpine_Manche Where Code_evenement = " +
+                               std::to_string(code) + " Order By Code_manche"),
+            (std::vector<std::string>{"1|" + std::to_string(9 * 3600000), "2|" + std::to_string(12 * 3600000)}));
 
   const auto after = Results(base(), code);
   EXPECT_EQ(after.size(), before.size());

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "exchange/FisCodes.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
@@ -45,59 +51,172 @@ TEST(FisCodes, TranslateBothWaysAsTheirTables) {
 
 using FisExport = FisTest;
 
-TEST_P(FisExport, TheSampleRaceIsAValidFileWithEveryCompetitor) {
+// The elements of that name among the element's children.
+std::vector<XmlElement*> Children(XmlElement* e, const char* name) {
+  std::vector<XmlElement*> out;
+  for (int i = 0; e && i < e->GetElementCount(); ++i)
+    if (e->GetElement(i)->GetElementName() == name) out.push_back(e->GetElement(i));
+  return out;
+}
+
+TEST_P(FisExport, TheSampleEventGivesOneValidFilePerRace) {
   CString error;
   ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
-  ASSERT_TRUE(Export(sample::kSampleEvent, true));
-  EXPECT_EQ(SchemaErrors(m_path), "");
+  // Neither race has a codex: the first keeps the file's name, the second
+  // takes its race number.
+  ASSERT_TRUE(Export(sample::kSampleEvent, 2));
   ASSERT_FALSE(m_lines.empty());
   EXPECT_TRUE(m_lines.back().IsSuccess());
   EXPECT_EQ(m_lines.back().text, CString("Exportation XML OK ..."));
+  const std::string men = m_dir.file("out_2.xml");
+  int named = 0;
+  for (const JobLine& line : m_lines)
+    named += line.text == CString(("Fichier " + m_path).c_str()) || line.text == CString(("Fichier " + men).c_str());
+  EXPECT_EQ(named, 2);
 
-  XmlDocument doc(m_path.c_str());
-  XmlElement* root = doc.GetRootElement();
-  ASSERT_NE(root, nullptr) << doc.GetError();
-  XmlElement* header = root->FindElementZ("Raceheader");
-  ASSERT_NE(header, nullptr);
-  EXPECT_EQ(header->GetVariable("Sector"), CString("AL"));
-  EXPECT_EQ(header->GetVariable("Sex"), CString("L"));  // the first race is the women's
-  EXPECT_EQ(header->GetVariable("VSN_Homologation"), CString("NON"));
-  EXPECT_EQ(Child(header, "Eventname"), "Coupe des \xC3\x89" "crins");  // UTF-8 in the file
-  EXPECT_EQ(Child(header->FindElementZ("Racedate"), "Day"), "16");
-  EXPECT_EQ(Child(header->FindElementZ("Racedate"), "Month"), "01");
-  EXPECT_EQ(Child(header, "Discipline"), "SL");
-  XmlElement* block = root->FindElementZ("AL_race");
-  ASSERT_NE(block, nullptr);
-  int courses = 0;
-  for (int i = 0; i < block->GetElementCount(); ++i)
-    if (block->GetElement(i)->GetElementName() == "Course") ++courses;
-  EXPECT_EQ(courses, 2);
-  XmlElement* classified = block->FindElementZ("AL_classified");
-  XmlElement* notClassified = block->FindElementZ("AL_notclassified");
-  ASSERT_TRUE(classified && notClassified);
-  EXPECT_EQ(classified->GetElementCount() + notClassified->GetElementCount(), sample::kSampleCompetitors);
-  EXPECT_GT(classified->GetElementCount(), 25);
-  // Someone who has no time in run 1 is not ranked in run 1, with his gate.
-  for (int i = 0; i < notClassified->GetElementCount(); ++i) {
-    XmlElement* e = notClassified->GetElement(i);
-    EXPECT_NE(e->GetVariable("Status"), CString("QLF"));
-    EXPECT_NE(e->FindElementZ("Gate"), nullptr);
-    const std::string run = Child(e, "Run");
-    EXPECT_TRUE(run == "1" || run == "2") << run;
-    if (run == "2") { EXPECT_NE(e->FindElementZ("VSN_Timerun1"), nullptr); }
+  struct Race {
+    std::string path;
+    const char *sexe, *fisSex, *day;
+  } races[] = {{m_path, "F", "L", "16"}, {men, "M", "M", "17"}};
+  size_t total = 0;
+  for (const Race& race : races) {
+    SCOPED_TRACE(race.sexe);
+    EXPECT_EQ(SchemaErrors(race.path), "");
+    XmlDocument doc(race.path.c_str());
+    XmlElement* root = doc.GetRootElement();
+    ASSERT_NE(root, nullptr) << doc.GetError();
+    XmlElement* header = root->FindElementZ("Raceheader");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetVariable("Sector"), CString("AL"));
+    EXPECT_EQ(header->GetVariable("Sex"), CString(race.fisSex));
+    EXPECT_EQ(header->GetVariable("VSN_Homologation"), CString("NON"));
+    EXPECT_EQ(Child(header, "Eventname"), "Coupe des \xC3\x89" "crins");  // UTF-8 in the file
+    EXPECT_EQ(Child(header->FindElementZ("Racedate"), "Day"), race.day);
+    EXPECT_EQ(Child(header->FindElementZ("Racedate"), "Month"), "01");
+    EXPECT_EQ(Child(header, "Discipline"), "SL");
+    XmlElement* block = root->FindElementZ("AL_race");
+    ASSERT_NE(block, nullptr);
+    // The runs start at 9:00 and 12:00, written as result files do.
+    const std::vector<XmlElement*> courses = Children(block, "Course");
+    ASSERT_EQ(courses.size(), 2u);
+    EXPECT_EQ(Child(courses[0], "Starttime"), "09:00");
+    EXPECT_EQ(Child(courses[1], "Starttime"), "12:00");
+
+    // Only the race's competitors, ranked among themselves.
+    XmlElement* classified = block->FindElementZ("AL_classified");
+    XmlElement* notClassified = block->FindElementZ("AL_notclassified");
+    ASSERT_TRUE(classified && notClassified);
+    const auto entered = Rows(engine(), "Select Count(*) From Resultat Where Code_evenement = " +
+                                            std::to_string(sample::kSampleEvent) + " And Sexe = '" + race.sexe + "'");
+    const int count = classified->GetElementCount() + notClassified->GetElementCount();
+    EXPECT_EQ(std::to_string(count), entered.at(0));
+    total += count;
+    EXPECT_GT(classified->GetElementCount(), 10);
+    std::vector<int> ranks;
+    for (XmlElement* e : Children(classified, "AL_ranked")) {
+      ranks.push_back(std::atoi(Child(e, "Rank").c_str()));
+      EXPECT_EQ(e->FindElementZ("Competitor")->FindElementZ("Sex")->GetVariable("Sex"), CString(race.fisSex));
+    }
+    std::sort(ranks.begin(), ranks.end());
+    ASSERT_FALSE(ranks.empty());
+    EXPECT_EQ(ranks.front(), 1);
+    EXPECT_EQ(ranks.back(), static_cast<int>(ranks.size()));
+    // Someone who has no time in run 1 is not ranked in run 1, with his gate.
+    for (int i = 0; i < notClassified->GetElementCount(); ++i) {
+      XmlElement* e = notClassified->GetElement(i);
+      EXPECT_NE(e->GetVariable("Status"), CString("QLF"));
+      EXPECT_NE(e->FindElementZ("Gate"), nullptr);
+      EXPECT_EQ(e->FindElementZ("Competitor")->FindElementZ("Sex")->GetVariable("Sex"), CString(race.fisSex));
+      const std::string run = Child(e, "Run");
+      EXPECT_TRUE(run == "1" || run == "2") << run;
+      if (run == "2") { EXPECT_NE(e->FindElementZ("VSN_Timerun1"), nullptr); }
+    }
+    XmlElement* first = classified->GetElement(0);
+    EXPECT_EQ(first->GetVariable("Status"), CString("QLF"));
+    XmlElement* fiscode = first->FindElementZ("Competitor")->FindElementZ("Fiscode");
+    EXPECT_EQ(fiscode->GetVariable("VSN_Origine"), CString("VSN"));
+    EXPECT_EQ(fiscode->GetContent(0)->GetElementName().GetLength(), 6);
   }
-  XmlElement* first = classified->GetElement(0);
-  EXPECT_EQ(first->GetVariable("Status"), CString("QLF"));
-  XmlElement* fiscode = first->FindElementZ("Competitor")->FindElementZ("Fiscode");
-  EXPECT_EQ(fiscode->GetVariable("VSN_Origine"), CString("VSN"));
-  EXPECT_EQ(fiscode->GetContent(0)->GetElementName().GetLength(), 6);
+  EXPECT_EQ(total, static_cast<size_t>(sample::kSampleCompetitors));
 
-  // The same export again gives the same file.
-  std::string once, twice;
+  // The same export again gives the same files.
+  std::string once, twice, menOnce, menTwice;
   ASSERT_TRUE(Files::ReadAll(m_path.c_str(), once));
-  ASSERT_TRUE(Export(sample::kSampleEvent, true));
+  ASSERT_TRUE(Files::ReadAll(men.c_str(), menOnce));
+  ASSERT_TRUE(Export(sample::kSampleEvent, 2));
   ASSERT_TRUE(Files::ReadAll(m_path.c_str(), twice));
+  ASSERT_TRUE(Files::ReadAll(men.c_str(), menTwice));
   EXPECT_EQ(once, twice);
+  EXPECT_EQ(menOnce, menTwice);
+  // The races are all the base's again.
+  EXPECT_EQ(base().GetTable("Epreuve")->GetNbRows(), 2);
+}
+
+// The schema checks the writer: the sample's file passes, and each change
+// of a name or of a value's form fails.
+TEST_P(FisExport, TheSchemaRefusesWhatTheWriterDoesNotWrite) {
+  CString error;
+  ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
+  ASSERT_TRUE(Export(sample::kSampleEvent, 2));
+  std::string written;
+  ASSERT_TRUE(Files::ReadAll(m_path.c_str(), written));
+  ASSERT_EQ(SchemaErrors(m_path), "");
+  auto replaceAll = [](std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+    return text;
+  };
+  auto replaceFirst = [](std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  // The first ranked competitor's total, as it stands in the file.
+  const size_t total = written.find("<Totaltime>");
+  ASSERT_NE(total, std::string::npos);
+  const std::string totalElement = written.substr(total, written.find("</Totaltime>", total) + 12 - total);
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a result renamed", replaceAll(written, "AL_result>", "AL_resultat>")},
+      {"a total renamed", replaceAll(written, "Totaltime>", "TotalTime>")},
+      {"a run time renamed", replaceAll(written, "VSN_Timerun1>", "VSN_Time1>")},
+      {"points renamed", replaceAll(written, "Racepoints>", "Points>")},
+      {"a gate renamed", replaceAll(written, "Gate>", "Porte>")},
+      {"a rank renamed", replaceAll(written, "Rank>", "Rang>")},
+      {"a competitor renamed", replaceAll(written, "Competitor>", "Coureur>")},
+      {"a ranked entry renamed", replaceAll(written, "AL_ranked>", "AL_classe>")},
+      {"an hour written with h", replaceFirst(written, totalElement, "<Totaltime>2h05:12.3</Totaltime>")},
+      {"a start time of the display", replaceFirst(written, "<Starttime>09:00</Starttime>",
+                                                   "<Starttime>0900:00.000</Starttime>")},
+      {"a rank that is no number", replaceFirst(written, "<Rank>", "<Rank>x")},
+      {"a jury function cut", replaceFirst(written, "\"AssistantReferee\"", "\"AssistantRefere\"")},
+  };
+  const std::string changed = m_dir.file("changed.xml");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.text, written);
+    ASSERT_TRUE(Files::WriteAll(changed.c_str(), c.text));
+    EXPECT_NE(SchemaErrors(changed), "");
+  }
+}
+
+// Times as public FIS result files write them, worked out by hand.
+TEST(FisTimes, HoursMinutesAndSecondsPartedByColons) {
+  struct Time { int32_t ms; int decimals; const char* text; } times[] = {
+      {3912300, 1, "1:05:12.3"}, {3912345, 2, "1:05:12.34"}, {3600000, 2, "1:00:00.00"}, {99870, 2, "1:39.87"},
+      {45678, 3, "45.678"},      {45670, 2, "45.67"},        {59999, 1, "59.9"},          {600000, 0, "10:00"},
+      {7, 3, "0.007"},           {0, 2, ""},                 {-500, 2, ""}};
+  for (const Time& t : times) EXPECT_EQ(FormatFisTime(t.ms, t.decimals), CString(t.text)) << t.ms;
+  struct Start { int32_t ms; const char* text; } starts[] = {
+      {9 * 3600000, "09:00"}, {13 * 3600000 + 30 * 60000 + 15000, "13:30"}, {0, ""}};
+  for (const Start& s : starts) EXPECT_EQ(FormatFisStartTime(s.ms), CString(s.text)) << s.ms;
+  struct Read { const char* text; int32_t ms; } reads[] = {
+      {"09:00", 9 * 3600000}, {"9:05", 9 * 3600000 + 5 * 60000}, {"23:59", 23 * 3600000 + 59 * 60000},
+      {"0900:00.000", -1},    {"24:00", -1},                     {"9:5", -1},
+      {"9:60", -1},           {"", -1},                          {"a9:00", -1}};
+  for (const Read& r : reads) EXPECT_EQ(ParseFisStartTime(r.text), r.ms) << r.text;
 }
 
 TEST_P(FisExport, HeaderCodesOfAFisRace) {
@@ -110,9 +229,12 @@ TEST_P(FisExport, HeaderCodesOfAFisRace) {
        "Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Sexe) Values (1, 'FIS51234', 2, 'D''Or & <Fils>', 'F')",
        "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, 'FIS51234', 1, 61230)",
        "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono, Dsq) Values (1, 'FIS', 1, -800, '12')"});
-  ASSERT_TRUE(Export(1, false));
-  EXPECT_EQ(SchemaErrors(m_path), "");
-  XmlDocument doc(m_path.c_str());
+  ASSERT_TRUE(Export(1, 0));
+  // The file is named from the nation and the codex, beside the one asked for.
+  const std::string named = m_dir.file("SUI1234.xml");
+  EXPECT_FALSE(Files::Exists(m_path.c_str()));
+  EXPECT_EQ(SchemaErrors(named), "");
+  XmlDocument doc(named.c_str());
   ASSERT_NE(doc.GetRootElement(), nullptr) << doc.GetError();
   XmlElement* header = doc.GetRootElement()->FindElementZ("Raceheader");
   EXPECT_EQ(Child(header, "Codex"), "1234");
@@ -126,6 +248,7 @@ TEST_P(FisExport, HeaderCodesOfAFisRace) {
   EXPECT_EQ(Child(ranked->FindElementZ("Competitor"), "Lastname"), "D'Or & <Fils>");
   EXPECT_EQ(Child(ranked->FindElementZ("Competitor"), "Fiscode"), "51234");
   XmlElement* result = ranked->FindElementZ("AL_result");
+  EXPECT_EQ(Child(result, "Totaltime"), "1:01.23");
   EXPECT_EQ(result->FindElementZ("Timerun2"), nullptr);  // one run only
   EXPECT_NE(result->FindElementZ("VSN_Timerun1"), nullptr);
   EXPECT_EQ(result->FindElementZ("VSN_Chrono1"), nullptr);  // only in biathlon
@@ -143,7 +266,7 @@ TEST_P(FisExport, BlocksOfTheOtherFamilies) {
   // A moguls race without marks ranks nobody: its competitor is a moguls entry.
   struct Case { const char *activite, *discipline, *block, *entry; } cases[] = {
       {"FOND", "15C", "CC_race", "CC_ranked"}, {"BIATH", "IND", "BH_race", "BH_ranked"},
-      {"SB", "SBX", "SB_race", "SB_ranked"},   {"FS", "BO", "FS_race", "FS_notranked"},
+      {"SB", "GS", "SB_race", "SB_ranked"},    {"FS", "BO", "FS_race", "FS_notranked"},
       {"SAUT", "HS", nullptr, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.activite);
@@ -153,7 +276,7 @@ TEST_P(FisExport, BlocksOfTheOtherFamilies) {
     Run({"Update Epreuve Set Fichier_transfert = 'X12'",
          "Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Sexe) Values (1, 'VSN1', 1, 'Un', 'M')",
          "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, 'VSN1', 1, 91230)"});
-    ASSERT_TRUE(Export(1, false));
+    ASSERT_TRUE(Export(1, 0));
     EXPECT_EQ(SchemaErrors(m_path), "");
     XmlDocument doc(m_path.c_str());
     ASSERT_NE(doc.GetRootElement(), nullptr) << doc.GetError();
@@ -173,11 +296,54 @@ TEST_P(FisExport, BlocksOfTheOtherFamilies) {
   }
 }
 
+TEST_P(FisExport, ACrossCountryRaceOfAnHourWithItsJury) {
+  Race("FOND", "30C", 1, 800, "", "[P100]%-1h%2m:%2s.%1f");
+  Run({"Update Epreuve Set Fichier_transfert = 'X12'",
+       "Insert Into Epreuve_Nordique (Code_evenement, Code_epreuve, Nom_directeur_epreuve, Nom_assistant) "
+       "Values (1, 1, 'BLANC Paul', 'NOIR Marie')",
+       "Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Sexe) Values (1, 'VSN1', 1, 'Un', 'M')",
+       "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, 'VSN1', 1, 3912300)"});
+  ASSERT_TRUE(Export(1, 0));
+  EXPECT_EQ(SchemaErrors(m_path), "");
+  XmlDocument doc(m_path.c_str());
+  ASSERT_NE(doc.GetRootElement(), nullptr) << doc.GetError();
+  XmlElement* block = doc.GetRootElement()->FindElementZ("CC_race");
+  ASSERT_NE(block, nullptr);
+  const std::vector<XmlElement*> jury = Children(block, "Jury");
+  ASSERT_EQ(jury.size(), 2u);
+  EXPECT_EQ(jury[0]->GetVariable("Function"), CString("RaceDirector"));
+  EXPECT_EQ(jury[1]->GetVariable("Function"), CString("RaceDirectorAssistant"));
+  EXPECT_EQ(Child(jury[1], "Jurylastname"), "NOIR Marie");
+  XmlElement* result = block->FindElementZ("CC_classified")->GetElement(0)->FindElementZ("CC_result");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(Child(result, "Timerun1"), "1:05:12.3");
+  EXPECT_EQ(Child(result, "Totaltime"), "1:05:12.3");
+}
+
+// A sprint is ranked by its heats, not by its qualification times: the
+// winner of the final (stage A) was the slower qualifier.
+TEST_P(FisExport, ASprintIsRankedByItsHeats) {
+  Race("FOND", "KO", 1, 800);
+  Run({"Update Epreuve Set Fichier_transfert = 'X12'",
+       "Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Sexe, Critere) Values (1, 'VSN1', 1, 'Vite', 'M', 'B')",
+       "Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Sexe, Critere) Values (1, 'VSN2', 2, 'Final', 'M', 'A')",
+       "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, 'VSN1', 1, 180000)",
+       "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, 'VSN2', 1, 185000)"});
+  ASSERT_TRUE(Export(1, 0));
+  EXPECT_EQ(SchemaErrors(m_path), "");
+  XmlDocument doc(m_path.c_str());
+  ASSERT_NE(doc.GetRootElement(), nullptr) << doc.GetError();
+  XmlElement* classified = doc.GetRootElement()->FindElementZ("CC_race")->FindElementZ("CC_classified");
+  std::map<std::string, std::string> rankOfBib;
+  for (XmlElement* e : Children(classified, "CC_ranked")) rankOfBib[Child(e, "Bib")] = Child(e, "Rank");
+  EXPECT_EQ(rankOfBib, (std::map<std::string, std::string>{{"1", "2"}, {"2", "1"}}));
+}
+
 TEST_P(FisExport, AFileThatCannotBeWrittenIsAFailure) {
   Race("ALP", "SL", 1);
   Run({"Update Epreuve Set Fichier_transfert = 'X12'"});
   m_path = m_dir.file("missing-folder/out.xml");
-  EXPECT_FALSE(Export(1, false));
+  EXPECT_FALSE(Export(1, 0));
   ASSERT_FALSE(m_lines.empty());
   EXPECT_TRUE(m_lines.back().IsError());
   for (const JobLine& line : m_lines) EXPECT_NE(line.text, CString("Exportation XML OK ..."));
@@ -191,15 +357,16 @@ TEST_P(FisExport, TheEventsSaveFileCopyTravelsInsideWhenTheProfileAsks) {
   auto reserve = [&] { return Rows(engine(), "Select Reserve From Evenement Where Code = " +
                                               std::to_string(sample::kSampleEvent)); };
   const std::vector<std::string> before = reserve();
-  ASSERT_TRUE(Export(sample::kSampleEvent, true));
+  ASSERT_TRUE(Export(sample::kSampleEvent, 2));
   EXPECT_EQ(XmlDocument(m_path.c_str()).GetRootElement()->FindElementZ("nivalo"), nullptr);
   EXPECT_EQ(reserve(), before);
 
   WriteProfileString("XML", "CDATA", "1");
-  ASSERT_TRUE(Export(sample::kSampleEvent, true));
+  ASSERT_TRUE(Export(sample::kSampleEvent, 2));
   SetProfileName("");
   EXPECT_EQ(SchemaErrors(m_path), "");
-  EXPECT_EQ(reserve(), std::vector<std::string>{"1"});
+  // Each race's file carries the copy; the last written names race 2.
+  EXPECT_EQ(reserve(), std::vector<std::string>{"2"});
   XmlDocument document(m_path.c_str());
   ASSERT_NE(document.GetRootElement(), nullptr) << document.GetError();
   XmlElement* copy = document.GetRootElement()->FindElementZ("nivalo");

@@ -50,8 +50,11 @@ TEST_F(ExchangeExports, ExportXmlWritesTheEventsFileOnTheHostWindow) {
   ASSERT_NE(window, nullptr);
   const std::string path = dir.file("course.xml");
   TestUser user;
+  // One file per race, neither with a codex.
+  user.Expect(IDOK, "Codex Vide");
   user.Expect(IDOK, "Codex Vide");
   EXPECT_EQ(exportXML(window, sample::kSampleEvent, path.c_str()), 1);
+  EXPECT_TRUE(Files::Exists(dir.file("course_2.xml").c_str()));
   XmlDocument doc(path.c_str());
   ASSERT_NE(doc.GetRootElement(), nullptr) << doc.GetError();
   EXPECT_NE(doc.GetRootElement()->FindElementZ("AL_race"), nullptr);
