@@ -80,6 +80,10 @@ struct NordicPenalty {
   ~NordicPenalty();
 };
 
+// A penalty typed by a person: "35,5" or "35.5", blanks around allowed;
+// false for anything else.
+bool ReadTypedPenalty(const char* text, double& value);
+
 // Selects the race of the table's category, sex and distance, sorts the
 // table by rank and list points and caps the examined list points at the
 // flat value (both stay in the caller's table), then takes the finishers.

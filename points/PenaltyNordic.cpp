@@ -1,5 +1,6 @@
 // The Nordic and jumping race penalty: the three lowest list points among
 // the first five eligible finishers, divided by 3.75 and bounded.
+#include <cmath>
 #include <cstdlib>
 
 #include "frame/Base.h"
@@ -43,6 +44,19 @@ void SelectRace(CBase& base, const CSqlTableChrono& results) {
 }
 
 }  // namespace
+
+bool ReadTypedPenalty(const char* text, double& value) {
+  CString typed(text ? text : "");
+  typed.Trim();
+  // A decimal comma, as typed on a French keyboard.
+  typed.Replace(',', '.');
+  if (typed.IsEmpty()) return false;
+  char* end = nullptr;
+  const double read = std::strtod(typed.GetString(), &end);
+  if (!end || *end != '\0' || !std::isfinite(read)) return false;
+  value = read;
+  return true;
+}
 
 NordicPenalty ComputeNordicPenalty(CSqlTableChrono& results, const CString& appliedText) {
   NordicPenalty penalty;
@@ -107,8 +121,7 @@ NordicPenalty ComputeNordicPenalty(CSqlTableChrono& results, const CString& appl
   if (calculated < penalty.minimum) calculated = penalty.minimum;
   if (calculated > penalty.maximum) calculated = penalty.maximum;
   penalty.calculated = calculated;
-  CString applied(appliedText);
-  applied.Trim();
-  penalty.applied = applied.IsEmpty() ? calculated : std::atof(applied);
+  double typed = 0;
+  penalty.applied = ReadTypedPenalty(appliedText, typed) ? typed : calculated;
   return penalty;
 }

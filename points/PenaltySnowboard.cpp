@@ -64,7 +64,9 @@ bool CSqlTableChrono::ComputePenaliteSnowboard(int& starters, int& finishers, do
   double sum = 0;
   for (; walked < GetNbRows() && counted < 5; ++walked) {
     if (IsNullAt(point, walked)) break;
-    if (TimeAt(*this, tps, walked) == -600) continue;
+    // The absent, and an entrant without any time, did not start.
+    const int32_t t = TimeAt(*this, tps, walked);
+    if (t == -600 || t == 0) continue;
     const double rounded = RoundToInt(GetDoubleAt(point, walked));
     SetDoubleAt(pts, walked, rounded);
     sum += rounded;

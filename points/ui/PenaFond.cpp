@@ -3,6 +3,7 @@
 #include "frame/Base.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
+#include "points/Penalty.h"
 #include "points/ui/PenaltySheets.h"
 #include "print/ReportPreviewDialog.h"
 #include "results/SqlTableChrono.h"
@@ -83,7 +84,13 @@ BOOL CPenaFond::OnInitDialog() {
 
 void CPenaFond::OnOK() {
   if (!ExchangeData(TRUE)) return;
-  const CString applied = m_comboPenalite.GetEditText();
+  CString applied = m_comboPenalite.GetEditText();
+  applied.Trim();
+  double typed = 0;
+  if (!applied.IsEmpty() && !ReadTypedPenalty(applied, typed)) {
+    AfxMessageBox("Entrez un nombre.", MB_ICONEXCLAMATION);
+    return;
+  }
   EndDialog(IDOK);
   // The sheet's window belongs to the dialog's owner: the dialog is closing.
   m_doc = DocOpen(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, "Calcul de la Pénalité"_w);

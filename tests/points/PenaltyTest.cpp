@@ -273,6 +273,11 @@ TEST_P(NordicPenaltyTest, ThreeBestOfTheFirstFiveEligibleOver375) {
   EXPECT_DOUBLE_EQ(EpreuveDouble("Penalite_calculee"), 16.0);
   EXPECT_DOUBLE_EQ(EpreuveDouble("Penalite_appliquee"), 35.0);
   EXPECT_DOUBLE_EQ(EpreuveDouble("Facteur_f"), 800.0);
+  // Typed with a decimal comma, or with blanks around; what is not a
+  // number leaves the calculated one.
+  for (const auto& [text, value] : std::vector<std::pair<const char*, double>>{
+           {"35,5", 35.5}, {" 35.5 ", 35.5}, {"35,5x", 16.0}, {"3 5", 16.0}, {",", 16.0}})
+    EXPECT_DOUBLE_EQ(ComputeNordicPenalty(*t, text).applied, value) << text;
 }
 
 TEST_P(NordicPenaltyTest, TheLevelsMinimumAndAnEndedExamination) {
@@ -459,6 +464,12 @@ TEST(SnowboardPenalty, TheAverageOfTheFiveBestStartersAsAScale) {
        {{"P1", -600, 150.0}, {"P2", -650, 140.0}, {"P3", 50000, 130.0}, {"P4", 50000, 120.0},
         {"P5", 50000, 110.0}, {"P6", 50000, 100.0}, {"P7", 50000, 90.0}},
        120, 120, {"P1", "P2", "P3", "P4", "P5", "P6"}, {-1, 140, 130, 120, 110, 100}},
+      // 120 + 110 + 100 + 90 + 80 = 500, over five 100; counting the entrant
+      // who never started would give 570, 114 and the scale 115.
+      {"an entrant without a time passed over and kept",
+       {{"N0", 0, 150.0}, {"A", 50000, 120.0}, {"B", 50000, 110.0}, {"C", -550, 100.0},
+        {"D", 50000, 90.0}, {"E", 50000, 80.0}, {"F", 50000, 70.0}},
+       100, 100, {"N0", "A", "B", "C", "D", "E"}, {-1, 120, 110, 100, 90, 80}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

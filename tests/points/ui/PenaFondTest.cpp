@@ -44,7 +44,7 @@ TEST_P(PenaFondTest, TheTypedPenaltyIsAppliedAndOnlyCombinedEventsHaveCircuits) 
     const char* typed;
     int circuits;
     double applied;
-  } cases[] = {{"CN", "35", 5, 35.0}, {"FOND", "", 0, 16.0}};
+  } cases[] = {{"CN", "35", 5, 35.0}, {"FOND", "", 0, 16.0}, {"FOND", "35,5", 0, 35.5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.activite);
     Run({"Delete From Evenement", "Delete From Epreuve", "Delete From Discipline", "Delete From Resultat",
@@ -70,6 +70,27 @@ TEST_P(PenaFondTest, TheTypedPenaltyIsAppliedAndOnlyCombinedEventsHaveCircuits) 
     EXPECT_DOUBLE_EQ(Stored("Penalite_appliquee"), c.applied);
     EXPECT_DOUBLE_EQ(Stored("Facteur_f"), 800.0);
   }
+}
+
+// What is not a number is refused where it was typed; the dialog stays.
+TEST_P(PenaFondTest, APenaltyThatIsNoNumberIsRefused) {
+  Field("FOND");
+  auto t = Load();
+  t->m_categ = "*";
+  t->m_sexe = "T";
+  TestUser user;
+  user.ExpectDialog("Calcul de la Pénalité"_w, [&](HWND w) {
+    DialogDriver driver(w);
+    driver.TypeInto(IDC_PENA_FOND_APPLIQUEE, "35 pts");
+    driver.Press(VK_F2);
+    EXPECT_TRUE(IsWindow(w));
+    driver.Press(VK_ESCAPE);
+  });
+  user.Expect(IDOK, "Entrez un nombre.");
+  CPenaFond dialog(nullptr, t.get(), &base());
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.GetDocument(), nullptr);
+  EXPECT_DOUBLE_EQ(Stored("Penalite_appliquee"), -1);
 }
 
 NIVALO_SQLITE_ONLY(PenaFondTest);
