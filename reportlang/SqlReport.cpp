@@ -398,6 +398,7 @@ void CSqlReport::Reset() {
   m_errorCount = 0;
   m_lastLeft = m_lastRight = m_lastTop = m_lastBottom = 0;
   m_running = m_measuring = 0;
+  m_printingTrailer = 0;
   m_pageIndex = 0;
   m_localCoords = 1;
 }
@@ -458,7 +459,9 @@ void CSqlReport::PrintHeader() {
 void CSqlReport::PrintTrailer() {
   m_x = 0;
   m_y = LogicalPageHeight() - m_trailer.m_height;
+  ++m_printingTrailer;
   RunBand(m_trailer);
+  --m_printingTrailer;
 }
 
 void CSqlReport::PrintLastRow() { RunBand(m_lastRow); }
@@ -467,7 +470,7 @@ void CSqlReport::PageBreak() {
   // A header or trailer that asks for a page break itself would break
   // pages for ever: inside a break, further breaks are ignored.
   static thread_local int breaking = 0;
-  if (breaking > 0) return;
+  if (breaking > 0 || m_printingTrailer > 0) return;
   ++breaking;
   const int32_t counter = m_counter;
   const CString position = m_position;

@@ -262,6 +262,9 @@ class CSqlReport : public CObject, private ReportDocumentEvents {
   CString m_templatePath;
   uint8_t m_running = 0;
   uint8_t m_measuring = 0;
+  // While the trailer prints at the foot of its page, nothing in it breaks
+  // the page (its Skip moves down within it).
+  uint8_t m_printingTrailer = 0;
   std::unique_ptr<CStdioFile> m_trace;
   int32_t m_errorCount = 0;
   std::vector<CString> m_errors;

@@ -145,6 +145,17 @@ TEST_F(ReportRun, NeedBreaksThePageWhenTheSpaceLeftIsTooSmall) {
   EXPECT_EQ(Doc(*report).CallsOf("PageBreak"), std::vector<CString>{"PageBreak 2"});
 }
 
+// A trailer that moves down with Skip stays at the foot of its page: it is
+// printed once per page and adds no page of its own.
+TEST_F(ReportRun, ATrailerThatSkipsIsPrintedOncePerPage) {
+  auto report = Run(
+      "[HEADER]\nPrint 0,0,100,40, \"entête\"\n"
+      "[TRAILER]\nPrint 0,0,100,40, \"pied\"\nSkip(40)\nPrint 0,0,100,40, \"page\"\n"
+      "[LAST_ROW]\nPrint 0,0,100,40, \"x\"\nSkipPage()\nPrint 0,0,100,40, \"y\"\n");
+  EXPECT_EQ(Texts(*report), (V{"entête", "x", "pied", "page", "entête", "y", "pied", "page"})) << Errors(*report);
+  EXPECT_EQ(Doc(*report).CallsOf("PageBreak"), std::vector<CString>{"PageBreak 2"});
+}
+
 TEST_F(ReportRun, LogicalPagesFillASheetBeforeTheNextOne) {
   auto report = Run("[REPORT]\nColPage = 2\n[LAST_ROW]\nPrint 0,0,100,40, \"a\"\nSkipPage()\n"
                     "Print 0,0,100,40, \"b\"\nSkipPage()\nPrint 0,0,100,40, \"c\"\n");
