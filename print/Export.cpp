@@ -167,27 +167,64 @@ bool CReportPreviewDialog::ExportHtml(const CString& path, bool interactive) {
 
 bool CReportPreviewDialog::ExportXls(const CString& path, bool interactive) {
   m_lastError.Empty();
-  // The labels of every page, one row per line of text (same top), the
-  // cells in left-to-right order; a page starts a new block of rows.
-  CXlsWorkbook book;
-  int row = 0;
+  // The columns are the left edges of the document's labels (empty ones
+  // too, within a millimetre counted as one): a cell goes under the column
+  // it starts in, so that a missing value leaves its column empty. The
+  // labels of one printed line, whatever their sizes, make one row; a page
+  // starts a new block of rows.
+  std::vector<std::vector<CReportEntityLabel*>> pages;
+  std::vector<int> lefts;
   for (int n = 1; n <= GetPageCount(); ++n) {
     CDiagramEntityContainer* page = m_editor.GetPage(n);
-    std::map<int, std::vector<std::pair<int, CReportEntityLabel*>>> lines;
+    pages.emplace_back();
     for (int i = 0; i < page->GetSize(); ++i) {
       CDiagramEntity* obj = page->GetAt(i);
-      if (!Printed(obj) || obj->GetType() != "report_label" || obj->GetText().IsEmpty()) continue;
-      lines[obj->m_top].emplace_back(obj->m_left, static_cast<CReportEntityLabel*>(obj));
+      if (!Printed(obj) || obj->GetType() != "report_label") continue;
+      pages.back().push_back(static_cast<CReportEntityLabel*>(obj));
+      lefts.push_back(static_cast<int>(obj->m_left));
     }
-    for (auto& [top, cells] : lines) {
-      std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-      for (size_t c = 0; c < cells.size(); ++c) {
-        const int align = cells[c].second->m_align & 3;
+  }
+  std::sort(lefts.begin(), lefts.end());
+  const int near = std::max(1, GetScreenPpi() / 25);
+  std::vector<int> columns;
+  for (int left : lefts)
+    if (columns.empty() || left - columns.back() > near) columns.push_back(left);
+  auto columnOf = [&columns](int left) {
+    const auto after = std::upper_bound(columns.begin(), columns.end(), left);
+    return after == columns.begin() ? 0 : static_cast<int>(after - columns.begin()) - 1;
+  };
+
+  CXlsWorkbook book;
+  int row = 0;
+  for (std::vector<CReportEntityLabel*>& labels : pages) {
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const CReportEntityLabel* a, const CReportEntityLabel* b) { return a->m_top < b->m_top; });
+    size_t first = 0;
+    while (first < labels.size()) {
+      // A line: the labels whose middle lies within the first one's height,
+      // or whose height holds its middle.
+      const double top = labels[first]->m_top, bottom = labels[first]->m_bottom;
+      const double middle = (top + bottom) / 2;
+      size_t end = first + 1;
+      while (end < labels.size()) {
+        const double t = labels[end]->m_top, b = labels[end]->m_bottom, m = (t + b) / 2;
+        if (!((m >= top && m <= bottom) || (middle >= t && middle <= b))) break;
+        ++end;
+      }
+      std::vector<CReportEntityLabel*> line(labels.begin() + first, labels.begin() + end);
+      std::stable_sort(line.begin(), line.end(),
+                       [](const CReportEntityLabel* a, const CReportEntityLabel* b) { return a->m_left < b->m_left; });
+      bool any = false;
+      for (CReportEntityLabel* label : line) {
+        if (label->GetText().IsEmpty()) continue;
+        const int align = label->m_align & 3;
         const int xlsAlign = align == 1 ? CXlsWorkbook::ALIGN_CENTRE
                                         : (align == 2 ? CXlsWorkbook::ALIGN_RIGHT : CXlsWorkbook::ALIGN_GENERAL);
-        PutSheetCell(book, row, static_cast<int>(c), cells[c].second->GetText(), xlsAlign);
+        PutSheetCell(book, row, columnOf(static_cast<int>(label->m_left)), label->GetText(), xlsAlign);
+        any = true;
       }
-      ++row;
+      if (any) ++row;
+      first = end;
     }
   }
   CString error;

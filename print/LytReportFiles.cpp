@@ -100,7 +100,16 @@ int CLytReportEngineASCII::WriteCell(int, int, int, int, const CString& text, co
   if (m_measuring) return 0;
   m_lastBand = name;
   if (!PassesFilter(name)) return 0;
-  Write(text);
+  // A cell holding the separator, a quote or a line break is quoted, its
+  // quotes doubled, so that a reader of the file finds the same cells.
+  const bool quoted = (!m_separator.IsEmpty() && text.Find(m_separator) >= 0) || text.FindOneOf("\"\r\n") >= 0;
+  if (quoted) {
+    CString doubled(text);
+    doubled.Replace("\"", "\"\"");
+    Write("\"" + doubled + "\"");
+  } else {
+    Write(text);
+  }
   Write(m_separator);
   return 1;
 }

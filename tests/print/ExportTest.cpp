@@ -247,7 +247,34 @@ TEST_F(Export, TheWorkbookHoldsTheLabelsLineByLine) {
           Quoted(xls) + " 2>&1",
       &status);
   EXPECT_EQ(status, 0) << cells;
-  EXPECT_EQ(cells, "1:'Clt'|1:'Temps'\n2:12.5|1:'007'\n2:-3.0|0:''\n") << "xlrd pads a row to the sheet's width";
+  // The cell of page 2 stands under "Temps".
+  EXPECT_EQ(cells, "1:'Clt'|1:'Temps'\n2:12.5|1:'007'\n0:''|2:-3.0\n") << "xlrd pads a row to the sheet's width";
+}
+
+TEST_F(Export, TheWorkbookPlacesEachCellUnderItsColumn) {
+  DocWrite(doc, 100, 100, 300, -50, "Clt");
+  DocWrite(doc, 400, 100, 900, -50, "Nom");
+  DocWrite(doc, 1000, 100, 1500, -50, "Club");
+  // A non-finisher: no rank, his club still under "Club".
+  DocWrite(doc, 100, 200, 300, -50, "");
+  DocWrite(doc, 400, 200, 900, -50, "Durand");
+  DocWrite(doc, 1000, 200, 1500, -50, "Gap");
+  // One printed line in two sizes, the smaller text lower on it.
+  DocWrite(doc, 100, 300, 300, -80, "[N S 16]1");
+  DocWrite(doc, 400, 320, 900, -40, "[N S 8]Martin");
+  DocWrite(doc, 1000, 320, 1500, -40, "[N S 8]Tignes");
+  TempDir dir;
+  const std::string xls = dir.file("columns.xls");
+  ASSERT_TRUE(doc->ExportXls(xls.c_str()));
+  int status = -1;
+  const std::string cells = Capture(
+      "/usr/bin/python3 -c \"import xlrd,sys; s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+      "for r in range(s.nrows):\n"
+      "  print('|'.join('%d:%r' % (c.ctype, c.value) for c in s.row(r)))\" " +
+          Quoted(xls) + " 2>&1",
+      &status);
+  EXPECT_EQ(status, 0) << cells;
+  EXPECT_EQ(cells, "1:'Clt'|1:'Nom'|1:'Club'\n0:''|1:'Durand'|1:'Gap'\n2:1.0|1:'Martin'|1:'Tignes'\n");
 }
 
 }  // namespace

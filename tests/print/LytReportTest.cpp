@@ -325,11 +325,13 @@ TEST_F(LayoutReport, TextOutputHoldsTheFilteredBandsLineByLine) {
     r.NewLine(40, true);
   };
   report.rows = [](ScriptedReport& r) {
-    for (const char* name : {"a", "c"}) {
+    // A cell holding the separator, or a quote, is quoted, its quotes doubled.
+    const std::pair<const char*, const char*> rows[] = {{"a", "b"}, {"c", "d"}, {"Dupont; Jean", "Le \"Grand\""}};
+    for (const auto& [first, second] : rows) {
       r.GetEngine()->WriteCell(0, 0, -100, -40, "Group", "BeforeGroup::LABEL");
       r.NewLine(40, true);
-      r.GetEngine()->WriteCell(0, 0, -100, -40, name, "EveryRow");
-      r.GetEngine()->WriteCell(0, 0, -100, -40, name == CString("a") ? "b" : "d", "EveryRow");
+      r.GetEngine()->WriteCell(0, 0, -100, -40, first, "EveryRow");
+      r.GetEngine()->WriteCell(0, 0, -100, -40, second, "EveryRow");
       r.NewLine(40, true);
     }
   };
@@ -339,7 +341,7 @@ TEST_F(LayoutReport, TextOutputHoldsTheFilteredBandsLineByLine) {
   env.m_outputFile = dir.file("out.txt").c_str();
   env.m_bandFilter.Add("EveryRow");
   ASSERT_TRUE(report.Run(&env)) << report.GetError();
-  EXPECT_EQ(ReadFile(dir.file("out.txt")), "a;b;\r\nc;d;\r\n");
+  EXPECT_EQ(ReadFile(dir.file("out.txt")), "a;b;\r\nc;d;\r\n\"Dupont; Jean\";\"Le \"\"Grand\"\"\";\r\n");
   EXPECT_EQ(Opened(), dir.file("out.txt") + "\n");
 }
 
