@@ -186,6 +186,7 @@ bool CEditionInterface::Print(CLytReportEnv& env) {
 // ------------------------------------------------------------ passes
 
 void CEditionInterface::BeforeRun() {
+  m_statements.clear();
   CLytReport::BeforeRun();
   RegisterBandContexts();
 }
@@ -404,11 +405,24 @@ CString CEditionInterface::BuildConditionStatement(const CString& text, int engi
   return "Select If (" + rest + ", 1, 0) ";
 }
 
+bool CEditionInterface::RunStatement(const CString& sql, CString& first) {
+  auto known = m_statements.find(sql.str());
+  if (known == m_statements.end()) {
+    std::optional<CString> answer;
+    if (std::unique_ptr<CSqlRecord> record(SqlSelectRecord(sql)); record)
+      answer = record->GetFieldCount() > 0 ? record->GetStringAt(0) : CString();
+    known = m_statements.emplace(sql.str(), answer).first;
+  }
+  if (!known->second) return false;
+  first = *known->second;
+  return true;
+}
+
 bool CEditionInterface::EvalExpression(CString& text, EditionDefinition& band) {
   BuildExpression(text, band);
-  std::unique_ptr<CSqlRecord> record(SqlSelectRecord(text));
-  if (!record) return false;
-  if (record->GetFieldCount() > 0) text = record->GetStringAt(0);
+  CString first;
+  if (!RunStatement(text, first)) return false;
+  text = first;
   return true;
 }
 
@@ -511,9 +525,9 @@ bool CEditionInterface::ExpandVariables(const CString& reference, const CString&
         CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
         sql = BuildConditionStatement(sql, engine ? engine->GetKind() : SqlEngineSqlite);
       }
-      std::unique_ptr<CSqlRecord> record(SqlSelectRecord(sql));
-      if (!record) return false;
-      if (record->GetFieldCount() > 0) output = record->GetStringAt(0);
+      CString first;
+      if (!RunStatement(sql, first)) return false;
+      output = first;
       return true;
     }
     m_translation.Translate(text);

@@ -4,7 +4,10 @@
 // language of its cells and the unit language of their positions.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "editions/files/EditionContext.h"
@@ -119,6 +122,12 @@ class CEditionInterface : public CEditionMain {
     return m_main.GetStore().GetInt(m_main.m_section, key, defaultValue);
   }
 
+  // The first value of a statement; false when the engine gave no row set.
+  // A statement text already run in this run takes the answer it had, so
+  // a condition shared by the rows costs one statement, not one a row.
+  bool RunStatement(const CString& sql, CString& first);
+
   // Nesting of ":" keys and expansions, stopped at a limit.
   int m_depth = 0;
+  std::map<std::string, std::optional<CString>> m_statements;
 };

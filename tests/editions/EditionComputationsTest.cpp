@@ -231,6 +231,26 @@ TEST_P(EditionComputations, FixedRanksGoInOneBatchOrNotAtAll) {
     EXPECT_EQ(Db(std::string("Select Clt From Resultat Where Code_coureur = '") + code + "'"), "") << code;
 }
 
+TEST_P(EditionComputations, AConditionSharedByTheRowsIsOneStatementPerText) {
+  Race("ALP", "SL", 1);
+  for (int i = 1; i <= 6; ++i) Entry("C" + std::to_string(i), i, i % 2 ? "F" : "M");
+  auto table = Load();
+  auto list = Prepared("[L]\nCell1=Nom|Nom||||@IF '{Sexe}' = 'F'|\n", "L", *table);
+  std::vector<bool> shown;
+  const size_t before = Sent().size();
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    list->m_currentRow = r;
+    list->EvaluateConditions(list->m_main);
+    shown.push_back(list->IsCellVisible(list->m_main, 0));
+    EXPECT_EQ(shown.back(), table->GetString("Sexe", r) == "F") << r;
+  }
+  if (IsSqlite()) {
+    int conditions = 0;
+    for (size_t i = before; i < Sent().size(); ++i) conditions += Sent()[i].find("Case When") != std::string::npos;
+    EXPECT_EQ(conditions, 2) << "one statement for 'F', one for 'M'";
+  }
+}
+
 NIVALO_BOTH_ENGINES(EditionComputations);
 
 }  // namespace
