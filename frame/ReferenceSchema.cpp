@@ -210,7 +210,7 @@ const TableText kTables[] = {
     {"Depart_Chrono", "Code_evenement:i* Code_manche:i* Dossard:i* Heure_depart:t"},
     {"Resultat_Parallele",
      "Code_evenement:i* Code_tour:i* Code_niveau:i* Code_sequence:i* Code_coureur1:c20 "
-     "Code_coureur2:c20 Tps1:t Tps2:t"},
+     "Code_coureur2:c20 Tps1:t Tps2:t Code_coureur:c20 Info:c10"},
     {"Resultat_Inter",
      "Code_evenement:i* Code_coureur:c20* Code_manche:i* Code_inter:i* Tps_chrono:t Tps:t Status:i "
      "Penalite:i Reserve:i"},
