@@ -1,0 +1,209 @@
+// A results list of 5,000 competitors printed from an edition definition
+// (ten cells, groups by category with their counts, one "@IF" condition)
+// to PDF through the list generator, beside the floor: the same rows and
+// group headings drawn straight onto a cairo PDF surface, with as many
+// pages, in the same run. Counters: "list_ms", "floor_ms", "ratio" (list
+// over floor), "pages", "pages_per_s" and "sql_statements", the statements
+// that SQLite received during the list's run (none per competitor).
+#include <benchmark/benchmark.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "editions/EditionChrono.h"
+#include "frame/Base.h"
+#include "frame/ReferenceSchema.h"
+#include "frame/SharedHelpers.h"
+#include "platform/Paths.h"
+#include "results/SqlTableChrono.h"
+#include "sql/registry/SqlDriver.h"
+#include "sql/sqlite/SqlSqlite.h"
+
+namespace {
+
+constexpr int kCompetitors = 5000;
+constexpr const char* kCategories[] = {"U12", "U14", "U16", "U18", "U21", "SEN"};
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void Exec(sqlite3* db, const std::string& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    fprintf(stderr, "bench: %s: %s\n", sql.c_str(), error);
+    sqlite3_free(error);
+    abort();
+  }
+}
+
+int Statements(unsigned, void* counter, void*, void*) {
+  ++*static_cast<int*>(counter);
+  return 0;
+}
+
+class ListBench {
+ public:
+  ListBench() {
+    char folder[] = "/tmp/nivalo-edition-bench-XXXXXX";
+    m_folder = mkdtemp(folder);
+    std::filesystem::create_directories(m_folder + "/Edition");
+    SetAppFolder(m_folder.c_str());
+    Paths::SetDataFolder(m_folder.c_str());
+    std::ofstream(m_folder + "/Edition/BENCH.INI", std::ios::binary)
+        << "[BENCH]\nTitle=Resultats\nOrderBy=Categ, Clt\nGroupBy=Categ\n"
+           "Cell1=Clt|Clt|5|R||\nCell2=Dossard|Dos.|5|R||\nCell3=Code_coureur|Code|10|||\n"
+           "Cell4=Nom|Nom|14|||\nCell5=Prenom|Prenom|10|||\nCell6=Sexe|S|3|||\nCell7=An|An|5|R||\n"
+           "Cell8=Club|Club|12|||\nCell9=Tps1|Manche|8|R||\nCell10=Tps|Total|8|R|||@IF '{Sexe}' = 'F'|\n"
+           "[Header]\nCell1=@REPORT_NAME|0,0,max,|CE B S 14||\n[Trailer]\nCell1=@PAGE|0,0,max,|R||\n";
+    sqlite3_open((m_folder + "/bench.db").c_str(), &m_db);
+    auto* engine = new CSqlSqlite("SQLite");
+    engine->AttachHandle(m_db);
+    theSqlDriver.SetLocalEngine(engine);
+    theSqlDriver.SetCurrentEngine(engine);
+    if (!schema::CreateReferenceSchema(*engine)) abort();
+    Exec(m_db, "Begin");
+    Exec(m_db, "Insert Into Evenement (Code, Nom, Code_activite, Code_entite, Code_saison) "
+               "Values (1, 'Bench', 'ALP', 'VSN', '2027')");
+    Exec(m_db, "Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, "
+               "Code_discipline, Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche) "
+               "Values (1, 1, 'ALP', 'VSN', '2027', 'SL', 'G', '*', 'T', 1)");
+    unsigned seed = 2027;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (int i = 0; i < kCompetitors; ++i) {
+      const std::string code = "B" + std::to_string(100000 + i);
+      Exec(m_db, "Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Prenom, Sexe, An, Categ, Club) "
+                 "Values (1, '" + code + "', " + std::to_string(i + 1) + ", 'NOM" + std::to_string(next() % 9000) +
+                     "', 'Prenom', '" + (next() % 2 ? "F" : "M") + "', 2010, '" + kCategories[next() % 6] +
+                     "', 'CLUB " + std::to_string(next() % 80) + "')");
+      Exec(m_db, "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, '" +
+                     code + "', 1, " + std::to_string(45000 + next() % 20000) + ")");
+    }
+    Exec(m_db, "Commit");
+    m_base = std::make_unique<CBase>();
+    engine->ReadSchema(m_base.get());
+    if (!m_base->LoadReferenceTables()) abort();
+    m_base->LoadEvenement(1);
+    m_base->LoadEpreuves(1);
+    m_base->GetNombreManches();
+    m_base->SetManche(1);
+  }
+  ~ListBench() {
+    m_base.reset();
+    theSqlDriver.SetLocalEngine(nullptr);
+    theSqlDriver.SetCurrentEngine(nullptr);
+    sqlite3_close(m_db);
+    SetAppFolder("");
+    Paths::SetDataFolder("");
+    std::filesystem::remove_all(m_folder);
+  }
+
+  // The list to PDF; the statements SQLite received in `statements`.
+  int PrintList(const std::string& pdf, int& statements) {
+    CSqlTableChrono table(m_base.get(), true);
+    statements = 0;
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &Statements, &statements);
+    CEditionChrono list("BENCH", m_base.get(), (GetAppFolder() + "Edition\\BENCH.INI").GetString(), 1, &table);
+    CLytReportEnv env;
+    env.m_pdfFile = pdf.c_str();
+    list.Print(env);
+    sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+    m_rows.clear();
+    for (int r = 0; r < table.GetNbRows(); ++r) {
+      std::vector<std::string> cells;
+      for (const char* c : {"Clt", "Dossard", "Code_coureur", "Nom", "Prenom", "Sexe", "An", "Club", "Tps1", "Tps"})
+        cells.push_back(table.GetString(c, r).str());
+      m_rows.push_back({table.GetString("Categ", r).str(), cells});
+    }
+    return 0;
+  }
+
+  // The same rows and headings straight onto cairo, as many pages.
+  void DrawFloor(const std::string& path, int pages) {
+    const double pt = 72.0 / 254.0;
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 2100 * pt, 2970 * pt);
+    cairo_t* cr = cairo_create(surface);
+    const int perPage = static_cast<int>(m_rows.size()) / std::max(1, pages) + 1;
+    const int x[] = {100, 200, 300, 500, 780, 980, 1040, 1140, 1380, 1540};
+    std::string group;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+      const int row = static_cast<int>(i) % perPage;
+      if (row == 0) {
+        if (i > 0) cairo_show_page(cr);
+        cairo_select_font_face(cr, "Liberation Sans Narrow", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, 14);
+        cairo_move_to(cr, 900 * pt, 150 * pt);
+        cairo_show_text(cr, "Resultats");
+        cairo_select_font_face(cr, "Liberation Sans Narrow", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 10);
+      }
+      const double y = (250 + row * 45) * pt;
+      if (m_rows[i].first != group) {
+        group = m_rows[i].first;
+        cairo_move_to(cr, 100 * pt, y);
+        cairo_show_text(cr, ("Categ = " + group).c_str());
+      }
+      for (int c = 0; c < 10; ++c) {
+        cairo_move_to(cr, x[c] * pt, y + 20 * pt);
+        cairo_show_text(cr, m_rows[i].second[c].c_str());
+      }
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+  }
+
+ private:
+  std::string m_folder;
+  sqlite3* m_db = nullptr;
+  std::unique_ptr<CBase> m_base;
+  std::vector<std::pair<std::string, std::vector<std::string>>> m_rows;
+};
+
+int PdfPages(const std::string& pdf) {
+  FILE* p = popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r");
+  if (!p) return 0;
+  char line[512];
+  int pages = 0;
+  while (fgets(line, sizeof line, p))
+    if (std::string(line).rfind("Pages:", 0) == 0) pages = std::atoi(line + 6);
+  pclose(p);
+  return pages;
+}
+
+void BM_EditionResultsListToPdf(benchmark::State& state) {
+  ListBench bench;
+  const std::string pdf = "/tmp/nivalo-edition-bench-" + std::to_string(getpid()) + "-list.pdf";
+  const std::string floor = "/tmp/nivalo-edition-bench-" + std::to_string(getpid()) + "-floor.pdf";
+  for (auto _ : state) {
+    int statements = 0;
+    const double t0 = Now();
+    bench.PrintList(pdf, statements);
+    const double t1 = Now();
+    const int pages = PdfPages(pdf);
+    const double t2 = Now();
+    bench.DrawFloor(floor, pages);
+    const double t3 = Now();
+    if (pages < 1) state.SkipWithError("the list's PDF was not written");
+    state.counters["list_ms"] = (t1 - t0) * 1e3;
+    state.counters["floor_ms"] = (t3 - t2) * 1e3;
+    state.counters["ratio"] = (t1 - t0) / (t3 - t2);
+    state.counters["pages"] = pages;
+    state.counters["pages_per_s"] = pages / (t1 - t0);
+    state.counters["sql_statements"] = statements;
+  }
+  std::remove(pdf.c_str());
+  std::remove(floor.c_str());
+}
+
+BENCHMARK(BM_EditionResultsListToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
