@@ -669,9 +669,20 @@ void CEditionInterface::ResolveCellText(EditionDefinition& band, int cell) {
   band.m_cells.SetString("text", cell, output);
 }
 
+CString CEditionInterface::DrawnText(EditionDefinition& band, int cell) {
+  const CString text = band.m_cells.GetString("text", cell);
+  // The print document reads a leading "[...]" as a style: a value that
+  // begins so (a name written "[NOIR]") gets an empty style before it, so
+  // it prints whole. Quoted literals of the definition keep their styles.
+  if (text.GetLength() > 0 && text[0] == '[' && m_engine && m_engine->GetDocument() &&
+      band.m_cells.GetString("Ref", cell).Left(1) != "'")
+    return "[N]" + text;
+  return text;
+}
+
 int CEditionInterface::MeasureCellText(EditionDefinition& band, int cell, bool height) {
   Check();
-  const CString text = band.m_cells.GetString("text", cell);
+  const CString text = DrawnText(band, cell);
   const CString style = band.m_cells.GetString("Context", cell);
   if (style.IsEmpty()) return height ? m_engine->GetTextHeight(text) : m_engine->GetTextWidth(text);
   const CLytContext saved(m_engine->Context());
@@ -790,7 +801,7 @@ void CEditionInterface::DrawBand(EditionDefinition& band) {
       DeferPageVariable(ref, x, y, x2, y2, cells.GetString("Context", c), cells.GetString("Format", c));
       continue;
     }
-    WriteStyle(x, y, x2, y2, cells.GetString("text", c), band.m_section, cells.GetString("Context", c));
+    WriteStyle(x, y, x2, y2, DrawnText(band, c), band.m_section, cells.GetString("Context", c));
   }
 }
 

@@ -111,6 +111,8 @@ class CEditionInterface : public CEditionMain {
   void ComputeCellY2(EditionDefinition& band, int cell);
   bool ApplyPositionKeyword(EditionDefinition& band, int cell, const char* target, const CString& text);
   int PreviousVisibleCell(const EditionDefinition& band, int cell) const;
+  // The cell's text as the output engine is given it.
+  CString DrawnText(EditionDefinition& band, int cell);
   // The text's width or height in the cell's context.
   int MeasureCellText(EditionDefinition& band, int cell, bool height);
   // The "{...}" references of a text replaced by their values; false when a
