@@ -121,9 +121,6 @@ void CPenaltySheet::Refuse(const char* message) {
 
 bool CReportPenaAlpin::WriteBack() { return WriteAlpinePenalty(*m_base, m_penalty, m_parameters, &m_writeError); }
 bool CReportPenaFond::WriteBack() { return WriteNordicPenalty(*m_base, m_penalty, m_facteurF, &m_writeError); }
-bool CReportPenaSnowboard::WriteBack() {
-  return WriteSnowboardPenalty(*m_base, m_computed, m_calculated, m_applied, &m_writeError);
-}
 
 // ---- alpine
 
@@ -284,42 +281,3 @@ void CReportPenaFond::PrintPenalty() {
         x);
 }
 
-// ---- snowboard
-
-CReportPenaSnowboard::CReportPenaSnowboard(CReportPreviewDialog* doc, CSqlTableChrono* results, CBase* base)
-    : CPenaltySheet(doc, base, results, "Calcul de la Pénalité"_w) {
-  m_computed = m_results->ComputePenaliteSnowboard(m_starters, m_finishers, m_average, m_calculated, m_applied);
-}
-
-void CReportPenaSnowboard::PrintPenalty() {
-  Advance();
-  // The list of the rows the computation kept.
-  for (int row = 0; row < m_results->GetNbRows(); ++row) {
-    const int top = Y();
-    Cell(0, top, Right() + CellText(*m_results, "Clt", row));
-    Cell(1, top, Right() + CellText(*m_results, "Dossard", row));
-    Cell(3, top, kRowFont + CellText(*m_results, "Identite", row));
-    Cell(5, top, kRowFont + CellText(*m_results, "Nation", row));
-    Cell(6, top, Right() + CellText(*m_results, "Tps", row));
-    Cell(7, top, PointsCell(*m_results, "Point", row));
-    Cell(8, top, PointsCell(*m_results, "Pts", row));
-    SetY(top + m_lineHeight);
-  }
-  Advance();
-  auto line = [&](const CString& text) {
-    Label(CString(kRowFont) + text);
-    Advance();
-  };
-  if (m_computed) {
-    line(FormatDouble("Moyenne des 5 Meilleurs Classés ayant pris le départ : %-.0lf"_w, m_average));
-    line(FormatDouble("Echelle de Point calculée : %-.0lf"_w, m_calculated));
-    line(FormatDouble("Echelle de Point appliquée : %-.0lf"_w, m_applied));
-  } else {
-    line("Calcul de la Pénalité Impossible !"_w);
-    if (m_starters < 5) line(FormatInt("Il n'y que %-d Partants", m_starters));
-    if (m_finishers < 3) line(FormatInt("Il n'y que %-d coureurs ayant fini la course", m_finishers));
-    if (m_base && RecordText(m_base, "Evenement", "Code_liste").IsEmpty())
-      line("Aucune Liste Support n'a été choisie !"_w);
-  }
-  SaveAndReport();
-}

@@ -97,20 +97,3 @@ class CReportPenaFond : public CPenaltySheet {
   NordicPenalty m_penalty;
 };
 
-// The snowboard scale: the counted riders as a list, then the average and
-// the calculated and applied scales, or the reasons it could not be made.
-class CReportPenaSnowboard : public CPenaltySheet {
- public:
-  CReportPenaSnowboard(CReportPreviewDialog* doc, CSqlTableChrono* results, CBase* base);
-  bool IsComputed() const { return m_computed; }
-  double GetCalculated() const { return m_calculated; }
-  double GetApplied() const { return m_applied; }
-
- protected:
-  void PrintPenalty() override;
-  bool WriteBack() override;
-
-  bool m_computed = false;
-  int m_starters = 0, m_finishers = 0;
-  double m_average = 0, m_calculated = 0, m_applied = 0;
-};

@@ -109,29 +109,6 @@ TEST_P(PenaltySheets, TheNordicSheetPrintsTheTypedPenalty) {
   EXPECT_FALSE(refused.GetWriteError().IsEmpty());
 }
 
-TEST_P(PenaltySheets, TheSnowboardSheetGivesTheScaleOrTheReasons) {
-  Race("SB", "GS", 1);
-  Field({"120.4", "100.5", "90", "80", "70", "60"});
-  Run({"Update Evenement Set Code_liste = 3"});
-  auto t = Load();
-  CReportPenaSnowboard sheet(DocOpenWindowless("snowboard"), t.get(), &base());
-  const std::string text = Printed(sheet, "penalty-snowboard.pdf");
-  for (const char* part : {"Moyenne des 5 Meilleurs Classés ayant pris le départ : 92", "Echelle de Point calculée : 95",
-                           "Echelle de Point appliquée : 95", "NOM5"})
-    EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
-  EXPECT_FALSE(Has(text, "NOM6")) << "the sixth is not counted";
-
-  Run({"Update Evenement Set Code_liste = null",
-       "Update Resultat_Manche Set Tps_chrono = null Where Code_coureur In ('VSNC5', 'VSNC6')"});
-  auto few = Load();
-  CReportPenaSnowboard refused(DocOpenWindowless("snowboard"), few.get(), &base());
-  const std::string reasons = Printed(refused, "penalty-snowboard-refused.pdf");
-  for (const char* part : {"Calcul de la Pénalité Impossible !", "Il n'y que 4 Partants",
-                           "Aucune Liste Support n'a été choisie !"})
-    EXPECT_TRUE(Has(reasons, part)) << part << "\n" << reasons;
-  EXPECT_FALSE(Has(reasons, "coureurs ayant fini"));
-}
-
 NIVALO_SQLITE_ONLY(PenaltySheets);
 
 }  // namespace
