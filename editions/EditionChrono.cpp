@@ -11,6 +11,7 @@
 #include "platform/Profile.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
+#include "points/Ouvreurs.h"
 #include "points/WriteBack.h"
 #include "results/ComputedColumns.h"
 #include "results/SqlTableChrono.h"
@@ -297,33 +298,15 @@ void CEditionChrono::BeforeRun() {
   if (Key("Absent_Challenge") == "1") m_table->ChallengeAbsences();
   if (Key("Amende_Challenge") == "1") m_table->ChallengeAmendes();
   const CString ouvreur = Key("Ouvreur_Challenge");
-  if (ouvreur == "1") {
-    m_table->ComputeOuvreursAlpins(Key("OrderBy") == "Code");
-    if (KeyInt("FiltreOuvreurOk", 0)) {
-      const int handicap = m_table->FindColumn("Handicap");
-      for (int r = 0; r < m_table->GetNbRows();) {
-        if (handicap < 0 || m_table->IsNullAt(handicap, r) || m_table->GetDoubleAt(handicap, r) >= 8.01)
-          m_table->RemoveRows(r);
-        else
-          ++r;
-      }
+  RunOuvreurChallengeMode(*m_table, ouvreur, ouvreur == "1" && Key("OrderBy") == "Code");
+  if (ouvreur == "1" && KeyInt("FiltreOuvreurOk", 0)) {
+    const int handicap = m_table->FindColumn("Handicap");
+    for (int r = 0; r < m_table->GetNbRows();) {
+      if (handicap < 0 || m_table->IsNullAt(handicap, r) || m_table->GetDoubleAt(handicap, r) >= 8.01)
+        m_table->RemoveRows(r);
+      else
+        ++r;
     }
-  } else if (ouvreur == "2") {
-    m_table->ComputeOuvreursFond();
-  } else if (ouvreur == "3") {
-    m_table->ComputeOuvreursSnowboard();
-  } else if (ouvreur == "4") {
-    m_table->ComputeOuvreursSkiercross();
-  } else if (ouvreur == "INTER") {
-    m_table->ComputeNouveauxOuvreursAlpins();
-  } else if (ouvreur == "INTER_SURF") {
-    m_table->ComputeNouveauxOuvreursSnowboard();
-  } else if (ouvreur == "KLE_OUVREUR") {
-    m_table->LoadOuvreurMoniteur();
-  } else if (ouvreur == "KLE_OUVREUR_RECAP") {
-    m_table->LoadOuvreurRecap(m_base->GetSaisonSuivante());
-  } else if (!ouvreur.IsEmpty()) {
-    m_table->LoadOuvreurClassement(ouvreur, m_base->GetSaisonSuivante());
   }
 
   if (CSqlTable* epreuve = m_base->GetTable("Epreuve")) {

@@ -158,7 +158,9 @@ TEST_P(EditionComputations, RowVariables) {
   for (const Case& k : cases) {
     CString out;
     EXPECT_TRUE(list->ExpandVariables(k.reference, "", list->m_main, out)) << k.reference;
-    if (k.output) EXPECT_EQ(out, k.output) << k.reference;
+    if (k.output) {
+      EXPECT_EQ(out, k.output) << k.reference;
+    }
   }
   CString out;
   list->ExpandVariables("@ROWID", "", list->m_main, out);
