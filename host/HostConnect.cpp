@@ -77,6 +77,12 @@ int ConnectMySql(NivaloLibrary& library, const std::string& parameters) {
   mysql_options(handle, MYSQL_READ_DEFAULT_GROUP, "client");
   // The system's texts are Windows-1252, latin1 in MariaDB's names.
   mysql_options(handle, MYSQL_SET_CHARSET_NAME, "latin1");
+  // A server that is up but does not answer must not hold the host forever:
+  // seconds, as the library's defaults for its own connections.
+  const unsigned connectTimeout = 10, readTimeout = 60, writeTimeout = 60;
+  mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+  mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+  mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
   const char* password = std::getenv("NIVALO_MYSQL_PASSWORD");
   auto get = [&p](const char* key) -> const char* {
     auto it = p.find(key);

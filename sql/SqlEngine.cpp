@@ -1,5 +1,6 @@
 #include "sql/SqlEngine.h"
 
+#include "platform/cp1252.h"
 #include "sql/SqlBase.h"
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
@@ -20,6 +21,15 @@ CString CSqlEngine::ComposeMessage(const char* context, const char* message, con
     }
   }
   return text;
+}
+
+const char* CSqlEngine::TransactionLostText() {
+  return "La transaction a été annulée par la base de données : aucune de ses modifications n'est "
+         "enregistrée !"_w;
+}
+
+const char* CSqlEngine::RefusedInLostTransactionText() {
+  return "Requête non exécutée : la transaction en cours a été annulée par la base de données !"_w;
 }
 
 bool CSqlEngine::Save(CSqlTable* table, int row) {
@@ -86,26 +96,25 @@ bool CSqlEngine::BulkInsert(const char* head, CSqlTable* table) { return CSqlEng
 
 bool CSqlEngine::InsertAll(CSqlTable* table) {
   if (!table) return false;
-  int done = 0;
-  for (int r = 0; r < table->GetNbRows(); ++r) done += InsertRow(table, r);
-  return done == table->GetNbRows();
+  for (int r = 0; r < table->GetNbRows(); ++r)
+    if (!InsertRow(table, r)) return false;
+  return true;
 }
 
 bool CSqlEngine::InsertRows(const char* head, CSqlTable* table) {
   if (!table) return false;
-  int done = 0;
   for (int r = 0; r < table->GetNbRows(); ++r) {
     table->LoadRow(r);
-    done += Insert(head, &table->GetRecord(), nullptr, false);
+    if (!Insert(head, &table->GetRecord(), nullptr, false)) return false;
   }
-  return done == table->GetNbRows();
+  return true;
 }
 
 bool CSqlEngine::SaveAll(CSqlTable* table) {
   if (!table) return false;
-  int done = 0;
-  for (int r = 0; r < table->GetNbRows(); ++r) done += Save(table, r);
-  return done == table->GetNbRows();
+  for (int r = 0; r < table->GetNbRows(); ++r)
+    if (!Save(table, r)) return false;
+  return true;
 }
 
 bool CSqlEngine::SetIdentityInsert(CSqlTable*, bool) { return true; }

@@ -97,8 +97,10 @@ class CSqlEngine {
   virtual CSqlRecord* Fetch(int cursor, int fetchType, int row) = 0;
   virtual bool ScrollDelete(int cursor) = 0;
   virtual bool ScrollRefresh(int cursor) = 0;
-  // Insert of every row with one head; true when every row went in. A failed
-  // row does not stop the others.
+  // Insert of every row with one head; true when every row went in. The
+  // loops stop at the first failed row: inside a transaction, the rows after
+  // it would otherwise be written in a transaction the database may have
+  // ended, one by one.
   virtual bool BulkInsert(const char* head, CSqlTable* table);
   virtual bool InsertAll(CSqlTable* table);
   virtual bool InsertRows(const char* head, CSqlTable* table);
@@ -128,11 +130,17 @@ class CSqlEngine {
   void SetShowErrors(bool on) { m_showErrors = on; }
   const CString& GetErrorText() const { return m_errorText; }
   void ClearErrorText() { m_errorText.Empty(); }
+  void SetErrorText(const CString& text) { m_errorText = text; }
   bool GetTrimTexts() const { return m_trimTexts; }
   void SetTrimTexts(bool on) { m_trimTexts = on; }
   bool GetSkipExecution() const { return m_skipExecution; }
   void SetSkipExecution(bool on) { m_skipExecution = on; }
   const CString& GetConnectionName() const { return m_connectionName; }
+  // The database ended the open transaction itself after a failure (a full
+  // disk, a deadlock, a lost connection): none of its changes is stored, and
+  // until Rollback (or Commit, which fails) the engine writes nothing, so
+  // that what follows never runs in autocommit.
+  bool IsTransactionLost() const { return m_transactionLost; }
   int GetKind() const { return m_kind; }
   void SetKind(int kind) { m_kind = kind; }
 
@@ -140,6 +148,9 @@ class CSqlEngine {
   // An error message from its optional parts, each followed by a line break
   // when given: the caller's context, the operation's message, the statement.
   static CString ComposeMessage(const char* context, const char* message, const char* statement);
+  // The texts of a transaction that the database ended.
+  static const char* TransactionLostText();
+  static const char* RefusedInLostTransactionText();
 
   bool m_connected = false;
   bool m_throwErrors = false;
@@ -149,4 +160,5 @@ class CSqlEngine {
   bool m_skipExecution = false;
   CString m_connectionName;
   int m_kind = SqlEngineNone;
+  bool m_transactionLost = false;
 };

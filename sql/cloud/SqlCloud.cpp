@@ -381,10 +381,10 @@ bool CSqlCloud::BulkInsert(const char* head, CSqlTable* table) {
   if (!table) return false;
   if (table->GetNbRows() == 0) return true;
   const std::vector<int> columns = KeptColumns(table);
-  bool ok = true;
+  // The service has no transaction: the first failed range stops the rows.
   for (int first = 0; first < table->GetNbRows(); first += kBulkRows)
-    if (!InsertRowRange(head, first, first + kBulkRows - 1, table, columns)) ok = false;
-  return ok;
+    if (!InsertRowRange(head, first, first + kBulkRows - 1, table, columns)) return false;
+  return true;
 }
 
 bool CSqlCloud::InsertAll(CSqlTable* table) {

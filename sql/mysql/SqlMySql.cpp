@@ -1,10 +1,16 @@
 #include "sql/mysql/SqlMySql.h"
 
+#include <errmsg.h>
 #include <mysql.h>
+#include <mysqld_error.h>
 
+#include <poll.h>
+
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 
+#include "platform/Profile.h"
 #include "platform/UserInterface.h"
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
@@ -34,17 +40,83 @@ void CSqlMySql::Attach(MYSQL* handle) {
   m_handle = handle;
   m_ownsConnection = 0;
   m_connected = handle != nullptr;
+  // The host set the time limits of its connection: they are named when one expires.
+  unsigned read = 0, write = 0;
+  if (handle) {
+    mysql_get_option(handle, MYSQL_OPT_READ_TIMEOUT, &read);
+    mysql_get_option(handle, MYSQL_OPT_WRITE_TIMEOUT, &write);
+  }
+  m_readTimeout = static_cast<int>(read);
+  m_writeTimeout = static_cast<int>(write);
 }
 
 // ---------------------------------------------------------------- errors
 
+namespace {
+
+long long SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The client library's errors of a connection that is gone.
+bool IsConnectionError(unsigned error) {
+  return error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST || error == CR_SERVER_LOST_EXTENDED;
+}
+
+int TimeoutSetting(const char* key, int defaultSeconds) {
+  const int seconds = GetProfileInt("MYSQL", key, defaultSeconds);
+  return seconds < 0 ? defaultSeconds : seconds;
+}
+
+const char* LostByHostText() {
+  return "La connexion au serveur MariaDB a été perdue : le programme hôte doit se connecter de nouveau !"_w;
+}
+
+const char* LostOwnText() {
+  return "La connexion au serveur MariaDB a été perdue : elle sera rouverte à l'appel suivant !"_w;
+}
+
+}  // namespace
+
 void CSqlMySql::Error(const char* message, const char* where) {
   CString text(message);
-  if (m_handle && mysql_errno(m_handle)) {
+  const unsigned error = m_handle ? mysql_errno(m_handle) : 0;
+  if (error) {
     CString server;
-    server.Format("Erreur %u (%s)\n", mysql_errno(m_handle), mysql_error(m_handle));
+    server.Format("Erreur %u (%s)\n", error, mysql_error(m_handle));
     text += "\n";
     text += server;
+  }
+  if (IsConnectionError(error)) {
+    // A time limit that expired cuts the connection as a lost one does.
+    const int elapsed = m_sentAt ? static_cast<int>((SteadyMs() - m_sentAt + 500) / 1000) : 0;
+    const char* setting = nullptr;
+    int limit = 0;
+    if (m_readTimeout > 0 && elapsed >= m_readTimeout) {
+      setting = "READ_TIMEOUT";
+      limit = m_readTimeout;
+    } else if (m_writeTimeout > 0 && elapsed >= m_writeTimeout) {
+      setting = "WRITE_TIMEOUT";
+      limit = m_writeTimeout;
+    }
+    if (setting) {
+      CString late;
+      if (m_ownsConnection)
+        late.Format("Le serveur MariaDB n'a pas répondu dans le délai de %d s (réglage [MYSQL] %s) !\n"_w, limit,
+                    setting);
+      else
+        late.Format("Le serveur MariaDB n'a pas répondu dans le délai de %d s fixé par le programme hôte !\n"_w,
+                    limit);
+      text += late;
+    }
+    text += m_ownsConnection ? LostOwnText() : LostByHostText();
+    text += "\n";
+  }
+  if (error && m_transactionDepth > 0 && !m_transactionLost && !m_checking && !ServerKeptTransaction(error)) {
+    m_transactionLost = true;
+    text += TransactionLostText();
+    text += "\n";
   }
   const CString prefix = CString("CSqlMySql::") + where;
   m_errorText = prefix + "\n" + text + "\n";
@@ -77,8 +149,83 @@ CString CSqlMySql::Prepare(const char* sql) {
   return text;
 }
 
+bool CSqlMySql::ServerKeptTransaction(unsigned error) {
+  if (IsConnectionError(error) || error == ER_LOCK_DEADLOCK) return false;
+  // Other failures undo the statement alone, unless the server is set to
+  // undo the transaction (a lock wait that ran out): it is asked.
+  m_checking = true;
+  bool kept = true;
+  if (mysql_real_query(m_handle, "Select @@in_transaction", 23) == 0) {
+    if (MYSQL_RES* result = mysql_store_result(m_handle)) {
+      MYSQL_ROW row = mysql_fetch_row(result);
+      if (row && row[0]) kept = std::atoi(row[0]) != 0;
+      mysql_free_result(result);
+    }
+  } else {
+    kept = !IsConnectionError(mysql_errno(m_handle));
+  }
+  m_checking = false;
+  return kept;
+}
+
+bool CSqlMySql::ConnectionClosed() const {
+  const int fd = static_cast<int>(mysql_get_socket(m_handle));
+  if (fd < 0) return true;
+  // Between two calls nothing is due from the server: a readable socket is
+  // one the server closed (a restart) or is closing.
+  pollfd p{fd, POLLIN | POLLRDHUP, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR));
+}
+
+bool CSqlMySql::CheckConnection(const char* where) {
+  if (!m_handle || m_checking || !ConnectionClosed()) return true;
+  CString text = "Connexion au serveur MariaDB perdue"_w;
+  if (!m_ownsConnection) {
+    m_errorText = CString("CSqlMySql::") + where + "\n" + text + "\n" + LostByHostText() + "\n";
+  } else if (m_transactionDepth > 0) {
+    // The server undid the open transaction when the connection went.
+    m_transactionLost = true;
+    m_errorText = CString("CSqlMySql::") + where + "\n" + text + "\n" + TransactionLostText() + "\n";
+  } else if (Reconnect()) {
+    if (m_showErrors)
+      AfxMessageBox("La connexion au serveur MariaDB avait été perdue (serveur redémarré ?) : elle a été rétablie."_w,
+                    MB_ICONINFORMATION);
+    return true;
+  } else {
+    m_errorText = CString("CSqlMySql::") + where + "\n" + text + "\n" +
+                  "La connexion au serveur MariaDB n'a pas pu être rétablie !"_w + "\n";
+    if (mysql_errno(m_handle)) m_errorText.AppendFormat("Erreur %u (%s)\n", mysql_errno(m_handle), mysql_error(m_handle));
+  }
+  if (m_showErrors) AfxMessageBox(m_errorText, MB_ICONERROR);
+  return false;
+}
+
+bool CSqlMySql::Reconnect() {
+  MYSQL* old = m_handle;
+  m_handle = mysql_init(nullptr);
+  if (!m_handle) {
+    m_handle = old;
+    return false;
+  }
+  mysql_close(old);
+  ApplyOptions();
+  m_sentAt = SteadyMs();
+  return mysql_real_connect(m_handle, m_server.IsEmpty() ? nullptr : m_server.GetString(), m_user, m_password,
+                            m_database.IsEmpty() ? nullptr : m_database.GetString(), m_port, nullptr, 0) != nullptr;
+}
+
+bool CSqlMySql::RefuseInLostTransaction(const char* context, const char* statement, const char* where) {
+  if (!m_transactionLost) return false;
+  m_errorText = CString("CSqlMySql::") + where + "\n" + Headed(context, RefusedInLostTransactionText(), statement) +
+                "\n";
+  if (m_showErrors) AfxMessageBox(m_errorText, MB_ICONERROR);
+  return true;
+}
+
 bool CSqlMySql::SendQuery(const CString& sql, const char* context, const char* message,
                           const char* where) {
+  if (!CheckConnection(where)) return false;
+  m_sentAt = SteadyMs();
   if (m_handle && mysql_real_query(m_handle, sql.GetString(), sql.GetLength()) == 0) return true;
   Error(Headed(context, message, sql), where);
   return false;
@@ -86,6 +233,7 @@ bool CSqlMySql::SendQuery(const CString& sql, const char* context, const char* m
 
 bool CSqlMySql::Execute(const char* sql, const char* context) {
   if (m_skipExecution) return true;
+  if (RefuseInLostTransaction(context, sql, "Execute")) return false;
   const CString text = Prepare(sql);
   if (!SendQuery(text, context, "Execution Impossible de la Requete  ! \n", "Execute")) return false;
   // A statement that returns rows anyway (a Show, a Select) must not leave
@@ -146,6 +294,21 @@ bool CSqlMySql::Select(const char* sql, CSqlRecord* record, const char* context)
 
 // ------------------------------------------------------------ connection
 
+void CSqlMySql::ApplyOptions() {
+  my_bool secure = 1;
+  mysql_options(m_handle, MYSQL_SECURE_AUTH, &secure);
+  // The system's texts are Windows-1252, latin1 in the server's names.
+  mysql_options(m_handle, MYSQL_SET_CHARSET_NAME, "latin1");
+  // A server that is up but does not answer must not hold the user forever.
+  m_connectTimeout = TimeoutSetting("CONNECT_TIMEOUT", kMySqlDefaultConnectTimeout);
+  m_readTimeout = TimeoutSetting("READ_TIMEOUT", kMySqlDefaultReadTimeout);
+  m_writeTimeout = TimeoutSetting("WRITE_TIMEOUT", kMySqlDefaultWriteTimeout);
+  const unsigned connect = m_connectTimeout, read = m_readTimeout, write = m_writeTimeout;
+  if (connect) mysql_options(m_handle, MYSQL_OPT_CONNECT_TIMEOUT, &connect);
+  if (read) mysql_options(m_handle, MYSQL_OPT_READ_TIMEOUT, &read);
+  if (write) mysql_options(m_handle, MYSQL_OPT_WRITE_TIMEOUT, &write);
+}
+
 bool CSqlMySql::Open() {
   m_handle = mysql_init(nullptr);
   if (!m_handle) {
@@ -154,10 +317,7 @@ bool CSqlMySql::Open() {
   }
   // Servers that still use the pre-4.1 password scheme are refused: their
   // hashes are weak, and accepting them would downgrade every connection.
-  my_bool secure = 1;
-  mysql_options(m_handle, MYSQL_SECURE_AUTH, &secure);
-  // The system's texts are Windows-1252, latin1 in the server's names.
-  mysql_options(m_handle, MYSQL_SET_CHARSET_NAME, "latin1");
+  ApplyOptions();
   m_ownsConnection = 1;
   m_connected = true;
   return true;
@@ -194,9 +354,19 @@ bool CSqlMySql::Connect(const char* server, const char* database, const char* us
     return false;
   }
   if (!Open()) return false;
+  m_server = host;
+  m_port = port;
+  m_database = database ? database : "";
+  m_user = user ? user : "";
+  m_password = password ? password : "";
+  const long long start = SteadyMs();
   if (!mysql_real_connect(m_handle, host.IsEmpty() ? nullptr : host.GetString(), user, password,
                           database && *database ? database : nullptr, port, nullptr, 0)) {
-    Error("Connexion Impossible ! ", "Connect");
+    CString message("Connexion Impossible ! ");
+    if (m_connectTimeout > 0 && SteadyMs() - start + 500 >= m_connectTimeout * 1000LL)
+      message.AppendFormat("\nLe serveur MariaDB n'a pas répondu dans le délai de %d s (réglage [MYSQL] CONNECT_TIMEOUT) !"_w,
+                           m_connectTimeout);
+    Error(message, "Connect");
     // Not connected after all: a later attempt must be able to start over.
     mysql_close(m_handle);
     m_handle = nullptr;
@@ -224,19 +394,33 @@ bool CSqlMySql::SetAutoincrement(const char* table, int value) {
 // Nested Begin calls share one server transaction: MySQL commits the open
 // transaction when another one starts, so only the outer level is sent.
 bool CSqlMySql::Begin() {
+  if (RefuseInLostTransaction(nullptr, "Start Transaction", "Begin")) return false;
   if (++m_transactionDepth > 1) return true;
-  return Execute("Start Transaction");
+  if (Execute("Start Transaction")) return true;
+  m_transactionDepth = 0;
+  return false;
 }
 
 bool CSqlMySql::Commit(bool all) {
   if (m_transactionDepth == 0 && !all) return true;
-  if (!all && --m_transactionDepth > 0) return true;
+  if (!all && --m_transactionDepth > 0) return !m_transactionLost;
   m_transactionDepth = 0;
+  if (m_transactionLost) {
+    m_transactionLost = false;
+    m_errorText = CString("CSqlMySql::Commit\n") + TransactionLostText() + "\n";
+    if (m_showErrors) AfxMessageBox(m_errorText, MB_ICONERROR);
+    return false;
+  }
   return Execute("Commit");
 }
 
 bool CSqlMySql::Rollback() {
   m_transactionDepth = 0;
+  if (m_transactionLost) {
+    // The server undid it already; a connection that is gone has nothing to undo.
+    m_transactionLost = false;
+    if (!m_handle || ConnectionClosed()) return true;
+  }
   return Execute("Rollback");
 }
 
@@ -295,6 +479,8 @@ int CSqlMySql::OpenCursorWith(const char* sql, CSqlRecord* record, bool buildRec
                               const char* where) {
   const CString text = Prepare(sql);
   record->SetNullAll();
+  if (!CheckConnection(where)) return -1;
+  m_sentAt = SteadyMs();
   if (!m_handle || mysql_real_query(m_handle, text.GetString(), text.GetLength()) != 0) {
     Error("Exécution mysql_query Impossible ! \n "_w + text, where);
     return -1;

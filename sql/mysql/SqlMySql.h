@@ -29,6 +29,13 @@ class CCursorMySql : public CObject {
   MYSQL_RES* m_result;   // may be null for a statement without rows
 };
 
+// The time limits of the engine's own connections, in seconds, when the
+// installation's profile does not set them ([MYSQL] CONNECT_TIMEOUT,
+// READ_TIMEOUT, WRITE_TIMEOUT).
+constexpr int kMySqlDefaultConnectTimeout = 10;
+constexpr int kMySqlDefaultReadTimeout = 60;
+constexpr int kMySqlDefaultWriteTimeout = 60;
+
 class CSqlMySql : public CSqlEngine {
  public:
   explicit CSqlMySql(const char* connectionName);
@@ -48,7 +55,9 @@ class CSqlMySql : public CSqlEngine {
   bool Execute(const char* sql, const char* context = nullptr) override;
   bool Open() override;
   bool Close() override;
-  // The server text is "host" or "host:port".
+  // The server text is "host" or "host:port". A connection of the engine's
+  // own has the installation's time limits, and is opened again once when
+  // its server restarted between two calls (the user is told).
   bool Connect(const char* server, const char* database, const char* user,
                const char* password) override;
   int GetAutoincrement() override;
@@ -96,6 +105,18 @@ class CSqlMySql : public CSqlEngine {
   bool SendQuery(const CString& sql, const char* context, const char* message, const char* where);
   int OpenCursorWith(const char* sql, CSqlRecord* record, bool buildRecord, const char* where);
   CCursorMySql* FindCursor(int number) const;
+  // Before a statement: true when the connection can take it. A connection
+  // its server closed is opened again when it is the engine's own and no
+  // transaction was open; otherwise the failure is reported.
+  bool CheckConnection(const char* where);
+  // The options of a handle of the engine's own, time limits included.
+  void ApplyOptions();
+  bool ConnectionClosed() const;
+  bool Reconnect();
+  // Inside a transaction the database ended: reports the refusal, true.
+  bool RefuseInLostTransaction(const char* context, const char* statement, const char* where);
+  // After a failed statement in a transaction: whether the server still has it.
+  bool ServerKeptTransaction(unsigned error);
   // Sends the rows in as few statements as the server's packet limit allows.
   bool SendRows(const char* head, CSqlTable* table);
   int MaxStatementLength();
@@ -106,6 +127,12 @@ class CSqlMySql : public CSqlEngine {
   int m_lastCursor = 0;
   int m_transactionDepth = 0;
   int m_maxStatement = 0;  // read from the server on first use
+  // What Connect was given, to open the engine's own connection again.
+  CString m_server, m_database, m_user, m_password;
+  int m_port = 0;
+  int m_connectTimeout = 0, m_readTimeout = 0, m_writeTimeout = 0;  // seconds, 0 for none
+  long long m_sentAt = 0;   // steady clock of the last statement sent, in ms
+  bool m_checking = false;  // a question of the engine's own to the server
 };
 
 // The engine of the competition database: race columns, stored as plain

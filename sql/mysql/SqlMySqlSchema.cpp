@@ -76,9 +76,11 @@ bool CSqlMySql::SendRows(const char* head, CSqlTable* table) {
 
   const int limit = MaxStatementLength();
   const CString start = CString(head) + " VALUES ";
-  bool ok = true;
   CString sql;
   int rowsInStatement = 0;
+  // Rows that take several statements are written in one transaction when
+  // none is open, so that a failure leaves none of them.
+  bool ownTransaction = false;
   CString literal;
   for (int r = 0; r < table->GetNbRows(); ++r) {
     CString row("(");
@@ -91,7 +93,14 @@ bool CSqlMySql::SendRows(const char* head, CSqlTable* table) {
     // A statement larger than the server's packet limit is refused whole,
     // so the rows travel in as many statements as they need.
     if (rowsInStatement > 0 && sql.GetLength() + 1 + row.GetLength() > limit) {
-      ok = Execute(sql) && ok;
+      if (!ownTransaction && m_transactionDepth == 0) {
+        if (!Begin()) return false;
+        ownTransaction = true;
+      }
+      if (!Execute(sql)) {
+        if (ownTransaction) Rollback();
+        return false;
+      }
       rowsInStatement = 0;
     }
     if (rowsInStatement == 0) {
@@ -102,8 +111,13 @@ bool CSqlMySql::SendRows(const char* head, CSqlTable* table) {
     sql += row;
     ++rowsInStatement;
   }
-  if (rowsInStatement > 0) ok = Execute(sql) && ok;
-  return ok;
+  const bool ok = Execute(sql);
+  if (!ownTransaction) return ok;
+  if (!ok) {
+    Rollback();
+    return false;
+  }
+  return Commit();
 }
 
 bool CSqlMySql::InsertRows(const char* head, CSqlTable* table) { return SendRows(head, table); }

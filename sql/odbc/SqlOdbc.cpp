@@ -62,6 +62,18 @@ void CSqlOdbc::ReportOdbcError(const char* message, const char* place, int nativ
     if (sqlState) text += CString(", Etat SQL ") + sqlState;
     text += ")";
   }
+  // The server may have ended the transaction itself (a deadlock): it is
+  // asked, and such a transaction is lost, none of its changes stored.
+  if (m_transactionDepth > 0 && !m_transactionLost && !m_checkingTransaction) {
+    m_checkingTransaction = true;
+    const int open = GetTransactionCount(true);
+    m_checkingTransaction = false;
+    if (open == 0) {
+      m_transactionLost = true;
+      text += "\n";
+      text += TransactionLostText();
+    }
+  }
   // Inside a transaction the errors are gathered and shown by nobody: the
   // caller decides at the end.
   if (m_transactionDepth == 0) m_errorText.Empty();
@@ -234,6 +246,10 @@ void CSqlOdbc::ReadFetchedRow(void* statement, CSqlRecord* record, std::vector<l
 }
 
 bool CSqlOdbc::ExecuteStatement(const char* sql, const char* context) {
+  if (m_transactionLost && !m_checkingTransaction) {
+    ReportOdbcError(ComposeMessage(context, RefusedInLostTransactionText(), sql), "CSqlOdbc::Execute", 0);
+    return false;
+  }
   void* statement = AllocHstmt();
   if (!statement) return false;
   const SQLRETURN rc = SQLExecDirect(statement, (SQLCHAR*)sql, SQL_NTS);
@@ -391,12 +407,26 @@ int CSqlOdbc::SetIsolation(long level) {
 }
 
 bool CSqlOdbc::Begin() {
+  if (m_transactionLost) {
+    ReportOdbcError(RefusedInLostTransactionText(), "CSqlOdbc::Begin", 0);
+    return false;
+  }
   SetAutoCommit(false);
   ++m_transactionDepth;
   return Execute("Begin Transaction");
 }
 
 bool CSqlOdbc::Commit(bool all) {
+  if (m_transactionLost) {
+    // Nothing is left to commit: every level says so, the last ends it.
+    m_transactionDepth = all || m_transactionDepth <= 1 ? 0 : m_transactionDepth - 1;
+    if (m_transactionDepth == 0) {
+      m_transactionLost = false;
+      SetAutoCommit(true);
+    }
+    ReportOdbcError(TransactionLostText(), "CSqlOdbc::Commit", 0);
+    return false;
+  }
   if (all) {
     const int n = GetTransactionCount(true);
     for (int i = 0; i < n; ++i) Execute("Commit Transaction");
@@ -411,6 +441,13 @@ bool CSqlOdbc::Commit(bool all) {
 }
 
 bool CSqlOdbc::Rollback() {
+  if (m_transactionLost) {
+    // The server undid it already.
+    m_transactionLost = false;
+    m_transactionDepth = 0;
+    SetAutoCommit(true);
+    return true;
+  }
   const bool ok = Execute("Rollback");
   SetAutoCommit(true);
   m_transactionDepth = 0;
@@ -561,33 +598,39 @@ CSqlRecord* CSqlOdbc::Foreach(int number) {
 
 // ------------------------------------------------------------ bulk writes
 
-// The rows of a bulk write are committed together.
+// The rows of a bulk write are committed together; the first failed row
+// stops them, and a transaction of their own is then undone.
+bool CSqlOdbc::InBatch(const std::function<bool()>& rows) {
+  const bool own = m_transactionDepth == 0;
+  if (!Begin()) {
+    if (own) Rollback();
+    return false;
+  }
+  if (rows()) return Commit(false);
+  if (own) {
+    Rollback();
+  } else if (!m_transactionLost) {
+    Commit(false);  // only the level of the batch: the caller's transaction stays open
+  } else {
+    --m_transactionDepth;
+  }
+  return false;
+}
+
 bool CSqlOdbc::BulkInsert(const char* head, CSqlTable* table) {
-  Begin();
-  const bool ok = CSqlEngine::BulkInsert(head, table);
-  Commit(false);
-  return ok;
+  return InBatch([&] { return CSqlEngine::BulkInsert(head, table); });
 }
 
 bool CSqlOdbc::InsertRows(const char* head, CSqlTable* table) {
-  Begin();
-  const bool ok = CSqlEngine::BulkInsert(head, table);
-  Commit(false);
-  return ok;
+  return InBatch([&] { return CSqlEngine::BulkInsert(head, table); });
 }
 
 bool CSqlOdbc::InsertAll(CSqlTable* table) {
-  Begin();
-  const bool ok = CSqlEngine::InsertAll(table);
-  Commit(false);
-  return ok;
+  return InBatch([&] { return CSqlEngine::InsertAll(table); });
 }
 
 bool CSqlOdbc::SaveAll(CSqlTable* table) {
-  Begin();
-  const bool ok = CSqlEngine::SaveAll(table);
-  Commit(false);
-  return ok;
+  return InBatch([&] { return CSqlEngine::SaveAll(table); });
 }
 
 // --------------------------------------------------------------- service

@@ -9,6 +9,7 @@
 // files that include this one.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/Collections.h"
@@ -136,6 +137,9 @@ class CSqlOdbc : public CSqlEngine {
   int SetAutoCommit(bool on);
   int SetIsolation(long level);
 
+  // Runs the rows of a bulk write in a transaction level of their own.
+  bool InBatch(const std::function<bool()>& rows);
+
   void LoadRowsetRow(CScrollCursorOdbc& cursor, int row);
   void StoreRowsetRow(CScrollCursorOdbc& cursor, int row);
   bool SetPos(CScrollCursorOdbc& cursor, int row, int operation, bool successOnly,
@@ -148,4 +152,5 @@ class CSqlOdbc : public CSqlEngine {
   COwnedArray<CScrollCursorOdbc> m_scrollCursors;
   int m_lastCursor = 0;
   int m_transactionDepth = 0;
+  bool m_checkingTransaction = false;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/Profile.h"
 #include "platform/UserInterface.h"
 #include "sql/SqlBase.h"
 #include "sql/SqlTable.h"
@@ -16,6 +17,12 @@ int Step(sqlite3_stmt* statement) {
   int rc = sqlite3_step(statement);
   if (rc == SQLITE_ERROR) rc = sqlite3_reset(statement);
   return rc;
+}
+
+// The installation's wait for a database that another program is writing.
+int BusyTimeoutSeconds() {
+  const int seconds = GetProfileInt("SQLITE", "BUSY_TIMEOUT", kSqliteDefaultBusyTimeout);
+  return seconds < 0 ? kSqliteDefaultBusyTimeout : seconds;
 }
 
 CString PlaceholderList(int count) {
@@ -118,8 +125,22 @@ void CSqlSqlite::AttachHandle(sqlite3* handle) {
   m_db = handle;
   m_ownsConnection = false;
   m_connected = handle != nullptr;
+  if (!handle) return;
   // The system's statements use these functions on the host's file too.
-  if (handle) RegisterSqliteFunctions(handle);
+  RegisterSqliteFunctions(handle);
+  // A host that chose its own wait keeps it.
+  CSqlRecord record;
+  record.AddField(new CSqlField(new CSqlLong, "busy_timeout"));
+  const bool shown = m_showErrors;
+  m_showErrors = false;
+  const bool read = Select("PRAGMA busy_timeout", &record);
+  m_showErrors = shown;
+  if (!read || record.GetValueAt(0)->GetLong() <= 0) SetBusyTimeout();
+}
+
+void CSqlSqlite::SetBusyTimeout() {
+  m_busyTimeout = BusyTimeoutSeconds();
+  sqlite3_busy_timeout(m_db, m_busyTimeout * 1000);
 }
 
 CString CSqlSqlite::ComposeError(const char* message, const char* where, int code, const char* text) const {
@@ -133,8 +154,29 @@ CString CSqlSqlite::ComposeError(const char* message, const char* where, int cod
 }
 
 void CSqlSqlite::Error(const char* message, const char* where, int code, const char* text) {
-  m_errorText = ComposeError(message, where, code, text);
+  CString m(message);
+  if ((code & 0xff) == SQLITE_BUSY) {
+    CString busy;
+    busy.Format("La base de données est occupée par un autre programme : l'attente de %d s est dépassée "
+                "(réglage [SQLITE] BUSY_TIMEOUT) !"_w,
+                m_busyTimeout);
+    m += "\n" + busy;
+  }
+  // SQLite may undo the whole transaction after a failed statement (a full
+  // disk, an interruption): the rows of its other statements are gone.
+  if (m_transactionDepth > 0 && !m_transactionLost && m_db && sqlite3_get_autocommit(m_db)) {
+    m_transactionLost = true;
+    m += "\n";
+    m += TransactionLostText();
+  }
+  m_errorText = ComposeError(m, where, code, text);
   if (m_showErrors) AfxMessageBox(m_errorText, MB_OK | MB_ICONSTOP);
+}
+
+bool CSqlSqlite::RefuseInLostTransaction(const char* context, const char* statement, const char* where) {
+  if (!m_transactionLost) return false;
+  Error(ComposeMessage(context, RefusedInLostTransactionText(), statement), where, 0, nullptr);
+  return true;
 }
 
 bool CSqlSqlite::ScrollUpdate(int) { return false; }
@@ -143,6 +185,7 @@ bool CSqlSqlite::ScrollDelete(int) { return false; }
 bool CSqlSqlite::ScrollRefresh(int) { return false; }
 
 bool CSqlSqlite::Execute(const char* sql, const char* context) {
+  if (RefuseInLostTransaction(context, sql, "Execute")) return false;
   CString statement(sql);
   RewriteSqliteDialect(this, statement);
   char* error = nullptr;
@@ -188,6 +231,7 @@ bool CSqlSqlite::SelectBlob(const char* sql, CSqlRecord* record, const char* con
 }
 
 bool CSqlSqlite::Insert(const char* head, CSqlRecord* record, const char* context, bool includeNulls) {
+  if (RefuseInLostTransaction(context, head, "Insert")) return false;
   std::vector<int> fields;
   for (int i = 0; i < record->GetSize(); ++i)
     if (includeNulls || !record->GetValueAt(i)->IsNull()) fields.push_back(i);
@@ -220,6 +264,7 @@ bool CSqlSqlite::Open() {
   m_db = db;
   m_ownsConnection = true;
   RegisterSqliteFunctions(m_db);
+  SetBusyTimeout();
   m_connected = true;
   return true;
 }
@@ -256,30 +301,47 @@ bool CSqlSqlite::SetAutoincrement(const char* table, int value) {
   return Execute(sql);
 }
 
+// The write lock is taken at the start, waiting for another program's
+// writes within the busy time-out: a transaction that read first would be
+// refused at once when it came to write.
 bool CSqlSqlite::Begin() {
+  if (!Execute("Begin Immediate Transaction")) return false;
   ++m_transactionDepth;
-  return Execute("Begin Transaction");
+  return true;
 }
 
 bool CSqlSqlite::Commit(bool all) {
   if (all) {
     m_transactionDepth = 0;
-    return Execute("Commit Transaction");
+  } else if (--m_transactionDepth < 0) {
+    m_transactionDepth = 0;
+    return true;
   }
-  if (--m_transactionDepth >= 0) return Execute("Commit Transaction");
+  if (m_transactionLost) {
+    if (m_transactionDepth == 0) m_transactionLost = false;
+    Error(TransactionLostText(), "Commit", 0, nullptr);
+    return false;
+  }
+  if (Execute("Commit Transaction")) return true;
+  // A commit refused (another program reading, a full disk) leaves the
+  // transaction open: it is undone here, so that nothing of it lingers.
+  if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "Rollback Transaction", nullptr, nullptr, nullptr);
   m_transactionDepth = 0;
-  return true;
+  return false;
 }
 
 bool CSqlSqlite::Rollback() {
   m_transactionDepth = 0;
+  m_transactionLost = false;
+  // The database may have undone it already: nothing is left to undo.
+  if (m_db && sqlite3_get_autocommit(m_db)) return true;
   return Execute("Rollback Transaction");
 }
 
 int CSqlSqlite::GetTransactionCount(bool) { return m_transactionDepth; }
 
 int CSqlSqlite::UpdateInTransaction(const char* table, const char* column, const char* condition) {
-  Begin();
+  if (!Begin()) return 0;
   CString sql = CString("Update ") + table + " Set " + column + "=" + column;
   if (condition && *condition) sql += CString(" Where ") + condition;
   return Execute(sql) ? 1 : 0;
@@ -381,15 +443,17 @@ CSqlRecord* CSqlSqlite::Fetch(int, int, int) { return nullptr; }
 
 bool CSqlSqlite::BulkInsert(const char* head, CSqlTable* table) {
   if (!table) return false;
+  if (RefuseInLostTransaction(nullptr, head, "BulkInsert")) return false;
   // One transaction and one prepared statement give the speed; the
-  // database's synchronous setting is left as its owner set it.
+  // database's synchronous setting is left as its owner set it. A batch of
+  // its own is whole or absent.
   const bool ownTransaction = GetTransactionCount() == 0;
-  if (ownTransaction) Begin();
+  if (ownTransaction && !Begin()) return false;
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(m_db, head, -1, &stmt, nullptr);
   if (rc != SQLITE_OK) {
     Error(ComposeMessage(nullptr, "BulkInsert Impossible !", head), "BulkInsert", rc, sqlite3_errmsg(m_db));
-    if (ownTransaction) Commit(true);
+    if (ownTransaction) Rollback();
     return false;
   }
   const int columns = table->GetNbColumns();
@@ -398,8 +462,8 @@ bool CSqlSqlite::BulkInsert(const char* head, CSqlTable* table) {
   const CSqlMatrix& rows = table->GetRows();
   const CSqlColumnStore& store = rows.GetStore();
   const int stored = std::min(columns, store.GetColumnCount());
-  int failed = 0;
-  for (int r = 0; r < table->GetNbRows(); ++r) {
+  bool failed = false;
+  for (int r = 0; r < table->GetNbRows() && !failed; ++r) {
     const int slot = rows.SlotAt(r);
     for (int c = 0; c < columns; ++c) {
       int32_t value = 0;
@@ -411,7 +475,7 @@ bool CSqlSqlite::BulkInsert(const char* head, CSqlTable* table) {
     }
     rc = Step(stmt);
     if (rc != SQLITE_DONE) {
-      ++failed;
+      failed = true;
       CString line;
       line.Format("\nLigne %-d : ", r);
       Error(ComposeMessage(nullptr, "Insert Impossible !", head) + line + table->GetRowText(r), "Insert", rc,
@@ -420,8 +484,12 @@ bool CSqlSqlite::BulkInsert(const char* head, CSqlTable* table) {
     sqlite3_reset(stmt);
   }
   sqlite3_finalize(stmt);
-  if (ownTransaction) Commit(true);
-  return failed == 0;
+  if (!ownTransaction) return !failed;
+  if (failed) {
+    Rollback();
+    return false;
+  }
+  return Commit(true);
 }
 
 namespace {

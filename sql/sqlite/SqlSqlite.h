@@ -35,13 +35,18 @@ class CCursorSqlite : public CObject {
   sqlite3_stmt* m_statement;
 };
 
+// The wait for a database that another program writes, in seconds, when
+// the installation's profile does not set [SQLITE] BUSY_TIMEOUT.
+constexpr int kSqliteDefaultBusyTimeout = 5;
+
 class CSqlSqlite : public CSqlEngine {
  public:
   explicit CSqlSqlite(const char* connectionName);
   ~CSqlSqlite() override;
 
   // The host's open database: the engine works on it without owning it
-  // (Close leaves it open), and registers its SQL functions on it.
+  // (Close leaves it open), and registers its SQL functions on it. The
+  // installation's busy time-out is set on it unless the host set one.
   void AttachHandle(sqlite3* handle);
   sqlite3* GetHandle() const { return m_db; }
   bool OwnsConnection() const { return m_ownsConnection; }
@@ -78,8 +83,8 @@ class CSqlSqlite : public CSqlEngine {
   CSqlRecord* Fetch(int cursor, int fetchType, int row) override;
   bool ScrollDelete(int cursor) override;
   bool ScrollRefresh(int cursor) override;
-  // One prepared statement and, unless one is open, one transaction; every
-  // row is tried, and the result is true only when every row went in.
+  // One prepared statement and, unless one is open, one transaction; the
+  // first failed row stops it, and a transaction of its own is then undone.
   bool BulkInsert(const char* head, CSqlTable* table) override;
   bool InsertAll(CSqlTable* table) override;
   // Rows replaced by their key through one prepared statement.
@@ -105,6 +110,9 @@ class CSqlSqlite : public CSqlEngine {
 
  private:
   CCursorSqlite* FindCursor(int number) const;
+  // Inside a transaction the database ended: reports the refusal, true.
+  bool RefuseInLostTransaction(const char* context, const char* statement, const char* where);
+  void SetBusyTimeout();
   void ReadColumns(sqlite3_stmt* statement, CSqlRecord& record);
 
   sqlite3* m_db = nullptr;
@@ -114,6 +122,7 @@ class CSqlSqlite : public CSqlEngine {
   COwnedArray<CObject> m_scrollCursors;
   int m_lastCursor = 0;
   int m_transactionDepth = 0;
+  int m_busyTimeout = 0;  // seconds
 };
 
 // Rewrites the SQL Server idiom in place: a select into a #table becomes a

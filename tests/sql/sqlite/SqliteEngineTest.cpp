@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "sql/SqlBase.h"
 #include "tests/sql/sqlite/SqliteFixture.h"
 
@@ -111,13 +113,13 @@ TEST_F(SqliteTest, TransactionDepth) {
   EXPECT_TRUE(engine->Begin());
   EXPECT_EQ(engine->GetTransactionCount(), 1);
   EXPECT_TRUE(engine->Commit(false));
-  EXPECT_EQ(trace->Take(), (Sent{"Begin Transaction", "Commit Transaction"}));
+  EXPECT_EQ(trace->Take(), (Sent{"Begin Immediate Transaction", "Commit Transaction"}));
 
   Raw("Create Table T (a integer)");
   trace->Take();
   EXPECT_EQ(engine->UpdateInTransaction("T", "a", "a > 1"), 1);
   EXPECT_EQ(engine->GetTransactionCount(), 1);
-  EXPECT_EQ(trace->Take(), (Sent{"Begin Transaction", "Update T Set a=a Where a > 1"}));
+  EXPECT_EQ(trace->Take(), (Sent{"Begin Immediate Transaction", "Update T Set a=a Where a > 1"}));
   EXPECT_EQ(engine->Last(), 1);
   EXPECT_EQ(engine->GetTransactionCount(), 0);
   EXPECT_TRUE(engine->Begin());
@@ -155,7 +157,7 @@ TEST_F(SqliteTest, BulkInsertKeepsSynchronousAndUsesOneTransaction) {
   ASSERT_TRUE(engine->InsertAll(t.get()));
   Sent sent = trace->Take();
   ASSERT_EQ(sent.size(), 5u);
-  EXPECT_EQ(sent.front(), "Begin Transaction");
+  EXPECT_EQ(sent.front(), "Begin Immediate Transaction");
   EXPECT_EQ(sent[1], "Insert Into Coureur (Code,Nom) VALUES (?,?)");
   EXPECT_EQ(sent.back(), "Commit Transaction");
   EXPECT_EQ(Value("PRAGMA synchronous"), "2");
@@ -171,18 +173,81 @@ TEST_F(SqliteTest, BulkInsertKeepsSynchronousAndUsesOneTransaction) {
   EXPECT_EQ(Value("Select count(*) From Coureur"), "6");
 }
 
-TEST_F(SqliteTest, BulkInsertReportsFailedRowsAndInsertsTheOthers) {
+// A batch stops at its first failed row; in a transaction of its own the
+// rows before it are undone with it.
+TEST_F(SqliteTest, BulkInsertStopsAtTheFirstFailedRowAndWritesNothing) {
   TestUser user;
   user.Expect(IDOK, "Ligne 1 : 2|Nb");
   Raw("Create Table Coureur (Code integer primary key, Nom text); Insert Into Coureur Values (2, 'old')");
   auto t = Coureurs(3);
+  trace->Take();
   EXPECT_FALSE(engine->InsertAll(t.get()));
-  EXPECT_EQ(Value("Select group_concat(Nom, ',') From (Select Nom From Coureur Order By Code)"), "Na,old,Nc");
+  EXPECT_EQ(trace->Take(), (Sent{"Begin Immediate Transaction", "Insert Into Coureur (Code,Nom) VALUES (?,?)",
+                                 "Insert Into Coureur (Code,Nom) VALUES (?,?)", "Rollback Transaction"}));
+  EXPECT_EQ(Value("Select group_concat(Nom, ',') From (Select Nom From Coureur Order By Code)"), "old");
+  EXPECT_EQ(engine->GetTransactionCount(), 0);
 
   engine->SetShowErrors(false);
+  EXPECT_FALSE(engine->SaveAll(nullptr));
   EXPECT_FALSE(engine->BulkInsert("Insert Into Absente (a) VALUES (?)", t.get()));
   EXPECT_NE(engine->GetErrorText().Find("BulkInsert Impossible !"), -1);
   EXPECT_EQ(engine->GetTransactionCount(), 0);
+  EXPECT_TRUE(sqlite3_get_autocommit(engine->GetHandle()));
+
+  // Inside the caller's transaction the failure is left to the caller,
+  // whose transaction is still open.
+  ASSERT_TRUE(engine->Begin());
+  ASSERT_TRUE(engine->Execute("Insert Into Coureur Values (9, 'avant')"));
+  EXPECT_FALSE(engine->InsertAll(t.get()));
+  EXPECT_FALSE(engine->IsTransactionLost());
+  EXPECT_EQ(engine->GetTransactionCount(), 1);
+  EXPECT_TRUE(engine->Rollback());
+  EXPECT_EQ(Value("Select count(*) From Coureur"), "1");
+}
+
+// When the database ends the transaction itself after a failed statement,
+// the engine says so, writes nothing more (never in autocommit), refuses the
+// commit, and the rollback that follows is quiet: nothing of it is stored.
+TEST_F(SqliteTest, ATransactionTheDatabaseEndedIsReportedLost) {
+  engine->SetShowErrors(false);
+  Raw("Create Table Coureur (Code integer primary key, Nom text); Insert Into Coureur Values (2, 'old')");
+  auto t = Coureurs(3);
+  const struct {
+    const char* name;
+    std::function<bool()> fail;
+  } roads[] = {
+      {"Execute", [&] { return engine->Execute("Insert Or Rollback Into Coureur Values (2, 'double')"); }},
+      {"BulkInsert",
+       [&] { return engine->BulkInsert("Insert Or Rollback Into Coureur (Code,Nom) VALUES (?,?)", t.get()); }},
+      {"Insert",
+       [&] {
+         CSqlRecord r;
+         r.AddField(new CSqlField(new CSqlLong(int32_t{2}), "Code"));
+         return engine->Insert("Insert Or Rollback Into Coureur (Code)", &r);
+       }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    ASSERT_TRUE(engine->Begin());
+    ASSERT_TRUE(engine->Execute("Insert Into Coureur Values (10, 'premier')"));
+    EXPECT_FALSE(road.fail());
+    EXPECT_TRUE(engine->IsTransactionLost());
+    EXPECT_NE(engine->GetErrorText().Find("La transaction a été annulée par la base de données"_w), -1)
+        << engine->GetErrorText().GetString();
+    trace->Take();
+    EXPECT_FALSE(engine->Execute("Insert Into Coureur Values (11, 'second')"));
+    EXPECT_FALSE(engine->InsertAll(t.get()));
+    EXPECT_FALSE(engine->SaveAll(t.get()));
+    EXPECT_NE(engine->GetErrorText().Find("Requête non exécutée"_w), -1) << engine->GetErrorText().GetString();
+    EXPECT_FALSE(engine->Commit());
+    EXPECT_TRUE(trace->Take().empty());
+    EXPECT_TRUE(engine->Rollback());
+    EXPECT_FALSE(engine->IsTransactionLost());
+    EXPECT_EQ(Value("Select group_concat(Code, ',') From Coureur"), "2");
+    // The engine works again once the transaction is over.
+    ASSERT_TRUE(engine->Execute("Insert Into Coureur Values (12, 'apres')"));
+    ASSERT_TRUE(engine->Execute("Delete From Coureur Where Code = 12"));
+  }
 }
 
 TEST_F(SqliteTest, SmallOperationsSendTheirStatements) {
