@@ -99,7 +99,7 @@ class ListDatabase {
       club[sqlite3_column_int(clubs, 0)] = {reinterpret_cast<const char*>(sqlite3_column_text(clubs, 1)),
                                             reinterpret_cast<const char*>(sqlite3_column_text(clubs, 2))};
     sqlite3_finalize(clubs);
-    Exec(m_db, "PRAGMA synchronous = off");
+    // The database's own synchronisation, as the import keeps it.
     Exec(m_db, "Begin");
     Exec(m_db, "Delete From Classement_Coureur Where Type_classement = 'FAU' And Code_liste = 215");
     sqlite3_stmt* coureur = nullptr;
@@ -138,7 +138,6 @@ class ListDatabase {
     sqlite3_finalize(coureur);
     sqlite3_finalize(classement);
     Exec(m_db, "Commit");
-    Exec(m_db, "PRAGMA synchronous = full");
   }
 
   CBase& base() { return *m_base; }

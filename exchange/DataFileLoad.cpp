@@ -12,16 +12,10 @@
 #include "sql/SqlTable.h"
 #include "transfer/TransferFile.h"
 
+// The database's own synchronisation is kept: a load said done survives a
+// power cut. It is written once, at its commit.
 ImportTransaction::ImportTransaction(CSqlEngine* engine) : m_engine(engine) {
   if (!m_engine || m_engine->GetTransactionCount() != 0) return;
-  if (m_engine->GetKind() == SqlEngineSqlite) {
-    // A long load is written once at its commit; the owner's setting comes back after.
-    CSqlRecord record;
-    record.AddField(new CSqlField(new CSqlLong, "synchronous"));
-    if (m_engine->Select("PRAGMA synchronous", &record) && !record.IsNullAt(0))
-      m_synchronous = record.GetValueAt(0)->GetLong();
-    m_engine->Execute("PRAGMA synchronous = off");
-  }
   m_own = m_engine->Begin();
 }
 
@@ -42,19 +36,18 @@ bool ImportTransaction::Commit() {
 void ImportTransaction::Finish(bool committed) {
   m_done = true;
   if (!m_engine) return;
-  if (m_own && !committed && m_engine->GetTransactionCount() > 0) m_engine->Rollback();
-  if (m_synchronous >= 0) {
-    CString pragma;
-    pragma.Format("PRAGMA synchronous = %d", m_synchronous);
-    m_engine->Execute(pragma);
-    m_synchronous = -1;
-  }
+  // A transaction the database ended is undone too: the engine then knows it is over.
+  if (m_own && !committed && (m_engine->GetTransactionCount() > 0 || m_engine->IsTransactionLost()))
+    m_engine->Rollback();
 }
 
 void FlushLoadedTable(CSqlEngine* engine, const char* table) {
   if (!engine || engine->GetTransactionCount() != 0) return;
   CQuietEngine quiet(engine);
-  engine->FlushTable(table);
+  // A refused flush is no failure of the load: its text must not stay as
+  // the engine's error after a load that succeeded.
+  const CString before = engine->GetErrorText();
+  if (!engine->FlushTable(table)) engine->SetErrorText(before);
 }
 
 int FindColumnNoCase(const CSqlTable& table, const char* name) {

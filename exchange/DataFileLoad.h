@@ -12,9 +12,8 @@
 class CSqlEngine;
 class CSqlTable;
 
-// The transaction of one import: begun when none is open (on SQLite with
-// synchronous writes off for its length), undone at destruction unless
-// committed. Inside a transaction someone else opened nothing is issued:
+// The transaction of one import: begun when none is open, undone at
+// destruction unless committed. Inside a transaction someone else opened nothing is issued:
 // its owner commits or undoes it.
 class ImportTransaction {
  public:
@@ -31,7 +30,6 @@ class ImportTransaction {
   CSqlEngine* m_engine;
   bool m_own = false;
   bool m_done = false;
-  int m_synchronous = -1;
 };
 
 // The steps of one data file. The lines are numbered from 1; a line is used
