@@ -313,3 +313,37 @@ TEST_F(MySqlEngineTest, BulkWritesSplitToFitTheServersPacketLimit) {
 }
 
 }  // namespace
+
+// A deadlock ends the engine's transaction on the server (InnoDB undoes the
+// lighter one): the engine says it is lost and writes nothing more, where
+// before the rest of the work ran on in autocommit.
+TEST_F(MySqlEngineTest, ADeadlockEndsTheTransactionAndItIsSaidLost) {
+  db().Run("Create Table r (id int primary key, v int) ENGINE = InnoDB; Insert Into r Values (1, 0), (2, 0);"
+           "Create Table big (id int primary key) ENGINE = InnoDB");
+  MYSQL* other = db().OpenConnection();
+  ASSERT_NE(other, nullptr);
+  engine->SetShowErrors(false);
+  // The other transaction has written many rows, so the engine's is undone.
+  ASSERT_EQ(mysql_query(other, "Start Transaction"), 0);
+  ASSERT_EQ(mysql_query(other, "Insert Into big With Recursive s(n) As (Select 1 Union All Select n + 1 From s "
+                               "Where n < 500) Select n From s"),
+            0)
+      << mysql_error(other);
+  ASSERT_EQ(mysql_query(other, "Update r Set v = 1 Where id = 1"), 0);
+  ASSERT_TRUE(engine->Begin());
+  ASSERT_TRUE(engine->Execute("Update r Set v = 2 Where id = 2"));
+  const std::string waits = "Update r Set v = 1 Where id = 2";
+  ASSERT_EQ(mysql_send_query(other, waits.c_str(), waits.size()), 0);
+  EXPECT_FALSE(engine->Execute("Update r Set v = 2 Where id = 1"));
+  EXPECT_TRUE(engine->IsTransactionLost());
+  EXPECT_GE(engine->GetErrorText().Find("Erreur 1213"), 0) << engine->GetErrorText().GetString();
+  EXPECT_GE(engine->GetErrorText().Find("La transaction a été annulée par la base de données"_w), 0);
+  EXPECT_FALSE(engine->Execute("Insert Into r Values (3, 3)"));
+  EXPECT_FALSE(engine->Commit());
+  EXPECT_TRUE(engine->Rollback());
+  EXPECT_EQ(mysql_read_query_result(other), 0) << mysql_error(other);
+  ASSERT_EQ(mysql_query(other, "Commit"), 0);
+  EXPECT_EQ(db().Value("Select group_concat(v Order By id) From r"), "1,1");
+  // The engine works again.
+  EXPECT_TRUE(engine->Execute("Insert Into r Values (4, 4)"));
+}
