@@ -67,8 +67,24 @@ struct MenuItemChoice {
   bool enabled = true;
   bool checked = false;
 };
+// The menu as it is shown: commands, separators and sub-menus in order.
+struct MenuEntry {
+  enum Kind { Command, Separator, Submenu };
+  Kind kind = Command;
+  unsigned command = 0;
+  CString text;
+  bool enabled = true;
+  bool checked = false;
+  std::vector<MenuEntry> entries;  // of a sub-menu
+};
 struct MenuRequest {
-  std::vector<MenuItemChoice> items;
+  std::vector<MenuItemChoice> items;  // every command, "Sub-menu > Item" for those of sub-menus
+  std::vector<MenuEntry> entries;
+  // Where the caller wants it, in screen coordinates: the corner that the
+  // alignment names (the platform's TPM_ flags) is put at (x, y).
+  bool placed = false;
+  int x = 0, y = 0;
+  unsigned align = 0;
 };
 
 // Text dragged with the mouse, waiting for the place where it is dropped.

@@ -210,7 +210,15 @@ unsigned DesktopUser::ChooseMenuCommand(const MenuRequest& request) {
     width = std::max(width, DefaultTextMeasurer().TextWidth(font, item.text) + 40);
   const int height = static_cast<int>(request.items.size()) * kRow + 2;
   POINT at;
-  GetCursorPos(&at);
+  if (request.placed) {
+    at = POINT{request.x, request.y};
+    if (request.align & TPM_RIGHTALIGN) at.x -= width + 2;
+    else if (request.align & TPM_CENTERALIGN) at.x -= (width + 2) / 2;
+    if (request.align & TPM_BOTTOMALIGN) at.y -= height;
+    else if (request.align & TPM_VCENTERALIGN) at.y -= height / 2;
+  } else {
+    GetCursorPos(&at);
+  }
   // Kept on the screen, as the platform's menus are.
   at.x = std::max(0, std::min<int>(at.x, GetSystemMetrics(SM_CXSCREEN) - width - 2));
   at.y = std::max(0, std::min<int>(at.y, GetSystemMetrics(SM_CYSCREEN) - height - 2));

@@ -73,20 +73,33 @@ MenuItem Make(UINT flags, UINT_PTR idOrPopup, LPCTSTR text) {
   return item;
 }
 
-void Collect(HMENU menu, const CString& prefix, MenuRequest& request) {
+void Collect(HMENU menu, const CString& prefix, MenuRequest& request, std::vector<MenuEntry>& entries, int depth) {
   HMENU__* m = Live(menu);
-  if (!m) return;
+  // A menu that holds itself, through a sub-menu, is shown once.
+  if (!m || depth > 16) return;
   for (const MenuItem& item : m->items) {
-    if (item.flags & MF_SEPARATOR) continue;
-    if (item.popup) {
-      Collect(item.popup, prefix + item.text + " > ", request);
+    MenuEntry entry;
+    entry.text = item.text;
+    entry.enabled = !(item.flags & (MF_GRAYED | MF_DISABLED));
+    entry.checked = (item.flags & MF_CHECKED) != 0;
+    if (item.flags & MF_SEPARATOR) {
+      entry.kind = MenuEntry::Separator;
+      entries.push_back(entry);
       continue;
     }
+    if (item.popup) {
+      entry.kind = MenuEntry::Submenu;
+      Collect(item.popup, prefix + item.text + " > ", request, entry.entries, depth + 1);
+      entries.push_back(entry);
+      continue;
+    }
+    entry.command = item.id;
+    entries.push_back(entry);
     MenuItemChoice choice;
     choice.command = item.id;
     choice.text = prefix + item.text;
-    choice.enabled = !(item.flags & (MF_GRAYED | MF_DISABLED));
-    choice.checked = (item.flags & MF_CHECKED) != 0;
+    choice.enabled = entry.enabled;
+    choice.checked = entry.checked;
     request.items.push_back(choice);
   }
 }
@@ -208,11 +221,15 @@ UINT CheckMenuItem(HMENU menu, UINT item, UINT check) {
   return previous;
 }
 
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const RECT*) {
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (!Live(menu)) return FALSE;
   if (owner) SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
   MenuRequest request;
-  Collect(menu, CString(), request);
+  Collect(menu, CString(), request, request.entries, 0);
+  request.placed = true;
+  request.x = x;
+  request.y = y;
+  request.align = flags & (TPM_CENTERALIGN | TPM_RIGHTALIGN | TPM_VCENTERALIGN | TPM_BOTTOMALIGN);
   unsigned command = CurrentUser().ChooseMenuCommand(request);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(command);
   if (command && owner) PostMessage(owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);

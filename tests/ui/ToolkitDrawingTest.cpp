@@ -1,3 +1,4 @@
+#include <functional>
 #include <filesystem>
 
 #include "platform/draw/Image.h"
@@ -118,6 +119,201 @@ TEST_F(Toolkit, AHoveredKeyButtonIsNoLongerLitOnceThePointerLeaves) {
   DrawRecorder lit = f.Paint();
   ASSERT_EQ(lit.Count("GradientFill"), 1);
   EXPECT_EQ(lit.Find("GradientFill")[0]->args[8], GetRValue(f.button.m_faceBottomHot));
+}
+
+TEST_F(Toolkit, AnIconByNumberIsDrawnLeftOfTheCaption) {
+  ButtonFixture f("Valider (@F2@)");
+  ASSERT_TRUE(f.button.SetIcon(181, 16, 16));
+  DrawRecorder r = f.Paint();
+  auto icons = r.Find("DrawIcon");
+  ASSERT_EQ(icons.size(), 1u);
+  // 4 pixels in from the left, centred on the 24 pixels of the height.
+  EXPECT_EQ(icons[0]->args, (std::vector<int>{4, 4, 16, 16}));
+  auto texts = Texts(r);
+  ASSERT_EQ(texts.size(), 3u);
+  // The caption is centred in what the icon leaves: from 20 to 120.
+  EXPECT_GE(texts[0]->args[0], 20);
+  EXPECT_NEAR(texts[0]->args[0] - 20, 120 - texts[2]->args[2], 1);
+
+  // Pressed, icon and caption move one pixel right and down.
+  f.button.SetState(TRUE);
+  DrawRecorder pressed = f.Paint();
+  ASSERT_EQ(pressed.Count("DrawIcon"), 1);
+  EXPECT_EQ(pressed.Find("DrawIcon")[0]->args, (std::vector<int>{5, 5, 16, 16}));
+  f.button.SetState(FALSE);
+
+  // A caption without marks gives the kit's text the same room.
+  ButtonFixture plain("Imprimer");
+  plain.button.SetIcon(177);
+  DrawRecorder p = plain.Paint();
+  ASSERT_EQ(Texts(p).size(), 1u);
+  EXPECT_EQ(Texts(p)[0]->args[0], 20);
+  EXPECT_EQ(Texts(p)[0]->args[2], 120);
+}
+
+TEST_F(Toolkit, ButtonIconsOfEveryNumberTheDialogsNameArePictures) {
+  for (UINT id : {174u, 176u, 177u, 178u, 179u, 180u, 181u, 182u, 183u, 185u, 186u, 192u, 193u, 194u, 230u, 232u}) {
+    HICON icon = LoadIcon(AfxGetResourceHandle(), id);
+    ASSERT_TRUE(icon) << id;
+    EXPECT_GE(GetIconSize(icon).cx, 16) << id;
+    // Drawn, not blank: some pixels are opaque and some are not the key colour.
+    int opaque = 0;
+    for (int y = 0; y < icon->image.GetHeight(); ++y)
+      for (int x = 0; x < icon->image.GetWidth(); ++x) opaque += icon->image.GetPixel(x, y) != 0xFFFFFFFF;
+    EXPECT_GT(opaque, 20) << id;
+  }
+}
+
+TEST_F(Toolkit, AnIconNumberWithoutAPictureLeavesTheCaptionWholeUntilOneIsRegistered) {
+  ButtonFixture f("Imprimer");
+  EXPECT_FALSE(f.button.SetIcon(64999));
+  DrawRecorder none = f.Paint();
+  EXPECT_EQ(none.Count("DrawIcon"), 0);
+  ASSERT_EQ(Texts(none).size(), 1u);
+  EXPECT_EQ(Texts(none)[0]->args[0], 0);
+
+  Image red;
+  red.Create(16, 16, RGB(200, 0, 0));
+  RegisterIconResource(64999, red);
+  EXPECT_TRUE(f.button.SetIcon(64999));
+  EXPECT_EQ(f.Paint().Count("DrawIcon"), 1);
+}
+
+TEST_F(Toolkit, ADisabledButtonsIconIsGreyed) {
+  ButtonFixture f("Valider (@F2@)");
+  Image green;
+  green.Create(16, 16, RGB(0, 200, 0));
+  RegisterIconResource(64998, green);
+  f.button.SetIcon(64998);
+  f.button.EnableButton(FALSE);
+  const std::string path = NIVALO_PICTURES + std::string("/disabled_key_button.png");
+  std::filesystem::create_directories(NIVALO_PICTURES);
+  ASSERT_TRUE(SaveWindowPng(f.button.m_hWnd, path.c_str()));
+  Image shown;
+  ASSERT_TRUE(shown.Load(path.c_str()));
+  const COLORREF c = shown.GetPixel(12, 12);
+  EXPECT_NE(c, RGB(0, 200, 0));
+  EXPECT_GT(GetRValue(c), 60) << "faded towards grey";
+}
+
+// The user of a menu button: keeps what was asked and picks one command.
+struct MenuRecorder : UserInterface {
+  MenuRecorder() : previous(SetCurrentUser(this)) {}
+  ~MenuRecorder() override { SetCurrentUser(previous); }
+  int MessageBox(const MessageBoxRequest&) override { return IDOK; }
+  unsigned ChooseMenuCommand(const MenuRequest& request) override {
+    asked.push_back(request);
+    if (during) during();
+    return answer;
+  }
+  unsigned answer = 0;
+  std::function<void()> during;
+  std::vector<MenuRequest> asked;
+  UserInterface* previous;
+};
+
+// A window holding a menu button, as the tools dialog's: a click opens the
+// menu under the button when the click fell on the arrow (or always, for a
+// whole menu button), and writes down the answer.
+class MenuButtonHost : public CWnd {
+ public:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == 1 && HIWORD(wParam) == BN_CLICKED) {
+      if (!arrowOnly || button->IsArrowClicked()) {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, 1, "Mode Portrait");
+        menu.AppendMenu(MF_STRING, 2, "Mode Paysage");
+        answers.push_back(static_cast<int>(button->TrackMenu(&menu)));
+        button->ClearDropDownState();
+      } else {
+        answers.push_back(-1);  // the button itself
+      }
+      return TRUE;
+    }
+    return CWnd::OnCommand(wParam, lParam);
+  }
+  CKeyButton* button = nullptr;
+  bool arrowOnly = true;
+  std::vector<int> answers;
+};
+
+TEST_F(Toolkit, AMenuButtonShowsItsMenuUnderItselfAndAnswersTheCommand) {
+  ButtonFixture f("Impression (@F5@)");
+  MenuButtonHost host;
+  host.SubclassWindow(f.host);
+  host.button = &f.button;
+  f.button.SetDropDown(true);
+  EXPECT_EQ(f.button.GetArrowRect(), CRect(106, 0, 120, 24));
+  MenuRecorder user;
+  DialogDriver d(f.host);
+
+  user.answer = 2;
+  bool pressed = false;
+  user.during = [&] { pressed = f.button.IsPressed(); };
+  d.ClickAt(POINT{10 + 113, 10 + 12});  // on the arrow
+  ASSERT_EQ(user.asked.size(), 1u);
+  EXPECT_TRUE(pressed) << "drawn pressed while its menu is open";
+  const MenuRequest& asked = user.asked[0];
+  CRect button;
+  f.button.GetWindowRect(&button);
+  EXPECT_TRUE(asked.placed);
+  EXPECT_EQ(asked.x, button.left);
+  EXPECT_EQ(asked.y, button.bottom);
+  ASSERT_EQ(asked.entries.size(), 2u);
+  EXPECT_EQ(asked.entries[1].text, "Mode Paysage");
+  EXPECT_EQ(host.answers, (std::vector<int>{2}));
+  EXPECT_FALSE(f.button.IsArrowClicked());
+  EXPECT_FALSE(f.button.IsPressed());
+
+  // On the face: the button's own action, no menu.
+  d.ClickAt(POINT{10 + 40, 10 + 12});
+  EXPECT_EQ(user.asked.size(), 1u);
+  // Dismissed: 0.
+  user.answer = 0;
+  d.ClickAt(POINT{10 + 113, 10 + 12});
+  EXPECT_EQ(host.answers, (std::vector<int>{2, -1, 0}));
+
+  // A whole menu button opens its menu wherever it is clicked.
+  host.arrowOnly = false;
+  user.answer = 1;
+  d.ClickAt(POINT{10 + 40, 10 + 12});
+  EXPECT_EQ(host.answers.back(), 1);
+  host.UnsubclassWindow();
+}
+
+TEST_F(Toolkit, TheDropDownArrowIsDrawnAndTheCaptionKeepsClearOfIt) {
+  ButtonFixture f("Impression (@F5@)");
+  f.button.SetDropDown(true);
+  DrawRecorder r = f.Paint();
+  auto polygons = r.Find("Polygon");
+  ASSERT_EQ(polygons.size(), 1u);
+  auto texts = Texts(r);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_LE(texts[2]->args[2], 106);
+  for (const DrawCall* p : polygons)
+    for (size_t i = 0; i + 1 < p->args.size(); i += 2) EXPECT_GE(p->args[i], 106);
+}
+
+TEST_F(Toolkit, APictureOfKeyButtonsWithIconsAndAMenuButton) {
+  HWND host = MakeHost(420, 60);
+  struct Spec {
+    const char* caption;
+    UINT icon;
+    bool dropDown;
+  } specs[] = {{"Valider (@F2@)", 181, false}, {"Annuler (@Esc@)", 179, false}, {"Impression (@F5@)", 177, true}};
+  CKeyButton buttons[3];
+  for (int i = 0; i < 3; ++i) {
+    CreateWindowEx(0, "Button", specs[i].caption, WS_CHILD | WS_VISIBLE, 10 + i * 135, 16, 128, 26, host,
+                   ControlId(1 + i), nullptr, nullptr);
+    buttons[i].SubclassDlgItem(1 + i, CWnd::FromHandle(host));
+    buttons[i].SetIcon(specs[i].icon);
+    buttons[i].SetDropDown(specs[i].dropDown);
+  }
+  std::filesystem::create_directories(NIVALO_PICTURES);
+  DrawRecorder r;
+  EXPECT_TRUE(SaveWindowPng(host, (NIVALO_PICTURES + std::string("/key_buttons_icons.png")).c_str(), &r));
+  EXPECT_EQ(r.Count("DrawIcon"), 3);
 }
 
 TEST_F(Toolkit, ACaptionWithoutMarksIsTheKitsOwn) {

@@ -37,7 +37,7 @@ void CKeyButton::DrawButtonText(CDC* dc, const CRect& client, int imageRight, bo
   GetWindowText(caption);
   std::vector<Segment> segments = SplitCaption(caption);
   if (segments.empty() || (segments.size() == 1 && !segments[0].key)) {
-    DrawKitText(dc, client, pressed, enabled);
+    DrawKitText(dc, client, imageRight, pressed, enabled);
     return;
   }
   LOGFONT lf = WindowFont(m_hWnd);

@@ -204,6 +204,58 @@ void Info(CDC& dc, int s) {
   Letter(dc, "i", 0, 0, s, s, RGB(255, 255, 255), s * 3 / 4);
 }
 
+void Plus(CDC& dc, int s, COLORREF fill, COLORREF line) {
+  const int a = s / 8, b = s * 3 / 8, c = s * 5 / 8, e = s - s / 8;
+  Poly(dc, {{b, a}, {c, a}, {c, b}, {e, b}, {e, c}, {c, c}, {c, e}, {b, e}, {b, c}, {a, c}, {a, b}, {b, b}}, fill, line);
+}
+
+void Bin(CDC& dc, int s) {
+  const COLORREF line = RGB(110, 30, 30), fill = RGB(220, 90, 80);
+  Box(dc, s / 4, s / 4 + 1, s - s / 4, s - s / 16, fill, line);
+  Box(dc, s / 8, s / 8 + 1, s - s / 8, s / 4 + 1, fill, line);
+  Box(dc, s * 3 / 8, s / 16, s * 5 / 8, s / 8 + 2, fill, line);
+  for (int x = s * 3 / 8; x < s - s / 4 - 1; x += s / 8) Stroke(dc, {{x, s * 3 / 8 + 1}, {x, s - s / 8}}, line, 1);
+}
+
+// An arrow turning back on itself: starting again from nothing.
+void Turn(CDC& dc, int s) {
+  const COLORREF c = RGB(30, 130, 60);
+  const double m = s / 2.0, r = s * 0.34;
+  std::vector<POINT> arc;
+  for (int i = 0; i <= 12; ++i) {
+    const double a = (40 + i * 23) * M_PI / 180;
+    arc.push_back(POINT{static_cast<int>(std::lround(m + r * std::cos(a))), static_cast<int>(std::lround(m - r * std::sin(a)))});
+  }
+  Stroke(dc, arc, c, std::max(2, s / 8));
+  const POINT tip = arc.front();
+  Poly(dc, {{tip.x - s / 5, tip.y - s / 8}, {tip.x + s / 8, tip.y - s / 4}, {tip.x + s / 16, tip.y + s / 8}}, c, c);
+}
+
+void Folder(CDC& dc, int s) {
+  const COLORREF line = RGB(140, 100, 20);
+  Poly(dc, {{s / 16, s / 4}, {s * 3 / 8, s / 4}, {s / 2, s * 3 / 8}, {s - s / 16, s * 3 / 8}, {s - s / 16, s - s / 8},
+            {s / 16, s - s / 8}},
+       RGB(250, 210, 90), line);
+  Box(dc, s / 16, s / 2 - 1, s - s / 16, s - s / 8, RGB(255, 228, 130), line);
+}
+
+// An arrow coming down into a tray: data taken in.
+void Import(CDC& dc, int s) {
+  const COLORREF c = RGB(30, 90, 180);
+  Poly(dc, {{s * 3 / 8, s / 16}, {s * 5 / 8, s / 16}, {s * 5 / 8, s * 3 / 8}, {s * 13 / 16, s * 3 / 8}, {s / 2, s * 11 / 16},
+            {s * 3 / 16, s * 3 / 8}, {s * 3 / 8, s * 3 / 8}},
+       c, c);
+  Stroke(dc, {{s / 16, s * 5 / 8}, {s / 16, s - s / 8}, {s - s / 16 - 1, s - s / 8}, {s - s / 16 - 1, s * 5 / 8}},
+         RGB(70, 70, 70), 2);
+}
+
+// A racer's bib: a white square with a number, tied at its corners.
+void Bib(CDC& dc, int s) {
+  Box(dc, s / 8, s / 8, s - s / 8, s - s / 16, RGB(255, 255, 255), RGB(200, 30, 30));
+  Box(dc, s / 8, s / 8, s - s / 8, s / 4 + 1, RGB(200, 30, 30), RGB(200, 30, 30));
+  Letter(dc, "7", s / 8, s / 4, s - s / 8, s - s / 16, RGB(20, 20, 20), s * 5 / 8);
+}
+
 // A coloured sheet with a letter: the pages of the configuration dialogs.
 void LetterPage(CDC& dc, int s, const char* letter, COLORREF color) {
   Page(dc, s);
@@ -230,6 +282,19 @@ std::vector<Resource> Resources() {
       {230, Kind::Icon, 32, 32, "liste", [](D dc, int s, int) { Page(dc, s); Lines(dc, s, s / 3, RGB(60, 60, 60)); }},
       {232, Kind::Icon, 32, 32, "document", [](D dc, int s, int) { Page(dc, s); Lines(dc, s, s / 3, RGB(40, 90, 200)); }},
       {6021, Kind::Icon, 16, 16, "aperçu", [](D dc, int s, int) { Page(dc, s); Magnifier(dc, s, nullptr); }},
+      // The dialogs' buttons, 16 by 16.
+      {176, Kind::Icon, 16, 16, "recherche dans la liste",
+       [](D dc, int s, int) { Page(dc, s); Lines(dc, s, s / 3, RGB(60, 60, 60)); Magnifier(dc, s, nullptr); }},
+      {177, Kind::Icon, 16, 16, "édition", [](D dc, int s, int) { Printer(dc, s); }},
+      {180, Kind::Icon, 16, 16, "fichier", [](D dc, int s, int) { Folder(dc, s); }},
+      {182, Kind::Icon, 16, 16, "importation", [](D dc, int s, int) { Import(dc, s); }},
+      {183, Kind::Icon, 16, 16, "remise à zéro", [](D dc, int s, int) { Turn(dc, s); }},
+      {185, Kind::Icon, 16, 16, "supprimer", [](D dc, int s, int) { Bin(dc, s); }},
+      {186, Kind::Icon, 16, 16, "ajouter", [](D dc, int s, int) { Plus(dc, s, RGB(40, 170, 60), RGB(20, 100, 30)); }},
+      {192, Kind::Icon, 16, 16, "liste", [](D dc, int s, int) { Page(dc, s); Lines(dc, s, s / 4, RGB(40, 90, 200)); }},
+      {193, Kind::Icon, 16, 16, "dossard", [](D dc, int s, int) { Bib(dc, s); }},
+      {194, Kind::Icon, 16, 16, "recherche des inscrits",
+       [](D dc, int s, int) { Person(dc, s, RGB(40, 90, 200)); Magnifier(dc, s, nullptr); }},
   };
   // The pages of the edition configuration, 32 by 32.
   const struct {
