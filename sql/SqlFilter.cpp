@@ -92,7 +92,8 @@ int FilterOperator(const CString& token) {
 }
 
 // "(" items ")" into the rows of the values table. Quotes are dropped (two
-// in a row give one) and do not protect a comma.
+// in a row give one) and do not protect a comma; a ")" between quotes is
+// text (a club "SC (Autrans)" in a list of values).
 bool ReadFilterList(const CString& text, int& pos, CSqlTable& values) {
   const int n = text.GetLength();
   while (pos < n && IsFilterBlank(text[pos])) ++pos;
@@ -108,9 +109,10 @@ bool ReadFilterList(const CString& text, int& pos, CSqlTable& values) {
     }
     item.Empty();
   };
+  bool quoted = false;
   while (pos < n) {
     char c = text[pos++];
-    if (c == ')') {
+    if (c == ')' && !quoted) {
       closeItem();
       return true;
     }
@@ -118,6 +120,8 @@ bool ReadFilterList(const CString& text, int& pos, CSqlTable& values) {
       if (pos < n && text[pos] == '\'') {
         item += '\'';
         ++pos;
+      } else {
+        quoted = !quoted;
       }
       continue;
     }

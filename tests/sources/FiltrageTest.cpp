@@ -46,7 +46,8 @@ class Filtrage : public SourcesTest {
          Insert("VSN2", "MARTIN", "F", "2008", "U18", "ITA", "MB", "'CS Val'", "50", "2", "'Y'"),
          Insert("VSN3", "BERNARD", "M", "2009", "U16", "FRA", "AP", "'cs val'", "30", "3", "'X'"),
          Insert("VSN4", "PETIT", "F", "2011", "U14", "SUI", "AP", "'O''NEIL'", "12.5", "10", "null"),
-         Insert("FIS5", "ROUX", "F", "2008", "U18", "FRA", "MB", "null", "60", "null", "'X'")});
+         Insert("FIS5", "ROUX", "F", "2008", "U18", "FRA", "MB", "null", "60", "null", "'X'"),
+         Insert("VSN6", "SIMON", "M", "2012", "U21", "FRA", "AP", "'SC (Autrans)'", "55", "null", "null")});
     m_table.reset(engine().SelectTable(
         "Select r.*, substr(r.Code_coureur, 1, 3) As CodeOrigine From Resultat r Where r.Code_evenement = 1"));
     ASSERT_TRUE(m_table);
@@ -139,6 +140,12 @@ TEST_P(Filtrage, EachConditionSelectsTheSameCompetitorsAsSqlAndInMemory) {
          f.ComboOf("Club")->SetCheckedText("CS Val,cs val");
        },
        "Club In ('CS Val', 'cs val')", "VSN2|VSN3"},
+      {"a bracket in a value of a list",
+       [](CFiltrage& f, DialogDriver& d) {
+         d.Click(1080);
+         f.ComboOf("Club")->SetCheckedText("O'NEIL,SC (Autrans)");
+       },
+       "Club In ('O''NEIL', 'SC (Autrans)')", "VSN1|VSN4|VSN6"},
       {"bibs and a typed name",
        [](CFiltrage&, DialogDriver& d) {
          d.Click(1042);
@@ -182,7 +189,7 @@ TEST_P(Filtrage, TheListsComeFromTheTableInFirstAppearanceAndTheDistanceMayBeASe
     std::vector<std::string> labels;
     for (int r = 0; r < clubs.GetNbRows(); ++r) labels.push_back(clubs.GetStringAt(0, r).str());
     std::sort(labels.begin(), labels.end());
-    EXPECT_EQ(labels, (std::vector<std::string>{"", "CS Val", "O'NEIL", "cs val"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"", "CS Val", "O'NEIL", "SC (Autrans)", "cs val"}));
     EXPECT_EQ(f.ComboOf("CodeOrigine")->m_labels.GetNbRows(), 2) << "VSN and FIS";
     // Value controls follow their check.
     EXPECT_FALSE(d.IsEnabled(1347));

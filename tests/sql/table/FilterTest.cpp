@@ -58,6 +58,18 @@ TEST(SqlTableFilter, Selections) {
   }
 }
 
+TEST(SqlTableFilter, AClosingBracketBetweenQuotesIsPartOfTheValue) {
+  auto t = MakeTable("Resultat", {StringField("Club")}, {{"SC (Autrans)"}, {"O'NEIL"}, {"SC"}, {"Autrans)"}});
+  auto clubs = [&](const char* filter) {
+    std::unique_ptr<CSqlTable> rows(t->Select(filter));
+    Strings got;
+    for (int r = 0; rows && r < rows->GetNbRows(); ++r) got.push_back(rows->GetString("Club", r).GetString());
+    return got;
+  };
+  EXPECT_EQ(clubs("Club In ('SC (Autrans)', 'O''NEIL')"), (Strings{"SC (Autrans)", "O'NEIL"}));
+  EXPECT_EQ(clubs("Club IN (SC, 'Autrans)')"), (Strings{"SC", "Autrans)"}));
+}
+
 TEST(SqlTableFilter, TextsThatDoNotParse) {
   for (const char* filter : {"Sexe = 'F' AND", "Inconnu = 1", "", "Sexe ~ F", "Sexe = F XOR Nom = a",
                              "Categ IN U16", "Categ IN ('U16'", "Categ IN('U16')"}) {
