@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,9 +46,37 @@ Folders& TheFolders() {
   return f;
 }
 
-std::string ModulePath() {
+// The address lies in one of the main program's loaded segments.
+bool InMainProgram(const void* address) {
+  struct Search {
+    uintptr_t address;
+    bool found = false;
+  } search{reinterpret_cast<uintptr_t>(address)};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) -> int {
+        auto* s = static_cast<Search*>(data);
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const auto& ph = info->dlpi_phdr[i];
+          if (ph.p_type != PT_LOAD) continue;
+          uintptr_t start = info->dlpi_addr + ph.p_vaddr;
+          if (s->address >= start && s->address < start + ph.p_memsz) s->found = true;
+        }
+        return 1;  // the first object listed is the main program
+      },
+      &search);
+  return search.found;
+}
+
+std::string FindModulePath() {
+  // The loader names the main program as it was started ("./prog"), which
+  // a later change of the current folder would send elsewhere.
+  if (InMainProgram(reinterpret_cast<void*>(&FindModulePath))) {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n > 0) return std::string(buffer, static_cast<size_t>(n));
+  }
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&ModulePath), &info) && info.dli_fname && *info.dli_fname) {
+  if (dladdr(reinterpret_cast<void*>(&FindModulePath), &info) && info.dli_fname && *info.dli_fname) {
     char* real = realpath(info.dli_fname, nullptr);
     if (real) {
       std::string s(real);
@@ -58,6 +87,14 @@ std::string ModulePath() {
   }
   return std::string();
 }
+
+// Found once, when the module is loaded: a relative name read later would
+// depend on the current folder of the moment.
+const std::string& ModulePath() {
+  static const std::string path = FindModulePath();
+  return path;
+}
+[[maybe_unused]] const bool kModulePathFoundAtLoad = !ModulePath().empty();
 
 std::string DefaultDataFolder() {
   if (const char* d = std::getenv("NIVALO_DATA_DIR"); d && *d) return WithSlash(Absolute(d));

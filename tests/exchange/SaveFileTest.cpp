@@ -140,6 +140,29 @@ TEST_P(SaveFile, TheWriterWritesBlocksOfRowsWithEscapesAndNoEmptyBlock) {
   EXPECT_TRUE(job.GetProgress()->GetLines().back().IsError());
 }
 
+// A wholly null row among the cached rows is neither written nor counted:
+// the block's header never announces more rows than follow it.
+TEST_P(SaveFile, ABlockHeaderCountsOnlyTheRowsWritten) {
+  CSqlTable table("Resultat_Equipe");
+  table.AddColumn(new CSqlField(new CSqlString, "Code_coureur"));
+  table.AddColumn(new CSqlField(new CSqlString, "Numero"));
+  for (const char* code : std::vector<const char*>{"VSN1", nullptr, "VSN2", nullptr}) {
+    CSqlRecord& record = table.GetRecord();
+    if (code) {
+      record.GetValueAt(0)->FromString(code);
+      record.GetValueAt(1)->FromString("1");
+    } else {
+      record.SetNullAll(true);
+    }
+    table.AddRow(nullptr, table.GetNbRows());
+  }
+  CImportation job(nullptr, &base());
+  job.SetDirectToFile(false);
+  job.WriteSavTable(&table, "Resultat_Equipe");
+  EXPECT_EQ(Lines(job.GetMemoryText().str()),
+            (std::vector<std::string>{"\\{Resultat_Equipe}\\2", "VSN1|1|", "VSN2|1|"}));
+}
+
 TEST_P(SaveFile, TheFixtureIsReadIntoANewEventWithItsRows) {
   Run({"Insert Into Evenement (Code, Nom) Values (1, 'Autre')"});
   std::vector<std::string> errors, lines;

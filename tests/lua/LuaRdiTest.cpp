@@ -92,6 +92,16 @@ TEST_F(LuaRdi, TextsAndPicturesMoveTheCursor) {
        "and rdi.GetY(w)",
        "150"},
       {"rdi.NewLine(w) r = rdi.GetY(w) == rdi.GetPos(w, rdi.TOPMARGIN)", "true"},
+      // The seventh argument says where the cursor goes after the text.
+      {"rdi.Text(w, 'x', 300, 50, 400, 500) r = rdi.GetX(w) .. ' ' .. rdi.GetY(w)", "700 500"},
+      {"rdi.Text(w, 'x', 300, 50, 400, 500, rdi.CURSOR_LEFTBOTTOM) r = rdi.GetX(w) .. ' ' .. rdi.GetY(w)",
+       "400 550"},
+      {"rdi.Text(w, 'x', 300, 50, 400, 500, rdi.CURSOR_RIGHTBOTTOM) r = rdi.GetX(w) .. ' ' .. rdi.GetY(w)",
+       "700 550"},
+      {"rdi.Text(w, 'x', 300, 50, 400, 500, rdi.CURSOR_LEFTTOP) r = rdi.GetX(w) .. ' ' .. rdi.GetY(w)", "400 500"},
+      {"rdi.SetXY(w, 100, 200) rdi.Text(w, 'x', 300, 50, 400, 500, rdi.CURSOR_NULL) "
+       "r = rdi.GetX(w) .. ' ' .. rdi.GetY(w)",
+       "100 200"},
       {"r = rdi.GetBkMode(w)", "T"},
       {"rdi.SetBkMode(w, 83) r = rdi.GetBkMode(w)", "S"},
       {"rdi.SetPictureAdjust(w, 0) local i = rdi.SaveContext(w) rdi.SetFontSize(w, 20) "

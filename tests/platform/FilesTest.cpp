@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -57,6 +60,30 @@ TEST(PathMapping, SystemPathsToLinuxAndBack) {
   // Names go to UTF-8 on disk and come back as Windows-1252.
   EXPECT_EQ("/tmp/R\xC3\xA9sultats", Paths::ToNative("\\tmp\\Résultats"_w));
   EXPECT_EQ(CString("\\tmp\\Résultats\\"_w), Paths::FromNative("/tmp/R\xC3\xA9sultats/"));
+}
+
+// Run in a child started by a relative name: the program folder found after
+// the current folder changed must still be the program's own.
+TEST(ProgramFolder, DISABLED_ChildPrintsItsProgramFolderAfterLeavingItsFolder) {
+  TempDir elsewhere;
+  ASSERT_EQ(0, chdir(elsewhere.path().c_str()));
+  Paths::SetProgramFolder("");
+  std::printf("program-folder=%s\n", Paths::ProgramFolder().c_str());
+}
+
+TEST(ProgramFolder, DoesNotDependOnTheNameTheProgramWasStartedBy) {
+  namespace fs = std::filesystem;
+  fs::path self = fs::read_symlink("/proc/self/exe");
+  std::string command = "cd '" + self.parent_path().string() + "' && ./" + self.filename().string() +
+                        " --gtest_also_run_disabled_tests"
+                        " --gtest_filter=ProgramFolder.DISABLED_ChildPrintsItsProgramFolderAfterLeavingItsFolder";
+  FILE* child = popen(command.c_str(), "r");
+  ASSERT_NE(child, nullptr);
+  std::string out;
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, child)) out.append(buffer, n);
+  ASSERT_EQ(0, pclose(child)) << out;
+  EXPECT_NE(out.find("program-folder=" + self.parent_path().string() + "/\n"), std::string::npos) << out;
 }
 
 TEST_F(FolderTest, AppFolderIsTheProgramFolderWithATrailingBackslash) {

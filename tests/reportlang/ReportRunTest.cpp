@@ -97,6 +97,30 @@ TEST_F(ReportRun, RowBandsBreakGroupsOnTheirColumns) {
       << Errors(*report);
 }
 
+// Two levels of groups: at the end of a group the after-break bands close
+// from the innermost outwards, band 2 before band 1.
+TEST_F(ReportRun, TwoLevelsOfBreaksCloseFromTheInnermostOutwards) {
+  auto* table = new CSqlTable("T");
+  table->AddColumn(new CSqlField(new CSqlChar(10), "Sexe"));
+  table->AddColumn(new CSqlField(new CSqlChar(10), "Categ"));
+  for (auto [sexe, categ] : {std::pair{"F", "A"}, {"F", "B"}, {"M", "B"}}) {
+    table->GetRecord().GetField(0)->Set(sexe);
+    table->GetRecord().GetField(1)->Set(categ);
+    table->AddRow();
+  }
+  base.AddTable(table);
+  auto report = Run(
+      "[ROW:1]\nTable = T\nPrint 0,0,100,40, GetField(\"T\", \"Sexe\") + GetField(\"T\", \"Categ\")\n"
+      "[BEFORE_RUPTURE:1:ROW:1]\nColumns = Sexe\nPrint 0,0,100,40, \"avant1 \" + GetField(\"T\", \"Sexe\")\n"
+      "[BEFORE_RUPTURE:2:ROW:1]\nColumns = Sexe,Categ\nPrint 0,0,100,40, \"avant2 \" + GetField(\"T\", \"Categ\")\n"
+      "[AFTER_RUPTURE:1:ROW:1]\nColumns = Sexe\nPrint 0,0,100,40, \"fin1\"\n"
+      "[AFTER_RUPTURE:2:ROW:1]\nColumns = Sexe,Categ\nPrint 0,0,100,40, \"fin2\"\n",
+      &base);
+  EXPECT_EQ(Texts(*report), (V{"avant1 F", "avant2 A", "FA", "fin2", "avant2 B", "FB", "fin2", "fin1", "avant1 M",
+                               "avant2 B", "MB", "fin2", "fin1"}))
+      << Errors(*report);
+}
+
 TEST_F(ReportRun, NestedRowsSeeTheMasterRowAndNotItsVariables) {
   auto* detail = new CSqlTable("D");
   detail->AddColumn(new CSqlField(new CSqlChar(10), "X"));
@@ -154,6 +178,26 @@ TEST_F(ReportRun, ATrailerThatSkipsIsPrintedOncePerPage) {
       "[LAST_ROW]\nPrint 0,0,100,40, \"x\"\nSkipPage()\nPrint 0,0,100,40, \"y\"\n");
   EXPECT_EQ(Texts(*report), (V{"entête", "x", "pied", "page", "entête", "y", "pied", "page"})) << Errors(*report);
   EXPECT_EQ(Doc(*report).CallsOf("PageBreak"), std::vector<CString>{"PageBreak 2"});
+}
+
+// Exactly the height asked for left on the page: no page break; one unit
+// more breaks it. Need(w, h) asks for the height only when w does not fit.
+TEST_F(ReportRun, NeedOfExactlyTheSpaceLeftStaysOnThePage) {
+  struct Case {
+    const char* need;
+    int breaks;
+  } cases[] = {
+      {"Need(100)", 0},
+      {"Need(101)", 1},
+      {"Need(PageWidth() + 1, 100)", 0},
+      {"Need(PageWidth() + 1, 101)", 1},
+      {"Need(PageWidth(), 500)", 0},
+  };
+  for (const Case& c : cases) {
+    auto report = Run(std::string("[LAST_ROW]\nSkip(PageHeight() - 100)\n") + c.need + "\nPrint 0,0,100,40, \"x\"\n");
+    EXPECT_EQ(Doc(*report).CallsOf("PageBreak").size(), static_cast<size_t>(c.breaks)) << c.need << Errors(*report);
+    EXPECT_EQ(Texts(*report), V{"x"}) << c.need;
+  }
 }
 
 TEST_F(ReportRun, LogicalPagesFillASheetBeforeTheNextOne) {

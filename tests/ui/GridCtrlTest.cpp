@@ -146,6 +146,34 @@ TEST_F(Grid, AnEditEndedWithDownOpensTheEditorOfTheNextRow) {
   EXPECT_EQ(f.grid.GetItemText(2, 2), "C2");
 }
 
+// The key that opens the editor decides where the typing goes: Backspace
+// keeps the text and deletes its last character with the caret at the end,
+// a letter replaces the text, Enter and F2 select the text whole.
+TEST_F(Grid, TheFirstKeyDecidesHowTheEditStarts) {
+  struct Case {
+    const char* name;
+    int key;  // a virtual key pressed, or 0 for the letter "Z" typed
+    const char* opened;
+    const char* afterTyping;
+  } cases[] = {
+      {"Backspace", VK_BACK, "C", "CX"},
+      {"letter", 0, "Z", "ZX"},
+      {"Enter", VK_RETURN, "C1", "X"},
+      {"F2", VK_F2, "C1", "X"},
+  };
+  for (const Case& c : cases) {
+    GridFixture f;
+    f.Click(1, 2);
+    if (c.key) Input::PressKey(c.key);
+    else Input::TypeText("Z");
+    ASSERT_TRUE(f.grid.IsEditing()) << c.name;
+    EXPECT_EQ(GetWindowTextString(f.grid.m_pEditWnd->m_hWnd), c.opened) << c.name;
+    Input::TypeText("X");
+    Input::PressKey(VK_RETURN);
+    EXPECT_EQ(f.grid.GetItemText(1, 2), c.afterTyping) << c.name;
+  }
+}
+
 TEST_F(Grid, AParentThatRefusesAnEditGetsTheOldTextBack) {
   GridFixture f;
   f.host.answers[GVN_ENDLABELEDIT] = -1;

@@ -156,3 +156,24 @@ TEST(SqlBuilders, UpdateAndInsertTexts) {
   EXPECT_EQ(BuildUpdateSql(keysOnly, "T", -1, false), "Update T Set ");
   EXPECT_EQ(BuildInsertHead("T", keysOnly, false), "Insert Into T ()");
 }
+
+// A category's filter reads "An >= min And An <= max": a row equal to a
+// bound stays in with <= and >=, and drops out with < and >.
+TEST(SqlTableFilter, ComparisonsAtTheBound) {
+  struct Case {
+    const char* filter;
+    Strings names;
+  } cases[] = {
+      {"An <= 2009", {"A2008", "B2009"}},
+      {"An < 2009", {"A2008"}},
+      {"An >= 2009", {"B2009", "C2010"}},
+      {"An > 2009", {"C2010"}},
+      {"An >= 2008 And An <= 2009", {"A2008", "B2009"}},
+      {"An > 2008 And An < 2010", {"B2009"}},
+  };
+  for (const auto& c : cases) {
+    auto t = MakeTable("Resultat", {StringField("Nom"), LongField("An")},
+                       {{"A2008", "2008"}, {"B2009", "2009"}, {"C2010", "2010"}});
+    EXPECT_EQ(Marked(*t, c.filter), c.names) << c.filter;
+  }
+}
