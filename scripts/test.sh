@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test (and the main job once, as a smoke
-# test), and beside it the whole suite again in the sanitizer build (the
-# address and undefined-behaviour sanitizers), with a short run of each fuzz
-# harness from its seed corpus. Servers that tests need are started here and
+# test), then each test program once more whole, its cases shuffled; and
+# beside it the whole suite again in the sanitizer build (the address and
+# undefined-behaviour sanitizers), with a short run of each fuzz harness
+# from its seed corpus. Servers that tests need are started here and
 # stopped at the end. Arguments go to both ctest runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -60,7 +61,11 @@ echo "test: the suite in $build and, beside it, under the sanitizers with the fu
   source "$build/standins/env.sh"
   source "$build/cups/env.sh"
   cd "$build"
-  ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"
+  # The cases one by one, then each test program whole (labelled "whole").
+  status=0
+  ctest --output-on-failure -j "$(nproc)" --timeout 600 -LE whole "$@" || status=1
+  ctest --output-on-failure -j "$(nproc)" --timeout 600 -L whole "$@" || status=1
+  exit $status
 ) >"$build/test.log" 2>&1 &
 suite=$!
 (
