@@ -161,16 +161,19 @@ class Ftp : public Web {
 };
 
 TEST_F(Ftp, AFileArrivesByteForByteOverTls) {
-  const std::string path = m_dir.file("r\xE9sultat.bin");
+  // Names of this run: the account takes no second file of one name, and the
+  // case may run again (the whole program after the cases) against it.
+  const std::string run = std::to_string(getpid());
+  const std::string path = m_dir.file("r\xE9sultat" + run + ".bin");
   ASSERT_TRUE(Files::WriteAll(path.c_str(), AllBytes()));
   std::vector<JobLine> lines;
   ASSERT_TRUE(Upload(path, lines)) << lines.back().text;
   EXPECT_EQ(lines.back().text, CString("TRANSFERT FTP OK ..."));
-  EXPECT_EQ(lines[lines.size() - 3].text, CString("-> Fichier r\xE9sultat transf\xE9r\xE9 avec succes ..."));
-  EXPECT_EQ(ReadNative(Env("NIVALO_FTP_INCOMING") + "/r\xC3\xA9sultat.bin"), AllBytes());
+  EXPECT_EQ(lines[lines.size() - 3].text, CString(("-> Fichier r\xE9sultat" + run + " transf\xE9r\xE9 avec succes ...").c_str()));
+  EXPECT_EQ(ReadNative(Env("NIVALO_FTP_INCOMING") + "/r\xC3\xA9sultat" + run + ".bin"), AllBytes());
 
   // An empty file is sent too.
-  const std::string empty = m_dir.file("vide.xml");
+  const std::string empty = m_dir.file("vide" + run + ".xml");
   ASSERT_TRUE(Files::WriteAll(empty.c_str(), ""));
   EXPECT_TRUE(Upload(empty, lines));
 }
