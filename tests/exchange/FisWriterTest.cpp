@@ -339,6 +339,43 @@ TEST_P(FisExport, ASprintIsRankedByItsHeats) {
   EXPECT_EQ(rankOfBib, (std::map<std::string, std::string>{{"1", "2"}, {"2", "1"}}));
 }
 
+// The first element of that name anywhere under the element.
+XmlElement* Deep(XmlElement* e, const char* name) {
+  for (int i = 0; e && i < e->GetElementCount(); ++i) {
+    XmlElement* child = e->GetElement(i);
+    if (child->GetElementName() == name) return child;
+    if (XmlElement* found = Deep(child, name)) return found;
+  }
+  return nullptr;
+}
+
+// The course setter's name is split at its first blank: the part before it
+// is the first name, the rest the last name; a name without a blank is all
+// first name.
+TEST_P(FisExport, TheCourseSetterIsSplitAtTheFirstBlank) {
+  struct Case {
+    const char *name, *first, *last;
+  } cases[] = {
+      {"Jean Dupont", "Jean", "Dupont"},
+      {"Marie Claire De La Tour", "Marie", "Claire De La Tour"},
+      {"Dupont", "Dupont", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run({"Delete From Evenement", "Delete From Epreuve", "Delete From Discipline", "Delete From Epreuve_Alpine_Manche"});
+    Race("ALP", "SL", 1);
+    Run({"Update Epreuve Set Fichier_transfert = 'X12'",
+         std::string("Insert Into Epreuve_Alpine_Manche (Code_evenement, Code_epreuve, Code_manche, Nom_traceur) "
+                     "Values (1, 1, 1, '") + c.name + "')"});
+    ASSERT_TRUE(Export(1, 0));
+    XmlDocument doc(m_path.c_str());
+    XmlElement* setter = Deep(doc.GetRootElement(), "Coursesetter");
+    ASSERT_NE(setter, nullptr);
+    EXPECT_EQ(Child(setter, "Firstname"), c.first);
+    EXPECT_EQ(Child(setter, "Lastname"), c.last);
+  }
+}
+
 TEST_P(FisExport, AFileThatCannotBeWrittenIsAFailure) {
   Race("ALP", "SL", 1);
   Run({"Update Epreuve Set Fichier_transfert = 'X12'"});

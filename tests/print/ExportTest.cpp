@@ -277,4 +277,26 @@ TEST_F(Export, TheWorkbookPlacesEachCellUnderItsColumn) {
   EXPECT_EQ(cells, "1:'Clt'|1:'Nom'|1:'Club'\n0:''|1:'Durand'|1:'Gap'\n2:1.0|1:'Martin'|1:'Tignes'\n");
 }
 
+// Each label's horizontal alignment goes with it into its cell: a centred
+// label gives a centred cell, a right-aligned one a right-aligned cell.
+TEST_F(Export, TheWorkbookKeepsEachLabelsAlignment) {
+  DocWrite(doc, 100, 100, 300, -50, "[N L]Gauche");
+  DocWrite(doc, 400, 100, 900, -50, "[N CE]Centre");
+  DocWrite(doc, 1000, 100, 1500, -50, "[N R]Droite");
+  TempDir dir;
+  const std::string xls = dir.file("align.xls");
+  ASSERT_TRUE(doc->ExportXls(xls.c_str()));
+  int status = -1;
+  // xlrd's codes: 0 general, 1 left, 2 centred, 3 right.
+  const std::string aligns = Capture(
+      "/usr/bin/python3 -c \"import xlrd,sys; b=xlrd.open_workbook(sys.argv[1], formatting_info=True); "
+      "s=b.sheet_by_index(0)\n"
+      "print(' '.join('%s:%d' % (s.cell_value(0, c), b.xf_list[s.cell_xf_index(0, c)].alignment.hor_align) "
+      "for c in range(s.ncols)))\" " +
+          Quoted(xls) + " 2>&1",
+      &status);
+  EXPECT_EQ(status, 0) << aligns;
+  EXPECT_EQ(aligns, "Gauche:0 Centre:2 Droite:3\n");
+}
+
 }  // namespace
