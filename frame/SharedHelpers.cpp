@@ -170,16 +170,21 @@ double RoundTo2Decimals(double x) {
   if (!std::isfinite(x)) return x;
   double ax = std::fabs(x);
   if (ax >= kNoFraction) return x;
-  int64_t a = static_cast<int64_t>(ax * 1000.0);
-  int64_t b = a;
-  int digit = static_cast<int>(a % 10);
-  if (digit > 4) {
-    b = a + 10;
-  } else if (digit == 4) {
-    // A thousandths digit 4 followed by nines is a 5 lost to binary
-    // representation: it rounds up.
-    long double billionths = floorl(static_cast<long double>(ax) * 1e9L);
-    if (fmodl(billionths, 1e6L) == 999999.0L) b = a + 10;
+  // In billionths, in plain double arithmetic, to the nearest: a value whose
+  // binary form lies just below its decimal one (8.004 is 8.00399999...)
+  // keeps its own thousandths digit, and a thousandths digit 4 followed by
+  // 999999 is a 5 lost to binary representation: it rounds up.
+  int64_t a, b;
+  const double billionths = std::round(ax * 1e9);
+  if (billionths < 9e18) {
+    const int64_t n = static_cast<int64_t>(billionths);
+    a = n / 1000000;
+    const int digit = static_cast<int>(a % 10);
+    b = digit > 4 || (digit == 4 && n % 1000000 == 999999) ? a + 10 : a;
+  } else {
+    // No digit below the thousandths is held at this size.
+    a = static_cast<int64_t>(ax * 1000.0);
+    b = a % 10 > 4 ? a + 10 : a;
   }
   double r = static_cast<double>(b / 10) / 100.0;
   if (r == 0.0) return 0.0;

@@ -75,7 +75,8 @@ int32_t GetVolumeIdNumber();
 // ---- numbers and texts
 
 // Half away from zero at the second decimal, a 5 in the third decimal lost
-// to binary representation counting as a 5 (1.235 gives 1.24).
+// to binary representation counting as a 5 (1.235 gives 1.24), a 4 held
+// just below its decimal value staying a 4 (8.004 gives 8.00).
 double RoundTo2Decimals(double x);
 double FloorTo2Decimals(double x);
 // Half away from zero, from the first three decimals (2.4995 gives 2).

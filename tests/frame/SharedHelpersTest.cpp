@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -62,6 +64,34 @@ TEST(Rounding, TwoDecimalsHalfAwayFromZeroOverTheWholeRange) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.expected, RoundTo2Decimals(c.x)) << c.x;
   EXPECT_FALSE(std::signbit(RoundTo2Decimals(-0.004)));
   EXPECT_TRUE(std::isnan(RoundTo2Decimals(NAN)));
+}
+
+// Every hundredth from 0 to 999.99 with a third decimal just below and at
+// the half, and with the binary form of its text (some lie just below
+// their decimal value, others just above): 8.004 gives 8.00, 8.005 8.01.
+// A thousandths digit 4 followed by 999999 counts as a 5.
+TEST(Rounding, TwoDecimalsJustAroundEveryHalfHundredth) {
+  const struct {
+    const char* tail;  // after the two decimals
+    int up;            // hundredths added
+  } tails[] = {{"4", 0}, {"49", 0}, {"4999990", 0}, {"4999999", 1}, {"5", 1}, {"50001", 1}, {"0", 0}, {"9", 1}};
+  int wrong = 0;
+  for (int hundredths = 0; hundredths < 100000; ++hundredths) {
+    for (const auto& t : tails) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%d.%02d%s", hundredths / 100, hundredths % 100, t.tail);
+      const double x = std::strtod(text, nullptr);
+      const double expected = (hundredths + t.up) / 100.0;
+      if (RoundTo2Decimals(x) != expected || RoundTo2Decimals(-x) != (expected == 0 ? 0.0 : -expected)) {
+        if (++wrong <= 10) ADD_FAILURE() << text << " gives " << RoundTo2Decimals(x);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  const struct {
+    double x, expected;
+  } below[] = {{8.004, 8.00}, {12.344, 12.34}, {2.054, 2.05}, {0.584, 0.58}, {1.005, 1.01}};
+  for (const auto& c : below) EXPECT_EQ(RoundTo2Decimals(c.x), c.expected) << c.x;
 }
 
 TEST(Rounding, IntegersAndFloors) {

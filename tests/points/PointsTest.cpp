@@ -30,6 +30,21 @@ TEST_P(Points, FromTheTimeGapWithTheDisciplineFactor) {
   EXPECT_DOUBLE_EQ(Pts(*t, "Pts1", "NEXT"), 40.40);
 }
 
+// 0.04 s behind a 50.00 s winner at F 730: 40 x 730 / 50000 = 0.584, whose
+// binary form lies just below it; two decimals give 0.58.
+TEST_P(Points, AGapJustBelowAHalfHundredthRoundsDown) {
+  Race("ALP", "GS", 1, 730);
+  Entry("BEST", 1);
+  Entry("NEXT", 2);
+  Entry("THIRD", 3);
+  RunTime("BEST", 1, Ms("50.00"));
+  RunTime("NEXT", 1, Ms("50.04"));
+  RunTime("THIRD", 1, Ms("50.25"));
+  auto t = Load();
+  EXPECT_DOUBLE_EQ(Pts(*t, "Pts", "NEXT"), 0.58);
+  EXPECT_DOUBLE_EQ(Pts(*t, "Pts", "THIRD"), 3.65);  // 250 x 730 / 50000 = 3.65 exactly
+}
+
 TEST_P(Points, NoValidTimeKeepsThePointsAndNoFactorClearsThem) {
   Race("ALP", "GS", 1, 1010);
   Entry("A", 1);
