@@ -187,8 +187,9 @@ bool CEchange::WriteSav() {
 
     base->LoadEpreuves(code);
     all("Epreuve");
-    base->LoadEpreuveAlpine(code);
-    one("Epreuve_Alpine");
+    // Every race's row: each has its own jury, homologation and altitudes.
+    base->LoadEpreuvesAlpine(code);
+    all("Epreuve_Alpine");
     base->LoadEpreuveAlpineManches(code, 0);
     all("Epreuve_Alpine_Manche");
     base->LoadOuvreursManche(code, 0, 0);
@@ -321,7 +322,10 @@ bool CEchange::ReadSavLine(bool showProgress) {
   }
 }
 
-static bool IsSavHeader(const CString& line) { return line.Find("\\{") >= 0; }
+// A block header, \{name}\count. Every row line ends with the bar
+// written after its last column: a row whose text holds \{ (a club's
+// note, a path) is never taken for one.
+static bool IsSavHeader(const CString& line) { return line.Find("\\{") >= 0 && line.Right(1) != "|"; }
 
 bool CImportation::ReadSavRow(CSqlRecord& record) {
   if (m_savPending) return false;
@@ -398,8 +402,8 @@ bool CImportation::ReadSav(bool showProgress, bool calendar, int target, bool lo
       marker = m_currentLine.Find(kSavMarker) >= 0;
       continue;
     }
+    if (!IsSavHeader(m_currentLine)) continue;
     const int open = m_currentLine.Find("\\{");
-    if (open < 0) continue;
     const int close = m_currentLine.Find("}\\", open + 2);
     if (close < 0) continue;
     const CString name = m_currentLine.Mid(open + 2, close - open - 2);

@@ -110,7 +110,7 @@ TEST_P(SaveFile, TheWriterWritesBlocksOfRowsWithEscapesAndNoEmptyBlock) {
        "Insert Into Resultat_Equipe (Code_evenement, Code_coureur, Numero) Values (5, 'VSN1', '1')"});
   int counted = 0;
   const std::vector<std::string> lines = Lines(SaveText(5, &counted));
-  ASSERT_GE(lines.size(), 8u);
+  ASSERT_GE(lines.size(), 9u);
   EXPECT_EQ(lines[0], kSavMarker);
   EXPECT_EQ(lines[1], "\\{Evenement}\\1");
   // The bar and the line feed of a value are escaped; a null writes nothing before its bar.
@@ -118,9 +118,11 @@ TEST_P(SaveFile, TheWriterWritesBlocksOfRowsWithEscapesAndNoEmptyBlock) {
   EXPECT_EQ(std::count(lines[2].begin(), lines[2].end(), '|'), base().GetTable("Evenement")->GetNbColumns());
   EXPECT_EQ(lines[3], "\\{Epreuve}\\2");
   EXPECT_EQ(lines[4].substr(0, 17), "5|1|ALP||||||||F|");
-  // One alpine row, race 1's, whatever the races.
-  EXPECT_EQ(lines[6], "\\{Epreuve_Alpine}\\1");
-  EXPECT_EQ(lines[7].substr(0, 13), "5|1||||||||X|");
+  // Every race's alpine row.
+  EXPECT_EQ(lines[6], "\\{Epreuve_Alpine}\\2");
+  std::vector<std::string> alpine = {lines[7].substr(0, 13), lines[8].substr(0, 13)};
+  std::sort(alpine.begin(), alpine.end());
+  EXPECT_EQ(alpine, (std::vector<std::string>{"5|1||||||||X|", "5|2||||||||Y|"}));
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "\\{Resultat_Equipe}\\1"), 1);
   // Tables without rows leave no header.
   for (const char* empty : {"\\{Resultat}\\", "\\{Resultat_Manche}\\", "\\{Epreuve_Nordique}\\"})
@@ -217,8 +219,24 @@ TEST_P(SaveFile, AFileItCannotReadWholeWritesNothing) {
 TEST_P(SaveFile, AnEventSavedPurgedAndReadBackHasTheSameRows) {
   ASSERT_TRUE(Import(File(AcceptedFixture())));
   const int code = ImportedCode();
-  // Rows that neither the transfer file nor the old purge knew of.
+  const std::string event = std::to_string(code);
+  // A second race, a copy of the first, with its own jury, homologation and altitudes.
+  std::string columns, copy;
+  const CSqlTable* epreuve = base().GetTable("Epreuve");
+  for (int c = 0; c < epreuve->GetNbColumns(); ++c) {
+    const std::string name = epreuve->GetColumnNameAt(c).str();
+    columns += (c ? ", " : "") + name;
+    copy += (c ? ", " : "") + (name == "Code_epreuve" ? std::string("2") : name);
+  }
+  Run({"Insert Into Epreuve (" + columns + ") Select " + copy + " From Epreuve Where Code_evenement = " + event,
+       "Insert Into Epreuve_Alpine (Code_evenement, Code_epreuve, Homologation, Altitude_depart, Altitude_arrivee, "
+       "Nom_dt, Code_dt) Values (" + event + ", 2, 'VSN-73-002', 2350, 1850, 'Jury Second', 'DT999')"});
+  ASSERT_EQ(Column("Select Count(*) From Epreuve_Alpine Where Code_evenement = " + event), "2");
+  // Rows that neither the transfer file nor the old purge knew of; texts
+  // that hold a block header's opening (a path, a club's note).
   Run({"Insert Into Evenement_Contact (Code_evenement, Ordre, Nom) Values (" + std::to_string(code) + ", 1, 'Contact')",
+       "Insert Into Evenement_Contact (Code_evenement, Ordre, Nom) Values (" + event +
+           ", 2, 'Voir C:\\{Resultat}\\3')",
        "Insert Into Evenement_Parametre (Code_evenement, Code_epreuve, Ordre, Code_param, Valeur) Values (" +
            std::to_string(code) + ", 1, 1, 'X', 'C:\\chemin\\')",
        "Insert Into Evenement (Code, Nom) Values (-3, 'Calendrier')",
@@ -226,6 +244,9 @@ TEST_P(SaveFile, AnEventSavedPurgedAndReadBackHasTheSameRows) {
   const std::vector<std::string> before = Snapshot(std::to_string(code));
   ASSERT_GT(before.size(), 20u);
   EXPECT_NE(std::find(before.begin(), before.end(), "Evenement_Parametre:1|1|X|C:\\chemin\\|"), before.end());
+  EXPECT_EQ(std::count_if(before.begin(), before.end(),
+                          [](const std::string& row) { return row.rfind("Epreuve_Alpine:", 0) == 0; }),
+            2);
 
   const std::string path = m_dir.file("course.sav");
   ASSERT_TRUE(Save(code, path));
@@ -244,7 +265,7 @@ TEST_P(SaveFile, AnEventSavedPurgedAndReadBackHasTheSameRows) {
   // The calendar's purge takes negative codes only.
   CImportation job(nullptr, &base());
   EXPECT_TRUE(PurgeNegativeEvents(&job));
-  EXPECT_EQ(Count("Epreuve"), 1);
+  EXPECT_EQ(Count("Epreuve"), 2) << "the two races read back stay";
   EXPECT_EQ(Column("Select Count(*) From Evenement Where Code < 0"), "0");
 }
 
