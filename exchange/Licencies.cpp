@@ -2,6 +2,7 @@
 // that fails, or a file that cannot be read whole, changes nothing: the
 // rows are read and checked first, then written in one transaction.
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "sql/SqlDate.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlTable.h"
+#include "transfer/TransferFile.h"
 
 namespace {
 
@@ -44,6 +46,37 @@ bool Download(CEchange& job, const CString& url, const CString& local) {
   }
   job.LogMessage("Transfert du Fichier " + local + " ok ...");
   return true;
+}
+
+// A licensee's code: letters and digits (a prefix and the licence number).
+bool IsLicenseeCode(const CString& field) {
+  if (field.IsEmpty() || field.GetLength() > 20) return false;
+  for (int i = 0; i < field.GetLength(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(field[i]))) return false;
+  return true;
+}
+
+// The line (from 1) where the text stops being an address file, 0 when it
+// is one: every line that is not blank holds the licensee's code and his
+// fields parted by "|", no more fields than the table has columns. A web
+// page answered in the file's place is none.
+int FirstLineNotAnAddress(const std::string& bytes, int columns) {
+  int number = 0;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    at = end + 1;
+    ++number;
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    if (line.empty()) continue;
+    std::vector<CString> fields;
+    SplitFields(line.c_str(), fields, '|');
+    if (line.find('|') == std::string::npos || fields.empty() || !IsLicenseeCode(fields[0]) ||
+        static_cast<int>(fields.size()) > columns)
+      return number;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -116,6 +149,13 @@ bool CImportation::ImportLicenceAdresses() {
   // coming in; an empty answer is no list of addresses.
   std::string bytes;
   if (!Files::ReadAll(local, bytes) || CString(bytes).Trim().IsEmpty()) {
+    LogError("Erreur Importation du fichier des Adresses Licences " + local + " ! ");
+    return false;
+  }
+  // Checked whole before the table is emptied.
+  const CSqlTable* addresses = m_base->GetTable("Coureur_Adresse");
+  if (const int wrong = FirstLineNotAnAddress(bytes, addresses ? addresses->GetNbColumns() : 0)) {
+    LogError(FormatInt("Ligne %-d : ce n'est pas une ligne d'adresse (code|adresse|...) : rien n'a été changé."_w, wrong));
     LogError("Erreur Importation du fichier des Adresses Licences " + local + " ! ");
     return false;
   }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "exchange/Echange.h"
 #include "frame/SharedHelpers.h"
@@ -110,6 +111,51 @@ TEST_P(Licencies, TheAddressFileOfAHostWithoutSchemeComesOverTls) {
   }
   EXPECT_EQ(Count(engine(), "Select Ville From Coureur_Adresse Where Code_coureur = 'VSN7'"), "Morzine");
   ::unlink(Www("tlsmaker-LicenceAdr.txt").c_str());
+  SetAppFolder("");
+  Paths::SetDataFolder("");
+  SetProfileName("");
+}
+
+// A page answered in the address file's place (a 200 all the same), or a
+// file whose lines are not addresses, deletes nothing.
+TEST_P(Licencies, AnAnswerThatIsNoAddressFileChangesNothing) {
+  NIVALO_REQUIRE_STANDINS();
+  TempDir dir;
+  SetProfileName(CString(dir.file("nivalo_dll.ini")));
+  SetAppFolder(CString(dir.path()));
+  Paths::SetDataFolder(CString(dir.path()));
+  WriteProfileString("WEB", "HOST_EDITEUR", ("http://" + Env("NIVALO_WEB_HOST")).c_str());
+  Run({"Insert Into Coureur_Adresse (Code_coureur, Ville) Values ('VSN1', 'Gap')"});
+  const struct {
+    const char* text;
+    const char* line;  // the error that says where
+  } cases[] = {
+      {"<!DOCTYPE html>\n<html><head><title>Maintenance</title></head>\n<body>Site en maintenance</body></html>\n",
+       "Ligne 1 :"},
+      {"VSN2|1 rue du Lac||||Annecy\r\n\r\n<p>fin | suite</p>\n", "Ligne 3 :"},
+      {"VSN2|1 rue du Lac||||Annecy\n|2 rue||||Gap\n", "Ligne 2 :"},
+      {"VSN2|a|b|c|d|e|f|g|h|i\n", "Ligne 1 :"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Files::WriteAll(Www("LicenceAdr.txt").c_str(), c.text));
+    CImportation job(nullptr, &base());
+    EXPECT_FALSE(job.ImportLicenceAdresses()) << c.text;
+    std::vector<std::string> errors;
+    for (const JobLine& l : job.GetProgress()->GetLines())
+      if (l.IsError()) errors.push_back(l.text.str());
+    ASSERT_EQ(errors.size(), 2u) << c.text;
+    EXPECT_EQ(errors[0].rfind(c.line, 0), 0u) << errors[0];
+    EXPECT_EQ(Count(engine(), "Select Count(*) From Coureur_Adresse"), "1") << c.text;
+    EXPECT_EQ(Count(engine(), "Select Ville From Coureur_Adresse"), "Gap") << c.text;
+  }
+  // A line of the code alone, and a full one, are addresses.
+  ASSERT_TRUE(Files::WriteAll(Www("LicenceAdr.txt").c_str(), "VSN3|\nVSN4|a|b|c|74000|Annecy|0450|x@y.fr\n"));
+  {
+    CImportation job(nullptr, &base());
+    EXPECT_TRUE(job.ImportLicenceAdresses());
+  }
+  EXPECT_EQ(Count(engine(), "Select Count(*) From Coureur_Adresse"), "2");
+  ::unlink(Www("LicenceAdr.txt").c_str());
   SetAppFolder("");
   Paths::SetDataFolder("");
   SetProfileName("");
