@@ -13,6 +13,7 @@
 #include "exchange/Echange.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
+#include "platform/DataFormat.h"
 #include "platform/cp1252.h"
 #include "sql/SqlChrono.h"
 #include "sql/SqlEngine.h"
@@ -63,7 +64,53 @@ void PutTime(CSqlRecord* r, const char* column, int32_t value) {
     r->SetLong(column, value);
 }
 
+// A number field holds digits; a decimal one may have a sign and a point or
+// a comma before further digits. An empty field is no value, not a wrong one.
+bool IsNumberField(const CString& text, bool decimal) {
+  const std::string t = text.str();
+  size_t at = decimal && !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  size_t digits = 0;
+  bool separator = false;
+  for (; at < t.size(); ++at) {
+    if (t[at] >= '0' && t[at] <= '9') {
+      ++digits;
+    } else if (decimal && !separator && digits > 0 && (t[at] == '.' || t[at] == ',') && at + 1 < t.size()) {
+      separator = true;
+    } else {
+      return false;
+    }
+  }
+  return t.empty() || digits > 0;
+}
+
 }  // namespace
+
+// A competitor record (6.1, 7.1) is broken when it holds more fields than
+// its last one, f20 (a ";" inside a value shifts every field after it), or
+// a number field that is not a number: the import stops there.
+static bool IsBrokenResultRecord(CImportation& job, const std::vector<CString>& fields, const CString& what,
+                                 bool classified) {
+  const size_t most = 21;
+  if (fields.size() > most) {
+    job.LogSectionError(what + FormatInt(" : %-d champs"_w, static_cast<int>(fields.size())) +
+                        FormatInt(" pour %-d au plus (un ; dans une valeur ?) !"_w, static_cast<int>(most)));
+    return true;
+  }
+  // The rank (classified only), the bib and the birth year are whole
+  // numbers; the points are decimal.
+  const struct {
+    size_t field;
+    bool decimal;
+  } numbers[] = {{3, false}, {4, false}, {9, false}, {11, true}, {13, true}};
+  for (const auto& n : numbers) {
+    if (n.field == 3 && !classified) continue;
+    if (n.field < fields.size() && !IsNumberField(fields[n.field], n.decimal)) {
+      job.LogSectionError(what + " : \"" + fields[n.field] + "\" n'est pas un nombre !");
+      return true;
+    }
+  }
+  return false;
+}
 
 // Field k of the current record; empty beyond its end.
 #define F(k) (static_cast<size_t>(k) < m_fields.size() ? m_fields[k] : CString())
@@ -651,6 +698,7 @@ bool CImportation::ImportSectionClasses() {
     LogSectionError("Information coureurs qualifiés incorrecte !"_w);
     return false;
   }
+  if (IsBrokenResultRecord(*this, m_fields, "Information coureurs qualifiés incorrecte"_w, true)) return false;
   if (!FillResultat(*this, m_base, m_fields)) return true;
   CSqlTable* resultats = m_base->GetTable("Resultat");
   CSqlTable* manches = m_base->GetTable("Resultat_Manche");
@@ -686,6 +734,7 @@ bool CImportation::ImportSectionNonClasses() {
     LogSectionError("Information Coureurs non qualifiés incorrecte !"_w);
     return false;
   }
+  if (IsBrokenResultRecord(*this, m_fields, "Information Coureurs non qualifiés incorrecte"_w, false)) return false;
   if (!FillResultat(*this, m_base, m_fields)) return true;
   CSqlTable* resultats = m_base->GetTable("Resultat");
   CSqlTable* manches = m_base->GetTable("Resultat_Manche");
@@ -710,6 +759,12 @@ bool CImportation::ImportSectionNonClasses() {
 bool CImportation::ImportSectionDonneesCoureurs() {
   if (m_fields.size() < 6) {
     LogSectionError("Information Données Coureurs Incorrectes !"_w);
+    return false;
+  }
+  // Its last field is f23: more is a ";" inside a value (an address).
+  if (m_fields.size() > 24) {
+    LogSectionError("Information Données Coureurs Incorrectes"_w + FormatInt(" : %-d champs"_w, static_cast<int>(m_fields.size())) +
+                    " pour 24 au plus (un ; dans une valeur ?) !");
     return false;
   }
   CSqlTable* resultats = m_base->GetTable("Resultat");

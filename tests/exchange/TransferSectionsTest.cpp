@@ -102,6 +102,22 @@ TEST_P(TransferSections, ABrokenRecordStopsTheImportAndWritesNothing) {
               "[6]\n",
        W("Aucune course n'a été créée avant cette section")},
       {"[4]\n1;1;Dupont Jean;FRA;DT123\n[4]\n", W("Aucune course n'a été créée avant cette section")},
+      // A ";" inside a name shifts every field after it: one field too many.
+      {head + race + "[6]\n1;M;;1;1;K1;100001;MOREL;Th;eo;05;FRA;12.5;1:30.25;0;45.10;45.15;;;SC Valloire;MB;U16\n[6]\n",
+       W("Information coureurs qualifiés incorrecte : 22 champs pour 21 au plus")},
+      {head + race + "[7]\n1;F;DNS;;4;K4;100004;ROUX;Zo;e;;FRA;40;;;;;;;;MB;U16\n[7]\n",
+       W("Information Coureurs non qualifiés incorrecte : 22 champs pour 21 au plus")},
+      {head + race + "[66]\n1;x;100001;x;SC;MB;Equipe A;;;;;;;;Info;1 rue; bis;;;73450;Valloire;01;G1;C1;U16\n[66]\n",
+       W("Information Données Coureurs Incorrectes : 25 champs pour 24 au plus")},
+      // A number field that holds no number.
+      {head + race + "[6]\n1;M;;1;1;K1;100001;MOREL;T;19x5;FRA;1;1:30.25;0;45.10;45.15\n[6]\n",
+       W("Information coureurs qualifiés incorrecte : \"19x5\" n'est pas un nombre !")},
+      {head + race + "[6]\n1;M;;1;A1;K1;100001;MOREL;T;05;FRA;1;1:30.25;0;45.10;45.15\n[6]\n",
+       W("Information coureurs qualifiés incorrecte : \"A1\" n'est pas un nombre !")},
+      {head + race + "[6]\n1;M;;1;1;K1;100001;MOREL;T;05;FRA;12.5.1;1:30.25;0;45.10;45.15\n[6]\n",
+       W("Information coureurs qualifiés incorrecte : \"12.5.1\" n'est pas un nombre !")},
+      {head + race + "[7]\n1;F;DNS;;4;K4;100004;ROUX;Zoe;deux;FRA;40\n[7]\n",
+       W("Information Coureurs non qualifiés incorrecte : \"deux\" n'est pas un nombre !")},
       // Cut in the middle of the results.
       {head + race + "[6]\n1;M;;1;1;K1;100001;MOREL;T;05;FRA;1;1:30.25;0;45.10;45.15\n",
        W("Section [6] non Fermée dans Fichier ")},
@@ -114,6 +130,17 @@ TEST_P(TransferSections, ABrokenRecordStopsTheImportAndWritesNothing) {
     EXPECT_EQ(errors.back(), W("Importation annulée : la base est restée comme avant l'importation."));
     EXPECT_EQ(Counts(), std::vector<int>(13, 0)) << c.message;
   }
+}
+
+// Number fields as files write them: signs and decimal commas of points,
+// empty fields for none.
+TEST_P(TransferSections, NumberFieldsTakeCommasSignsAndEmptyValues) {
+  const std::string text = "[1]\n2;SKI;ALPIN;X\n[1]\n[2]\n1;M;SL;CHPT\n2;;15/01/2027;SL1\n3;Valloire;FRA\n11;;;;\n[2]\n"
+                           "[6]\n1;M;;1;7;K1;100001;MOREL;T;;FRA;12,5;1:30.25;-3.5;45.10;45.15\n[6]\n";
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Import(File(text), &errors)) << (errors.empty() ? "" : errors[0]);
+  EXPECT_EQ(Row("Select Dossard, Point From Resultat"), (std::vector<std::string>{"7", "12.50"}));
+  EXPECT_EQ(Column("Select An From Resultat"), "");
 }
 
 TEST_P(TransferSections, LevelsAndDisciplinesFallBackOrStop) {
