@@ -115,8 +115,9 @@ TEST(AlpinePenaltyCalculation, TheSheetsTablesHoldTheCountedRows) {
   const struct {
     const char* code;
     Opt best, pts;
-  } rows[] = {{"F1", 14.0, 0.0},   {"F2", 14.0, 5.5},  {"F3", Opt(), Opt()}, {"F5", 10.01, 14.0},
-              {"F7", 12.0, 14.0},  {"F9", 14.0, 14.0}, {"F10", Opt(), Opt()}};
+  } rows[] = {{"F1", 14.0, 0.0},     {"F2", 14.0, 5.5},     {"F3", Opt(), Opt()}, {"F4", Opt(), Opt()},
+              {"F5", 10.01, 14.0},   {"F6", Opt(), Opt()},  {"F7", 12.0, 14.0},   {"F8", Opt(), Opt()},
+              {"F9", 14.0, 14.0},    {"F10", Opt(), Opt()}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.code);
     const int row = ResultsTest::RowOf(f, r.code);
@@ -126,6 +127,10 @@ TEST(AlpinePenaltyCalculation, TheSheetsTablesHoldTheCountedRows) {
     if (r.pts) { EXPECT_DOUBLE_EQ(f.GetDouble("Pts", row), *r.pts); }
   }
   EXPECT_EQ(Codes(*pen.starters), (std::vector<std::string>{"F11", "D1", "F5", "F7", "F2"}));
+  // Their list points, the fifth capped at the flat value.
+  EXPECT_DOUBLE_EQ(pen.starters->GetDouble("Point", 0), 5.0);
+  EXPECT_DOUBLE_EQ(pen.starters->GetDouble("Point", 1), 8.0);
+  EXPECT_DOUBLE_EQ(pen.starters->GetDouble("Point", 3), 12.0);
   EXPECT_DOUBLE_EQ(pen.starters->GetDouble("Point", 4), 14.0);
 }
 
@@ -192,18 +197,40 @@ TEST(AlpinePenaltyCalculation, RefusesTooFewFinishersOrListPoints) {
   }
 }
 
-TEST(AlpinePenaltyCalculation, TheQuotientAndMinimumOfTheWorkedExample) {
-  // A = B = 17.5, C = 0: 3.50, plus the adder 5 is 8.50, raised to 9.
-  std::vector<Competitor> rows;
-  for (int i = 1; i <= 5; ++i) {
-    rows.push_back({"F" + std::to_string(i), i, 60000 + i, 30000 + i, 3.5, 0.0});
+TEST(AlpinePenaltyCalculation, TheQuotientIsRoundedHalfUpAndTheMinimumOfTheWorkedExample) {
+  // Five finishers, each his own starter: A = B, C their race points.
+  const struct {
+    const char* label;
+    double lastPoints, firstPts;
+    double calculated;
+  } cases[] = {
+      // A = B = 17.5, C = 0: 3.50, plus the adder 5 is 8.50, raised to 9.
+      {"the worked example", 3.5, 0.0, 3.5},
+      // (17.53 + 17.53 - 0) / 10 = 3.506: 3.51, not 3.50.
+      {"a thousandths digit above 5", 3.53, 0.0, 3.51},
+      // (17.5 + 17.5 - 0.05) / 10 = 3.495: half up to 3.50, not 3.49.
+      {"exactly half", 3.5, 0.05, 3.5},
+      // (17.5 + 17.5 - 0.04) / 10 = 3.496: 3.50.
+      {"just above half", 3.5, 0.04, 3.5},
+      // (17.5 + 17.5 - 0.06) / 10 = 3.494: 3.49.
+      {"just below half", 3.5, 0.06, 3.49},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<Competitor> rows;
+    for (int i = 1; i <= 5; ++i)
+      rows.push_back({"F" + std::to_string(i), i, 60000 + i, 30000 + i, i == 5 ? c.lastPoints : 3.5,
+                      i == 1 ? c.firstPts : 0.0});
+    CSqlTableChrono t = AlpineTable(rows);
+    AlpinePenaltyParameters p = Fis();
+    p.maximum = 999;
+    AlpinePenalty pen = ComputeAlpinePenalty(t, p);
+    ASSERT_EQ(pen.outcome, AlpinePenalty::kComputed);
+    EXPECT_DOUBLE_EQ(pen.calculated, c.calculated);
+    EXPECT_DOUBLE_EQ(pen.applied, 9.0);
+    p.minimum = 0;
+    EXPECT_DOUBLE_EQ(ComputeAlpinePenalty(t, p).applied, c.calculated + 5);
   }
-  CSqlTableChrono t = AlpineTable(rows);
-  AlpinePenaltyParameters p = Fis();
-  p.maximum = 999;
-  AlpinePenalty pen = ComputeAlpinePenalty(t, p);
-  EXPECT_DOUBLE_EQ(pen.calculated, 3.5);
-  EXPECT_DOUBLE_EQ(pen.applied, 9.0);
 }
 
 // ---- Nordic and jumping

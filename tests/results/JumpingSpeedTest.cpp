@@ -70,6 +70,30 @@ TEST_P(Jumping, ARoundOfThreeJumpersIsTotalledRankedAndScored) {
   EXPECT_EQ(Text(*t, "Code_coureur", "C"), "C");  // the best first jump
 }
 
+// Only the second jump: it stays the second. 100000 - 10 x 125.0 = 98750;
+// the missing first has chrono value 0 and costs 100000 in the total.
+TEST_P(Jumping, AJumperWithOnlyTheSecondJumpHasNoFirst) {
+  Race("SAUT", "S", 2, 1000);
+  Entry("A", 1, "M");
+  Entry("E", 2, "M");
+  Jump("A", 1, "120.5", "1055");
+  Jump("A", 2, "118.0", "1030");
+  Jump("E", 2, "125.0", "1070");
+  auto t = Load();
+  EXPECT_EQ(Text(*t, "Longueur1", "E"), "");
+  EXPECT_EQ(Text(*t, "Longueur2", "E"), " 107.0");
+  EXPECT_EQ(Text(*t, "Note", "E"), " 125.0");
+  EXPECT_EQ(Long(*t, "Tps_chrono1", "E"), 0);
+  EXPECT_EQ(Long(*t, "Tps_chrono2", "E"), 98750);
+  EXPECT_EQ(Long(*t, "Tps", "E"), 198750);
+  EXPECT_EQ(Long(*t, "Clt", "A"), 1);
+  EXPECT_EQ(Long(*t, "Clt", "E"), 2);
+  // Without a first jump he is not on the second jump's start list.
+  t->KeepBestClt1(9999);
+  EXPECT_EQ(RowOf(*t, "E"), -1);
+  EXPECT_NE(RowOf(*t, "A"), -1);
+}
+
 TEST_P(Jumping, ASingleJumpRaceAndANonJumpingDiscipline) {
   struct Case {
     const char* discipline;

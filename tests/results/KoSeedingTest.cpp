@@ -83,6 +83,41 @@ TEST(KoSeeding, TablesFollowTheirPatternAndTopSeeds) {
   }
 }
 
+// Whole tables, heat by heat, worked out from the top seeds and the
+// pattern: with B heats of k, band b of the heat of top seed t holds t, then
+// (serpentine) b*B + t for even b and (b+1)*B + 1 - t for odd b, or (MEMO)
+// (b+1)*B + 1 - t for every b from 1.
+TEST(KoSeeding, WholeTablesOfTheLargerFields) {
+  using T = std::vector<std::vector<int>>;
+  const T memo48 = {{1, 16, 24, 32, 40, 48}, {8, 9, 17, 25, 33, 41}, {6, 11, 19, 27, 35, 43},
+                    {4, 13, 21, 29, 37, 45}, {3, 14, 22, 30, 38, 46}, {5, 12, 20, 28, 36, 44},
+                    {7, 10, 18, 26, 34, 42}, {2, 15, 23, 31, 39, 47}};
+  const struct {
+    int riders;
+    bool memo;
+    T heats;
+  } tables[] = {
+      {16, false, {{1, 8, 9, 16}, {4, 5, 12, 13}, {3, 6, 11, 14}, {2, 7, 10, 15}}},
+      {16, true, {{1, 8, 12, 16}, {4, 5, 9, 13}, {3, 6, 10, 14}, {2, 7, 11, 15}}},
+      {24, false, {{1, 8, 9, 16, 17, 24}, {4, 5, 12, 13, 20, 21}, {3, 6, 11, 14, 19, 22}, {2, 7, 10, 15, 18, 23}}},
+      {24, true, {{1, 8, 12, 16, 20, 24}, {4, 5, 9, 13, 17, 21}, {3, 6, 10, 14, 18, 22}, {2, 7, 11, 15, 19, 23}}},
+      {32, false, {{1, 16, 17, 32}, {8, 9, 24, 25}, {5, 12, 21, 28}, {4, 13, 20, 29},
+                   {3, 14, 19, 30}, {6, 11, 22, 27}, {7, 10, 23, 26}, {2, 15, 18, 31}}},
+      {32, true, {{1, 16, 24, 32}, {8, 9, 17, 25}, {3, 14, 22, 30}, {4, 13, 21, 29},
+                  {6, 11, 19, 27}, {5, 12, 20, 28}, {7, 10, 18, 26}, {2, 15, 23, 31}}},
+      {48, false, memo48},
+      {48, true, memo48},
+  };
+  for (const auto& t : tables) {
+    SCOPED_TRACE(std::to_string(t.riders) + (t.memo ? " MEMO" : " plain"));
+    const std::vector<int> table = BuildKoSeedingTable(t.riders, t.memo);
+    const int k = GetKoHeatSize(t.riders);
+    ASSERT_EQ(table.size(), t.heats.size() * k);
+    for (size_t h = 0; h < t.heats.size(); ++h)
+      EXPECT_EQ(Heat(table, k, static_cast<int>(h) + 1), t.heats[h]) << "heat " << h + 1;
+  }
+}
+
 TEST(KoSeeding, QualifyingSlotsCarryOverHeatByHeat) {
   // 16 riders in heats of 4: the first two slots of each heat.
   std::vector<int> slots(16);

@@ -145,6 +145,18 @@ TEST_P(Relays, BiathlonRelayLegsCarryTheirOwnShootingPenalty) {
   EXPECT_EQ(Long(*t, "Clt", "EQU1"), 2);
 }
 
+// A leg that ended on a status keeps it: its misses count in the team's
+// penalty, never in its time.
+TEST_P(Relays, ABiathlonRelayLegWithAStatusKeepsIt) {
+  Relay("BIATH");
+  Run({"Update Resultat_Equipe Set Tps_chrono = -500, Tps = -500 Where Code_coureur = 'EQU1' And Numero = 'B'"});
+  auto t = Load();
+  EXPECT_EQ(Long(*t, "Tps1001", "EQU1"), 1060000);
+  EXPECT_EQ(Long(*t, "Tps1002", "EQU1"), -500);
+  EXPECT_EQ(Long(*t, "Tps1003", "EQU1"), 1180000);
+  EXPECT_EQ(t->GetPenalite(RowOf(*t, "EQU1"), 1), 360000);
+}
+
 TEST_P(Relays, ATeamRaceOfAnotherActivityHasNoPenalty) {
   Relay("FOND");
   auto t = Load();

@@ -8,7 +8,6 @@
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/Window.h"
 #include "points/ui/PenaAlpin.h"
-#include "platform/DataFormat.h"
 #include "print/ReportPreviewDialog.h"
 #include "tests/print/PrintSupport.h"
 #include "tests/results/ResultsFixture.h"
@@ -128,10 +127,19 @@ TEST_P(PenaAlpinTest, F2PrintsWithTheEditedValuesAndTheDialogStaysOpen) {
     driver.Press(VK_F2);
     ASSERT_EQ(OpenPreviews().GetSize(), 1);
     edited = dialog.GetParameters();
+    // By hand: totals 121.00 s + 0.60 s a place, race points 0.6 x i x 730 / 121 for
+    // place i + 1. A: the list points 10, 12, 15, 20 and 25 of places 5, 7, 2, 1 and
+    // 9 are 82; C: their race points 14.48 + 21.72 + 3.62 + 0 + 28.96 = 68.78;
+    // B: 5 + 8 + 10 + 12 + 15 = 50. (82 + 50 - 68.78) / 10 = 6.322: 6.32; plus
+    // the adder 7.5, less the correction 1.5: 12.32.
     const AlpinePenalty& first = dialog.GetLastPenalty();
     ASSERT_EQ(first.outcome, AlpinePenalty::kComputed);
-    const double calculated = first.calculated, applied = first.applied;
-    EXPECT_DOUBLE_EQ(applied, calculated + 7.5 - 1.5);
+    const double calculated = 6.32, applied = 12.32;
+    EXPECT_NEAR(first.a, 82, 1e-9);
+    EXPECT_NEAR(first.b, 50, 1e-9);
+    EXPECT_NEAR(first.c, 68.78, 1e-9);
+    EXPECT_DOUBLE_EQ(first.calculated, calculated);
+    EXPECT_DOUBLE_EQ(first.applied, applied);
     // Back in the dialog (the preview took the focus), a second OK
     // computes from the same rows.
     driver.Focus(IDC_PENA_MINI);
@@ -141,7 +149,7 @@ TEST_P(PenaAlpinTest, F2PrintsWithTheEditedValuesAndTheDialogStaysOpen) {
     EXPECT_DOUBLE_EQ(dialog.GetLastPenalty().applied, applied);
     const std::string pdf = KeptOutput("penalty-alpine-dialog.pdf", "points");
     ASSERT_TRUE(static_cast<CReportPreviewDialog*>(OpenPreviews().GetAt(1))->ExportPdf(pdf.c_str()));
-    EXPECT_NE(PdfText(pdf).find(FormatDouble("%7.2lf", applied).Trim().str()), std::string::npos);
+    EXPECT_NE(PdfText(pdf).find("12.32"), std::string::npos);
     driver.Focus(IDC_PENA_MINI);
     driver.Press(VK_ESCAPE);
   });
@@ -150,7 +158,7 @@ TEST_P(PenaAlpinTest, F2PrintsWithTheEditedValuesAndTheDialogStaysOpen) {
   EXPECT_DOUBLE_EQ(edited.adder, 7.5);
   EXPECT_EQ(t->GetString("Code_coureur", 0), firstBefore);
   std::unique_ptr<CSqlTable> stored(engine().SelectTable("Select Penalite_appliquee, Facteur_f From Epreuve"));
-  EXPECT_DOUBLE_EQ(stored->GetDoubleAt(0, 0), dialog.GetLastPenalty().applied);
+  EXPECT_DOUBLE_EQ(stored->GetDoubleAt(0, 0), 12.32);
   EXPECT_DOUBLE_EQ(CSqlTableChrono::NumberAt(*stored, 1, 0), 730);
 }
 
