@@ -145,20 +145,27 @@ int CReportEntityLabel::GetFittedFontSize(CDC* dc, const CRect& rect, const CStr
   return FitSize(&memory, rect, text);
 }
 
+CRect CReportEntityLabel::TextRect(const CRect& rect) const {
+  CRect inner = rect;
+  if (m_borders != 0 && m_penSize > 0) {
+    const int pad = ZoomRound(m_zoom * m_padding);
+    inner.DeflateRect(pad, pad);
+  } else if (m_spacingX != 0 || m_spacingY != 0) {
+    inner.DeflateRect(m_spacingX, m_spacingY);
+  }
+  return inner;
+}
+
 void CReportEntityLabel::Draw(CDC* dc, const CRect& rect) {
   const int saved = dc->SaveDC();
   DrawBackground(dc, rect);
-  CRect inner = rect;
+  CRect inner = TextRect(rect);
   CPen pen;
   if (m_borders != 0 && m_penSize > 0) {
     pen.CreatePen(m_penStyle, ZoomRound(m_zoom * m_penSize), m_penColor);
     dc->SelectObject(&pen);
     dc->SelectStockObject(NULL_BRUSH);
     dc->Rectangle(&rect);
-    const int pad = ZoomRound(m_zoom * m_padding);
-    inner.DeflateRect(pad, pad);
-  } else if (m_spacingX != 0 || m_spacingY != 0) {
-    inner.DeflateRect(m_spacingX, m_spacingY);
   }
   if (!m_text.IsEmpty()) {
     dc->SetTextColor(m_selected && !InDesignMode() ? kHighlightText : m_textColor);

@@ -26,6 +26,9 @@ class CReportEntityLabel : public CDiagramEntity {
   // -1 selects the label's own size.
   void SelectFont(CDC* dc, int size, CFont& font) const;
   int GetFittedFontSize(CDC* dc, const CRect& rect, const CString& text) const;
+  // The part of a drawn box that holds the text: the frame's padding, or
+  // the spacing, taken off.
+  CRect TextRect(const CRect& rect) const;
 
   CString m_text;
   CString m_fontName;

@@ -4,10 +4,10 @@
 
 local colonnes = {
   { titre = "Rang", x = 150, largeur = 110 },
-  { titre = "Dossard", x = 270, largeur = 120 },
-  { titre = "Nom", x = 400, largeur = 340 },
-  { titre = "Prénom", x = 750, largeur = 260 },
-  { titre = "Club", x = 1020, largeur = 330 },
+  { titre = "Dossard", x = 270, largeur = 170 },
+  { titre = "Nom", x = 450, largeur = 340 },
+  { titre = "Prénom", x = 800, largeur = 260 },
+  { titre = "Club", x = 1070, largeur = 500 },
   { titre = "Total", x = 1700, largeur = 250 },
 }
 local haut, bas, interligne = 150, 2800, 45

@@ -9,10 +9,13 @@
 #include "editor/TextProperties.h"
 #include "host/SampleCompetition.h"
 #include "platform/Paths.h"
+#include "platform/cp1252.h"
+#include "platform/draw/DC.h"
 #include "platform/Shell.h"
 #include "platform/window/CommonDialogs.h"
 #include "platform/window/ScriptedInput.h"
 #include "preview/RdiMessages.h"
+#include "preview/ReportEntityLabel.h"
 #include "print/EditorChromeDialogs.h"
 #include "tests/lua/LuaFixture.h"
 #include "tests/print/PrintSupport.h"
@@ -460,6 +463,22 @@ TEST_F(SampleScript, DrawsTheResultsByCategoryAndWritesThemToPdf) {
   ASSERT_EQ(report->GetMachine()->GetErrorCount(), 0) << (Lines(report).size() > 1 ? Lines(report)[1] : "");
   CReportPreviewDialog* doc = report->GetScript()->m_document;
   ASSERT_NE(doc, nullptr);
+  // Every text stands whole in its box at its own size, measured in the
+  // part of the box the page draws it in: no heading is cut ("Dossard"
+  // read "Dossar" in a box too narrow).
+  CImageDC dc(10, 10);
+  int labels = 0;
+  for (int n = 1; n <= doc->GetPageCount(); ++n) {
+    CDiagramEntityContainer* page = doc->GetEditor().GetPage(n);
+    for (int i = 0; i < page->GetSize(); ++i) {
+      auto* label = dynamic_cast<CReportEntityLabel*>(page->GetAt(i));
+      if (!label || label->GetText().IsEmpty()) continue;
+      ++labels;
+      EXPECT_EQ(label->GetFittedFontSize(&dc, label->TextRect(label->GetRect()), label->GetText()), label->m_fontSize)
+          << cp1252::ToUtf8(label->GetText().str()) << " on page " << n;
+    }
+  }
+  EXPECT_GT(labels, 100);
   const std::string pdf = KeptOutput("lua-sample-results.pdf");
   ASSERT_TRUE(doc->ExportPdf(pdf.c_str())) << doc->GetLastError().GetString();
   const std::string text = Capture("pdftotext -layout " + Quoted(pdf) + " -");
