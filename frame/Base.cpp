@@ -57,7 +57,8 @@ CBase::CBase(const CBase& source)
       m_codeOrigine(source.m_codeOrigine),
       m_codeCalendrier(source.m_codeCalendrier),
       m_waitingBoxMaker(source.m_waitingBoxMaker),
-      m_progressLogMaker(source.m_progressLogMaker) {}
+      m_progressLogMaker(source.m_progressLogMaker),
+      m_membership(source.m_membership) {}
 
 CBase::~CBase() {
   if (m_owns) {

@@ -12,6 +12,8 @@
 // as SQL literals with their quotes doubled.
 #pragma once
 
+#include <memory>
+
 #include "platform/CString.h"
 #include "platform/Collections.h"
 #include "platform/window/ProgressLog.h"
@@ -36,6 +38,18 @@ class CBase : public CSqlBase {
 
   CSqlDriver* GetDriver() const { return m_driver; }
   CSqlEngine* GetEngine() const;
+
+  // The ski-school membership database: a second connection, on any engine,
+  // with its own cached tables Adherent, Eleve, Pistara_ and Pays. The
+  // program that opens that database attaches it; the pupil source uses it
+  // when it is there. False, with nothing attached, when one of the four
+  // tables is missing. Copies of the object share it.
+  bool AttachMembership(std::unique_ptr<CSqlEngine> engine);
+  void DetachMembership();
+  bool HasMembership() const { return m_membership != nullptr; }
+  // Null without the membership database.
+  CSqlEngine* GetMembershipEngine() const;
+  CSqlTable* GetMembershipTable(const char* name) const;
 
   CString GetNomBase() const { return m_nom; }
   CString GetCodeSaisonBase() const { return m_saison; }
@@ -323,6 +337,8 @@ class CBase : public CSqlBase {
   CString m_schemaError;
   WaitingBoxMaker m_waitingBoxMaker;
   ProgressLogMaker m_progressLogMaker;
+  struct Membership;
+  std::shared_ptr<Membership> m_membership;
 };
 
 // Race codes and techniques.

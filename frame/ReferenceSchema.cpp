@@ -73,7 +73,9 @@ const TableText kTables[] = {
     // Points lists.
     {"Liste",
      "Code_liste:i* Type_classement:c10* Libelle:c80 Date_debut:D Date_fin:D Commentaire:c80 "
-     "Seasoncode:c10 Printdeadline:D Startracedate:D Endracedate:D"},
+     "Seasoncode:c10 Printdeadline:D Startracedate:D Endracedate:D Validfrom:D"},
+    // The points types of the lists, with the activity they serve.
+    {"Type_Classement", "Code:c20* Libelle:c80 Code_activite:c10 Ordre:i"},
     {"Liste_Penalite",
      "Code_liste:i* Type_classement:c10* Valeur_f:d Valeur_mini:d Valeur_maxi:d Minpenalty1:d "
      "Maxpenalty1:d Minpenalty2:d Maxpenalty2:d Minpenalty3:d Maxpenalty3:d Minpenalty4:d Maxpenalty4:d"},
@@ -87,11 +89,11 @@ const TableText kTables[] = {
     {"Coureur",
      "Code_coureur:c20* Nom:c50 Prenom:c50 Sexe:c1 Naissance:D Date_validite:D Code_nation:c3 "
      "Code_comite:c5 Code_club:c10 Club:c50 Code_coureur_bis:c20 Info:c80 Date_synchronisation:D "
-     "Dir_lic:i Code_saison:c10"},
+     "Dir_lic:i Code_saison:c10 Id_clubkle:i"},
     {"Coureur_Adresse",
      "Code_coureur:c20* Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 Ville:c50 "
      "Telephone:c20 Email:c80"},
-    {"Coureur_Equipe", "matric:i* Code_saison:c10* Equipe:c50"},
+    {"Coureur_Equipe", "Matric:i* Code_saison:c10* Equipe:c50 Nom_club:c50 Code_comite:c5"},
     {"Coureur_NordicChallenge", "matric:i* Code_saison:c10 Equipe:c50 Pts:d"},
     {"Correspondance", "Code1:c20* Code2:c20*"},
     {"Equipe", "Id:i* Type_equipe:c10 Nom:c80"},
@@ -108,9 +110,9 @@ const TableText kTables[] = {
     {"Ouvreur", "Code:i* Nom:c50 Prenom:c50 Handicap_alpin:d Pen_alpin:c1 Handicap_surf:d Pen_surf:c1"},
     {"Ouvreur_Journal", "Id:i+ Code:i Handicap_alpin:d Info:c20 Date_info:T"},
     {"Pistara",
-     "Code:c20* Nom:c50 Prenom:c50 Naissance:D Point:d Point_bravane:d Point_korval:d "
-     "Point_talpin:d Email:c80 Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 Ville:c50 "
-     "Pays:c50"},
+     "Code:c20* Nom:c50 Prenom:c50 Titre:c10 Naissance:D Sexe:c1 Adresse1:c80 Adresse2:c80 "
+     "Adresse3:c80 Code_postal:c10 Ville:c50 Pays:c50 Code_kle:c10 Point:d Niveau:c20 "
+     "Point_bravane:d Point_korval:d Point_talpin:d Email:c80"},
     {"Performance_Pistara", "Code_coureur:c20* Code_evenement1:i Point:d"},
 
     // The event and its races.
@@ -223,6 +225,23 @@ const TableText kTables[] = {
      "Clt_chrono:r Cltc_chrono:r Critere:c15 Niveau:c20"},
 };
 
+// The ski-school organisation's membership database, a second connection
+// of the competition database object: members, pupils, the circuit's own
+// members and the countries. Points are whole hundredths, 999999 for none.
+const TableText kMembershipTables[] = {
+    {"Eleve", "Code_Eleve:i+ Nom_Eleve:c50 Prenom_Eleve:c50 Code_Titre_Familial:c10"},
+    {"Adherent",
+     "Code_Eleve:i* Numero_Adherent:c20 Date_Naissance:D Sexe_Adherent:c1 Adresse1_Adherent:c80 "
+     "Adresse2_Adherent:c80 Adresse3_Adherent:c80 Code_Postal_Adherent:c10 Ville_Adherent:c50 "
+     "Code_Pays_Adherent:c3 Code_Ecole:c10 Point_Open_Bravane:i Point_Open_Korval:i "
+     "Point_Open_Talpin:i Point:i E_Mail:c80"},
+    {"Pistara_",
+     "Numero_Open:c20* Nom_Open:c50 Prenom_Open:c50 Code_Titre_Familial:c10 Date_Naissance:D "
+     "Sexe_Open:c1 Adresse1_Open:c80 Adresse2_Open:c80 Adresse3_Open:c80 Code_Postal_Open:c10 "
+     "Ville_Open:c50 Code_Pays_Open:c3 Code_Ecole_Open:c10 Points_Open:i E_Mail:c80"},
+    {"Pays", "Code_Pays:c3* Libelle_Pays:c50"},
+};
+
 Column ParseColumn(const std::string& item, const char* table) {
   size_t colon = item.find(':');
   if (colon == std::string::npos || colon + 1 >= item.size())
@@ -256,9 +275,10 @@ Column ParseColumn(const std::string& item, const char* table) {
   return c;
 }
 
-std::vector<Table> BuildTables() {
+template <size_t N>
+std::vector<Table> BuildTables(const TableText (&texts)[N]) {
   std::vector<Table> tables;
-  for (const TableText& t : kTables) {
+  for (const TableText& t : texts) {
     Table table;
     table.name = t.name;
     std::istringstream in(t.columns);
@@ -272,7 +292,12 @@ std::vector<Table> BuildTables() {
 }  // namespace
 
 const std::vector<Table>& ReferenceTables() {
-  static const std::vector<Table> tables = BuildTables();
+  static const std::vector<Table> tables = BuildTables(kTables);
+  return tables;
+}
+
+const std::vector<Table>& MembershipTables() {
+  static const std::vector<Table> tables = BuildTables(kMembershipTables);
   return tables;
 }
 
@@ -332,14 +357,21 @@ Dialect DialectOf(const CSqlEngine& engine) {
   return engine.GetKind() == SqlEngineSqlite ? Dialect::Sqlite : Dialect::MySql;
 }
 
-bool CreateReferenceSchema(CSqlEngine& engine) {
+namespace {
+bool CreateTables(CSqlEngine& engine, const std::vector<Table>& tables) {
   const Dialect dialect = DialectOf(engine);
-  for (const Table& table : ReferenceTables()) {
+  for (const Table& table : tables) {
     std::string drop = "Drop Table If Exists " + table.name;
     if (!engine.Execute(drop.c_str())) return false;
     if (!engine.Execute(CreateTableSql(table, dialect).c_str())) return false;
   }
   return true;
 }
+
+}  // namespace
+
+bool CreateReferenceSchema(CSqlEngine& engine) { return CreateTables(engine, ReferenceTables()); }
+
+bool CreateMembershipSchema(CSqlEngine& engine) { return CreateTables(engine, MembershipTables()); }
 
 }  // namespace schema

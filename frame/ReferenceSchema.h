@@ -43,6 +43,9 @@ enum class Dialect { Sqlite, MySql };
 // Every table of the reference schema, in creation order.
 const std::vector<Table>& ReferenceTables();
 const Table* FindReferenceTable(const std::string& name);
+// The tables of the ski-school membership database (Adherent, Eleve,
+// Pistara_, Pays), which a second connection of CBase holds.
+const std::vector<Table>& MembershipTables();
 
 // The declared SQL type of a column in a dialect.
 std::string SqlType(const Column& column, Dialect dialect);
@@ -55,5 +58,7 @@ Dialect DialectOf(const CSqlEngine& engine);
 // Creates every table through the engine, dropping an existing table of the
 // same name first. False at the first statement that fails.
 bool CreateReferenceSchema(CSqlEngine& engine);
+// The same for the membership tables, on the membership connection.
+bool CreateMembershipSchema(CSqlEngine& engine);
 
 }  // namespace schema

@@ -233,6 +233,12 @@ CString MinNumericText(const CString& a, const CString& b) {
   return std::atof(a) < std::atof(b) ? a : b;
 }
 
+CString MaxNumericText(const CString& a, const CString& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  return std::atof(a) < std::atof(b) ? b : a;
+}
+
 CString RecordText(const CSqlRecord& record, const char* column) {
   int i = record.Find(column);
   return i < 0 ? CString() : record.GetField(i)->GetText();

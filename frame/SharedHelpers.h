@@ -86,6 +86,8 @@ bool IsAllDigits(const char* text);
 // A two-digit birth year: 20yy unless that is after the current year, else 19yy.
 int ExpandYear(int year);
 CString MinNumericText(const CString& a, const CString& b);
+// The text of the larger value; an empty one gives the other.
+CString MaxNumericText(const CString& a, const CString& b);
 // The text of a record's column, empty when the record has no such column.
 CString RecordText(const CSqlRecord& record, const char* column);
 CString FormatUnsigned(uint32_t n);

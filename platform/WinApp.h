@@ -26,6 +26,9 @@ class CWinApp {
   // The application's competition database object, for the layers below
   // the one that makes it; none before a connection.
   virtual CBase* GetCompetitionBase() { return nullptr; }
+  // The application's list download dialog, for the layers below the one
+  // that builds it: its modal result, -1 for an application without one.
+  virtual int ShowListDownload() { return -1; }
 
   // The profile file of the application (a system path); every profile
   // function of the platform reads and writes it from then on.

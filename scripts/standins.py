@@ -121,6 +121,8 @@ class Handler(BaseHTTPRequestHandler):
         body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
         with open(os.path.join(folder, "requests.log"), "a") as log:
             log.write("POST %s %s\n" % (self.path, self.headers.get("User-Agent", "")))
+        if url.path == "/resultat/echange/pistara.php":
+            return self.pistara(body)
         if url.path != "/resultat/echange/import.php":
             return self.answer(404, "<html><body><h1>404 Not Found</h1></body></html>", "text/html")
         boundary = re.search(r'boundary="?([^";]+)"?', self.headers.get("Content-Type", ""))
@@ -158,6 +160,47 @@ class Handler(BaseHTTPRequestHandler):
         else:
             verdict = {"erreur": 0}
         return self.answer(200, json.dumps(verdict), "application/json")
+
+
+    def form_fields(self, body):
+        """The fields of a multipart form: [name, file name or None, text or None]."""
+        boundary = re.search(r'boundary="?([^";]+)"?', self.headers.get("Content-Type", ""))
+        fields, files = [], {}
+        if not boundary:
+            return fields, files
+        for part in body.split(b"--" + boundary.group(1).encode())[1:-1]:
+            head, _, data = part[2:].partition(b"\r\n\r\n")
+            data = data[:-2] if data.endswith(b"\r\n") else data
+            disposition = head.decode("utf-8", "replace")
+            name = re.search(r'; name="([^"]*)"', disposition)
+            filename = re.search(r'; filename="([^"]*)"', disposition)
+            name = name.group(1) if name else ""
+            if filename:
+                fields.append([name, filename.group(1), None])
+                files[name] = data
+            else:
+                fields.append([name, None, data.decode("latin-1")])
+        return fields, files
+
+    def pistara(self, body):
+        """The club server's pupil search. A test names its case by the first
+        of its fields "nom", "key_open" and "code" that it sends: the fields
+        are kept in FOLDER/uploads/pistara-CASE/fields.json and the answer is
+        www/pistara-CASE.json when the test put one there, else no pupil."""
+        fields, _ = self.form_fields(body)
+        values = {f[0]: f[2] for f in fields if f[2] is not None}
+        case = next((values[k] for k in ("nom", "key_open", "code") if values.get(k)), "") or "vide"
+        case = re.sub(r"[^A-Za-z0-9_-]", "_", case)[:80]
+        kept = os.path.join(folder, "uploads", "pistara-" + case)
+        os.makedirs(kept, exist_ok=True)
+        with open(os.path.join(kept, "fields.json.new"), "w") as f:
+            json.dump(fields, f)
+        os.replace(os.path.join(kept, "fields.json.new"), os.path.join(kept, "fields.json"))
+        answer = os.path.join(www, "pistara-%s.json" % case)
+        if os.path.isfile(answer):
+            with open(answer, "rb") as f:
+                return self.answer(200, f.read(), "application/json")
+        return self.answer(200, json.dumps({"erreur": 0, "pistara": []}), "application/json")
 
 
 def start_ftp(cert):

@@ -22,7 +22,7 @@ class CWinAppGen : public CWinApp {
   // The host's window that made the last export call; parent of every dialog.
   virtual CWnd* GetHostWnd() = 0;
   // The list download dialog on the host window: its modal result.
-  virtual int ShowListDownload() = 0;
+  int ShowListDownload() override = 0;
   // The soft name becomes the value of the last "softname" option of the
   // parameter text; an empty parameter text changes nothing.
   virtual void ReadSoftName();
