@@ -527,5 +527,10 @@ void CListeCoureur::OnInscription() {
   ShowMessageBox(FormatInt("%-d", static_cast<int>(rows.size())) + " concurrent(s) inscrit(s)", "Information Inscription",
                  MB_ICONINFORMATION);
   if (Reload()) Reload()(parent);
+  // The entries are committed already: a server that refuses the flush (no
+  // reload right) loses nothing, so it says nothing.
+  const bool shown = engine->GetShowErrors();
+  engine->SetShowErrors(false);
   engine->FlushTables();
+  engine->SetShowErrors(shown);
 }
