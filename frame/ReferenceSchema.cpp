@@ -64,7 +64,7 @@ const TableText kTables[] = {
      "Code_activite:c10* Matricule:i* Nom_station:c50 Nom:c50 Code_saison:c10 Homologation_fis:c30 "
      "Homologation_vsn:c30 Code_gestionnaire:c20 Remarque:c100 Code_entite:c10 Code_comite:c5 "
      "Nom_piste:c50 Discipline:c10 Sexe:c1 Categorie:c10 Altitude_arrivee:i Montee_denivele:i "
-     "Valid_vsn:D Valid_fis:D Inspecteur:c50"},
+     "Valid_vsn:D Valid_fis:D Inspecteur:c50 Altitude_depart:i"},
     {"Fonction", "Code:c10* Libelle:c50 Ordre:i"},
     {"Expediteur", "Nation:c3* Nom:c80 Code:c20 Email:c80 Comite:c5 Responsable:c80"},
     {"Base_Version", "Version:i*"},
@@ -159,7 +159,7 @@ const TableText kTables[] = {
      "Nom_medecin:c80 Code_nation_medecin:c3"},
     {"Epreuve_Transfert",
      "Code_evenement:i* Code_epreuve:i* Commentaire:c1024 Commentaire2:c1024 Commentaire3:c1024 "
-     "Mot_de_passe:c64"},
+     "Mot_de_passe:c64 Declaration_accident:c1"},
     {"Epreuve_Intervenant_Fonction",
      "Code_evenement:i* Code_epreuve:i* Code_fonction:c10* Code_intervenant:c40*"},
     {"Evenement_Transfert",
@@ -169,7 +169,7 @@ const TableText kTables[] = {
     {"Evenement_TicketCourse", "Code_evenement:i* Prix:d Info:c100"},
     {"Evenement_Officiel",
      "Code_evenement:i* Ordre:i* Code_fonction:c10 Nom:c50 Prenom:c50 Code_epreuve:i Fonction:c30 "
-     "Identite:c80 Code_coureur:c20 Nation:c3"},
+     "Identite:c80 Code_coureur:c20 Nation:c3 Label_Fonction:c50"},
     {"Evenement_Contact",
      "Code_evenement:i* Ordre:i* Nom:c50 Prenom:c50 Telephone:c20 Email:c80"},
     {"Evenement_Parametre",

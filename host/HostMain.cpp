@@ -293,7 +293,7 @@ int main(int argc, char** argv) {
   theSqlDriver.SetCurrentEngine(engine);
 
   CString why;
-  if (!sample::CreateSampleCompetition(*engine, &why)) {
+  if (!sample::CreateSampleCompetition(*engine, &why) || !sample::AddDocumentDetails(*engine, &why)) {
     std::fprintf(stderr, "nivalo_host: sample competition not created: %s\n", Out(why).c_str());
     theSqlDriver.SetLocalEngine(nullptr);
     sqlite3_close(db);

@@ -22,4 +22,10 @@ constexpr int kSampleCompetitors = 40;
 // error text in `error`, when a statement fails.
 bool CreateSampleCompetition(CSqlEngine& engine, CString* error = nullptr);
 
+// What the race documents print besides: the jury and the officials, the
+// forerunners, the track and the runs' gates and tracers, the intermediate
+// times, the gates missed by the disqualified, the competitors' addresses,
+// the race's codes and penalty and the transmission record.
+bool AddDocumentDetails(CSqlEngine& engine, CString* error = nullptr);
+
 }  // namespace sample
