@@ -1,0 +1,166 @@
+// The homologation form and the label sheets, on the sample competition.
+#include <algorithm>
+
+#include "documents/ReportEtiquette.h"
+#include "documents/ReportHomoloAlpin.h"
+#include "tests/documents/DocumentsFixture.h"
+
+namespace {
+
+class Sheets : public DocumentsTest {
+ protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+  }
+  static std::vector<std::string> Labels(CReportPreviewDialog* doc, int page) {
+    std::vector<std::string> texts;
+    CDiagramEntityContainer* p = doc->GetEditor().GetPage(page);
+    for (int i = 0; i < p->GetSize(); ++i)
+      if (p->GetAt(i)->GetType() == "report_label") texts.push_back(cp1252::ToUtf8(p->GetAt(i)->GetText().str()));
+    return texts;
+  }
+  static std::vector<std::string> AllLabels(CReportPreviewDialog* doc) {
+    std::vector<std::string> all;
+    for (int p = 1; p <= doc->GetPageCount(); ++p) {
+      auto page = Labels(doc, p);
+      all.insert(all.end(), page.begin(), page.end());
+    }
+    return all;
+  }
+  static bool Has(const std::vector<std::string>& texts, const std::string& what) {
+    return std::find(texts.begin(), texts.end(), what) != texts.end();
+  }
+  CReportPreviewDialog* Homologation(const std::string& layout = "") {
+    ProgramFile("EDITION.INI", "[ALP_HOMOLOGATION]\n" + layout);
+    auto t = Results();
+    CReportHomoloAlpin doc(false, m_base.get(), "ALP_HOMOLOGATION", "Homologation", t.get(), m_parent.get(), nullptr);
+    doc.Run();
+    return Keep(doc.GetDocument());
+  }
+};
+
+TEST_F(Sheets, TheHomologationFormOfTheSample) {
+  Run("Update Pistes Set Altitude_depart = 2450, Altitude_arrivee = 1980");
+  Run("Update Epreuve_Transfert Set Declaration_accident = 'o'");
+  Run("Update Resultat Set An = 2008");
+  Run("Update Resultat Set An = 0 Where Dossard = 5");
+  Run("Update Evenement_Officiel Set Label_Fonction = '' Where Ordre = 2");
+  Run("Insert Into Evenement_Officiel (Code_evenement, Ordre, Fonction, Identite, Label_Fonction) "
+      "Values (1, 4, 'vsn_autre', 'NOIR Paul', 'SECOURS')");
+  const auto labels = AllLabels(Homologation());
+  EXPECT_TRUE(Has(labels, "HOMOLOGATION ALPINE"));
+  EXPECT_TRUE(Has(labels, "Altitude départ : 2450 m    Arrivée : 1980 m"));
+  EXPECT_TRUE(Has(labels, "Dénivelée : 470 m"));
+  EXPECT_TRUE(Has(labels, "Cet événement a t-il fait l'objet d'une déclaration d'accident : NON"));
+  EXPECT_TRUE(Has(labels, "Epreuve à homologuer : OUI"));
+  EXPECT_TRUE(Has(labels, "Année de naissance des coureurs :   à  2008"));
+  EXPECT_TRUE(Has(labels, "Nbre de portes : 52 - 50")) << "a slalom adds the changes of direction";
+  EXPECT_TRUE(Has(labels, "2ème Manche  : "));
+  EXPECT_TRUE(Has(labels, "Nom du traceur : DUC Pierre"));
+  // Officials: the empty label is skipped, the others printed under theirs.
+  EXPECT_TRUE(Has(labels, "JUGE D'ARRIVEE"));
+  EXPECT_TRUE(Has(labels, "SECOURS"));
+  EXPECT_FALSE(Has(labels, "PETIT Marc"));
+  EXPECT_TRUE(Has(labels, "DURAND Luc"));
+  EXPECT_TRUE(Has(labels, "Additif de circuit :   0.00"));
+  EXPECT_TRUE(Has(labels, "Pénalité appliquée :  24.55"));
+}
+
+TEST_F(Sheets, HomologationCasesOfActivityAltitudesAndRuns) {
+  Run("Update Evenement Set Code_activite = 'TM' Where Code = 1");
+  Run("Update Pistes Set Altitude_depart = 2450, Altitude_arrivee = Null");
+  Run("Update Epreuve Set Nombre_de_manche = 1, Code_gestion = 11");
+  ASSERT_TRUE(m_base->LoadEvenement(1));
+  m_base->LoadEpreuves(1);
+  auto labels = AllLabels(Homologation());
+  EXPECT_TRUE(Has(labels, "HOMOLOGATION TELEMARK"));
+  EXPECT_TRUE(Has(labels, "Altitude départ : 2450 m    Arrivée : "));
+  EXPECT_TRUE(Has(labels, "Dénivelée : 2450 m"));
+  EXPECT_TRUE(Has(labels, "Epreuve à homologuer : NON"));
+  EXPECT_FALSE(Has(labels, "2ème Manche  : "));
+
+  Run("Update Pistes Set Altitude_depart = 1900, Altitude_arrivee = 2000");
+  labels = AllLabels(Homologation());
+  EXPECT_TRUE(Has(labels, "Dénivelée : "));
+}
+
+TEST_F(Sheets, AFormLongerThanThePageGoesOnOnTheNext) {
+  CReportPreviewDialog* doc = Homologation("BottomMargin=1800\nPiedPage=0\n");
+  ASSERT_GE(doc->GetPageCount(), 2);
+  const int limit = doc->GetPageHeight() - 1800;
+  for (int p = 1; p <= doc->GetPageCount(); ++p) {
+    CDiagramEntityContainer* page = doc->GetEditor().GetPage(p);
+    for (int i = 0; i < page->GetSize(); ++i)
+      EXPECT_LE(doc->GetEditor().FromPixels(page->GetAt(i)->GetRect().top), limit) << p;
+  }
+  EXPECT_TRUE(Has(Labels(doc, doc->GetPageCount()), "Signature :"));
+}
+
+TEST_F(Sheets, LabelsFillEachSheetRowByRow) {
+  ProgramFile("EDITION.INI",
+              "[ETIQUETTE]\nLeftMargin=100\nRightMargin=100\nTopMargin=100\nTopMargin2=50\nBottomMargin=100\n"
+              "OrderBy=Dossard\n");
+  auto t = Results();
+  CReportEtiquette doc(false, m_base.get(), 3, "ETIQUETTE", "Etiquettes", t.get(), m_parent.get(), 8, nullptr);
+  // A4 is 2100 x 2970: labels 633 wide and 346 high.
+  EXPECT_EQ(doc.m_labelWidth, 633);
+  EXPECT_EQ(doc.m_labelHeight, 346);
+  struct Case {
+    int n, left, top;
+  };
+  for (const Case& c : {Case{0, 150, 150}, Case{1, 783, 150}, Case{4, 783, 496}, Case{23, 1416, 2572},
+                        Case{24, 150, 150}}) {
+    CRect r;
+    doc.GetLabelRect(c.n, r);
+    EXPECT_EQ(r.left, c.left) << c.n;
+    EXPECT_EQ(r.top, c.top) << c.n;
+    EXPECT_EQ(r.right, c.left + 633) << c.n;
+    EXPECT_EQ(r.bottom, c.top + 346) << c.n;
+  }
+  doc.Run();
+  CReportPreviewDialog* d = Keep(doc.GetDocument());
+  EXPECT_EQ(d->GetPageCount(), 2) << "40 competitors on sheets of 24";
+  const auto first = Labels(d, 1);
+  EXPECT_TRUE(Has(first, "MARTIN Léa")) << "bib 1 on the first label";
+  EXPECT_TRUE(Has(first, "Points = ") || std::any_of(first.begin(), first.end(), [](const std::string& l) {
+                return l.rfind("Points = ", 0) == 0;
+              }));
+}
+
+TEST_F(Sheets, LabelCountsBelowOneAreRefused) {
+  ProgramFile("EDITION.INI", "[ETIQUETTE]\nOrderBy=Dossard\n");
+  for (const auto& [perRow, rows] : {std::pair<int, int>{0, 8}, {3, 0}, {-1, -1}}) {
+    auto t = Results();
+    TestUser user;
+    user.Expect(IDOK, "étiquettes"_w);
+    const int before = OpenPreviews().GetSize();
+    CReportEtiquette doc(false, m_base.get(), perRow, "ETIQUETTE", "E", t.get(), m_parent.get(), rows, nullptr);
+    EXPECT_EQ(doc.GetDocument(), nullptr);
+    doc.Run();
+    EXPECT_EQ(OpenPreviews().GetSize(), before);
+  }
+}
+
+TEST_F(Sheets, AddressLabelsCloseUpAnEmptyLine) {
+  Run("Update Resultat_Adresse Set Adresse2 = '', Adresse3 = 'Le Bourg' Where Code_coureur = 'VSN271007'");
+  Run("Delete From Resultat_Adresse Where Code_coureur = 'VSN271014'");
+  ProgramFile("EDITION.INI", "[ETIQUETTE_ADR]\nOrderBy=Dossard\n");
+  auto t = Results();
+  CReportEtiquette doc(false, m_base.get(), 2, "ETIQUETTE_ADR", "Adresses", t.get(), m_parent.get(), 7, nullptr);
+  doc.Run();
+  const auto labels = Labels(Keep(doc.GetDocument()), 1);
+  // Bib 1: name, club (Adresse1), Le Bourg one line lower, post code and town, phone.
+  auto at = [&](const std::string& what) { return std::find(labels.begin(), labels.end(), what) - labels.begin(); };
+  const long name = at("MARTIN Léa");
+  ASSERT_LT(name + 4, static_cast<long>(labels.size()));
+  EXPECT_EQ(labels[name + 2], "Le Bourg");
+  EXPECT_EQ(labels[name + 3], "05240 La Salle-les-Alpes");
+  EXPECT_EQ(labels[name + 4], "04 92 24 71 00");
+  // Bib 2 has no address: the name alone, then bib 3's label.
+  const long second = at("BERNARD Chloé");
+  ASSERT_LT(second + 1, static_cast<long>(labels.size()));
+  EXPECT_EQ(labels[second + 1], "DUBOIS Manon");
+}
+
+}  // namespace
