@@ -6,7 +6,7 @@
 #include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
-#include "points/ui/PenaltySheets.h"
+#include "documents/ReportPenaAlpin.h"
 #include "print/ReportPreviewDialog.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlField.h"
@@ -220,8 +220,7 @@ BOOL CPenaAlpin::OnInitDialog() {
 void CPenaAlpin::OnOK() {
   if (!ExchangeData(TRUE)) return;
   m_parameters.facteurF = m_facteurF;
-  CReportPreviewDialog* doc = DocOpen(m_hWnd, "Calcul de la Pénalité"_w);
-  CReportPenaAlpin sheet(doc, m_results, m_base, m_parameters);
+  CReportPenaAlpin sheet(this, m_results, CReportPenaAlpin::kEditionCode, "", m_base, nullptr, m_parameters);
   sheet.Run();
   m_lastPenalty = std::move(sheet.GetPenalty());
   if (!sheet.GetWriteError().IsEmpty()) ShowMessageBox(sheet.GetWriteError(), "Erreur", MB_ICONERROR);

@@ -1,7 +1,8 @@
-// The printed penalty sheets: each computes its penalty (points/Penalty.h),
-// writes it back to the race and draws the calculation into a print
-// document. Without a document nothing is drawn; the calculation and the
-// write-back still take place.
+// The printed Nordic, jumping and snowboard penalty sheets (the alpine one
+// is a race document, documents/ReportPenaAlpin.h): each computes its
+// penalty (points/Penalty.h), writes it back to the race and draws the
+// calculation into a print document. Without a document nothing is drawn;
+// the calculation and the write-back still take place.
 #pragma once
 
 #include "platform/CString.h"
@@ -14,7 +15,8 @@ class CSqlTableChrono;
 
 // What the sheets share of a race document: the document, the database,
 // the results, the row font with its line height, a fixed layout of ten
-// columns, and the header and trailer bands.
+// columns, and the header and trailer bands. A stand-in for the race
+// document base until the Nordic documents stand on it.
 class CPenaltySheet {
  public:
   CPenaltySheet(CReportPreviewDialog* doc, CBase* base, CSqlTableChrono* results, const CString& title);
@@ -64,21 +66,6 @@ class CPenaltySheet {
   CString m_title;
   int m_lineHeight = 40;
   CString m_writeError;
-};
-
-class CReportPenaAlpin : public CPenaltySheet {
- public:
-  CReportPenaAlpin(CReportPreviewDialog* doc, CSqlTableChrono* results, CBase* base,
-                   const AlpinePenaltyParameters& parameters);
-  AlpinePenalty& GetPenalty() { return m_penalty; }
-
- protected:
-  void PrintPenalty() override;
-  bool WriteBack() override;
-  void PrintRow(const CSqlTableChrono& table, int row, bool starters);
-
-  AlpinePenaltyParameters m_parameters;
-  AlpinePenalty m_penalty;
 };
 
 class CReportPenaFond : public CPenaltySheet {

@@ -1,0 +1,107 @@
+// The alpine penalty sheet on the alpine document frame: its calculation
+// printed in the columns of its edition's layout, read back from its PDF.
+#include "documents/ReportPenaAlpin.h"
+
+#include <string>
+
+#include "platform/DataFormat.h"
+#include "platform/window/Window.h"
+#include "print/ReportPreviewDialog.h"
+#include "tests/documents/DocumentsFixture.h"
+#include "tests/print/PrintSupport.h"
+#include "tests/results/ResultsFixture.h"
+
+namespace {
+
+class AlpinePenaltySheet : public ResultsTest {
+ protected:
+  void SetUp() override {
+    ResetWindowLayer();
+    parent = std::make_unique<DocumentParent>();
+    ResultsTest::SetUp();
+  }
+  void TearDown() override {
+    ResultsTest::TearDown();
+    OpenPreviews().RemoveAll();
+    parent.reset();
+    ResetWindowLayer();
+  }
+  // Competitors C1.. in finishing order, with their list points ("null"
+  // for none), each with a first run and a total.
+  void Field(const std::vector<const char*>& points, const char* sexe = "M") {
+    int bib = 1;
+    for (const char* point : points) {
+      const std::string code = "VSNC" + std::to_string(bib);
+      Entry(code, bib, sexe, 2000, "U16", "NOM" + std::to_string(bib));
+      Run({std::string("Update Resultat Set Point = ") + point + " Where Code_coureur = '" + code + "'"});
+      RunTime(code, 1, 60000 + 250 * bib);
+      ++bib;
+    }
+  }
+  // Runs the sheet and answers the text of its PDF.
+  std::string Printed(CReportPenaAlpin& sheet, const std::string& name) {
+    sheet.Run();
+    const std::string pdf = KeptOutput(name, "documents");
+    EXPECT_NE(sheet.GetDocument(), nullptr);
+    if (!sheet.GetDocument()) return std::string();
+    EXPECT_TRUE(sheet.GetDocument()->ExportPdf(pdf.c_str()));
+    return PdfText(pdf);
+  }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  std::unique_ptr<DocumentParent> parent;
+};
+
+TEST_P(AlpinePenaltySheet, TheAlpineSheetShowsTheSumsThePenaltyAndTheDelegate) {
+  Race("ALP", "GS", 1, 730);
+  Field({"20", "15", "null", "30", "10.005", "40", "12", "50", "25", "60", "5", "8"});
+  Run({"Insert Into Epreuve_Alpine (Code_evenement, Code_epreuve, Nom_dt, Code_dt, Code_Nation_dt) "
+       "Values (1, 1, 'DELEGUE Jean', 'D12', 'FRA')"});
+  auto t = Load();
+  t->m_categ = "*";
+  t->m_sexe = "T";
+  AlpinePenaltyParameters p;
+  p.facteurF = 730;
+  p.adder = 5;
+  p.maxFlat = 300;
+  p.minimum = 9;
+  p.maximum = 255;
+  CReportPenaAlpin sheet(parent.get(), t.get(), CReportPenaAlpin::kEditionCode, "", &base(), nullptr, p);
+  const std::string text = Printed(sheet, "penalty-alpine.pdf");
+  const AlpinePenalty& pen = sheet.GetPenalty();
+  ASSERT_EQ(pen.outcome, AlpinePenalty::kComputed);
+  EXPECT_EQ(sheet.GetWriteError(), "");
+  for (const char* part : {"10 MEILLEURS A L'ARRIVEE", "5 MEILLEURS POINTS LISTE AU DEPART", "TOTAL:",
+                           "(B) POINTS LISTE DES 5 MEILLEURS AU DEPART", "ADDITIF DE CIRCUIT", "VALEUR DE CORRECTION",
+                           "PENALITE DE L'EPREUVE", "Le délégué technique", "DELEGUE Jean (D12 - FRA )"})
+    EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
+  EXPECT_TRUE(Has(text, FormatDouble("%7.2lf", pen.applied).Trim().str())) << text;
+  EXPECT_TRUE(Has(text, "10.01")) << "list points rounded to two decimals";
+  // The ten finishers in order, the eleventh only among the starters.
+  size_t at = 0;
+  for (int i = 1; i <= 10; ++i) {
+    const size_t next = text.find("NOM" + std::to_string(i) + " ", at);
+    ASSERT_NE(next, std::string::npos) << i;
+    at = next;
+  }
+}
+
+TEST_P(AlpinePenaltySheet, AnAlpineSheetWithTooFewFinishersSaysSoAndClearsTheRace) {
+  Race("ALP", "GS", 1, 730);
+  Field({"20", "15", "30", "10"});
+  Run({"Update Epreuve Set Penalite_appliquee = 12"});
+  auto t = Load();
+  t->m_categ = "*";
+  t->m_sexe = "T";
+  CReportPenaAlpin sheet(parent.get(), t.get(), CReportPenaAlpin::kEditionCode, "", &base(), nullptr,
+                         AlpinePenaltyParameters());
+  const std::string text = Printed(sheet, "penalty-alpine-refused.pdf");
+  EXPECT_TRUE(Has(text, "Calcul de la pénalité impossible : Il n'y a pas 5 coureurs à l'arrivée !")) << text;
+  EXPECT_FALSE(Has(text, "PENALITE DE L'EPREUVE"));
+  std::unique_ptr<CSqlTable> stored(engine().SelectTable("Select Penalite_appliquee From Epreuve"));
+  EXPECT_TRUE(stored->IsNullAt(0, 0));
+}
+
+
+NIVALO_SQLITE_ONLY(AlpinePenaltySheet);
+
+}  // namespace
