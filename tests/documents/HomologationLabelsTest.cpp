@@ -142,6 +142,30 @@ TEST_F(Sheets, LabelCountsBelowOneAreRefused) {
   }
 }
 
+TEST_F(Sheets, SkiSchoolMedalLabelsOfFourteenRows) {
+  ProgramFile("EDITION.INI",
+              "[KLE_ETIQUETTE]\nLeftMargin=100\nRightMargin=100\nTopMargin=100\nBottomMargin=100\nOrderBy=Dossard\n");
+  auto t = Results();
+  const int medal = t->FindColumn("Medaille");
+  ASSERT_GE(medal, 0);
+  for (int r = 0; r < t->GetNbRows(); ++r) t->SetNullAt(medal, r);
+  t->SetStringAt(medal, 0, "Or");
+  t->SetStringAt(medal, 3, "Bronze");
+  CReportEtiquetteKle doc("KLE_ETIQUETTE", "Médailles"_w, t.get(), m_base.get(), 14, 3, false, nullptr, m_parent.get());
+  EXPECT_EQ(t->GetNbRows(), 2) << "only the medal winners get a label";
+  EXPECT_EQ(doc.m_labelHeight, 200);
+  // Cells of 633 (1900 / 3) by 200, 40 below the sheet grid's top, each
+  // narrowed by the margins.
+  CRect r;
+  doc.GetLabelRect(4, r);
+  EXPECT_EQ(r, CRect(633 + 100, 200 + 40 + 100, 633 + 633 - 100, 200 + 40 + 200 - 100));
+  doc.Run();
+  const auto labels = Labels(Keep(doc.GetDocument()), 1);
+  EXPECT_TRUE(Has(labels, "Or"));
+  EXPECT_TRUE(Has(labels, "Bronze"));
+  EXPECT_TRUE(Has(labels, "Réalisé : "));
+}
+
 TEST_F(Sheets, AddressLabelsCloseUpAnEmptyLine) {
   Run("Update Resultat_Adresse Set Adresse2 = '', Adresse3 = 'Le Bourg' Where Code_coureur = 'VSN271007'");
   Run("Delete From Resultat_Adresse Where Code_coureur = 'VSN271014'");
