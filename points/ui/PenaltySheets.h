@@ -1,8 +1,8 @@
-// The printed Nordic, jumping and snowboard penalty sheets (the alpine one
-// is a race document, documents/ReportPenaAlpin.h): each computes its
-// penalty (points/Penalty.h), writes it back to the race and draws the
-// calculation into a print document. Without a document nothing is drawn;
-// the calculation and the write-back still take place.
+// The printed Nordic and jumping penalty sheets (the alpine one is a race
+// document, documents/ReportPenaAlpin.h; the snowboard one a list edition):
+// each computes its penalty (points/Penalty.h), writes it back to the race
+// and draws the calculation into a print document. Without a document
+// nothing is drawn; the calculation and the write-back still take place.
 #pragma once
 
 #include "platform/CString.h"
