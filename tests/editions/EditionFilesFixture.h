@@ -27,6 +27,7 @@ class ProgramFolder {
   // Writes a file of the program folder (relative Linux path), the UTF-8
   // text of the test in Windows-1252 as the system's files are.
   void Write(const std::string& name, const std::string& text) const {
+    std::filesystem::create_directories(std::filesystem::path(m_dir.file(name)).parent_path());
     std::ofstream(m_dir.file(name), std::ios::binary) << cp1252::FromUtf8(text);
   }
   // The system's path of a file of the program folder.
