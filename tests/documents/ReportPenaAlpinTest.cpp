@@ -74,7 +74,17 @@ TEST_P(AlpinePenaltySheet, TheAlpineSheetShowsTheSumsThePenaltyAndTheDelegate) {
                            "(B) POINTS LISTE DES 5 MEILLEURS AU DEPART", "ADDITIF DE CIRCUIT", "VALEUR DE CORRECTION",
                            "PENALITE DE L'EPREUVE", "Le délégué technique", "DELEGUE Jean (D12 - FRA )"})
     EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
-  EXPECT_TRUE(Has(text, FormatDouble("%7.2lf", pen.applied).Trim().str())) << text;
+  // By hand: times 60.25 s + 0.25 s a place, race points 0.25 x i x 730 / 60.25
+  // for place i + 1. A: the list points 10.01, 12, 15, 20 and 25 of places 5, 7,
+  // 2, 1 and 9 are 82.01; C: their race points 12.12 + 18.17 + 3.03 + 0 + 24.23
+  // = 57.55; B: 5 + 8 + 10.01 + 12 + 15 = 50.01. (82.01 + 50.01 - 57.55) / 10 =
+  // 7.447: 7.45; plus the adder 5: 12.45.
+  EXPECT_NEAR(pen.a, 82.01, 1e-9);
+  EXPECT_NEAR(pen.b, 50.01, 1e-9);
+  EXPECT_NEAR(pen.c, 57.55, 1e-9);
+  EXPECT_DOUBLE_EQ(pen.calculated, 7.45);
+  EXPECT_DOUBLE_EQ(pen.applied, 12.45);
+  EXPECT_TRUE(Has(text, "12.45")) << text;
   EXPECT_TRUE(Has(text, "10.01")) << "list points rounded to two decimals";
   // The ten finishers in order, the eleventh only among the starters.
   size_t at = 0;
