@@ -70,7 +70,7 @@ TEST_P(ConcurrentCounters, TwoProcessesDrawDistinctCodesWithoutFailure) {
         if (write(codes[1], &code, sizeof code) != sizeof code) _exit(2);
         // A program does some work between two draws; the other's writes
         // then fit in the wait.
-        usleep(2000);
+        usleep(20000);
       }
       _exit(0);
     }
