@@ -1,9 +1,11 @@
 #include "platform/window/Controls.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <type_traits>
 
+#include "platform/draw/TextMeasurer.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/ModuleResources.h"
 #include "platform/window/PaintDC.h"
@@ -257,11 +259,102 @@ constexpr int kEditMargin = 3;
 struct EditData : ClassData {
   int leftMargin = kEditMargin;
   int rightMargin = kEditMargin;
-  int start = 0;
-  int end = 0;
+  int start = 0;  // the anchor of the selection
+  int end = 0;    // the caret
   int limit = 30000;
   bool modified = false;
+  int scroll = 0;  // pixels of a single-line text scrolled out on the left
+  bool caretShown = false;
+  bool selecting = false;  // the left button is held since a press in the edit
 };
+
+// The caret blinks at the platform's rate while the edit has the focus.
+constexpr UINT_PTR kCaretTimer = 0xCA7E;
+constexpr UINT kCaretBlink = 530;
+
+CString EditShownText(HWND h) {
+  const CString& text = Record(h)->text;
+  return (Style(h) & ES_PASSWORD) ? CString('*', text.GetLength()) : text;
+}
+
+int EditTextWidth(HWND h, const CString& text) { return DefaultTextMeasurer().TextWidth(WindowFont(h), text); }
+
+bool SingleLine(HWND h) { return !(Style(h) & ES_MULTILINE); }
+
+CRect EditTextArea(HWND h, const EditData* d) {
+  CRect t = Client(h);
+  t.DeflateRect(d->leftMargin, 1, d->rightMargin, 1);
+  return t;
+}
+
+// Where the first character of a single-line text is drawn: aligned as the
+// style says while the text fits, else scrolled so that the caret shows.
+int EditOriginX(HWND h, const EditData* d, const CString& shown) {
+  const CRect area = EditTextArea(h, d);
+  const int width = EditTextWidth(h, shown);
+  if (width < area.Width() && d->scroll == 0) {
+    if (Style(h) & ES_RIGHT) return area.right - width;
+    if (Style(h) & ES_CENTER) return area.left + (area.Width() - width) / 2;
+  }
+  return area.left - d->scroll;
+}
+
+// Scrolls a single-line text sideways just enough for the caret to show.
+void EditKeepCaretInView(HWND h, EditData* d) {
+  if (!SingleLine(h)) return;
+  const CString shown = EditShownText(h);
+  const int room = std::max(1, EditTextArea(h, d).Width() - 1);
+  const int total = EditTextWidth(h, shown);
+  const int caret = EditTextWidth(h, shown.Left(std::clamp(d->end, 0, shown.GetLength())));
+  if (total <= room) d->scroll = 0;
+  else if (caret - d->scroll > room) d->scroll = caret - room;
+  else if (caret < d->scroll) d->scroll = std::max(0, caret - room / 3);
+  d->scroll = std::clamp(d->scroll, 0, std::max(0, total - room));
+}
+
+// The caret shows at once after anything that moves it, then blinks.
+void EditCaretMoved(HWND h, EditData* d) {
+  EditKeepCaretInView(h, d);
+  if (GetFocus() == h) {
+    d->caretShown = true;
+    SetTimer(h, kCaretTimer, kCaretBlink, nullptr);
+  }
+  InvalidateRect(h, nullptr, FALSE);
+}
+
+// The character boundary nearest to a client x of a single-line edit.
+int EditIndexAt(HWND h, const EditData* d, int x) {
+  const CString shown = EditShownText(h);
+  const int origin = EditOriginX(h, d, shown);
+  int best = 0, bestDistance = std::abs(x - origin);
+  for (int i = 1; i <= shown.GetLength(); ++i) {
+    const int distance = std::abs(x - (origin + EditTextWidth(h, shown.Left(i))));
+    if (distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+bool WordCharacter(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u >= 0x80 || std::isalnum(u) || c == '_';
+}
+
+// The start of the word before `from`, or the end of the one after it.
+int WordBoundary(const CString& text, int from, bool forward) {
+  const int n = text.GetLength();
+  int i = from;
+  if (forward) {
+    while (i < n && !WordCharacter(text[i])) ++i;
+    while (i < n && WordCharacter(text[i])) ++i;
+  } else {
+    while (i > 0 && !WordCharacter(text[i - 1])) --i;
+    while (i > 0 && WordCharacter(text[i - 1])) --i;
+  }
+  return i;
+}
 
 void EditReplace(HWND h, const CString& insert, bool notify) {
   EditData* d = Data<EditData>(h);
@@ -282,6 +375,7 @@ void EditReplace(HWND h, const CString& insert, bool notify) {
   d->start = d->end = a + add.GetLength();
   d->modified = true;
   InvalidateRect(h, nullptr, TRUE);
+  EditCaretMoved(h, d);
   if (notify) {
     NotifyParent(h, EN_UPDATE);
     NotifyParent(h, EN_CHANGE);
@@ -296,15 +390,45 @@ void PaintEdit(HWND h) {
   // Read-only and disabled edits are coloured as statics.
   CBrush* brush = ControlColors(h, dc, enabled && !(style & ES_READONLY) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
   if (brush) dc.FillRect(&r, brush);
-  CString text = GetWindowTextString(h);
-  if (style & ES_PASSWORD) text = CString('*', text.GetLength());
+  const CString text = EditShownText(h);
   EditData* d = Data<EditData>(h);
-  CRect t = r;
-  t.DeflateRect(d->leftMargin, 1, d->rightMargin, 1);
+  CRect t = EditTextArea(h, d);
   dc.SetBkMode(TRANSPARENT);
   if (!enabled) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
-  UINT align = (style & ES_RIGHT) ? DT_RIGHT : (style & ES_CENTER) ? DT_CENTER : DT_LEFT;
-  dc.DrawText(text, &t, align | ((style & ES_MULTILINE) ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER)) | DT_NOPREFIX);
+  if (!SingleLine(h)) {
+    UINT align = (style & ES_RIGHT) ? DT_RIGHT : (style & ES_CENTER) ? DT_CENTER : DT_LEFT;
+    dc.DrawText(text, &t, align | DT_WORDBREAK | DT_NOPREFIX);
+    return;
+  }
+  // One line: drawn from its origin (scrolled), clipped to the text area,
+  // with the selection and the caret while the edit has the focus.
+  dc.IntersectClipRect(t.left, r.top, t.right + 1, r.bottom);
+  const int origin = EditOriginX(h, d, text);
+  const int width = EditTextWidth(h, text);
+  if (d->scroll == 0 && width < t.Width()) {
+    const UINT align = (style & ES_RIGHT) ? DT_RIGHT : (style & ES_CENTER) ? DT_CENTER : DT_LEFT;
+    dc.DrawText(text, &t, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  } else {
+    CRect line(origin, t.top, std::max(t.right, origin + width + 2), t.bottom);
+    dc.DrawText(text, &line, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  const bool focused = GetFocus() == h;
+  const int a = std::clamp(std::min(d->start, d->end), 0, text.GetLength());
+  const int b = std::clamp(std::max(d->start, d->end), 0, text.GetLength());
+  const int lineHeight = dc.GetTextExtent("Ag").cy;
+  const int top = t.top + (t.Height() - lineHeight) / 2;
+  if ((focused || (style & ES_NOHIDESEL)) && a < b) {
+    const int x0 = origin + EditTextWidth(h, text.Left(a)), x1 = origin + EditTextWidth(h, text.Left(b));
+    CRect selected(x0, top, x1, top + lineHeight);
+    dc.FillSolidRect(&selected, GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+    dc.SetTextColor(GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    CRect part(x0, t.top, x1 + 2, t.bottom);
+    dc.DrawText(text.Mid(a, b - a), &part, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  if (focused && d->caretShown) {
+    const int x = origin + EditTextWidth(h, text.Left(std::clamp(d->end, 0, text.GetLength())));
+    dc.FillSolidRect(x, top, 1, lineHeight, GetSysColor(COLOR_WINDOWTEXT));
+  }
 }
 
 LRESULT EditProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -318,7 +442,9 @@ LRESULT EditProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
       DefWindowProc(h, message, wParam, lParam);
       d->start = d->end = 0;
+      d->scroll = 0;
       d->modified = false;
+      EditCaretMoved(h, d);
       NotifyParent(h, EN_UPDATE);
       NotifyParent(h, EN_CHANGE);
       return TRUE;
@@ -336,7 +462,15 @@ LRESULT EditProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       if (b < 0 || b > length) b = length;
       d->start = std::min(a, length);
       d->end = b;
+      EditCaretMoved(h, d);
       return 0;
+    }
+    case EM_POSFROMCHAR: {
+      // Client coordinates of a character of a single-line edit.
+      const CString shown = EditShownText(h);
+      const int i = std::clamp(static_cast<int>(wParam), 0, shown.GetLength());
+      const int x = EditOriginX(h, d, shown) + EditTextWidth(h, shown.Left(i));
+      return MAKELONG(static_cast<unsigned>(x & 0xFFFF), static_cast<unsigned>(EditTextArea(h, d).top));
     }
     case EM_REPLACESEL:
       EditReplace(h, lParam ? reinterpret_cast<const char*>(lParam) : "", false);
@@ -374,6 +508,7 @@ LRESULT EditProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       if (ch == 1) {
         d->start = 0;
         d->end = length;
+        EditCaretMoved(h, d);
         return 0;
       }
       if (ch == 8) {
@@ -395,21 +530,29 @@ LRESULT EditProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN: {
       const bool shift = GetKeyState(VK_SHIFT) < 0;
+      const bool ctrl = GetKeyState(VK_CONTROL) < 0;
       int caret = d->end;
+      const int a = std::min(d->start, d->end), b = std::max(d->start, d->end);
       switch (wParam) {
         case VK_DELETE:
           if (style & ES_READONLY) return 0;
           if (d->start == d->end && d->end < length) ++d->end;
           EditReplace(h, "", true);
           return 0;
-        case VK_LEFT: caret = std::max(0, caret - 1); break;
-        case VK_RIGHT: caret = std::min(length, caret + 1); break;
+        case VK_LEFT:
+          // Without Shift a selection collapses to its start.
+          caret = ctrl ? WordBoundary(Record(h)->text, caret, false) : (!shift && a < b) ? a : std::max(0, caret - 1);
+          break;
+        case VK_RIGHT:
+          caret = ctrl ? WordBoundary(Record(h)->text, caret, true) : (!shift && a < b) ? b : std::min(length, caret + 1);
+          break;
         case VK_HOME: caret = 0; break;
         case VK_END: caret = length; break;
         default: return 0;
       }
       d->end = caret;
       if (!shift) d->start = caret;
+      EditCaretMoved(h, d);
       return 0;
     }
     case WM_COPY:
@@ -438,14 +581,67 @@ LRESULT EditProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLEAR:
       if (!(style & ES_READONLY)) EditReplace(h, "", true);
       return 0;
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
       SetFocus(h);
+      if (GetFocus() != h) return 0;
+      // The caret goes where the click fell; with Shift the selection grows to it.
+      const int at = SingleLine(h) ? EditIndexAt(h, d, GET_X_LPARAM(lParam)) : length;
+      d->end = at;
+      if (!(wParam & MK_SHIFT)) d->start = at;
+      d->selecting = true;
+      SetCapture(h);
+      EditCaretMoved(h, d);
       return 0;
-    case WM_SETFOCUS:
+    }
+    case WM_MOUSEMOVE:
+      if (d->selecting && (wParam & MK_LBUTTON) && SingleLine(h)) {
+        const int at = EditIndexAt(h, d, GET_X_LPARAM(lParam));
+        if (at != d->end) {
+          d->end = at;
+          EditCaretMoved(h, d);
+        }
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (d->selecting) {
+        d->selecting = false;
+        if (GetCapture() == h) ReleaseCapture();
+      }
+      return 0;
+    case WM_LBUTTONDBLCLK: {
+      // The word under the pointer.
+      SetFocus(h);
+      const CString& text = Record(h)->text;
+      const int at = SingleLine(h) ? EditIndexAt(h, d, GET_X_LPARAM(lParam)) : d->end;
+      int from = at, to = at;
+      while (from > 0 && WordCharacter(text[from - 1])) --from;
+      while (to < length && WordCharacter(text[to])) ++to;
+      d->start = from;
+      d->end = to;
+      EditCaretMoved(h, d);
+      return 0;
+    }
+    case WM_TIMER:
+      if (wParam != kCaretTimer) return DefWindowProc(h, message, wParam, lParam);
+      if (GetFocus() != h) {
+        KillTimer(h, kCaretTimer);
+        d->caretShown = false;
+      } else {
+        d->caretShown = !d->caretShown;
+      }
       InvalidateRect(h, nullptr, FALSE);
+      return 0;
+    case WM_SIZE:
+      EditKeepCaretInView(h, d);
+      return DefWindowProc(h, message, wParam, lParam);
+    case WM_SETFOCUS:
+      EditCaretMoved(h, d);
       NotifyParent(h, EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
+      KillTimer(h, kCaretTimer);
+      d->caretShown = false;
+      d->selecting = false;
       InvalidateRect(h, nullptr, FALSE);
       NotifyParent(h, EN_KILLFOCUS);
       return 0;
@@ -529,6 +725,7 @@ struct ListData : ClassData {
   int droppedHeight = 0;
   int itemHeight = kItemHeight;
   HWND dropList = nullptr;  // the dropped list of a combo box, made on first use
+  int hot = -1;  // the dropped list's row under the pointer, lit in place of the selection
   // The selection of a combo box's edit part; -1 for a caret that follows
   // the end of the text (what every new text gets).
   int selStart = -1, selEnd = -1;
@@ -686,7 +883,7 @@ LRESULT ComboListProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         const int height = ItemHeight(combo, d, k);
         CRect line(0, y, r.right, y + height);
         y += height;
-        const bool selected = k == d->current;
+        const bool selected = k == (d->hot >= 0 ? d->hot : d->current);
         if (OwnerDrawn(combo)) {
           OwnerDraw(combo, dc, ODT_COMBOBOX, k, selected ? ODS_SELECTED : 0, line, d->items[k].data);
           continue;
@@ -695,6 +892,14 @@ LRESULT ComboListProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         line.left += 2;
         dc.DrawText(d->items[k].text, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      }
+      return 0;
+    }
+    case WM_MOUSEMOVE: {
+      const int item = ItemAt(combo, d, GET_Y_LPARAM(lParam));
+      if (item >= 0 && item != d->hot) {
+        d->hot = item;
+        InvalidateRect(h, nullptr, TRUE);
       }
       return 0;
     }
@@ -709,6 +914,7 @@ LRESULT ComboListProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ShowDropList(HWND h, ListData* d, bool show) {
+  d->hot = -1;
   if (!show) {
     if (d->dropList) ShowWindow(d->dropList, SW_HIDE);
     return;
@@ -1160,32 +1366,29 @@ LRESULT ScrollBarProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case SBM_GETRANGE: return GetScrollRange(h, SB_CTL, reinterpret_cast<int*>(wParam), reinterpret_cast<int*>(lParam));
     case SBM_SETSCROLLINFO: return SetScrollInfo(h, SB_CTL, reinterpret_cast<SCROLLINFO*>(lParam), static_cast<BOOL>(wParam));
     case SBM_GETSCROLLINFO: return GetScrollInfo(h, SB_CTL, reinterpret_cast<SCROLLINFO*>(lParam));
-    case WM_LBUTTONDOWN: {
-      // The arrows scroll by a line, the track by a page.
-      CRect c = Client(h);
-      POINT p = PointOf(lParam);
-      int along = vertical ? p.y : p.x, length = vertical ? c.Height() : c.Width();
-      int arrow = GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
-      SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
-      GetScrollInfo(h, SB_CTL, &si);
-      int span = std::max(1, si.nMax - si.nMin);
-      int thumb = arrow + (length - 2 * arrow) * (si.nPos - si.nMin) / span;
-      UINT code = along < arrow ? SB_LINEUP : along >= length - arrow ? SB_LINEDOWN : along < thumb ? SB_PAGEUP : SB_PAGEDOWN;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      // The arrows scroll by a line, the track by a page, and the thumb is
+      // dragged until the button is let go.
+      windowlayer::ScrollBarGeometry g;
+      if (!windowlayer::GetScrollBarGeometry(h, SB_CTL, &g)) return 0;
+      const POINT p = PointOf(lParam);
+      const int along = vertical ? p.y : p.x;
+      const UINT code = windowlayer::ScrollCodeAt(g, along);
+      if (code == SB_THUMBTRACK) {
+        windowlayer::StartThumbDrag(h, SB_CTL, along - g.thumbStart);
+        return 0;
+      }
       HWND parent = GetParent(h);
-      UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
-      SendMessage(parent, msg, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(h));
+      const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
+      if (code != SB_ENDSCROLL) SendMessage(parent, msg, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(h));
       SendMessage(parent, msg, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(h));
       return 0;
     }
     case WM_PAINT: {
       CPaintDC dc(CWnd::FromHandle(h));
-      CRect c = Client(h);
-      dc.FillSolidRect(&c, GetSysColor(COLOR_SCROLLBAR));
-      int arrow = GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
-      CRect a = vertical ? CRect(0, 0, c.right, arrow) : CRect(0, 0, arrow, c.bottom);
-      CRect b = vertical ? CRect(0, c.bottom - arrow, c.right, c.bottom) : CRect(c.right - arrow, 0, c.right, c.bottom);
-      DrawFrameControl(&dc, &a, DFC_SCROLL, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT);
-      DrawFrameControl(&dc, &b, DFC_SCROLL, vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT);
+      windowlayer::ScrollBarGeometry g;
+      if (windowlayer::GetScrollBarGeometry(h, SB_CTL, &g)) windowlayer::DrawScrollBar(dc, g);
       return 0;
     }
     default: return DefWindowProc(h, message, wParam, lParam);

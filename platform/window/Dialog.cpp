@@ -134,16 +134,64 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND parent, WNDPROC proc
 }
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-  std::vector<HWND> stops;
-  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-    if (CanTakeFocus(c) && (GetWindowLong(c, GWL_STYLE) & WS_TABSTOP)) stops.push_back(c);
-  if (stops.empty()) return nullptr;
-  auto it = std::find(stops.begin(), stops.end(), control);
-  if (it == stops.end()) return previous ? stops.back() : stops.front();
-  size_t i = static_cast<size_t>(it - stops.begin());
-  size_t n = stops.size();
-  return stops[previous ? (i + n - 1) % n : (i + 1) % n];
+  std::vector<HWND> all;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) all.push_back(c);
+  auto isStop = [](HWND c) { return CanTakeFocus(c) && (GetWindowLong(c, GWL_STYLE) & WS_TABSTOP); };
+  if (std::none_of(all.begin(), all.end(), isStop)) return nullptr;
+  // The control of the dialog that holds the focus (a combo's edit, a
+  // grid's in-place editor), and from there the next stop in the order of
+  // the controls, whether or not the control itself is a stop: a radio
+  // button reached by the arrows is followed by the stop after its group.
+  HWND from = control;
+  while (from && ::GetParent(from) && ::GetParent(from) != dialog) from = ::GetParent(from);
+  auto it = std::find(all.begin(), all.end(), from);
+  const size_t n = all.size();
+  size_t i = it == all.end() ? (previous ? 0 : n - 1) : static_cast<size_t>(it - all.begin());
+  for (size_t step = 1; step <= n; ++step) {
+    const size_t at = previous ? (i + n * 2 - step) % n : (i + step) % n;
+    if (it != all.end() && all[at] == from) break;
+    if (isStop(all[at])) return all[at];
+  }
+  return it != all.end() && isStop(from) ? from : nullptr;
 }
+
+namespace {
+
+// The first control of the group a control of the dialog belongs to.
+HWND GroupLeader(HWND dialog, HWND control) {
+  HWND leader = nullptr;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!leader || (GetWindowLong(c, GWL_STYLE) & WS_GROUP)) leader = c;
+    if (c == control) return leader;
+  }
+  return nullptr;
+}
+
+// The next stop of Tab or Shift+Tab: a group of radio buttons is one stop,
+// left as a whole.
+HWND NextTabStop(HWND dialog, HWND focus, bool previous) {
+  HWND from = focus;
+  while (from && ::GetParent(from) && ::GetParent(from) != dialog) from = ::GetParent(from);
+  const bool inRadioGroup = from && (SendMessage(from, WM_GETDLGCODE) & DLGC_RADIOBUTTON);
+  const HWND group = inRadioGroup ? GroupLeader(dialog, from) : nullptr;
+  HWND next = GetNextDlgTabItem(dialog, focus, previous);
+  for (HWND first = next; next && group && next != from && GroupLeader(dialog, next) == group;) {
+    next = GetNextDlgTabItem(dialog, next, previous);
+    if (next == first) break;
+  }
+  return next;
+}
+
+// Tab into a group of radio buttons lands on its checked button.
+HWND CheckedRadioOfGroup(HWND dialog, HWND stop) {
+  if (!(SendMessage(stop, WM_GETDLGCODE) & DLGC_RADIOBUTTON)) return stop;
+  if (SendMessage(stop, BM_GETCHECK) == BST_CHECKED) return stop;
+  for (HWND c = GetNextDlgGroupItem(dialog, stop, FALSE); c && c != stop; c = GetNextDlgGroupItem(dialog, c, FALSE))
+    if ((SendMessage(c, WM_GETDLGCODE) & DLGC_RADIOBUTTON) && SendMessage(c, BM_GETCHECK) == BST_CHECKED) return c;
+  return stop;
+}
+
+}  // namespace
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   std::vector<HWND> all;
@@ -201,7 +249,8 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
       switch (vk) {
         case VK_TAB:
           if (code & DLGC_WANTTAB) break;
-          if (HWND next = GetNextDlgTabItem(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0)) {
+          if (HWND next = NextTabStop(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0)) {
+            next = CheckedRadioOfGroup(dialog, next);
             SetFocus(next);
             SelectAllIfEdit(next);
           }

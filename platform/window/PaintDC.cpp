@@ -72,6 +72,8 @@ void Prepare(CDC& dc, HWND hwnd, bool client) {
   dc.SelectObject(font ? font : &DialogFont());
 }
 
+void PaintScrollBars(HWND hwnd, CDC& dc);
+
 void PaintFrame(HWND hwnd, CDC& dc) {
   CRect w;
   GetWindowRect(hwnd, &w);
@@ -79,7 +81,10 @@ void PaintFrame(HWND hwnd, CDC& dc) {
   DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
   DWORD exStyle = static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE));
   CRect in = windowlayer::NonClientInsets(style, exStyle);
-  if (in.IsRectNull()) return;
+  if (in.IsRectNull()) {
+    PaintScrollBars(hwnd, dc);
+    return;
+  }
   dc.FillSolidRect(&r, GetSysColor(COLOR_BTNFACE));
   if (style & (WS_THICKFRAME | WS_DLGFRAME)) {
     CRect e = r;
@@ -95,7 +100,15 @@ void PaintFrame(HWND hwnd, CDC& dc) {
   if ((style & WS_CAPTION) == WS_CAPTION) {
     int b = in.left;
     CRect caption(b, b, r.right - b, in.top - 1);
-    COLORREF c1 = GetSysColor(COLOR_ACTIVECAPTION), c2 = GetSysColor(COLOR_GRADIENTACTIVECAPTION);
+    // Drawn active only while the window is the active one and the desktop's
+    // focus is in the process (another program's window makes it inactive).
+    // A captionless popup of the window (its menu, a dropped list) leaves it active.
+    HWND working = GetActiveWindow();
+    while (working && (GetWindowLong(working, GWL_STYLE) & WS_CAPTION) != WS_CAPTION && GetWindow(working, GW_OWNER))
+      working = GetWindow(working, GW_OWNER);
+    const bool active = HasDesktopFocus() && working == hwnd;
+    COLORREF c1 = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION),
+             c2 = GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
     TRIVERTEX v[2] = {{caption.left, caption.top, static_cast<WORD>(GetRValue(c1) << 8), static_cast<WORD>(GetGValue(c1) << 8),
                        static_cast<WORD>(GetBValue(c1) << 8), 0},
                       {caption.right, caption.bottom, static_cast<WORD>(GetRValue(c2) << 8), static_cast<WORD>(GetGValue(c2) << 8),
@@ -108,7 +121,7 @@ void PaintFrame(HWND hwnd, CDC& dc) {
     bold.CreateFontIndirect(&lf);
     CFont* old = dc.SelectObject(&bold);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(GetSysColor(COLOR_CAPTIONTEXT));
+    dc.SetTextColor(GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     CRect text = caption;
     text.DeflateRect(4, 0);
     // The icon of the system menu, then the caption, then its buttons.
@@ -131,6 +144,39 @@ void PaintFrame(HWND hwnd, CDC& dc) {
     }
     dc.DrawText(GetWindowTextString(hwnd), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     dc.SelectObject(old);
+  }
+  PaintScrollBars(hwnd, dc);
+}
+
+}  // namespace
+
+void windowlayer::DrawScrollBar(CDC& dc, const ScrollBarGeometry& g) {
+  const CRect& b = g.bar;
+  dc.FillSolidRect(&b, GetSysColor(COLOR_SCROLLBAR));
+  CRect first = g.vertical ? CRect(b.left, b.top, b.right, b.top + g.arrow) : CRect(b.left, b.top, b.left + g.arrow, b.bottom);
+  CRect second = g.vertical ? CRect(b.left, b.bottom - g.arrow, b.right, b.bottom)
+                            : CRect(b.right - g.arrow, b.top, b.right, b.bottom);
+  const UINT inactive = g.hasThumb ? 0 : DFCS_INACTIVE;
+  DrawFrameControl(&dc, &first, DFC_SCROLL, (g.vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
+  DrawFrameControl(&dc, &second, DFC_SCROLL, (g.vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
+  if (!g.hasThumb) return;
+  CRect thumb = g.vertical ? CRect(b.left, b.top + g.thumbStart, b.right, b.top + g.thumbStart + g.thumbLength)
+                           : CRect(b.left + g.thumbStart, b.top, b.left + g.thumbStart + g.thumbLength, b.bottom);
+  dc.FillSolidRect(&thumb, GetSysColor(COLOR_BTNFACE));
+  DrawEdge(&dc, &thumb, EDGE_RAISED, BF_RECT);
+}
+
+namespace {
+
+void PaintScrollBars(HWND hwnd, CDC& dc) {
+  windowlayer::ScrollBarGeometry v, h;
+  const bool vertical = windowlayer::GetScrollBarGeometry(hwnd, SB_VERT, &v);
+  const bool horizontal = windowlayer::GetScrollBarGeometry(hwnd, SB_HORZ, &h);
+  if (vertical) windowlayer::DrawScrollBar(dc, v);
+  if (horizontal) windowlayer::DrawScrollBar(dc, h);
+  if (vertical && horizontal) {
+    CRect corner(v.bar.left, h.bar.top, v.bar.right, h.bar.bottom);
+    dc.FillSolidRect(&corner, GetSysColor(COLOR_BTNFACE));
   }
 }
 

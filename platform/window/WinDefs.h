@@ -249,9 +249,9 @@ inline constexpr UINT BN_CLICKED = 0; inline constexpr UINT BN_DOUBLECLICKED = 5
 
 // Edit styles, messages and notifications.
 inline constexpr DWORD ES_LEFT = 0x0; inline constexpr DWORD ES_CENTER = 0x1; inline constexpr DWORD ES_RIGHT = 0x2; inline constexpr DWORD ES_MULTILINE = 0x4; inline constexpr DWORD ES_UPPERCASE = 0x8;
-inline constexpr DWORD ES_LOWERCASE = 0x10; inline constexpr DWORD ES_PASSWORD = 0x20; inline constexpr DWORD ES_AUTOVSCROLL = 0x40; inline constexpr DWORD ES_AUTOHSCROLL = 0x80;
+inline constexpr DWORD ES_LOWERCASE = 0x10; inline constexpr DWORD ES_PASSWORD = 0x20; inline constexpr DWORD ES_AUTOVSCROLL = 0x40; inline constexpr DWORD ES_AUTOHSCROLL = 0x80; inline constexpr DWORD ES_NOHIDESEL = 0x100;
 inline constexpr DWORD ES_READONLY = 0x800; inline constexpr DWORD ES_WANTRETURN = 0x1000; inline constexpr DWORD ES_NUMBER = 0x2000;
-inline constexpr UINT EM_GETSEL = 0x00B0; inline constexpr UINT EM_SETSEL = 0x00B1; inline constexpr UINT EM_GETMODIFY = 0x00B8; inline constexpr UINT EM_SETMODIFY = 0x00B9;
+inline constexpr UINT EM_POSFROMCHAR = 0x00D6; inline constexpr UINT EM_GETSEL = 0x00B0; inline constexpr UINT EM_SETSEL = 0x00B1; inline constexpr UINT EM_GETMODIFY = 0x00B8; inline constexpr UINT EM_SETMODIFY = 0x00B9;
 inline constexpr UINT EM_GETLINECOUNT = 0x00BA; inline constexpr UINT EM_REPLACESEL = 0x00C2; inline constexpr UINT EM_LIMITTEXT = 0x00C5; inline constexpr UINT EM_CANUNDO = 0x00C6;
 inline constexpr UINT EM_SETREADONLY = 0x00CF; inline constexpr UINT EM_SETMARGINS = 0x00D3; inline constexpr UINT EM_GETMARGINS = 0x00D4;
 inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;

@@ -72,6 +72,13 @@ struct Layer {
     POINT start{};
     CRect rect;
   } drag;
+  // A scroll bar's thumb held by the mouse: its window, the bar and where
+  // the press fell on the thumb.
+  struct ScrollDrag {
+    HWND hwnd = nullptr;
+    int bar = 0;
+    int grab = 0;
+  } scrollDrag;
 };
 
 Layer& L() {
@@ -216,6 +223,70 @@ CRect CaptionPart(HWND h, int part) {
 }
 
 int PressedCaptionButton(HWND h) { return L().ncWindow == h ? L().ncPressed : 0; }
+
+void StartThumbDrag(HWND h, int bar, int grab) {
+  HWND__* r = Record(h);
+  if (!r) return;
+  L().scrollDrag = Layer::ScrollDrag{h, bar, grab};
+  r->scroll[bar].nTrackPos = r->scroll[bar].nPos;
+}
+
+bool GetScrollBarGeometry(HWND h, int bar, ScrollBarGeometry* g) {
+  HWND__* r = Record(h);
+  if (!r || !g) return false;
+  ScrollBarGeometry out;
+  const CRect c = ClientInWindow(h);
+  if (bar == SB_VERT) {
+    if (!(r->style & WS_VSCROLL)) return false;
+    out.bar = CRect(c.right, c.top, c.right + kScrollBar, c.bottom);
+    out.vertical = true;
+  } else if (bar == SB_HORZ) {
+    if (!(r->style & WS_HSCROLL)) return false;
+    out.bar = CRect(c.left, c.bottom, c.right, c.bottom + kScrollBar);
+    out.vertical = false;
+  } else if (bar == SB_CTL) {
+    out.bar = CRect(0, 0, c.Width(), c.Height());
+    out.vertical = (r->style & SBS_VERT) != 0;
+  } else {
+    return false;
+  }
+  const int length = out.vertical ? out.bar.Height() : out.bar.Width();
+  out.arrow = std::min(kScrollBar, length / 2);
+  const SCROLLINFO& s = r->scroll[bar];
+  const int track = length - 2 * out.arrow;
+  const int span = s.nMax - s.nMin + 1;
+  const int range = s.nMax - s.nMin - std::max(0, static_cast<int>(s.nPage) - 1);
+  if (range > 0 && track > 8 && span > 0) {
+    out.hasThumb = true;
+    out.thumbLength = s.nPage > 0 ? std::clamp(static_cast<int>(static_cast<long long>(track) * s.nPage / span), 8, track)
+                                  : std::min(kScrollBar, track);
+    out.thumbStart = out.arrow + static_cast<int>(static_cast<long long>(track - out.thumbLength) * (s.nPos - s.nMin) / range);
+  }
+  *g = out;
+  return true;
+}
+
+UINT ScrollCodeAt(const ScrollBarGeometry& g, int along) {
+  const int length = g.vertical ? g.bar.Height() : g.bar.Width();
+  if (along < g.arrow) return SB_LINEUP;
+  if (along >= length - g.arrow) return SB_LINEDOWN;
+  if (!g.hasThumb) return SB_ENDSCROLL;
+  if (along < g.thumbStart) return SB_PAGEUP;
+  if (along >= g.thumbStart + g.thumbLength) return SB_PAGEDOWN;
+  return SB_THUMBTRACK;
+}
+
+int ScrollPosForThumb(HWND h, int bar, const ScrollBarGeometry& g, int thumbStart) {
+  HWND__* r = Record(h);
+  if (!r || !g.hasThumb) return 0;
+  const SCROLLINFO& s = r->scroll[bar];
+  const int length = g.vertical ? g.bar.Height() : g.bar.Width();
+  const int room = length - 2 * g.arrow - g.thumbLength;
+  const int range = s.nMax - s.nMin - std::max(0, static_cast<int>(s.nPage) - 1);
+  if (room <= 0) return s.nMin;
+  const int moved = std::clamp(thumbStart - g.arrow, 0, room);
+  return s.nMin + static_cast<int>((static_cast<long long>(moved) * range + room / 2) / room);
+}
 
 POINT ClientOrigin(HWND h) {
   POINT p{h->rect.left, h->rect.top};
@@ -842,9 +913,16 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
   return TRUE;
 }
 
+namespace {
+std::uint64_t g_messageSerial = 0;
+}  // namespace
+
+std::uint64_t windowlayer::MessageSerial() { return g_messageSerial; }
+
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND__* r = Record(hwnd);
   if (!r || !r->proc) return 0;
+  ++g_messageSerial;
   Layer& l = L();
   l.current.push_back(MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(Clock::TickCount()), l.last.pt});
   LRESULT result = r->proc(hwnd, message, wParam, lParam);
@@ -925,6 +1003,7 @@ BOOL TranslateMessage(const MSG* msg) {
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg) return 0;
   if (msg->message == WM_TIMER && msg->lParam) {
+    ++g_messageSerial;
     auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
     proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
     return 0;
@@ -1177,6 +1256,19 @@ void SetScreenSize(int cx, int cy) {
 
 void SetVirtualScreen(int x, int y, int cx, int cy) { L().virtualScreen = CRect(x, y, x + cx, y + cy); }
 
+namespace {
+bool g_desktopFocus = true;
+}  // namespace
+
+bool HasDesktopFocus() { return g_desktopFocus; }
+
+void SetDesktopFocus(bool focused) {
+  if (focused == g_desktopFocus) return;
+  g_desktopFocus = focused;
+  // The active window's caption changes colour.
+  if (HWND active = GetActiveWindow()) RedrawWindow(active, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
+
 std::vector<HWND> GetTopLevelWindows() {
   std::vector<HWND> result;
   for (const auto& r : L().records)
@@ -1185,6 +1277,7 @@ std::vector<HWND> GetTopLevelWindows() {
 }
 
 void ResetWindowLayer() {
+  g_desktopFocus = true;
   Layer& l = L();
   for (HWND h : GetTopLevelWindows()) DestroyWindow(h);
   l.queue.clear();
@@ -1197,6 +1290,7 @@ void ResetWindowLayer() {
   l.ncWindow = nullptr;
   l.ncPressed = 0;
   l.drag = Layer::Drag{};
+  l.scrollDrag = Layer::ScrollDrag{};
   l.records.clear();
   l.live.clear();
   l.topLevel.clear();
@@ -1357,6 +1451,27 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       HWND top = GetAncestorTopLevel(hwnd);
       if (GetActiveWindow() != top) SetActiveWindow(top);
       Layer& l = L();
+      if (hit == HTVSCROLL || hit == HTHSCROLL) {
+        // Arrows scroll by a line, the track by a page; the thumb follows
+        // the pointer until the button is let go.
+        const int bar = hit == HTVSCROLL ? SB_VERT : SB_HORZ;
+        windowlayer::ScrollBarGeometry g;
+        if (!windowlayer::GetScrollBarGeometry(hwnd, bar, &g)) return 0;
+        CRect w;
+        GetWindowRect(hwnd, &w);
+        const POINT p{GET_X_LPARAM(lParam) - w.left, GET_Y_LPARAM(lParam) - w.top};
+        const int along = g.vertical ? p.y - g.bar.top : p.x - g.bar.left;
+        const UINT code = windowlayer::ScrollCodeAt(g, along);
+        const UINT message = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+        if (code == SB_THUMBTRACK) {
+          l.scrollDrag = Layer::ScrollDrag{hwnd, bar, along - g.thumbStart};
+          r->scroll[bar].nTrackPos = r->scroll[bar].nPos;
+          return 0;
+        }
+        if (code != SB_ENDSCROLL) SendMessage(hwnd, message, MAKEWPARAM(code, 0), 0);
+        SendMessage(hwnd, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+        return 0;
+      }
       if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON) {
         l.ncWindow = hwnd;
         l.ncPressed = hit;
@@ -1530,10 +1645,53 @@ bool FollowDrag(UINT message, POINT screen) {
   return true;
 }
 
+// A held thumb takes every mouse message until the button is up: the window
+// hears the thumb's position as it moves and where it was let go.
+bool FollowScrollDrag(UINT message, POINT screen) {
+  Layer& l = L();
+  if (!l.scrollDrag.hwnd) return false;
+  const Layer::ScrollDrag drag = l.scrollDrag;
+  HWND__* r = Record(drag.hwnd);
+  windowlayer::ScrollBarGeometry g;
+  if (!r || !windowlayer::GetScrollBarGeometry(drag.hwnd, drag.bar, &g)) {
+    l.scrollDrag = Layer::ScrollDrag{};
+    return false;
+  }
+  CRect w;
+  GetWindowRect(drag.hwnd, &w);
+  POINT p{screen.x - w.left, screen.y - w.top};
+  if (drag.bar == SB_CTL) {
+    p = screen;
+    ScreenToClient(drag.hwnd, &p);
+  }
+  const int along = g.vertical ? p.y - g.bar.top : p.x - g.bar.left;
+  const int pos = windowlayer::ScrollPosForThumb(drag.hwnd, drag.bar, g, along - drag.grab);
+  HWND target = drag.hwnd;
+  LPARAM control = 0;
+  if (drag.bar == SB_CTL) {
+    target = GetParent(drag.hwnd);
+    control = reinterpret_cast<LPARAM>(drag.hwnd);
+  }
+  const bool vertical = drag.bar == SB_VERT || (drag.bar == SB_CTL && g.vertical);
+  const UINT scroll = vertical ? WM_VSCROLL : WM_HSCROLL;
+  if (message == WM_MOUSEMOVE && pos != r->scroll[drag.bar].nTrackPos) {
+    r->scroll[drag.bar].nTrackPos = pos;
+    SendMessage(target, scroll, MAKEWPARAM(SB_THUMBTRACK, static_cast<unsigned>(pos)), control);
+  } else if (message == WM_LBUTTONUP || message == WM_RBUTTONDOWN) {
+    l.scrollDrag = Layer::ScrollDrag{};
+    r->scroll[drag.bar].nTrackPos = pos;
+    SendMessage(target, scroll, MAKEWPARAM(SB_THUMBPOSITION, static_cast<unsigned>(pos)), control);
+    if (Record(target)) SendMessage(target, scroll, MAKEWPARAM(SB_ENDSCROLL, 0), control);
+  }
+  PumpWaitingMessages();
+  return true;
+}
+
 void PostMouse(UINT message, POINT screen) {
   g_cursor = screen;
   L().last.pt = screen;
   if (FollowDrag(message, screen)) return;
+  if (FollowScrollDrag(message, screen)) return;
   LRESULT hit = HTNOWHERE;
   HWND under = MouseTargetAt(screen, &hit);
   FollowTracking(under, hit);
@@ -1609,6 +1767,13 @@ void TypeText(const CString& text) {
 }
 
 void MouseMove(POINT screenPoint) { PostMouse(WM_MOUSEMOVE, screenPoint); }
+
+void PointerLeft() {
+  // A held button keeps the pointer's window (capture, a frame dragged).
+  if (GetCapture() || L().drag.hwnd) return;
+  FollowTracking(nullptr, HTNOWHERE);
+  PumpWaitingMessages();
+}
 
 void LeftDown(POINT screenPoint) {
   g_leftDown = true;

@@ -272,9 +272,18 @@ void SetHeldModifiers(unsigned modifiers);
 void HardwareKey(int vk, bool down, const CString& text);
 // `doubleClick`: the second press close in time and place to the first.
 void HardwareButton(Button button, bool down, POINT screenPoint, bool doubleClick = false);
+// The pointer went to a window of another program or to the desktop: the
+// windows that track it hear that it left.
+void PointerLeft();
 // Forgets held keys and buttons (a test's clean start).
 void Reset();
 }  // namespace Input
+
+// Whether the desktop's keyboard focus is in one of the process's windows
+// (always, headless); a display back end says when another program takes it.
+// The active window's caption is drawn inactive meanwhile.
+bool HasDesktopFocus();
+void SetDesktopFocus(bool focused);
 
 // The state of the whole layer back to empty: every window destroyed,
 // queue, timers, focus, capture, cursor, clipboard and input cleared.

@@ -1,10 +1,14 @@
 // The window record behind a handle, shared by the files of the layer.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <vector>
 
 #include "platform/window/Window.h"
+
+class CDC;
 
 class CDropTarget;
 
@@ -81,6 +85,27 @@ void EnsureStandardClasses();
 // The parts of a caption: the rectangle of HTCLOSE, HTMAXBUTTON, HTMINBUTTON
 // or HTSYSMENU in window coordinates, empty when the window has none.
 CRect CaptionPart(HWND hwnd, int part);
+
+// A scroll bar's parts: the bar (window coordinates for SB_HORZ and SB_VERT,
+// client coordinates for a scroll-bar control), its arrow buttons' length
+// and the thumb along the track (none when there is nothing to scroll).
+struct ScrollBarGeometry {
+  CRect bar;
+  bool vertical = true;
+  int arrow = 0;
+  bool hasThumb = false;
+  int thumbStart = 0, thumbLength = 0;  // from the bar's top or left edge
+};
+bool GetScrollBarGeometry(HWND hwnd, int bar, ScrollBarGeometry* geometry);
+// The scroll code of a press at a distance along the bar (SB_LINEUP ...,
+// SB_THUMBTRACK for the thumb).
+UINT ScrollCodeAt(const ScrollBarGeometry& geometry, int along);
+// The position the thumb stands for when its start is at `thumbStart`.
+int ScrollPosForThumb(HWND hwnd, int bar, const ScrollBarGeometry& geometry, int thumbStart);
+// The thumb of a bar held from now on, `grab` pixels into it.
+void StartThumbDrag(HWND hwnd, int bar, int grab);
+// Draws a scroll bar into a context whose origin is the geometry's.
+void DrawScrollBar(CDC& dc, const ScrollBarGeometry& geometry);
 // The caption button held down by the mouse (0: none), for its drawing.
 int PressedCaptionButton(HWND hwnd);
 // The common controls' classes, registered with the standard ones.
@@ -98,5 +123,8 @@ T* Data(HWND hwnd) {
 }
 // Called by CWnd when its window is gone.
 void ForgetTemporaryObjects(HWND hwnd);
+// Counts the messages handled by windows: a picture can have changed only
+// when it moved (a display repaints what changed, whatever message changed it).
+std::uint64_t MessageSerial();
 
 }  // namespace windowlayer

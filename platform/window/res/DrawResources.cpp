@@ -256,6 +256,13 @@ void Bib(CDC& dc, int s) {
   Letter(dc, "7", s / 8, s / 4, s - s / 8, s - s / 16, RGB(20, 20, 20), s * 5 / 8);
 }
 
+// A funnel: the filter of a grid's column.
+void Funnel(CDC& dc, int s) {
+  Poly(dc, {{s / 16, s / 8}, {s - s / 16 - 1, s / 8}, {s * 9 / 16, s / 2}, {s * 9 / 16, s - s / 8}, {s * 7 / 16, s - s / 16 - 1},
+            {s * 7 / 16, s / 2}},
+       RGB(250, 200, 40), RGB(120, 80, 0));
+}
+
 // A coloured sheet with a letter: the pages of the configuration dialogs.
 void LetterPage(CDC& dc, int s, const char* letter, COLORREF color) {
   Page(dc, s);
@@ -293,6 +300,9 @@ std::vector<Resource> Resources() {
       {186, Kind::Icon, 16, 16, "ajouter", [](D dc, int s, int) { Plus(dc, s, RGB(40, 170, 60), RGB(20, 100, 30)); }},
       {192, Kind::Icon, 16, 16, "liste", [](D dc, int s, int) { Page(dc, s); Lines(dc, s, s / 4, RGB(40, 90, 200)); }},
       {193, Kind::Icon, 16, 16, "dossard", [](D dc, int s, int) { Bib(dc, s); }},
+      // The filter grid's two pictures (its filter and information icons).
+      {60001, Kind::Icon, 16, 16, "filtre", [](D dc, int s, int) { Funnel(dc, s); }},
+      {60002, Kind::Icon, 16, 16, "information", [](D dc, int s, int) { Info(dc, s); }},
       {194, Kind::Icon, 16, 16, "recherche des inscrits",
        [](D dc, int s, int) { Person(dc, s, RGB(40, 90, 200)); Magnifier(dc, s, nullptr); }},
   };
@@ -365,7 +375,21 @@ int main(int argc, char** argv) {
     const std::string file = folder + "/" + (res.kind == Kind::Icon ? "icon-" : "bitmap-") + std::to_string(res.id) + ".png";
     Image picture;
     if (!picture.CopyFrom(dc.GetBitmap())) return 1;
-    if (res.kind == Kind::Icon) picture.MakeTransparent(kKey);
+    if (res.kind == Kind::Icon) {
+      // The smoothed edges of the strokes mix with the key colour: drawn a
+      // second time on white, those pixels are taken from there (a thin light
+      // edge on the light faces they stand on, never a purple one).
+      CImageDC light(res.cx, res.cy, RGB(255, 255, 255));
+      res.draw(light, res.cx, res.cy);
+      Image onWhite;
+      onWhite.CopyFrom(light.GetBitmap());
+      for (int y = 0; y < res.cy; ++y)
+        for (int x = 0; x < res.cx; ++x) {
+          const COLORREF keyed = picture.GetPixel(x, y), white = onWhite.GetPixel(x, y);
+          if (keyed != kKey && keyed != white) picture.Paste(onWhite.Part(CRect(x, y, x + 1, y + 1)), x, y);
+        }
+      picture.MakeTransparent(kKey);
+    }
     if (!picture.SavePng(file.c_str())) {
       std::fprintf(stderr, "cannot write %s\n", file.c_str());
       return 1;

@@ -1,6 +1,7 @@
 // The dropped list of a combo box is a window of its own.
 #include "platform/window/Controls.h"
 #include "platform/window/PaintDC.h"
+#include "platform/window/UserDraw.h"
 #include "tests/platform/window/WindowTestSupport.h"
 
 namespace {
@@ -99,6 +100,43 @@ TEST_F(ComboList, TypingReplacesTheEditSelection) {
     for (const char* p = c.typed; *p; ++p) SendMessage(combo, WM_CHAR, static_cast<unsigned char>(*p), 0);
     EXPECT_EQ(GetWindowTextString(combo), c.result) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The row under the pointer is lit as the pointer moves over the dropped
+// list; the choice is made only by the click.
+TEST_F(ComboList, TheDroppedListLightsTheRowUnderThePointer) {
+  HWND host = CreateWindowEx(0, "#32770", "", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND combo = CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 120, 150, host,
+                              ControlId(5), nullptr, nullptr);
+  for (const char* s : {"Un", "Deux", "Trois"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  SendMessage(combo, CB_SETCURSEL, 0);
+  SendMessage(combo, CB_SHOWDROPDOWN, TRUE);
+  HWND list = GetTopLevelWindows().back();
+  auto lit = [&] {
+    DrawRecorder recorder;
+    ScopedPaintRecorder scope(&recorder);
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    CString text;
+    for (const DrawCall* t : recorder.Find("DrawText"))
+      if (t->textColor == GetSysColor(COLOR_HIGHLIGHTTEXT)) text = t->text;
+    return text;
+  };
+  EXPECT_EQ(lit(), "Un");
+  RECT third;
+  SendMessage(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third));
+  POINT over{third.left + 10, (third.top + third.bottom) / 2};
+  ClientToScreen(list, &over);
+  Input::MouseMove(over);
+  EXPECT_EQ(lit(), "Trois");
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), 0) << "not chosen yet";
+  Input::LeftClick(over);
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL), 2);
+  EXPECT_FALSE(IsWindowVisible(list));
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ TEST_F(Dialogs, TabFollowsTheTemplateOrderAndSkipsDisabledControls) {
     EXPECT_EQ(GetFocus(), d.Control(kName));
     EnableWindow(d.Control(kCheck), FALSE);
     d.Press(VK_TAB);
-    EXPECT_EQ(GetFocus(), d.Control(kRadioA));
+    EXPECT_EQ(GetFocus(), d.Control(kRadioB)) << "the checked button of the group";
     d.Press(VK_TAB, Input::Shift);
     EXPECT_EQ(GetFocus(), d.Control(kName));
     d.Press(VK_TAB, Input::Shift);
