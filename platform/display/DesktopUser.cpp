@@ -1,6 +1,8 @@
 // The person at the desktop: message boxes are dialogs of the layer, popup
 // menus a window of their own, and modal loops wait on the desktop.
 #include <algorithm>
+#include <memory>
+#include <cctype>
 
 #include "platform/display/Display.h"
 #include "platform/draw/DC.h"
@@ -47,6 +49,20 @@ class DesktopMessageBox : public CDialog {
     else if (m_buttons.size() == 1) EndDialog(m_buttons[0]);
   }
   void OnOK() override { EndDialog(MessageBoxDefault(m_request.type)); }
+  // A button's first letter answers with that button, alone or with Alt:
+  // O for "Oui" or "OK", N for "Non", A for "Annuler".
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
+      const int vk = static_cast<int>(msg->wParam);
+      if (vk >= 'A' && vk <= 'Z' && GetKeyState(VK_CONTROL) >= 0)
+        for (int id : m_buttons)
+          if (std::toupper(static_cast<unsigned char>(MessageBoxButtonName(id)[0])) == vk) {
+            EndDialog(id);
+            return TRUE;
+          }
+    }
+    return CDialog::PreTranslateMessage(msg);
+  }
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     if (CWnd* button = GetDlgItem(MessageBoxDefault(m_request.type))) {
@@ -93,77 +109,233 @@ DialogTemplate MessageBoxTemplate(const MessageBoxRequest& request) {
   return t;
 }
 
-// The popup menu: one row per command, the pointed or selected one lit.
+// The popup menu: one row per command, a thin row per separator, and a row
+// per sub-menu that opens a menu of its own beside it; the pointed or
+// selected row is lit. Each open level is a window of its own.
 constexpr int kRow = 20;
+constexpr int kSeparatorRow = 8;
 const char kMenuClass[] = "NivaloDesktopMenu";
 
-struct MenuState {
-  const MenuRequest* request = nullptr;
+struct MenuLevel {
+  const std::vector<MenuEntry>* entries = nullptr;
+  HWND hwnd = nullptr;
   int hot = -1;
+};
+
+struct MenuState {
+  std::vector<MenuLevel> levels;
+  HWND top = nullptr;
 };
 MenuState g_menu;
 
-int NextEnabled(int from, int step) {
-  const int n = static_cast<int>(g_menu.request->items.size());
-  for (int i = 1; i <= n; ++i) {
-    const int at = ((from + step * i) % n + n) % n;
-    if (g_menu.request->items[static_cast<size_t>(at)].enabled) return at;
+int RowHeight(const MenuEntry& e) { return e.kind == MenuEntry::Separator ? kSeparatorRow : kRow; }
+
+int LevelOf(HWND hwnd) {
+  for (size_t i = 0; i < g_menu.levels.size(); ++i)
+    if (g_menu.levels[i].hwnd == hwnd) return static_cast<int>(i);
+  return -1;
+}
+
+int RowAt(const std::vector<MenuEntry>& entries, int y) {
+  int top = 1;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const int h = RowHeight(entries[i]);
+    if (y >= top && y < top + h) return static_cast<int>(i);
+    top += h;
   }
   return -1;
 }
 
-void Pick(HWND hwnd, int index) {
-  const auto& items = g_menu.request->items;
-  if (index >= 0 && index < static_cast<int>(items.size()) && items[static_cast<size_t>(index)].enabled)
-    EndModalLoop(hwnd, items[static_cast<size_t>(index)].command);
+int RowTop(const std::vector<MenuEntry>& entries, int index) {
+  int top = 1;
+  for (int i = 0; i < index; ++i) top += RowHeight(entries[static_cast<size_t>(i)]);
+  return top;
 }
 
-void SetHot(HWND hwnd, int index) {
-  if (index == g_menu.hot) return;
-  g_menu.hot = index;
-  InvalidateRect(hwnd, nullptr, TRUE);
+bool Choosable(const MenuEntry& e) { return e.kind != MenuEntry::Separator && e.enabled; }
+
+int NextChoosable(const std::vector<MenuEntry>& entries, int from, int step) {
+  const int n = static_cast<int>(entries.size());
+  for (int i = 1; i <= n; ++i) {
+    const int at = ((from + step * i) % n + n) % n;
+    if (Choosable(entries[static_cast<size_t>(at)])) return at;
+  }
+  return -1;
+}
+
+CSize LevelSize(const std::vector<MenuEntry>& entries) {
+  const LOGFONT font = DialogLogFont();
+  int width = 80, height = 2;
+  for (const MenuEntry& e : entries) {
+    if (e.kind != MenuEntry::Separator) width = std::max(width, DefaultTextMeasurer().TextWidth(font, e.text) + 48);
+    height += RowHeight(e);
+  }
+  return CSize(width + 2, height);
+}
+
+// Kept on the screen, as the platform's menus are.
+POINT OnScreen(POINT at, CSize size) {
+  at.x = std::max(0, std::min<int>(at.x, GetSystemMetrics(SM_CXSCREEN) - size.cx));
+  at.y = std::max(0, std::min<int>(at.y, GetSystemMetrics(SM_CYSCREEN) - size.cy));
+  return at;
+}
+
+// The open menus take their keys before any window below them (the key
+// bindings of the dialog under the menu never see the Esc that closes it).
+class MenuWindow : public CWnd {
+ public:
+  BOOL PreTranslateMessage(MSG* msg) override {
+    const UINT m = msg->message;
+    if (m != WM_KEYDOWN && m != WM_KEYUP && m != WM_CHAR && m != WM_SYSKEYDOWN && m != WM_SYSKEYUP) return FALSE;
+    ::TranslateMessage(msg);
+    ::DispatchMessage(msg);
+    return TRUE;
+  }
+};
+std::vector<std::unique_ptr<MenuWindow>> g_menuWindows;
+
+// The objects of menu windows that are gone (never while one of them runs).
+void ForgetClosedMenuWindows() {
+  g_menuWindows.erase(std::remove_if(g_menuWindows.begin(), g_menuWindows.end(),
+                                     [](const std::unique_ptr<MenuWindow>& w) { return !w->m_hWnd || !IsWindow(w->m_hWnd); }),
+                      g_menuWindows.end());
+}
+
+void CloseLevelsAbove(int level) {
+  while (static_cast<int>(g_menu.levels.size()) > level + 1) {
+    HWND h = g_menu.levels.back().hwnd;
+    g_menu.levels.pop_back();
+    if (IsWindow(h)) DestroyWindow(h);
+  }
+  if (level >= 0 && level < static_cast<int>(g_menu.levels.size())) SetFocus(g_menu.levels[static_cast<size_t>(level)].hwnd);
+}
+
+HWND OpenLevel(const std::vector<MenuEntry>* entries, POINT at, HWND owner) {
+  const CSize size = LevelSize(*entries);
+  at = OnScreen(at, size);
+  HWND h = CreateWindowEx(WS_EX_TOPMOST, kMenuClass, "", WS_POPUP | WS_BORDER, at.x, at.y, size.cx, size.cy, owner,
+                          nullptr, AfxGetInstanceHandle(), nullptr);
+  if (!h) return nullptr;
+  auto wrapper = std::make_unique<MenuWindow>();
+  wrapper->SubclassWindow(h);
+  g_menuWindows.push_back(std::move(wrapper));
+  g_menu.levels.push_back(MenuLevel{entries, h, -1});
+  ShowWindow(h, SW_SHOWNA);
+  SetFocus(h);
+  return h;
+}
+
+// Opens the sub-menu of a row beside it.
+void OpenSubmenu(int level, int row) {
+  MenuLevel& l = g_menu.levels[static_cast<size_t>(level)];
+  const MenuEntry& e = (*l.entries)[static_cast<size_t>(row)];
+  if (e.kind != MenuEntry::Submenu || !e.enabled || e.entries.empty()) return;
+  CloseLevelsAbove(level);
+  CRect r;
+  GetWindowRect(l.hwnd, &r);
+  OpenLevel(&e.entries, POINT{r.right - 2, r.top + RowTop(*l.entries, row) - 1}, l.hwnd);
+  MenuLevel& sub = g_menu.levels.back();
+  sub.hot = NextChoosable(*sub.entries, -1, 1);
+}
+
+void Pick(int level, int row) {
+  MenuLevel& l = g_menu.levels[static_cast<size_t>(level)];
+  if (row < 0 || row >= static_cast<int>(l.entries->size())) return;
+  const MenuEntry& e = (*l.entries)[static_cast<size_t>(row)];
+  if (!Choosable(e)) return;
+  if (e.kind == MenuEntry::Submenu) {
+    OpenSubmenu(level, row);
+    return;
+  }
+  EndModalLoop(g_menu.top, e.command);
+}
+
+void SetHot(int level, int index) {
+  MenuLevel& l = g_menu.levels[static_cast<size_t>(level)];
+  if (index == l.hot) return;
+  l.hot = index;
+  InvalidateRect(l.hwnd, nullptr, TRUE);
+}
+
+void PaintLevel(HWND hwnd, const MenuLevel& level) {
+  PAINTSTRUCT ps;
+  CDC* dc = BeginPaint(hwnd, &ps);
+  CRect client;
+  GetClientRect(hwnd, &client);
+  dc->FillSolidRect(&client, GetSysColor(COLOR_MENU));
+  dc->SetBkMode(TRANSPARENT);
+  const auto& entries = *level.entries;
+  int y = 1;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const MenuEntry& e = entries[i];
+    CRect row(1, y, client.right - 1, y + RowHeight(e));
+    y = row.bottom;
+    if (e.kind == MenuEntry::Separator) {
+      CRect line(row.left + 2, row.top + kSeparatorRow / 2 - 1, row.right - 2, row.top + kSeparatorRow / 2 + 1);
+      DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+      continue;
+    }
+    const bool hot = static_cast<int>(i) == level.hot && e.enabled;
+    if (hot) dc->FillSolidRect(&row, GetSysColor(COLOR_HIGHLIGHT));
+    const COLORREF ink = GetSysColor(!e.enabled ? COLOR_GRAYTEXT : hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    dc->SetTextColor(ink);
+    if (e.checked) {
+      CRect mark(row.left, row.top, row.left + 18, row.bottom);
+      dc->DrawText("v", &mark, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    CRect text = row;
+    text.left += 20;
+    text.right -= 16;
+    dc->DrawText(e.text, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS);
+    if (e.kind == MenuEntry::Submenu) {
+      // The arrow of a sub-menu at the row's right end.
+      CPen pen(PS_SOLID, 1, ink);
+      CBrush brush(ink);
+      CPen* op = dc->SelectObject(&pen);
+      CBrush* ob = dc->SelectObject(&brush);
+      const int cx = row.right - 9, cy = (row.top + row.bottom) / 2;
+      POINT arrow[3] = {{cx - 2, cy - 4}, {cx + 2, cy}, {cx - 2, cy + 4}};
+      dc->Polygon(arrow, 3);
+      dc->SelectObject(op);
+      dc->SelectObject(ob);
+    }
+  }
+  EndPaint(hwnd, &ps);
 }
 
 LRESULT MenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!g_menu.request) return DefWindowProc(hwnd, message, wParam, lParam);
-  const auto& items = g_menu.request->items;
+  const int level = LevelOf(hwnd);
+  if (level < 0) return DefWindowProc(hwnd, message, wParam, lParam);
+  const MenuLevel current = g_menu.levels[static_cast<size_t>(level)];
+  const auto& entries = *current.entries;
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      CDC* dc = BeginPaint(hwnd, &ps);
-      CRect client;
-      GetClientRect(hwnd, &client);
-      dc->FillSolidRect(&client, GetSysColor(COLOR_MENU));
-      dc->SetBkMode(TRANSPARENT);
-      for (size_t i = 0; i < items.size(); ++i) {
-        CRect row(0, static_cast<int>(i) * kRow, client.right, static_cast<int>(i + 1) * kRow);
-        const bool hot = static_cast<int>(i) == g_menu.hot && items[i].enabled;
-        if (hot) dc->FillSolidRect(&row, GetSysColor(COLOR_HIGHLIGHT));
-        dc->SetTextColor(GetSysColor(!items[i].enabled ? COLOR_GRAYTEXT : hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
-        if (items[i].checked) {
-          CRect mark(row.left, row.top, row.left + 18, row.bottom);
-          dc->DrawText("v", &mark, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        }
-        CRect text = row;
-        text.left += 20;
-        text.right -= 8;
-        dc->DrawText(items[i].text, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS);
-      }
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
+    case WM_PAINT: PaintLevel(hwnd, current); return 0;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_MOUSEMOVE: {
-      const int at = GET_Y_LPARAM(lParam) / kRow;
-      SetHot(hwnd, at >= 0 && at < static_cast<int>(items.size()) ? at : -1);
+      const int at = RowAt(entries, GET_Y_LPARAM(lParam));
+      const int hot = at >= 0 && Choosable(entries[static_cast<size_t>(at)]) ? at : -1;
+      if (hot == current.hot) return 0;
+      SetHot(level, hot);
+      // Resting on a sub-menu's row opens it; another row closes those beyond.
+      if (hot >= 0 && entries[static_cast<size_t>(hot)].kind == MenuEntry::Submenu) OpenSubmenu(level, hot);
+      else CloseLevelsAbove(level);
       return 0;
     }
-    case WM_LBUTTONUP: Pick(hwnd, GET_Y_LPARAM(lParam) / kRow); return 0;
+    case WM_LBUTTONUP: Pick(level, RowAt(entries, GET_Y_LPARAM(lParam))); return 0;
     case WM_KEYDOWN:
       switch (wParam) {
-        case VK_ESCAPE: EndModalLoop(hwnd, 0); return 0;
-        case VK_DOWN: SetHot(hwnd, NextEnabled(g_menu.hot < 0 ? -1 : g_menu.hot, 1)); return 0;
-        case VK_UP: SetHot(hwnd, NextEnabled(g_menu.hot < 0 ? 0 : g_menu.hot, -1)); return 0;
-        case VK_RETURN: Pick(hwnd, g_menu.hot); return 0;
+        case VK_ESCAPE:
+        case VK_LEFT:
+          // The innermost menu closes; Esc on the first one closes it all.
+          if (level > 0) CloseLevelsAbove(level - 1);
+          else if (wParam == VK_ESCAPE) EndModalLoop(g_menu.top, 0);
+          return 0;
+        case VK_DOWN: SetHot(level, NextChoosable(entries, current.hot < 0 ? -1 : current.hot, 1)); return 0;
+        case VK_UP: SetHot(level, NextChoosable(entries, current.hot < 0 ? 0 : current.hot, -1)); return 0;
+        case VK_RIGHT:
+          if (current.hot >= 0) OpenSubmenu(level, current.hot);
+          return 0;
+        case VK_RETURN: Pick(level, current.hot); return 0;
         default: return 0;
       }
     default: return DefWindowProc(hwnd, message, wParam, lParam);
@@ -176,6 +348,22 @@ void RegisterMenuClass() {
   c.lpszClassName = kMenuClass;
   c.hCursor = LoadCursor(nullptr, IDC_ARROW);
   RegisterClass(&c);
+}
+
+// A request made without its layout (by a user of the layer's own): its
+// commands, one after the other.
+std::vector<MenuEntry> EntriesOf(const MenuRequest& request) {
+  if (!request.entries.empty()) return request.entries;
+  std::vector<MenuEntry> entries;
+  for (const MenuItemChoice& item : request.items) {
+    MenuEntry e;
+    e.command = item.command;
+    e.text = item.text;
+    e.enabled = item.enabled;
+    e.checked = item.checked;
+    entries.push_back(e);
+  }
+  return entries;
 }
 
 }  // namespace
@@ -202,39 +390,32 @@ DropAnswer DesktopUser::ChooseDrop(const DropRequest&) {
 }
 
 unsigned DesktopUser::ChooseMenuCommand(const MenuRequest& request) {
-  if (!IsOpen() || request.items.empty() || g_menu.request) return 0;
+  if (!IsOpen() || request.items.empty() || g_menu.top) return 0;
   RegisterMenuClass();
-  const LOGFONT font = DialogLogFont();
-  int width = 80;
-  for (const MenuItemChoice& item : request.items)
-    width = std::max(width, DefaultTextMeasurer().TextWidth(font, item.text) + 40);
-  const int height = static_cast<int>(request.items.size()) * kRow + 2;
+  const std::vector<MenuEntry> entries = EntriesOf(request);
+  const CSize size = LevelSize(entries);
   POINT at;
   if (request.placed) {
     at = POINT{request.x, request.y};
-    if (request.align & TPM_RIGHTALIGN) at.x -= width + 2;
-    else if (request.align & TPM_CENTERALIGN) at.x -= (width + 2) / 2;
-    if (request.align & TPM_BOTTOMALIGN) at.y -= height;
-    else if (request.align & TPM_VCENTERALIGN) at.y -= height / 2;
+    if (request.align & TPM_RIGHTALIGN) at.x -= size.cx;
+    else if (request.align & TPM_CENTERALIGN) at.x -= size.cx / 2;
+    if (request.align & TPM_BOTTOMALIGN) at.y -= size.cy;
+    else if (request.align & TPM_VCENTERALIGN) at.y -= size.cy / 2;
   } else {
     GetCursorPos(&at);
   }
-  // Kept on the screen, as the platform's menus are.
-  at.x = std::max(0, std::min<int>(at.x, GetSystemMetrics(SM_CXSCREEN) - width - 2));
-  at.y = std::max(0, std::min<int>(at.y, GetSystemMetrics(SM_CYSCREEN) - height - 2));
   HWND owner = GetActiveWindow(), focus = GetFocus();
-  g_menu = MenuState{&request, -1};
-  HWND menu = CreateWindowEx(WS_EX_TOPMOST, kMenuClass, "", WS_POPUP | WS_BORDER, at.x, at.y, width + 2, height,
-                             owner, nullptr, AfxGetInstanceHandle(), nullptr);
+  g_menu = MenuState{};
   unsigned command = 0;
-  if (menu) {
-    ShowWindow(menu, SW_SHOW);
-    SetFocus(menu);
+  if (HWND menu = OpenLevel(&entries, at, owner)) {
+    g_menu.top = menu;
     SetRunningMenu(menu);
     command = static_cast<unsigned>(RunModalLoop(menu));
     SetRunningMenu(nullptr);
+    CloseLevelsAbove(0);
     DestroyWindow(menu);
   }
+  ForgetClosedMenuWindows();
   g_menu = MenuState{};
   if (owner && IsWindow(owner)) SetActiveWindow(owner);
   if (focus && IsWindow(focus)) SetFocus(focus);

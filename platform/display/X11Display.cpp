@@ -54,6 +54,7 @@ struct Mirror {
   // The picture painted into, kept while the size stays: a new one each
   // time costs more than the painting of a large grid.
   std::unique_ptr<CImageDC> canvas;
+  std::unique_ptr<CImageDC> spare;  // the next picture, compared with the shown one
   cairo_surface_t* surface = nullptr;  // the desktop window, for cairo
 };
 
@@ -82,6 +83,7 @@ struct Desktop {
   Time lastPress = 0;
   int lastX = 0, lastY = 0;
   bool inSync = false;
+  std::uint64_t serialSeen = 0;  // the layer's message count at the end of the last sync
   HWND menu = nullptr;  // a popup menu of the desktop user, while it runs
   UserInterface* previousUser = nullptr;
   bool userSet = false;
@@ -150,7 +152,7 @@ Mirror& Create(HWND h, const CRect& r) {
   a.bit_gravity = NorthWestGravity;
   a.background_pixmap = 0;
   a.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                 PointerMotionMask | StructureNotifyMask | FocusChangeMask;
+                 PointerMotionMask | StructureNotifyMask | FocusChangeMask | EnterWindowMask | LeaveWindowMask;
   Mirror& m = d.mirrors[h];
   m.rect = r;
   m.fixedSize = !(style & WS_THICKFRAME);
@@ -224,14 +226,35 @@ void SetShape(HWND h, Mirror& m) {
                           Unsorted);
 }
 
-void Paint(HWND h, Mirror& m) {
+bool SamePixels(CImageDC& a, CImageDC& b) {
+  cairo_surface_t* sa = a.GetBitmap().Surface();
+  cairo_surface_t* sb = b.GetBitmap().Surface();
+  if (!sa || !sb) return false;
+  cairo_surface_flush(sa);
+  cairo_surface_flush(sb);
+  const int stride = cairo_image_surface_get_stride(sa), rows = cairo_image_surface_get_height(sa);
+  if (stride != cairo_image_surface_get_stride(sb) || rows != cairo_image_surface_get_height(sb)) return false;
+  return std::memcmp(cairo_image_surface_get_data(sa), cairo_image_surface_get_data(sb),
+                     static_cast<size_t>(stride) * static_cast<size_t>(rows)) == 0;
+}
+
+// Paints the window again; when nothing said it must (`whenChanged`), the
+// new picture goes to the desktop only if it differs from the one shown.
+void Paint(HWND h, Mirror& m, bool whenChanged = false) {
   const int w = m.rect.Width(), ht = m.rect.Height();
-  if (!m.canvas || m.canvas->GetBitmap().GetSize() != CSize(w, ht))
-    m.canvas = std::make_unique<CImageDC>(w, ht, GetSysColor(COLOR_BTNFACE));
+  const bool sameSize = m.canvas && m.canvas->GetBitmap().GetSize() == CSize(w, ht);
+  if (whenChanged && !sameSize) whenChanged = false;
+  std::unique_ptr<CImageDC>& target = whenChanged ? m.spare : m.canvas;
+  if (!target || target->GetBitmap().GetSize() != CSize(w, ht))
+    target = std::make_unique<CImageDC>(w, ht, GetSysColor(COLOR_BTNFACE));
   else
-    m.canvas->FillSolidRect(0, 0, w, ht, GetSysColor(COLOR_BTNFACE));
+    target->FillSolidRect(0, 0, w, ht, GetSysColor(COLOR_BTNFACE));
+  RenderWindow(h, *target);
+  if (whenChanged) {
+    if (SamePixels(*m.spare, *m.canvas)) return;
+    std::swap(m.spare, m.canvas);
+  }
   CImageDC& image = *m.canvas;
-  RenderWindow(h, image);
   // One surface per window: cairo keeps its transfer buffers with it.
   if (!m.surface) m.surface = cairo_xlib_surface_create(D().dpy, m.xid, D().visual, w, ht);
   else cairo_xlib_surface_set_size(m.surface, w, ht);
@@ -265,6 +288,8 @@ Cursor CursorNamed(const CString& name) {
       {"IDC_SIZEWE", XC_sb_h_double_arrow, "sb_h_double_arrow"},
       {"IDC_SIZENS", XC_sb_v_double_arrow, "sb_v_double_arrow"},
       {"IDC_NO", XC_circle, "circle"},              {"IDC_HAND", XC_hand2, "hand2"},
+      {"IDC_SPLITH", XC_sb_h_double_arrow, "col-resize"}, {"IDC_SPLITV", XC_sb_v_double_arrow, "row-resize"},
+      {"IDC_HAND_OPEN", XC_hand2, "openhand"},     {"IDC_HAND_CLOSE", XC_fleur, "closedhand"},
       {"dnd-none", XC_circle, "dnd-none"},          {"dnd-copy", XC_plus, "dnd-copy"},
       {"dnd-move", XC_fleur, "dnd-move"}};
   // The system's own cursors (resources, drawn shapes) show as the arrow.
@@ -441,12 +466,20 @@ void Handle(XEvent& ev) {
     case FocusIn:
       if (ev.xfocus.mode != NotifyGrab && ev.xfocus.mode != NotifyUngrab && ev.xfocus.detail != NotifyPointer) {
         if (m.ic) XSetICFocus(m.ic);
+        SetDesktopFocus(true);
         Activate(h);
       }
       break;
-    case FocusOut:
+    case FocusOut: {
       if (m.ic) XUnsetICFocus(m.ic);
+      if (ev.xfocus.mode == NotifyGrab || ev.xfocus.detail == NotifyInferior) break;
+      // Gone to another program (or nowhere): the captions go inactive.
+      Window focus = 0;
+      int revert = 0;
+      XGetInputFocus(d.dpy, &focus, &revert);
+      if (!WindowOf(focus)) SetDesktopFocus(false);
       break;
+    }
     case MotionNotify: {
       // Only the last of a run of moves matters.
       XEvent next;
@@ -457,6 +490,23 @@ void Handle(XEvent& ev) {
       Input::MouseMove(POINT{ev.xmotion.x_root, ev.xmotion.y_root});
       break;
     }
+    case EnterNotify:
+      if (ev.xcrossing.mode == NotifyNormal) {
+        Input::SetHeldModifiers(Modifiers(ev.xcrossing.state));
+        Input::MouseMove(POINT{ev.xcrossing.x_root, ev.xcrossing.y_root});
+      }
+      break;
+    case LeaveNotify: {
+      // Left for another program's window or the desktop: unless the pointer
+      // is already over another window of ours (its enter follows).
+      if (ev.xcrossing.mode != NotifyNormal || ev.xcrossing.detail == NotifyInferior) break;
+      XEvent next;
+      if (XEventsQueued(d.dpy, QueuedAlready) && (XPeekEvent(d.dpy, &next), next.type == EnterNotify) &&
+          WindowOf(next.xcrossing.window))
+        break;
+      Input::PointerLeft();
+      break;
+    }
     case ButtonPress:
     case ButtonRelease: {
       const XButtonEvent& b = ev.xbutton;
@@ -464,7 +514,9 @@ void Handle(XEvent& ev) {
       // Root coordinates are the layer's screen coordinates.
       const POINT at{b.x_root, b.y_root};
       // A press outside a running popup menu closes it and does nothing else.
-      if (d.menu && IsWindow(d.menu) && h != d.menu) {
+      bool onMenu = false;
+      for (HWND w = h; w && !onMenu; w = GetWindow(w, GW_OWNER)) onMenu = w == d.menu;
+      if (d.menu && IsWindow(d.menu) && !onMenu) {
         if (down) EndModalLoop(d.menu, 0);
         break;
       }
@@ -616,6 +668,8 @@ bool Open(const char* name) {
   }
   SetScreenSize(DisplayWidth(d.dpy, d.screen), DisplayHeight(d.dpy, d.screen));
   SetClipboardBridge(&g_bridge);
+  // Until the desktop gives one of the windows its focus.
+  SetDesktopFocus(false);
   Sync();
   return true;
 }
@@ -636,6 +690,7 @@ void Close() {
   XCloseDisplay(d.dpy);
   if (d.userSet) SetCurrentUser(d.previousUser);
   d = Desktop{};
+  SetDesktopFocus(true);
 }
 
 bool StartFromEnvironment() {
@@ -653,6 +708,10 @@ void Sync() {
   Desktop& d = D();
   if (!d.dpy || d.inSync) return;
   d.inSync = true;
+  // Windows whose pictures may have changed: any message handled since the
+  // last time (a key that moved the calendar's day, a timer, a program's
+  // call) is looked at, not only updates, exposes and input.
+  const bool changed = windowlayer::MessageSerial() != d.serialSeen;
   std::set<HWND> seen;
   for (HWND h : GetTopLevelWindows()) {
     CRect r;
@@ -711,8 +770,12 @@ void Sync() {
     const Cursor c = CursorFor(cursor);
     for (auto& [h, m] : d.mirrors) XDefineCursor(d.dpy, m.xid, c);
   }
-  for (auto& [h, m] : d.mirrors)
-    if (m.dirty && m.mapped && IsWindow(h)) Paint(h, m);
+  for (auto& [h, m] : d.mirrors) {
+    if (!m.mapped || !IsWindow(h)) continue;
+    if (m.dirty) Paint(h, m);
+    else if (changed) Paint(h, m, true);
+  }
+  d.serialSeen = windowlayer::MessageSerial();
   XFlush(d.dpy);
   d.inSync = false;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/cp1252.h"
 #include "platform/display/Display.h"
 #include "platform/draw/DC.h"
+#include "platform/draw/Image.h"
 #include "platform/window/Controls.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/DragDrop.h"
@@ -854,7 +856,7 @@ class Hand {
  public:
   // Waits for a window focused on the desktop that `wanted` accepts, waits
   // `pause`, then presses the keys.
-  Hand(std::function<bool(Peer&, Window)> wanted, std::vector<KeySym> keys, int pauseMs = 0)
+  Hand(std::function<bool(Peer&, Window)> wanted, std::vector<KeySym> keys, int pauseMs = 0, KeySym held = NoSymbol)
       : m_thread([=, this] {
           Peer peer(TestDisplay());
           for (int i = 0; i < 1000 && !found; ++i) {
@@ -863,10 +865,14 @@ class Hand {
             if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(5));
           }
           std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+          if (held != NoSymbol) peer.Key(held, true);
           for (KeySym k : keys) {
             peer.Key(k, true);
             peer.Key(k, false);
+            // Each key is seen after the one before has been handled.
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
           }
+          if (held != NoSymbol) peer.Key(held, false);
         }) {}
   ~Hand() { m_thread.join(); }
   std::atomic<bool> found{false};
@@ -886,6 +892,218 @@ double ProcessSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The point of the screen over a character boundary of a single-line edit.
+POINT CharPoint(HWND edit, int index) {
+  const LRESULT at = SendMessage(edit, EM_POSFROMCHAR, static_cast<WPARAM>(index));
+  POINT p{static_cast<short>(LOWORD(at)), 8};
+  ClientToScreen(edit, &p);
+  return p;
+}
+
+std::pair<int, int> Selection(HWND edit) {
+  DWORD a = 0, b = 0;
+  SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+  return {static_cast<int>(a), static_cast<int>(b)};
+}
+
+TEST_F(DesktopTest, TypingAndSelectingInAnEditWithTheRealMouseAndKeyboard) {
+  Recorder dialog;
+  ShowModeless(dialog);
+  HWND edit = dialog.GetDlgItem(kName)->m_hWnd;
+  SetWindowText(edit, "Saint-Germain");
+  Settle();
+  // A click inside the name types there, not at its end.
+  Click(CharPoint(edit, 5));
+  Type("X");
+  EXPECT_EQ(GetWindowTextString(edit), "SaintX-Germain");
+  Press(XK_End, XK_Shift_L);
+  EXPECT_EQ(Selection(edit), std::make_pair(6, 14));
+  // The mouse drags a selection over "Saint".
+  const POINT from = CharPoint(edit, 0), to = CharPoint(edit, 5);
+  peer->MoveTo(from);
+  Settle();
+  peer->Button(1, true);
+  Settle();
+  for (int i = 1; i <= 3; ++i) {
+    peer->MoveTo(POINT{from.x + (to.x - from.x) * i / 3, from.y});
+    Settle();
+  }
+  peer->Button(1, false);
+  Settle();
+  EXPECT_EQ(Selection(edit), std::make_pair(0, 5));
+  EXPECT_EQ(PixelsDifferingFromPicture(dialog.m_hWnd), 0) << "the selection shows as the headless picture has it";
+  // A long text scrolls to keep its end, where the caret is, in view.
+  Press(XK_a, XK_Control_L);
+  Type("Saint-Germain-en-Laye, Vallée de Chamonix");
+  CRect client;
+  GetClientRect(edit, &client);
+  const int length = GetWindowTextLength(edit);
+  const int caret = static_cast<short>(LOWORD(SendMessage(edit, EM_POSFROMCHAR, static_cast<WPARAM>(length))));
+  EXPECT_GT(caret, 0);
+  EXPECT_LT(caret, client.right);
+  EXPECT_EQ(GetWindowTextString(edit), CString("Saint-Germain-en-Laye, Vallée de Chamonix"_w));
+  EXPECT_EQ(PixelsDifferingFromPicture(dialog.m_hWnd), 0);
+}
+
+enum { kSurname = 301, kMale = 302, kFemale = 303, kFirstName = 304 };
+constexpr UINT kFormTemplate = 9302;
+
+DialogTemplate FormTemplate() {
+  DialogTemplate t;
+  t.id = kFormTemplate;
+  t.caption = "Fiche coureur";
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  t.cx = 200;
+  t.cy = 90;
+  t.controls = {{kSurname, "Edit", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 100, 12},
+                {kMale, "Button", "Homme", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 10, 30, 50, 10},
+                {kFemale, "Button", "Dame", BS_AUTORADIOBUTTON, 70, 30, 50, 10},
+                {kFirstName, "Edit", "", WS_TABSTOP | WS_BORDER | WS_GROUP | ES_AUTOHSCROLL, 10, 50, 100, 12},
+                {IDOK, "Button", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 70, 50, 14}};
+  return t;
+}
+const DialogTemplateRegistration kFormReg(FormTemplate());
+
+TEST_F(DesktopTest, TabAfterTheRadioButtonsKeepsTheNameTypedBefore) {
+  CDialog form(kFormTemplate);
+  ASSERT_TRUE(form.Create(kFormTemplate));
+  form.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(WaitFor([&] { return peer->Focused() == display::DesktopWindowOf(form.m_hWnd); }));
+  Type("Dupont");
+  Press(XK_Tab);
+  Press(XK_Right);
+  EXPECT_EQ(SendDlgItemMessage(form.m_hWnd, kFemale, BM_GETCHECK, 0, 0), BST_CHECKED);
+  Press(XK_Tab);
+  Type("Zoé");
+  EXPECT_EQ(GetWindowTextString(form.GetDlgItem(kSurname)->m_hWnd), "Dupont");
+  EXPECT_EQ(GetWindowTextString(form.GetDlgItem(kFirstName)->m_hWnd), CString("Zoé"_w));
+  form.DestroyWindow();
+}
+
+// A window that shows a day of a strip and moves it on a message of its
+// own, without asking to be painted: as the calendar under a date combo
+// moves its day on the keys its combo hands it.
+constexpr UINT WM_NEXT_DAY = WM_USER + 41;
+int g_day = 0;
+LRESULT DayStripProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NEXT_DAY: ++g_day; return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      CDC* dc = BeginPaint(h, &ps);
+      dc->FillSolidRect(0, 0, 140, 20, RGB(255, 255, 255));
+      dc->FillSolidRect(g_day * 20, 0, 20, 20, GetSysColor(COLOR_HIGHLIGHT));
+      EndPaint(h, &ps);
+      return 0;
+    }
+    default: return DefWindowProc(h, message, wParam, lParam);
+  }
+}
+
+TEST_F(DesktopTest, AWindowWhosePictureChangedIsPaintedAgainWhateverChangedIt) {
+  WNDCLASS c{};
+  c.lpfnWndProc = DayStripProc;
+  c.lpszClassName = "NivaloDayStrip";
+  RegisterClass(&c);
+  g_day = 0;
+  Recorder dialog;
+  ShowModeless(dialog);
+  HWND strip = CreateWindowEx(WS_EX_TOPMOST, "NivaloDayStrip", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 300, 400, 142, 22,
+                              dialog.m_hWnd, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return display::DesktopPaintCount(strip) > 0; }));
+  for (int i = 0; i < 3; ++i) {
+    PostMessage(strip, WM_NEXT_DAY, 0, 0);
+    Settle();
+  }
+  EXPECT_EQ(g_day, 3);
+  EXPECT_EQ(PixelsDifferingFromPicture(strip), 0) << "the highlight is on the new day";
+  // Nothing changed: nothing is sent to the desktop again.
+  const int paints = display::DesktopPaintCount(strip);
+  Settle();
+  EXPECT_EQ(display::DesktopPaintCount(strip), paints);
+  DestroyWindow(strip);
+}
+
+// Chooses the split cursor of a grid's column divider over its left half.
+LRESULT DividerProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETCURSOR) {
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(h, &p);
+    SetCursor(LoadCursor(AfxGetResourceHandle(), p.x < 40 ? "IDC_SPLITH" : "IDC_HAND_OPEN"));
+    return TRUE;
+  }
+  return DefWindowProc(h, message, wParam, lParam);
+}
+
+TEST_F(DesktopTest, TheNamedCursorsOfTheSystemShowOnTheDesktop) {
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(peer->dpy, &event, &error)) GTEST_SKIP() << "no XFIXES on this server";
+  WNDCLASS c{};
+  c.lpfnWndProc = DividerProc;
+  c.lpszClassName = "NivaloDivider";
+  RegisterClass(&c);
+  Recorder dialog;
+  ShowModeless(dialog);
+  HWND divider = CreateWindowEx(0, "NivaloDivider", "", WS_CHILD | WS_VISIBLE, 150, 60, 80, 30, dialog.m_hWnd, nullptr,
+                                nullptr, nullptr);
+  Settle();
+  POINT left{20, 15}, right{60, 15};
+  ClientToScreen(divider, &left);
+  ClientToScreen(divider, &right);
+  peer->MoveTo(left);
+  EXPECT_TRUE(WaitFor([&] { return CursorName(peer->dpy) == "col-resize"; })) << CursorName(peer->dpy);
+  peer->MoveTo(right);
+  EXPECT_TRUE(WaitFor([&] { return CursorName(peer->dpy) == "openhand"; })) << CursorName(peer->dpy);
+  peer->MoveTo(Centre(dialog.GetDlgItem(kName)->m_hWnd));
+  EXPECT_TRUE(WaitFor([&] { return CursorName(peer->dpy) == "xterm"; })) << CursorName(peer->dpy);
+  // A long job's hourglass, set by the program without any move.
+  SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  display::Sync();
+  display::WaitForServer();
+  EXPECT_EQ(CursorName(peer->dpy), "watch");
+}
+
+int g_leaves = 0;
+LRESULT TrackerProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSEMOVE) {
+    TRACKMOUSEEVENT t{sizeof(TRACKMOUSEEVENT), TME_LEAVE, h, 0};
+    TrackMouseEvent(&t);
+  }
+  if (message == WM_MOUSELEAVE) ++g_leaves;
+  return DefWindowProc(h, message, wParam, lParam);
+}
+
+TEST_F(DesktopTest, ThePointerLeavingForAnotherProgramsWindowIsALeave) {
+  WNDCLASS c{};
+  c.lpfnWndProc = TrackerProc;
+  c.lpszClassName = "NivaloTracker";
+  RegisterClass(&c);
+  g_leaves = 0;
+  Recorder dialog;
+  ShowModeless(dialog);
+  HWND tracker = CreateWindowEx(0, "NivaloTracker", "", WS_CHILD | WS_VISIBLE, 150, 60, 60, 30, dialog.m_hWnd, nullptr,
+                                nullptr, nullptr);
+  CRect shown;
+  dialog.GetWindowRect(&shown);
+  // Another program's window beside the dialog, touching it.
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = 0x808080;
+  const Window other = XCreateWindow(peer->dpy, DefaultRootWindow(peer->dpy), shown.right, shown.top, 200, 200, 0,
+                                     CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+  XMapRaised(peer->dpy, other);
+  XSync(peer->dpy, False);
+  peer->MoveTo(Centre(tracker));
+  Settle();
+  EXPECT_EQ(g_leaves, 0);
+  // Straight out of the dialog's right edge onto the other window.
+  peer->MoveTo(POINT{shown.right + 50, shown.top + 50});
+  EXPECT_TRUE(WaitFor([&] { return g_leaves == 1; })) << g_leaves;
+  XDestroyWindow(peer->dpy, other);
+  XSync(peer->dpy, False);
 }
 
 TEST_F(DesktopTest, AModalDialogWaitsForThePersonWithoutSpinning) {
@@ -946,6 +1164,171 @@ TEST_F(DesktopTest, MessageBoxesAndPopupMenusAreWindowsOfTheDesktop) {
   }
   DestroyMenu(menu);
   SetCurrentUser(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog that binds Esc itself, before its controls, as the system's
+// dialogs do through their key bindings.
+class EscBound : public CDialog {
+ public:
+  EscBound() : CDialog(kRecorderTemplate) {}
+  int escapes = 0;
+  BOOL PreTranslateMessage(MSG* m) override {
+    if (m->message == WM_KEYDOWN && m->wParam == VK_ESCAPE) {
+      ++escapes;
+      return TRUE;
+    }
+    return CDialog::PreTranslateMessage(m);
+  }
+};
+
+std::vector<HWND> MenuWindows() {
+  std::vector<HWND> menus;
+  for (HWND h : GetTopLevelWindows())
+    if (IsWindowVisible(h) && GetClassNameText(h) == "NivaloDesktopMenu") menus.push_back(h);
+  return menus;
+}
+
+// Leaves a picture of the open menus once the sub-menu is open.
+std::string g_menuPicture;
+void SaveMenuPicture(HWND, UINT, UINT_PTR, DWORD) {
+  const std::vector<HWND> menus = MenuWindows();
+  if (menus.size() != 2 || !g_menuPicture.empty()) return;
+  CRect all;
+  GetWindowRect(menus[0], &all);
+  for (HWND m : menus) {
+    CRect r;
+    GetWindowRect(m, &r);
+    all.UnionRect(CRect(all), r);
+  }
+  CImageDC canvas(all.Width() + 8, all.Height() + 8, RGB(255, 255, 255));
+  Image picture;
+  picture.CopyFrom(canvas.GetBitmap());
+  for (HWND m : menus) {
+    CRect r;
+    GetWindowRect(m, &r);
+    CImageDC one(r.Width(), r.Height(), RGB(255, 255, 255));
+    RenderWindow(m, one);
+    Image part;
+    part.CopyFrom(one.GetBitmap());
+    picture.Paste(part, r.left - all.left + 4, r.top - all.top + 4);
+  }
+  const std::string folder = NIVALO_PICTURES;
+  g_menuPicture = folder + "/desktop_menu_submenu.png";
+  picture.SavePng(g_menuPicture.c_str());
+}
+
+TEST_F(DesktopTest, PopupMenusShowSeparatorsAndSubmenusAndEscClosesThemFirst) {
+  display::DesktopUser user;
+  UserInterface* previous = SetCurrentUser(&user);
+  EscBound owner;
+  ASSERT_TRUE(owner.Create(kRecorderTemplate));
+  owner.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(WaitFor([&] { return peer->Focused() == display::DesktopWindowOf(owner.m_hWnd); }));
+  HMENU exports = CreatePopupMenu();
+  AppendMenu(exports, MF_STRING, 21, "Fichier ASCII");
+  AppendMenu(exports, MF_STRING, 22, "Fichier HTML");
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, 11, "Copier");
+  AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(exports), "Exporter");
+  AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(menu, MF_STRING, 13, "Supprimer");
+  std::filesystem::create_directories(NIVALO_PICTURES);
+  g_menuPicture.clear();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, SaveMenuPicture);
+  struct Case {
+    std::vector<KeySym> keys;
+    UINT command;
+  } cases[] = {
+      // Down skips the separators; Right opens the sub-menu on its first command.
+      {{XK_Down, XK_Down, XK_Right, XK_Down, XK_Return}, 22},
+      {{XK_Down, XK_Down, XK_Return, XK_Return}, 21},
+      // Esc closes the sub-menu, then the menu; the dialog's binding hears none.
+      {{XK_Down, XK_Down, XK_Right, XK_Escape, XK_Escape}, 0},
+      {{XK_Up, XK_Return}, 13},
+  };
+  for (const Case& c : cases) {
+    Hand hand(
+        [&](Peer& p, Window w) {
+          XWindowAttributes a;
+          return w != display::DesktopWindowOf(owner.m_hWnd) && XGetWindowAttributes(p.dpy, w, &a) && a.override_redirect;
+        },
+        c.keys, 100);
+    CRect shown;
+    owner.GetWindowRect(&shown);
+    EXPECT_EQ(static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, shown.left + 20, shown.top + 40, 0, owner.m_hWnd,
+                                               nullptr)),
+              c.command);
+    EXPECT_TRUE(MenuWindows().empty());
+  }
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(owner.escapes, 0);
+  // With the menu closed, Esc is the dialog's again.
+  Settle();
+  Press(XK_Escape);
+  EXPECT_EQ(owner.escapes, 1);
+  EXPECT_FALSE(g_menuPicture.empty()) << "the sub-menu was seen open";
+  DestroyMenu(menu);
+  owner.DestroyWindow();
+  SetCurrentUser(previous);
+}
+
+TEST_F(DesktopTest, MessageBoxesTakeTheirButtonsLetters) {
+  display::DesktopUser user;
+  UserInterface* previous = SetCurrentUser(&user);
+  struct Case {
+    unsigned type;
+    KeySym key;
+    KeySym held;
+    int answer;
+  } cases[] = {{MB_YESNO | MB_DEFBUTTON2, XK_o, NoSymbol, IDYES},
+               {MB_YESNO, XK_n, NoSymbol, IDNO},
+               {MB_OKCANCEL, XK_a, XK_Alt_L, IDCANCEL},
+               {MB_YESNOCANCEL, XK_n, XK_Alt_L, IDNO}};
+  for (const Case& c : cases) {
+    Hand hand([](Peer& p, Window w) { return Named(p, w, "Question"); }, {c.key}, 100, c.held);
+    EXPECT_EQ(ShowMessageBox("Supprimer le concurrent ?", "Question", c.type), c.answer) << c.type;
+  }
+  SetCurrentUser(previous);
+}
+
+TEST_F(DesktopTest, TheCaptionIsDrawnInactiveWhileAnotherProgramHasTheFocus) {
+  Recorder dialog;
+  ShowModeless(dialog);
+  CRect shown;
+  dialog.GetWindowRect(&shown);
+  auto captionPixel = [&] {
+    XImage* image = XGetImage(peer->dpy, display::DesktopWindowOf(dialog.m_hWnd), 6, 6, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return COLORREF(0);
+    const unsigned long p = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  auto near = [](COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= 16 && std::abs(GetGValue(a) - GetGValue(b)) <= 16 &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= 16;
+  };
+  EXPECT_TRUE(near(captionPixel(), GetSysColor(COLOR_ACTIVECAPTION)));
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  const Window other = XCreateWindow(peer->dpy, DefaultRootWindow(peer->dpy), shown.right + 10, shown.top, 100, 100, 0,
+                                     CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &a);
+  XMapRaised(peer->dpy, other);
+  XSync(peer->dpy, False);
+  XSetInputFocus(peer->dpy, other, RevertToParent, CurrentTime);
+  XSync(peer->dpy, False);
+  EXPECT_TRUE(WaitFor([&] { return near(captionPixel(), GetSysColor(COLOR_INACTIVECAPTION)); }));
+  EXPECT_EQ(PixelsDifferingFromPicture(dialog.m_hWnd), 0);
+  // Back to the dialog: active again.
+  XSetInputFocus(peer->dpy, display::DesktopWindowOf(dialog.m_hWnd), RevertToParent, CurrentTime);
+  XSync(peer->dpy, False);
+  EXPECT_TRUE(WaitFor([&] { return near(captionPixel(), GetSysColor(COLOR_ACTIVECAPTION)); }));
+  XDestroyWindow(peer->dpy, other);
+  XSync(peer->dpy, False);
 }
 
 }  // namespace
