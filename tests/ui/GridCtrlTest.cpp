@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/draw/Image.h"
 #include "platform/window/FontDialog.h"
 #include "platform/window/PaintDC.h"
 #include "platform/window/ScriptedInput.h"
@@ -882,6 +883,116 @@ TEST_F(Grid, AComboCellShowsItsDropButtonOnlyWhenItCanBeEdited) {
     f.cell->Draw(&dc, 2, 2, CRect(0, 0, c.width, 20));
     EXPECT_EQ(recorder.Count("DrawFrameControl"), c.buttons) << c.gridEditable << " " << c.width;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An auto-sized column holds its widest text whole: what the drawing takes
+// off the cell for the grid line is in the measure.
+TEST_F(Grid, AnAutoSizedColumnHoldsItsTextUnclipped) {
+  for (int lines : {GVL_BOTH, GVL_NONE}) {
+    GridFixture f;
+    f.grid.SetGridLines(lines);
+    f.grid.SetItemText(2, 2, "Saint-Germain-en-Laye");
+    f.grid.SetItemText(3, 2, "Vallée"_w);
+    f.grid.AutoSizeColumn(2);
+    DrawRecorder recorder;
+    {
+      ScopedPaintRecorder scope(&recorder);
+      f.grid.Invalidate();
+      f.grid.UpdateWindow();
+    }
+    int checked = 0;
+    for (const DrawCall* t : recorder.Find("DrawText")) {
+      if (t->text != "Saint-Germain-en-Laye" && t->text != CString("Vallée"_w)) continue;
+      ++checked;
+      EXPECT_GE(t->args[2] - t->args[0], DefaultTextMeasurer().TextWidth(t->font, t->text)) << t->text << " " << lines;
+    }
+    EXPECT_EQ(checked, 2) << lines;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The grid's own scroll bar, taken by the mouse: the arrow scrolls a row,
+// the track below the thumb a page, and the thumb dragged to the end of the
+// track shows the last rows.
+TEST_F(Grid, AGridOf300RowsIsScrolledByItsArrowTrackAndThumb) {
+  GridFixture f(300, 3);
+  ASSERT_TRUE(f.grid.GetStyle() & WS_VSCROLL) << "the rows do not fit: the bar shows";
+  EXPECT_FALSE(f.grid.GetStyle() & WS_HSCROLL) << "the columns fit";
+  CRect client;
+  f.grid.GetClientRect(&client);
+  POINT origin{0, 0};
+  ::ClientToScreen(f.grid.m_hWnd, &origin);
+  const int barX = origin.x + client.right + 8, top = origin.y, bottom = origin.y + client.bottom;
+  auto topRow = [&] { return f.grid.GetTopleftNonFixedCell().row; };
+  auto page = [&] {
+    SCROLLINFO si{sizeof si, SIF_ALL};
+    f.grid.GetScrollInfo(SB_VERT, &si);
+    return static_cast<int>(si.nPage);
+  };
+  EXPECT_EQ(topRow(), 1);
+  Input::LeftClick(POINT{barX, bottom - 8});  // the down arrow
+  EXPECT_EQ(topRow(), 2);
+  const int shown = page();
+  ASSERT_GT(shown, 10);
+  Input::LeftClick(POINT{barX, bottom - 30});  // the track under the thumb
+  EXPECT_EQ(topRow(), 2 + shown);
+  Input::LeftClick(POINT{barX, top + 8});  // the up arrow
+  EXPECT_EQ(topRow(), 1 + shown);
+
+  // The thumb, held and dragged past the end of the track.
+  f.grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0));
+  ASSERT_EQ(topRow(), 1);
+  const int thumbY = top + 17 + 4;
+  Input::LeftDown(POINT{barX, thumbY});
+  for (int y = thumbY; y < bottom + 40; y += 40) Input::MouseMove(POINT{barX, y});
+  Input::MouseMove(POINT{barX, bottom + 40});
+  Input::LeftUp(POINT{barX, bottom + 40});
+  EXPECT_GE(topRow() + page() - 1, 299) << "the last row shows";
+  CRect last;
+  EXPECT_TRUE(f.grid.GetCellRect(299, 0, &last));
+  // Half way back: about the middle rows.
+  Input::LeftDown(POINT{barX, bottom - 17 - 4});
+  Input::MouseMove(POINT{barX, (top + bottom) / 2});
+  Input::LeftUp(POINT{barX, (top + bottom) / 2});
+  EXPECT_NEAR(topRow(), 150 - page() / 2, 25);
+  // Pressing anywhere else again clicks cells, not the bar.
+  f.Click(topRow() + 1, 1);
+  EXPECT_EQ(f.grid.GetFocusCell().row, topRow() + 1);
+}
+
+TEST_F(Grid, APictureOfAGridWithItsScrollBars) {
+  GridFixture f(300, 12);
+  for (int c = 1; c < 12; ++c) f.grid.SetColumnWidth(c, 90);
+  ASSERT_TRUE(f.grid.GetStyle() & WS_VSCROLL);
+  ASSERT_TRUE(f.grid.GetStyle() & WS_HSCROLL);
+  f.grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 99));
+  f.grid.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 2));
+  std::filesystem::create_directories(NIVALO_PICTURES);
+  const std::string path = std::string(NIVALO_PICTURES) + "/grid_scrollbars.png";
+  ASSERT_TRUE(SaveWindowPng(f.grid.m_hWnd, path.c_str()));
+  Image shown;
+  ASSERT_TRUE(shown.Load(path.c_str()));
+  CRect window, client;
+  f.grid.GetWindowRect(&window);
+  f.grid.GetClientRect(&client);
+  POINT origin{0, 0};
+  ::ClientToScreen(f.grid.m_hWnd, &origin);
+  const int barX = origin.x - window.left + client.right + 8;
+  // Track colour somewhere on the bar, and the thumb a third of the way down.
+  int track = 0, face = 0;
+  for (int y = origin.y - window.top + 20; y < origin.y - window.top + client.bottom - 20; ++y) {
+    const COLORREF c = shown.GetPixel(barX, y);
+    track += c == GetSysColor(COLOR_SCROLLBAR);
+    face += c == GetSysColor(COLOR_BTNFACE);
+  }
+  EXPECT_GT(face, 5) << "the thumb is drawn";
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <map>
 #include <memory>
 
+#include "platform/draw/Image.h"
+#include "platform/window/ImageList.h"
 #include "platform/window/PaintDC.h"
+#include "platform/window/UserDraw.h"
 #include "platform/window/ScriptedInput.h"
 #include "sql/SqlField.h"
 #include "sql/SqlNumeric.h"
@@ -714,6 +717,129 @@ TEST_F(TableGrid, PrintedCellsScaleTheirFontsLinesAndMargins) {
   const COLORREF def2 = f.grid.GetDefaultCell(false, false)->GetBackClr2();
   EXPECT_EQ(f.recorder.Count("FillSolidRect") + f.recorder.Count("GradientFill"), 4);
   if (def == def2) { EXPECT_EQ(f.recorder.Count("FillSolidRect"), 3); }
+}
+
+}  // namespace
+
+namespace {
+
+// A 16 x 16 picture of one colour in an image list of the grid.
+struct ImageCells {
+  CImageList list;
+  ImageCells() {
+    list.Create(16, 16, ILC_COLOR24, 1, 1);
+    Image red;
+    red.Create(16, 16, RGB(220, 0, 0));
+    ImageList_AddImage(list.GetSafeHandle(), red);
+  }
+};
+
+std::vector<const DrawCall*> Images(const DrawRecorder& r) { return r.Find("DrawImage"); }
+
+// The image part of a cell on screen: its own size, at the text's start or
+// centred (GVIS_CENTERIMAGE with a centred format), the text after it.
+TEST_F(TableGrid, CellsShowTheirImagesOnScreen) {
+  PrintFixture f(4, 3, 1, 1);
+  ImageCells pictures;
+  f.grid.SetImageList(&pictures.list);
+  f.grid.SetColumnWidth(1, 80);
+  f.grid.SetColumnWidth(2, 80);
+  CGridCellBase* plain = f.grid.GetCell(1, 1);
+  plain->SetImage(0);
+  plain->SetFormat(DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  CGridCellBase* centred = f.grid.GetCell(2, 2);
+  centred->SetImage(0);
+  centred->SetState(centred->GetState() | GVIS_CENTERIMAGE);
+  centred->SetFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawRecorder recorder;
+  {
+    ScopedPaintRecorder scope(&recorder);
+    f.grid.Invalidate();
+    f.grid.UpdateWindow();
+  }
+  auto images = Images(recorder);
+  ASSERT_EQ(images.size(), 2u);
+  CRect one, two;
+  f.grid.GetCellRect(1, 1, &one);
+  f.grid.GetCellRect(2, 2, &two);
+  const int m = static_cast<int>(plain->GetMargin());
+  // Left at the text's start (the cell less its margin), centred in 20 pixels of height.
+  EXPECT_EQ(images[0]->args, (std::vector<int>{one.left + m, one.top + (19 - 16) / 2, one.left + m + 16, one.top + (19 - 16) / 2 + 16}));
+  // Centred across what the margins leave (the grid line is off the cell).
+  const int inner = two.Width() - 1 - 2 * m;
+  EXPECT_EQ(images[1]->args[0], two.left + m + (inner - 16) / 2);
+  // The text of the plain cell starts past the image and a margin.
+  for (const DrawCall* t : recorder.Find("DrawText"))
+    if (t->text == "B1") EXPECT_EQ(t->args[0], one.left + m + m + 16);
+}
+
+// Printed at the block's scale: twice the size when the grid prints twice as large.
+TEST_F(TableGrid, CellImagesArePrintedAtTheBlocksScale) {
+  PrintFixture f(4, 3, 1, 1);
+  ImageCells pictures;
+  f.grid.SetImageList(&pictures.list);
+  f.grid.SetColumnWidth(1, 80);
+  CGridCellBase* cell = f.grid.GetCell(1, 1);
+  cell->SetImage(0);
+  cell->SetFormat(DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  f.grid.m_nPrintScaleXNum = f.grid.m_nPrintScaleYNum = 2;
+  f.grid.m_nPrintScaleXDen = f.grid.m_nPrintScaleYDen = 1;
+  f.grid.DrawCellBlock(&f.dc, 1, 2, 1, 3);
+  auto images = Images(f.recorder);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0]->args[2] - images[0]->args[0], 32);
+  EXPECT_EQ(images[0]->args[3] - images[0]->args[1], 32);
+  auto texts = f.Texts("B1");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->args[0], images[0]->args[0] + 32 + cell->GetScaledMargin(&f.grid)) << "the text starts past the image";
+  // A cell too small for its image draws none and keeps its text where it was.
+  PrintFixture small(4, 3, 1, 1);
+  small.grid.SetImageList(&pictures.list);
+  small.grid.SetColumnWidth(1, 6);
+  small.grid.GetCell(1, 1)->SetImage(0);
+  small.grid.DrawCellBlock(&small.dc, 1, 2, 1, 3);
+  EXPECT_TRUE(Images(small.recorder).empty());
+}
+
+TEST_F(TableGrid, TheFilterRowShowsTheFilterIcon) {
+  Fixture<CGridCtrlFilterTable> f(Sample(), 2);
+  ASSERT_EQ(f.grid.GetImageList(), &f.grid.m_imageList);
+  ASSERT_EQ(f.grid.m_imageList.GetImageCount(), 2) << "the filter and information icons";
+  EXPECT_EQ(f.grid.GetCell(f.grid.GetFilterRow(), 0)->GetImage(), 0);
+  DrawRecorder recorder;
+  {
+    ScopedPaintRecorder scope(&recorder);
+    f.grid.Invalidate();
+    f.grid.UpdateWindow();
+  }
+  CRect corner;
+  f.grid.GetCellRect(f.grid.GetFilterRow(), 0, &corner);
+  bool drawn = false;
+  for (const DrawCall* i : Images(recorder)) drawn = drawn || (i->args[0] >= corner.left && i->args[2] <= corner.right + 1 && i->args[1] >= corner.top);
+  EXPECT_TRUE(drawn);
+  std::filesystem::create_directories(NIVALO_PICTURES);
+  EXPECT_TRUE(SaveWindowPng(f.grid.m_hWnd, (std::string(NIVALO_PICTURES) + "/filter_grid_icon.png").c_str()));
+}
+
+TEST_F(TableGrid, APictureOfAGridWithImagesInItsCells) {
+  PrintFixture f(6, 4, 1, 1);
+  ImageCells pictures;
+  for (UINT icon : {181u, 179u, 193u}) pictures.list.Add(LoadIcon(AfxGetResourceHandle(), icon));
+  f.grid.SetImageList(&pictures.list);
+  for (int c = 1; c < 4; ++c) f.grid.SetColumnWidth(c, 110);
+  for (int r = 1; r < 6; ++r) {
+    CGridCellBase* cell = f.grid.GetCell(r, 1);
+    cell->SetImage(1 + (r % 3));
+    cell->SetFormat(DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    CGridCellBase* centred = f.grid.GetCell(r, 3);
+    centred->SetImage(1 + ((r + 1) % 3));
+    centred->SetText("");
+    centred->SetState(centred->GetState() | GVIS_CENTERIMAGE);
+    centred->SetFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  f.grid.SetItemText(1, 2, "Vallée"_w);
+  std::filesystem::create_directories(NIVALO_PICTURES);
+  EXPECT_TRUE(SaveWindowPng(f.grid.m_hWnd, (std::string(NIVALO_PICTURES) + "/grid_cell_images.png").c_str()));
 }
 
 }  // namespace

@@ -166,6 +166,7 @@ BOOL CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd)
 
   CRect text = inner;
   GetTextRect(&text);
+  DrawImage(dc, grid, text, &text.left, false);
   CFont font;
   const LOGFONT* lf = GetFont();
   CFont* oldFont = nullptr;

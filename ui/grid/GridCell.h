@@ -80,6 +80,10 @@ class CGridCellBase : public CObject {
   virtual BOOL PrintCell(CDC* dc, CRect rect, int row, int col);
   virtual void PrintGridLines(CDC* dc, CGridCtrl* grid, const CRect& rect);
   virtual int GetScaledMargin(CGridCtrl*) const { return 0; }
+  // The image part of the cell: its image of the grid's image list, at the
+  // print scales when printing (else its own size and the plain margin),
+  // centred as the state and format say; the text start moves past it.
+  virtual void DrawImage(CDC* dc, CGridCtrl* grid, const CRect& rect, int* textLeft, bool printing = true);
   // One font shared by every printing cell: valid until the next call.
   virtual CFont* GetPrintFont(CGridCtrl*) const { return nullptr; }
 

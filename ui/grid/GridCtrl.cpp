@@ -620,6 +620,24 @@ bool CGridCtrl::IsCellVisible(int row, int col) const {
 
 void CGridCtrl::ResetScrollBars() {
   if (!m_hWnd) return;
+  // A bar shows only while the rows (or columns) do not all fit; showing one
+  // narrows the room of the other, so the need is weighed twice.
+  for (int pass = 0; pass < 2; ++pass) {
+    CRect client;
+    GetClientRect(&client);
+    const DWORD style = GetStyle();
+    const int withV = (style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int withH = (style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+    long long rows = 0, cols = 0;
+    for (int r = m_nFixedRows; r < m_nRows; ++r) rows += m_arRowHeights[r];
+    for (int c = m_nFixedCols; c < m_nCols; ++c) cols += m_arColWidths[c];
+    const int height = client.Height() + withH - GetFixedRowHeight(), width = client.Width() + withV - GetFixedColumnWidth();
+    bool needV = rows > height, needH = cols > width;
+    if (needV && !needH) needH = cols > width - GetSystemMetrics(SM_CXVSCROLL);
+    if (needH && !needV) needV = rows > height - GetSystemMetrics(SM_CYHSCROLL);
+    if (needV != ((style & WS_VSCROLL) != 0)) ShowScrollBar(SB_VERT, needV);
+    if (needH != ((style & WS_HSCROLL) != 0)) ShowScrollBar(SB_HORZ, needH);
+  }
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL;
@@ -693,6 +711,8 @@ void CGridCtrl::AutoSizeColumn(int col) {
   CImageDC dc(1, 1);
   for (int r = 0; r < m_nRows; ++r)
     if (CGridCellBase* cell = GetCell(r, col)) width = std::max(width, static_cast<int>(cell->GetCellExtent(&dc).cx));
+  // Drawing takes the grid line off the cell: the measure leaves room for it.
+  if (width > 0 && (GetGridLines() & GVL_VERT)) ++width;
   m_arColWidths[col] = width;
   ResetScrollBars();
 }
@@ -703,6 +723,7 @@ void CGridCtrl::AutoSizeRows() {
     int height = 0;
     for (int c = 0; c < m_nCols; ++c)
       if (CGridCellBase* cell = GetCell(r, c)) height = std::max(height, static_cast<int>(cell->GetCellExtent(&dc).cy));
+    if (height > 0 && (GetGridLines() & GVL_HORZ)) ++height;
     m_arRowHeights[r] = height;
   }
   ResetScrollBars();

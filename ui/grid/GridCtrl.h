@@ -221,6 +221,10 @@ class CGridCtrl : public CWnd, public CDropTarget, public CCellBlockSource {
   int GetPrintRowY(int n) const;
   // False when that merge origin was already printed in this block.
   bool MarkMergeDrawn(int row, int col);
+  // The pictures that cells show by index (not owned).
+  void SetImageList(CImageList* list) { m_pImageList = list; }
+  CImageList* GetImageList() const { return m_pImageList; }
+  CImageList* m_pImageList = nullptr;
   CRect m_rcPrint;
   int m_nPrintScaleXNum = 1, m_nPrintScaleXDen = 1;
   int m_nPrintScaleYNum = 1, m_nPrintScaleYDen = 1;

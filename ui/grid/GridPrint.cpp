@@ -158,6 +158,7 @@ BOOL CGridCellBase::PrintCell(CDC* dc, CRect rect, int row, int col) {
   rect.left += margin;
   rect.right -= margin;
   CRect textRect = rect;
+  DrawImage(dc, grid, rect, &textRect.left);
   dc->SetTextColor(text);
   CFont* font = GetPrintFont(grid);
   CFont* old = font ? dc->SelectObject(font) : nullptr;
@@ -209,4 +210,24 @@ CFont* CGridCell::GetPrintFont(CGridCtrl* grid) const {
   shared = std::make_unique<CFont>();
   shared->CreateFontIndirect(&scaled);
   return shared.get();
+}
+
+void CGridCellBase::DrawImage(CDC* dc, CGridCtrl* grid, const CRect& rect, int* textLeft, bool printing) {
+  CImageList* list = grid ? grid->GetImageList() : nullptr;
+  const int index = GetImage();
+  if (!dc || !list || !list->GetSafeHandle() || index < 0) return;
+  const Image* picture = ImageList_GetImage(list->GetSafeHandle(), index);
+  const CSize size = list->GetIconSize();
+  if (!picture || size.cx <= 0 || size.cy <= 0) return;
+  auto scaled = [](int v, int num, int den) { return den == 0 ? v : v * num / den; };
+  const int w = printing ? scaled(size.cx, grid->m_nPrintScaleXNum, grid->m_nPrintScaleXDen) : size.cx;
+  const int h = printing ? scaled(size.cy, grid->m_nPrintScaleYNum, grid->m_nPrintScaleYDen) : size.cy;
+  const int m = printing ? GetScaledMargin(grid) : static_cast<int>(GetMargin());
+  if (rect.Width() < w - 2 * m || rect.Height() < h - 2 * m) return;
+  const UINT format = GetFormat();
+  int x = rect.left, y = rect.top;
+  if ((GetState() & GVIS_CENTERIMAGE) && (format & DT_CENTER)) x = rect.left + (rect.Width() - w) / 2;
+  if (format & DT_VCENTER) y = rect.top + (rect.Height() - h) / 2;
+  dc->DrawImage(*picture, CRect(x, y, x + w, y + h));
+  if (textLeft) *textLeft += m + w;
 }

@@ -21,6 +21,9 @@ CGridCtrlFilterTable::CGridCtrlFilterTable() {
   m_tableFilter.AddColumn(new CSqlField(new CSqlString, "Data1"));
   m_tableFilter.AddColumn(new CSqlField(new CSqlString, "Data2"));
   m_cellFilter.SetGrid(this);
+  m_imageList.Create(16, 16, ILC_COLORDDB | ILC_MASK, 2, 1);
+  for (UINT icon : {kFilterIcon, kInformationIcon}) m_imageList.Add(LoadIcon(AfxGetResourceHandle(), icon));
+  SetImageList(&m_imageList);
 }
 
 void CGridCtrlFilterTable::SetTable(CSqlTable* table, const CDWordArray* columns, const char* section, CWnd*) {

@@ -45,6 +45,11 @@ class CGridCtrlFilterTable : public CGridCtrlTable {
   // Name, Operator, Data1, Data2: one row per filtered column.
   CSqlTable m_tableFilter;
   mutable CGridCellCombo m_cellFilter;
+  // 16 x 16: the filter icon (0) and the information icon (1).
+  CImageList m_imageList;
+  // The icons' resource numbers (drawn by the module in place of the
+  // installation's icon files).
+  static constexpr UINT kFilterIcon = 60001, kInformationIcon = 60002;
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
