@@ -2,6 +2,7 @@
 // server is shared by every test running at once, so these tests start a
 // private server of their own (scripts/mariadb.sh on a private folder),
 // restart and freeze only that one, by its process id, and stop it at the end.
+#include <dirent.h>
 #include <errmsg.h>
 #include <mysql.h>
 #include <signal.h>
@@ -101,7 +102,13 @@ class PrivateServer {
     return false;
   }
 
-  void Freeze() { kill(m_pid, SIGSTOP); }
+  // kill() only asks for the stop: a busy machine may let the server answer
+  // one more statement before its threads halt, so wait until each is seen
+  // stopped ("T" in its stat line).
+  void Freeze() {
+    kill(m_pid, SIGSTOP);
+    for (int i = 0; i < 400 && !Stopped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   void Thaw() { kill(m_pid, SIGCONT); }
 
   ~PrivateServer() {
@@ -118,6 +125,22 @@ class PrivateServer {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+  }
+  bool Stopped() const {
+    DIR* tasks = opendir(("/proc/" + std::to_string(m_pid) + "/task").c_str());
+    if (!tasks) return false;
+    bool all = true;
+    int seen = 0;
+    while (dirent* e = readdir(tasks)) {
+      if (e->d_name[0] == '.') continue;
+      ++seen;
+      const std::string stat = Read("/proc/" + std::to_string(m_pid) + "/task/" + e->d_name + "/stat");
+      const size_t paren = stat.rfind(')');
+      if (paren == std::string::npos || paren + 2 >= stat.size() || (stat[paren + 2] != 'T' && stat[paren + 2] != 't'))
+        all = false;
+    }
+    closedir(tasks);
+    return all && seen > 0;
   }
   bool Alive() {
     if (m_child) {
