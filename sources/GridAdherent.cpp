@@ -1,5 +1,7 @@
 #include "sources/GridAdherent.h"
 
+#include "sources/VirtualTableCoureur.h"
+
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "sql/SqlData.h"
@@ -69,6 +71,12 @@ BOOL CGridAdherent::OnInitDialog() {
       const int c = m_table->FindColumn(column);
       if (c >= 0) columns.Add(static_cast<UINT>(c));
     }
+    // A loaded person source shows its list points as a ninth column.
+    if (const auto* persons = dynamic_cast<const CVirtualTableCoureur*>(m_table))
+      if (!persons->GetPointColumn().IsEmpty()) {
+        const int c = m_table->FindColumn(persons->GetPointColumn());
+        if (c >= 0) columns.Add(static_cast<UINT>(c));
+      }
     m_grid.SetTable(m_table, TRUE, FALSE, &columns);
   }
   m_grid.SetSelectionMode(GridTableSingleRow, TRUE);

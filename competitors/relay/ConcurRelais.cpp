@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "competitors/relay/RelayMakers.h"
@@ -12,6 +13,8 @@
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "points/WriteBack.h"
+#include "sources/GridAdherent.h"
+#include "sources/VirtualTableCoureur.h"
 #include "sql/SqlData.h"
 #include "sql/SqlDate.h"
 #include "sql/SqlEngine.h"
@@ -367,6 +370,12 @@ void CConcurRelais::LoadTeamForm() {
 }
 
 bool CConcurRelais::CheckForm() {
+  // A count typed but not yet applied (F6 with the focus still in it) would
+  // write legs past "Z".
+  if (m_nbRelais < 0 || m_nbRelais > kMaxLegs) {
+    ShowMessageBox("Nombre de Relais Incorrect (0 à 26) ! "_w, kInformation);
+    return false;
+  }
   double value = 0;
   if (!m_strPoints.IsEmpty() && !ReadDecimal(m_strPoints, value)) {
     ShowMessageBox("Points de l'Equipe Incorrects ! ", kInformation);
@@ -798,22 +807,63 @@ void CConcurRelais::FillLegFromPerson(int leg, const CSqlTable& source, int row)
   m_legCateg[leg]->SetWindowText(CategoryFromYear(year));
   const char* zones[] = {nullptr, "Code_comite", "Club"};
   m_legZone[leg]->SetWindowText(m_zoneGroupe == 0 ? CString("FRA") : source.GetString(zones[m_zoneGroupe == 2 ? 2 : 1], row));
+  if (const auto* persons = dynamic_cast<const CVirtualTableCoureur*>(&source))
+    if (!persons->GetPointColumn().IsEmpty() && source.FindColumn(persons->GetPointColumn()) >= 0)
+      m_legPoints[leg]->SetWindowText(source.GetString(persons->GetPointColumn(), row));
   m_filling = false;
 }
+
+namespace {
+
+// The event's support-list source, named as the licensee picker expects;
+// null when the event has no list or no source answers for it.
+std::unique_ptr<CVirtualTableCoureur> SupportListSource(CBase* base) {
+  CSqlTable* evenement = base ? base->GetTable("Evenement") : nullptr;
+  if (!evenement) return nullptr;
+  const CString liste = evenement->GetRecord().GetString("Code_liste");
+  std::unique_ptr<CVirtualTableCoureur> source(
+      CreateVirtualCoureurTable(base, liste, "VSN", base->GetCodeActivite(), base->GetCodeDiscipline(), false));
+  if (source) source->SetName("VirtualTableCoureur");
+  return source;
+}
+
+const char kEmptySearch[] = "Zone de Recherche Vide , Recherche Annulée !";
+
+}  // namespace
 
 void CConcurRelais::SearchByCode(int leg) {
   const CString text = WindowText(m_legCode[leg]);
   if (text.IsEmpty()) {
-    ShowMessageBox(cp1252::FromUtf8("Zone de Recherche Vide , Recherche Annulée !").c_str(), "Information Recherche");
+    ShowMessageBox(cp1252::FromUtf8(kEmptySearch).c_str(), "Information Recherche");
     return;
   }
-  // The person sources are not on this build yet: no search.
+  std::unique_ptr<CVirtualTableCoureur> source = SupportListSource(m_base);
+  if (!source) return;
+  source->AddCriterion("Code", "=", text, true);
+  // Two persons under one code are no more an answer than none.
+  if (source->Load() != 1) {
+    ShowMessageBox("Aucun coureur n'existe avec le code " + text + " ! ", "Information Recherche");
+    return;
+  }
+  FillLegFromPerson(leg, *source, 0);
 }
 
 void CConcurRelais::SearchByName(int leg) {
   const CString text = WindowText(m_legName[leg]);
   if (text.IsEmpty()) {
-    ShowMessageBox(cp1252::FromUtf8("Zone de Recherche Vide , Recherche Annulée !").c_str(), "Information Recherche");
+    ShowMessageBox(cp1252::FromUtf8(kEmptySearch).c_str(), "Information Recherche");
     return;
   }
+  std::unique_ptr<CVirtualTableCoureur> source = SupportListSource(m_base);
+  if (!source) return;
+  source->AddCriterion("Nom", "Like", text + "%", true);
+  source->Load();
+  CGridAdherent picker(this, source.get(), "", "");
+  if (picker.DoModal() != IDOK) return;
+  const int row = picker.GetSelectedRow();
+  if (row < 0 || row >= source->GetNbRows()) return;
+  FillLegFromPerson(leg, *source, row);
+  m_filling = true;
+  m_legCode[leg]->SetWindowText(source->GetString("Code_coureur", row).Mid(3));
+  m_filling = false;
 }

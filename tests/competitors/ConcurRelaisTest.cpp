@@ -4,6 +4,7 @@
 // legs filled from the competitor grid.
 #include <gtest/gtest.h>
 
+#include "sources/GridAdherent.h"
 #include "tests/competitors/RelayFixture.h"
 
 namespace {
@@ -285,6 +286,56 @@ TEST_P(Relay, SwapsAndTheKeysOfTheHigherLayers) {
       },
       user);
   EXPECT_EQ(called, (std::vector<std::string>{"bibs", "_PARTICIPANT", "competitors"}));
+}
+
+// F3 searches the event's support list: by the code of the leg that has the
+// focus (one person or a refusal), by its name through the licensee picker,
+// which shows the list's points as a ninth column; the leg takes the list's
+// points. A leg count typed past Z is refused before anything is written.
+TEST_P(Relay, TheSupportListSearchesFillTheFocusedLeg) {
+  ASSERT_NO_FATAL_FAILURE(Event("REL", "4"));
+  Run({"Update Evenement Set Code_liste = 9 Where Code = 1",
+       "Insert Into Coureur (Code_coureur, Nom, Prenom, Sexe, Naissance, Code_nation, Code_comite, Club) Values "
+       "('VSN700', 'PETIT', 'Anne', 'F', '2010-03-01', 'FRA', 'DA', 'SC Vercors')",
+       "Insert Into Coureur (Code_coureur, Nom, Prenom, Sexe, Naissance, Code_nation, Code_comite, Club) Values "
+       "('VSN701', 'PETITJEAN', 'Marc', 'M', '2008-05-02', 'FRA', 'MB', 'SC Autrans')",
+       "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values ('VSN700', 'FFU', 9, 45.5)",
+       "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values ('VSN701', 'FFU', 9, 80)"});
+  ASSERT_TRUE(base().LoadEvenement(1));
+  base().LoadEpreuves(1);
+  // One script in the order things are shown: the dialog, two refusals,
+  // the picker, the refused leg count.
+  TestUser user;
+  user.ExpectDialog("Inscription des Equipes / Relais", [&](HWND w) {
+    DialogDriver d(w);
+    d.Focus(IDC_RELAIS_POINTS);
+    d.Press(VK_F3);
+    d.TypeInto(CConcurRelais::kCodeIds[0], "700");
+    d.Press(VK_F3);
+    EXPECT_EQ(Leg(d, 0), "700,PETIT Anne,F,U16,FRA,45.50");
+    d.TypeInto(CConcurRelais::kCodeIds[1], "999");
+    d.Press(VK_F3);
+    EXPECT_EQ(Leg(d, 1), "999,,,,,");
+    d.TypeInto(CConcurRelais::kNameIds[2], "PETIT");
+    d.Press(VK_F3);
+    EXPECT_EQ(Leg(d, 2), "701,PETITJEAN Marc,M,U18,FRA,80.00");
+    d.TypeInto(IDC_RELAIS_NOMBRE, "40");
+    d.Press(VK_F6);
+    if (d.IsOpen()) d.Press(VK_ESCAPE);
+  });
+  user.Expect(IDOK, "Zone de Recherche Incorrecte !");
+  user.Expect(IDOK, "Aucun coureur n'existe avec le code 999 ! ");
+  user.ExpectDialog("Recherche des licenciés"_w, [&](HWND w) {
+    auto& picker = DialogOf<CGridAdherent>(w);
+    EXPECT_EQ(picker.m_grid.GetColumnCount(), 9) << "the list's points after the eight columns";
+    SelectRow(picker.m_grid, "Code_coureur", "VSN701");
+    DialogDriver(w).Press(VK_F2);
+  });
+  user.Expect(IDOK, "Nombre de Relais Incorrect (0 à 26) ! "_w);
+  CConcurRelais dialog(nullptr, &base());
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(Rows("Select count(*) From Resultat Where Code_coureur Like 'EQU%'"), "0");
+  EXPECT_EQ(Rows("Select count(*) From Resultat_Equipe"), "0");
 }
 
 NIVALO_BOTH_ENGINES(Relay);
