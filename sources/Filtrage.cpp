@@ -229,6 +229,10 @@ CComboBoxCheckString* CFiltrage::ComboOf(const char* column) {
 
 BOOL CFiltrage::OnInitDialog() {
   CResizingDialog::OnInitDialog();
+  m_btnValider.SetIcon(232);
+  m_btnAnnuler.SetIcon(179);
+  m_btnFiltre.SetIcon(178);
+  m_btnFiltre.SetDropDown(true);
   if (!m_titleEditable)
     if (CWnd* title = GetDlgItem(IDC_FILTRAGE_TITRE)) title->EnableWindow(FALSE);
   FillCriterionLists();
@@ -369,12 +373,14 @@ void CFiltrage::OnFilterMenu() {
   menu.AppendMenu(inUse, 4000, "Enregistrer");
   menu.AppendMenu(MF_STRING, 5000, "Enregistrer sous");
 
-  // The menu opens under the button.
-  CRect button(0, 0, 0, 0);
-  if (m_btnFiltre.m_hWnd) m_btnFiltre.GetWindowRect(&button);
-  const UINT command = static_cast<UINT>(
-      menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, button.left, button.bottom, this));
-  if (m_btnFiltre.m_hWnd) m_btnFiltre.Invalidate();
+  // The menu opens under the button, drawn pressed meanwhile.
+  UINT command = 0;
+  if (m_btnFiltre.m_hWnd) {
+    command = m_btnFiltre.TrackMenu(&menu);
+    m_btnFiltre.ClearDropDownState();
+  } else {
+    command = static_cast<UINT>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, 0, 0, this));
+  }
 
   if (command == 0) return;
   if (command < 2000) {

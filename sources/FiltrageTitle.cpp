@@ -33,6 +33,13 @@ CFiltrageTitle::CFiltrageTitle(CWnd* parent) : CResizingDialog(IDD_FILTRAGE_TITR
   m_anchors.Add(MakeAnchor(IDCANCEL, ANCHOR_RIGHT | ANCHOR_BOTTOM));
 }
 
+BOOL CFiltrageTitle::OnInitDialog() {
+  CResizingDialog::OnInitDialog();
+  m_btnValider.SetIcon(181);
+  m_btnAnnuler.SetIcon(179);
+  return TRUE;
+}
+
 void CFiltrageTitle::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDOK, m_btnValider);
   DDX_Control(dx, IDCANCEL, m_btnAnnuler);

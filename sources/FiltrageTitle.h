@@ -10,6 +10,7 @@ class CFiltrageTitle : public CResizingDialog {
   DECLARE_DYNAMIC(CFiltrageTitle)
  public:
   explicit CFiltrageTitle(CWnd* parent);
+  BOOL OnInitDialog() override;
   void OnOK() override;
 
   CString m_strTitre;

@@ -116,6 +116,10 @@ void CListeCateg::FillList() {
 
 BOOL CListeCateg::OnInitDialog() {
   CResizingDialog::OnInitDialog();
+  m_btnValider.SetIcon(232);
+  m_btnToutes.SetIcon(232);
+  m_btnFiltrage.SetIcon(178);
+  m_btnAnnuler.SetIcon(179);
   if (m_base) {
     m_base->LoadEpreuves(m_base->GetCodeEvenement());
     if (CSqlTable* epreuves = m_base->GetTable("Epreuve")) m_base->LoadCategoriesEpreuve(epreuves->GetRecord());

@@ -66,12 +66,17 @@ TEST_P(NamedFilter, SavedUnderANewTitleItLoadsBackAtTheNextOpening) {
     d.Click(1058);
     d.Click(1847);
     d.TypeInto(IDC_FILTRAGE_TITRE, "Jeunes");
+    // "Filtre" is a menu button with its icon; its menu opens under it.
+    EXPECT_TRUE(f.m_btnFiltre.IsDropDown());
+    EXPECT_NE(f.m_btnFiltre.GetIcon(), nullptr);
+    EXPECT_NE(f.m_btnValider.GetIcon(), nullptr);
     d.Press(VK_F5);
     EXPECT_EQ(GetWindowTextString(w), "Filtrage des Concurrents : Moins de 18");
   });
   user.ExpectMenu(5000);
   user.ExpectDialog("Nouveau Filtre des Concurrents", [&](HWND w) {
     DialogDriver d(w);
+    EXPECT_NE(DialogOf<CFiltrageTitle>(w).m_btnValider.GetIcon(), nullptr);
     d.Press(VK_F2);
     EXPECT_TRUE(d.IsOpen()) << "an empty title";
     d.TypeInto(IDC_FILTRAGE_TITRE_TEXTE, "Moins de 18");
