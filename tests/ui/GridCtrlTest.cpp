@@ -904,13 +904,19 @@ TEST_F(Grid, AnAutoSizedColumnHoldsItsTextUnclipped) {
       f.grid.Invalidate();
       f.grid.UpdateWindow();
     }
-    int checked = 0;
+    int checked = 0, widest = 0;
     for (const DrawCall* t : recorder.Find("DrawText")) {
       if (t->text != "Saint-Germain-en-Laye" && t->text != CString("Vallée"_w)) continue;
       ++checked;
-      EXPECT_GE(t->args[2] - t->args[0], DefaultTextMeasurer().TextWidth(t->font, t->text)) << t->text << " " << lines;
+      const int width = DefaultTextMeasurer().TextWidth(t->font, t->text);
+      widest = std::max(widest, width);
+      EXPECT_GE(t->args[2] - t->args[0], width) << t->text << " " << lines;
     }
     EXPECT_EQ(checked, 2) << lines;
+    // The width is the widest text, the cell's margin on each side and the
+    // grid line when there is one.
+    const int margin = static_cast<int>(f.grid.GetCell(2, 2)->GetMargin());
+    EXPECT_EQ(f.grid.GetColumnWidth(2), widest + 2 * margin + ((lines & GVL_VERT) ? 1 : 0)) << lines;
   }
 }
 
