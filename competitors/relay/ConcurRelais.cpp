@@ -412,6 +412,36 @@ const char kNotWritten[] = "Enregistrement de l'Equipe impossible : rien n'a ét
 
 }  // namespace
 
+void CConcurRelais::FillTeamRecord(CSqlRecord& team) const {
+  SetText(team, "Dossard", m_strDossard);
+  SetText(team, "Nom", m_strNom);
+  SetText(team, "Categ", m_strCateg);
+  SetText(team, "Sexe", m_strSexe);
+  SetText(team, "Distance", m_strDistance);
+  double points = 0;
+  if (!ReadDecimal(m_strPoints, points)) points = ComputeTeamPoints();
+  team.SetDouble("Point", points);
+}
+
+// Leg k (from 1) of the team; legs past the form's four carry their keys only.
+void CConcurRelais::FillLegRecord(CSqlRecord& leg, const CString& event, const CString& code, int k) const {
+  leg.SetString("Code_evenement", event);
+  leg.SetString("Code_coureur", code);
+  leg.SetString("Numero", LegLetter(k));
+  if (k > kFormLegs) return;
+  const int i = k - 1;
+  SetText(leg, "Matric", WindowText(m_legCode[i]));
+  SetText(leg, "Nom", WindowText(m_legName[i]));
+  SetText(leg, "Sexe", WindowText(m_legSex[i]));
+  SetText(leg, "Categ", WindowText(m_legCateg[i]));
+  SetText(leg, "Club", WindowText(m_legZone[i]));
+  double value = 0;
+  if (ReadDecimal(WindowText(m_legPoints[i]), value))
+    leg.SetDouble("Point", value);
+  else
+    leg.SetNull("Point");
+}
+
 void CConcurRelais::AddOrModifyTeam() {
   if (SelectedTeam() >= 0) {
     ModifyTeam();
@@ -434,14 +464,7 @@ void CConcurRelais::AddOrModifyTeam() {
   team.SetNullAll();
   team.SetString("Code_evenement", event);
   team.SetString("Code_coureur", code);
-  SetText(team, "Dossard", m_strDossard);
-  SetText(team, "Nom", m_strNom);
-  SetText(team, "Categ", m_strCateg);
-  SetText(team, "Sexe", m_strSexe);
-  SetText(team, "Distance", m_strDistance);
-  double points = 0;
-  if (!ReadDecimal(m_strPoints, points)) points = ComputeTeamPoints();
-  team.SetDouble("Point", points);
+  FillTeamRecord(team);
   const CSqlRecord teamCopy(team);
 
   std::vector<CSqlRecord> legs;
@@ -450,19 +473,7 @@ void CConcurRelais::AddOrModifyTeam() {
     if (!engine->InsertRow(resultat, -1)) return false;
     for (int k = 1; k <= m_nbRelais; ++k) {
       leg.SetNullAll();
-      leg.SetString("Code_evenement", event);
-      leg.SetString("Code_coureur", code);
-      leg.SetString("Numero", LegLetter(k));
-      if (k <= kFormLegs) {
-        const int i = k - 1;
-        SetText(leg, "Matric", WindowText(m_legCode[i]));
-        SetText(leg, "Nom", WindowText(m_legName[i]));
-        SetText(leg, "Sexe", WindowText(m_legSex[i]));
-        SetText(leg, "Categ", WindowText(m_legCateg[i]));
-        SetText(leg, "Club", WindowText(m_legZone[i]));
-        double value = 0;
-        if (ReadDecimal(WindowText(m_legPoints[i]), value)) leg.SetDouble("Point", value);
-      }
+      FillLegRecord(leg, event, code, k);
       if (!engine->InsertRow(equipes, -1)) return false;
       if (k <= kFormLegs) legs.push_back(leg);
     }
@@ -500,14 +511,7 @@ void CConcurRelais::ModifyTeam() {
   resultat->LoadRow(row);
   team.SetString("Code_evenement", event);
   team.SetString("Code_coureur", code);
-  SetText(team, "Dossard", m_strDossard);
-  SetText(team, "Nom", m_strNom);
-  SetText(team, "Categ", m_strCateg);
-  SetText(team, "Sexe", m_strSexe);
-  SetText(team, "Distance", m_strDistance);
-  double points = 0;
-  if (!ReadDecimal(m_strPoints, points)) points = ComputeTeamPoints();
-  team.SetDouble("Point", points);
+  FillTeamRecord(team);
   const CSqlRecord teamCopy(team);
 
   std::vector<CSqlRecord> legs;
@@ -517,22 +521,7 @@ void CConcurRelais::ModifyTeam() {
     for (int k = 1; k <= m_nbRelais; ++k) {
       // The leg's other columns keep what is stored.
       m_base->LoadResultatEquipe(eventCode, code, LegLetter(k));
-      leg.SetString("Code_evenement", event);
-      leg.SetString("Code_coureur", code);
-      leg.SetString("Numero", LegLetter(k));
-      if (k <= kFormLegs) {
-        const int i = k - 1;
-        SetText(leg, "Matric", WindowText(m_legCode[i]));
-        SetText(leg, "Nom", WindowText(m_legName[i]));
-        SetText(leg, "Sexe", WindowText(m_legSex[i]));
-        SetText(leg, "Categ", WindowText(m_legCateg[i]));
-        SetText(leg, "Club", WindowText(m_legZone[i]));
-        double value = 0;
-        if (ReadDecimal(WindowText(m_legPoints[i]), value))
-          leg.SetDouble("Point", value);
-        else
-          leg.SetNull("Point");
-      }
+      FillLegRecord(leg, event, code, k);
       if (!engine->Save(equipes, -1)) return false;
       if (k <= kFormLegs) legs.push_back(leg);
     }

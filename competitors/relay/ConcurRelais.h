@@ -70,6 +70,9 @@ class CConcurRelais : public CResizingDialog {
   void ShowCompetitors();
   int GetLastTeamNumber() const;
   void RefreshCachedLeg();
+  // The form's team fields, and leg k's, into the records about to be written.
+  void FillTeamRecord(CSqlRecord& team) const;
+  void FillLegRecord(CSqlRecord& leg, const CString& event, const CString& code, int k) const;
 
   // The legs.
   void RegisterRunner();
