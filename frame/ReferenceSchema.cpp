@@ -12,7 +12,8 @@ namespace {
 // Each table is written as its columns "name:type", separated by blanks.
 // Types: i long, s short, t race time, r rank, d double, n mark, c<N> text
 // of N characters, x long text, D date, T date and time. A "*" after the
-// type marks a key column, "+" an auto-increment key.
+// type marks a key column, "+" an auto-increment key, "@" a date and time
+// that the database sets to the moment of the insert.
 //
 // On MySQL the engine knows race times and ranks by their column names
 // (Tps..., Heure..., Duree... and Clt...), so those names carry those
@@ -121,7 +122,7 @@ const TableText kTables[] = {
      "Code_origine:c10 Code_calendrier:c20 Code_liste:i Code_local:i Codex:c20 Code_comite:c5 "
      "Code_club:c10 Date_debut:D Date_fin:D Id_internet:i Key_hdd:c60 Date_creation:T "
      "Code_nation:c3 Club:c50 Code_gestion:i Organisateur:c80 Commentaire:c255 Reserve:i "
-     "Cout_engagement:d Commentaire_live:c255"},
+     "Cout_engagement:d Commentaire_live:c255 Etat_inscription:i"},
     {"Epreuve",
      "Code_evenement:i* Code_epreuve:i* Code_activite:c10 Code_entite:c10 Code_saison:c10 "
      "Code_discipline:c10 Code_niveau:c20 Code_regroupement:c20 Code_grille_categorie:c20 "
@@ -166,7 +167,7 @@ const TableText kTables[] = {
      "Code_evenement:i* Fichier:c100 Date_transfert:T Date_transmission:D Heure_transmission:t "
      "Qualite_transmetteur:c50 Type_transmission:c20 Nom_transmetteur:c80"},
     {"Evenement_Inscription", "Code_evenement:i* Date_limite:D Adresse:c100 Info:c100"},
-    {"Evenement_TicketCourse", "Code_evenement:i* Prix:d Info:c100"},
+    {"Evenement_TicketCourse", "Code_evenement:i* Prix:d Info:c100 Liasse:i"},
     {"Evenement_Officiel",
      "Code_evenement:i* Ordre:i* Code_fonction:c10 Nom:c50 Prenom:c50 Code_epreuve:i Fonction:c30 "
      "Identite:c80 Code_coureur:c20 Nation:c3 Label_Fonction:c50"},
@@ -191,7 +192,7 @@ const TableText kTables[] = {
      "Groupe:c50 Critere:c15 Distance:c12 Point:d Point_suppl:d Code_mon:c20 Modif_manuel:c10 "
      "Code_qualif:c10 Info:c100 Tps:t Tps_chrono:t Clt:r Cltc:r Pts:d PtsClt:d Medaille:c50 "
      "Penalite:c100 Rang:i Tps_best:t Clt_best:r Cltc_best:r Pts_best:d Reserve:i Clt_chrono:r "
-     "Cltc_chrono:r Ordre_niveau:i Niveau:c20 Centre:c10"},
+     "Cltc_chrono:r Ordre_niveau:i Niveau:c20 Centre:c10 Moniteur:c50 Etat_inscription:i"},
     {"Resultat_Manche",
      "Code_evenement:i* Code_coureur:c20* Code_manche:i* Tps_chrono:t Tps:t Status:i Penalite:c100 "
      "Reserve:i Clt_chrono:r Cltc_chrono:r Pts:d PtsClt:d Clt:r Cltc:r Rang:i Medaille:c50 Info:c100 "
@@ -218,7 +219,11 @@ const TableText kTables[] = {
      "Penalite:i Reserve:i"},
     {"Resultat_Adresse",
      "Code_evenement:i* Code_coureur:c20* Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 "
-     "Ville:c50 Tel:c20 Email:c80 Pays:c50 Fax:c20"},
+     "Ville:c50 Tel:c20 Email:c80 Pays:c50 Fax:c20 Tel_portable:c20"},
+    // Who created, modified or deleted an entry on a cloud database; the
+    // database dates each row as it is inserted.
+    {"Resultat_Journal",
+     "Id:i+ Code_evenement:i Code_coureur:c20 Identite:c110 Type_action:c20 Utilisateur:c50 Date_action:T@"},
     {"Resultat_Qualif",
      "Code_evenement:i* Code_coureur:c20* Code_qualif:c10 Dossard:i Nom:c50 Prenom:c50 Sexe:c1 "
      "An:i Categ:c10 Nation:c3 Comite:c5 Club:c50 Tps:t Tps_chrono:t Penalite:c100 Clt:r Cltc:r "
@@ -251,6 +256,9 @@ Column ParseColumn(const std::string& item, const char* table) {
   std::string type = item.substr(colon + 1);
   if (type.back() == '*') {
     c.key = true;
+    type.pop_back();
+  } else if (type.back() == '@') {
+    c.defaultNow = true;
     type.pop_back();
   } else if (type.back() == '+') {
     c.key = c.autoIncrement = true;
@@ -344,6 +352,7 @@ std::string CreateTableSql(const Table& table, Dialect dialect) {
     } else if (c.key) {
       sql += " not null";
     }
+    if (c.defaultNow) sql += " default current_timestamp";
     if (c.key) keys += (keys.empty() ? "" : ", ") + c.name;
   }
   if (!keys.empty() && !inlineKey) sql += ", Primary Key (" + keys + ")";

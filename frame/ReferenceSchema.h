@@ -31,6 +31,7 @@ struct Column {
   int size = 0;  // length of a Char column
   bool key = false;
   bool autoIncrement = false;
+  bool defaultNow = false;  // set by the database at insert
 };
 
 struct Table {
