@@ -172,6 +172,8 @@ class CBase : public CSqlBase {
   CSqlTable* GetTableCategorieBase();
   CSqlTable* GetTableCategorieEpreuve();
   int LoadTableCategorieEpreuve(CSqlTable& epreuves);
+  // The categories of the races of the table into "CategorieEpreuve".
+  int LoadCategorieCoureur(CSqlTable& epreuves) { return LoadTableCategorieEpreuve(epreuves); }
   // Gives every entry of the event the first type-C category of the grid
   // that holds its year of birth and fits its sex, "???" when none; true
   // when every entry got one.

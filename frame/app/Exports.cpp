@@ -3,6 +3,8 @@
 #include <exception>
 #include <new>
 
+#include "competitors/entry/Concur.h"
+#include "competitors/entry/ConcurMakers.h"
 #include "competitors/relay/ConcurRelais.h"
 #include "exchange/Echange.h"
 #include "exchange/ui/JobProgressWindow.h"
@@ -178,9 +180,19 @@ int ftpVSN(void* window, const char* path) {
   });
 }
 
+int showConcur(void* window, int code) {
+  return Guarded("showConcur", 0, [&] {
+    if (!StartDialog(window, code, "Information Concurrent")) return -1;
+    RegisterConcurWithLowerLayers();
+    CConcur dialog(theApp.GetHostWnd(), theApp.GetBase());
+    return static_cast<int>(dialog.DoModal());
+  });
+}
+
 int showConcurRelais(void* window, int code) {
   return Guarded("showConcurRelais", 0, [&] {
     if (!StartDialog(window, code, "Information Relais")) return -1;
+    RegisterConcurWithLowerLayers();
     CConcurRelais dialog(theApp.GetHostWnd(), theApp.GetBase());
     return static_cast<int>(dialog.DoModal());
   });

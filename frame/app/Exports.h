@@ -54,6 +54,8 @@ NIVALO_EXPORT int ftpVSN(void* window, const char* path);
 /* The dialogs of an event, on the host's window: the dialog's modal result;
  * -1 when the window is not one, when no connect function has run, when the
  * code is negative or names no event (a message says so). */
+/* Competitor entry. */
+NIVALO_EXPORT int showConcur(void* window, int code);
 /* Relay and team entry. */
 NIVALO_EXPORT int showConcurRelais(void* window, int code);
 

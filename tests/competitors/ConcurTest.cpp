@@ -1,0 +1,409 @@
+// The competitor entry dialog: the codes' rename over every result table and
+// the provisional codes, the dialog's opening state (prefix, list, counters,
+// filters), the form's exchange of the code and the birth year, and adding,
+// modifying and deleting competitors with their checks.
+#include <gtest/gtest.h>
+
+#include "competitors/CompetitorCodes.h"
+#include "tests/competitors/ConcurFixture.h"
+
+namespace {
+
+using Concur = ConcurTest;
+
+// A refusal of the database on a statement of the table when the code is
+// the one given.
+void Refuse(ConcurTest& t, CSqlEngine& engine, bool sqlite, const char* when, const char* table, const char* code) {
+  const std::string row = std::string(when) == "Update" || std::string(when) == "Delete" ? "Old" : "New";
+  std::string sql;
+  if (sqlite)
+    sql = std::string("Create Trigger refus Before ") + when + " On " + table + " When " + row +
+          ".Code_coureur = '" + code + "' Begin Select Raise(Abort, 'refus'); End";
+  else
+    sql = std::string("Create Trigger refus Before ") + when + " On " + table + " For Each Row Begin If " + row +
+          ".Code_coureur = '" + code + "' Then Signal Sqlstate '45000' Set Message_text = 'refus'; End If; End";
+  ASSERT_TRUE(engine.Execute(sql.c_str())) << sql;
+  engine.SetShowErrors(false);
+}
+
+const char* const kTables[] = {"Resultat", "Resultat_Manche", "Resultat_Inter", "Resultat_Saut",
+                               "Resultat_Notation", "Resultat_Equipe", "Resultat_Adresse", "Resultat_Qualif"};
+
+// One row of the code in each result table of the event.
+void RowsEverywhere(ConcurTest& t, const std::function<void(const std::vector<std::string>&)>& run, int event,
+                    const std::string& code, int manche = 1) {
+  const std::string e = std::to_string(event), c = "'" + code + "'", m = std::to_string(manche);
+  run({"Insert Into Resultat (Code_evenement, Code_coureur, Nom) Values (" + e + ", " + c + ", 'X')",
+       "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche) Values (" + e + ", " + c + ", " + m + ")",
+       "Insert Into Resultat_Inter (Code_evenement, Code_coureur, Code_manche, Code_inter) Values (" + e + ", " + c +
+           ", 1, 1)",
+       "Insert Into Resultat_Saut (Code_evenement, Code_coureur, Code_manche) Values (" + e + ", " + c + ", 1)",
+       "Insert Into Resultat_Notation (Code_evenement, Code_coureur, Code_course, Code_manche, Code_juge) Values (" +
+           e + ", " + c + ", 1, 1, 1)",
+       "Insert Into Resultat_Equipe (Code_evenement, Code_coureur, Numero) Values (" + e + ", " + c + ", 'A')",
+       "Insert Into Resultat_Adresse (Code_evenement, Code_coureur) Values (" + e + ", " + c + ")",
+       "Insert Into Resultat_Qualif (Code_evenement, Code_coureur) Values (" + e + ", " + c + ")"});
+}
+
+TEST_P(Concur, ARenameCoversEveryResultTableOfTheEventAllOrNothing) {
+  auto run = [&](const std::vector<std::string>& s) { Run(s); };
+  RowsEverywhere(*this, run, 1, "EXT7");
+  RowsEverywhere(*this, run, 2, "EXT7");
+  RowsEverywhere(*this, run, 1, "VSN5");
+  Run({"Insert Into Resultat_Parallele (Code_evenement, Code_tour, Code_niveau, Code_sequence, Code_coureur1, "
+       "Code_coureur2) Values (1, 1, 1, 1, 'EXT7', 'VSN5')"});
+  auto count = [&](const char* table, int event, const char* code) {
+    return Rows(std::string("Select Count(*) From ") + table + " Where Code_evenement = " + std::to_string(event) +
+                " And Code_coureur = '" + code + "'");
+  };
+  // A code that the event has already.
+  CodeRename r = RenameCompetitorCode(&engine(), 1, "EXT7", "VSN5");
+  EXPECT_EQ(r.outcome, CodeRename::Taken);
+  EXPECT_EQ(r.Message("VSN5"), W("Code Coureur VSN5 déjà présent ! \nModification Impossible ..."));
+  for (const char* table : kTables) EXPECT_EQ(count(table, 1, "EXT7"), "1") << table;
+
+  // A failure midway changes nothing.
+  Refuse(*this, engine(), IsSqlite(), "Update", "Resultat_Qualif", "EXT7");
+  r = RenameCompetitorCode(&engine(), 1, "EXT7", "VSN9");
+  EXPECT_EQ(r.outcome, CodeRename::Failed);
+  EXPECT_TRUE(r.written.empty());
+  for (const char* table : kTables) EXPECT_EQ(count(table, 1, "EXT7"), "1") << table;
+  Run({"Drop Trigger refus"});
+
+  r = RenameCompetitorCode(&engine(), 1, "EXT7", "VSN9");
+  ASSERT_EQ(r.outcome, CodeRename::Renamed);
+  for (const char* table : kTables) {
+    EXPECT_EQ(count(table, 1, "EXT7"), "0") << table;
+    EXPECT_EQ(count(table, 1, "VSN9"), "1") << table;
+    EXPECT_EQ(count(table, 2, "EXT7"), "1") << table << ": another event keeps its code";
+  }
+  EXPECT_EQ(Rows("Select Code_coureur1, Code_coureur2 From Resultat_Parallele"), "VSN9,VSN5");
+}
+
+TEST_P(Concur, ProvisionalCodesAddTheMachineNumberInSixtyFourBits) {
+  // The machine's number is the identifier's first eight digits: 0x7fffffff.
+  MachineId::Set("7fffffff000000000000000000000000");
+  Run({"Insert Into Compteur (Info) Values (1)", "Insert Into Compteur (Info) Values (1)"});
+  // The third counter value: 3 + 2147483647 does not fit 32 bits.
+  EXPECT_EQ(NewProvisionalCode(base(), "EXT"), "EXT2147483650");
+  EXPECT_EQ(NewProvisionalCode(base(), "TMP"), "TMP2147483651");
+  MachineId::Set("0000002a000000000000000000000000");
+  EXPECT_EQ(NewProvisionalCode(base(), "EXT"), "EXT47");
+}
+
+TEST_P(Concur, TheDefaultPrefixFollowsTheEvent) {
+  struct Case {
+    const char* activite;
+    const char* entite;
+    const char* grille;
+    const char* regroupement;
+    const char* prefix;
+  } cases[] = {
+      {"ALP", "VSN", "G", "", "VSN"},        {"FOND", "FIS", "G", "", "IFO"},
+      {"ALP", "FIS", "FIS-MAST", "", "IMA"}, {"ALP", "FIS", "G", "", "FIS"},
+      {"TM", "FIS", "G", "", "ITM"},         {"FS", "FIS", "G", "", "IFS"},
+      {"SB", "FIS", "G", "", "ISB"},         {"ALP", "FFME", "G", "", "LIC"},
+      {"FOND", "FIS", "G", "FFH", "FFH"},    {"SB", "VSN", "G", "", "VSN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.activite) + " " + c.entite + " " + c.grille + " " + c.regroupement);
+    Run({"Delete From Evenement", "Delete From Epreuve", "Delete From Categorie"});
+    EventSpec e;
+    e.activite = c.activite;
+    e.entite = c.entite;
+    e.grille = c.grille;
+    e.regroupement = c.regroupement;
+    ASSERT_NO_FATAL_FAILURE(Event(e));
+    CConcur dialog(nullptr, &base());
+    EXPECT_EQ(dialog.m_prefix, c.prefix);
+  }
+  // The races' sex: mixed races give "T".
+  for (const auto& [sexes, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"F", "F"}, {"FF", "F"}, {"MF", "T"}, {"FT", "T"}, {"T", "T"}}) {
+    Run({"Delete From Evenement", "Delete From Epreuve", "Delete From Categorie"});
+    EventSpec e;
+    e.sexes = sexes;
+    ASSERT_NO_FATAL_FAILURE(Event(e));
+    CConcur dialog(nullptr, &base());
+    EXPECT_EQ(dialog.m_sexeEpreuves, expected) << sexes;
+  }
+}
+
+TEST_P(Concur, TheCodeInTwoPartsAndTheBirthYearOrDate) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN12345", "DUPONT", "Léa"_w);
+  Person("VSN", "NOCODE", "Ana");
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        SelectCode(c, "VSN12345");
+        EXPECT_EQ(d.Text(IDC_CONCUR_NUMERO), "12345");
+        EXPECT_EQ(c.m_comboPrefix.GetEditText(), "VSN");
+        EXPECT_EQ(d.Text(IDC_CONCUR_NOM), "DUPONT");
+        SelectCode(c, "VSN");
+        EXPECT_EQ(c.m_comboPrefix.GetEditText(), "VSN");
+        EXPECT_EQ(d.Text(IDC_CONCUR_NUMERO), "");
+        // The years as typed, at the end of 2026.
+        CSqlRecord& record = c.Resultat()->GetRecord();
+        struct Year {
+          const char* typed;
+          const char* an;
+        } years[] = {{"1987", "1987"}, {"95", "1995"}, {"20", "2020"}, {"26", "2026"},
+                     {"27", "1927"},   {"21", "2021"}, {"7", "2007"},  {"1900", "1900"}, {"", ""}};
+        for (const Year& y : years) {
+          d.TypeInto(IDC_CONCUR_AN, y.typed);
+          c.ExchangeData(TRUE);
+          EXPECT_EQ(record.IsNullAt(record.Find("An")) ? CString() : record.GetString("An"), y.an) << y.typed;
+        }
+      },
+      user);
+}
+
+TEST_P(Concur, FullBirthDatesAreReadAsDaysMonthsAndYears) {
+  WriteProfileInt("PC", "DATEAN", 1);
+  ASSERT_NO_FATAL_FAILURE(Event());
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        CSqlRecord& record = c.Resultat()->GetRecord();
+        struct Date {
+          const char* typed;
+          const char* an;
+          const char* date;
+        } dates[] = {{"12/03/2009", "2009", "12/03/2009"}, {"09", "2009", "01/01/2009"},
+                     {"85", "1985", "01/01/1985"},         {"29/02/2012", "2012", "29/02/2012"},
+                     {"5/6/98", "1998", "05/06/1998"}};
+        for (const Date& t : dates) {
+          d.TypeInto(IDC_CONCUR_AN, t.typed);
+          ASSERT_TRUE(c.ExchangeData(TRUE)) << t.typed;
+          EXPECT_EQ(record.GetString("An"), t.an) << t.typed;
+          CString date;
+          record.GetValue("Date_naissance")->Format(date, "%2D/%2M/%4Y");
+          EXPECT_EQ(date, t.date) << t.typed;
+        }
+        // A date that no calendar has: said, and the record keeps its year.
+        d.TypeInto(IDC_CONCUR_AN, "31/02/2009");
+        EXPECT_FALSE(c.ExchangeData(TRUE));
+        EXPECT_EQ(record.GetString("An"), "1998");
+      },
+      user, {{IDOK, "Année de Naissance non valide !"}});
+}
+
+TEST_P(Concur, TheListItsCountersAndItsFilters) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "BERNARD", "Luc", 2011, "01", "SC Autrans", "3");
+  Person("VSN2", "ALBERT", "Zoé"_w, 2005, "02", "SC Megeve", "1");
+  Person("VSN3", "CARON", "Eva", 2012, "03", "SC Arolla");
+  Run({"Update Resultat Set Distance = '5' Where Code_coureur = 'VSN3'",
+       "Update Resultat Set Distance = '5 km' Where Code_coureur = 'VSN1'"});
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver&) {
+        CSqlTable* t = c.Resultat();
+        ASSERT_EQ(t->GetNbRows(), 3);
+        EXPECT_EQ(t->GetString("Nom", 0), "ALBERT") << "ordered by name";
+        EXPECT_EQ(c.m_bannerCounter.m_caption, W("Total = 3 / Sélection = 0"));
+        EXPECT_EQ(c.m_grid.GetColumnName(1), "Dossard");
+        // A category of the races is a range of birth years, whatever Categ holds.
+        ASSERT_TRUE(c.m_grid.SetFilter("Categ", "U16", ""));
+        EXPECT_EQ(c.m_grid.BuildFilter(), "An >= 2011 AND An <= 2012");
+        ASSERT_TRUE(c.m_grid.SetFilter("Distance", "5", ""));
+        EXPECT_EQ(c.m_grid.BuildFilter(), "An >= 2011 AND An <= 2012 AND Distance='5'");
+        c.m_grid.ApplyFilter();
+        c.UpdateCounters();
+        EXPECT_EQ(c.m_grid.GetVisibleRowCount(), 1);
+        EXPECT_EQ(c.m_bannerCounter.m_caption.Find(W("Filtre = 1 / Total = 3 / Sélection = 0 (").c_str()), 0)
+            << c.m_bannerCounter.m_caption.str();
+        c.m_grid.RemoveFilter("Distance");
+        c.m_grid.RemoveFilter("Categ");
+        // A category that no race has compares the column as any text.
+        ASSERT_TRUE(c.m_grid.SetFilter("Categ", "S", ""));
+        EXPECT_EQ(c.m_grid.BuildFilter(), "Categ LIKE 'S'");
+        SavePicture(c.m_hWnd, "concur.png");
+      },
+      user);
+}
+
+TEST_P(Concur, AddingChecksFirstAndWritesTheCompetitorWithItsAddress) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "BERNARD", "Luc", 2011, "01", "SC Autrans", "3");
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        // No code at all.
+        c.m_comboPrefix.SetEditText("");
+        d.Press(VK_F5);
+        // A code that is there already: the person fields are cleared.
+        c.m_comboPrefix.SetEditText("VSN");
+        d.TypeInto(IDC_CONCUR_NUMERO, "1");
+        d.TypeInto(IDC_CONCUR_NOM, "AUTRE");
+        d.TypeInto(IDC_CONCUR_SEXE, "F");
+        d.Press(VK_F5);
+        EXPECT_EQ(d.Text(IDC_CONCUR_NOM), "");
+        // A bib that is taken.
+        d.TypeInto(IDC_CONCUR_NUMERO, "2");
+        d.TypeInto(IDC_CONCUR_NOM, "MARTIN");
+        d.TypeInto(IDC_CONCUR_SEXE, "F");
+        d.TypeInto(IDC_CONCUR_DOSSARD, "3");
+        d.Press(VK_F5);
+        // Then a new one with its address.
+        d.TypeInto(IDC_CONCUR_NUMERO, "2");
+        d.TypeInto(IDC_CONCUR_NOM, "MARTIN");
+        d.TypeInto(IDC_CONCUR_PRENOM, "Léa"_w);
+        d.TypeInto(IDC_CONCUR_SEXE, "F");
+        d.TypeInto(IDC_CONCUR_AN, "11");
+        d.TypeInto(IDC_CONCUR_DOSSARD, "0");
+        d.TypeInto(IDC_CONCUR_VILLE, "Autrans");
+        d.TypeInto(IDC_CONCUR_PAYS, "FRA");
+        d.Press(VK_F5);
+        EXPECT_EQ(c.Resultat()->GetNbRows(), 2);
+        EXPECT_EQ(c.Resultat()->GetString("Code_coureur", 0), "VSN2");
+        EXPECT_EQ(d.Text(IDC_CONCUR_NOM), "") << "ready for the next";
+        EXPECT_EQ(c.m_comboPrefix.GetEditText(), "VSN") << "the prefix stays";
+        EXPECT_EQ(c.m_bannerCounter.m_caption, W("Total = 2 / Sélection = 0"));
+      },
+      user,
+      {{IDOK, "Code Coureur Vide !"},
+       {IDOK, "Le Code coureur VSN1 a déjà été inscrit ! "},
+       {IDOK, "Le Dossard 3 a déjà été inscrit !"}});
+  EXPECT_EQ(user.Shown()[0].caption, "Ajout Impossible!");
+  EXPECT_EQ(Rows("Select Code_coureur, Nom, Prenom, An, Dossard From Resultat Order By Code_coureur"),
+            "VSN1,BERNARD,Luc,2011,3|VSN2,MARTIN," + W("Léa") + ",2011,0");
+  EXPECT_EQ(Rows("Select Code_coureur, Ville, Pays, Tel From Resultat_Adresse"), "VSN2,Autrans,FRA,");
+}
+
+TEST_P(Concur, AFailedInsertShowsNoRowAndLeavesNothing) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Refuse(*this, engine(), IsSqlite(), "Insert", "Resultat_Adresse", "VSN8");
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        d.TypeInto(IDC_CONCUR_NUMERO, "8");
+        d.TypeInto(IDC_CONCUR_NOM, "REFUS");
+        d.TypeInto(IDC_CONCUR_SEXE, "M");
+        d.Press(VK_F5);
+        EXPECT_EQ(c.Resultat()->GetNbRows(), 0);
+        EXPECT_EQ(d.Text(IDC_CONCUR_NOM), "REFUS") << "what was typed stays";
+      },
+      user, {{IDOK, "Enregistrement impossible : rien n'a été écrit ! "}});
+  EXPECT_EQ(Rows("Select Count(*) From Resultat"), "0");
+}
+
+TEST_P(Concur, ModifyingKeepsTheCodeOrRenamesItEverywhere) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "BERNARD", "Luc");
+  Person("VSN2", "ALBERT", "Zoé"_w);
+  auto run = [&](const std::vector<std::string>& s) { Run(s); };
+  Run({"Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche) Values (1, 'VSN1', 1)",
+       "Insert Into Resultat_Inter (Code_evenement, Code_coureur, Code_manche, Code_inter) Values (1, 'VSN1', 1, 1)"});
+  (void)run;
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        SelectCode(c, "VSN1");
+        EXPECT_EQ(d.Text(IDC_CONCUR_AJOUTER), "Modifier (@F5@)");
+        d.TypeInto(IDC_CONCUR_NOM, "BERNARDI");
+        d.Press(VK_F5);
+        EXPECT_EQ(d.Text(IDC_CONCUR_AJOUTER), "Ajouter (@F5@)");
+        // To a code that another competitor has: refused.
+        SelectCode(c, "VSN1");
+        d.TypeInto(IDC_CONCUR_NUMERO, "2");
+        d.Press(VK_F5);
+        // To a free one: renamed in every result table and marked.
+        SelectCode(c, "VSN1");
+        d.TypeInto(IDC_CONCUR_NUMERO, "77");
+        d.Press(VK_F5);
+        CSqlTable* t = c.Resultat();
+        EXPECT_GE(t->FindRow(t->FindColumn("Code_coureur"), "VSN77"), 0);
+      },
+      user, {{IDOK, "Code Coureur VSN2 déjà présent ! \nModification Impossible ..."}});
+  EXPECT_EQ(Rows("Select Code_coureur, Nom, Modif_manuel From Resultat Order By Code_coureur"),
+            "VSN2,ALBERT,|VSN77,BERNARDI,X");
+  EXPECT_EQ(Rows("Select Code_coureur From Resultat_Manche"), "VSN77");
+  EXPECT_EQ(Rows("Select Code_coureur From Resultat_Inter"), "VSN77");
+}
+
+TEST_P(Concur, DeletingRemovesEveryResultRowButTheQualifyingRuns) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  auto run = [&](const std::vector<std::string>& s) { Run(s); };
+  RowsEverywhere(*this, run, 1, "VSN1");
+  RowsEverywhere(*this, run, 1, "VSN2");
+  RowsEverywhere(*this, run, 1, "VSN3");
+  Run({"Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche) Values (1, 'VSN1', 100)",
+       "Update Resultat Set Nom = Code_coureur"});
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        d.Press(VK_F8);  // nothing selected
+        // Two rows: one question, then both go.
+        c.m_grid.SetSelectedRange(2, 1, 3, c.m_grid.GetColumnCount() - 1);
+        d.Press(VK_F8);
+        EXPECT_EQ(c.Resultat()->GetNbRows(), 1);
+        EXPECT_EQ(c.m_bannerCounter.m_caption, W("Total = 1 / Sélection = 0"));
+      },
+      user,
+      {{IDOK, "Aucune ligne d'inscription sélectionnée !"},
+       {IDYES, "Confirmation de la suppression des 2 concurrents sélectionnés ? "}});
+  for (const char* table : {"Resultat", "Resultat_Inter", "Resultat_Saut", "Resultat_Notation", "Resultat_Equipe",
+                            "Resultat_Adresse", "Resultat_Qualif"})
+    EXPECT_EQ(Rows(std::string("Select Code_coureur From ") + table), "VSN3") << table;
+  EXPECT_EQ(Rows("Select Code_coureur, Code_manche From Resultat_Manche Order By 1, 2"), "VSN1,100|VSN3,1");
+  EXPECT_EQ(Rows("Select Code_coureur From Resultat_Inter"), "VSN3");
+  EXPECT_EQ(Rows("Select Code_coureur From Resultat_Saut"), "VSN3");
+  EXPECT_EQ(Rows("Select Code_coureur From Resultat_Notation"), "VSN3");
+}
+
+TEST_P(Concur, AFailedDeletionKeepsEveryRowAndTheGrid) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  auto run = [&](const std::vector<std::string>& s) { Run(s); };
+  RowsEverywhere(*this, run, 1, "VSN1");
+  RowsEverywhere(*this, run, 1, "VSN2");
+  Refuse(*this, engine(), IsSqlite(), "Delete", "Resultat_Qualif", "VSN1");
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        c.m_grid.SetSelectedRange(2, 1, 3, c.m_grid.GetColumnCount() - 1);
+        d.Press(VK_F8);
+        EXPECT_EQ(c.Resultat()->GetNbRows(), 2);
+      },
+      user,
+      {{IDYES, "Confirmation de la suppression des 2 concurrents sélectionnés ? "},
+       {IDOK, "Suppression impossible : rien n'a été supprimé ! "}});
+  for (const char* table : kTables) EXPECT_EQ(Rows(std::string("Select Count(*) From ") + table), "2") << table;
+}
+
+TEST_P(Concur, TheRegistrationBoxAndTheCellsAreWrittenAsModifications) {
+  EventSpec e;
+  e.etat = "4";
+  ASSERT_NO_FATAL_FAILURE(Event(e));
+  Person("VSN1", "BERNARD", "Luc");
+  Person("EXT2", "EXTERNE", "Ana");
+  Run({"Update Resultat Set Etat_inscription = 6 Where Code_coureur = 'VSN1'"});
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver&) {
+        CSqlTable* t = c.Resultat();
+        const int row = t->FindRow(t->FindColumn("Code_coureur"), "VSN1");
+        EXPECT_TRUE(c.WriteRegistration(row, 6 ^ RegistrationTicked));
+        EXPECT_EQ(t->GetLong("Etat_inscription", row), 2);
+        // The cells: an outside person's name, any competitor's team.
+        const int nom = 3, code = 2;
+        ASSERT_EQ(c.m_grid.GetColumnName(nom), "Nom");
+        const int ext = t->FindRow(t->FindColumn("Code_coureur"), "EXT2") + 2;
+        const int vsn = row + 2;
+        EXPECT_EQ(c.CanEditCell(ext, nom), 1);
+        EXPECT_EQ(c.CanEditCell(ext, code), -1);
+        EXPECT_EQ(c.CanEditCell(vsn, nom), -1);
+        EXPECT_EQ(c.CanEditCell(1, nom), 1) << "the filter row";
+        t->SetString("Nom", ext - 2, "O'NEIL");
+        EXPECT_EQ(c.SaveCellEdit(ext, nom), 1);
+        EXPECT_EQ(c.SaveCellEdit(vsn, nom), -1);
+      },
+      user);
+  EXPECT_EQ(Rows("Select Code_coureur, Etat_inscription, Nom From Resultat Order By 1"),
+            "EXT2,,O'NEIL|VSN1,2,BERNARD");
+}
+
+NIVALO_BOTH_ENGINES(Concur);
+
+}  // namespace
