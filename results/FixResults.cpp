@@ -18,14 +18,14 @@ CString SqlCell(const CSqlTable& table, int column, int row) {
   return text.IsEmpty() ? CString("null") : text;
 }
 
-CString RankCell(const CSqlTable& table, int column, int row) {
-  if (column < 0 || table.IsNullAt(column, row)) return "-1";
-  return FormatInt("%-d", table.GetLongAt(column, row));
-}
-
 CString QuotedText(const CSqlTable& table, int column, int row) {
   return column < 0 || table.IsNullAt(column, row) ? CString()
                                                    : SqlEscapeQuotes(table.GetStringAt(column, row));
+}
+
+// A cell's text as it stands, empty for a null cell or a missing column.
+CString Plain(const CSqlTable& table, int column, int row) {
+  return column < 0 || table.IsNullAt(column, row) ? CString() : table.GetStringAt(column, row);
 }
 
 // Runs a statement without the engine's error box.
@@ -101,18 +101,61 @@ bool CSqlTableChrono::FixOfficiel() {
   std::vector<int> penalites;
   for (int n = 1; n <= runs; ++n) penalites.push_back(FindColumn("Penalite" + FormatInt("%-d", n)));
 
-  // One transaction for every row: a statement refused takes the others
-  // back with it, so the database never holds half the official results.
-  engine->ClearErrorText();
-  if (!engine->Begin()) {
-    AddLoadMessage("Fixation des résultats impossible : "_w + engine->GetErrorText());
-    return false;
+  // One statement prepared once, bound row by row: its marks and the
+  // columns of the values table go in the same order.
+  CString sql = "Update Resultat Set ";
+  CSqlTable values("Fixation");
+  auto mark = [&](const char* assignment, CSqlData* value) {
+    sql += assignment;
+    values.AddColumn(new CSqlField(value, FormatInt("V%-d", values.GetNbColumns())));
+  };
+  if (ranks) {
+    mark("Clt = ?", new CSqlLong);
+    mark(", Cltc = ?, ", new CSqlLong);
   }
-  int written = 0;
+  mark("Pts = ?", new CSqlText(0));
+  if (saut) mark(", PtsClt = ?", new CSqlText(0));
+  mark(",Tps=?", new CSqlText(0));
+  mark(",Tps_chrono=?", new CSqlText(0));
+  mark(",Medaille=?", new CSqlText(0));
+  if (best) {
+    mark(",Tps_best=?", new CSqlText(0));
+    mark(",Clt_best=?", new CSqlLong);
+    mark(",Cltc_best=?", new CSqlLong);
+    mark(",Pts_best=?", new CSqlText(0));
+  }
+  mark(" ,Penalite=?", penaltyNumber ? static_cast<CSqlData*>(new CSqlLong) : new CSqlText(0));
+  mark(" Where Code_evenement = ?", new CSqlText(0));
+  mark(" And Code_coureur = ?", new CSqlText(0));
+
+  const int coureur = FindColumn("Code_coureur");
+  CSqlRecord& record = values.GetRecord();
+  // A "null" cell text is a null, as it was in the statement's text.
+  auto text = [&](int field, const CString& cell) {
+    if (cell == "null")
+      record.GetValueAt(field)->SetNull(true);
+    else
+      record.GetValueAt(field)->Set(cell);
+  };
+  // An empty text is a value (''), as it was between the statement's quotes.
+  auto quoted = [&](int field, const CString& cell) {
+    record.GetValueAt(field)->Set(cell);
+    record.GetValueAt(field)->SetNull(false);
+  };
+  auto rank = [&](int field, int column, int row) {
+    if (column < 0 || IsNullAt(column, row))
+      record.GetValueAt(field)->Set(static_cast<int32_t>(-1));
+    else
+      record.GetValueAt(field)->Set(static_cast<int32_t>(GetLongAt(column, row)));
+  };
   for (int row = 0; row < GetNbRows(); ++row) {
-    CString sql = "Update Resultat Set ";
-    if (ranks) sql += "Clt = " + RankCell(*this, clt, row) + ", Cltc = " + RankCell(*this, cltc, row) + ", ";
-    CString p, q;
+    record.SetNullAll(true);
+    int field = 0;
+    if (ranks) {
+      rank(field++, clt, row);
+      rank(field++, cltc, row);
+    }
+    CString p = "null", q = "null";
     if (saut) {
       if (note >= 0 && !IsNullAt(note, row)) p = SqlCell(*this, note, row);
       if (pts >= 0 && !IsNullAt(pts, row)) q = SqlCell(*this, pts, row);
@@ -121,19 +164,17 @@ bool CSqlTableChrono::FixOfficiel() {
     } else if (pts >= 0 && !IsNullAt(pts, row)) {
       p = SqlCell(*this, pts, row);
     }
-    sql += p.IsEmpty() ? CString("Pts = null") : "Pts = " + p;
-    if (saut) sql += q.IsEmpty() ? CString(", PtsClt = null") : ", PtsClt = " + q;
-    sql += ",Tps=" + SqlCell(*this, tps, row) + ",Tps_chrono=" + SqlCell(*this, tpsChrono, row);
+    text(field++, p);
+    if (saut) text(field++, q);
+    text(field++, SqlCell(*this, tps, row));
+    text(field++, SqlCell(*this, tpsChrono, row));
+    quoted(field++, Plain(*this, best ? bestMedaille : medaille, row));
     if (best) {
-      sql += ",Medaille='" + QuotedText(*this, bestMedaille, row) + "',Tps_best=" +
-             SqlCell(*this, bestTime, row) + ",Clt_best=" + RankCell(*this, bestClt, row) +
-             ",Cltc_best=" + RankCell(*this, bestCltc, row) + ",Pts_best=" +
-             (bestPts < 0 || IsNullAt(bestPts, row)
-                  ? CString("null")
-                  : FormatDouble("%-lf", GetDoubleAt(bestPts, row))) +
-             " ";
-    } else {
-      sql += ",Medaille='" + QuotedText(*this, medaille, row) + "' ";
+      text(field++, SqlCell(*this, bestTime, row));
+      rank(field++, bestClt, row);
+      rank(field++, bestCltc, row);
+      text(field++, bestPts < 0 || IsNullAt(bestPts, row) ? CString("null")
+                                                           : FormatDouble("%-lf", GetDoubleAt(bestPts, row)));
     }
     if (penaltyNumber) {
       int64_t sum = 0;
@@ -143,27 +184,41 @@ bool CSqlTableChrono::FixOfficiel() {
         sum += GetLongAt(c, row);
         any = true;
       }
-      sql += ",Penalite=" + (any ? FormatInt("%-d", static_cast<int32_t>(sum)) : CString("null")) + " ";
+      if (any) record.GetValueAt(field)->Set(static_cast<int32_t>(sum));
+      ++field;
     } else {
       CString joined;
       for (size_t i = 0; i < penalites.size(); ++i) {
-        CString text = QuotedText(*this, penalites[i], row);
-        text.TrimRight();
+        CString t = Plain(*this, penalites[i], row);
+        t.TrimRight();
         if (i) joined += "/";
-        joined += text;
+        joined += t;
       }
-      sql += ",Penalite='" + joined + "' ";
+      quoted(field++, joined);
     }
-    sql += WhereRow(*this, code, row);
-    if (!ExecuteQuietly(*engine, sql)) {
-      const CString error = engine->GetErrorText();
-      engine->Rollback();
-      AddLoadMessage("Fixation des résultats annulée, rien n'a été écrit : "_w + error);
-      return false;
-    }
-    ++written;
+    record.GetValueAt(field++)->Set(code);
+    quoted(field++, Plain(*this, coureur, row));
+    values.AddRow(&record);
   }
-  if (written != GetNbRows() || !engine->Commit()) {
+
+  // One transaction for every row: a statement refused takes the others
+  // back with it, so the database never holds half the official results.
+  engine->ClearErrorText();
+  if (!engine->Begin()) {
+    AddLoadMessage("Fixation des résultats impossible : "_w + engine->GetErrorText());
+    return false;
+  }
+  const bool show = engine->GetShowErrors();
+  engine->SetShowErrors(false);
+  const bool written = engine->ExecuteRows(sql, &values);
+  engine->SetShowErrors(show);
+  if (!written) {
+    const CString error = engine->GetErrorText();
+    engine->Rollback();
+    AddLoadMessage("Fixation des résultats annulée, rien n'a été écrit : "_w + error);
+    return false;
+  }
+  if (!engine->Commit()) {
     const CString error = engine->GetErrorText();
     engine->Rollback();
     AddLoadMessage("Fixation des résultats annulée, rien n'a été écrit : "_w + error);

@@ -5,6 +5,8 @@
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
 
+#include <vector>
+
 CSqlEngine::CSqlEngine(const char* connectionName) : m_connectionName(connectionName) {}
 
 CSqlEngine::~CSqlEngine() = default;
@@ -114,6 +116,49 @@ bool CSqlEngine::SaveAll(CSqlTable* table) {
   if (!table) return false;
   for (int r = 0; r < table->GetNbRows(); ++r)
     if (!Save(table, r)) return false;
+  return true;
+}
+
+namespace {
+
+// The statement's text around its "?" marks (a mark between quotes is text).
+std::vector<CString> SplitAtMarks(const char* sql) {
+  std::vector<CString> parts(1);
+  char quote = 0;
+  for (const char* c = sql ? sql : ""; *c; ++c) {
+    if (quote) {
+      if (*c == quote) quote = 0;
+    } else if (*c == '\'' || *c == '"' || *c == '`') {
+      quote = *c;
+    } else if (*c == '?') {
+      parts.emplace_back();
+      continue;
+    }
+    parts.back() += *c;
+  }
+  return parts;
+}
+
+}  // namespace
+
+bool CSqlEngine::ExecuteRows(const char* sql, CSqlTable* values) {
+  if (!values) return false;
+  const std::vector<CString> parts = SplitAtMarks(sql);
+  const int marks = static_cast<int>(parts.size()) - 1;
+  CString statement, literal;
+  for (int r = 0; r < values->GetNbRows(); ++r) {
+    statement = parts[0];
+    for (int m = 0; m < marks; ++m) {
+      const CSqlData* value = m < values->GetNbColumns() ? values->GetValueAt(m, r) : nullptr;
+      if (value)
+        value->FormatSql(literal);
+      else
+        literal = "null";
+      statement += literal;
+      statement += parts[m + 1];
+    }
+    if (!Execute(statement)) return false;
+  }
   return true;
 }
 

@@ -105,6 +105,13 @@ class CSqlEngine {
   virtual bool InsertAll(CSqlTable* table);
   virtual bool InsertRows(const char* head, CSqlTable* table);
   virtual bool SaveAll(CSqlTable* table);
+  // A statement with one "?" per column of the table, run for each row with
+  // the row's cells in the marks' places, in column order; true when every
+  // row went through, stopping at the first that failed. An engine that can
+  // prepare prepares it once and binds each row (a row is then no SQL text
+  // to build and parse); the others send it row by row with the cells
+  // written in as SQL literals.
+  virtual bool ExecuteRows(const char* sql, CSqlTable* values);
   // The database's tables and columns (one table, or a pattern, when given)
   // into a table set, which is returned.
   virtual CSqlBase* ReadSchema(CSqlBase* base, const char* secondName = nullptr,

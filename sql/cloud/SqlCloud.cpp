@@ -430,6 +430,15 @@ bool CSqlCloud::SaveAll(CSqlTable* table) {
   return InsertRows(head, table);
 }
 
+bool CSqlCloud::ExecuteRows(const char* sql, CSqlTable* values) {
+  // The service prepares nothing: the rows' statements travel together in
+  // one request of a batch.
+  if (m_batching) return CSqlEngine::ExecuteRows(sql, values);
+  BeginBatch();
+  const bool queued = CSqlEngine::ExecuteRows(sql, values);
+  return EndBatch() && queued;
+}
+
 bool CSqlCloud::Truncate(const char* table) { return Execute(CString("Truncate ") + table); }
 
 CString CSqlCloud::CreateTable(CSqlTable* table) {

@@ -86,6 +86,7 @@ class CSqlCloud : public CSqlEngine {
   // All rows in one statement.
   bool InsertRows(const char* head, CSqlTable* table) override;
   bool SaveAll(CSqlTable* table) override;
+  bool ExecuteRows(const char* sql, CSqlTable* values) override;
   CSqlBase* ReadSchema(CSqlBase* base, const char* secondName = nullptr,
                        const char* pattern = nullptr) override;
   bool FlushTable(const char*) override { return true; }

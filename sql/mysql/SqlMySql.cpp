@@ -9,6 +9,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/Profile.h"
 #include "platform/UserInterface.h"
@@ -240,6 +241,78 @@ bool CSqlMySql::Execute(const char* sql, const char* context) {
   // them pending on the connection.
   if (MYSQL_RES* r = mysql_store_result(m_handle)) mysql_free_result(r);
   return true;
+}
+
+bool CSqlMySql::ExecuteRows(const char* sql, CSqlTable* values) {
+  if (!values) return false;
+  if (m_skipExecution || values->GetNbRows() == 0) return true;
+  if (RefuseInLostTransaction(nullptr, sql, "ExecuteRows")) return false;
+  const CString text = Prepare(sql);
+  if (!CheckConnection("ExecuteRows")) return false;
+  MYSQL_STMT* stmt = mysql_stmt_init(m_handle);
+  if (!stmt || mysql_stmt_prepare(stmt, text.GetString(), text.GetLength()) != 0) {
+    Error(Headed(nullptr, "Execution Impossible de la Requete  ! \n", text), "ExecuteRows");
+    if (stmt) mysql_stmt_close(stmt);
+    return false;
+  }
+  const int columns = values->GetNbColumns();
+  if (static_cast<int>(mysql_stmt_param_count(stmt)) != columns) {
+    mysql_stmt_close(stmt);
+    m_errorText = "CSqlMySql::ExecuteRows\n" + Headed(nullptr, "Nombre de valeurs incorrect !", text);
+    return false;
+  }
+  const bool ownTransaction = m_transactionDepth == 0 && values->GetNbRows() > 1;
+  if (ownTransaction && !Begin()) {
+    mysql_stmt_close(stmt);
+    return false;
+  }
+  std::vector<MYSQL_BIND> binds(columns);
+  std::vector<CString> texts(columns);
+  std::vector<int32_t> longs(columns);
+  std::vector<double> doubles(columns);
+  std::vector<unsigned long> lengths(columns);
+  bool failed = false;
+  for (int r = 0; r < values->GetNbRows() && !failed; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      MYSQL_BIND& bind = binds[c];
+      bind = MYSQL_BIND{};
+      const CSqlData* value = values->ViewAt(c, r);
+      if (!value || value->IsNull()) {
+        bind.buffer_type = MYSQL_TYPE_NULL;
+      } else if (value->GetType() == SqlTypeLong) {
+        longs[c] = value->GetLong();
+        bind.buffer_type = MYSQL_TYPE_LONG;
+        bind.buffer = &longs[c];
+      } else if (value->GetType() == SqlTypeDouble) {
+        doubles[c] = value->GetDouble();
+        bind.buffer_type = MYSQL_TYPE_DOUBLE;
+        bind.buffer = &doubles[c];
+      } else {
+        // The text as its literal would have given it, unescaped.
+        value->ToString(texts[c]);
+        lengths[c] = static_cast<unsigned long>(texts[c].GetLength());
+        bind.buffer_type = MYSQL_TYPE_STRING;
+        bind.buffer = const_cast<char*>(texts[c].GetString());
+        bind.buffer_length = lengths[c];
+        bind.length = &lengths[c];
+      }
+    }
+    m_sentAt = SteadyMs();
+    if (mysql_stmt_bind_param(stmt, binds.data()) != 0 || mysql_stmt_execute(stmt) != 0) {
+      failed = true;
+      CString line;
+      line.Format("\nLigne %-d : %s", r, mysql_stmt_error(stmt));
+      Error(Headed(nullptr, "Execution Impossible de la Requete  ! \n", text) + line + "\n" + values->GetRowText(r),
+            "ExecuteRows");
+    }
+  }
+  mysql_stmt_close(stmt);
+  if (!ownTransaction) return !failed;
+  if (failed) {
+    Rollback();
+    return false;
+  }
+  return Commit();
 }
 
 bool CSqlMySql::Insert(const char* head, CSqlRecord* record, const char* context,

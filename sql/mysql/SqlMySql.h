@@ -82,6 +82,9 @@ class CSqlMySql : public CSqlEngine {
   bool InsertAll(CSqlTable* table) override;
   bool InsertRows(const char* head, CSqlTable* table) override;
   bool SaveAll(CSqlTable* table) override;
+  // A server-side prepared statement, each row bound; rows that are more
+  // than one are written in one transaction when none is open.
+  bool ExecuteRows(const char* sql, CSqlTable* values) override;
   CSqlBase* ReadSchema(CSqlBase* base, const char* secondName = nullptr,
                        const char* pattern = nullptr) override;
   bool FlushTable(const char* name) override;

@@ -633,6 +633,10 @@ bool CSqlOdbc::SaveAll(CSqlTable* table) {
   return InBatch([&] { return CSqlEngine::SaveAll(table); });
 }
 
+bool CSqlOdbc::ExecuteRows(const char* sql, CSqlTable* values) {
+  return InBatch([&] { return CSqlEngine::ExecuteRows(sql, values); });
+}
+
 // --------------------------------------------------------------- service
 
 bool CSqlOdbc::Truncate(const char* table) { return Execute(CString("Truncate Table ") + table); }

@@ -102,6 +102,7 @@ class CSqlOdbc : public CSqlEngine {
   bool InsertAll(CSqlTable* table) override;
   bool InsertRows(const char* head, CSqlTable* table) override;
   bool SaveAll(CSqlTable* table) override;
+  bool ExecuteRows(const char* sql, CSqlTable* values) override;
   bool FlushTable(const char*) override { return true; }
   bool FlushTables() override { return true; }
   bool Truncate(const char* table) override;

@@ -442,8 +442,19 @@ bool CSqlSqlite::CloseScrollCursor(int) { return false; }
 CSqlRecord* CSqlSqlite::Fetch(int, int, int) { return nullptr; }
 
 bool CSqlSqlite::BulkInsert(const char* head, CSqlTable* table) {
+  return RunForEachRow(head, table, "BulkInsert", "Insert", "Insert Impossible !");
+}
+
+bool CSqlSqlite::ExecuteRows(const char* sql, CSqlTable* values) {
+  CString statement(sql);
+  RewriteSqliteDialect(this, statement);
+  return RunForEachRow(statement, values, "ExecuteRows", "ExecuteRows", "Execution Impossible de la Requete !");
+}
+
+bool CSqlSqlite::RunForEachRow(const char* head, CSqlTable* table, const char* where, const char* rowWhere,
+                               const char* message) {
   if (!table) return false;
-  if (RefuseInLostTransaction(nullptr, head, "BulkInsert")) return false;
+  if (RefuseInLostTransaction(nullptr, head, where)) return false;
   // One transaction and one prepared statement give the speed; the
   // database's synchronous setting is left as its owner set it. A batch of
   // its own is whole or absent.
@@ -452,7 +463,7 @@ bool CSqlSqlite::BulkInsert(const char* head, CSqlTable* table) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(m_db, head, -1, &stmt, nullptr);
   if (rc != SQLITE_OK) {
-    Error(ComposeMessage(nullptr, "BulkInsert Impossible !", head), "BulkInsert", rc, sqlite3_errmsg(m_db));
+    Error(ComposeMessage(nullptr, CString(where) + " Impossible !", head), where, rc, sqlite3_errmsg(m_db));
     if (ownTransaction) Rollback();
     return false;
   }
@@ -478,7 +489,7 @@ bool CSqlSqlite::BulkInsert(const char* head, CSqlTable* table) {
       failed = true;
       CString line;
       line.Format("\nLigne %-d : ", r);
-      Error(ComposeMessage(nullptr, "Insert Impossible !", head) + line + table->GetRowText(r), "Insert", rc,
+      Error(ComposeMessage(nullptr, message, head) + line + table->GetRowText(r), rowWhere, rc,
             sqlite3_errmsg(m_db));
     }
     sqlite3_reset(stmt);

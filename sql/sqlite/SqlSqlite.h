@@ -89,6 +89,9 @@ class CSqlSqlite : public CSqlEngine {
   bool InsertAll(CSqlTable* table) override;
   // Rows replaced by their key through one prepared statement.
   bool SaveAll(CSqlTable* table) override;
+  // Prepared once, each row bound; inside the caller's transaction if one
+  // is open, in its own otherwise.
+  bool ExecuteRows(const char* sql, CSqlTable* values) override;
   CSqlBase* ReadSchema(CSqlBase* base, const char* secondName = nullptr,
                        const char* table = nullptr) override;
   bool FlushTable(const char* name) override;
@@ -114,6 +117,10 @@ class CSqlSqlite : public CSqlEngine {
   bool RefuseInLostTransaction(const char* context, const char* statement, const char* where);
   void SetBusyTimeout();
   void ReadColumns(sqlite3_stmt* statement, CSqlRecord& record);
+  // The statement prepared once and run for each row of the table, its
+  // columns bound in order; a batch of its own is whole or absent.
+  bool RunForEachRow(const char* statement, CSqlTable* table, const char* where, const char* rowWhere,
+                     const char* message);
 
   sqlite3* m_db = nullptr;
   bool m_ownsConnection = true;

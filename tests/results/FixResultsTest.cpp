@@ -53,6 +53,18 @@ TEST_P(FixResults, OfficialResultsAreWrittenBackInOneTransaction) {
   EXPECT_EQ(Stored("Penalite", "B"), "/");
   // Without the best-run columns Tps_best stays as it was.
   EXPECT_EQ(Stored("Tps_best", "A"), "null");
+  // 1010 x (102.00 - 101.00) / 101.00.
+  std::unique_ptr<CSqlTable> pts(engine().SelectTable("Select Pts From Resultat Where Code_coureur = 'B'"));
+  ASSERT_TRUE(pts && pts->GetNbRows() == 1);
+  EXPECT_DOUBLE_EQ(pts->GetDoubleAt(0, 0), 10.0);
+  // Each value is stored as the number or text a statement's literal gave.
+  if (IsSqlite()) {
+    std::unique_ptr<CSqlTable> types(engine().SelectTable(
+        "Select typeof(Clt) || ' ' || typeof(Cltc) || ' ' || typeof(Tps) || ' ' || typeof(Tps_chrono) || ' ' || "
+        "typeof(Pts) || ' ' || typeof(Medaille) || ' ' || typeof(Penalite) From Resultat Where Code_coureur = 'B'"));
+    ASSERT_TRUE(types && types->GetNbRows() == 1);
+    EXPECT_EQ(types->GetStringAt(0, 0).str(), "integer integer integer integer real text text");
+  }
 }
 
 TEST_P(FixResults, BestRunFamilyIsWrittenWithTheOfficialResults) {

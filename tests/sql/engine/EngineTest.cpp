@@ -178,6 +178,43 @@ TEST_P(EngineTest, BulkLoops) {
   EXPECT_EQ(Names(engine()), (Strings{"Durand", "Martin", "Petit"}));
 }
 
+// One statement run for each row of a table of values: a "?" between
+// quotes is text, a quote in a value is the value's, a refused row fails
+// the call.
+TEST_P(EngineTest, ExecuteRowsRunsTheStatementOncePerRow) {
+  auto t = CreateCoureur(engine());
+  for (int code : {1, 2, 3}) AddCoureur(*t, code, "x");
+  ASSERT_TRUE(engine().InsertAll(t.get()));
+  CSqlTable values("Valeurs");
+  values.AddColumn(Column(new CSqlChar(30), "Nom"));
+  values.AddColumn(Column(new CSqlLong, "Code"));
+  for (const auto& [nom, code] : std::vector<std::pair<const char*, int>>{{"O'Neil", 1}, {"Roux", 3}}) {
+    values.GetRecord().SetString("Nom", nom);
+    values.GetRecord().SetLong("Code", code);
+    values.AddRow(&values.GetRecord());
+  }
+  EXPECT_TRUE(engine().ExecuteRows("Update Coureur Set Nom = ? Where Code = ? And Nom <> '?'", &values))
+      << engine().GetErrorText().GetString();
+  EXPECT_EQ(Names(engine()), (Strings{"O'Neil", "Roux", "x"}));
+  // A key given twice is refused on its row.
+  CSqlTable keys("Cles");
+  keys.AddColumn(Column(new CSqlLong, "Nouveau"));
+  keys.AddColumn(Column(new CSqlLong, "Ancien"));
+  for (const auto& [to, from] : std::vector<std::pair<int, int>>{{4, 1}, {3, 2}}) {
+    keys.GetRecord().SetLong("Nouveau", to);
+    keys.GetRecord().SetLong("Ancien", from);
+    keys.AddRow(&keys.GetRecord());
+  }
+  EXPECT_FALSE(engine().ExecuteRows("Update Coureur Set Code = ? Where Code = ?", &keys));
+  std::unique_ptr<CSqlTable> codes(engine().SelectTable("Select Code From Coureur Order By Code"));
+  ASSERT_TRUE(codes);
+  std::vector<int> stored;
+  for (int r = 0; r < codes->GetNbRows(); ++r) stored.push_back(codes->GetLongAt(0, r));
+  // Outside a transaction the engines that hold one take the batch back.
+  EXPECT_TRUE(stored == (std::vector<int>{2, 3, 4}) || stored == (std::vector<int>{1, 2, 3}))
+      << stored.size();
+}
+
 TEST_P(EngineTest, EightBitTextsRoundTrip) {
   auto t = CreateCoureur(engine());
   AddCoureur(*t, 1, "Épreuve d'Alpe à Noël"_w);
