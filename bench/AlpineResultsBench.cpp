@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/Stopwatch.h"
 #include "bench/BenchSqlite.h"
 #include "documents/ReportResultatAlpin.h"
 #include "frame/Base.h"
@@ -37,7 +38,8 @@ constexpr int kCompetitors = 5000;
 const char* const kCategories[] = {"U14", "U16", "U18", "U21", "SEN"};
 
 double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  // The thread's CPU time: the ratios do not move with the machine's load.
+  return Stopwatch::ThreadCpuSeconds();
 }
 
 // Categories of 1,000, each by its total time; one in forty abandons, one

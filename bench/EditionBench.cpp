@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/Stopwatch.h"
 #include "editions/EditionChrono.h"
 #include "frame/Base.h"
 #include "frame/ReferenceSchema.h"
@@ -33,7 +34,8 @@ constexpr int kCompetitors = 5000;
 constexpr const char* kCategories[] = {"U12", "U14", "U16", "U18", "U21", "SEN"};
 
 double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  // The thread's CPU time: the ratios do not move with the machine's load.
+  return Stopwatch::ThreadCpuSeconds();
 }
 
 void Exec(sqlite3* db, const std::string& sql) {

@@ -2,9 +2,10 @@
 // competitors saved by their code, one ranking each, the clubs read once)
 // into a SQLite database, beside the floor: the same rows inserted through
 // the raw sqlite3 API with two prepared statements in one transaction, in
-// the same run. Counters: "import_ms", "floor_ms", "rows_per_s" (competitor
-// and ranking rows written per second by the import) and "ratio", import
-// over floor.
+// the same run (thread CPU time). Counters: "import_ms", "floor_ms",
+// "rows_per_s" (competitor and ranking rows written per second by the
+// import), "ratio", import over floor, and the memory the import held at its
+// peak ("held_mb") beside the list file's size ("raw_mb").
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Stopwatch.h"
 #include "exchange/Echange.h"
 #include "frame/Base.h"
 #include "frame/ReferenceSchema.h"
@@ -25,7 +27,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ThreadCpuClock;  // thread CPU time: the ratios do not move with the machine's load
 
 void Exec(sqlite3* db, const std::string& sql) {
   char* error = nullptr;
@@ -164,13 +166,19 @@ void BM_RankingListImport(benchmark::State& state) {
   ListDatabase db(licensees);
   const std::string path = db.file("vsn.txt");
   double import = 0, floor = 0;
+  // The rows' raw size: the list file's bytes.
+  std::ifstream list(path, std::ios::binary | std::ios::ate);
+  const double rawMb = static_cast<double>(list.tellg()) / (1024.0 * 1024.0);
+  double heldMb = 0;
   for (auto _ : state) {
+    const MemoryMark memory;
     auto t0 = Clock::now();
     {
       CImportation job(nullptr, &db.base());
       if (!job.ImportListeVsnAlpine(path.c_str(), "215", "2027/07/01")) abort();
     }
     auto t1 = Clock::now();
+    heldMb = memory.HeldMb();
     if (db.Count("Coureur") != licensees || db.Count("Classement_Coureur") != licensees) abort();
     state.PauseTiming();
     db.Empty();
@@ -190,6 +198,10 @@ void BM_RankingListImport(benchmark::State& state) {
   state.counters["floor_ms"] = floor / n;
   state.counters["rows_per_s"] = 2.0 * licensees / (import / n / 1000.0);
   state.counters["ratio"] = import / floor;
+  state.counters["peak_rss_mb"] = MemoryMark::PeakMb();
+  state.counters["held_mb"] = heldMb;
+  state.counters["raw_mb"] = rawMb;
+  state.counters["held_over_raw"] = heldMb / rawMb;
 }
 BENCHMARK(BM_RankingListImport)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -2,8 +2,10 @@
 // the print document, beside the floor: the same texts and rules drawn
 // straight onto a cairo PDF surface, with no document, objects or device
 // context in between. "ratio" is the document's time over the floor's, both
-// measured in the same run; "build_ms" is the time of the writes that fill
-// the document; "peak_rss_mb" is the process's peak memory afterwards.
+// measured in the same run (thread CPU time); "build_ms" is the time of the
+// writes that fill the document; "peak_rss_mb" is the process's peak
+// memory during the round, "held_mb" what the round added at its peak,
+// beside "raw_mb", the labels' texts and coordinates.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/Stopwatch.h"
 #include "print/ReportPreviewDialog.h"
 
 namespace {
@@ -23,7 +26,8 @@ constexpr int kPerPage = 50;
 constexpr int kRowHeight = 50;
 
 double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  // The thread's CPU time: the ratios do not move with the machine's load.
+  return Stopwatch::ThreadCpuSeconds();
 }
 
 std::string TempPdf(const char* name) {
@@ -96,7 +100,14 @@ void DrawFloor(const std::string& path) {
 
 void BM_ResultsDocumentToPdf(benchmark::State& state) {
   const std::string pdf = TempPdf("doc"), floor = TempPdf("floor");
+  // The rows' raw size: each label's text and its four coordinates.
+  double rawBytes = 0;
+  for (int line = 0; line < kLines; ++line) {
+    for (int c = 0; c < 4; ++c) rawBytes += Cell(line, c).GetLength() + 1 + 4 * sizeof(int);
+    if (line % kPerPage == 0) rawBytes += sizeof("[N B S 14]Slalom - Resultats officiels") + 4 * sizeof(int);
+  }
   for (auto _ : state) {
+    const MemoryMark memory;
     const double t0 = Now();
     CReportPreviewDialog* doc = WriteDocument();
     const double t1 = Now();
@@ -113,9 +124,10 @@ void BM_ResultsDocumentToPdf(benchmark::State& state) {
     state.counters["ratio"] = (t2 - t1) / (t3 - t2);
     state.counters["ratio_with_build"] = (t2 - t0) / (t3 - t2);
     state.counters["pages_per_s"] = pages / (t2 - t0);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = usage.ru_maxrss / 1024.0;
+    state.counters["peak_rss_mb"] = MemoryMark::PeakMb();
+    state.counters["held_mb"] = memory.HeldMb();
+    state.counters["raw_mb"] = rawBytes / (1024.0 * 1024.0);
+    state.counters["held_over_raw"] = memory.HeldMb() / (rawBytes / (1024.0 * 1024.0));
   }
   std::remove(pdf.c_str());
   std::remove(floor.c_str());

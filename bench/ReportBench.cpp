@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "bench/Stopwatch.h"
 #include "platform/DataFormat.h"
 #include "reportlang/PrintReportDocument.h"
 #include "reportlang/SqlReport.h"
@@ -125,8 +126,9 @@ void PlainLoop(CSqlTable& t, ReportDocument& doc) {
   }
 }
 
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Thread CPU time: the ratios do not move with the machine's load.
+double Seconds(ThreadCpuClock::time_point start) {
+  return std::chrono::duration<double>(ThreadCpuClock::now() - start).count();
 }
 
 void BM_ReportTemplateRows(benchmark::State& state) {
@@ -145,13 +147,13 @@ void BM_ReportTemplateRows(benchmark::State& state) {
   long long templateWrites = 0, loopWrites = 0;
   for (auto _ : state) {
     CSqlReport report(nullptr, &theSqlDriver, &base, "Banc");
-    auto start = std::chrono::steady_clock::now();
+    auto start = ThreadCpuClock::now();
     report.Run(path.c_str());
     templateTime = Seconds(start);
     templateWrites = document->GetCallCount();
     RecordingDocument plain;
     plain.SetKeepCalls(false);
-    start = std::chrono::steady_clock::now();
+    start = ThreadCpuClock::now();
     PlainLoop(*base.GetTable("R"), plain);
     loopTime = Seconds(start);
     loopWrites = plain.GetCallCount();
@@ -178,11 +180,11 @@ void BM_ReportTemplateToPdf(benchmark::State& state) {
   for (auto _ : state) {
     CSqlReport report(nullptr, &theSqlDriver, &base, "Banc");
     report.SetPdfOutput(pdf.c_str());
-    auto start = std::chrono::steady_clock::now();
+    auto start = ThreadCpuClock::now();
     report.Run(path.c_str());
     templateTime = Seconds(start);
     if (!report.GetErrors().empty()) state.SkipWithError(report.GetErrors()[0].GetString());
-    start = std::chrono::steady_clock::now();
+    start = ThreadCpuClock::now();
     PrintReportDocument plain(DocOpenWindowless("Banc"));
     PlainLoop(*base.GetTable("R"), plain);
     pages = plain.GetPageCount();

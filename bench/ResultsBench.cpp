@@ -41,7 +41,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ThreadCpuClock;  // thread CPU time: the ratios do not move with the machine's load
 
 constexpr int kCategories = 20;
 

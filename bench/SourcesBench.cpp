@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/Stopwatch.h"
 #include "bench/BenchSqlite.h"
 #include "frame/Base.h"
 #include "sources/VirtualCoureur.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ThreadCpuClock;  // thread CPU time: the ratios do not move with the machine's load
 const char* const kLists[] = {"FFU", "FPU", "FBU", "FOU", "FTU"};
 
 class LicenseeDatabase {

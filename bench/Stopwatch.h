@@ -5,9 +5,13 @@
 // benchmarks are taken from it and the wall clock is printed beside it.
 #pragma once
 
+#include <malloc.h>
 #include <time.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 class Stopwatch {
  public:
@@ -48,4 +52,54 @@ class Stopwatch {
  private:
   std::chrono::steady_clock::time_point m_wall;
   double m_cpu = 0;
+};
+
+// The calling thread's CPU time as a std::chrono clock, for the benchmarks
+// that time their steps with Clock::now(): a ratio of CPU times does not
+// move with the other processes of a shared machine.
+struct ThreadCpuClock {
+  using rep = long long;
+  using period = std::nano;
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<ThreadCpuClock>;
+  static constexpr bool is_steady = true;
+  static time_point now() noexcept {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return time_point(duration(static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec));
+  }
+};
+
+// The memory a step holds at its peak: the process's resident high-water
+// mark is reset when the mark is made (Linux's clear_refs), and what the
+// step held is that mark's peak less the memory resident before it.
+class MemoryMark {
+ public:
+  MemoryMark() {
+    // Memory freed by earlier rounds goes back first, or the round would
+    // reuse it unseen.
+    malloc_trim(0);
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", f);
+      std::fclose(f);
+    }
+    m_before = StatusKb("VmRSS:");
+  }
+  // Peak resident memory since the mark, in MB.
+  static double PeakMb() { return StatusKb("VmHWM:") / 1024.0; }
+  // What the step added at its peak, in MB.
+  double HeldMb() const { return (StatusKb("VmHWM:") - m_before) / 1024.0; }
+
+ private:
+  static long StatusKb(const char* key) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, key, std::strlen(key)) == 0) kb = std::atol(line + std::strlen(key));
+    std::fclose(f);
+    return kb;
+  }
+  long m_before = 0;
 };

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Stopwatch.h"
 #include "bench/BenchSqlite.h"
 #include "exchange/Echange.h"
 #include "frame/Base.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ThreadCpuClock;  // thread CPU time: the ratios do not move with the machine's load
 
 constexpr int kCompetitors = 2000;
 
