@@ -1,6 +1,9 @@
 // The loaders of competitors, officials and schools, and the list points of
 // the entries.
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
@@ -8,6 +11,7 @@
 #include "frame/SharedHelpers.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlTable.h"
+#include "sql/SqlValues.h"
 #include "sql/registry/SqlDriver.h"
 
 using loader::Int;
@@ -106,43 +110,107 @@ bool CBase::LoadPointsCoureursListe() {
   CString type = GetCodePointsDiscipline(entite, RecordText(ep, "Code_grille_categorie"),
                                          RecordText(ep, "Code_discipline"), activite);
 
-  LoadTableEvenement("Resultat", ev.Find("Code") >= 0 ? ev.GetLong("Code") : -1);
+  const int evenementCode = ev.Find("Code") >= 0 ? ev.GetLong("Code") : -1;
+  LoadTableEvenement("Resultat", evenementCode);
   CSqlTable* resultat = GetTable("Resultat");
   if (!resultat || resultat->GetNbRows() == 0) return true;
   const int point = resultat->FindColumn("Point");
   static const char* const kCombined[] = {"FFU", "FPU", "FBU", "FOU"};
   const bool combined = type == "FFU" || type == "FPU" || type == "FBU" || type == "FOU";
 
+  // The rankings of the event's competitors in the list, read in one
+  // statement (the types a competitor may take: the combined four, or the
+  // discipline's and the one of the FAE licences), through the table's own
+  // fields so that their texts read as a record of the table reads them.
+  CString types;
+  if (combined)
+    for (const char* t : kCombined) types += CString(types.IsEmpty() ? "'" : ",'") + t + "'";
+  else
+    types = "'" + Text(type) + "'" + (type == "FAU" ? CString(",'AAU'") : CString());
+  CSqlTable rankings(*classement, false);
+  if (CSqlEngine* engine = GetEngine())
+    engine->SelectInto(&rankings,
+                       "Select * From Classement_Coureur Where Code_liste = " + Int(std::atoi(liste)) +
+                           " And Type_Classement In (" + types +
+                           ") And Code_coureur In (Select Code_coureur From Resultat Where Code_evenement = " +
+                           Int(evenementCode) + ")");
+  std::map<std::pair<std::string, std::string>, CString> pts;
+  const int rankingCode = rankings.FindColumn("Code_coureur"), rankingType = rankings.FindColumn("Type_Classement"),
+            rankingPts = rankings.FindColumn("Pts");
+  for (int r = 0; r < rankings.GetNbRows(); ++r)
+    pts.emplace(std::make_pair(rankings.GetStringAt(rankingCode, r).str(), rankings.GetStringAt(rankingType, r).str()),
+                rankings.IsNullAt(rankingPts, r) ? CString() : rankings.GetStringAt(rankingPts, r));
+  auto pointsOf = [&](const CString& coureur, const char* t, bool& found) {
+    const auto it = pts.find(std::make_pair(coureur.str(), std::string(t)));
+    found = it != pts.end();
+    return found ? it->second : CString();
+  };
+
+  // Each competitor's points written by one prepared update.
+  CSqlTable written("Points");
+  written.AddColumn(new CSqlField(new CSqlText(0), "Point"));
+  written.AddColumn(new CSqlField(new CSqlLong, "Code_evenement"));
+  written.AddColumn(new CSqlField(new CSqlText(0), "Code_coureur"));
+  const int coureurColumn = resultat->FindColumn("Code_coureur");
   for (int r = 0; r < resultat->GetNbRows(); ++r) {
-    CString coureur = resultat->GetString("Code_coureur", r);
+    CString coureur = resultat->GetStringAt(coureurColumn, r);
     if (point >= 0) resultat->SetStringAt(point, r, "");
     CString points;
     bool found = false;
     if (combined) {
-      classement->RemoveAllRows();
-      for (int k = 0; k < 4; ++k) classement->AddRow(nullptr, k);
-      for (int k = 0; k < 4; ++k) {
-        LoadClassementCoureur(coureur, kCombined[k], liste);
-        classement->GetRow(k)->CopyFrom(classement->GetRecord());
-      }
-      points = classement->GetString("Pts", 0);
-      for (int k = 1; k < 4; ++k) points = MinNumericText(classement->GetString("Pts", k), points);
+      bool any = false;
+      for (const char* t : kCombined) points = MinNumericText(pointsOf(coureur, t, any), points);
       found = true;
     } else {
       CString used = type;
       if (type == "FAU" && coureur.Left(3) == "FAE") used = "AAU";
-      LoadClassementCoureur(coureur, used, liste);
-      const CSqlRecord& rc = classement->GetRecord();
-      found = RecordText(rc, "Code_coureur") == coureur && !coureur.IsEmpty();
-      if (found) points = RecordText(rc, "Pts");
+      points = pointsOf(coureur, used, found);
+      found = found && !coureur.IsEmpty();
     }
     if (point >= 0) {
       if (found && !points.IsEmpty())
         resultat->SetStringAt(point, r, points);
       else
         resultat->SetNullAt(point, r);
-      m_driver->UpdateColumn(resultat, point, r);
+      // The value as the statement's literal would have written it.
+      CSqlRecord& row = written.GetRecord();
+      row.SetNullAll(true);
+      const CSqlData* value = resultat->ViewAt(point, r);
+      if (value && !value->IsNull()) {
+        CString text;
+        row.GetValueAt(0)->Set(value->IsText() ? value->ToString(text) : value->FormatSql(text));
+      }
+      row.GetValueAt(1)->Set(static_cast<int32_t>(evenementCode));
+      row.GetValueAt(2)->Set(coureur);
+      row.GetValueAt(2)->SetNull(false);
+      written.AddRow(&row);
     }
   }
+  // The table's record (and, for the combined lists, its four rows) left
+  // with the last competitor's rankings, as reading them one by one did.
+  const CString last = resultat->GetStringAt(coureurColumn, resultat->GetNbRows() - 1);
+  auto loadRanking = [&](const char* t) {
+    CSqlRecord& record = classement->GetRecord();
+    record.SetNullAll();
+    for (int r = 0; r < rankings.GetNbRows(); ++r) {
+      if (rankings.GetStringAt(rankingCode, r) != last || rankings.GetStringAt(rankingType, r) != t) continue;
+      rankings.LoadRow(r);
+      for (int c = 0; c < record.GetSize() && c < rankings.GetRecord().GetSize(); ++c)
+        rankings.GetRecord().GetValueAt(c)->CopyTo(*record.GetValueAt(c));
+      break;
+    }
+  };
+  if (combined) {
+    classement->RemoveAllRows();
+    for (const char* t : kCombined) {
+      loadRanking(t);
+      classement->AddRow(&classement->GetRecord());
+    }
+  } else {
+    loadRanking(type == "FAU" && last.Left(3) == "FAE" ? "AAU" : type.GetString());
+  }
+  if (point >= 0 && m_driver && m_driver->GetCurrentEngine())
+    m_driver->GetCurrentEngine()->ExecuteRows(
+        "Update Resultat Set Point = ? Where Code_evenement = ? And Code_coureur = ?", &written);
   return true;
 }
