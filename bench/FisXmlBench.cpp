@@ -1,19 +1,27 @@
 // Writing the FIS XML results file of a race of 5,000 competitors with two
 // runs (computing its results, building the document, saving it), and
-// reading it back into a new event of the SQLite database, beside parsing
-// the same file with expat alone (no tree, handlers that only count), in
-// the same run. Counters: "write_ms", "read_ms", "expat_ms" per iteration,
-// and "ratio", the write and read time over the expat time.
+// reading it back into a new event of the SQLite database, beside floors
+// doing the same work in the same run (thread CPU time): the write's floor
+// reads the rows raw, ranks them and writes the same elements by a plain
+// loop with the same escaping; the read's floor parses the file with expat
+// and inserts the same rows with prepared statements in one transaction,
+// then the list points. Counters: "write_ms", "read_ms", their floors,
+// "write_ratio", "read_ratio" and "ratio", the road over its floors.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "bench/Stopwatch.h"
 #include "bench/BenchSqlite.h"
@@ -21,6 +29,7 @@
 #include "frame/Base.h"
 #include "frame/ReferenceSchema.h"
 #include "platform/Files.h"
+#include "platform/cp1252.h"
 #include "sql/registry/SqlDriver.h"
 #include "sql/sqlite/SqlSqlite.h"
 
@@ -103,30 +112,268 @@ class FisDatabase {
   std::unique_ptr<CBase> m_base;
 };
 
-struct Counts {
-  long elements = 0;
-  long bytes = 0;
+// ---- the floors: the same work without the system's layers.
+
+struct Entry {
+  std::string code, nom, prenom, sexe, an, nation, comite, club;
+  int dossard = 0, run[2] = {0, 0}, total = 0, rank = -1;
+  double pts = 0;
 };
 
-void CountStart(void* data, const XML_Char*, const XML_Char**) { ++static_cast<Counts*>(data)->elements; }
-void CountEnd(void*, const XML_Char*) {}
-void CountText(void* data, const XML_Char*, int len) { static_cast<Counts*>(data)->bytes += len; }
+// The same escaping as the document's texts: the five markup characters as
+// entities, control characters as blanks, the text in UTF-8.
+void AppendEscaped(std::string& out, const std::string& cp1252) {
+  for (char c : cp1252::ToUtf8(cp1252)) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r' ? ' ' : c;
+    }
+  }
+}
 
-long ExpatAlone(const std::string& bytes) {
-  Counts counts;
+void Element(std::string& out, const char* name, const std::string& text) {
+  out += "\n<";
+  out += name;
+  out += '>';
+  AppendEscaped(out, text);
+  out += "</";
+  out += name;
+  out += '>';
+}
+
+std::string Hundredths(int ms) {
+  if (ms <= 0) return ms == -500 ? "DNF" : "";
+  char text[32];
+  std::snprintf(text, sizeof text, "%d:%02d.%02d", ms / 60000, ms / 1000 % 60, ms % 1000 / 10);
+  return text;
+}
+
+const char* Text(sqlite3_stmt* s, int c) {
+  const unsigned char* t = sqlite3_column_text(s, c);
+  return t ? reinterpret_cast<const char*>(t) : "";
+}
+
+// The write's floor: the competitors and their runs read with the raw
+// sqlite3 API, their totals ranked (ties share a rank, the non-finishers
+// after), the race points from the best total, and the same elements of
+// every competitor written by a plain loop with the same escaping.
+size_t FloorWrite(sqlite3* db, const std::string& path) {
+  std::vector<Entry> entries;
+  std::unordered_map<std::string, size_t> byCode;
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db,
+                     "Select Code_coureur, Dossard, Nom, Prenom, Sexe, An, Nation, Comite, Club From Resultat "
+                     "Where Code_evenement = 1",
+                     -1, &s, nullptr);
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    Entry e;
+    e.code = Text(s, 0);
+    e.dossard = sqlite3_column_int(s, 1);
+    e.nom = Text(s, 2), e.prenom = Text(s, 3), e.sexe = Text(s, 4), e.an = Text(s, 5);
+    e.nation = Text(s, 6), e.comite = Text(s, 7), e.club = Text(s, 8);
+    byCode.emplace(e.code, entries.size());
+    entries.push_back(std::move(e));
+  }
+  sqlite3_finalize(s);
+  sqlite3_prepare_v2(db, "Select Code_coureur, Code_manche, Tps_chrono From Resultat_Manche Where Code_evenement = 1",
+                     -1, &s, nullptr);
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    const auto it = byCode.find(Text(s, 0));
+    const int m = sqlite3_column_int(s, 1);
+    if (it != byCode.end() && m >= 1 && m <= 2) entries[it->second].run[m - 1] = sqlite3_column_int(s, 2);
+  }
+  sqlite3_finalize(s);
+  for (Entry& e : entries) e.total = e.run[0] > 0 && e.run[1] > 0 ? e.run[0] + e.run[1] : -500;
+  std::vector<Entry*> order;
+  for (Entry& e : entries) order.push_back(&e);
+  std::sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
+    const long long ka = a->total > 0 ? a->total : 1LL << 40, kb = b->total > 0 ? b->total : 1LL << 40;
+    return ka != kb ? ka < kb : a->dossard < b->dossard;
+  });
+  const int best = order.empty() || order[0]->total <= 0 ? 0 : order[0]->total;
+  int previous = -1;
+  for (size_t i = 0; i < order.size(); ++i) {
+    Entry& e = *order[i];
+    if (e.total <= 0) continue;
+    e.rank = e.total == previous ? order[i - 1]->rank : static_cast<int>(i) + 1;
+    previous = e.total;
+    e.pts = std::round(static_cast<double>(e.total - best) * 1010 / best * 100) / 100;
+  }
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Fisresults>\n<AL_race>\n<AL_classified>";
+  char number[32];
+  for (const Entry* e : order) {
+    out += e->total > 0 ? "\n<AL_ranked Status=\"QLF\">" : "\n<AL_notranked Status=\"DNF\">";
+    if (e->total > 0) Element(out, "Rank", std::to_string(e->rank));
+    Element(out, "Bib", std::to_string(e->dossard));
+    out += "\n<Competitor>\n<Fiscode VSN_Origine=\"";
+    AppendEscaped(out, e->code.substr(0, 3));
+    out += "\">";
+    AppendEscaped(out, e->code.substr(3));
+    out += "</Fiscode>";
+    Element(out, "Lastname", e->nom);
+    Element(out, "Firstname", e->prenom);
+    out += e->sexe == "F" ? "\n<Sex Sex=\"L\"/>" : "\n<Sex Sex=\"M\"/>";
+    Element(out, "Nation", e->nation);
+    Element(out, "Yearofbirth", e->an);
+    Element(out, "VSN_Comite", e->comite);
+    Element(out, "VSN_Club", e->club);
+    out += "\n</Competitor>\n<AL_result>";
+    Element(out, "Timerun1", Hundredths(e->run[0]));
+    Element(out, "Timerun2", Hundredths(e->run[1]));
+    Element(out, "VSN_Timerun1", Hundredths(e->run[0]));
+    Element(out, "VSN_Timerun2", Hundredths(e->run[1]));
+    Element(out, "Totaltime", Hundredths(e->total));
+    std::snprintf(number, sizeof number, "%.2f", e->pts);
+    Element(out, "Racepoints", e->total > 0 ? number : "");
+    out += "\n</AL_result>";
+    out += e->total > 0 ? "\n</AL_ranked>" : "\n</AL_notranked>";
+  }
+  out += "\n</AL_classified>\n</AL_race>\n</Fisresults>";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(out.data(), 1, out.size(), f);
+  std::fclose(f);
+  return entries.size();
+}
+
+// The read's floor: the file parsed with expat, each competitor's texts
+// gathered (back in the system's character set) and its row and runs
+// inserted with prepared statements in one transaction, then each row's
+// list points written by one prepared update, as the import does.
+struct ReadFloor {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* resultat = nullptr;
+  sqlite3_stmt* manche = nullptr;
+  sqlite3_stmt* point = nullptr;
+  std::unordered_map<std::string, std::string> fields;
+  std::string text, origine;
+  bool inCompetitor = false;
+  int rows = 0;
+};
+
+int Ms(const std::string& t) {
+  int m = 0, sec = 0, h = 0;
+  if (std::sscanf(t.c_str(), "%d:%d.%d", &m, &sec, &h) == 3) return (m * 60 + sec) * 1000 + h * 10;
+  return t.empty() ? 0 : -500;
+}
+
+void ReadStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  auto& f = *static_cast<ReadFloor*>(data);
+  f.text.clear();
+  if (std::strstr(name, "ranked")) {
+    f.inCompetitor = true;
+    f.fields.clear();
+  } else if (!std::strcmp(name, "Fiscode") || !std::strcmp(name, "Sex")) {
+    for (int i = 0; attributes[i]; i += 2) f.fields[attributes[i]] = cp1252::FromUtf8(attributes[i + 1]);
+  }
+}
+
+void ReadText(void* data, const XML_Char* text, int length) { static_cast<ReadFloor*>(data)->text.append(text, length); }
+
+void ReadEnd(void* data, const XML_Char* name) {
+  auto& f = *static_cast<ReadFloor*>(data);
+  if (!f.inCompetitor) return;
+  if (!std::strstr(name, "ranked")) {
+    f.fields[name] = cp1252::FromUtf8(f.text);
+    f.text.clear();
+    return;
+  }
+  f.inCompetitor = false;
+  const std::string code = f.fields["VSN_Origine"] + f.fields["Fiscode"];
+  auto bind = [](sqlite3_stmt* s, int i, const std::string& v) {
+    if (v.empty())
+      sqlite3_bind_null(s, i);
+    else
+      sqlite3_bind_text(s, i, v.c_str(), -1, SQLITE_TRANSIENT);
+  };
+  bind(f.resultat, 1, code);
+  bind(f.resultat, 2, f.fields["Bib"]);
+  bind(f.resultat, 3, f.fields["Lastname"]);
+  bind(f.resultat, 4, f.fields["Firstname"]);
+  bind(f.resultat, 5, f.fields["Sex"] == "L" ? "F" : "M");
+  bind(f.resultat, 6, f.fields["Yearofbirth"]);
+  bind(f.resultat, 7, f.fields["Nation"]);
+  bind(f.resultat, 8, f.fields["VSN_Comite"]);
+  bind(f.resultat, 9, f.fields["VSN_Club"]);
+  bind(f.resultat, 10, f.fields["Rank"]);
+  sqlite3_bind_int(f.resultat, 11, Ms(f.fields["Totaltime"]));
+  bind(f.resultat, 12, f.fields["Racepoints"]);
+  sqlite3_step(f.resultat);
+  sqlite3_reset(f.resultat);
+  for (int m = 1; m <= 2; ++m) {
+    const std::string& run = f.fields[m == 1 ? "Timerun1" : "Timerun2"];
+    if (run.empty()) continue;
+    bind(f.manche, 1, code);
+    sqlite3_bind_int(f.manche, 2, m);
+    sqlite3_bind_int(f.manche, 3, Ms(run));
+    sqlite3_step(f.manche);
+    sqlite3_reset(f.manche);
+  }
+  ++f.rows;
+}
+
+int FloorRead(sqlite3* db, const std::string& path) {
+  std::string bytes;
+  Files::ReadAll(path.c_str(), bytes);
+  ReadFloor f;
+  f.db = db;
+  Exec(db, "Begin");
+  sqlite3_prepare_v2(db,
+                     "Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Prenom, Sexe, An, Nation, "
+                     "Comite, Club, Clt, Tps, Pts) Values (1000, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     -1, &f.resultat, nullptr);
+  sqlite3_prepare_v2(db,
+                     "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono, Tps) "
+                     "Values (1000, ?, ?, ?, ?3)",
+                     -1, &f.manche, nullptr);
   XML_Parser p = XML_ParserCreate(nullptr);
-  XML_SetUserData(p, &counts);
-  XML_SetElementHandler(p, CountStart, CountEnd);
-  XML_SetCharacterDataHandler(p, CountText);
+  XML_SetUserData(p, &f);
+  XML_SetElementHandler(p, ReadStart, ReadEnd);
+  XML_SetCharacterDataHandler(p, ReadText);
   if (XML_Parse(p, bytes.data(), static_cast<int>(bytes.size()), 1) != XML_STATUS_OK) abort();
   XML_ParserFree(p);
-  return counts.elements;
+  sqlite3_finalize(f.resultat);
+  sqlite3_finalize(f.manche);
+  Exec(db, "Commit");
+  // The list points: one read of the rankings, one prepared update.
+  Exec(db, "Begin");
+  sqlite3_stmt* rankings = nullptr;
+  std::unordered_map<std::string, double> points;
+  sqlite3_prepare_v2(db,
+                     "Select Code_coureur, Pts From Classement_Coureur Where Code_liste = 27 And Type_Classement = "
+                     "'FAU' And Code_coureur In (Select Code_coureur From Resultat Where Code_evenement = 1000)",
+                     -1, &rankings, nullptr);
+  while (sqlite3_step(rankings) == SQLITE_ROW) points[Text(rankings, 0)] = sqlite3_column_double(rankings, 1);
+  sqlite3_finalize(rankings);
+  sqlite3_stmt* codes = nullptr;
+  sqlite3_prepare_v2(db, "Select Code_coureur From Resultat Where Code_evenement = 1000", -1, &codes, nullptr);
+  sqlite3_prepare_v2(db, "Update Resultat Set Point = ? Where Code_evenement = 1000 And Code_coureur = ?", -1,
+                     &f.point, nullptr);
+  std::vector<std::string> all;
+  while (sqlite3_step(codes) == SQLITE_ROW) all.emplace_back(Text(codes, 0));
+  sqlite3_finalize(codes);
+  for (const std::string& code : all) {
+    const auto it = points.find(code);
+    if (it == points.end())
+      sqlite3_bind_null(f.point, 1);
+    else
+      sqlite3_bind_double(f.point, 1, it->second);
+    sqlite3_bind_text(f.point, 2, code.c_str(), -1, SQLITE_STATIC);
+    sqlite3_step(f.point);
+    sqlite3_reset(f.point);
+  }
+  sqlite3_finalize(f.point);
+  Exec(db, "Commit");
+  return f.rows;
 }
 
 void BM_FisXmlWriteAndRead(benchmark::State& state) {
   FisDatabase db(5000);
-  const std::string path = db.file("race.xml");
-  double write = 0, read = 0, expat = 0;
+  const std::string path = db.file("race.xml"), floorPath = db.file("floor.xml");
+  double write = 0, read = 0, floorWrite = 0, floorRead = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
     db.base().LoadEvenement(1);
@@ -142,14 +389,14 @@ void BM_FisXmlWriteAndRead(benchmark::State& state) {
       if (!job.ImportXml(path.c_str())) abort();
     }
     auto t2 = Clock::now();
-    std::string bytes;
-    Files::ReadAll(path.c_str(), bytes);
+    if (FloorWrite(db.db(), floorPath) != 5000) abort();
     auto t3 = Clock::now();
-    benchmark::DoNotOptimize(ExpatAlone(bytes));
+    if (FloorRead(db.db(), floorPath) != 5000) abort();
     auto t4 = Clock::now();
     write += std::chrono::duration<double, std::milli>(t1 - t0).count();
     read += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    expat += std::chrono::duration<double, std::milli>(t4 - t3).count();
+    floorWrite += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    floorRead += std::chrono::duration<double, std::milli>(t4 - t3).count();
     // The next round reads into an emptied database again.
     state.PauseTiming();
     Exec(db.db(), "Delete From Resultat Where Code_evenement > 1");
@@ -159,8 +406,11 @@ void BM_FisXmlWriteAndRead(benchmark::State& state) {
   const double n = static_cast<double>(state.iterations());
   state.counters["write_ms"] = write / n;
   state.counters["read_ms"] = read / n;
-  state.counters["expat_ms"] = expat / n;
-  state.counters["ratio"] = (write + read) / expat;
+  state.counters["floor_write_ms"] = floorWrite / n;
+  state.counters["floor_read_ms"] = floorRead / n;
+  state.counters["write_ratio"] = write / floorWrite;
+  state.counters["read_ratio"] = read / floorRead;
+  state.counters["ratio"] = (write + read) / (floorWrite + floorRead);
 }
 BENCHMARK(BM_FisXmlWriteAndRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
