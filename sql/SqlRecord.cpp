@@ -1,5 +1,7 @@
 #include "sql/SqlRecord.h"
 
+#include <cstring>
+
 CSqlRecord::CSqlRecord(const CSqlRecord& other) : CObArray() {
   for (int i = 0; i < other.GetSize(); ++i) Add(new CSqlField(*other.GetField(i)));
 }
@@ -21,8 +23,13 @@ void CSqlRecord::RemoveAll() {
 }
 
 int CSqlRecord::Find(const char* name) const {
-  for (int i = 0; i < GetSize(); ++i)
-    if (GetField(i)->GetName() == name) return i;
+  // Every cell read or written by name comes here, over records of a
+  // hundred fields: the first byte rules out nearly every field at once.
+  if (!name) name = "";
+  for (int i = 0; i < GetSize(); ++i) {
+    const char* field = GetField(i)->GetName().GetString();
+    if (field[0] == name[0] && std::strcmp(field, name) == 0) return i;
+  }
   return -1;
 }
 
