@@ -2,9 +2,11 @@
 // from a sectioned transfer file (the reader, its handlers and the bulk
 // insert of the collected results) and from an event save file (every
 // block read, then the event stored), each beside a raw floor in the same
-// run that inserts the same rows through the sqlite3 C API with prepared
-// statements in one transaction. Counters: "rows_per_s" of the import,
-// "raw_rows_per_s" of the floor and "ratio" (import time over floor time).
+// run (thread CPU time) that reads the same file line by line, splits each
+// line at its separator and inserts the same rows through the sqlite3 C
+// API with prepared statements in one transaction, with the database's own
+// synchronisation. Counters: "rows_per_s" of the import, "raw_rows_per_s"
+// of the floor and "ratio" (import time over floor time).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -154,10 +156,32 @@ class TransferDatabase {
   std::unique_ptr<CBase> m_base;
 };
 
-// Each iteration imports into an emptied database, then the floor inserts
-// the rows the import made.
+// The floor's reading: the file read line by line and each line split
+// at its separator, as any reader of the file must.
+size_t SplitLines(const std::string& path, char separator) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  std::vector<std::string> fields;
+  size_t count = 0;
+  while (std::getline(in, line)) {
+    fields.clear();
+    size_t start = 0;
+    for (size_t i = 0; i <= line.size(); ++i)
+      if (i == line.size() || line[i] == separator || line[i] == '\r') {
+        fields.emplace_back(line, start, i - start);
+        start = i + 1;
+        if (i < line.size() && line[i] == '\r') break;
+      }
+    count += fields.size();
+  }
+  return count;
+}
+
+// Each iteration imports into an emptied database, then the floor reads
+// and splits the same file and inserts the rows the import made.
 template <typename Import>
-void Measure(benchmark::State& state, TransferDatabase& db, Import import) {
+void Measure(benchmark::State& state, TransferDatabase& db, const std::string& file, char separator,
+             Import import) {
   double engine = 0, raw = 0;
   int rows = 0;
   for (auto _ : state) {
@@ -169,6 +193,7 @@ void Measure(benchmark::State& state, TransferDatabase& db, Import import) {
     rows = TransferDatabase::Count(snapshot);
     db.Clear();
     start = Clock::now();
+    benchmark::DoNotOptimize(SplitLines(file, separator));
     db.InsertRaw(snapshot);
     raw += std::chrono::duration<double>(Clock::now() - start).count();
   }
@@ -181,7 +206,7 @@ void Measure(benchmark::State& state, TransferDatabase& db, Import import) {
 
 void BM_ImportTransferFile(benchmark::State& state) {
   TransferDatabase db;
-  Measure(state, db, [&] {
+  Measure(state, db, db.TransferPath(), ';', [&] {
     CImportation job(nullptr, &db.base());
     return job.ImportSections(db.TransferPath().c_str());
   });
@@ -201,7 +226,7 @@ void BM_ImportSaveFile(benchmark::State& state) {
     if (!job.WriteSav()) abort();
     job.GetDataFile().Close();
   }
-  Measure(state, db, [&] {
+  Measure(state, db, db.SavPath(), '|', [&] {
     CImportation job(nullptr, &db.base());
     job.GetDataFile().Open(db.SavPath().c_str(), CFile::modeRead | CFile::typeText);
     return job.ReadSav(false, false, 0, false);
