@@ -710,10 +710,12 @@ void CDC::ShowTextLine(cairo_t* cr, const CString& line, int x, int y) {
   LayOutGlyphs(cr, cp1252::ToUtf8(line.str()).c_str(), glyphs);
   for (cairo_glyph_t& g : glyphs) g.y = tm.tmAscent;
   if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-  const double thickness = std::max(1.0, FontEmPixels(font) / 14.0);
-  if (font.lfUnderline) cairo_rectangle(cr, 0, tm.tmAscent + thickness, width, thickness);
-  if (font.lfStrikeOut) cairo_rectangle(cr, 0, tm.tmAscent - tm.tmAscent / 3.0, width, thickness);
-  cairo_fill(cr);
+  if (font.lfUnderline || font.lfStrikeOut) {
+    const double thickness = std::max(1.0, FontEmPixels(font) / 14.0);
+    if (font.lfUnderline) cairo_rectangle(cr, 0, tm.tmAscent + thickness, width, thickness);
+    if (font.lfStrikeOut) cairo_rectangle(cr, 0, tm.tmAscent - tm.tmAscent / 3.0, width, thickness);
+    cairo_fill(cr);
+  }
   cairo_restore(cr);
 }
 
@@ -749,25 +751,36 @@ int CDC::DrawText(const CString& text, RECT* rect, UINT format) {
   Record("DrawText", {box.left, box.top, box.right, box.bottom}, text, format);
   cairo_t* cr = Begin();
   if (!cr) return height;
-  if (!(format & DT_NOCLIP)) {
-    cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
-    cairo_clip(cr);
-  }
   int y = box.top;
   // The platform places single lines only vertically.
   if (format & DT_SINGLELINE) {
     if (format & DT_VCENTER) y = box.top + (box.Height() - height) / 2;
     else if (format & DT_BOTTOM) y = box.bottom - height;
   }
+  struct Placed {
+    CString line;
+    int x, y;
+  };
+  std::vector<Placed> placed;
+  placed.reserve(lines.size());
+  // The box cuts the text only where the text leaves it: a clip around
+  // text that fits changes nothing drawn but costs every page a clip path.
+  bool fits = y >= box.top && y + height <= box.bottom;
   for (const CString& text : lines) {
-    const CString line = EllipsizeLine(measurer, m_state.font, text, box.Width(), format);
+    CString line = EllipsizeLine(measurer, m_state.font, text, box.Width(), format);
     const int w = measurer.TextWidth(m_state.font, line);
     int x = box.left;
     if (format & DT_CENTER) x = box.left + (box.Width() - w) / 2;
     else if (format & DT_RIGHT) x = box.right - w;
-    ShowTextLine(cr, line, x, y);
+    if (x < box.left || x + w > box.right) fits = false;
+    placed.push_back({std::move(line), x, y});
     y += lineHeight;
   }
+  if (!(format & DT_NOCLIP) && !fits) {
+    cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
+    cairo_clip(cr);
+  }
+  for (const Placed& p : placed) ShowTextLine(cr, p.line, p.x, p.y);
   End(cr);
   return height;
 }

@@ -349,4 +349,42 @@ TEST(Render, TextIsDrawnInTheTextColour) {
   EXPECT_EQ(dc.GetPixel(2, 2), RGB(255, 255, 255));
 }
 
+// The box cuts a text only where the text leaves it: a text wider than
+// its box shows no ink outside it; one that fits looks the same as drawn
+// with no box at all.
+TEST(Render, TextIsCutToItsBoxOnlyWhereItLeavesIt) {
+  CFont f;
+  LOGFONT lf = Font("Arial", -24, FW_BOLD);
+  f.CreateFontIndirect(&lf);
+  auto inkOutside = [](CImageDC& dc, const CRect& box) {
+    int ink = 0;
+    for (int x = 0; x < 200; ++x)
+      for (int y = 0; y < 60; ++y)
+        if (!box.PtInRect(CPoint(x, y)) && GetRValue(dc.GetPixel(x, y)) < 128) ++ink;
+    return ink;
+  };
+  CImageDC cut(200, 60);
+  cut.SelectObject(&f);
+  cut.SetBkMode(TRANSPARENT);
+  CRect narrow(10, 10, 50, 50);
+  cut.DrawText("HHHHHHHH", &narrow, DT_SINGLELINE | DT_NOPREFIX);
+  EXPECT_EQ(inkOutside(cut, narrow), 0);
+  CImageDC free(200, 60), boxed(200, 60);
+  for (CImageDC* dc : {&free, &boxed}) {
+    dc->SelectObject(&f);
+    dc->SetBkMode(TRANSPARENT);
+  }
+  CRect wide(10, 10, 190, 50);
+  boxed.DrawText("HHHH", &wide, DT_SINGLELINE | DT_NOPREFIX);
+  free.DrawText("HHHH", &wide, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  int same = 0, inked = 0;
+  for (int x = 0; x < 200; ++x)
+    for (int y = 0; y < 60; ++y) {
+      same += boxed.GetPixel(x, y) == free.GetPixel(x, y);
+      inked += GetRValue(boxed.GetPixel(x, y)) < 128;
+    }
+  EXPECT_EQ(same, 200 * 60);
+  EXPECT_GT(inked, 100);
+}
+
 }  // namespace
