@@ -115,6 +115,23 @@ CString DayAbbrev(const CSqlGenericDate& date) {
   return n < 0 ? CString("???") : CString(kNames[n % 7]);
 }
 
+// The value in decimal with zeros before it up to the width, as printf's
+// "%0*lld" writes it: every date bound or written passes here, and the C
+// library's general printing cost more than the rest of a list's import.
+static void AppendPadded(CString& out, long long value, int width) {
+  char digits[24];
+  int n = 0;
+  const bool negative = value < 0;
+  unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v);
+  if (negative) out += '-';
+  for (int i = n + (negative ? 1 : 0); i < width; ++i) out += '0';
+  while (n) out += digits[--n];
+}
+
 CString FormatDate(const CSqlGenericDate& date, const char* format) {
   CString out;
   if (date.IsNull()) return out;
@@ -124,27 +141,29 @@ CString FormatDate(const CSqlGenericDate& date, const char* format) {
       continue;
     }
     if (At(p, "%4Y")) {
-      out += Printf("%04lld", date.GetYear());
+      AppendPadded(out, date.GetYear(), 4);
     } else if (At(p, "%2Y")) {
-      out += Printf("%04lld", date.GetYear()).Mid(2);
+      CString year;
+      AppendPadded(year, date.GetYear(), 4);
+      out += year.Mid(2);
     } else if (At(p, "%2M")) {
-      out += Printf("%02lld", date.GetMonth());
+      AppendPadded(out, date.GetMonth(), 2);
     } else if (At(p, "%aM")) {
       out += MonthName(date.GetMonth());
     } else if (At(p, "%a3M")) {
       out += MonthAbbrev(date.GetMonth());
     } else if (At(p, "%2D")) {
-      out += Printf("%02lld", date.GetDay());
+      AppendPadded(out, date.GetDay(), 2);
     } else if (At(p, "%aD")) {
       out += DayName(date);
     } else if (At(p, "%a3D")) {
       out += DayAbbrev(date);
     } else if (At(p, "%2h")) {
-      out += Printf("%02lld", date.GetHour());
+      AppendPadded(out, date.GetHour(), 2);
     } else if (At(p, "%2m")) {
-      out += Printf("%02lld", date.GetMinute());
+      AppendPadded(out, date.GetMinute(), 2);
     } else if (At(p, "%2s")) {
-      out += Printf("%02lld", date.GetSecond());
+      AppendPadded(out, date.GetSecond(), 2);
     } else if (At(p, "%3f")) {
       CString f = Printf("%lld", date.GetFraction());
       out += date.GetFraction() > 999 ? f.Left(3) : Printf("%03lld", date.GetFraction());

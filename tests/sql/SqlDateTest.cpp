@@ -102,6 +102,10 @@ TEST(SqlDate, FormatLanguage) {
   EXPECT_EQ(dec.Text("%aM %a3M %a3D"), "Décembre Déc Sam"_w);
   CSqlDate past(812, 1, 1);
   EXPECT_EQ(past.Text("%4Y %2Y"), "0812 12");
+  CSqlDatetime early(7, 1, 2, 3, 4, 5, 0);
+  EXPECT_EQ(early.Text("%4Y %2Y %2M %2D %2h %2m %2s"), "0007 07 01 02 03 04 05");
+  CSqlDate late(12345, 11, 30);
+  EXPECT_EQ(late.Text("%4Y/%2M/%2D"), "12345/11/30");
   EXPECT_EQ(CSqlDate().Text(), "");
 }
 
