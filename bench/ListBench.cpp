@@ -91,8 +91,10 @@ class ListDatabase {
     Exec(m_db, "Delete From Classement_Coureur");
   }
 
-  // The same rows as the import writes, with the club of each read from a
-  // table read once, through two prepared statements in one transaction.
+  // The same work as the import: the list file read and split, the club of
+  // each licensee from a table read once, the same rows written through two
+  // prepared statements in one transaction with the database's own
+  // synchronisation.
   void Floor() {
     sqlite3_stmt* clubs = nullptr;
     std::vector<std::pair<std::string, std::string>> club(21 * 1000);
@@ -115,7 +117,25 @@ class ListDatabase {
                        "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts, Clt, Pen) "
                        "Values (?, 'FAU', 215, ?, ?, ?)",
                        -1, &classement, nullptr);
-    for (const Licensee& l : m_licensees) {
+    // The list file read line by line and split at its bars, as the import
+    // reads it.
+    std::ifstream in(file("vsn.txt"), std::ios::binary);
+    std::string line;
+    std::vector<std::string> f;
+    Licensee l;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      f.clear();
+      size_t start = 0;
+      for (size_t i = 0; i <= line.size(); ++i)
+        if (i == line.size() || line[i] == '|') {
+          f.emplace_back(line, start, i - start);
+          start = i + 1;
+        }
+      if (f.size() < 13) continue;
+      l.code = f[2], l.nom = f[3], l.prenom = f[4], l.sexe = f[5], l.naissance = f[6];
+      l.comite = std::atoi(f[7].c_str()), l.club = std::atoi(f[8].c_str());
+      l.validite = f[9], l.pts = f[10], l.clt = f[11], l.pen = f[12];
       const std::string code = "VSN" + l.code;
       const int matric = l.comite * 1000 + l.club;
       sqlite3_bind_text(coureur, 1, code.c_str(), -1, SQLITE_TRANSIENT);
