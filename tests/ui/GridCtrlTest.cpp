@@ -381,8 +381,13 @@ TEST_F(Grid, ClipboardKeysCopyCutAndPaste) {
   EXPECT_EQ(f.grid.GetSelectedCount(), 4);
   Input::PressKey('C', Input::Ctrl);
   EXPECT_EQ(GetClipboardText(), "B1\tC1\r\nB2\tC2\r\n");
-  // Ctrl+Insert pastes (it does not copy), as Shift+Insert does.
-  f.grid.SetFocusCell(3, 3);
+  // A grid whose owner chose no paste mode takes no paste.
+  f.grid.SetSelectedRange(3, 3, 3, 3);
+  Input::PressKey('V', Input::Ctrl);
+  EXPECT_EQ(f.grid.GetItemText(3, 3), "D3");
+  // Ctrl+Insert pastes (it does not copy), as Shift+Insert does, at the
+  // top left of the selection.
+  f.grid.m_nPasteMode = 2;
   Input::PressKey(VK_INSERT, Input::Ctrl);
   EXPECT_EQ(f.grid.GetItemText(3, 3), "B1");
   EXPECT_EQ(f.grid.GetItemText(4, 4), "C2");
@@ -390,6 +395,8 @@ TEST_F(Grid, ClipboardKeysCopyCutAndPaste) {
   EmptyClipboard();
   SetClipboardText("Été"_w);
   CloseClipboard();
+  // Without a selection, at the focus cell.
+  f.grid.ResetSelectedRange();
   f.grid.SetFocusCell(5, 1);
   Input::PressKey(VK_INSERT, Input::Shift);
   EXPECT_EQ(f.grid.GetItemText(5, 1), "Été"_w);
@@ -400,6 +407,30 @@ TEST_F(Grid, ClipboardKeysCopyCutAndPaste) {
   EXPECT_EQ(f.grid.GetItemText(1, 1), "");
   Input::PressKey('A', Input::Ctrl);
   EXPECT_EQ(f.grid.GetSelectedCount(), 5 * 4);
+}
+
+// Pasting into the cells: a cell whose editor is open takes the text in its
+// editor, where the caret is; a grid that cannot be edited takes nothing.
+TEST_F(Grid, APasteIntoTheCellBeingTypedGoesToItsEditor) {
+  GridFixture f;
+  f.grid.m_nPasteMode = 2;
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  SetClipboardText("Laye");
+  CloseClipboard();
+  f.Click(2, 2);
+  Input::PressKey(VK_F2);
+  ASSERT_TRUE(f.grid.IsEditing());
+  Input::PressKey(VK_END);
+  f.grid.OnEditPaste();
+  ASSERT_TRUE(f.grid.IsEditing());
+  EXPECT_EQ(GetWindowTextString(f.grid.m_pEditWnd->m_hWnd), "C2Laye");
+  EXPECT_EQ(f.grid.GetItemText(3, 2), "C3") << "nothing pasted below";
+  Input::PressKey(VK_ESCAPE);
+  f.grid.SetEditable(false);
+  f.grid.SetSelectedRange(1, 1, 1, 1);
+  f.grid.OnEditPaste();
+  EXPECT_EQ(f.grid.GetItemText(1, 1), "B1");
 }
 
 TEST_F(Grid, HeaderClicksAreReportedAtReleaseAndMayBeVetoed) {

@@ -1205,13 +1205,26 @@ void CGridCtrl::OnEditCut() {
 }
 
 void CGridCtrl::OnEditPaste() {
-  if (m_nPasteMode == 1) {
+  // Owners choose: 1 through the paste dialog, 2 into the cells; a grid
+  // left at 0 takes no paste.
+  if (m_nPasteMode == 1)
     PasteWithDialog();
+  else if (m_nPasteMode == 2)
+    PasteIntoGrid();
+}
+
+void CGridCtrl::PasteIntoGrid() {
+  if (!m_bEditable) return;
+  CCellID cell = GetSelectedRange().IsValid() ? GetSelectedRange().GetTopLeft() : m_idCurrentCell;
+  if (!IsValid(cell)) cell = GetTopleftNonFixedCell();
+  if (!IsValid(cell)) return;
+  // The cell being typed into takes the text in its editor.
+  if (m_pEditWnd && m_pEditCell && m_pEditCell == GetCell(cell.row, cell.col)) {
+    m_pEditWnd->SendMessage(WM_PASTE, 0, 0);
     return;
   }
-  CCellID cell = m_idCurrentCell;
-  if (!IsValid(cell) || !OpenClipboard(m_hWnd)) return;
-  CString text = GetClipboardText();
+  if (!OpenClipboard(m_hWnd)) return;
+  const CString text = GetClipboardText();
   CloseClipboard();
   PasteTextToGrid(cell, text);
 }

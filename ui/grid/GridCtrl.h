@@ -201,6 +201,7 @@ class CGridCtrl : public CWnd, public CDropTarget, public CCellBlockSource {
   virtual void OnEditSelectAll();
   // The paste dialog on the clipboard's text (paste mode 1).
   void PasteWithDialog();
+  void PasteIntoGrid();
   // Whether the edit commands apply now.
   bool CanEditCopy() const { return GetSelectedCount() > 0; }
   bool CanEditCut() const { return m_bEditable && GetSelectedCount() > 0; }
