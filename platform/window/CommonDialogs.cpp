@@ -183,7 +183,8 @@ std::vector<CString> ShowFolder(CWnd* dialog, const CString& folder, const std::
   std::vector<CString> folders;
   CListBox* list = List(dialog);
   list->ResetContent();
-  dialog->SetDlgItemText(IDC_FILE_FOLDER, folder);
+  // The folder as the desktop writes it; the dialogs keep the system's form.
+  dialog->SetDlgItemText(IDC_FILE_FOLDER, CString(Paths::ToNative(folder).c_str()));
   const std::vector<Files::FolderEntry> entries = Files::List(folder);
   for (const Files::FolderEntry& e : entries)
     if (e.isFolder) {
@@ -288,6 +289,11 @@ BOOL CFileDialog::OnInitDialog() {
     if (Files::FolderExists(IsAbsolute(name) ? name.Left(cut + 1) : folder)) m_folder = folder;
     name = name.Mid(cut + 1);
   }
+  // A proposed pattern ("*.pdf") filters the list; the name starts empty.
+  if (HasWildcard(name)) {
+    m_pattern = name;
+    name.Empty();
+  }
   SetDlgItemText(IDC_FILE_NAME, name);
   auto* types = static_cast<CComboBox*>(GetDlgItem(IDC_FILE_TYPE));
   for (const FileFilter& f : m_filters) types->AddString(f.label);
@@ -305,7 +311,10 @@ void CFileDialog::Fill() {
   typed.Trim();
   std::vector<CString> patterns = m_filters[m_ofn.nFilterIndex - 1].patterns;
   // A name with wildcards typed by the user filters the list instead.
-  if (HasWildcard(typed)) patterns = {typed};
+  if (HasWildcard(typed))
+    patterns = {typed};
+  else if (!m_pattern.IsEmpty())
+    patterns = {m_pattern};
   m_shownFolders = ShowFolder(this, m_folder, &patterns);
 }
 
@@ -323,6 +332,7 @@ BOOL CFileDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     CString typed;
     GetDlgItemText(IDC_FILE_NAME, typed);
     if (HasWildcard(typed)) SetDlgItemText(IDC_FILE_NAME, "");
+    m_pattern.Empty();
     Fill();
     return TRUE;
   }

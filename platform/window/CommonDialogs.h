@@ -70,6 +70,7 @@ class CFileDialog : public CDialog {
   void EnterFolder(const CString& folder);
   bool m_open;
   CString m_initialName;
+  CString m_pattern;  // a proposed name with wildcards, until a type is chosen
   CString m_pathName;
   CString m_folder;
   CString m_titleText;

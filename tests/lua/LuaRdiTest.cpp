@@ -279,7 +279,7 @@ TEST_F(LuaRdi, MenusModalRunsAndTheFileDialogAnswerWhatThePersonChose) {
 
   user.ExpectDialog("Choisir les notes", [&](HWND w) {
     DialogDriver d(w);
-    EXPECT_EQ(d.Text(IDC_FILE_NAME), "*.txt");
+    EXPECT_EQ(d.Text(IDC_FILE_NAME), "") << "the pattern filters the list";
     d.TypeInto(IDC_FILE_NAME, "notes.txt");
     d.Press(VK_RETURN);
   });

@@ -73,11 +73,13 @@ TEST_F(CommonDialogs, TheSaveDialogFiltersByTypeAndAsksBeforeReplacing) {
   dialog.m_ofn.lpstrInitialDir = f.folder;
   user.ExpectDialog("Enregistrer Sous", [&](HWND w) {
     DialogDriver d(w);
-    EXPECT_EQ(d.Text(IDC_FILE_NAME), "*.pdf");
+    EXPECT_EQ(d.Text(IDC_FILE_NAME), "") << "the proposed pattern filters, the name starts empty";
+    EXPECT_EQ(d.Text(IDC_FILE_FOLDER), CString(Paths::ToNative(f.folder).c_str())) << "as the desktop writes it";
+    EXPECT_EQ(d.Text(IDC_FILE_FOLDER).Find('\\'), -1);
     EXPECT_EQ(ListOf(w), (std::vector<CString>{"[2021]", "resultats.pdf"}));
     d.Select(IDC_FILE_TYPE, "Fichier Excel");
     EXPECT_EQ(ListOf(w), (std::vector<CString>{"[2021]", "resultats.xls"}));
-    EXPECT_EQ(d.Text(IDC_FILE_NAME), "") << "the typed pattern gives way to the type";
+    EXPECT_EQ(d.Text(IDC_FILE_NAME), "");
     d.TypeInto(IDC_FILE_NAME, "*.t?t");
     d.Press(VK_RETURN);
     EXPECT_EQ(ListOf(w), (std::vector<CString>{"[2021]", "notes.txt"})) << "a typed pattern filters";
