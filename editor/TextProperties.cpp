@@ -143,8 +143,11 @@ void CReportLabelProperties::SetValues() {
 }
 
 void CReportLabelProperties::OnOK() {
-  if (IsModal()) CDialog::OnOK();
-  else CReportPropertyDialog::OnCancel();
+  if (IsModal()) return CDialog::OnOK();
+  // As a label's property window, OK gives the label the text typed.
+  UpdateData(TRUE);
+  if (m_object && m_object->GetText() != m_label) m_object->SetText(m_label);
+  HideAndRedraw();
 }
 
 void CReportLabelProperties::OnCancel() {

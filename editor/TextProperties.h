@@ -40,7 +40,8 @@ class CReportLabelProperties : public CReportPropertyDialog {
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
-  // As a property window it changes nothing on its object: both close it.
+  // As a property window OK gives the label its typed text; Cancel
+  // changes nothing.
   void OnOK() override;
   void OnCancel() override;
 };

@@ -64,7 +64,7 @@ TEST_F(PropertyDialogs, TheFieldFontIsShownInWholePointsAndKeptInTenths) {
   EXPECT_EQ(column.m_textColor, RGB(255, 0, 0));
 }
 
-TEST_F(PropertyDialogs, TheLabelWindowShowsItsSummaryLineAndChangesNothing) {
+TEST_F(PropertyDialogs, TheLabelWindowShowsItsSummaryLineAndOkGivesTheLabelItsText) {
   CDiagramEntityContainer registry;
   for (int i = 0; i < 4; ++i) registry.Add(new CDiagramEntity);
   auto* label = new CReportEntityLabel;
@@ -83,9 +83,17 @@ TEST_F(PropertyDialogs, TheLabelWindowShowsItsSummaryLineAndChangesNothing) {
   d.TypeInto(IDC_LABEL_WIDTH, "12a3");
   EXPECT_EQ(d.Text(IDC_LABEL_WIDTH), "123") << "digits only";
   Picture(w, "label_properties.png");
-  d.Click(IDOK);
+  d.Click(IDCANCEL);
   EXPECT_FALSE(IsWindowVisible(w));
-  EXPECT_EQ(label->GetText(), "Classement");
+  EXPECT_EQ(label->GetText(), "Classement") << "Cancel changes nothing";
+  w = Open(*label);
+  ASSERT_TRUE(w);
+  DialogDriver again(w);
+  EXPECT_EQ(again.Text(IDC_LABEL_TEXT), "Classement");
+  again.TypeInto(IDC_LABEL_TEXT, "Résultats"_w);
+  again.Click(IDOK);
+  EXPECT_FALSE(IsWindowVisible(w));
+  EXPECT_EQ(label->GetText(), "Résultats"_w);
 }
 
 TEST_F(PropertyDialogs, TheScriptsRunTheLabelAndTextDialogsModally) {
