@@ -56,8 +56,10 @@ const ToolBarResource kMainToolBar{IDR_PREVIEW_MAIN_TOOLBAR, 16, 16,
                                    ID_PREVIEW_SEARCH_BOX, ID_PREVIEW_SEARCH_NEXT, ID_PREVIEW_SEARCH_PREVIOUS, 0,
                                    ID_PREVIEW_OPTIONS, ID_PREVIEW_CLOSE}};
 const ToolBarResource kEditToolBar{IDR_PREVIEW_EDIT_TOOLBAR, 16, 16,
-                                  {ID_PREVIEW_SEPARATOR, ID_PREVIEW_SNAP, ID_PREVIEW_GRID, ID_PREVIEW_MARGINS, 0,
-                                   IDC_PREVIEW_MODE}};
+                                  {ID_PREVIEW_SEPARATOR, ID_PREVIEW_ADD_PICTURE, 0, ID_PREVIEW_GROUP,
+                                   ID_PREVIEW_UNGROUP, 0, ID_PREVIEW_ALIGN_LEFT, ID_PREVIEW_ALIGN_RIGHT,
+                                   ID_PREVIEW_ALIGN_TOP, ID_PREVIEW_ALIGN_BOTTOM, ID_PREVIEW_SAME_SIZE, 0,
+                                   ID_PREVIEW_SNAP, ID_PREVIEW_GRID, ID_PREVIEW_MARGINS, 0, IDC_PREVIEW_MODE}};
 struct ToolBarRegistration {
   ToolBarRegistration() {
     RegisterToolBarResource(kMainToolBar);
@@ -597,9 +599,9 @@ BOOL CReportPreviewDialog::OnInitDialog() {
 
 void CReportPreviewDialog::CreateToolBar() {
   if (m_mainToolBar.m_hWnd) return;
-  m_mainToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP);
+  m_mainToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS);
   m_mainToolBar.LoadToolBar(IDR_PREVIEW_MAIN_TOOLBAR);
-  m_editToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE801);
+  m_editToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS, 0xE801);
   m_editToolBar.LoadToolBar(IDR_PREVIEW_EDIT_TOOLBAR);
   // The buttons' pictures, among the icons 6569 to 6588.
   static const std::pair<UINT, int> kPictured[] = {
@@ -608,9 +610,12 @@ void CReportPreviewDialog::CreateToolBar() {
       {ID_PREVIEW_ZOOM_IN, 6},      {ID_PREVIEW_ZOOM_OUT, 7},      {ID_PREVIEW_FIT_PAGE, 8},
       {ID_PREVIEW_FIT_WIDTH, 9},    {ID_PREVIEW_SEARCH_NEXT, 10},  {ID_PREVIEW_SEARCH_PREVIOUS, 11},
       {ID_PREVIEW_OPTIONS, 12},     {ID_PREVIEW_CLOSE, 13},        {ID_PREVIEW_SNAP, 16},
-      {ID_PREVIEW_GRID, 15},        {ID_PREVIEW_MARGINS, 8}};
-  m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 20, 0);
-  for (UINT i = 0; i < 20; ++i) m_images.Add(LoadIcon(nullptr, 6569 + i));
+      {ID_PREVIEW_GRID, 15},        {ID_PREVIEW_MARGINS, 8},       {ID_PREVIEW_ALIGN_LEFT, 18},
+      {ID_PREVIEW_ALIGN_RIGHT, 19}, {ID_PREVIEW_ALIGN_TOP, 20},    {ID_PREVIEW_ALIGN_BOTTOM, 21},
+      {ID_PREVIEW_SAME_SIZE, 22},   {ID_PREVIEW_ADD_PICTURE, 23},  {ID_PREVIEW_GROUP, 24},
+      {ID_PREVIEW_UNGROUP, 25}};
+  m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 26, 0);
+  for (UINT i = 0; i < 26; ++i) m_images.Add(LoadIcon(nullptr, 6569 + i));
   for (CToolBar* bar : {&m_mainToolBar, &m_editToolBar}) {
     bar->SetImageList(&m_images);
     for (int b = 0; b < bar->GetButtonCount(); ++b) {
@@ -642,6 +647,59 @@ void CReportPreviewDialog::CreateToolBar() {
       m_modeButton.Create(kModeNames[m_mode], WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, r, &m_editToolBar,
                           IDC_PREVIEW_MODE);
     }
+}
+
+namespace {
+
+// The toolbar buttons' tool tips.
+const std::pair<UINT, const char*> kToolTips[] = {
+    {50024, "Enregistrer"},
+    {50030, "Impression"},
+    {50028, "Première Page"},
+    {50027, "Page Précédente"},
+    {50026, "Page Suivante"},
+    {50029, "Dernière Page"},
+    {50009, "Agrandissement"},
+    {50010, "Réduction"},
+    {50016, "Pleine Page"},
+    {50050, "Echelle à largeur de page"},
+    {50052, "Recherche Suivante"},
+    {50053, "Recherche Précédente"},
+    {50058, "Options"},
+    {50025, "Fermer"},
+    {50019, "Ajouter une Image"},
+    {50022, "Grouper"},
+    {50023, "Dégrouper"},
+    {50011, "Aligner gauche"},
+    {50012, "Aligner droit"},
+    {50013, "Aligner haut"},
+    {50014, "Aligner bas"},
+    {50015, "Taille Identique"},
+    {50001, "Snap"},
+    {50002, "Grille"},
+    {50003, "Marges"},
+};
+
+}  // namespace
+
+CString CReportPreviewDialog::GetToolTipText(UINT command) {
+  for (const auto& [id, text] : kToolTips)
+    if (id == command) return cp1252::FromUtf8(text).c_str();
+  return CString();
+}
+
+BOOL CReportPreviewDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header && header->code == TTN_GETDISPINFO) {
+    const CString text = GetToolTipText(static_cast<UINT>(header->idFrom));
+    if (!text.IsEmpty()) {
+      auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
+      std::snprintf(info->szText, sizeof info->szText, "%s", text.GetString());
+      if (result) *result = 0;
+      return TRUE;
+    }
+  }
+  return CResizingDialog::OnNotify(wParam, lParam, result);
 }
 
 CRect CReportPreviewDialog::GetCanvasRect() {
@@ -820,17 +878,17 @@ BOOL CReportPreviewDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case IDC_PREVIEW_MODE: SetMode((m_mode + 1) % 3); return TRUE;
     // The editing commands of the edit toolbar, the canvas menus and keys.
-    case 50011: m_editor.LeftAlignSelected(); return TRUE;
-    case 50012: m_editor.RightAlignSelected(); return TRUE;
-    case 50013: m_editor.TopAlignSelected(); return TRUE;
-    case 50014: m_editor.BottomAlignSelected(); return TRUE;
-    case 50015: m_editor.MakeSameSizeSelected(); return TRUE;
+    case ID_PREVIEW_ALIGN_LEFT: m_editor.LeftAlignSelected(); return TRUE;
+    case ID_PREVIEW_ALIGN_RIGHT: m_editor.RightAlignSelected(); return TRUE;
+    case ID_PREVIEW_ALIGN_TOP: m_editor.TopAlignSelected(); return TRUE;
+    case ID_PREVIEW_ALIGN_BOTTOM: m_editor.BottomAlignSelected(); return TRUE;
+    case ID_PREVIEW_SAME_SIZE: m_editor.MakeSameSizeSelected(); return TRUE;
     case 50004: StartDrawing(new CReportEntityLabel); return TRUE;
     case 50005: StartDrawing(new CReportEntityEllipse); return TRUE;
     case 50006: StartDrawing(new CReportEntityLine); return TRUE;
     case 50007: StartDrawing(new CReportEntityBox); return TRUE;
     case 50008: StartDrawing(new CReportEntityField); return TRUE;
-    case 50019:
+    case ID_PREVIEW_ADD_PICTURE:
       SetMode(1);
       StartDrawing(new CReportEntityPicture);
       return TRUE;

@@ -85,6 +85,14 @@ enum : UINT {
   ID_PREVIEW_ZOOM_IN = 50009,
   ID_PREVIEW_ZOOM_OUT = 50010,
   ID_PREVIEW_FIT_PAGE = 50016,
+  ID_PREVIEW_ALIGN_LEFT = 50011,
+  ID_PREVIEW_ALIGN_RIGHT = 50012,
+  ID_PREVIEW_ALIGN_TOP = 50013,
+  ID_PREVIEW_ALIGN_BOTTOM = 50014,
+  ID_PREVIEW_SAME_SIZE = 50015,
+  ID_PREVIEW_ADD_PICTURE = 50019,
+  ID_PREVIEW_GROUP = 50022,
+  ID_PREVIEW_UNGROUP = 50023,
   ID_PREVIEW_FIT_WIDTH = 50050,
   ID_PREVIEW_SEARCH_NEXT = 50052,
   ID_PREVIEW_SEARCH_PREVIOUS = 50053,
@@ -109,6 +117,8 @@ class CReportPreviewDialog : public CResizingDialog {
  public:
   explicit CReportPreviewDialog(CWnd* parent = nullptr, int flags = PREVIEW_ALL);
   ~CReportPreviewDialog() override;
+  // The tool tip of a toolbar button, empty for another command.
+  static CString GetToolTipText(UINT command);
 
   // ---- page geometry (tenths of a millimetre in unit 1)
   void SetOutputRect(int left, int top, int right, int bottom);
@@ -240,6 +250,7 @@ class CReportPreviewDialog : public CResizingDialog {
   bool Failure(const CString& text, const CString& title, bool interactive);
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnSize(UINT type, int cx, int cy);
   void OnClose();
   void OnTimer(UINT_PTR id);

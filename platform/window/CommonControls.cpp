@@ -1577,6 +1577,8 @@ LRESULT ToolbarProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSELEAVE:
       d->hot = -1;
+      // The pointer left the bar: its tip goes with it.
+      if (IsWindow(d->tips)) SendMessage(d->tips, TTM_POP, 0, 0);
       InvalidateRect(h, nullptr, TRUE);
       return 0;
     case WM_LBUTTONDOWN:

@@ -1522,7 +1522,12 @@ LRESULT TipProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case TTM_GETTIPBKCOLOR: return d->background;
     case TTM_SETTIPTEXTCOLOR: d->textColor = static_cast<COLORREF>(wParam); return 0;
     case TTM_GETTIPTEXTCOLOR: return d->textColor;
-    case TTM_POP: TipPop(h); return 0;
+    case TTM_POP:
+      // Hidden until the pointer rests on a tool again.
+      TipPop(h);
+      KillTimer(h, kShowTimer);
+      d->hovered = -1;
+      return 0;
     case TTM_POPUP: TipShow(h, d->hovered >= 0 ? d->hovered : (d->tools.empty() ? -1 : 0)); return 0;
     case TTM_ADJUSTRECT: {
       // Between the window and the text: the margins the tip paints with.

@@ -3,9 +3,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Clock.h"
 #include "platform/Shell.h"
 #include "platform/WinApp.h"
 #include "platform/cp1252.h"
+#include "platform/window/CommonControls.h"
 #include "platform/window/CommonDialogs.h"
 #include "platform/window/PaintDC.h"
 #include "platform/window/ScriptedInput.h"
@@ -91,6 +93,35 @@ TEST_F(PreviewWindow, TheToolbarPagesThroughTheDocument) {
   EXPECT_EQ(doc->GetShownPage(), 1) << "page up on page 1 does nothing";
   doc->SendMessage(RDI_NAVIGATION, VK_NEXT, 0);
   EXPECT_EQ(doc->GetShownPage(), 2);
+}
+
+// Resting the pointer on a button of either toolbar shows what it does.
+TEST_F(PreviewWindow, TheToolbarButtonsShowTheirToolTips) {
+  Clock::VirtualTimeScope time(2024, 1, 15, 10, 0, 0);
+  struct Case {
+    UINT bar, command;
+    const char* tip;
+  } cases[] = {{0xE800, ID_PREVIEW_NEXT, "Page Suivante"},
+               {0xE800, ID_PREVIEW_FIT_WIDTH, "Echelle à largeur de page"},
+               {0xE801, 50011, "Aligner gauche"},
+               {0xE801, ID_PREVIEW_MARGINS, "Marges"}};
+  for (const Case& c : cases) {
+    HWND bar = ::GetDlgItem(doc->m_hWnd, static_cast<int>(c.bar));
+    ASSERT_TRUE(bar) << c.tip;
+    const int index = static_cast<int>(SendMessage(bar, TB_COMMANDTOINDEX, c.command, 0));
+    ASSERT_GE(index, 0) << c.tip;
+    RECT r;
+    ASSERT_TRUE(SendMessage(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)));
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(bar, &p);
+    Input::MouseMove(p);
+    Clock::Advance(600);
+    PumpWaitingMessages();
+    HWND tips = reinterpret_cast<HWND>(SendMessage(bar, TB_GETTOOLTIPS, 0, 0));
+    ASSERT_TRUE(tips) << c.tip;
+    EXPECT_TRUE(IsWindowVisible(tips)) << c.tip;
+    EXPECT_EQ(GetWindowTextString(tips), CString(cp1252::FromUtf8(c.tip).c_str()));
+  }
 }
 
 TEST_F(PreviewWindow, ZoomSteps) {

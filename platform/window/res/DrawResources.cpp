@@ -341,6 +341,21 @@ std::vector<Resource> Resources() {
       {"état", [](D dc, int s) { Info(dc, s); }},
       {"aligner à gauche", [](D dc, int s) { Align(dc, s, 0); }},
       {"aligner à droite", [](D dc, int s) { Align(dc, s, 1); }},
+      {"aligner en haut", [](D dc, int s) { Align(dc, s, 2); }},
+      {"aligner en bas", [](D dc, int s) { Align(dc, s, 3); }},
+      {"taille identique", [](D dc, int s) { Align(dc, s, 4); }},
+      {"ajouter une image", [](D dc, int s) { Mountain(dc, s); }},
+      {"grouper",
+       [](D dc, int s) {
+         Box(dc, 0, 0, s, s, RGB(255, 255, 255), RGB(30, 60, 120));
+         Box(dc, s / 8 + 1, s / 8 + 1, s / 2, s / 2, RGB(120, 160, 220), RGB(40, 60, 110));
+         Box(dc, s / 2, s / 2, s - s / 8 - 1, s - s / 8 - 1, RGB(120, 160, 220), RGB(40, 60, 110));
+       }},
+      {"dégrouper",
+       [](D dc, int s) {
+         Box(dc, 0, 0, s / 2 - 1, s / 2 - 1, RGB(120, 160, 220), RGB(40, 60, 110));
+         Box(dc, s / 2 + 1, s / 2 + 1, s, s, RGB(120, 160, 220), RGB(40, 60, 110));
+       }},
   };
   for (size_t i = 0; i < tools.size(); ++i) {
     auto draw = tools[i].second;
