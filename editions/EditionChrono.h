@@ -29,6 +29,7 @@ class CEditionChrono : public CEditionInterface {
   // of its own. The table is not owned and may be null.
   CEditionChrono(const char* section, CBase* base, const char* fileName, int menuType, CSqlTableChrono* table);
   ~CEditionChrono() override;
+  int GetMenuType() const { return m_menuType; }
 
   bool Prepare(CLytReportEnv* env) override;
   void BeforeRun() override;

@@ -48,7 +48,14 @@ class UpdateCounter : public CDialog {
     last = lParam;
     return 0;
   }
+  // The logo page's notification of a saved file (-138, from control 0).
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header && header->idFrom == 0 && header->code == 0U - 138U) ++logoSaved;
+    return CDialog::OnNotify(wParam, lParam, result);
+  }
   int updates = 0;
+  int logoSaved = 0;
   LPARAM last = 0;
   DECLARE_MESSAGE_MAP()
 };
@@ -79,5 +86,7 @@ class ConfigTest : public ::testing::Test {
     grid.ClientToScreen(&p);
     Input::RightClick(p);
   }
+  // The Linux path of a file of the program folder.
+  static std::string Native(const std::string& name) { return Paths::ProgramFolder() + name; }
   ProgramFolder folder;
 };
