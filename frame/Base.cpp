@@ -50,6 +50,7 @@ CBase::CBase(const CBase& source)
       m_nbTempsInter(source.m_nbTempsInter),
       m_reserved2(source.m_reserved2),
       m_restrictCodes(source.m_restrictCodes),
+      m_management(source.m_management),
       m_reservedFlag1(source.m_reservedFlag1),
       m_reservedFlag2(source.m_reservedFlag2),
       m_nom(source.m_nom),

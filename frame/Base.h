@@ -67,6 +67,10 @@ class CBase : public CSqlBase {
 
   bool GetRestrictCodes() const { return m_restrictCodes; }
   void SetRestrictCodes(bool on) { m_restrictCodes = on; }
+  // The management option: new events and races are managed ones (code 11
+  // rather than 1). On by default.
+  bool GetManagementOption() const { return m_management; }
+  void SetManagementOption(bool on) { m_management = on; }
   char GetSearchMode() const { return m_searchMode; }
   void SetSearchMode(char mode) { m_searchMode = mode; }
   // The waiting box of the loaders that show one (`LoadStations`), made by
@@ -330,6 +334,7 @@ class CBase : public CSqlBase {
   int m_nbTempsInter = 0;
   int m_reserved2 = 0;
   bool m_restrictCodes = true;
+  bool m_management = true;
   bool m_reservedFlag1 = false;
   bool m_reservedFlag2 = true;
   CString m_nom;

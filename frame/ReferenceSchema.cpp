@@ -65,7 +65,7 @@ const TableText kTables[] = {
      "Code_activite:c10* Matricule:i* Nom_station:c50 Nom:c50 Code_saison:c10 Homologation_fis:c30 "
      "Homologation_vsn:c30 Code_gestionnaire:c20 Remarque:c100 Code_entite:c10 Code_comite:c5 "
      "Nom_piste:c50 Discipline:c10 Sexe:c1 Categorie:c10 Altitude_arrivee:i Montee_denivele:i "
-     "Valid_vsn:D Valid_fis:D Inspecteur:c50 Altitude_depart:i"},
+     "Valid_vsn:D Valid_fis:D Inspecteur:c50 Altitude_depart:i Nation:c3"},
     {"Fonction", "Code:c10* Libelle:c50 Ordre:i"},
     {"Expediteur", "Nation:c3* Nom:c80 Code:c20 Email:c80 Comite:c5 Responsable:c80"},
     {"Base_Version", "Version:i*"},
@@ -167,12 +167,13 @@ const TableText kTables[] = {
      "Code_evenement:i* Fichier:c100 Date_transfert:T Date_transmission:D Heure_transmission:t "
      "Qualite_transmetteur:c50 Type_transmission:c20 Nom_transmetteur:c80"},
     {"Evenement_Inscription", "Code_evenement:i* Date_limite:D Adresse:c100 Info:c100"},
-    {"Evenement_TicketCourse", "Code_evenement:i* Prix:d Info:c100 Liasse:i"},
+    {"Evenement_TicketCourse", "Code_evenement:i* Prix:d Info:c100 Liasse:i Numero_Depart:i Nb_Ticket:i"},
     {"Evenement_Officiel",
      "Code_evenement:i* Ordre:i* Code_fonction:c10 Nom:c50 Prenom:c50 Code_epreuve:i Fonction:c30 "
      "Identite:c80 Code_coureur:c20 Nation:c3 Label_Fonction:c50"},
     {"Evenement_Contact",
-     "Code_evenement:i* Ordre:i* Nom:c50 Prenom:c50 Telephone:c20 Email:c80"},
+     "Code_evenement:i* Ordre:i* Nom:c50 Prenom:c50 Telephone:c20 Email:c80 Identite:c80 Adresse1:c80 "
+     "Adresse2:c80 Code_postal:c10 Ville:c50 Tel1:c20 Tel2:c20 TelP:c20 Fax:c20 Site:c100"},
     {"Evenement_Parametre",
      "Code_evenement:i* Code_epreuve:i* Ordre:i* Code_param:c50 Valeur:c255"},
     {"Evenement_Challenge",
