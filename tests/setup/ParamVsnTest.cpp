@@ -1,0 +1,360 @@
+// The race parameters dialog: its defaults, its race rows, the checks of the
+// form and of each row in their order, the codexes, and the save, which
+// writes the event and its races all at once or not at all.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "setup/ParamVsn.h"
+#include "sql/SqlEngine.h"
+#include "tests/setup/SetupFixture.h"
+
+namespace {
+
+using RaceParameters = SetupTest;
+
+void RunParamVsn(CBase* base, CWnd* host, const char* activite, std::function<void(CParamVsn&, DialogDriver&)> act) {
+  TestUser user;
+  user.ExpectDialog("Paramètres Course"_w, [&](HWND w) {
+    DialogDriver d(w);
+    act(DialogOf<CParamVsn>(w), d);
+    if (d.IsOpen()) d.Press(VK_ESCAPE);
+  });
+  CParamVsn dialog(host, base, activite);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// A row of the race table filled as the organiser chooses it.
+void FillRow(CSqlTable& races, int row, const char* sexe, const char* codex, const char* homologable = "N") {
+  races.SetString("Code_discipline", row, "SL");
+  races.SetString("Code_regroupement", row, "A");
+  races.SetString("Code_niveau", row, "N1");
+  races.SetString("Categorie", row, "U16");
+  races.SetString("Sexe", row, sexe);
+  if (*codex) races.SetString("Fichier_transfert", row, codex);
+  else races.SetNull("Fichier_transfert", row);
+  races.SetString("Codex_obligatoire", row, homologable);
+}
+
+TEST_P(RaceParameters, ANewEventStartsFromItsDefaultsAndTheFisCodexFromTheRaceCodex) {
+  NewEvent();
+  {
+    CParamVsn dialog(nullptr, &base(), "ALP");
+    const CSqlRecord& epreuve = base().GetTable("Epreuve")->GetRecord();
+    EXPECT_EQ(epreuve.GetString("Code_activite").str(), "ALP");
+    EXPECT_EQ(epreuve.GetString("Code_gestion").str(), "11");
+    EXPECT_EQ(epreuve.GetString("Codex_obligatoire").str(), "N");
+    EXPECT_EQ(epreuve.GetString("Code_saison").str(), "2027");
+    EXPECT_EQ(base().GetTable("Evenement")->GetRecord().GetString("Code_gestion").str(), "11");
+  }
+  NewEvent();
+  base().SetManagementOption(false);
+  {
+    CParamVsn dialog(nullptr, &base(), "FOND");
+    EXPECT_EQ(base().GetTable("Epreuve")->GetRecord().GetString("Code_gestion").str(), "1");
+    EXPECT_EQ(base().GetTable("Epreuve")->GetRecord().GetString("Code_activite").str(), "FOND");
+  }
+  base().SetManagementOption(true);
+  const struct {
+    const char* entite;
+    const char* codex;
+    const char* fis;
+    const char* expected;
+  } cases[] = {
+      {"FIS", " 123 ", "", "FRA123"},     {"FIS", "FRA5678", "", "FRA5678"}, {"FIS", "A12", "", ""},
+      {"FIS", "0", "", ""},               {"FIS", " 77", "456", "FRA77"},    {"FIS", "123", "FRA9.1", "FRA9.1"},
+      {"VSN", "123", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.entite) + " [" + c.codex + "] [" + c.fis + "]");
+    NewEvent();
+    CSqlRecord& epreuve = base().GetTable("Epreuve")->GetRecord();
+    epreuve.SetString("Code_entite", c.entite);
+    epreuve.SetString("Fichier_transfert", c.codex);
+    if (*c.fis) epreuve.SetString("Fichier_transfert_int", c.fis);
+    CParamVsn dialog(nullptr, &base(), "ALP");
+    EXPECT_EQ(epreuve.GetString("Fichier_transfert_int").str(), c.expected);
+  }
+}
+
+TEST_P(RaceParameters, TheFormIsCheckedInOrderEachRefusalOnItsField) {
+  NewEvent();
+  HostWindow host;
+  TestUser* outer = nullptr;
+  TestUser user;
+  outer = &user;
+  user.ExpectDialog("Paramètres Course"_w, [&](HWND w) {
+    DialogDriver d(w);
+    CParamVsn& p = DialogOf<CParamVsn>(w);
+    EXPECT_EQ(p.GetRaceRows()->GetNbRows(), 1) << "one empty race row";
+    EXPECT_TRUE(p.GetRaceRows()->IsRowNull(0));
+    const struct {
+      const char* message;
+      int field;
+      std::function<void()> fill;
+    } steps[] = {
+        {"La zone Entité est invalide !", IDC_PARAM_ENTITE, [&] { d.Select(IDC_PARAM_ENTITE, "VSN"); }},
+        {"La zone Grille de Catégorie est invalide !", IDC_PARAM_GRILLE,
+         [&] {
+           d.Focus(IDC_PARAM_GRILLE);
+           d.Select(IDC_PARAM_GRILLE, "G");
+         }},
+        {"La Date doît être renseignée !", IDC_PARAM_DATE, [&] { d.TypeInto(IDC_PARAM_DATE, "12/01/2027"); }},
+        {"La zone Comité est invalide !", IDC_PARAM_COMITE, [&] { d.Select(IDC_PARAM_COMITE, "MB"); }},
+        {"La zone Club est vide !", IDC_PARAM_CLUB, [&] { d.TypeInto(IDC_PARAM_CLUB, "CS VAL"); }},
+        {"La zone Station est vide !", IDC_PARAM_STATION, [&] { d.TypeInto(IDC_PARAM_STATION, "LES ARCS"); }},
+        {"L'Organisateur n'est pas renseigné !", IDC_PARAM_ORGANISATEUR,
+         [&] { d.TypeInto(IDC_PARAM_ORGANISATEUR, "CS Val"); }},
+        {"Le nom de l'Evénement n'est pas renseigné !", IDC_PARAM_NOM, [&] { d.TypeInto(IDC_PARAM_NOM, "Coupe"); }},
+        {"Discipline vide en ligne 1 !", -1, [&] { FillRow(*p.GetRaceRows(), 0, "M", ""); }},
+    };
+    for (const auto& s : steps) {
+      SCOPED_TRACE(s.message);
+      outer->Expect(IDOK, W(s.message));
+      d.Press(VK_F2);
+      if (s.field > 0) {
+        HWND focus = ::GetFocus();
+        EXPECT_TRUE(focus == d.Control(s.field) || ::IsChild(d.Control(s.field), focus)) << "the focus on the field";
+      }
+      s.fill();
+    }
+    EXPECT_EQ(Column("Select Count(*) From Evenement"), "0") << "nothing written by a refusal";
+    EXPECT_TRUE(host.messages.empty());
+    outer->Expect(IDOK, W("Enregistrement Effectué ! "));
+    d.Press(VK_F2);
+    d.Press(VK_ESCAPE);
+  });
+  CParamVsn dialog(&host, &base(), "ALP");
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(Rows("Select Nom, Organisateur, Station, Club, Code_comite, Code_activite, Code_entite, Code_saison, "
+                 "Code_origine From Evenement"),
+            "Coupe,CS Val,LES ARCS,CS VAL,MB,ALP,VSN,2027,VSN")
+      << "a station or club that is not in the lists is kept as typed";
+}
+
+TEST_P(RaceParameters, EachRaceRowIsCheckedInOrderOfItsRules) {
+  Event("ALP", {""});
+  const struct {
+    const char* activite;
+    std::function<void(CSqlTable&)> change;
+    const char* message;  // "" when the row passes
+  } cases[] = {
+      {"ALP", [](CSqlTable& t) { t.SetNull("Code_discipline", 0); }, "Discipline vide en ligne 1 !"},
+      {"ALP", [](CSqlTable& t) { t.SetNull("Code_regroupement", 0); }, "Regroupement vide en ligne 1 !"},
+      {"ALP", [](CSqlTable& t) { t.SetNull("Code_niveau", 0); }, "Niveau vide en ligne 1 !"},
+      {"ALP", [](CSqlTable& t) { t.SetNull("Categorie", 0); }, "Catégorie vide en ligne 1 !"},
+      {"ALP", [](CSqlTable& t) { t.SetString("Sexe", 0, "X"); }, "Sexe vide ou incorrecte en ligne 1 !"},
+      {"ALP", [](CSqlTable& t) { t.SetNull("Sexe", 0); }, "Sexe vide ou incorrecte en ligne 1 !"},
+      {"ALP", [](CSqlTable& t) { t.SetString("Fichier_transfert", 0, "AMBF0123"); },
+       "Codex Invalide (Code Sexe incohérent) en ligne 1 !"},
+      {"ALP", [](CSqlTable& t) { t.SetString("Fichier_transfert", 0, "AMBM0123"); }, ""},
+      {"ALP", [](CSqlTable& t) { t.SetString("Codex_obligatoire", 0, "O"); },
+       "Codex Vide alors que l'épreuve est à homologuer en ligne 1 !"},
+      // A mixed race to homologate: the alpine activity only.
+      {"ALP",
+       [](CSqlTable& t) {
+         t.SetString("Sexe", 0, "T");
+         t.SetString("Fichier_transfert", 0, "AMBT0123");
+         t.SetString("Codex_obligatoire", 0, "O");
+       },
+       ""},
+      {"FOND",
+       [](CSqlTable& t) {
+         t.SetString("Sexe", 0, "T");
+         t.SetString("Fichier_transfert", 0, "NMBT0123");
+         t.SetString("Codex_obligatoire", 0, "O");
+       },
+       "Homologation non autorisée d'une course mixte (Sexe=T) en ligne 1 !"},
+      {"FOND",
+       [](CSqlTable& t) {
+         t.SetString("Sexe", 0, "T");
+         t.SetString("Fichier_transfert", 0, "NMBT0123");
+       },
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    RunParamVsn(&base(), nullptr, c.activite, [&](CParamVsn& p, DialogDriver&) {
+      FillRow(*p.GetRaceRows(), 0, "M", "");
+      c.change(*p.GetRaceRows());
+      TestUser inner;
+      if (*c.message) inner.Expect(IDOK, W(c.message));
+      EXPECT_EQ(p.CheckRaceRow(0), !*c.message);
+    });
+  }
+}
+
+TEST_P(RaceParameters, CodexesMustBeUniqueAndBelongToOneEvent) {
+  Event("ALP", {"", ""});
+  const struct {
+    const char* first;
+    const char* second;
+    const char* message;
+  } cases[] = {
+      {"AMBM0123", "AMBF0123", ""},
+      {"AMBM0123", "AMBM0124", ""},  // the 8th character is the race's own
+      {"AMBM0123", "", ""},
+      {"AMBM0123", "AMBM0123", "Codex non unique !!!"},
+      {"AMBM0123", "ASAM0123", "Les Codex ne sont pas Cohérents !!!"},
+      {"AMBM0123", "AMBM0223", "Les Codex ne sont pas Cohérents !!!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " " + c.second);
+    RunParamVsn(&base(), nullptr, "ALP", [&](CParamVsn& p, DialogDriver&) {
+      FillRow(*p.GetRaceRows(), 0, "M", c.first);
+      FillRow(*p.GetRaceRows(), 1, "F", c.second);
+      TestUser inner;
+      if (*c.message) inner.Expect(IDOK, W(c.message));
+      EXPECT_EQ(p.CheckCodexUnique() && p.CheckCodexCoherent(), !*c.message);
+      if (!*c.message) {
+        p.SetEventCodex();
+        EXPECT_EQ(base().GetTable("Evenement")->GetRecord().GetString("Codex").str(), "AMBT0120");
+      }
+    });
+  }
+}
+
+TEST_P(RaceParameters, ANewEventIsCreatedThenUpdatedAndTheHostIsToldEachTime) {
+  Event("ALP", {"AMBM0123"});
+  Run({"Delete From Evenement", "Delete From Epreuve"});
+  // The cached records keep what the form shows; the event is new.
+  base().GetTable("Evenement")->GetRecord().SetNull("Code");
+  base().GetTable("Evenement")->RemoveAllRows();
+  base().GetTable("Epreuve")->RemoveAllRows();
+  HostWindow host;
+  RunParamVsn(&base(), &host, "ALP", [&](CParamVsn& p, DialogDriver& d) {
+    FillRow(*p.GetRaceRows(), 0, "M", "AMBM0123");
+    p.OnInserer();
+    FillRow(*p.GetRaceRows(), 1, "F", "AMBF0124", "O");
+    p.GetRaceRows()->SetString("Penalite_tir", 0, "12");
+    {
+      TestUser inner;
+      inner.Expect(IDOK, W("Enregistrement Effectué ! "));
+      d.Press(VK_F2);
+    }
+    EXPECT_EQ(host.messages, std::vector<UINT>{0x466});
+    const std::string code = Column("Select Code From Evenement");
+    ASSERT_FALSE(code.empty());
+    EXPECT_EQ(Rows("Select Code_evenement, Code_epreuve, Sexe, Fichier_transfert, Codex_obligatoire, Penalite_tir, "
+                   "Code_categorie, Code_activite, Code_entite, Code_gestion, Nombre_de_manche From Epreuve Order By "
+                   "Code_epreuve"),
+              code + ",1,M,AMBM0123,N,12,U16,ALP,VSN,11,1|" + code + ",2,F,AMBF0124,O,0,U16,ALP,VSN,11,1");
+    EXPECT_EQ(Column("Select Codex From Evenement"), "AMBT0120");
+    EXPECT_EQ(d.Text(IDC_PARAM_CODEX).str(), "AMBT0120");
+    d.TypeInto(IDC_PARAM_NOM, W("Coupe de Noël").c_str());
+    {
+      TestUser inner;
+      inner.Expect(IDOK, W("Enregistrement Effectué ! "));
+      d.Press(VK_F2);
+    }
+    EXPECT_EQ((host.messages), (std::vector<UINT>{0x466, 0x467}));
+    EXPECT_EQ(Rows("Select Code, Nom From Evenement"), code + ",Coupe de Noël");
+    EXPECT_EQ(Column("Select Count(*) From Epreuve"), "2");
+  });
+}
+
+TEST_P(RaceParameters, RacesBeyondTheLastRowGoWithTheirRows) {
+  Event("ALP", {"AMBM0123", "AMBF0124", "AMBM0125"});
+  for (const char* table : {"Epreuve_Alpine", "Epreuve_Nordique", "Epreuve_Transfert"})
+    for (int race : {1, 3})
+      Run({"Insert Into " + std::string(table) + " (Code_evenement, Code_epreuve) Values (1, " +
+           std::to_string(race) + ")"});
+  for (int race : {1, 3})
+    Run({"Insert Into Epreuve_Alpine_Manche (Code_evenement, Code_epreuve, Code_manche) Values (1, " +
+             std::to_string(race) + ", 1)",
+         "Insert Into Epreuve_Alpine_Manche_Ouvreur (Code_evenement, Code_epreuve, Code_manche, Code, Nom) Values "
+         "(1, " + std::to_string(race) + ", 1, 1, 'OUVREUR')"});
+  HostWindow host;
+  RunParamVsn(&base(), &host, "ALP", [&](CParamVsn& p, DialogDriver& d) {
+    ASSERT_EQ(p.GetRaceRows()->GetNbRows(), 3);
+    EXPECT_EQ(p.GetRaceRows()->GetString("Fichier_transfert", 2).str(), "AMBM0125");
+    CRect cell;
+    ASSERT_TRUE(p.m_grid.GetCellRect(0, 2, &cell));
+    DialogDriver(p.m_grid.m_hWnd).ClickAt(cell.CenterPoint());
+    PumpWaitingMessages();
+    if (::GetFocus() != p.m_grid.m_hWnd) ::SetFocus(p.m_grid.m_hWnd);
+    ASSERT_EQ(p.m_grid.m_focus->m_row, 2);
+    {
+      TestUser inner;
+      inner.Expect(IDNO, "Confirmation Suppression ?");
+      d.Press(VK_F8);
+    }
+    EXPECT_EQ(p.GetRaceRows()->GetNbRows(), 3) << "No removes nothing";
+    {
+      TestUser inner;
+      inner.Expect(IDYES, "Confirmation Suppression ?");
+      d.Press(VK_F8);
+    }
+    EXPECT_EQ(p.GetRaceRows()->GetNbRows(), 2);
+    EXPECT_EQ(Column("Select Count(*) From Epreuve"), "3") << "removed from the database at the save only";
+    {
+      // A table without rows has no current row.
+      CSqlTable kept(*p.GetRaceRows(), true);
+      p.GetRaceRows()->RemoveAllRows();
+      p.RefreshRaceGrid();
+      TestUser inner;
+      inner.Expect(IDOK, W("Aucune Ligne sélectionnée ! "));
+      d.Press(VK_F8);
+      kept.CopyRowsTo(*p.GetRaceRows(), 0);
+      p.RefreshRaceGrid();
+    }
+    TestUser inner;
+    inner.Expect(IDOK, W("Enregistrement Effectué ! "));
+    d.Press(VK_F2);
+  });
+  EXPECT_EQ(Column("Select Code_epreuve From Epreuve Order By Code_epreuve"), "1|2");
+  for (const char* table : {"Epreuve_Alpine", "Epreuve_Alpine_Manche", "Epreuve_Alpine_Manche_Ouvreur",
+                            "Epreuve_Nordique", "Epreuve_Transfert"})
+    EXPECT_EQ(Column("Select Code_epreuve From " + std::string(table)), "1") << table;
+  EXPECT_EQ(host.messages, std::vector<UINT>{0x467});
+}
+
+TEST_P(RaceParameters, ARefusedRaceLeavesTheEventAndItsRacesAsTheyWere) {
+  if (IsSqlite())
+    Run({"Create Trigger refus Before Insert On Epreuve When New.Code_epreuve = 2 Begin Select Raise(Abort, "
+         "'refus'); End"});
+  else
+    Run({"Create Trigger refus Before Insert On Epreuve For Each Row Begin If New.Code_epreuve = 2 Then Signal "
+         "Sqlstate '45000' Set Message_text = 'refus'; End If; End"});
+  // A new event: nothing is written, it stays new.
+  Event("ALP", {"AMBM0123"});
+  Run({"Delete From Evenement", "Delete From Epreuve"});
+  base().GetTable("Evenement")->GetRecord().SetNull("Code");
+  base().GetTable("Evenement")->RemoveAllRows();
+  base().GetTable("Epreuve")->RemoveAllRows();
+  HostWindow host;
+  RunParamVsn(&base(), &host, "ALP", [&](CParamVsn& p, DialogDriver& d) {
+    FillRow(*p.GetRaceRows(), 0, "M", "AMBM0123");
+    p.OnInserer();
+    FillRow(*p.GetRaceRows(), 1, "F", "AMBF0124");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      TestUser inner;
+      inner.Expect(IDOK, W("Enregistrement impossible : la course 2 a été refusé(e) par la base de données, rien n'a "
+                           "été écrit !"));
+      d.Press(VK_F2);
+      EXPECT_EQ(Column("Select Count(*) From Evenement"), "0");
+      EXPECT_EQ(Column("Select Count(*) From Epreuve"), "0");
+      EXPECT_TRUE(base().GetTable("Evenement")->GetRecord().GetValue("Code")->IsNull()) << "still a new event";
+      EXPECT_EQ(p.GetRaceRows()->GetNbRows(), 2) << "the form as typed";
+      EXPECT_EQ(d.Text(IDC_PARAM_NOM).str(), "Coupe");
+    }
+  });
+  EXPECT_TRUE(host.messages.empty());
+  // An event of one race given a second: its name and race stay as they were.
+  Event("ALP", {"AMBM0123"});
+  RunParamVsn(&base(), &host, "ALP", [&](CParamVsn& p, DialogDriver& d) {
+    d.TypeInto(IDC_PARAM_NOM, "Renommée");
+    p.OnInserer();
+    FillRow(*p.GetRaceRows(), 1, "F", "AMBF0124");
+    TestUser inner;
+    inner.Expect(IDOK, W("Enregistrement impossible : la course 2"));
+    d.Press(VK_F2);
+  });
+  EXPECT_EQ(Rows("Select Code, Nom From Evenement"), "1,Coupe");
+  EXPECT_EQ(Column("Select Code_epreuve From Epreuve"), "1");
+  EXPECT_TRUE(host.messages.empty());
+}
+
+}  // namespace
+
+NIVALO_BOTH_ENGINES(RaceParameters);

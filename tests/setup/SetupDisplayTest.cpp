@@ -1,0 +1,58 @@
+// The race set-up dialogs once on a real X server (scripts/test.sh starts
+// Xvfb and names it in NIVALO_TEST_DISPLAY): each dialog, driven by the
+// scripted user, is shown on the desktop exactly as it is painted headless,
+// and its picture as the server has it is left under the build folder.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "setup/ParamVsn.h"
+#include "setup/TicketCourseDlg.h"
+#include "start/IntervenantInfo.h"
+#include "tests/setup/SetupFixture.h"
+#include "tests/sources/DisplayFixture.h"
+
+namespace {
+
+using SetupOnDisplay = display_test::OnDisplay<SetupTest>;
+
+TEST_P(SetupOnDisplay, EachDialogIsShownOnTheDesktopAsPainted) {
+  ASSERT_NO_FATAL_FAILURE(Event("ALP", {"AMBM0123", "AMBF0124"}));
+  struct Case {
+    const char* picture;
+    const char* caption;
+    std::function<INT_PTR()> run;
+  };
+  const Case cases[] = {
+      {"x_param_vsn.png", "Paramètres Course",
+       [&] {
+         CParamVsn dialog(nullptr, &base(), "ALP");
+         return dialog.DoModal();
+       }},
+      {"x_ticket_course.png", "Gestion des Tickets Courses",
+       [&] {
+         CTicketCourseDlg dialog(nullptr, &base(), 1);
+         return dialog.DoModal();
+       }},
+      {"x_intervenant_info.png", "Intervenant",
+       [&] {
+         CIntervenantInfo dialog(nullptr, "Club des Sports\r\n\r\nTel1 : 04 79 00 00 00\r\n");
+         return dialog.DoModal();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    int differing = -2;
+    TestUser user;
+    user.ExpectDialog(W(c.caption), [&](HWND w) {
+      differing = Shown(w, c.picture);
+      DialogDriver(w).Press(VK_ESCAPE);
+    });
+    EXPECT_EQ(c.run(), IDCANCEL);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+NIVALO_SQLITE_ONLY(SetupOnDisplay);
+
+}  // namespace
