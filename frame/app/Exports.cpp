@@ -19,6 +19,8 @@
 #include "platform/CString.h"
 #include "platform/Exceptions.h"
 #include "platform/UserInterface.h"
+#include "setup/ParamVsn.h"
+#include "sql/SqlTable.h"
 
 namespace {
 
@@ -194,6 +196,34 @@ int showConcurRelais(void* window, int code) {
     if (!StartDialog(window, code, "Information Relais")) return -1;
     RegisterConcurWithLowerLayers();
     CConcurRelais dialog(theApp.GetHostWnd(), theApp.GetBase());
+    return static_cast<int>(dialog.DoModal());
+  });
+}
+
+int showParamVSN(void* window, int code, const char* activite) {
+  return Guarded("showParamVSN", 0, [&] {
+    HWND hwnd = static_cast<HWND>(window);
+    CBase* base = theApp.GetBase();
+    if (!hwnd || !IsWindow(hwnd) || !base) return -1;
+    if (code < 0) {
+      // A new event: the dialog starts from empty records.
+      for (const char* name : {"Evenement", "Epreuve"})
+        if (CSqlTable* table = base->GetTable(name)) {
+          table->RemoveAllRows();
+          table->GetRecord().SetNullAll();
+        }
+    } else {
+      base->LoadEvenement(code);
+      base->LoadEpreuves(code);
+    }
+    theApp.SetHostWnd(CWnd::FromHandle(hwnd));
+    const CString activity = activite ? activite : "";
+    if (activity == "CHA-CMB") {
+      // The challenge parameters are another dialog, not part of this build.
+      ShowMessageBox("Paramètres des Challenges non disponibles !"_w, "Information Course", MB_ICONINFORMATION);
+      return -1;
+    }
+    CParamVsn dialog(theApp.GetHostWnd(), base, activity);
     return static_cast<int>(dialog.DoModal());
   });
 }

@@ -56,6 +56,9 @@ NIVALO_EXPORT int ftpVSN(void* window, const char* path);
  * code is negative or names no event (a message says so). */
 /* Competitor entry. */
 NIVALO_EXPORT int showConcur(void* window, int code);
+/* The race parameters of the event in the activity; a negative code is a new
+ * event (the dialog starts empty). */
+NIVALO_EXPORT int showParamVSN(void* window, int code, const char* activite);
 /* Relay and team entry. */
 NIVALO_EXPORT int showConcurRelais(void* window, int code);
 
