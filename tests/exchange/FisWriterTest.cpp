@@ -59,6 +59,18 @@ std::vector<XmlElement*> Children(XmlElement* e, const char* name) {
   return out;
 }
 
+// The sample's women's file byte for byte as the writer wrote it before
+// its speed work: a faster road writes the same document.
+TEST_P(FisExport, TheSampleEventsFileIsTheSameByteForByte) {
+  CString error;
+  ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
+  ASSERT_TRUE(Export(sample::kSampleEvent, 2));
+  std::string written, expected;
+  ASSERT_TRUE(Files::ReadAll(m_path.c_str(), written));
+  ASSERT_TRUE(Files::ReadAll(FixturePath("fis-sample-women.xml").c_str(), expected));
+  EXPECT_TRUE(written == expected) << "written " << written.size() << " bytes, expected " << expected.size();
+}
+
 TEST_P(FisExport, TheSampleEventGivesOneValidFilePerRace) {
   CString error;
   ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/Paths.h"
@@ -93,6 +94,21 @@ class Export : public ::testing::Test {
   TestUser user;
   CReportPreviewDialog* doc = nullptr;
 };
+
+// The reader's text of every page as the document gave it before the
+// drawing's speed work, and the same pages.
+TEST_F(Export, APdfsTextIsTheSameAsBefore) {
+  TempDir dir;
+  WriteResults(dir);
+  const std::string pdf = dir.file("three-pages.pdf");
+  const int written = DocWritePdfAndClose(doc, pdf.c_str());
+  doc = nullptr;
+  ASSERT_EQ(written, 1);
+  EXPECT_EQ(PdfPageCount(pdf), 3);
+  std::ifstream in(FixturePath("three-pages.txt"), std::ios::binary);
+  const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(PdfText(pdf), expected);
+}
 
 TEST_F(Export, APdfShowsEveryPageAsTheReaderSeesIt) {
   TempDir dir;
