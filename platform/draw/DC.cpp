@@ -695,7 +695,9 @@ void CDC::DrawImage(const Image& image, const CRect& rect) {
 void CDC::ShowTextLine(cairo_t* cr, const CString& line, int x, int y) {
   const LOGFONT& font = m_state.font;
   TEXTMETRIC tm = GetTextMeasurer().Metrics(font);
-  const int width = GetTextMeasurer().TextWidth(font, line);
+  // The width only for what is drawn beside the glyphs.
+  const bool besides = m_state.bkMode == OPAQUE || font.lfUnderline || font.lfStrikeOut;
+  const int width = besides ? GetTextMeasurer().TextWidth(font, line) : 0;
   cairo_save(cr);
   cairo_translate(cr, x, y);
   if (font.lfEscapement != 0) cairo_rotate(cr, -font.lfEscapement * M_PI / 1800.0);

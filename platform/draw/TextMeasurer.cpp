@@ -1,15 +1,20 @@
 #include "platform/draw/TextMeasurer.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/draw/CairoFonts.h"
+#include "platform/draw/FontTable.h"
 
 int FontEmPixels(const LOGFONT& font) {
   if (font.lfHeight == 0) return 13;
@@ -37,16 +42,42 @@ int FixedTextMeasurer::TextWidth(const LOGFONT& font, const CString& text) {
 
 namespace {
 std::mutex g_measureLock;
+
+// What the measuring context gives for a font, kept: every label drawn asks
+// for its font's metrics and its text's width, and choosing the font on the
+// context cost more than drawing. A font is its file and its height (all
+// that the choice reads); a letter's advance is the same alone or in a text
+// (one glyph a letter, no kerning), so a width is the sum of its letters'.
+struct MeasuredFont {
+  bool extentsRead = false;
+  cairo_font_extents_t extents{};
+  double xAdvance = 0;
+  std::array<int, 256> advances;
+  MeasuredFont() { advances.fill(-1); }
+};
+
+MeasuredFont& Measured(const LOGFONT& font) {
+  static std::map<std::pair<std::string, long>, MeasuredFont> fonts;
+  return fonts[{FontFileFor(font.lfFaceName, font.lfWeight >= 600, font.lfItalic != 0), font.lfHeight}];
 }
+
+}  // namespace
 
 TEXTMETRIC FontTextMeasurer::Metrics(const LOGFONT& font) {
   std::lock_guard<std::mutex> guard(g_measureLock);
-  cairo_t* cr = MeasuringContext();
-  SelectCairoFont(cr, font);
-  cairo_font_extents_t fe;
-  cairo_font_extents(cr, &fe);
-  cairo_text_extents_t te;
-  cairo_text_extents(cr, "x", &te);
+  MeasuredFont& measured = Measured(font);
+  if (!measured.extentsRead) {
+    cairo_t* cr = MeasuringContext();
+    SelectCairoFont(cr, font);
+    cairo_font_extents(cr, &measured.extents);
+    cairo_text_extents_t x;
+    cairo_text_extents(cr, "x", &x);
+    measured.xAdvance = x.x_advance;
+    measured.extentsRead = true;
+  }
+  const cairo_font_extents_t& fe = measured.extents;
+  cairo_text_extents_t te{};
+  te.x_advance = measured.xAdvance;
   TEXTMETRIC tm;
   tm.tmAscent = static_cast<int>(std::ceil(fe.ascent));
   tm.tmDescent = static_cast<int>(std::ceil(fe.descent));
@@ -61,10 +92,21 @@ TEXTMETRIC FontTextMeasurer::Metrics(const LOGFONT& font) {
 int FontTextMeasurer::TextWidth(const LOGFONT& font, const CString& text) {
   if (text.IsEmpty()) return 0;
   std::lock_guard<std::mutex> guard(g_measureLock);
-  cairo_t* cr = MeasuringContext();
-  SelectCairoFont(cr, font);
-  std::vector<cairo_glyph_t> glyphs;
-  return LayOutGlyphs(cr, cp1252::ToUtf8(text.str()).c_str(), glyphs);
+  MeasuredFont& measured = Measured(font);
+  bool selected = false;
+  long width = 0;
+  for (unsigned char c : text.str()) {
+    int& advance = measured.advances[c];
+    if (advance < 0) {
+      cairo_t* cr = MeasuringContext();
+      if (!selected) SelectCairoFont(cr, font);
+      selected = true;
+      std::vector<cairo_glyph_t> glyphs;
+      advance = LayOutGlyphs(cr, cp1252::ToUtf8(std::string(1, static_cast<char>(c))).c_str(), glyphs);
+    }
+    width += advance;
+  }
+  return static_cast<int>(width);
 }
 
 namespace {
