@@ -2,8 +2,8 @@
 // runs (computing its results, building the document, saving it), and
 // reading it back into a new event of the SQLite database, beside floors
 // doing the same work in the same run (thread CPU time): the write's floor
-// reads the rows raw, ranks them and writes the same elements by a plain
-// loop with the same escaping; the read's floor parses the file with expat
+// computes the race as the table's raw floor does and writes the same
+// elements by a plain loop with the same escaping; the read's floor parses the file with expat
 // and inserts the same rows with prepared statements in one transaction,
 // then the list points. Counters: "write_ms", "read_ms", their floors,
 // "write_ratio", "read_ratio" and "ratio", the road over its floors.
@@ -25,6 +25,7 @@
 
 #include "bench/Stopwatch.h"
 #include "bench/BenchSqlite.h"
+#include "bench/RawClassify.h"
 #include "exchange/Echange.h"
 #include "frame/Base.h"
 #include "frame/ReferenceSchema.h"
@@ -114,11 +115,6 @@ class FisDatabase {
 
 // ---- the floors: the same work without the system's layers.
 
-struct Entry {
-  std::string code, nom, prenom, sexe, an, nation, comite, club;
-  int dossard = 0, run[2] = {0, 0}, total = 0, rank = -1;
-  double pts = 0;
-};
 
 // The same escaping as the document's texts: the five markup characters as
 // entities, control characters as blanks, the text in UTF-8.
@@ -157,86 +153,60 @@ const char* Text(sqlite3_stmt* s, int c) {
   return t ? reinterpret_cast<const char*>(t) : "";
 }
 
-// The write's floor: the competitors and their runs read with the raw
-// sqlite3 API, their totals ranked (ties share a rank, the non-finishers
-// after), the race points from the best total, and the same elements of
-// every competitor written by a plain loop with the same escaping.
+// The write's floor: the race computed as the table's floor computes it
+// (rows read raw, every time ranked overall and by category and sex, the
+// points), then the same elements of every competitor, in the order of
+// their totals, written by a plain loop with the same escaping.
 size_t FloorWrite(sqlite3* db, const std::string& path) {
-  std::vector<Entry> entries;
-  std::unordered_map<std::string, size_t> byCode;
-  sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db,
-                     "Select Code_coureur, Dossard, Nom, Prenom, Sexe, An, Nation, Comite, Club From Resultat "
-                     "Where Code_evenement = 1",
-                     -1, &s, nullptr);
-  while (sqlite3_step(s) == SQLITE_ROW) {
-    Entry e;
-    e.code = Text(s, 0);
-    e.dossard = sqlite3_column_int(s, 1);
-    e.nom = Text(s, 2), e.prenom = Text(s, 3), e.sexe = Text(s, 4), e.an = Text(s, 5);
-    e.nation = Text(s, 6), e.comite = Text(s, 7), e.club = Text(s, 8);
-    byCode.emplace(e.code, entries.size());
-    entries.push_back(std::move(e));
-  }
-  sqlite3_finalize(s);
-  sqlite3_prepare_v2(db, "Select Code_coureur, Code_manche, Tps_chrono From Resultat_Manche Where Code_evenement = 1",
-                     -1, &s, nullptr);
-  while (sqlite3_step(s) == SQLITE_ROW) {
-    const auto it = byCode.find(Text(s, 0));
-    const int m = sqlite3_column_int(s, 1);
-    if (it != byCode.end() && m >= 1 && m <= 2) entries[it->second].run[m - 1] = sqlite3_column_int(s, 2);
-  }
-  sqlite3_finalize(s);
-  for (Entry& e : entries) e.total = e.run[0] > 0 && e.run[1] > 0 ? e.run[0] + e.run[1] : -500;
-  std::vector<Entry*> order;
-  for (Entry& e : entries) order.push_back(&e);
-  std::sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
-    const long long ka = a->total > 0 ? a->total : 1LL << 40, kb = b->total > 0 ? b->total : 1LL << 40;
-    return ka != kb ? ka < kb : a->dossard < b->dossard;
+  RawClassified race;
+  RawLoadAndClassify(db, &race);
+  const RawTable& t = race.entries;
+  const int code = t.Column("Code_coureur"), dossard = t.Column("Dossard"), nom = t.Column("Nom"),
+            prenom = t.Column("Prenom"), sexe = t.Column("Sexe"), an = t.Column("An"), nation = t.Column("Nation"),
+            comite = t.Column("Comite"), club = t.Column("Club");
+  constexpr int kValues = 6, kTps1 = 2, kTps2 = 3, kTps = 5;
+  std::vector<int> order(t.rows);
+  for (int r = 0; r < t.rows; ++r) order[r] = r;
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    const int64_t ka = TimeKey(race.values[a * kValues + kTps]), kb = TimeKey(race.values[b * kValues + kTps]);
+    return ka != kb ? ka < kb : t.Int(a, dossard) < t.Int(b, dossard);
   });
-  const int best = order.empty() || order[0]->total <= 0 ? 0 : order[0]->total;
-  int previous = -1;
-  for (size_t i = 0; i < order.size(); ++i) {
-    Entry& e = *order[i];
-    if (e.total <= 0) continue;
-    e.rank = e.total == previous ? order[i - 1]->rank : static_cast<int>(i) + 1;
-    previous = e.total;
-    e.pts = std::round(static_cast<double>(e.total - best) * 1010 / best * 100) / 100;
-  }
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Fisresults>\n<AL_race>\n<AL_classified>";
   char number[32];
-  for (const Entry* e : order) {
-    out += e->total > 0 ? "\n<AL_ranked Status=\"QLF\">" : "\n<AL_notranked Status=\"DNF\">";
-    if (e->total > 0) Element(out, "Rank", std::to_string(e->rank));
-    Element(out, "Bib", std::to_string(e->dossard));
+  for (int r : order) {
+    const int32_t total = race.values[r * kValues + kTps];
+    out += total > 0 ? "\n<AL_ranked Status=\"QLF\">" : "\n<AL_notranked Status=\"DNF\">";
+    if (total > 0) Element(out, "Rank", std::to_string(race.ranks[(r * kValues + kTps) * 2]));
+    Element(out, "Bib", std::to_string(t.Int(r, dossard)));
+    const std::string& c = t.TextAt(r, code);
     out += "\n<Competitor>\n<Fiscode VSN_Origine=\"";
-    AppendEscaped(out, e->code.substr(0, 3));
+    AppendEscaped(out, c.substr(0, 3));
     out += "\">";
-    AppendEscaped(out, e->code.substr(3));
+    AppendEscaped(out, c.size() > 3 ? c.substr(3) : std::string());
     out += "</Fiscode>";
-    Element(out, "Lastname", e->nom);
-    Element(out, "Firstname", e->prenom);
-    out += e->sexe == "F" ? "\n<Sex Sex=\"L\"/>" : "\n<Sex Sex=\"M\"/>";
-    Element(out, "Nation", e->nation);
-    Element(out, "Yearofbirth", e->an);
-    Element(out, "VSN_Comite", e->comite);
-    Element(out, "VSN_Club", e->club);
+    Element(out, "Lastname", t.TextAt(r, nom));
+    Element(out, "Firstname", t.TextAt(r, prenom));
+    out += t.TextAt(r, sexe) == "F" ? "\n<Sex Sex=\"L\"/>" : "\n<Sex Sex=\"M\"/>";
+    Element(out, "Nation", t.TextAt(r, nation));
+    Element(out, "Yearofbirth", std::to_string(t.Int(r, an)));
+    Element(out, "VSN_Comite", t.TextAt(r, comite));
+    Element(out, "VSN_Club", t.TextAt(r, club));
     out += "\n</Competitor>\n<AL_result>";
-    Element(out, "Timerun1", Hundredths(e->run[0]));
-    Element(out, "Timerun2", Hundredths(e->run[1]));
-    Element(out, "VSN_Timerun1", Hundredths(e->run[0]));
-    Element(out, "VSN_Timerun2", Hundredths(e->run[1]));
-    Element(out, "Totaltime", Hundredths(e->total));
-    std::snprintf(number, sizeof number, "%.2f", e->pts);
-    Element(out, "Racepoints", e->total > 0 ? number : "");
+    Element(out, "Timerun1", Hundredths(race.values[r * kValues + kTps1]));
+    Element(out, "Timerun2", Hundredths(race.values[r * kValues + kTps2]));
+    Element(out, "VSN_Timerun1", Hundredths(race.values[r * kValues + kTps1]));
+    Element(out, "VSN_Timerun2", Hundredths(race.values[r * kValues + kTps2]));
+    Element(out, "Totaltime", Hundredths(total));
+    std::snprintf(number, sizeof number, "%.2f", race.points[r * 3 + 2]);
+    Element(out, "Racepoints", total > 0 ? number : "");
     out += "\n</AL_result>";
-    out += e->total > 0 ? "\n</AL_ranked>" : "\n</AL_notranked>";
+    out += total > 0 ? "\n</AL_ranked>" : "\n</AL_notranked>";
   }
   out += "\n</AL_classified>\n</AL_race>\n</Fisresults>";
   FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(out.data(), 1, out.size(), f);
   std::fclose(f);
-  return entries.size();
+  return static_cast<size_t>(t.rows);
 }
 
 // The read's floor: the file parsed with expat, each competitor's texts
