@@ -110,11 +110,37 @@ std::string SpecText(const Spec& s, const char* length) {
 
 template <class T>
 std::string Print(const std::string& spec, T value) {
-  int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+  // Most results fit a small buffer: printed once, not measured first.
+  char small[64];
+  int n = std::snprintf(small, sizeof small, spec.c_str(), value);
   if (n < 0) return std::string();
+  if (static_cast<size_t>(n) < sizeof small) return std::string(small, n);
   std::vector<char> buf(static_cast<size_t>(n) + 1);
   std::snprintf(buf.data(), buf.size(), spec.c_str(), value);
   return std::string(buf.data(), n);
+}
+
+// A plain decimal ("%d", "%-d", "%ld" with no width nor precision), the
+// form nearly every caller asks for, written without the C library.
+bool PlainDecimal(const Spec& s) {
+  return (s.conv == 'd' || s.conv == 'i') && s.width < 0 && s.precision < 0 &&
+         (s.length.empty() || s.length == "l" || s.length == "ll") && s.flags.find_first_not_of('-') == std::string::npos;
+}
+
+std::string Decimal(long long value) {
+  char digits[24];
+  int n = 0;
+  const bool negative = value < 0;
+  unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v);
+  std::string out;
+  out.reserve(n + 1);
+  if (negative) out += '-';
+  while (n) out += digits[--n];
+  return out;
 }
 
 void Assemble(CString& out, const Spec& s, const std::string& middle) {
@@ -129,7 +155,9 @@ bool FormatInteger(CString& out, const char* format, uint32_t bits, bool isSigne
   Spec s;
   if (!Parse(format, s) || !Fits(s, Kind::Int)) return false;
   std::string middle;
-  if (s.conv) {
+  if (PlainDecimal(s)) {
+    middle = Decimal(isSigned ? static_cast<long long>(static_cast<int32_t>(bits)) : static_cast<long long>(bits));
+  } else if (s.conv) {
     const bool signedConv = s.conv == 'd' || s.conv == 'i';
     if (s.conv == 'c') {
       middle = Print(SpecText(s, ""), static_cast<int>(static_cast<unsigned char>(bits)));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 #include "platform/DataFormat.h"
 
@@ -10,7 +11,8 @@ TEST(DataFormat, IntegersAsThirtyTwoBitValues) {
       {"%3d pts", 7, "  7 pts"},   {"%x", -1, "ffffffff"},    {"%lu", -1, "4294967295"},
       {"%hd", 70000, "4464"},      {"%I64d", INT_MIN, "-2147483648"},
       {"Dossard %-d", 12, "Dossard 12"}, {"100%%", 3, "100%"}, {"sans valeur", 3, "sans valeur"},
-      {"%c", 65, "A"},
+      {"%c", 65, "A"},             {"%d", INT_MIN, "-2147483648"}, {"%-d", 0, "0"},
+      {"%i|", INT_MAX, "2147483647|"}, {"Tps%-d", 2, "Tps2"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatInt(c.format, c.value), c.want) << c.format;
 }
@@ -22,6 +24,8 @@ TEST(DataFormat, DoublesAndTexts) {
   EXPECT_EQ(FormatText("[%-10s]", "abc"), "[abc       ]");
   EXPECT_EQ(FormatText("", "abc"), "");
   EXPECT_EQ(FormatUInt("%-lu", 4000000000u), "4000000000");
+  EXPECT_EQ(FormatUInt("%-d", 4000000000u), "4000000000");
+  EXPECT_EQ(FormatDouble("%.70lf", 1.0), "1." + std::string(70, '0'));
 }
 
 TEST(DataFormat, FormatsThatDoNotFitAreRefused) {
