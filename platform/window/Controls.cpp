@@ -729,6 +729,7 @@ struct ListData : ClassData {
   // The selection of a combo box's edit part; -1 for a caret that follows
   // the end of the text (what every new text gets).
   int selStart = -1, selEnd = -1;
+  bool caretShown = false;  // the edit part's caret, blinking while focused
   std::vector<int> tabStops;  // dialog units
   int horizontalExtent = 0;
 };
@@ -846,7 +847,55 @@ void PaintCombo(HWND h) {
   }
   dc.SetBkMode(TRANSPARENT);
   if (!enabled) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
-  dc.DrawText(GetWindowTextString(h), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  const CString shown = GetWindowTextString(h);
+  if (!HasEdit(h) || GetFocus() != h) {
+    dc.DrawText(shown, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    return;
+  }
+  // The edit part while typed into: its selection and its caret.
+  dc.DrawText(shown, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  int a = 0, b = 0;
+  EditSelection(h, d, &a, &b);
+  const int lineHeight = dc.GetTextExtent("Ag").cy;
+  const int top = text.top + (text.Height() - lineHeight) / 2;
+  auto xAt = [&](int i) { return text.left + DefaultTextMeasurer().TextWidth(WindowFont(h), shown.Left(i)); };
+  if (a != b) {
+    const int from = std::min(a, b), to = std::max(a, b);
+    CRect lit(xAt(from), top, std::min(static_cast<int>(text.right), xAt(to)), top + lineHeight);
+    dc.FillSolidRect(&lit, GetSysColor(COLOR_HIGHLIGHT));
+    dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    CRect part(lit.left, text.top, text.right, text.bottom);
+    dc.DrawText(shown.Mid(from, to - from), &part, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  if (d->caretShown) {
+    const int x = std::min(xAt(b), static_cast<int>(text.right) - 1);
+    CRect caret(x, top, x + 1, top + lineHeight);
+    dc.FillSolidRect(&caret, GetSysColor(COLOR_WINDOWTEXT));
+  }
+}
+
+// The edit part's caret shows at once after it moved, then blinks.
+void ComboCaretMoved(HWND h, ListData* d) {
+  if (HasEdit(h) && GetFocus() == h) {
+    d->caretShown = true;
+    SetTimer(h, kCaretTimer, kCaretBlink, nullptr);
+  }
+  InvalidateRect(h, nullptr, FALSE);
+}
+
+// The character boundary of the edit part nearest to a client x.
+int ComboIndexAt(HWND h, int x) {
+  const CString shown = GetWindowTextString(h);
+  const int left = Client(h).left + 3;
+  int best = 0, bestDistance = std::abs(x - left);
+  for (int i = 1; i <= shown.GetLength(); ++i) {
+    const int distance = std::abs(x - (left + DefaultTextMeasurer().TextWidth(WindowFont(h), shown.Left(i))));
+    if (distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 // The dropped list of a combo box: a pop-up of its own that shows the
@@ -1059,11 +1108,57 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       d->selEnd = b;
       return TRUE;
     }
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
       SetFocus(h);
+      // A click in the text of an editable combo places the caret there;
+      // the button, or a list-only combo, drops the list.
+      const int x = GET_X_LPARAM(lParam);
+      const CRect r = Client(h);
+      const int side = std::min(GetSystemMetrics(SM_CXVSCROLL), r.Height() - 2);
+      if (HasEdit(h) && !OwnerDrawn(h) && x < r.right - side - 1) {
+        if (d->dropped) SendMessage(h, CB_SHOWDROPDOWN, FALSE);
+        const int i = ComboIndexAt(h, x);
+        if (wParam & MK_SHIFT) {
+          int a = 0, b = 0;
+          EditSelection(h, d, &a, &b);
+          d->selStart = a;
+        } else {
+          d->selStart = i;
+        }
+        d->selEnd = i;
+        ComboCaretMoved(h, d);
+        return 0;
+      }
       SendMessage(h, CB_SHOWDROPDOWN, !d->dropped);
       return 0;
+    }
+    case WM_TIMER:
+      if (wParam != kCaretTimer) return DefWindowProc(h, message, wParam, lParam);
+      if (GetFocus() != h) {
+        KillTimer(h, kCaretTimer);
+        d->caretShown = false;
+      } else {
+        d->caretShown = !d->caretShown;
+      }
+      InvalidateRect(h, nullptr, FALSE);
+      return 0;
     case WM_KEYDOWN: {
+      if (HasEdit(h) && (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_HOME || wParam == VK_END)) {
+        const int length = Record(h)->text.GetLength();
+        int a = 0, b = 0;
+        EditSelection(h, d, &a, &b);
+        const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        // Without Shift an arrow first drops the selection at its side.
+        int caret = b;
+        if (wParam == VK_HOME) caret = 0;
+        else if (wParam == VK_END) caret = length;
+        else if (!shift && a != b) caret = wParam == VK_LEFT ? std::min(a, b) : std::max(a, b);
+        else caret = std::clamp(b + (wParam == VK_LEFT ? -1 : 1), 0, length);
+        d->selStart = shift ? a : caret;
+        d->selEnd = caret;
+        ComboCaretMoved(h, d);
+        return 0;
+      }
       int next = d->current;
       if (wParam == VK_DOWN) next = std::min(count - 1, d->current + 1);
       else if (wParam == VK_UP) next = std::max(0, d->current - 1);
@@ -1100,6 +1195,7 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       d->selStart = d->selEnd = a;
       d->current = Find(d, -1, text, true);
       InvalidateRect(h, nullptr, TRUE);
+      ComboCaretMoved(h, d);
       NotifyParent(h, CBN_EDITUPDATE);
       NotifyParent(h, CBN_EDITCHANGE);
       return 0;
@@ -1113,8 +1209,14 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       d->selStart = d->selEnd = -1;
       return DefWindowProc(h, message, wParam, lParam);
-    case WM_SETFOCUS: NotifyParent(h, CBN_SETFOCUS); return 0;
+    case WM_SETFOCUS:
+      ComboCaretMoved(h, d);
+      NotifyParent(h, CBN_SETFOCUS);
+      return 0;
     case WM_KILLFOCUS:
+      KillTimer(h, kCaretTimer);
+      d->caretShown = false;
+      InvalidateRect(h, nullptr, FALSE);
       if (d->dropped) SendMessage(h, CB_SHOWDROPDOWN, FALSE);
       NotifyParent(h, CBN_KILLFOCUS);
       return 0;

@@ -196,6 +196,62 @@ TEST_F(Edits, TheCaretBlinksOnTheLayersClock) {
   EXPECT_TRUE(caretDrawn());
 }
 
+// The edit part of a drop-down combo: the caret placed by a click in its
+// text (the list stays up), moved by the arrows, selected with Shift, drawn
+// and blinking while the combo has the focus.
+TEST_F(Edits, TheEditPartOfAComboHasItsCaretAndSelection) {
+  Clock::VirtualTimeScope time(2026, 1, 10, 9, 0, 0);
+  HWND combo = CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN, 10, 10, 200, 120,
+                              host, ControlId(kEdit), nullptr, nullptr);
+  SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Annecy"));
+  SetWindowText(combo, "Annecy");
+  DialogDriver d(host);
+  // The text starts 3 pixels in; "An" ends at 13.
+  d.ClickAt(POINT{10 + 13 + 1, 20});
+  EXPECT_EQ(GetFocus(), combo);
+  EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << "a click in the text does not drop the list";
+  d.Type("X");
+  EXPECT_EQ(GetWindowTextString(combo), "AnXnecy");
+  d.Press(VK_HOME);
+  d.Press(VK_RIGHT);
+  d.Press(VK_RIGHT, Input::Shift);
+  d.Press(VK_RIGHT, Input::Shift);
+  const DWORD sel = static_cast<DWORD>(SendMessage(combo, CB_GETEDITSEL, 0, 0));
+  EXPECT_EQ(LOWORD(sel), 1);
+  EXPECT_EQ(HIWORD(sel), 3);
+  auto paint = [&] {
+    auto recorder = std::make_unique<DrawRecorder>();
+    ScopedPaintRecorder scope(recorder.get());
+    InvalidateRect(combo, nullptr, TRUE);
+    UpdateWindow(combo);
+    return recorder;
+  };
+  bool selection = false, caret = false;
+  const auto lit = paint();
+  for (const DrawCall& c : lit->Calls()) {
+    if (c.op != "FillSolidRect") continue;
+    // "A" is 5 pixels: the selection runs from 8 to 18, the caret at 18.
+    if (c.args[0] == 8 && c.args[2] == 18 && static_cast<COLORREF>(c.args[4]) == GetSysColor(COLOR_HIGHLIGHT)) selection = true;
+    if (c.args[0] == 18 && c.args[2] == 19) caret = true;
+  }
+  EXPECT_TRUE(selection);
+  EXPECT_TRUE(caret);
+  Clock::Advance(600);
+  PumpWaitingMessages();
+  bool blinked = true;
+  const auto later = paint();
+  for (const DrawCall& c : later->Calls())
+    if (c.op == "FillSolidRect" && c.args[2] - c.args[0] == 1) blinked = false;
+  EXPECT_TRUE(blinked) << "the caret blinks";
+  d.Type("Z");
+  EXPECT_EQ(GetWindowTextString(combo), "AZnecy");
+  // The drop button still drops the list.
+  RECT r;
+  GetClientRect(combo, &r);
+  d.ClickAt(POINT{10 + r.right - 5, 20});
+  EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+}
+
 TEST_F(Edits, APictureOfAnEditWithItsSelectionAndCaret) {
   ScopedTextMeasurer real(nullptr);
   HWND edit = Edit("Saint-Germain-en-Laye", 120);
