@@ -129,7 +129,7 @@ TEST_F(EditionConfigDialog, PagesFillTheTabAreaWhenTheDialogIsResized) {
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
-TEST_F(EditionConfigDialog, HelpKeyOpensThePageWithTheDesktopOpener) {
+TEST_F(EditionConfigDialog, HelpAndEscapeKeysOfAPage) {
   folder.Write("Edition/TEST.INI", kDefinition);
   folder.Write("ZRT.htm", "<html></html>");
   TempDir dir;
@@ -147,8 +147,10 @@ TEST_F(EditionConfigDialog, HelpKeyOpensThePageWithTheDesktopOpener) {
     DialogDriver page(dialog.GetPage(0)->m_hWnd);
     page.Focus(IDC_EDITION_CONFIG_GRID);
     page.Press(VK_F1);
-    user.Expect(IDYES);
-    d.Press(VK_ESCAPE);
+    // Esc in the page asks the dialog's question.
+    user.Expect(IDYES, "Confirmation Abandon ? ");
+    page.Press(VK_ESCAPE);
+    EXPECT_EQ(user.Pending(), 0);
   });
   dialog.DoModal();
   Shell::WaitForOpeners();
