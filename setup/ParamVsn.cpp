@@ -10,6 +10,7 @@
 #include "platform/cp1252.h"
 #include "platform/window/Controls.h"
 #include "platform/window/Window.h"
+#include "setup/EnteteAlpin.h"
 #include "setup/TicketCourseDlg.h"
 #include "sources/VirtualTableCoureur.h"
 #include "sources/ui/ListeInscription.h"
@@ -136,10 +137,6 @@ CSqlField* Column(CSqlTable& table, const char* name, CSqlData* value, const cha
   table.AddColumn(field);
   return field;
 }
-
-// The races' rows of the tables below an event's race, removed with it.
-const char* const kRaceTables[] = {"Epreuve_Alpine", "Epreuve_Alpine_Manche", "Epreuve_Alpine_Manche_Ouvreur",
-                                   "Epreuve_Nordique", "Epreuve_Transfert"};
 
 }  // namespace
 
@@ -555,4 +552,8 @@ void CParamVsn::OnTicketCourse() {
   dialog.DoModal();
 }
 
-bool CParamVsn::OpenAlpineHeader() { return false; }
+bool CParamVsn::OpenAlpineHeader() {
+  CEnteteAlpin header(this);
+  header.DoModal();
+  return true;
+}

@@ -120,7 +120,7 @@ class CParamVsn : public CMyDialog {
   void FillCombos();
   void AttachRaceEditors();
   CString ControlText(UINT id) const;
-  // The alpine header run over this dialog; false while it is not built.
+  // The alpine header run over this dialog.
   bool OpenAlpineHeader();
   // The rows written; false after the message that names the refusal.
   bool WriteEventAndRaces(CSqlEngine* engine, bool& created);

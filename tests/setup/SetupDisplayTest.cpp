@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "setup/EnteteAlpin.h"
+#include "setup/ParamTelemark.h"
 #include "setup/ParamVsn.h"
 #include "setup/TicketCourseDlg.h"
 #include "start/IntervenantInfo.h"
@@ -18,6 +20,7 @@ using SetupOnDisplay = display_test::OnDisplay<SetupTest>;
 
 TEST_P(SetupOnDisplay, EachDialogIsShownOnTheDesktopAsPainted) {
   ASSERT_NO_FATAL_FAILURE(Event("ALP", {"AMBM0123", "AMBF0124"}));
+  CParamVsn owner(nullptr, &base(), "ALP");
   struct Case {
     const char* picture;
     const char* caption;
@@ -27,6 +30,16 @@ TEST_P(SetupOnDisplay, EachDialogIsShownOnTheDesktopAsPainted) {
       {"x_param_vsn.png", "Paramètres Course",
        [&] {
          CParamVsn dialog(nullptr, &base(), "ALP");
+         return dialog.DoModal();
+       }},
+      {"x_entete_alpin.png", "Paramètres Entête Alpine",
+       [&] {
+         CEnteteAlpin dialog(&owner);
+         return dialog.DoModal();
+       }},
+      {"x_param_telemark.png", "Paramètres Télémark",
+       [&] {
+         CParamTelemark dialog(nullptr, 1000, 4);
          return dialog.DoModal();
        }},
       {"x_ticket_course.png", "Gestion des Tickets Courses",
