@@ -133,6 +133,7 @@ void ScriptedUser::Clear() {
   m_script.clear();
   m_next = 0;
   m_shown.clear();
+  m_beeps.clear();
 }
 
 int ScriptedUser::MessageBox(const MessageBoxRequest& request) {

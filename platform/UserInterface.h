@@ -111,6 +111,8 @@ class UserInterface {
   virtual unsigned ChooseMenuCommand(const MenuRequest& request) { return 0; }
   // Where dragged text is dropped; cancelled unless the user says.
   virtual DropAnswer ChooseDrop(const DropRequest& request) { return {}; }
+  // The warning sound of a refused action (MessageBeep); silent by default.
+  virtual void Beep(unsigned type) {}
 };
 
 // The user of the process; the terminal user until one is set.
@@ -167,8 +169,11 @@ class ScriptedUser : public UserInterface {
   bool ActOnModal(const ModalRequest& request) override;
   unsigned ChooseMenuCommand(const MenuRequest& request) override;
   DropAnswer ChooseDrop(const DropRequest& request) override;
+  // Kept, so that a test sees which refusals sounded.
+  void Beep(unsigned type) override { m_beeps.push_back(type); }
 
   const std::vector<MessageBoxRequest>& Shown() const { return m_shown; }
+  const std::vector<unsigned>& Beeps() const { return m_beeps; }
   int Pending() const { return static_cast<int>(m_script.size() - m_next); }
   void Clear();
 
@@ -187,5 +192,6 @@ class ScriptedUser : public UserInterface {
   size_t m_next = 0;
   bool m_allowAny = false;
   std::vector<MessageBoxRequest> m_shown;
+  std::vector<unsigned> m_beeps;
   UserInterface* m_previous;
 };

@@ -384,6 +384,8 @@ bool DesktopUser::ActOnModal(const ModalRequest&) {
   return IsOpen();
 }
 
+void DesktopUser::Beep(unsigned) { Bell(); }
+
 DropAnswer DesktopUser::ChooseDrop(const DropRequest&) {
   if (!IsOpen()) return {};
   return FollowDrag();

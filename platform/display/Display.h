@@ -59,7 +59,11 @@ class DesktopUser : public UserInterface {
   bool ActOnModal(const ModalRequest& request) override;
   unsigned ChooseMenuCommand(const MenuRequest& request) override;
   DropAnswer ChooseDrop(const DropRequest& request) override;
+  void Beep(unsigned type) override;
 };
+
+// Rings the desktop's bell (nothing when the display is not open).
+void Bell();
 
 // The desktop's key of an X key symbol: the layer's virtual key (0 for a key
 // that only types), from the symbols of the key without and with Shift.

@@ -803,6 +803,12 @@ void WaitForServer() {
   if (D().dpy) XSync(D().dpy, False);
 }
 
+void Bell() {
+  if (!D().dpy) return;
+  XBell(D().dpy, 0);
+  XFlush(D().dpy);
+}
+
 void RunUntilNoWindowShown() {
   auto anyShown = [] {
     for (HWND h : GetTopLevelWindows())

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/Clock.h"
+#include "platform/UserInterface.h"
 #include "platform/draw/DC.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/UserDraw.h"
@@ -1213,7 +1214,7 @@ int MillisecondsToNextMessage() {
   return static_cast<int>(std::min<std::int64_t>(wait, 1 << 30));
 }
 
-void MessageBeep(UINT) {}
+void MessageBeep(UINT type) { CurrentUser().Beep(type); }
 
 int GetSystemMetrics(int index) {
   Layer& l = L();
