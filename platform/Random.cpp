@@ -7,6 +7,7 @@ namespace {
 
 // The linear congruential step of the original platform's run-time library.
 uint32_t g_state = 1;
+bool g_seeded = false;
 
 }  // namespace
 
@@ -15,6 +16,11 @@ int Next() {
   return static_cast<int>((g_state >> 16) & 0x7FFF);
 }
 
-void Seed(unsigned seed) { g_state = seed; }
+void Seed(unsigned seed) {
+  g_state = seed;
+  g_seeded = true;
+}
+
+bool IsSeeded() { return g_seeded; }
 
 }  // namespace Random

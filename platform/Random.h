@@ -11,5 +11,8 @@ inline constexpr int kMax = 32767;
 int Next();
 // Restarts the sequence; the sequence before any seed is that of seed 1.
 void Seed(unsigned seed);
+// True once Seed was called: a caller that seeds from the clock does it
+// only then, so that a sequence seeded before it goes on.
+bool IsSeeded();
 
 }  // namespace Random
