@@ -1,0 +1,4 @@
+#include "start/AffectationDossard.h"
+
+void CAffectationDossard::RunScenarioMenu() {}
+void CAffectationDossard::RunPistaraLuaDraw() {}

@@ -1,0 +1,6 @@
+#include "start/StartMakers.h"
+
+StartMakers& GetStartMakers() {
+  static StartMakers makers;
+  return makers;
+}
