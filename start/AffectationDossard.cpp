@@ -237,7 +237,7 @@ LRESULT CAffectationDossard::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     CString section;
     GetPlacementSection(section);
     if (m_grid.m_hWnd && GridTable()) m_grid.SaveColumnLayout(section);
-    if (m_grid.m_hWnd) m_grid.SetTable(m_resultat);
+    if (m_grid.m_hWnd) m_grid.SetTable(nullptr);
     m_filtered.reset();
     if (m_resultat) {
       const int age = m_resultat->FindColumn("@AGE");
@@ -706,35 +706,44 @@ void CAffectationDossard::OnDraw() {
   m_grid.Refresh();
 }
 
-int CAffectationDossard::DrawOffset(int poolSize) {
-  // Values at or above the pool's largest multiple are drawn again, so that
-  // every offset is as likely.
-  const int limit = (Random::kMax + 1) / poolSize * poolSize;
-  int value;
-  do value = m_random();
-  while (value < 0 || value >= limit);
-  return value % poolSize;
+std::vector<int> DrawRandomOrder(int count, const std::function<int()>& random) {
+  std::vector<int> pool(static_cast<size_t>(count > 0 ? count : 0));
+  for (int i = 0; i < count; ++i) pool[i] = i;
+  std::vector<int> order;
+  order.reserve(pool.size());
+  while (!pool.empty()) {
+    // Values at or above the pool's largest multiple are drawn again, so
+    // that every offset left is as likely.
+    const int size = static_cast<int>(pool.size());
+    const int limit = (Random::kMax + 1) / size * size;
+    int value;
+    do value = random();
+    while (value < 0 || value >= limit);
+    const int t = value % size;
+    order.push_back(pool[t]);
+    pool.erase(pool.begin() + t);
+  }
+  return order;
 }
 
 void CAffectationDossard::DrawBibsRandom(int first) {
   CSqlTable* table = GridTable();
   if (!table) return;
   const CString counters = CountersText();
-  std::vector<int> pool;
-  int shown = 0;
+  int shown = 0, free = 0;
   for (int r = 0; r < table->GetNbRows(); ++r) {
     if (!IsShown(*table, r)) continue;
     ++shown;
-    if (IsFree(*table, r)) pool.push_back(static_cast<int>(pool.size()));
+    if (IsFree(*table, r)) ++free;
   }
+  const std::vector<int> order = DrawRandomOrder(free, m_random);
   std::vector<std::pair<CString, int>> bibs;
   std::vector<std::pair<int, int>> rowBibs;
+  size_t next = 0;
   for (int r = 0; r < table->GetNbRows(); ++r) {
     ShowProgress(counters, r, shown);
     if (!IsShown(*table, r) || !IsFree(*table, r)) continue;
-    const int t = DrawOffset(static_cast<int>(pool.size()));
-    const int bib = pool[t] + first;
-    pool.erase(pool.begin() + t);
+    const int bib = order[next++] + first;
     bibs.emplace_back(table->GetString("Code_coureur", r), bib);
     rowBibs.emplace_back(r, bib);
   }

@@ -17,6 +17,11 @@
 
 class CBase;
 
+// The offsets 0 .. count - 1 in the order a random draw gives them to
+// `count` rows: each the next of the pool left, drawn from the 15-bit
+// generator by rejection of the values past the pool's largest multiple.
+std::vector<int> DrawRandomOrder(int count, const std::function<int()>& random);
+
 enum : UINT {
   IDD_AFFECTATION_DOSSARD = 0x21,
   IDC_DOSSARD_TITRE = 1700,
@@ -127,7 +132,6 @@ class CAffectationDossard : public CMyDialog {
   void ShowProgress(const CString& counters, int row, int shown);
   bool IsFree(const CSqlTable& table, int row) const;
   bool IsShown(const CSqlTable& table, int row) const;
-  int DrawOffset(int poolSize);
   bool m_inScenario = false;
   std::vector<CString> m_scenarioWrites;
 };
