@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "frame/Base.h"
 #include "platform/UserInterface.h"
@@ -133,8 +134,9 @@ void CInsertDossard::OnOK() {
   // The list shown and the event's cached rows say what the database holds.
   const CString code = m_table->GetString("Code_coureur", m_row);
   CSqlTable* cached = m_base ? m_base->GetTable("Resultat") : nullptr;
-  for (CSqlTable* table : {m_table, cached}) {
-    if (!table || (table == cached && cached == m_table)) continue;
+  std::vector<CSqlTable*> tables{m_table};
+  if (cached && cached != m_table) tables.push_back(cached);
+  for (CSqlTable* table : tables) {
     const int row = table == m_table ? m_row : table->FindRow(table->FindColumn("Code_coureur"), code);
     if (row < 0) continue;
     table->SetLong("Rang", row, m_rang);
