@@ -15,4 +15,10 @@ if [ -z "${NIVALO_TEST_DISPLAY:-}" ]; then
   for _ in $(seq 100); do [ -s "$xdisplay" ] && break; sleep 0.1; done
   export NIVALO_TEST_DISPLAY=:$(head -n1 "$xdisplay")
 fi
+# The MariaDB benchmarks run on a private server unless one is named.
+if [ -z "${NIVALO_MYSQL_SOCKET:-}" ]; then
+  bash "$root/scripts/mariadb.sh" start "$build/bench-mariadb" >/dev/null
+  trap 'bash "$root/scripts/mariadb.sh" stop "$build/bench-mariadb"; [ -n "${xvfb:-}" ] && kill $xvfb 2>/dev/null; rm -f "${xdisplay:-}"' EXIT
+  source "$build/bench-mariadb/env.sh"
+fi
 "$build/bench/nivalo_bench" "$@"
