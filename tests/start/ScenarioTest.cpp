@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <numeric>
 
@@ -49,13 +50,14 @@ class Scenario : public BibsTest {
         });
   }
   static std::vector<Bib> Group(const char* prefix, int n, const char* sexe, int points = 0) {
-    static std::vector<std::string> codes;
+    // Texts kept for the whole program: the entries point into them.
+    static std::deque<std::string> texts;
     std::vector<Bib> out;
     for (int i = 0; i < n; ++i) {
-      codes.push_back(std::string(prefix) + (i < 9 ? "0" : "") + std::to_string(i + 1));
-      static std::vector<std::string> pts;
-      pts.push_back(points ? std::to_string(points + i) : "null");
-      out.push_back({strdup(codes.back().c_str()), "null", strdup(pts.back().c_str()), "null", sexe});
+      texts.push_back(std::string(prefix) + (i < 9 ? "0" : "") + std::to_string(i + 1));
+      const char* code = texts.back().c_str();
+      texts.push_back(points ? std::to_string(points + i) : "null");
+      out.push_back({code, "null", texts.back().c_str(), "null", sexe});
     }
     return out;
   }
