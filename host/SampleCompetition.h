@@ -28,4 +28,10 @@ bool CreateSampleCompetition(CSqlEngine& engine, CString* error = nullptr);
 // the race's codes and penalty and the transmission record.
 bool AddDocumentDetails(CSqlEngine& engine, CString* error = nullptr);
 
+// The ski-school event (kSchoolEvent): a giant slalom of two runs for
+// twelve pupils of three centres, its forerunners and medal scale.
+// AddDocumentDetails adds it.
+constexpr int kSchoolEvent = 2;
+bool AddSchoolAndCircuitEvents(CSqlEngine& engine, CString* error = nullptr);
+
 }  // namespace sample
