@@ -19,14 +19,10 @@ CString StatusHeading(const CString& v) {
   return "NON TRAITES";
 }
 
-namespace {
-
-// The status heading shared by the results of the race and of a run.
-// Answers false when the group column is not a race time (the ordinary
-// heading applies).
-bool PrintStatusHeading(CReportCourse& doc, int row, int rowHeight, const CString& font,
-                        CReportPreviewDialog* pdoc) {
+bool PrintStatusGroupHeading(CReportCourse& doc, int row, CString (*heading)(const CString&)) {
   CSqlTableChrono* t = doc.m_results;
+  CReportPreviewDialog* pdoc = doc.GetDocument();
+  const int rowHeight = doc.m_rowHeight;
   if (t->GetTypeNameAt(doc.m_groupColumn) != "chrono") return false;
   const CString v = t->GetStringAt(doc.m_groupColumn, row);
   if (v == doc.m_groupText) return true;
@@ -34,12 +30,10 @@ bool PrintStatusHeading(CReportCourse& doc, int row, int rowHeight, const CStrin
   if (t->GetLongAt(doc.m_groupColumn, row) >= 1) return true;
   doc.NeedHeight(2 * rowHeight);
   const int top = (pdoc ? pdoc->ResolvePosition(BOTTOM) : 0) + rowHeight;
-  DocWrite(pdoc, LEFTMARGIN, top, FREE, FREE, font + StatusHeading(v));
+  DocWrite(pdoc, LEFTMARGIN, top, FREE, FREE, doc.m_fntRupture + heading(v));
   if (pdoc) pdoc->SetPosition(BOTTOM, top + 2 * rowHeight);
   return true;
 }
-
-}  // namespace
 
 CReportResultatAlpin::CReportResultatAlpin(bool show, CBase* base, const CString& name, const CString& title,
                                            CSqlTableChrono* results, CWnd* parent, ReportRunOptions* options,
@@ -56,7 +50,7 @@ CReportResultatAlpin::CReportResultatAlpin(bool show, CBase* base, const CString
 CReportResultatAlpin::~CReportResultatAlpin() = default;
 
 void CReportResultatAlpin::PrintGroupBreak(int row) {
-  if (!PrintStatusHeading(*this, row, m_rowHeight, m_fntRupture, m_doc)) CReportCourse::PrintGroupBreak(row);
+  if (!PrintStatusGroupHeading(*this, row, StatusHeading)) CReportCourse::PrintGroupBreak(row);
 }
 
 CReportResultatMancheAlpin::CReportResultatMancheAlpin(bool show, CBase* base, const CString& name,
@@ -71,7 +65,7 @@ CReportResultatMancheAlpin::CReportResultatMancheAlpin(bool show, CBase* base, c
 CReportResultatMancheAlpin::~CReportResultatMancheAlpin() = default;
 
 void CReportResultatMancheAlpin::PrintGroupBreak(int row) {
-  if (!PrintStatusHeading(*this, row, m_rowHeight, m_fntRupture, m_doc)) CReportCourse::PrintGroupBreak(row);
+  if (!PrintStatusGroupHeading(*this, row, StatusHeading)) CReportCourse::PrintGroupBreak(row);
 }
 
 // ---- intermediate times

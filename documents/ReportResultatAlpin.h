@@ -10,6 +10,11 @@
 // "NON TRAITES" for any other.
 CString StatusHeading(const CString& displayText);
 
+// The status heading of a results document at that row, its words given by
+// heading. False when the group column is not a race time (the ordinary
+// group heading applies).
+bool PrintStatusGroupHeading(CReportCourse& doc, int row, CString (*heading)(const CString&));
+
 class CReportResultatAlpin : public CReportAlpin {
  public:
   // With singleRun, an event of one run loses the first printed "Tps1".

@@ -22,6 +22,7 @@
 #include "platform/window/Window.h"
 #include "print/ReportPreviewDialog.h"
 #include "results/SqlTableChrono.h"
+#include "sql/SqlEngine.h"
 #include "sql/registry/SqlDriver.h"
 #include "tests/print/PrintSupport.h"
 #include "tests/support/LocalDatabase.h"
@@ -96,6 +97,19 @@ class DocumentsTest : public ::testing::Test {
   }
   void Run(const std::string& sql) { ASSERT_TRUE(theSqlDriver.GetCurrentEngine()->Execute(sql.c_str())) << sql; }
   std::unique_ptr<CSqlTableChrono> Results() { return std::make_unique<CSqlTableChrono>(m_base.get(), true); }
+  // Another event of the sample made current, its runs counted.
+  void OpenEvent(int code) {
+    ASSERT_TRUE(m_base->LoadEvenement(code)) << code;
+    ASSERT_GT(m_base->LoadEpreuves(code), 0) << code;
+    m_base->LoadEpreuve(code, 1);
+    m_base->GetNombreManches();
+  }
+  // Straight from the database.
+  std::unique_ptr<CSqlTable> Query(const std::string& sql) {
+    std::unique_ptr<CSqlTable> t(theSqlDriver.GetCurrentEngine()->SelectTable(cp1252::FromUtf8(sql).c_str()));
+    EXPECT_TRUE(t) << sql;
+    return t;
+  }
 
   // Keeps the document to close it at the end, and answers it.
   CReportPreviewDialog* Keep(CReportPreviewDialog* doc) {
@@ -110,6 +124,32 @@ class DocumentsTest : public ::testing::Test {
     EXPECT_TRUE(doc->ExportPdf(pdf.c_str())) << doc->GetLastError().str();
     if (pages) *pages = PdfPageCount(pdf);
     return PdfText(pdf, options);
+  }
+
+  // The PDF under the build folder with its fonts embedded, the picture of
+  // its first page under build/pictures; the text, and the page count.
+  std::string KeptDocument(CReportPreviewDialog* doc, const std::string& name, int* pages = nullptr) {
+    const std::string text = Pdf(doc, name + ".pdf", pages);
+    const std::string pdf = KeptOutput(name + ".pdf", "documents");
+    const std::string fonts = Capture("pdffonts " + Quoted(pdf) + " 2>/dev/null");
+    int count = 0;
+    size_t start = 0;
+    for (int n = 0; start < fonts.size(); ++n) {
+      size_t end = fonts.find('\n', start);
+      if (end == std::string::npos) end = fonts.size();
+      const std::string line = fonts.substr(start, end - start);
+      start = end + 1;
+      if (n < 2 || line.empty()) continue;
+      ++count;
+      EXPECT_NE(line.find(" yes "), std::string::npos) << name << ": " << line;
+    }
+    EXPECT_GT(count, 0) << name;
+    const char* tmp = std::getenv("NIVALO_TEST_TMP");
+    const std::filesystem::path pictures =
+        tmp ? std::filesystem::path(tmp).parent_path() / "pictures" : std::filesystem::path("/tmp/pictures");
+    std::filesystem::create_directories(pictures);
+    EXPECT_TRUE(doc->SavePagePng(1, (pictures / (name + ".png")).string().c_str())) << name;
+    return text;
   }
 
   std::unique_ptr<TempDir> m_program, m_data;
