@@ -29,9 +29,13 @@ bool CreateSampleCompetition(CSqlEngine& engine, CString* error = nullptr);
 bool AddDocumentDetails(CSqlEngine& engine, CString* error = nullptr);
 
 // The ski-school event (kSchoolEvent): a giant slalom of two runs for
-// twelve pupils of three centres, its forerunners and medal scale.
-// AddDocumentDetails adds it.
+// twelve pupils of three centres, its forerunners and medal scale; the
+// circuit "GPMB" of three events of the season 2027 (kCircuitEvents) and
+// one of 2026, with its points per place. The documents' tests add them
+// after AddDocumentDetails; the main job's sample stays one event.
 constexpr int kSchoolEvent = 2;
+constexpr int kCircuitEvents[] = {3, 4, 5};
+constexpr int kCircuitEventOtherSeason = 7;
 bool AddSchoolAndCircuitEvents(CSqlEngine& engine, CString* error = nullptr);
 
 }  // namespace sample

@@ -74,14 +74,13 @@ bool AddDocumentDetails(CSqlEngine& engine, CString* error) {
     ok = engine.Execute(cp1252::FromUtf8(sql).c_str(), nullptr);
     if (!ok) break;
   }
-  if (ok) ok = AddSchoolAndCircuitEvents(engine, error);
   if (own) {
     if (ok)
       engine.Commit();
     else
       engine.Rollback();
   }
-  if (!ok && error && error->IsEmpty()) *error = engine.GetErrorText();
+  if (!ok && error) *error = engine.GetErrorText();
   return ok;
 }
 

@@ -42,6 +42,46 @@ const char* CentreName(const std::string& centre) {
   return "ESF Montgenèvre";
 }
 
+// The circuit "GPMB": three giant slaloms of the season 2027 (events 3, 4
+// and 5) and one of 2026 (event 7) that the 2027 standing leaves out. The
+// men are all U16, the women U18; 0 is not entered.
+struct CircuitRunner {
+  const char* code;
+  const char* nom;
+  const char* prenom;
+  char sexe;
+  const char* club;
+  const char* comite;
+  int times[4];  // events 3, 4, 5, 7
+};
+const CircuitRunner kCircuit[] = {
+    {"GPM0101", "ALLARD", "Jules", 'M', "SC Megève", "MB", {60000, 61000, 59000, 58000}},
+    {"GPM0102", "BESSON", "Paul", 'M', "CS La Clusaz", "MB", {60500, 60000, 60100, 0}},
+    {"GPM0103", "CARREL", "Tom", 'M', "SC Les Arcs", "SA", {61000, 62000, 0, 0}},
+    {"GPM0104", "DELON", "Marc", 'M', "SC Megève", "MB", {62000, 61500, 0, 0}},
+    {"GPM0105", "ESTIENNE", "Luc", 'M', "CS La Clusaz", "MB", {63000, -500, 62000, 0}},
+    {"GPM0106", "FAVRE", "Noé", 'M', "SC Chamrousse", "DA", {-600, 63000, 63000, 0}},
+    {"GPM0107", "GAY", "Rémi", 'M', "SC Chamrousse", "DA", {65000, 0, 0, 0}},
+    {"GPF0101", "GIROD", "Anna", 'F', "SC Megève", "MB", {62000, 61000, 60000, 0}},
+    {"GPF0102", "HUGON", "Lisa", 'F', "CS La Clusaz", "MB", {61000, 62000, 61500, 0}},
+    {"GPF0103", "JACQUIER", "Lou", 'F', "SC Megève", "MB", {63000, 63500, 0, 0}},
+    {"GPF0104", "LATHUILE", "Zoé", 'F', "SC Les Arcs", "SA", {64000, 0, 62500, 0}},
+};
+struct CircuitEvent {
+  int code;
+  const char* nom;
+  const char* saison;
+  const char* date;
+  const char* fichier;
+  const char* club;
+};
+const CircuitEvent kCircuitDays[] = {
+    {3, "Grand Prix du Mont-Blanc, Megève", "2027", "2027/01/23", "GP27A", "SC Megève"},
+    {4, "Grand Prix du Mont-Blanc, La Clusaz", "2027", "2027/02/06", "GP27B", "CS La Clusaz"},
+    {5, "Grand Prix du Mont-Blanc, Les Arcs", "2027", "2027/03/06", "GP27C", "SC Les Arcs"},
+    {7, "Grand Prix du Mont-Blanc 2026", "2026", "2026/03/07", "GP26C", "SC Megève"},
+};
+
 }  // namespace
 
 bool AddSchoolAndCircuitEvents(CSqlEngine& engine, CString* error) {
@@ -95,6 +135,40 @@ bool AddSchoolAndCircuitEvents(CSqlEngine& engine, CString* error) {
                     "Values (2, '%s', %d, %d)",
                     p.code, run, t);
       sql.push_back(line);
+    }
+  }
+  // The circuit's points per place, of the season 2027.
+  sql.push_back("Insert Into Grille_Point_Place (Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre) "
+                "Values ('CHA-CMB', 'VSN', '2027', 'GPMB', 'Grand Prix du Mont-Blanc', 1)");
+  const int kPoints[] = {100, 80, 60, 50, 45};
+  for (int place = 1; place <= 5; ++place)
+    sql.push_back("Insert Into Place_Valeur (Code_activite, Code_entite, Code_saison, Code_grille, Place, Valeur) "
+                  "Values ('CHA-CMB', 'VSN', '2027', 'GPMB', " + std::to_string(place) + ", " +
+                  std::to_string(kPoints[place - 1]) + ")");
+  for (int e = 0; e < 4; ++e) {
+    const CircuitEvent& ev = kCircuitDays[e];
+    const std::string code = std::to_string(ev.code);
+    sql.push_back("Insert Into Evenement (Code, Nom, Station, Code_activite, Code_entite, Code_saison, Code_origine, "
+                  "Code_calendrier, Code_comite, Club, Date_debut, Date_fin) Values (" + code + ", '" + ev.nom +
+                  "', 'Savoie Mont-Blanc', 'ALP', 'VSN', '" + ev.saison + "', 'VSN', 'VSN', 'MB', '" + ev.club +
+                  "', '" + ev.date + "', '" + ev.date + "')");
+    sql.push_back("Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, "
+                  "Code_discipline, Code_niveau, Code_regroupement, Code_grille_categorie, Code_categorie, Sexe, "
+                  "Nombre_de_manche, Date_epreuve, Heure_depart, Distance, Fichier_transfert, Code_gestion) Values (" +
+                  code + ", 1, 'ALP', 'VSN', '" + ev.saison + "', 'GS', 'REG', 'GPMB', 'JEUNES', '*', 'T', 1, '" +
+                  ev.date + "', 36000000, '', '" + ev.fichier + "', 12)");
+    sql.push_back("Insert Into Epreuve_Alpine_Manche (Code_evenement, Code_epreuve, Code_manche, Nb_temps_inter) "
+                  "Values (" + code + ", 1, 1, 0)");
+    int bib = 1;
+    for (const CircuitRunner& r : kCircuit) {
+      if (r.times[e] == 0) continue;
+      const std::string who = std::string("'") + r.code + "'";
+      sql.push_back("Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Prenom, Sexe, An, Categ, "
+                    "Nation, Comite, Club) Values (" + code + ", " + who + ", " + std::to_string(bib++) + ", '" +
+                    r.nom + "', '" + r.prenom + "', '" + r.sexe + "', " + (r.sexe == 'M' ? "2012" : "2010") + ", '" +
+                    (r.sexe == 'M' ? "U16" : "U18") + "', 'FRA', '" + r.comite + "', '" + r.club + "')");
+      sql.push_back("Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (" +
+                    code + ", " + who + ", 1, " + std::to_string(r.times[e]) + ")");
     }
   }
   for (const std::string& s : sql)
