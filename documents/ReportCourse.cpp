@@ -304,17 +304,36 @@ void CReportCourse::Run() {
   WriteAscii();
 }
 
-bool CReportCourse::WriteAscii() {
-  CString path = m_asciiFile;
-  CString separator = m_asciiSeparator;
+bool CReportCourse::AsciiDestination(CString& path, CString& separator) {
+  path = m_asciiFile;
+  separator = m_asciiSeparator;
   if (path.IsEmpty()) {
     path = GetProfileString("EDITION_ASCII", "OUT", "");
     separator = "\t";
     m_asciiOff = 0;
   }
-  if (path.IsEmpty() || m_asciiOff || !m_results) return true;
+  return !path.IsEmpty() && !m_asciiOff;
+}
+
+bool CReportCourse::WriteAsciiFile(const CString& path, const CString& text) {
   // The file holds this printing's rows: written beside and renamed over
   // the old one, which a failed write leaves as it was.
+  const std::string target = Paths::ForWriting(path);
+  const std::string temporary = target + ".tmp";
+  bool ok = false;
+  if (FILE* f = std::fopen(temporary.c_str(), "wb")) {
+    ok = std::fwrite(text.GetString(), 1, text.GetLength(), f) == static_cast<size_t>(text.GetLength());
+    ok = std::fclose(f) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) std::remove(temporary.c_str());
+  }
+  if (!ok) AfxMessageBox("Création du fichier "_w + path + " Impossible !", MB_OK);
+  return ok;
+}
+
+bool CReportCourse::WriteAscii() {
+  CString path, separator;
+  if (!AsciiDestination(path, separator) || !m_results) return true;
   CString text;
   for (int row = 0; row < m_results->GetNbRows(); ++row) {
     if (m_results->GetLong("Tps1", row) == -600 && m_results->GetLong("Tps2", row) == -600) continue;
@@ -327,17 +346,7 @@ bool CReportCourse::WriteAscii() {
     }
     text += "\r\n";
   }
-  const std::string target = Paths::ForWriting(path);
-  const std::string temporary = target + ".tmp";
-  bool ok = false;
-  if (FILE* f = std::fopen(temporary.c_str(), "wb")) {
-    ok = std::fwrite(text.GetString(), 1, text.GetLength(), f) == static_cast<size_t>(text.GetLength());
-    ok = std::fclose(f) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
-  }
-  if (!ok) AfxMessageBox("Création du fichier "_w + path + " Impossible !", MB_OK);
-  return ok;
+  return WriteAsciiFile(path, text);
 }
 
 bool CReportCourse::SaveLayoutSettings(const CString& section) {

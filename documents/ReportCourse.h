@@ -95,6 +95,12 @@ class CReportCourse : public CReportTbl {
   CString RowFontTail() const { return m_fntEveryRow.Mid(1); }
   // The value's text for the ASCII edition, or false with the message shown.
   bool WriteAscii();
+  // Where this printing's ASCII edition goes: the run options' file, else
+  // the profile's with a tab; false when there is none or it is turned off.
+  bool AsciiDestination(CString& path, CString& separator);
+  // Writes the text beside the file and renames it over; false with the
+  // message shown when it cannot.
+  bool WriteAsciiFile(const CString& path, const CString& text);
   // Draws a cell of a column: boxed with the grid.
   void WriteCell(int x, int y, int w, const CString& text);
 };

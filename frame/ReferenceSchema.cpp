@@ -194,6 +194,13 @@ const TableText kTables[] = {
      "Code_qualif:c10 Info:c100 Tps:t Tps_chrono:t Clt:r Cltc:r Pts:d PtsClt:d Medaille:c50 "
      "Penalite:c100 Rang:i Tps_best:t Clt_best:r Cltc_best:r Pts_best:d Reserve:i Clt_chrono:r "
      "Cltc_chrono:r Ordre_niveau:i Niveau:c20 Centre:c10 Moniteur:c50 Etat_inscription:i"},
+    // The ski-school centres' performance challenge: the counting races and
+    // each centre's best pupil of a race.
+    {"Evenement_Performance",
+     "Code_epreuve:c20* Code_evenement:i Libelle:c80 Sexe:c1 Categ:c10 Correction:d Traitement:c1"},
+    {"Resultat_Performance",
+     "Code_epreuve:c20* Code_kle:c10* Code_coureur:c20 Nom:c50 Prenom:c50 Sexe:c1 An:i Categ:c10 Kle:c80 "
+     "Pts:d"},
     {"Resultat_Manche",
      "Code_evenement:i* Code_coureur:c20* Code_manche:i* Tps_chrono:t Tps:t Status:i Penalite:c100 "
      "Reserve:i Clt_chrono:r Cltc_chrono:r Pts:d PtsClt:d Clt:r Cltc:r Rang:i Medaille:c50 Info:c100 "

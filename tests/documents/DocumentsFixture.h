@@ -82,12 +82,14 @@ class DocumentsTest : public ::testing::Test {
 
   // The sample competition with what the documents print, its first race
   // current, its runs counted.
-  void OpenSample() {
-    m_db.Open(Engine::Sqlite, "documents.db");
+  void OpenSample(Engine kind = Engine::Sqlite) {
+    ASSERT_NO_FATAL_FAILURE(m_db.Open(kind, "documents.db"));
+    if (IsSkipped()) return;
     CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
     CString error;
     ASSERT_TRUE(sample::CreateSampleCompetition(*engine, &error)) << cp1252::ToUtf8(error.str());
     ASSERT_TRUE(sample::AddDocumentDetails(*engine, &error)) << cp1252::ToUtf8(error.str());
+    ASSERT_TRUE(sample::AddSchoolAndCircuitEvents(*engine, &error)) << cp1252::ToUtf8(error.str());
     m_base = std::make_unique<CBase>();
     engine->ReadSchema(m_base.get());
     ASSERT_TRUE(m_base->LoadReferenceTables()) << m_base->GetSchemaError().str();
