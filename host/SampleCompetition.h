@@ -36,6 +36,9 @@ bool AddDocumentDetails(CSqlEngine& engine, CString* error = nullptr);
 constexpr int kSchoolEvent = 2;
 constexpr int kCircuitEvents[] = {3, 4, 5};
 constexpr int kCircuitEventOtherSeason = 7;
+// A skiercross of 16 riders over three rounds of heats of four, every
+// round's places given, the small final too.
+constexpr int kSkiercrossEvent = 6;
 bool AddSchoolAndCircuitEvents(CSqlEngine& engine, CString* error = nullptr);
 
 }  // namespace sample

@@ -82,6 +82,24 @@ const CircuitEvent kCircuitDays[] = {
     {7, "Grand Prix du Mont-Blanc 2026", "2026", "2026/03/07", "GP26C", "SC Megève"},
 };
 
+// The skiercross of 16 (event 6): heats of four over three rounds. Seeds
+// are the bibs; round 1 heats hold seeds {1, 8, 9, 16}, {4, 5, 12, 13},
+// {3, 6, 11, 14}, {2, 7, 10, 15}. A place is a heat time of that many
+// seconds; 0 is not in the round.
+struct Rider {
+  const char* nom;
+  const char* prenom;
+  int places[3];
+};
+const Rider kRiders[] = {
+    {"ARVIN", "Théo", {1, 2, 1}},  {"BAUD", "Eliot", {1, 1, 4}},   {"COLLET", "Ugo", {1, 3, 1}},
+    {"DURET", "Axel", {2, 4, 3}},  {"EYSSERIC", "Néo", {1, 1, 3}}, {"FRAISSE", "Yann", {3, 0, 0}},
+    {"GIMEL", "Loïc", {4, 0, 0}},  {"HOURS", "Enzo", {2, 3, 2}},   {"ICARD", "Rémy", {3, 0, 0}},
+    {"JOUVE", "Bastien", {2, 4, 4}}, {"LAGET", "Simon", {2, 2, 2}}, {"MATTEI", "Kilian", {3, 0, 0}},
+    {"NAVARRO", "Jonas", {4, 0, 0}}, {"OLLIVIER", "Malo", {4, 0, 0}}, {"PONS", "Victor", {3, 0, 0}},
+    {"QUEYRAS", "Félix", {4, 0, 0}},
+};
+
 }  // namespace
 
 bool AddSchoolAndCircuitEvents(CSqlEngine& engine, CString* error) {
@@ -170,6 +188,30 @@ bool AddSchoolAndCircuitEvents(CSqlEngine& engine, CString* error) {
       sql.push_back("Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (" +
                     code + ", " + who + ", 1, " + std::to_string(r.times[e]) + ")");
     }
+  }
+  // The skiercross.
+  sql.push_back("Insert Into Evenement (Code, Nom, Station, Code_activite, Code_entite, Code_saison, Code_origine, "
+                "Code_calendrier, Code_comite, Date_debut, Date_fin) Values (6, 'Skicross des Écrins', "
+                "'Serre Chevalier', 'FS', 'VSN', '2027', 'VSN', 'VSN', 'AP', '2027/03/13', '2027/03/13')");
+  sql.push_back("Insert Into Discipline (Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre, "
+                "Code_international, Format_temps) Values ('FS', 'VSN', '2027', 'SX', 'Skicross', 1, 'SX', "
+                "'[P1000]%xs')");
+  sql.push_back("Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, "
+                "Code_discipline, Code_categorie, Sexe, Nombre_de_manche, Date_epreuve, Heure_depart, Distance) "
+                "Values (6, 1, 'FS', 'VSN', '2027', 'SX', '*', 'M', 3, '2027/03/13', 36000000, '')");
+  for (int i = 0; i < 16; ++i) {
+    const Rider& r = kRiders[i];
+    char code[16];
+    std::snprintf(code, sizeof code, "'SX%04d'", i + 1);
+    sql.push_back(std::string("Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Prenom, Sexe, An, "
+                              "Categ, Nation, Club) Values (6, ") +
+                  code + ", " + std::to_string(i + 1) + ", '" + r.nom + "', '" + r.prenom +
+                  "', 'M', 2009, 'U21', 'FRA', 'SC Serre Chevalier')");
+    for (int round = 1; round <= 3; ++round)
+      if (r.places[round - 1] > 0)
+        sql.push_back(std::string("Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, "
+                                  "Tps_chrono) Values (6, ") +
+                      code + ", " + std::to_string(round) + ", " + std::to_string(1000 * r.places[round - 1]) + ")");
   }
   for (const std::string& s : sql)
     if (!engine.Execute(cp1252::FromUtf8(s).c_str(), nullptr)) {
