@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/CurrentEvent.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
 #include "platform/DataFormat.h"
@@ -26,26 +27,6 @@ namespace {
 CString Literal(const CString& text) { return "'" + SqlEscapeQuotes(text) + "'"; }
 
 
-// The current event and its races, put back after a computation that
-// reads other events through the database object.
-class CurrentEventKeeper {
- public:
-  explicit CurrentEventKeeper(CBase* base) : m_base(base), m_code(base ? base->GetCodeEvenement() : -1) {
-    if (m_base) m_manche = m_base->GetManche();
-  }
-  ~CurrentEventKeeper() {
-    if (!m_base || m_code < 0) return;
-    m_base->LoadEvenement(m_code);
-    m_base->LoadEpreuves(m_code);
-    m_base->GetNombreManches();
-    m_base->SetManche(m_manche);
-  }
-
- private:
-  CBase* m_base;
-  int m_code;
-  int m_manche = 1;
-};
 
 }  // namespace
 

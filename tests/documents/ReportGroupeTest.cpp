@@ -1,0 +1,218 @@
+// The circuit standings on the sample's circuit GPMB (three races of 2027,
+// one of 2026): place points of the grid, four best, by category, by club
+// (two women, four men), as a table wrapped at "Coupure" with its legend;
+// the current event put back afterwards.
+#include "documents/ReportGroupe.h"
+
+#include <algorithm>
+
+#include "documents/ReportGroupeClub.h"
+#include "documents/ReportGroupeTableau.h"
+#include "platform/UserInterface.h"
+#include "sql/SqlField.h"
+#include "sql/SqlNumeric.h"
+#include "sql/SqlText.h"
+#include "tests/documents/DocumentsFixture.h"
+
+namespace {
+
+class Circuit : public DocumentsTest {
+ protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    m_base->SetCodeSaisonBase("2027");
+    Layout("");
+  }
+  void Layout(const std::string& keys) {
+    std::string text;
+    for (const char* name : {"GROUPE_GP_INDI", "GROUPE_GP_INDI_DETAIL", "GROUPE_GP_CLUB", "GROUPE_GP_TABLEAU"})
+      text += std::string("[") + name + "]\nTitre=Grand Prix\ncol1=A|3|A|\ncol2=B|4|B|\ncol3=C|2|C|\ncol4=D|6|D|\n"
+              "col5=E|20|E|\ncol6=F|3|F|\ncol7=G|14|G|\ncol8=H|6|H|\n" + keys;
+    ProgramFile("EDITION.INI", text);
+  }
+  struct Label {
+    std::string text;
+    CRect rect;
+    int page;
+  };
+  static std::vector<Label> Labels(CReportPreviewDialog* doc) {
+    std::vector<Label> out;
+    for (int page = 1; doc && page <= doc->GetPageCount(); ++page) {
+      CDiagramEntityContainer* p = doc->GetEditor().GetPage(page);
+      for (int i = 0; i < p->GetSize(); ++i)
+        if (p->GetAt(i)->GetType() == "report_label")
+          out.push_back({cp1252::ToUtf8(p->GetAt(i)->GetText().str()), p->GetAt(i)->GetRect(), page});
+    }
+    return out;
+  }
+  static int Index(const std::vector<Label>& labels, const std::string& text, int from = 0) {
+    for (size_t i = from; i < labels.size(); ++i)
+      if (labels[i].text == text) return static_cast<int>(i);
+    return -1;
+  }
+  // Each competitor's total of the points table.
+  static std::map<std::string, double> Totals(const CSqlTable& points) {
+    std::map<std::string, double> out;
+    for (int r = 0; r < points.GetNbRows(); ++r)
+      out[points.GetString("Code_coureur", r).GetString()] = points.GetDouble("PointPlaceTotal", r);
+    return out;
+  }
+};
+
+TEST_F(Circuit, TheFourBestResultsMakeTheTotal) {
+  CSqlTable points;
+  points.AddColumn(new CSqlField(new CSqlText(20), "Code_coureur"));
+  points.AddColumn(new CSqlField(new CSqlDouble, "PointPlace"));
+  for (const auto& [who, pts] : std::vector<std::pair<const char*, double>>{
+           {"A", 60}, {"A", 100}, {"B", 30}, {"A", 45}, {"A", 80}, {"A", 50}}) {
+    points.GetRecord().SetNullAll();
+    points.GetRecord().GetField(0)->Set(who);
+    points.GetRecord().GetField(1)->Set(pts);
+    points.AddRow(&points.GetRecord());
+  }
+  CReportGroupe::FourBestTotals(points);
+  ASSERT_EQ(points.GetNbRows(), 6) << "every result stays listed";
+  for (int r = 0; r < 5; ++r) EXPECT_DOUBLE_EQ(points.GetDouble("PointPlaceTotal", r), 290.0) << r;
+  EXPECT_DOUBLE_EQ(points.GetDouble("PointPlace", 0), 100.0) << "best first";
+  EXPECT_DOUBLE_EQ(points.GetDouble("PointPlace", 4), 45.0);
+  EXPECT_DOUBLE_EQ(points.GetDouble("PointPlaceTotal", 5), 30.0);
+}
+
+TEST_F(Circuit, TheStandingOfTheSeasonByCategoryAndTheCurrentEventPutBack) {
+  // Men U16 over the three 2027 races (100, 80, 60, 50, 45 for places 1 to 5;
+  // the 2026 race, won by ALLARD, does not count).
+  auto t = Results();
+  CReportGroupe doc(m_parent.get(), "GROUPE_GP_INDI", "", t.get(), m_base.get(), false, nullptr, false, false);
+  doc.Run();
+  EXPECT_EQ(m_base->GetCodeEvenement(), sample::kSampleEvent) << "the current event is the one before";
+  EXPECT_EQ(m_base->GetTable("Epreuve")->GetLong("Code_evenement", 0), sample::kSampleEvent);
+  const auto totals = Totals(*doc.GetPoints());
+  const std::map<std::string, double> expected = {
+      {"GPM0101", 280}, {"GPM0102", 260}, {"GPM0103", 110}, {"GPM0104", 110}, {"GPM0105", 105}, {"GPM0106", 95},
+      {"GPM0107", 0},   {"GPF0101", 280}, {"GPF0102", 260}, {"GPF0103", 120}, {"GPF0104", 110}};
+  EXPECT_EQ(totals, expected);
+  const auto labels = Labels(Keep(doc.GetDocument()));
+  const int men = Index(labels, "U16 - M"), women = Index(labels, "U18 - F");
+  ASSERT_GE(men, 0);
+  ASSERT_GE(women, 0);
+  // Equal totals are numbered apart, by competitor code; the one without
+  // points is left out.
+  int at = men;
+  int rank = 1;
+  for (const char* name : {"ALLARD Jules", "BESSON Paul", "CARREL Tom", "DELON Marc", "ESTIENNE Luc", "FAVRE Noé"}) {
+    const int here = Index(labels, name, at);
+    ASSERT_GT(here, at) << name;
+    EXPECT_EQ(labels[here - 4].text, std::to_string(rank++)) << name;
+    at = here;
+  }
+  EXPECT_EQ(Index(labels, "GAY Rémi"), -1);
+  // ALLARD's three races, best first: 100 (GP27A), 100 (GP27C), 80 (GP27B).
+  const int allard = Index(labels, "ALLARD Jules");
+  EXPECT_EQ(Index(labels, "GP26C"), -1);
+  EXPECT_LT(Index(labels, "GP27B", allard), Index(labels, "BESSON Paul"));
+
+  // The detail lists who has no points, with 0.
+  auto d = Results();
+  CReportGroupe detail(m_parent.get(), "GROUPE_GP_INDI_DETAIL", "", d.get(), m_base.get(), false, nullptr, true,
+                       false);
+  detail.Run();
+  const auto all = Labels(Keep(detail.GetDocument()));
+  const int gay = Index(all, "GAY Rémi");
+  ASSERT_GE(gay, 0);
+  EXPECT_EQ(all[gay - 4].text, "7");
+}
+
+TEST_F(Circuit, APageBreakAnsweredYesStartsEachLaterGroupOnANewPage) {
+  TestUser user;
+  user.Expect(IDYES, "Saut de Page entre chaque rupture ?");
+  const bool pageBreak = CReportGroupe::AskPageBreak(m_parent.get());
+  EXPECT_TRUE(pageBreak);
+  auto t = Results();
+  CReportGroupe doc(m_parent.get(), "GROUPE_GP_INDI", "", t.get(), m_base.get(), false, nullptr, false, pageBreak);
+  doc.Run();
+  const auto labels = Labels(Keep(doc.GetDocument()));
+  const int men = Index(labels, "U16 - M"), women = Index(labels, "U18 - F");
+  ASSERT_GE(men, 0);
+  ASSERT_GE(women, 0);
+  EXPECT_EQ(labels[men].page, 1);
+  EXPECT_EQ(labels[women].page, 2);
+  EXPECT_EQ(labels[Index(labels, "Clt", women - 20 > 0 ? women - 20 : 0)].page, 2) << "column titles head it";
+}
+
+TEST_F(Circuit, ClubsOnTheirTwoBestWomenAndFourBestMen) {
+  CSqlTable points;
+  for (const char* c : {"Code_coureur", "Club", "Sexe", "Categ", "Identite"})
+    points.AddColumn(new CSqlField(new CSqlText(40), c));
+  points.AddColumn(new CSqlField(new CSqlDouble, "PointPlaceTotal"));
+  struct Row {
+    const char* code;
+    const char* club;
+    const char* sexe;
+    double total;
+  };
+  // Club A: women 90, 70, 60 and men 100, 90, 80, 70, 50 → 160 + 340 = 500;
+  // club B: men only, 40 + 30 + 20 + 10 of five → 100. A competitor's second
+  // row (another race) does not count twice.
+  for (const Row& r : std::vector<Row>{{"F1", "A", "F", 90}, {"F2", "A", "F", 70}, {"F3", "A", "F", 60},
+                                       {"M1", "A", "M", 100}, {"M2", "A", "M", 90}, {"M3", "A", "M", 80},
+                                       {"M4", "A", "M", 70}, {"M5", "A", "M", 50}, {"M1", "A", "M", 100},
+                                       {"N1", "B", "M", 40}, {"N2", "B", "M", 30}, {"N3", "B", "M", 20},
+                                       {"N4", "B", "M", 10}, {"N5", "B", "M", 5}}) {
+    points.GetRecord().SetNullAll();
+    points.GetRecord().GetField(0)->Set(r.code);
+    points.GetRecord().GetField(1)->Set(r.club);
+    points.GetRecord().GetField(2)->Set(r.sexe);
+    points.GetRecord().GetField(5)->Set(r.total);
+    points.AddRow(&points.GetRecord());
+  }
+  CReportGroupeClub::ComputeClubScores(points);
+  ASSERT_EQ(points.GetNbRows(), 13);
+  EXPECT_EQ(points.GetString("Club", 0), "A");
+  EXPECT_DOUBLE_EQ(points.GetDouble("PointPlaceTotalClubF", 0), 160);
+  EXPECT_DOUBLE_EQ(points.GetDouble("PointPlaceTotalClubM", 0), 340);
+  EXPECT_DOUBLE_EQ(points.GetDouble("PointPlaceTotalClub", 0), 500);
+  EXPECT_EQ(points.GetString("Sexe", 0), "F") << "the women first within a club";
+  EXPECT_EQ(points.GetString("Club", 12), "B");
+  EXPECT_DOUBLE_EQ(points.GetDouble("PointPlaceTotalClub", 12), 100);
+  EXPECT_DOUBLE_EQ(points.GetDouble("PointPlaceTotalClubF", 12), 0);
+}
+
+TEST_F(Circuit, TheTableWrapsAtTheCutAndItsLegendPutsTheEventBack) {
+  struct Case {
+    const char* coupure;
+    bool wrapped;
+  };
+  for (const Case& c : {Case{"", false}, Case{"Coupure=2\n", true}, Case{"Coupure=0\n", false},
+                        Case{"Coupure=-3\n", false}}) {
+    Layout(c.coupure);
+    auto t = Results();
+    CReportGroupeTableau doc(m_parent.get(), "GROUPE_GP_TABLEAU", "", t.get(), m_base.get(), false, nullptr, false,
+                             false);
+    doc.Run();
+    EXPECT_EQ(m_base->GetCodeEvenement(), sample::kSampleEvent) << c.coupure;
+    CReportPreviewDialog* d = Keep(doc.GetDocument());
+    const auto labels = Labels(d);
+    const int one = Index(labels, "1"), three = Index(labels, "3", one);
+    ASSERT_GE(one, 0) << c.coupure;
+    ASSERT_GE(three, 0) << c.coupure;
+    if (c.wrapped)
+      EXPECT_GT(labels[three].rect.top, labels[one].rect.top) << "race 3 on the second line";
+    else
+      EXPECT_EQ(labels[three].rect.top, labels[one].rect.top) << c.coupure;
+    // The legend on its own last page: number, date, file, club and event.
+    const int last = d->GetPageCount();
+    const int legend = Index(labels, "Grand Prix du Mont-Blanc, Les Arcs");
+    ASSERT_GE(legend, 0);
+    EXPECT_EQ(labels[legend].page, last);
+    EXPECT_EQ(labels[legend - 1].text, "SC Les Arcs");
+    EXPECT_EQ(labels[legend - 2].text, "GP27C");
+    EXPECT_EQ(labels[legend - 4].text, "3");
+    // ALLARD's cells: 100, 80, 100 in circuit order.
+    const int allard = Index(labels, "ALLARD Jules");
+    ASSERT_GE(allard, 0);
+    EXPECT_EQ(labels[allard + 3].text.substr(0, 3), "280");
+  }
+}
+
+}  // namespace
