@@ -6,6 +6,11 @@
 
 #include "documents/ReportChallengePerformance.h"
 #include "documents/ReportEquipe.h"
+#include "documents/ReportGroupe.h"
+#include "documents/ReportGroupeClub.h"
+#include "documents/ReportGroupeTableau.h"
+#include "documents/SkiercrossTableau.h"
+#include "platform/UserInterface.h"
 #include "documents/ReportResultatKle.h"
 #include "documents/ReportResultatQualifKle.h"
 #include "tests/documents/DocumentsFixture.h"
@@ -170,6 +175,135 @@ TEST_F(SampleSchoolDocuments, TheClubTeamsOfTheWomensRace) {
   }
   EXPECT_TRUE(InOrder(text, order)) << text;
   EXPECT_NE(text.find("Page n°1"), std::string::npos);
+}
+
+TEST_F(SampleSchoolDocuments, TheCircuitStandingsByCategoryByClubAndAsATable) {
+  m_base->SetCodeSaisonBase("2027");
+  // The standing worked out from the database: each 2027 circuit race's
+  // timed competitors ranked by time in their category, the grid's points
+  // for the place, the four best per competitor.
+  auto times = Query(
+      "Select r.Code_evenement, r.Code_coureur, r.Categ, r.Nom, r.Prenom, r.Club, r.Sexe, m.Tps_chrono From Resultat r "
+      "Join Resultat_Manche m On m.Code_evenement = r.Code_evenement And m.Code_coureur = r.Code_coureur Join "
+      "Epreuve e On e.Code_evenement = r.Code_evenement Where e.Code_regroupement = 'GPMB' And e.Code_saison = '2027' "
+      "And m.Tps_chrono > 0 Order By r.Code_evenement, r.Categ, m.Tps_chrono");
+  auto grid = Query("Select Place, Valeur From Place_Valeur Where Code_grille = 'GPMB' And Code_saison = '2027'");
+  std::map<long, double> pointsOf;
+  for (int i = 0; i < grid->GetNbRows(); ++i) pointsOf[grid->GetLongAt(0, i)] = grid->GetDoubleAt(1, i);
+  struct Who {
+    std::string name, categ, club, sexe;
+    std::vector<double> points;
+  };
+  std::map<std::string, Who> who;
+  for (int i = 0; i < times->GetNbRows(); ++i) {
+    int place = 1;
+    while (i - place >= 0 && times->GetLongAt(0, i - place) == times->GetLongAt(0, i) &&
+           times->GetStringAt(2, i - place) == times->GetStringAt(2, i))
+      ++place;
+    Who& w = who[times->GetStringAt(1, i).GetString()];
+    w.name = cp1252::ToUtf8((times->GetStringAt(3, i) + " " + times->GetStringAt(4, i)).str());
+    w.categ = times->GetStringAt(2, i).GetString();
+    w.club = cp1252::ToUtf8(times->GetStringAt(5, i).str());
+    w.sexe = times->GetStringAt(6, i).GetString();
+    w.points.push_back(pointsOf.count(place) ? pointsOf[place] : 0);
+  }
+  struct Ranked {
+    std::string code, name, categ, club, sexe;
+    double total;
+  };
+  std::vector<Ranked> ranked;
+  for (auto& [code, w] : who) {
+    std::sort(w.points.begin(), w.points.end(), std::greater<double>());
+    double total = 0;
+    for (size_t k = 0; k < w.points.size() && k < 4; ++k) total += w.points[k];
+    ranked.push_back({code, w.name, w.categ, w.club, w.sexe, total});
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    return a.categ != b.categ ? a.categ < b.categ : a.total != b.total ? a.total > b.total : a.code < b.code;
+  });
+  {
+    auto t = Results();
+    CReportGroupe doc(m_parent.get(), "GROUPE_GP_INDI", "", t.get(), m_base.get(), false, nullptr, false, false);
+    doc.Run();
+    const std::string text = KeptDocument(Keep(doc.GetDocument()), "circuit-standing");
+    std::vector<std::string> order = {"Grand Prix du Mont-Blanc", "Classement Complet par Catégories"};
+    for (const Ranked& r : ranked)
+      if (r.total > 0) order.push_back(r.name);
+    EXPECT_TRUE(InOrder(text, order)) << text;
+    EXPECT_NE(text.find("Page n°1"), std::string::npos);
+  }
+  {
+    // Clubs: two best women and four best men.
+    std::map<std::string, std::vector<double>> women, men;
+    for (const Ranked& r : ranked) (r.sexe == "F" ? women : men)[r.club].push_back(r.total);
+    std::map<std::string, double> score;
+    for (auto* side : {&women, &men})
+      for (auto& [club, totals] : *side) {
+        std::sort(totals.begin(), totals.end(), std::greater<double>());
+        for (size_t k = 0; k < totals.size() && k < (side == &women ? 2u : 4u); ++k) score[club] += totals[k];
+      }
+    std::vector<std::pair<double, std::string>> clubs;
+    for (auto& [club, s] : score) clubs.push_back({-s, club});
+    std::sort(clubs.begin(), clubs.end());
+    auto t = Results();
+    CReportGroupeClub doc(m_parent.get(), "GROUPE_GP_CLUB", "", t.get(), m_base.get(), false, nullptr, false, false);
+    doc.Run();
+    const std::string text = KeptDocument(Keep(doc.GetDocument()), "circuit-clubs");
+    std::vector<std::string> order = {"Classement par Club"};
+    for (size_t k = 0; k < clubs.size(); ++k) {
+      order.push_back(std::to_string(k + 1) + ")");
+      order.push_back(clubs[k].second);
+      order.push_back("HOMMES");
+      order.push_back("DAMES");
+      order.push_back("TOTAL");
+    }
+    EXPECT_TRUE(InOrder(text, order)) << text;
+  }
+  {
+    auto t = Results();
+    CReportGroupeTableau doc(m_parent.get(), "GROUPE_GP_TABLEAU", "", t.get(), m_base.get(), false, nullptr, false,
+                             false);
+    doc.Run();
+    int pages = 0;
+    const std::string text = KeptDocument(Keep(doc.GetDocument()), "circuit-table", &pages);
+    EXPECT_EQ(pages, 2) << "the table, then its legend";
+    std::vector<std::string> order;
+    for (const Ranked& r : ranked)
+      if (r.total > 0) order.push_back(r.name);
+    for (const char* legend : {"GP27A", "Grand Prix du Mont-Blanc, Megève", "GP27B", "GP27C", "SC Les Arcs"})
+      order.push_back(legend);
+    EXPECT_TRUE(InOrder(text, order)) << text;
+    EXPECT_EQ(m_base->GetCodeEvenement(), sample::kSampleEvent);
+  }
+}
+
+TEST_F(SampleSchoolDocuments, TheSkiercrossBracketOfSixteen) {
+  ASSERT_NO_FATAL_FAILURE(OpenEvent(sample::kSkiercrossEvent));
+  auto t = Results();
+  ASSERT_TRUE(t->ComputeDuels());
+  TestUser user;
+  user.Expect(IDYES, "Impression de la Petite Finale ?");
+  ASSERT_TRUE(PrintSkiercrossTableau("Tableau", t.get(), m_base.get(), m_parent.get(), "", "", true));
+  CReportPreviewDialog* d = Keep(static_cast<CReportPreviewDialog*>(OpenPreviews().GetAt(OpenPreviews().GetSize() - 1)));
+  int pages = 0;
+  const std::string text = KeptDocument(d, "skiercross-bracket", &pages);
+  EXPECT_EQ(pages, 1);
+  EXPECT_NE(text.find("Skicross des Écrins"), std::string::npos) << text;
+  // The final: the riders placed first or second in round 2, by their place
+  // in round 3; the small final: those placed third or fourth.
+  for (const char* places : {"<= 2", ">= 3"}) {
+    auto riders = Query(std::string("Select r.Dossard, r.Nom, r.Prenom From Resultat r Join Resultat_Manche b On "
+                                    "b.Code_evenement = 6 And b.Code_coureur = r.Code_coureur And b.Code_manche = 2 "
+                                    "Join Resultat_Manche c On c.Code_evenement = 6 And c.Code_coureur = "
+                                    "r.Code_coureur And c.Code_manche = 3 Where r.Code_evenement = 6 And "
+                                    "b.Tps_chrono ") + places + " * 1000 Order By c.Tps_chrono");
+    ASSERT_EQ(riders->GetNbRows(), 4) << places;
+    std::vector<std::string> order = {places[0] == '<' ? "GRANDE FINALE" : "PETITE FINALE"};
+    for (int i = 0; i < 4; ++i)
+      order.push_back(riders->GetStringAt(0, i).GetString() + std::string("-") +
+                      cp1252::ToUtf8((riders->GetStringAt(1, i) + " " + riders->GetStringAt(2, i)).str()));
+    EXPECT_TRUE(InOrder(text, order)) << text;
+  }
 }
 
 }  // namespace
