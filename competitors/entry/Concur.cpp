@@ -9,6 +9,7 @@
 
 #include "competitors/entry/ConcurMakers.h"
 #include "competitors/relay/RelayMakers.h"
+#include "exchange/Echange.h"
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
@@ -25,6 +26,7 @@
 #include "sql/cloud/SqlCloud.h"
 #include "sql/registry/SqlDriver.h"
 #include "ui/dialogs/Themes.h"
+#include "ui/tablegrid/GridCtrlPasteDlg.h"
 
 IMPLEMENT_DYNAMIC(CConcur, CMyDialog)
 IMPLEMENT_DYNCREATE(CGridCtrlFilterTableInscrit, CGridCtrlFilterTable)
@@ -74,73 +76,73 @@ DialogTemplate ConcurTemplate() {
     t.controls.push_back({id, cls, cp1252::FromUtf8(text).c_str(), style, x, y, cx, cy});
   };
   add(IDC_CONCUR_COMPTEUR, "WndBanner", "Cpt", 0, 4, 4, 612, 14);
-  add(IDC_CONCUR_GRID, "MFCGridCtrl", "", WS_TABSTOP | WS_BORDER, 4, 20, 612, 200);
+  add(IDC_CONCUR_GRID, "MFCGridCtrl", "", WS_TABSTOP | WS_BORDER, 4, 20, 612, 154);
   // The person.
-  add(1543, "WndBanner", "Code", 0, 10, 234, 72, 10);
-  add(1546, "WndBanner", "Nom", 0, 84, 234, 80, 10);
-  add(1551, "WndBanner", "Prénom", 0, 166, 234, 64, 10);
-  add(1555, "WndBanner", "Sexe", 0, 232, 234, 20, 10);
-  add(1559, "WndBanner", "An", 0, 254, 234, 40, 10);
-  add(IDC_CONCUR_LABEL_CAT, "Static", "Cat", 0, 296, 235, 34, 9);
-  add(IDC_CONCUR_PREFIXE, "ComboBox", "", combo, 10, 246, 30, 100);
-  add(IDC_CONCUR_NUMERO, "Edit", "", edit, 42, 246, 40, 12);
-  add(IDC_CONCUR_NOM, "Edit", "", edit, 84, 246, 80, 12);
-  add(IDC_CONCUR_PRENOM, "Edit", "", edit, 166, 246, 64, 12);
-  add(IDC_CONCUR_SEXE, "Edit", "", edit, 232, 246, 20, 12);
-  add(IDC_CONCUR_AN, "Edit", "", edit, 254, 246, 40, 12);
-  add(IDC_CONCUR_CATEG, "ComboBox", "", combo, 296, 246, 34, 100);
-  add(1562, "Static", "Nation", 0, 10, 262, 40, 9);
-  add(1563, "Static", "Comité", 0, 52, 262, 40, 9);
-  add(1564, "Static", "Club", 0, 94, 262, 40, 9);
-  add(1560, "Static", "Dossard", 0, 186, 262, 30, 9);
-  add(1565, "Static", "Point", 0, 218, 262, 30, 9);
-  add(IDC_CONCUR_NATION, "ComboBox", "", combo, 10, 272, 40, 100);
-  add(IDC_CONCUR_COMITE, "ComboBox", "", combo, 52, 272, 40, 100);
-  add(IDC_CONCUR_CLUB, "ComboBox", "", combo, 94, 272, 90, 100);
-  add(IDC_CONCUR_DOSSARD, "Edit", "", edit | ES_NUMBER, 186, 272, 30, 12);
-  add(IDC_CONCUR_POINT, "Edit", "", edit, 218, 272, 36, 12);
-  add(IDC_CONCUR_MAJ_CLUB, "Button", "M.A.J. club.kle.example", WS_TABSTOP, 258, 271, 72, 14);
-  add(1571, "Static", "Niveau", 0, 10, 290, 46, 9);
-  add(IDC_CONCUR_LABEL_EQUIPE, "Static", "Equipe", 0, 58, 290, 70, 9);
-  add(IDC_CONCUR_LABEL_GROUPE, "Static", "Groupe", 0, 130, 290, 70, 9);
-  add(IDC_CONCUR_LABEL_CRITERE, "Static", "Critère ", 0, 202, 290, 60, 9);
-  add(IDC_CONCUR_LABEL_DISTANCE, "Static", "Distance", 0, 264, 290, 66, 9);
-  add(IDC_CONCUR_NIVEAU, "Edit", "", edit, 10, 300, 24, 12);
-  add(IDC_CONCUR_ORDRE_NIVEAU, "Edit", "", edit | ES_NUMBER, 36, 300, 20, 12);
-  add(IDC_CONCUR_EQUIPE, "ComboBox", "", combo, 58, 300, 70, 100);
-  add(IDC_CONCUR_GROUPE, "ComboBox", "", combo, 130, 300, 70, 100);
-  add(IDC_CONCUR_CRITERE, "ComboBox", "", combo, 202, 300, 60, 100);
-  add(IDC_CONCUR_DISTANCE, "ComboBox", "", combo, 264, 300, 66, 100);
-  add(1089, "Static", "Centre", 0, 10, 318, 26, 9);
-  add(IDC_CONCUR_CENTRE, "Edit", "", edit, 36, 316, 40, 12);
-  add(1091, "Static", "Moniteur", 0, 80, 318, 34, 9);
-  add(IDC_CONCUR_CODE_MON, "Edit", "", edit, 114, 316, 40, 12);
-  add(IDC_CONCUR_MONITEUR, "Edit", "", edit, 156, 316, 100, 12);
-  // The address and the contact.
-  add(IDC_CONCUR_ADRESSE1, "Edit", "", edit, 346, 234, 186, 12);
-  add(IDC_CONCUR_ADRESSE2, "Edit", "", edit, 346, 246, 186, 12);
-  add(IDC_CONCUR_ADRESSE3, "Edit", "", edit, 346, 258, 186, 12);
-  add(1537, "Static", "C.P.", 0, 346, 272, 16, 9);
-  add(IDC_CONCUR_CODE_POSTAL, "Edit", "", edit, 362, 270, 36, 12);
-  add(1540, "Static", "Ville", 0, 400, 272, 18, 9);
-  add(IDC_CONCUR_VILLE, "Edit", "", edit, 418, 270, 64, 12);
-  add(2220, "Static", "Pays", 0, 484, 272, 16, 9);
-  add(IDC_CONCUR_PAYS, "Edit", "", edit, 500, 270, 32, 12);
-  add(1542, "Static", "Tél", 0, 346, 298, 16, 9);
-  add(IDC_CONCUR_TEL, "Edit", "", edit, 362, 296, 60, 12);
-  add(1548, "Static", "Tél (portable)", 0, 424, 298, 50, 9);
-  add(IDC_CONCUR_TEL_PORTABLE, "Edit", "", edit, 474, 296, 58, 12);
-  add(1550, "Static", "Fax", 0, 346, 314, 16, 9);
-  add(IDC_CONCUR_FAX, "Edit", "", edit, 362, 312, 60, 12);
-  add(1545, "WndBanner", "Mail", 0, 424, 313, 22, 10);
-  add(IDC_CONCUR_EMAIL, "Edit", "", edit, 448, 312, 84, 12);
+  add(1543, "WndBanner", "Code", 0, 10, 188, 82, 10);
+  add(1546, "WndBanner", "Nom", 0, 94, 188, 100, 10);
+  add(1551, "WndBanner", "Prénom", 0, 196, 188, 80, 10);
+  add(1555, "WndBanner", "Sexe", 0, 278, 188, 20, 10);
+  add(1559, "WndBanner", "An", 0, 300, 188, 44, 10);
+  add(IDC_CONCUR_LABEL_CAT, "Static", "Cat", 0, 346, 189, 40, 9);
+  add(IDC_CONCUR_PREFIXE, "ComboBox", "", combo, 10, 200, 40, 100);
+  add(IDC_CONCUR_NUMERO, "Edit", "", edit, 52, 200, 40, 12);
+  add(IDC_CONCUR_NOM, "Edit", "", edit, 94, 200, 100, 12);
+  add(IDC_CONCUR_PRENOM, "Edit", "", edit, 196, 200, 80, 12);
+  add(IDC_CONCUR_SEXE, "Edit", "", edit, 278, 200, 20, 12);
+  add(IDC_CONCUR_AN, "Edit", "", edit, 300, 200, 44, 12);
+  add(IDC_CONCUR_CATEG, "ComboBox", "", combo, 346, 200, 60, 100);
+  add(1562, "Static", "Nation", 0, 10, 216, 46, 9);
+  add(1563, "Static", "Comité", 0, 58, 216, 46, 9);
+  add(1564, "Static", "Club", 0, 106, 216, 60, 9);
+  add(1560, "Static", "Dossard", 0, 218, 216, 34, 9);
+  add(1565, "Static", "Point", 0, 254, 216, 30, 9);
+  add(IDC_CONCUR_NATION, "ComboBox", "", combo, 10, 226, 46, 100);
+  add(IDC_CONCUR_COMITE, "ComboBox", "", combo, 58, 226, 46, 100);
+  add(IDC_CONCUR_CLUB, "ComboBox", "", combo, 106, 226, 110, 100);
+  add(IDC_CONCUR_DOSSARD, "Edit", "", edit | ES_NUMBER, 218, 226, 34, 12);
+  add(IDC_CONCUR_POINT, "Edit", "", edit, 254, 226, 40, 12);
+  add(IDC_CONCUR_MAJ_CLUB, "Button", "M.A.J. club.kle.example", WS_TABSTOP, 298, 225, 108, 14);
+  add(1571, "Static", "Niveau", 0, 10, 244, 46, 9);
+  add(IDC_CONCUR_LABEL_EQUIPE, "Static", "Equipe", 0, 58, 244, 86, 9);
+  add(IDC_CONCUR_LABEL_GROUPE, "Static", "Groupe", 0, 146, 244, 86, 9);
+  add(IDC_CONCUR_LABEL_CRITERE, "Static", "Critère ", 0, 234, 244, 70, 9);
+  add(IDC_CONCUR_LABEL_DISTANCE, "Static", "Distance", 0, 306, 244, 80, 9);
+  add(IDC_CONCUR_NIVEAU, "Edit", "", edit, 10, 254, 24, 12);
+  add(IDC_CONCUR_ORDRE_NIVEAU, "Edit", "", edit | ES_NUMBER, 36, 254, 20, 12);
+  add(IDC_CONCUR_EQUIPE, "ComboBox", "", combo, 58, 254, 86, 100);
+  add(IDC_CONCUR_GROUPE, "ComboBox", "", combo, 146, 254, 86, 100);
+  add(IDC_CONCUR_CRITERE, "ComboBox", "", combo, 234, 254, 70, 100);
+  add(IDC_CONCUR_DISTANCE, "ComboBox", "", combo, 306, 254, 100, 100);
+  add(1089, "Static", "Centre", 0, 10, 272, 26, 9);
+  add(IDC_CONCUR_CENTRE, "Edit", "", edit, 36, 270, 40, 12);
+  add(1091, "Static", "Moniteur", 0, 80, 272, 34, 9);
+  add(IDC_CONCUR_CODE_MON, "Edit", "", edit, 114, 270, 40, 12);
+  add(IDC_CONCUR_MONITEUR, "Edit", "", edit, 156, 270, 130, 12);
+  // The address and the contact, under the form: hiding them gives the grid their room.
+  add(IDC_CONCUR_ADRESSE1, "Edit", "", edit, 10, 300, 140, 12);
+  add(IDC_CONCUR_ADRESSE2, "Edit", "", edit, 154, 300, 146, 12);
+  add(IDC_CONCUR_ADRESSE3, "Edit", "", edit, 10, 313, 140, 12);
+  add(1537, "Static", "C.P.", 0, 154, 315, 16, 9);
+  add(IDC_CONCUR_CODE_POSTAL, "Edit", "", edit, 170, 313, 40, 12);
+  add(1540, "Static", "Ville", 0, 214, 315, 18, 9);
+  add(IDC_CONCUR_VILLE, "Edit", "", edit, 232, 313, 68, 12);
+  add(2220, "Static", "Pays", 0, 10, 328, 18, 9);
+  add(IDC_CONCUR_PAYS, "Edit", "", edit, 30, 326, 40, 12);
+  add(1542, "Static", "Tél", 0, 314, 302, 16, 9);
+  add(IDC_CONCUR_TEL, "Edit", "", edit, 330, 300, 70, 12);
+  add(1548, "Static", "Tél (portable)", 0, 404, 302, 50, 9);
+  add(IDC_CONCUR_TEL_PORTABLE, "Edit", "", edit, 456, 300, 70, 12);
+  add(1550, "Static", "Fax", 0, 314, 316, 16, 9);
+  add(IDC_CONCUR_FAX, "Edit", "", edit, 330, 314, 70, 12);
+  add(1545, "WndBanner", "Mail", 0, 404, 315, 22, 10);
+  add(IDC_CONCUR_EMAIL, "Edit", "", edit, 428, 314, 98, 12);
   // The buttons beside the form, then the bottom row.
-  add(IDC_CONCUR_RECH_LISTE, "Button", "Rech.Liste (@F3@)", WS_TABSTOP, 542, 226, 74, 15);
-  add(IDC_CONCUR_RECH_INS, "Button", "Rech.Ins.(@Ctrl-F3@)", WS_TABSTOP, 542, 243, 74, 15);
-  add(IDC_CONCUR_RAZ, "Button", "Raz (@F6@)", WS_TABSTOP, 542, 260, 74, 15);
-  add(IDC_CONCUR_AJOUTER, "Button", "Ajouter (@F5@)", WS_TABSTOP, 542, 277, 74, 15);
-  add(IDC_CONCUR_SUPPRIMER, "Button", "Supprimer (@F8@)", WS_TABSTOP, 542, 294, 74, 15);
-  add(IDC_CONCUR_ADRESSE_BTN, "Button", "Masquer Adresse", WS_TABSTOP, 542, 311, 74, 15);
+  add(IDC_CONCUR_RECH_LISTE, "Button", "Rech.Liste (@F3@)", WS_TABSTOP, 414, 180, 92, 15);
+  add(IDC_CONCUR_RECH_INS, "Button", "Rech.Ins.(@Ctrl-F3@)", WS_TABSTOP, 414, 197, 92, 15);
+  add(IDC_CONCUR_RAZ, "Button", "Raz (@F6@)", WS_TABSTOP, 414, 214, 92, 15);
+  add(IDC_CONCUR_AJOUTER, "Button", "Ajouter (@F5@)", WS_TABSTOP, 414, 231, 92, 15);
+  add(IDC_CONCUR_SUPPRIMER, "Button", "Supprimer (@F8@)", WS_TABSTOP, 414, 248, 92, 15);
+  add(IDC_CONCUR_ADRESSE_BTN, "Button", "Masquer Adresse", WS_TABSTOP, 414, 265, 92, 15);
   add(IDC_CONCUR_DOSSARDS, "Button", "Dossard (@F7@)", WS_TABSTOP, 4, 342, 98, 16);
   add(IDC_CONCUR_LISTE, "Button", "Liste (@F10@)", WS_TABSTOP, 106, 342, 98, 16);
   add(IDC_CONCUR_EDITION, "Button", "Edition (@F11@)", WS_TABSTOP, 208, 342, 98, 16);
@@ -148,9 +150,9 @@ DialogTemplate ConcurTemplate() {
   add(IDC_CONCUR_COUREUR, "Button", "Coureur (@Ctrl-F12@)", WS_TABSTOP, 412, 342, 100, 16);
   add(IDCANCEL, "Button", "Sortie (@Esc@)", WS_TABSTOP, 516, 342, 100, 16);
   // Last, so that they lie under the fields and are painted first.
-  add(2219, "Button", "Coureur", BS_GROUPBOX, 4, 224, 332, 110);
-  add(IDC_CONCUR_GROUPE_ADRESSE, "Button", "Adresse", BS_GROUPBOX, 340, 224, 198, 62);
-  add(1573, "Button", "Contact", BS_GROUPBOX, 340, 288, 198, 46);
+  add(2219, "Button", "Coureur", BS_GROUPBOX, 4, 178, 406, 110);
+  add(IDC_CONCUR_GROUPE_ADRESSE, "Button", "Adresse", BS_GROUPBOX, 4, 290, 302, 50);
+  add(1573, "Button", "Contact", BS_GROUPBOX, 308, 290, 226, 50);
   return t;
 }
 const DialogTemplateRegistration kConcurReg(ConcurTemplate());
@@ -346,6 +348,10 @@ CConcur::CConcur(CWnd* parent, CBase* base) : CMyDialog(IDD_CONCUR, parent), m_p
   m_addressShown = GetProfileInt("PC", "CONCUR_ADR", 1) != 0;
   // The pupils are searched in the local list unless the club site answers.
   m_base->SetSearchMode('K');
+  if (m_activite == "KLE" && GetProfileInt("BDD", "SEARCH_CLUBKLE", 1) != 0) {
+    CImportation job(parent ? parent->m_hWnd : nullptr, m_base);
+    if (CEchange::PingExchangeServer(&job)) m_base->SetSearchMode('O');
+  }
 }
 
 CConcur::~CConcur() {
@@ -641,6 +647,8 @@ void CConcur::ApplyRegistrationLock() {
     if (CWnd* w = GetDlgItem(IDC_CONCUR_OUTILS)) w->EnableWindow(TRUE);
 }
 
+bool CConcur::IsLocalEngine() { return IsLocal(); }
+
 bool CConcur::ButtonEnabled(UINT id) {
   CWnd* w = GetDlgItem(id);
   return w && w->IsWindowEnabled();
@@ -720,6 +728,8 @@ void CConcur::ReloadGrid() {
   m_grid.SetHeaderSort(true);
   m_grid.SetFixedRowCount(2);
   m_grid.SetFixedColumnCount(1);
+  // Ctrl+V and the menu's paste open the paste dialog.
+  m_grid.m_nPasteMode = 1;
   const char* columns;
   const char* section = nullptr;
   if (IsCloudVsn()) {
@@ -794,6 +804,25 @@ BOOL CConcur::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     case GVN_ENDLABELEDIT: *result = SaveCellEdit(nm->iRow, nm->iColumn); return TRUE;
     case GVN_BEGINLABELEDIT: *result = CanEditCell(nm->iRow, nm->iColumn); return TRUE;
     case GVN_SELCHANGED: ShowSelectedRow(); return TRUE;
+    case GVN_FILTER_DROPDOWN: FillCategoryFilterOptions(nm->iColumn); return TRUE;
+    case GVN_PASTE_INIT: {
+      auto* dialog = reinterpret_cast<CWnd*>(info->item.lParam);
+      if (!dialog) {
+        *result = 0;
+        return TRUE;
+      }
+      dialog->SetWindowText("Collage Spécial / Inscription des Concurrents"_w);
+      // The cloud databases take no paste: the rights and the journal go row by row.
+      if (!IsLocal()) {
+        ShowMessageBox("Collage Spécial impossible sur une base Web !"_w, "Erreur");
+        dialog->PostMessage(WM_COMMAND, IDCANCEL);
+      }
+      return TRUE;
+    }
+    case GVN_PASTE_COLUMN: *result = ChoosePasteColumn(info->item.strText); return TRUE;
+    case GVN_PASTE_VALIDATE:
+      *result = PasteSpecial(reinterpret_cast<CGridCtrlPasteDlg*>(info->item.lParam));
+      return TRUE;
     default: break;
   }
   return CMyDialog::OnNotify(wParam, lParam, result);
@@ -848,6 +877,21 @@ void CConcur::OnGridHover(int row, int col) {
 
 BOOL CConcur::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam), code = HIWORD(wParam);
+  if (code == EN_KILLFOCUS) {
+    if (id == IDC_CONCUR_SEXE) OnKillFocusSexe();
+    if (id == IDC_CONCUR_AN) OnKillFocusAn();
+    if (id == IDC_CONCUR_POINT) OnKillFocusPoint();
+  }
+  if (id == IDC_CONCUR_CLUB && code == CBN_SETFOCUS) OnSetFocusClub();
+  if (id == IDC_CONCUR_PREFIXE && code == CBN_KILLFOCUS) ApplyPrefixRule(m_comboPrefix.GetEditText());
+  if (id == IDC_CONCUR_PREFIXE && code == CBN_SELCHANGE) {
+    const int selected = m_comboPrefix.GetCurSel();
+    CString text;
+    if (selected >= 0) m_comboPrefix.GetLBText(selected, text);
+    ApplyPrefixRule(text);
+  }
+  if (code == CBN_DROPDOWN && (id == IDC_CONCUR_CRITERE || id == IDC_CONCUR_GROUPE || id == IDC_CONCUR_EQUIPE))
+    OnDropDown(id);
   if (code == BN_CLICKED) {
     switch (id) {
       case IDC_CONCUR_RECH_LISTE: OnSearchSupportList(); return TRUE;
@@ -913,6 +957,7 @@ void CConcur::ShowSelectedRow() {
     LoadResultatAdresse();
     ExchangeData(FALSE);
   }
+  ApplyPrefixRule(m_comboPrefix.GetEditText());
   m_btnAjouter.Invalidate();
   UpdateCounters();
 }
@@ -1024,11 +1069,6 @@ void CConcur::ShowAddress(bool shown) {
   m_btnAdresse.SetWindowText(shown ? "Masquer Adresse" : "Afficher Adresse");
   m_btnAdresse.SetIcon(shown ? 185 : 186);
   m_btnAdresse.Invalidate();
-}
-
-void CConcur::OnToggleAddress() {
-  m_addressShown = !m_addressShown;
-  ShowAddress(m_addressShown);
 }
 
 // ---------------------------------------------------------------- other layers' dialogs

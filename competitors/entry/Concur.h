@@ -15,6 +15,8 @@
 
 class CBase;
 class CConcur;
+class CGridCtrlPasteDlg;
+class CVirtualTableCoureur;
 
 enum : UINT {
   IDD_CONCUR = 2,
@@ -176,12 +178,34 @@ class CConcur : public CMyDialog {
   void OnListButton();
   void OnToggleAddress();
 
+  // The form's fields.
+  void OnKillFocusSexe();
+  void OnKillFocusAn();
+  void OnKillFocusPoint();
+  void OnSetFocusClub();
+  void ApplyPrefixRule(const CString& prefix);
+  void OnDropDown(UINT id);
+  void FillCategoryFilterOptions(int col);
+  void MoveControlBy(UINT id, int offset);
+
+  // Searches and the persons they find.
+  CVirtualTableCoureur* SearchSupportList(bool interactive);
+  void FillFromSupportRow(CVirtualTableCoureur* source);
+  void ApplyHandisportInfo(const CString& info);
+  void CopyBirthDate(const CSqlRecord& competitor, CSqlRecord& person);
+  void UpdatePistaraPupil();
+
+  // Paste special: 1 a target chosen or the rows written, 0 otherwise.
+  int ChoosePasteColumn(CString& target);
+  int PasteSpecial(CGridCtrlPasteDlg* dialog);
+
   // The grid's cells.
   void OnGetDispInfo(GV_DISPINFO* info);
   void OnGridHover(int row, int col);
   int CanEditCell(int row, int col);
   int SaveCellEdit(int row, int col);
 
+  static bool IsLocalEngine();
   CSqlTable* Resultat() const;
   CSqlTable* Adresse() const;
   int CurrentRow() const;
@@ -210,6 +234,7 @@ class CConcur : public CMyDialog {
 
  private:
   bool ButtonEnabled(UINT id);
+  bool m_cellEditOpen = false;
   void ShowAddress(bool shown);
   bool m_inCellEdit = false;
 };

@@ -19,6 +19,7 @@
 #include "sql/SqlRecord.h"
 #include "sql/cloud/SqlCloud.h"
 #include "sql/registry/SqlDriver.h"
+#include "sources/VirtualPistara.h"
 
 namespace {
 
@@ -180,12 +181,6 @@ int CConcur::CreateExtRunner() {
   return 1;
 }
 
-int CConcur::CreatePistaraPupil() {
-  // The ski-school circuit numbers come from the exchange server.
-  ShowMessageBox("Attribution du Numéro de Pistara Impossible !"_w, "Information Concurrent");
-  return 0;
-}
-
 int CConcur::CreateTicketRunner() {
   CSqlRecord& record = Resultat()->GetRecord();
   if (m_noTicketBundle) return CheckTicketNumber(RecordText(record, "Code_coureur"));
@@ -299,7 +294,7 @@ void CConcur::OnModifyWithPupil() {
   AddOrModifyCompetitor(true);
 }
 
-void CConcur::AddOrModifyCompetitor(bool /*pupilUpdate*/) {
+void CConcur::AddOrModifyCompetitor(bool pupilUpdate) {
   CSqlTable* table = Resultat();
   CSqlTable* adresse = Adresse();
   CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
@@ -320,6 +315,13 @@ void CConcur::AddOrModifyCompetitor(bool /*pupilUpdate*/) {
     if (code.GetLength() <= 3) {
       if (!CreateRunnerFromPrefix()) return;
       code = RecordText(record, "Code_coureur");
+    } else if (code.Left(3) == "KLE") {
+      CSqlTable* pistara = m_base->GetTable("Pistara");
+      if (pistara && (!LoadPupilByCode(m_base, pistara->GetRecord(), code.Mid(3)) ||
+                      RecordText(pistara->GetRecord(), "Code") != code.Mid(3))) {
+        if (!CreatePistaraPupil()) return;
+        code = RecordText(record, "Code_coureur");
+      }
     }
     if (!CheckDuplicateCode(code)) return ClearForm(false);
     const CString bib = RecordText(record, "Dossard");
@@ -369,12 +371,17 @@ void CConcur::AddOrModifyCompetitor(bool /*pupilUpdate*/) {
     }
     for (int c = 0; c < table->GetNbColumns(); ++c) table->SetValueAt(c, row, *record.GetValueAt(c));
     WriteJournal(code, identity, "Modification");
+    if (pupilUpdate) UpdatePistaraPupil();
     AfterAdd();
     return;
   }
 
   if (IsCloudKle() && !CheckRightsKle('U')) return;
   if (IsCloudVsn() && !CheckRightsVsn('U')) return;
+  if (code.Left(3) == "KLE") {
+    if (!CreatePistaraPupil()) return;
+    code = RecordText(record, "Code_coureur");
+  }
   if (code.Left(3) == "TIC" && !CheckTicketCode(code)) return;
   record.SetString("Code_evenement", m_codeEvenement);
   record.SetString("Modif_manuel", "X");
@@ -392,6 +399,7 @@ void CConcur::AddOrModifyCompetitor(bool /*pupilUpdate*/) {
   address.SetString("Code_evenement", m_codeEvenement);
   address.SetString("Code_coureur", code);
   engine->Save(adresse, -1);
+  if (pupilUpdate) UpdatePistaraPupil();
   AfterAdd();
 }
 
@@ -557,19 +565,6 @@ int CConcur::SaveCellEdit(int row, int col) {
 }
 
 // ---------------------------------------------------------------- searches
-
-void CConcur::OnSearchSupportList() {
-  if (!ButtonEnabled(IDC_CONCUR_RECH_LISTE)) return;
-  ExchangeData(TRUE);
-  CString number, nom, prenom;
-  GetDlgItemText(IDC_CONCUR_NUMERO, number);
-  GetDlgItemText(IDC_CONCUR_NOM, nom);
-  GetDlgItemText(IDC_CONCUR_PRENOM, prenom);
-  if (number.IsEmpty() && nom.IsEmpty() && prenom.IsEmpty()) {
-    ShowMessageBox("Toutes les zones de Recherche (Code, Nom, Prénom) sont vides ! "_w, "Erreur Recherche");
-    return;
-  }
-}
 
 void CConcur::OnSearchRegistered() {
   if (!ButtonEnabled(IDC_CONCUR_RECH_INS)) return;
