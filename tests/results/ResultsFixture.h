@@ -121,6 +121,7 @@ class ResultsTest : public ::testing::TestWithParam<Engine> {
   // The statements sent since the last load (SQLite only).
   const std::vector<std::string>& Sent() { return m_db.Sent(); }
   bool IsSqlite() const { return GetParam() == Engine::Sqlite; }
+  LocalDatabase& Database() { return m_db; }
 
  private:
   LocalDatabase m_db;

@@ -65,6 +65,9 @@ class LocalDatabase {
     m_mariadb.reset();
   }
 
+  // The MariaDB database, null on SQLite (a cloud service of the test runs on it).
+  const MariaDbDatabase* MariaDb() const { return m_mariadb.get(); }
+
   // The statements sent so far (SQLite only).
   std::vector<std::string>& Sent() { return m_sent; }
 

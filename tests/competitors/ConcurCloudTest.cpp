@@ -1,0 +1,149 @@
+// The competitor entry on the federation cloud database (the loopback cloud
+// service over the test's MariaDB database): the user's scope over the list,
+// the journal of what the user wrote, and a code's rename without
+// transactions, told table by table.
+#include <gtest/gtest.h>
+
+#include "competitors/CompetitorCodes.h"
+#include "sql/cloud/SqlCloud.h"
+#include "tests/competitors/ConcurFixture.h"
+#include "tests/support/CloudService.h"
+
+namespace {
+
+class ConcurCloud : public ConcurTest {
+ protected:
+  void SetUp() override {
+    ConcurTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const MariaDbDatabase* db = Database().MariaDb();
+    ASSERT_TRUE(db);
+    m_service = std::make_unique<LoopbackCloudService>(db->settings(), db->name());
+    std::string error;
+    ASSERT_TRUE(m_service->Start(error)) << error;
+    WriteProfileString("CLOUD", "HOST_VSN", m_service->host().c_str());
+    m_local = theSqlDriver.GetCurrentEngine();
+    theSqlDriver.ConnectCloudVsn(true);
+    ASSERT_TRUE(theSqlDriver.GetCloudVsn());
+  }
+  void TearDown() override {
+    if (m_local) theSqlDriver.SetCurrentEngine(m_local);
+    ConcurTest::TearDown();
+    // The cloud engines go with the test: the next one reaches another service.
+    theSqlDriver.ReleaseEngines();
+    m_service.reset();
+  }
+  CSqlCloud& Cloud(const char* group, const char* access) {
+    CSqlCloud& cloud = *theSqlDriver.GetCloudVsn();
+    cloud.SetIdentity("dupont", group, access);
+    cloud.SetShowErrors(false);
+    theSqlDriver.SetCurrentEngine(&cloud);
+    return cloud;
+  }
+  std::string Listed() {
+    CConcur c(nullptr, &base());
+    c.LoadResultat();
+    CSqlTable* t = c.Resultat();
+    std::string out;
+    for (int r = 0; r < t->GetNbRows(); ++r) out += (r ? "," : "") + t->GetString("Code_coureur", r).str();
+    return out;
+  }
+  std::unique_ptr<LoopbackCloudService> m_service;
+  CSqlEngine* m_local = nullptr;
+};
+
+TEST_P(ConcurCloud, ARegionalCommitteeSeesItsCommitteesAndTheTeams) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "A", "a", 2011, "01");
+  Person("VSN2", "B", "b", 2011, "02");
+  Person("VSN3", "C", "c", 2011, "03");
+  Person("VSN4", "D", "d", 2011, "EQ");
+  Run({"Update Evenement Set Code_comite = '05'"});
+  ASSERT_TRUE(base().LoadEvenement(1));
+  Cloud("CR", "01, 02");
+  EXPECT_EQ(Listed(), "VSN1,VSN2,VSN4");
+  // The committee's own event, closed entries, the federation: everything.
+  Run({"Update Evenement Set Code_comite = '01'"});
+  ASSERT_TRUE(base().LoadEvenement(1));
+  EXPECT_EQ(Listed(), "VSN1,VSN2,VSN3,VSN4");
+  Run({"Update Evenement Set Code_comite = '05', Etat_inscription = 1"});
+  ASSERT_TRUE(base().LoadEvenement(1));
+  EXPECT_EQ(Listed(), "VSN1,VSN2,VSN3,VSN4");
+  Run({"Update Evenement Set Etat_inscription = 0"});
+  ASSERT_TRUE(base().LoadEvenement(1));
+  Cloud("VSN", "");
+  EXPECT_EQ(Listed(), "VSN1,VSN2,VSN3,VSN4");
+  EXPECT_EQ(Rows("Select Count(*) From Resultat"), "4") << "nothing removed from the database";
+}
+
+TEST_P(ConcurCloud, WhatTheUserWritesIsJournalled) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Cloud("VSN", "");
+  TestUser user;
+  RunDialog(
+      [&](CConcur&, DialogDriver& d) {
+        d.TypeInto(IDC_CONCUR_NUMERO, "5");
+        d.TypeInto(IDC_CONCUR_NOM, "MARTIN");
+        d.TypeInto(IDC_CONCUR_PRENOM, "Paul");
+        d.TypeInto(IDC_CONCUR_SEXE, "M");
+        d.Press(VK_F5);
+      },
+      user);
+  theSqlDriver.SetCurrentEngine(m_local);
+  EXPECT_EQ(Rows("Select Code_coureur, Identite, Type_action, Utilisateur, Date_action Is Not Null From "
+                 "Resultat_Journal"),
+            "VSN5,MARTIN Paul," + W("Création") + ",dupont,1");
+}
+
+TEST_P(ConcurCloud, ARenameWithoutTransactionsSaysWhatItWrote) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  for (const char* table : {"Resultat", "Resultat_Adresse", "Resultat_Qualif"})
+    Run({std::string("Insert Into ") + table + " (Code_evenement, Code_coureur) Values (1, 'VSN1')"});
+  Person("VSN2", "B", "b");
+  Run({"Create Trigger refus Before Update On Resultat_Qualif For Each Row Begin If Old.Code_coureur = 'VSN1' Then "
+       "Signal Sqlstate '45000' Set Message_text = 'refus'; End If; End"});
+  CSqlCloud& cloud = Cloud("VSN", "");
+  EXPECT_EQ(RenameCompetitorCode(&cloud, 1, "VSN1", "VSN2").outcome, CodeRename::Taken) << "checked first";
+  const CodeRename r = RenameCompetitorCode(&cloud, 1, "VSN1", "VSN9");
+  EXPECT_EQ(r.outcome, CodeRename::Failed);
+  EXPECT_EQ(r.written.size(), 7u);
+  EXPECT_EQ(r.Message("VSN9"),
+            W("Changement de code interrompu : seules les tables Resultat, Resultat_Manche, Resultat_Inter, "
+              "Resultat_Saut, Resultat_Notation, Resultat_Equipe, Resultat_Adresse ont été modifiées ! "));
+  theSqlDriver.SetCurrentEngine(m_local);
+  EXPECT_EQ(Rows("Select Code_coureur From Resultat_Adresse"), "VSN9");
+  EXPECT_EQ(Rows("Select Code_coureur From Resultat_Qualif"), "VSN1");
+}
+
+TEST_P(ConcurCloud, ClosedEntriesLockTheKeysTheBoxAndTheCells) {
+  EventSpec e;
+  e.etat = "5";  // closed, with the registration box
+  ASSERT_NO_FATAL_FAILURE(Event(e));
+  Person("VSN1", "A", "a");
+  Cloud("VSN", "");
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        for (UINT id : {IDC_CONCUR_AJOUTER, IDC_CONCUR_SUPPRIMER, IDC_CONCUR_RECH_LISTE, IDC_CONCUR_RAZ,
+                        IDC_CONCUR_OUTILS})
+          EXPECT_FALSE(d.IsEnabled(id)) << id;
+        d.TypeInto(IDC_CONCUR_NUMERO, "5");
+        d.TypeInto(IDC_CONCUR_NOM, "MARTIN");
+        d.TypeInto(IDC_CONCUR_SEXE, "M");
+        d.Press(VK_F5);
+        d.Press(VK_F3);
+        c.m_grid.SetSelectedRange(2, 1, 2, c.m_grid.GetColumnCount() - 1);
+        d.Press(VK_F8);
+        EXPECT_FALSE(c.WriteRegistration(0, RegistrationTicked));
+        EXPECT_EQ(c.Resultat()->GetNbRows(), 1);
+      },
+      user);
+  theSqlDriver.SetCurrentEngine(m_local);
+  EXPECT_EQ(Rows("Select Code_coureur, Etat_inscription From Resultat"), "VSN1,");
+  EXPECT_EQ(Rows("Select Count(*) From Resultat_Journal"), "0");
+}
+
+// The service runs the commands on a MariaDB database.
+INSTANTIATE_TEST_SUITE_P(Engines, ConcurCloud, ::testing::Values(Engine::MySql), EngineName);
+
+}  // namespace

@@ -1,0 +1,129 @@
+// Rules of the entry dialog as tables: the name cell's colours, the race
+// ticket numbers, the handisport pieces, and the search among the entries
+// that finds a row the filter hides; the relay dialog's key that opens it.
+#include <gtest/gtest.h>
+
+#include "competitors/relay/RelayMakers.h"
+#include "tests/competitors/ConcurFixture.h"
+
+namespace {
+
+using ConcurRules = ConcurTest;
+
+TEST_P(ConcurRules, TheNameCellIsColouredByTheLicenceChecks) {
+  struct Case {
+    const char* activite;
+    const char* entite;
+    const char* code;
+    const char* flags;
+    COLORREF second;  // CLR_DEFAULT: not coloured
+  } cases[] = {
+      {"ALP", "VSN", "VSN1", "d", 0x0080FF},  {"ALP", "VSN", "VSN1", "X", CLR_DEFAULT},
+      {"ALP", "VSN", "VSN1", "AF", 0x0000C0}, {"ALP", "VSN", "VSN1", "", CLR_DEFAULT},
+      {"ALP", "FIS", "EXT1", "", 0x0000C0},   {"ALP", "KLE", "VSN1", "AF", CLR_DEFAULT},
+      {"ROL", "VSN", "EXT1", "", CLR_DEFAULT}, {"ROL", "VSN", "VSN1", "D", 0x0000C0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.activite) + " " + k.entite + " " + k.code + " " + k.flags);
+    Run({"Delete From Evenement", "Delete From Epreuve", "Delete From Categorie", "Delete From Resultat"});
+    EventSpec e;
+    e.activite = k.activite;
+    e.entite = k.entite;
+    ASSERT_NO_FATAL_FAILURE(Event(e));
+    Person(k.code, "NOM", "Prenom");
+    Run({std::string("Update Resultat Set Modif_manuel = '") + k.flags + "'"});
+    TestUser user;
+    RunDialog(
+        [&](CConcur& c, DialogDriver&) {
+          GV_DISPINFO info;
+          info.item.row = 2;
+          info.item.col = 3;
+          ASSERT_EQ(c.m_grid.GetColumnName(3), "Nom");
+          c.OnGetDispInfo(&info);
+          EXPECT_EQ(info.item.crBkClr2, k.second);
+          if (k.second != CLR_DEFAULT) {
+            EXPECT_EQ(info.item.crBkClr, RGB(255, 255, 255));
+            EXPECT_EQ(info.item.nGradient, 0);
+          }
+        },
+        user);
+  }
+}
+
+TEST_P(ConcurRules, TicketNumbersAndHandisportPieces) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver&) {
+        EXPECT_EQ(c.CheckTicketNumber("TIC621234567"), 1);
+        EXPECT_EQ(c.CheckTicketNumber("TIC711234567"), 0);
+        EXPECT_EQ(c.CheckTicketNumber("TIC62"), 0);
+        WriteProfileInt("PC", "TICKET_COURSE", 0);
+        EXPECT_EQ(c.CheckTicketNumber("TIC62"), 1) << "no check when the setting is off";
+        CSqlRecord& record = c.Resultat()->GetRecord();
+        struct Piece {
+          const char* discipline;
+          const char* info;
+          const char* critere;
+        } pieces[] = {{"SC", "E|G|12.5|3|4|5|C6|C7|C8|C9", "C9/C6"},
+                      {"GS", "E|G|12.5|3|4|5|C6|C7|C8|C9", "C7"},
+                      {"SL", "E|G|12.5|3|4|5|C6|C7", "C6"},
+                      {"SC", "E|G|12.5|3|4|5|C6", ""}};
+        for (const Piece& p : pieces) {
+          c.m_discipline = p.discipline;
+          c.ApplyHandisportInfo(p.info);
+          EXPECT_EQ(record.GetString("Critere"), p.critere) << p.discipline << " " << p.info;
+          EXPECT_EQ(record.GetString("Equipe"), "E");
+          EXPECT_EQ(record.GetString("Groupe"), "G");
+        }
+      },
+      user,
+      {{IDOK, "Le Numéro de Ticket Course est invalide (doit commencer par 62 !)"},
+       {IDOK, "La longueur du Numéro de Ticket Course est invalide !"}});
+}
+
+TEST_P(ConcurRules, TheSearchAmongTheEntriesFindsARowTheFilterHides) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1234", "BERNARD", "Luc", 2011);
+  Person("VSN5678", "ALBERT", "Jean", 1990);
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        ASSERT_TRUE(c.m_grid.SetFilter("Categ", "S", ""));
+        c.m_grid.ApplyFilter();
+        d.TypeInto(IDC_CONCUR_NUMERO, "12");
+        d.Press(VK_F3, Input::Ctrl);
+        ASSERT_GE(c.CurrentRow(), 0);
+        EXPECT_EQ(c.Resultat()->GetString("Code_coureur", c.CurrentRow()), "VSN1234");
+        EXPECT_EQ(d.Text(IDC_CONCUR_NOM), "BERNARD");
+        EXPECT_EQ(d.Text(IDC_CONCUR_AJOUTER), "Modifier (@F5@)");
+        c.OnReset();
+        d.TypeInto(IDC_CONCUR_PRENOM, "Jea");
+        d.Press(VK_F3, Input::Ctrl);
+        EXPECT_EQ(d.Text(IDC_CONCUR_NOM), "ALBERT");
+        c.OnReset();
+        d.TypeInto(IDC_CONCUR_NOM, "Z");
+        d.Press(VK_F3, Input::Ctrl);
+      },
+      user, {{IDOK, "Aucun coureur inscrit ne correspond aux critères de recherche !"}});
+}
+
+TEST_P(ConcurRules, TheRelayDialogsF12OpensTheEntryDialog) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "BERNARD", "Luc");
+  RegisterConcurWithLowerLayers();
+  ASSERT_TRUE(GetRelayMakers().showCompetitors);
+  int rows = -1;
+  TestUser user;
+  user.ExpectDialog("Inscription des Concurrents", [&](HWND w) {
+    rows = DialogOf<CConcur>(w).Resultat()->GetNbRows();
+    DialogDriver(w).Press(VK_ESCAPE);
+  });
+  GetRelayMakers().showCompetitors(nullptr, &base());
+  EXPECT_EQ(rows, 1);
+  GetRelayMakers() = RelayMakers();
+}
+
+NIVALO_BOTH_ENGINES(ConcurRules);
+
+}  // namespace
