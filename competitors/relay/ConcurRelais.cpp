@@ -14,6 +14,7 @@
 #include "platform/cp1252.h"
 #include "points/WriteBack.h"
 #include "sources/GridAdherent.h"
+#include "start/ValueDialogs.h"
 #include "sources/VirtualTableCoureur.h"
 #include "sql/SqlData.h"
 #include "sql/SqlDate.h"
@@ -735,9 +736,15 @@ void CConcurRelais::FindCompetitorByName(int leg) {
 }
 
 void CConcurRelais::SwapLegs() {
-  if (!GetRelayMakers().chooseLegs) return;
   CString first, second;
-  if (!GetRelayMakers().chooseLegs(this, first, second)) return;
+  if (GetRelayMakers().chooseLegs) {
+    if (!GetRelayMakers().chooseLegs(this, first, second)) return;
+  } else {
+    CInversionCoureurRelais dialog(this);
+    if (dialog.DoModal() != IDOK) return;
+    first = dialog.m_premier;
+    second = dialog.m_second;
+  }
   auto legOf = [](const CString& letter) { return letter.IsEmpty() ? -1 : letter[0] >= 'A' && letter[0] <= 'D' ? letter[0] - 'A' : -1; };
   const int a = legOf(first), b = legOf(second);
   if (a < 0 || b < 0 || a == b) return;

@@ -54,6 +54,7 @@ class CDataExchange {
   HWND PrepareCtrl(int id);
   HWND PrepareEditCtrl(int id);
   [[noreturn]] void Fail();
+  HWND LastControl() const { return m_lastControl; }
 
  private:
   HWND m_lastControl = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "sources/GridAdherent.h"
+#include "start/ValueDialogs.h"
 #include "tests/competitors/RelayFixture.h"
 
 namespace {
@@ -336,6 +337,30 @@ TEST_P(Relay, TheSupportListSearchesFillTheFocusedLeg) {
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(Rows("Select count(*) From Resultat Where Code_coureur Like 'EQU%'"), "0");
   EXPECT_EQ(Rows("Select count(*) From Resultat_Equipe"), "0");
+}
+
+// Without a maker of its own, F9 asks for the two legs in the start lists'
+// swap dialog.
+TEST_P(Relay, TheLegSwapAsksForItsTwoLetters) {
+  ASSERT_NO_FATAL_FAILURE(Event("REL", "4"));
+  TestUser user;
+  user.ExpectDialog("Inscription des Equipes / Relais", [&](HWND w) {
+    DialogDriver d(w);
+    d.TypeInto(CConcurRelais::kNameIds[0], "UN");
+    d.TypeInto(CConcurRelais::kNameIds[2], "TROIS");
+    d.Press(VK_F9);
+    EXPECT_EQ(Leg(d, 0), ",TROIS,,,,");
+    EXPECT_EQ(Leg(d, 2), ",UN,,,,");
+    d.Press(VK_ESCAPE);
+  });
+  user.ExpectDialog("Inversion Coureur", [](HWND w) {
+    DialogDriver d(w);
+    d.TypeInto(IDC_INVERSION_PREMIER, "a");
+    d.TypeInto(IDC_INVERSION_SECOND, "c");
+    d.Click(IDOK);
+  });
+  CConcurRelais dialog(nullptr, &base());
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 NIVALO_BOTH_ENGINES(Relay);

@@ -1,0 +1,39 @@
+// The list generator below asks for its qualification counts and the
+// jumping second-run count through makers: this layer gives them its
+// dialogs when the library loads.
+#include "editions/EditionChrono.h"
+#include "sources/FiltreSaut.h"
+#include "start/ValueDialogs.h"
+
+namespace {
+
+bool AskSprintQualification(CWnd* parent, SprintQualifValues& values) {
+  QualifMancheSprint dialog(parent, true);
+  if (dialog.DoModal() != IDOK) return false;
+  values.run1 = dialog.m_manche1;
+  values.run2 = dialog.m_manche2;
+  values.total = dialog.m_total;
+  values.runsFirst = dialog.m_priorite != 0;
+  values.fixCritere = dialog.m_fixation != 0;
+  return true;
+}
+
+bool AskJumpCount(HWND parent, CString& value) {
+  CFiltreSaut dialog(parent ? CWnd::FromHandle(parent) : nullptr);
+  if (dialog.DoModal() != IDOK) return false;
+  value.Format("%d", dialog.GetNombre());
+  return true;
+}
+
+}  // namespace
+
+void InstallStartDialogs() {
+  SetSprintQualifDialogMaker(&AskSprintQualification);
+  SetJumpFilterDialogMaker(&AskJumpCount);
+}
+
+namespace {
+struct Installer {
+  Installer() { InstallStartDialogs(); }
+} const kInstaller;
+}  // namespace
