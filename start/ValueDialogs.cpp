@@ -116,6 +116,14 @@ BOOL QualifMancheSprint::OnInitDialog() {
 
 CInversionCoureurRelais::CInversionCoureurRelais(CWnd* parent) : CDialog(IDD_INVERSION_RELAIS, parent) {}
 
+BOOL CInversionCoureurRelais::OnInitDialog() {
+  CDialog::OnInitDialog();
+  // One letter each: the leg.
+  for (int id : {static_cast<int>(IDC_INVERSION_PREMIER), static_cast<int>(IDC_INVERSION_SECOND)})
+    SendDlgItemMessage(id, EM_LIMITTEXT, 1, 0);
+  return TRUE;
+}
+
 void CInversionCoureurRelais::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, IDC_INVERSION_PREMIER, m_premier);
   DDV_MaxChars(dx, m_premier, 1);

@@ -60,6 +60,7 @@ class CInversionCoureurRelais : public CDialog {
   DECLARE_DYNAMIC(CInversionCoureurRelais)
  public:
   explicit CInversionCoureurRelais(CWnd* parent);
+  BOOL OnInitDialog() override;
 
   CString m_premier, m_second;
 

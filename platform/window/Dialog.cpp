@@ -498,12 +498,7 @@ void DDX_LBIndex(CDataExchange* dx, int id, int& index) {
 }
 
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int count) {
-  // Loading limits the edit just exchanged, so the person cannot type more.
-  if (!dx->m_bSaveAndValidate) {
-    if (HWND edit = dx->LastControl()) SendMessage(edit, EM_LIMITTEXT, static_cast<WPARAM>(count), 0);
-    return;
-  }
-  if (value.GetLength() > count) {
+  if (dx->m_bSaveAndValidate && value.GetLength() > count) {
     CString text;
     text.Format("Entrez au plus %d caractères."_w, count);
     AfxMessageBox(text, MB_ICONEXCLAMATION);

@@ -54,7 +54,6 @@ class CDataExchange {
   HWND PrepareCtrl(int id);
   HWND PrepareEditCtrl(int id);
   [[noreturn]] void Fail();
-  HWND LastControl() const { return m_lastControl; }
 
  private:
   HWND m_lastControl = nullptr;
