@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "competitors/entry/ConcurMakers.h"
+#include "competitors/entry/ConcurSql.h"
 #include "competitors/relay/RelayMakers.h"
 #include "exchange/Echange.h"
 #include "frame/ActivityCodes.h"
@@ -34,29 +35,15 @@ IMPLEMENT_DYNCREATE(CGridCellConcurInscription, CGridCell)
 
 namespace {
 
+using concur_sql::Int;
+using concur_sql::Quoted;
+using concur_sql::IsCloudVsn;
+using concur_sql::IsCloudKle;
+using concur_sql::IsLocal;
+
 const char kPlacement[] = "v2015";
 const char kClubSite[] = "club.kle.example";
 
-CString Int(long n) {
-  CString text;
-  text.Format("%-ld", n);
-  return text;
-}
-
-CString Quoted(const CString& text) { return "'" + SqlEscapeQuotes(text) + "'"; }
-
-bool IsCloudVsn() {
-  CSqlEngine* e = theSqlDriver.GetCurrentEngine();
-  return e && e == theSqlDriver.GetCloudVsn();
-}
-bool IsCloudKle() {
-  CSqlEngine* e = theSqlDriver.GetCurrentEngine();
-  return e && e == theSqlDriver.GetCloudKle();
-}
-bool IsLocal() {
-  CSqlEngine* e = theSqlDriver.GetCurrentEngine();
-  return !e || e == theSqlDriver.GetLocalEngine();
-}
 CSqlCloud* CurrentCloud() {
   if (IsCloudVsn()) return theSqlDriver.GetCloudVsn();
   if (IsCloudKle()) return theSqlDriver.GetCloudKle();

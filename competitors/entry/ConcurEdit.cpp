@@ -6,6 +6,7 @@
 
 #include "competitors/CompetitorCodes.h"
 #include "competitors/entry/Concur.h"
+#include "competitors/entry/ConcurSql.h"
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
@@ -23,26 +24,11 @@
 
 namespace {
 
-CString Int(long n) {
-  CString text;
-  text.Format("%-ld", n);
-  return text;
-}
-
-CString Quoted(const CString& text) { return "'" + SqlEscapeQuotes(text) + "'"; }
-
-bool IsCloudVsn() {
-  CSqlEngine* e = theSqlDriver.GetCurrentEngine();
-  return e && e == theSqlDriver.GetCloudVsn();
-}
-bool IsCloudKle() {
-  CSqlEngine* e = theSqlDriver.GetCurrentEngine();
-  return e && e == theSqlDriver.GetCloudKle();
-}
-bool IsLocal() {
-  CSqlEngine* e = theSqlDriver.GetCurrentEngine();
-  return !e || e == theSqlDriver.GetLocalEngine();
-}
+using concur_sql::Int;
+using concur_sql::Quoted;
+using concur_sql::IsCloudVsn;
+using concur_sql::IsCloudKle;
+using concur_sql::IsLocal;
 
 const char kNotWritten[] = "Enregistrement impossible : rien n'a été écrit ! ";
 

@@ -4,6 +4,7 @@
 
 #include "competitors/CompetitorCodes.h"
 #include "competitors/entry/Concur.h"
+#include "competitors/entry/ConcurSql.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
 #include "platform/Profile.h"
@@ -22,6 +23,8 @@ IMPLEMENT_DYNAMIC(CConcurFind, CResizingDialog)
 
 namespace {
 
+using concur_sql::Quoted;
+
 DialogTemplate FindTemplate() {
   DialogTemplate t;
   t.id = IDD_CONCUR_FIND;
@@ -35,8 +38,6 @@ DialogTemplate FindTemplate() {
   return t;
 }
 const DialogTemplateRegistration kFindReg(FindTemplate());
-
-CString Quoted(const CString& text) { return "'" + SqlEscapeQuotes(text) + "'"; }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "competitors/CompetitorCodes.h"
 #include "competitors/entry/Concur.h"
+#include "competitors/entry/ConcurSql.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
 #include "platform/Profile.h"
@@ -26,11 +27,7 @@
 
 namespace {
 
-CString Int(long n) {
-  CString text;
-  text.Format("%-ld", n);
-  return text;
-}
+using concur_sql::Int;
 
 // A decimal number with a comma or a point; false for another text.
 bool ReadDecimal(CString text, double& value) {
