@@ -8,6 +8,7 @@
 class CArrayReportPreviewDialog;
 class CBase;
 class CLuaArrayReport;
+class CModelessSlot;
 
 class CWinApp {
  public:
@@ -29,6 +30,10 @@ class CWinApp {
   // The application's list download dialog, for the layers below the one
   // that builds it: its modal result, -1 for an application without one.
   virtual int ShowListDownload() { return -1; }
+  // The modeless edition menu and edition configuration window the
+  // application holds, one of each; none for an application that keeps none.
+  virtual CModelessSlot* GetEditionMenuSlot() { return nullptr; }
+  virtual CModelessSlot* GetEditionConfigSlot() { return nullptr; }
 
   // The profile file of the application (a system path); every profile
   // function of the platform reads and writes it from then on.

@@ -15,6 +15,8 @@ CWinAppGen::CWinAppGen() { m_editionScripts.SetIniStore(std::make_unique<CSqlIni
 CWinAppGen::~CWinAppGen() { ReleaseAll(); }
 
 void CWinAppGen::ReleaseAll() {
+  m_editionConfig.Reset();
+  m_editionMenu.Reset();
   m_base.reset();
   m_previewDialogs.RemoveAll();
   m_scriptReports.RemoveAll();

@@ -8,6 +8,7 @@
 #include "platform/CString.h"
 #include "platform/ScriptReports.h"
 #include "platform/WinApp.h"
+#include "platform/window/ModelessSlot.h"
 #include "platform/window/PreviewDialogs.h"
 #include "sql/sqlite/SQLiteProgram.h"
 
@@ -42,6 +43,8 @@ class CWinAppGen : public CWinApp {
   void SetHostWnd(CWnd* window) { m_hostWnd = window; }
   CArrayReportPreviewDialog* GetPreviewDialogs() override { return &m_previewDialogs; }
   CLuaArrayReport* GetScriptReports() override { return &m_scriptReports; }
+  CModelessSlot* GetEditionMenuSlot() override { return &m_editionMenu; }
+  CModelessSlot* GetEditionConfigSlot() override { return &m_editionConfig; }
 
  protected:
   // Everything owned, in the order of release at unload.
@@ -54,4 +57,7 @@ class CWinAppGen : public CWinApp {
   CWnd* m_hostWnd = nullptr;
   CArrayReportPreviewDialog m_previewDialogs;
   CLuaArrayReport m_scriptReports;
+  // The menu prints with the database object: released before it.
+  CModelessSlot m_editionConfig;
+  CModelessSlot m_editionMenu;
 };
