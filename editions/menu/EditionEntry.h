@@ -7,6 +7,16 @@
 #include "platform/CString.h"
 
 class CBase;
+class CModelessSlot;
 class CWnd;
 
 void ShowEditionMenu(const CString& filter, CBase* base, CWnd* parent);
+
+// The modal edition chooser of a competition without an edition type; the
+// filter, when not empty, is its preselection.
+void RunEditionChooser(const CString& filter, CBase* base, CWnd* parent);
+
+// The application's one edition menu and one configuration window (a slot of
+// this library's own when no application object holds them).
+CModelessSlot& EditionMenuSlot();
+CModelessSlot& EditionConfigSlot();
