@@ -1,0 +1,408 @@
+#include "start/ListDepartAlp.h"
+
+#include <cstdlib>
+#include <string>
+#include <unordered_set>
+
+#include "frame/Base.h"
+#include "platform/DataFormat.h"
+#include "platform/UserInterface.h"
+#include "platform/cp1252.h"
+#include "platform/window/Controls.h"
+#include "points/WriteBack.h"
+#include "results/SqlTableChrono.h"
+#include "sources/Filtrage.h"
+#include "start/StartOrderCommon.h"
+#include "sql/SqlChrono.h"
+#include "sql/SqlData.h"
+#include "sql/SqlEngine.h"
+#include "sql/SqlField.h"
+#include "sql/SqlFilter.h"
+#include "sql/SqlTable.h"
+#include "sql/SqlText.h"
+#include "sql/registry/SqlDriver.h"
+
+IMPLEMENT_DYNAMIC(CListDepartAlp, CResizingDialog)
+
+using start_order::ReadRows;
+using start_order::WaitCursor;
+
+namespace {
+
+constexpr int kNoBound = 9999;
+constexpr int kAbd = -500;
+constexpr int kAbs = -600;
+constexpr int kDsq = -800;
+
+DialogTemplate ListDepartAlpTemplate() {
+  DialogTemplate t;
+  t.id = IDD_LIST_DEPART_ALP;
+  t.caption = "Préparation Liste de Départ ..."_w;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+  t.cx = 300;
+  t.cy = 262;
+  const DWORD edit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER | ES_RIGHT;
+  const DWORD check = BS_AUTOCHECKBOX | WS_TABSTOP;
+  auto value = [&](int id, const char* label, int x, int y, int width) {
+    t.controls.push_back({-1, "Static", label, 0, x, y + 2, width, 10});
+    t.controls.push_back({id, "Edit", "", edit, x + width + 4, y, 36, 12});
+  };
+  value(IDC_ALP_MANCHE, "Création Liste de Départ pour la Manche"_w, 8, 8, 200);
+  value(IDC_ALP_REFERENCE, "Manche de Référence"_w, 8, 24, 200);
+  t.controls.push_back({static_cast<int>(IDC_ALP_MODE_BIBO), "Button", "Liste de départ avec BIBO"_w,
+                        BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 8, 44, 140, 10});
+  t.controls.push_back({static_cast<int>(IDC_ALP_MODE_CONSERVE), "Button", "En conservant l'ordre des dossards",
+                        BS_AUTORADIOBUTTON, 8, 58, 160, 10});
+  t.controls.push_back({static_cast<int>(IDC_ALP_MODE_INVERSE), "Button", "En inversant l'ordre des dossards",
+                        BS_AUTORADIOBUTTON, 8, 72, 160, 10});
+  t.controls.push_back({-1, "Static", "Valeur du BIBO", WS_GROUP, 176, 46, 70, 10});
+  t.controls.push_back({static_cast<int>(IDC_ALP_BIBO), "Edit", "", edit, 250, 44, 36, 12});
+  value(IDC_ALP_BORNE, "Elimination des classés supérieurs à"_w, 8, 90, 200);
+  t.controls.push_back({static_cast<int>(IDC_ALP_ELIM_ABS), "Button", "Elimination des Concurrents Abs", check, 8, 108,
+                        200, 10});
+  t.controls.push_back({static_cast<int>(IDC_ALP_ELIM_ABD), "Button", "Elimination des Concurrents Abd et Dsq", check,
+                        8, 122, 200, 10});
+  t.controls.push_back({-1, "Static", "du dossard", 0, 8, 142, 50, 10});
+  t.controls.push_back({static_cast<int>(IDC_ALP_DOSSARD_DEBUT), "Edit", "", edit, 60, 140, 36, 12});
+  t.controls.push_back({-1, "Static", "au dossard", 0, 110, 142, 50, 10});
+  t.controls.push_back({static_cast<int>(IDC_ALP_DOSSARD_FIN), "Edit", "", edit, 162, 140, 36, 12});
+  t.controls.push_back({static_cast<int>(IDC_ALP_PAIRS), "Button", "Prise en compte des dossards Pairs", check, 8, 158,
+                        200, 10});
+  t.controls.push_back({static_cast<int>(IDC_ALP_IMPAIRS), "Button", "Prise en compte des dossards Impairs", check, 8,
+                        172, 200, 10});
+  t.controls.push_back({static_cast<int>(IDC_ALP_FILTRAGE), "Button", "Filtrage Supplémentaire"_w, check, 8, 186, 200,
+                        10});
+  t.controls.push_back({-1, "Button", "Message", BS_GROUPBOX, 4, 200, 292, 30});
+  t.controls.push_back({static_cast<int>(IDC_ALP_MESSAGE), "Static", "", 0, 10, 212, 280, 12});
+  t.controls.push_back(
+      {static_cast<int>(IDC_ALP_TRAITEMENT), "Button", "Traitement (@F2@)", WS_TABSTOP, 8, 240, 90, 16});
+  t.controls.push_back({static_cast<int>(IDC_ALP_SORTIE), "Button", "Sortie (@Esc@)", WS_TABSTOP, 202, 240, 90, 16});
+  return t;
+}
+const DialogTemplateRegistration kListDepartAlpReg(ListDepartAlpTemplate());
+
+CString Long(int32_t value) { return FormatInt("%-ld", value); }
+
+// A reference-run time as the order reads it: 0 for none.
+int32_t ChronoAt(const CSqlTable& table, int column, int row) {
+  return column < 0 || table.IsNullAt(column, row) ? 0 : table.GetLongAt(column, row);
+}
+
+}  // namespace
+
+std::vector<int> BiboRanks(const std::vector<int32_t>& chrono, const std::vector<int32_t>& time, int bibo,
+                           int bound) {
+  const int rows = static_cast<int>(chrono.size());
+  std::vector<int> ranks(rows, 0);
+  std::vector<int> group;
+  int timed = 0, tie = 0;
+  int32_t last = 0;
+  for (int i = 0; i < rows && i < bound; ++i) {
+    if (chrono[i] <= 0) {
+      ranks[i] = i + 1;
+      continue;
+    }
+    if (time[i] > last) {
+      tie = timed + 1;
+      last = time[i];
+    }
+    if (tie > bibo) {
+      ranks[i] = timed + 1;
+    } else {
+      ranks[i] = bibo - timed;
+      group.push_back(i);
+    }
+    ++timed;
+  }
+  // The group holds the ranks 1 to its size whether the tie grew it past
+  // the BIBO value or too few finished to fill it.
+  const int lift = static_cast<int>(group.size()) - bibo;
+  for (int i : group) ranks[i] += lift;
+  return ranks;
+}
+
+int TelemarkPenaltyPoints(const CString& text) {
+  CString rest(text);
+  rest.Trim();
+  int sum = 0;
+  while (rest.GetLength() >= 2) {
+    sum += std::atoi(rest.Left(2));
+    rest = rest.Mid(2);
+    rest.Trim();
+  }
+  return sum;
+}
+
+CListDepartAlp::CListDepartAlp(CWnd* parent, CBase* base) : CResizingDialog(IDD_LIST_DEPART_ALP, parent), m_base(base) {
+  const CString entite = base ? base->GetCodeEntite() : CString();
+  if (entite == "FIS") m_bibo = 30;
+  if (base && base->GetCodeActivite() == "SS") m_bibo = 10;
+  m_elimAbs = entite == "KLE" ? 0 : 1;
+  m_elimAbd = entite == "KLE" || entite == "VSN" ? 0 : 1;
+  m_anchors.Add(MakeAnchor(IDC_ALP_TRAITEMENT, ANCHOR_LEFT | ANCHOR_BOTTOM));
+  m_anchors.Add(MakeAnchor(IDC_ALP_SORTIE, ANCHOR_RIGHT | ANCHOR_BOTTOM));
+  m_keyBindings.Add(new CKeyDialog(VK_F2, 0, 0, 0, &CListDepartAlp::OnTraitement));
+}
+
+BOOL CListDepartAlp::OnInitDialog() {
+  CResizingDialog::OnInitDialog();
+  if (CWnd* bibo = GetDlgItem(IDC_ALP_BIBO)) bibo->EnableWindow(TRUE);
+  SetMessage("");
+  return TRUE;
+}
+
+void CListDepartAlp::DoDataExchange(CDataExchange* dx) {
+  DDX_Control(dx, IDC_ALP_TRAITEMENT, m_btnTraitement);
+  DDX_Control(dx, IDC_ALP_SORTIE, m_btnSortie);
+  DDX_Text(dx, IDC_ALP_MANCHE, m_manche);
+  DDX_Text(dx, IDC_ALP_REFERENCE, m_reference);
+  DDX_Radio(dx, IDC_ALP_MODE_BIBO, m_mode);
+  DDX_Text(dx, IDC_ALP_BIBO, m_bibo);
+  DDX_Text(dx, IDC_ALP_BORNE, m_borne);
+  DDX_Check(dx, IDC_ALP_ELIM_ABS, m_elimAbs);
+  DDX_Check(dx, IDC_ALP_ELIM_ABD, m_elimAbd);
+  DDX_Text(dx, IDC_ALP_DOSSARD_DEBUT, m_firstBib);
+  DDX_Text(dx, IDC_ALP_DOSSARD_FIN, m_lastBib);
+  DDX_Check(dx, IDC_ALP_PAIRS, m_pairs);
+  DDX_Check(dx, IDC_ALP_IMPAIRS, m_impairs);
+  DDX_Check(dx, IDC_ALP_FILTRAGE, m_filtrage);
+}
+
+BOOL CListDepartAlp::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) == BN_CLICKED) {
+    switch (LOWORD(wParam)) {
+      case IDC_ALP_TRAITEMENT: OnTraitement(); return TRUE;
+      case IDC_ALP_SORTIE: OnCancel(); return TRUE;
+      case IDC_ALP_MODE_BIBO: OnBiboMode(); break;
+      case IDC_ALP_MODE_CONSERVE:
+      case IDC_ALP_MODE_INVERSE: OnBibOrderMode(); break;
+      default: break;
+    }
+  }
+  return CResizingDialog::OnCommand(wParam, lParam);
+}
+
+void CListDepartAlp::OnBiboMode() {
+  if (CWnd* bibo = GetDlgItem(IDC_ALP_BIBO)) bibo->EnableWindow(TRUE);
+}
+
+void CListDepartAlp::OnBibOrderMode() {
+  if (CWnd* bibo = GetDlgItem(IDC_ALP_BIBO)) bibo->EnableWindow(FALSE);
+}
+
+void CListDepartAlp::SetMessage(const CString& text) {
+  if (CWnd* message = GetDlgItem(IDC_ALP_MESSAGE)) message->SetWindowText(text);
+}
+
+CString CListDepartAlp::EventCode() const {
+  CSqlTable* epreuve = m_base ? m_base->GetTable("Epreuve") : nullptr;
+  if (epreuve && epreuve->FindColumn("Code_evenement") >= 0 && !epreuve->GetRecord().GetValue("Code_evenement")->IsNull())
+    return Long(epreuve->GetRecord().GetLong("Code_evenement"));
+  return Long(m_base ? m_base->GetCodeEvenement() : -1);
+}
+
+void CListDepartAlp::OnTraitement() {
+  if (ShowMessageBox("Confirmation Preparation de la liste de départ ?"_w, "Information",
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    return;
+  if (!ExchangeData(TRUE)) return;
+  m_condition.Empty();
+  if (m_filtrage) {
+    m_base->LoadTableEvenement("Resultat", m_base->GetCodeEvenement());
+    CFiltrage filter(this, m_base->GetTable("Resultat"), 0);
+    if (filter.DoModal() != IDOK) return;
+    m_condition = filter.m_strCondition;
+  }
+  if (m_mode == 0)
+    PrepareBibo();
+  else
+    PrepareByBib();
+}
+
+int CListDepartAlp::GetMaxRang() {
+  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+  CSqlRecord record;
+  record.Add(new CSqlField(new CSqlLong, "Max"));
+  if (!engine->Select("Select Max(Rang) From Resultat_Manche Where Code_evenement = " + EventCode() +
+                          " And Code_manche = " + Long(m_manche) + " And Rang Is Not Null",
+                      &record))
+    return 0;
+  const CSqlData* max = record.GetValue("Max");
+  return max && !max->IsNull() ? max->GetLong() : 0;
+}
+
+CString CListDepartAlp::SelectionQuery(bool byBib) const {
+  CString sql = byBib ? "Select Resultat_Manche.*, Resultat.Dossard, Resultat.Code_coureur CodeCoureur "
+                      : "Select Resultat_Manche.*, Resultat.Dossard ";
+  sql += "From Resultat_Manche, Resultat Where Resultat_Manche.Code_evenement = " + EventCode() +
+         " And Resultat_Manche.Code_manche = " + Long(m_reference) +
+         " And Resultat.Code_evenement = Resultat_Manche.Code_evenement"
+         " And Resultat.Code_coureur = Resultat_Manche.Code_coureur ";
+  if (m_elimAbs && m_elimAbd) {
+    sql += "And Resultat_Manche.Tps_chrono is Not Null And Resultat_Manche.Tps_chrono > 0 ";
+  } else if (m_elimAbd) {
+    sql += " And (Resultat_Manche.Tps_chrono Is Null Or  Resultat_Manche.Tps_chrono >= 0 Or "
+           "Resultat_Manche.Tps_chrono = " + FormatInt("%-d", kAbs) + ") ";
+  } else if (m_elimAbs) {
+    sql += "And Resultat_Manche.Tps_chrono is Not Null And (Resultat_Manche.Tps_chrono > 0 Or "
+           "Resultat_Manche.Tps_chrono = " + FormatInt("%-d", kAbd) + " Or Resultat_Manche.Tps_chrono = " +
+           FormatInt("%-d", kDsq) + " ) ";
+  }
+  sql += " And Resultat.Dossard >= " + Long(m_firstBib) + " And Resultat.Dossard <= " + Long(m_lastBib);
+  if (!(m_pairs && m_impairs)) sql += m_pairs ? " And Resultat.Dossard % 2 = 0 " : " And Resultat.Dossard % 2 = 1 ";
+  if (!byBib && !m_condition.IsEmpty()) sql += " And " + m_condition + " ";
+  return sql;
+}
+
+bool CListDepartAlp::RunPass(bool byBib, CSqlTable& working,
+                             const std::function<std::vector<std::pair<CString, int>>(CSqlTable&)>& order) {
+  SetMessage("Preparation de la Liste de départ ..."_w);
+  ExchangeData(TRUE);
+  WaitCursor wait;
+  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+  const CString event = EventCode();
+  const CString run = " And Code_manche = " + Long(m_manche);
+  const bool show = engine->GetShowErrors();
+  engine->SetShowErrors(false);
+  engine->ClearErrorText();
+  bool begun = engine->Begin();
+  // Ends the pass: the transaction rolled back, the reason said.
+  auto refuse = [&](const CString& text, const char* title) {
+    const CString why = engine->GetErrorText();
+    if (begun) engine->Rollback();
+    engine->SetShowErrors(show);
+    SetMessage("");
+    ShowMessageBox(why.IsEmpty() ? text : text + "\n" + why, title, MB_OK);
+    return false;
+  };
+  if (!begun) return refuse("Ecriture refusée par la base : la liste de départ n'a pas été modifiée !"_w, "Information");
+  auto ensureRows = [&](int r) {
+    if (!engine->Execute("Select Code_coureur into #tmp1 From Resultat_Manche Where Code_evenement = " + event +
+                         " And Code_manche = " + Long(r)))
+      return refuse("Problème dans la table #tmp1"_w, "Information");
+    if (!engine->Execute(" Insert into Resultat_Manche (Code_evenement,Code_Coureur,Code_manche)  Select "
+                         "Code_evenement,code_coureur," + Long(r) + " From Resultat  Where Code_evenement = " +
+                         event + " And Code_coureur Not In (Select Code_coureur From #tmp1)"))
+      return refuse("Problème dans la table Resultat_Manche"_w, "Information");
+    return true;
+  };
+  if (byBib && !ensureRows(m_reference)) return false;
+  if (!ensureRows(m_manche)) return false;
+  const int base = m_firstPass ? 0 : GetMaxRang();
+  if (!ReadRows(engine, working, SelectionQuery(byBib)))
+    return refuse("Sélection des concurrents refusée par la base : la liste de départ n'a pas été modifiée !"_w,
+                  "Information");
+  const std::vector<std::pair<CString, int>> ranks = order(working);
+  std::vector<CString> statements;
+  if (m_firstPass)
+    statements.push_back(" Update Resultat_Manche  Set Rang = null  Where Code_evenement = " + event + run);
+  CompetitorUpdate update("Resultat_Manche", {"Rang"}, "Code_evenement = " + event + run);
+  for (size_t i = 0; i < ranks.size(); ++i) {
+    update.Add(ranks[i].first, {Long(base + ranks[i].second)});
+    SetMessage(FormatInt("Traitement Enregistrement n°%-ld/", static_cast<int32_t>(i + 1)) +
+               Long(static_cast<int32_t>(ranks.size())));
+  }
+  for (const CString& s : update.Statements()) statements.push_back(s);
+  statements.push_back(" Delete From Resultat_Manche  Where Code_evenement = " + event + run +
+                       " And Rang Is null  And (Tps_chrono Is Null Or Tps_chrono = 0) ");
+  for (const CString& s : statements)
+    if (!engine->Execute(s)) return refuse("Ecriture de la liste de départ refusée par la base : rien n'a été modifié !"_w,
+                                           "Information");
+  if (!engine->Commit()) {
+    begun = false;
+    engine->Rollback();
+    return refuse("Ecriture de la liste de départ refusée par la base : rien n'a été modifié !"_w, "Information");
+  }
+  m_firstPass = false;
+  engine->FlushTables();
+  engine->SetShowErrors(show);
+  return true;
+}
+
+bool CListDepartAlp::PrepareBibo() {
+  CSqlTable working(*m_base->GetTable("Resultat_Manche"), false);
+  working.AddColumn(new CSqlField(new CSqlLong, "Dossard"));
+  return RunPass(false, working, [this](CSqlTable& w) {
+    const int chrono = w.FindColumn("Tps_chrono"), tps = w.FindColumn("Tps"), code = w.FindColumn("Code_coureur");
+    for (int r = 0; r < w.GetNbRows(); ++r) {
+      if (w.IsNullAt(chrono, r)) w.SetNullAt(tps, r);
+      else w.SetLongAt(tps, r, w.GetLongAt(chrono, r));
+    }
+    w.Sort("Tps_chrono,Dossard DESC");
+    if (m_base->GetCodeActivite() == "TM") {
+      int factor = 1000;
+      CSqlTable* epreuve = m_base->GetTable("Epreuve");
+      if (epreuve && epreuve->FindColumn("Point_haut") >= 0 && !epreuve->GetRecord().GetValue("Point_haut")->IsNull())
+        factor = epreuve->GetRecord().GetLong("Point_haut");
+      const int penalite = w.FindColumn("Penalite");
+      for (int r = 0; r < w.GetNbRows(); ++r) {
+        const int32_t c = ChronoAt(w, chrono, r);
+        if (c < 1) continue;
+        const int64_t added = static_cast<int64_t>(TelemarkPenaltyPoints(w.GetStringAt(penalite, r))) * factor;
+        w.SetLongAt(tps, r, added < 0 ? 0 : static_cast<int32_t>(c + added));
+      }
+      w.Sort("Tps,Dossard DESC");
+    }
+    if (m_base->GetCodeRegroupement() == "FFH") {
+      CSqlTableChrono results(m_base, false);
+      results.ComputeHandiTime();
+      const int handi = results.FindColumn("@HANDI_TIME" + Long(m_reference));
+      const int codes = results.FindColumn("Code_coureur");
+      if (handi >= 0 && codes >= 0)
+        for (int r = 0; r < w.GetNbRows(); ++r) {
+          const int match = results.FindRow(codes, w.GetStringAt(code, r));
+          if (match >= 0 && !results.IsNullAt(handi, match)) w.SetLongAt(tps, r, results.GetLongAt(handi, match));
+        }
+      w.Sort("Tps, Dossard DESC");
+    }
+    std::vector<int32_t> chronos, times;
+    for (int r = 0; r < w.GetNbRows(); ++r) {
+      chronos.push_back(ChronoAt(w, chrono, r));
+      times.push_back(ChronoAt(w, tps, r));
+    }
+    const std::vector<int> ranks = BiboRanks(chronos, times, m_bibo, m_borne);
+    std::vector<std::pair<CString, int>> out;
+    for (int r = 0; r < w.GetNbRows(); ++r)
+      if (ranks[r] > 0) out.emplace_back(w.GetStringAt(code, r), ranks[r]);
+    return out;
+  });
+}
+
+bool CListDepartAlp::PrepareByBib() {
+  CSqlTable working(*m_base->GetTable("Resultat_Manche"), false);
+  working.AddColumn(new CSqlField(new CSqlLong, "Dossard"));
+  working.AddColumn(new CSqlField(new CSqlChar(20), "CodeCoureur"));
+  std::unordered_set<std::string> kept;
+  if (!m_condition.IsEmpty()) {
+    // The condition names competitors' columns: it is read on the event's
+    // competitors, whose codes then choose the working rows.
+    CSqlTable* resultat = m_base->GetTable("Resultat");
+    std::unique_ptr<CSqlTable> chosen(resultat ? resultat->Select(m_condition) : nullptr);
+    CSqlFilterArray filters;
+    if (!resultat || !chosen || !resultat->ParseFilter(m_condition, filters)) {
+      ShowMessageBox("Filtre invalide : la liste de départ n'a pas été modifiée !\n"_w + m_condition, "Information",
+                     MB_OK);
+      return false;
+    }
+    const int code = chosen->FindColumn("Code_coureur");
+    for (int r = 0; r < chosen->GetNbRows(); ++r) kept.insert(chosen->GetStringAt(code, r).str());
+  }
+  return RunPass(true, working, [&](CSqlTable& w) {
+    const int code = w.FindColumn("CodeCoureur"), chrono = w.FindColumn("Tps_chrono"),
+              clt = w.FindColumn("Clt_chrono");
+    if (!m_condition.IsEmpty()) {
+      for (int r = w.GetNbRows() - 1; r >= 0; --r)
+        if (!kept.count(w.GetStringAt(code, r).str())) w.RemoveRows(r);
+    }
+    if (m_borne < kNoBound) w.Rank(clt, "Tps_chrono");
+    w.Sort(m_mode == 1 ? "Dossard ASC" : "Dossard DESC");
+    std::vector<std::pair<CString, int>> out;
+    int number = 0;
+    for (int r = 0; r < w.GetNbRows(); ++r) {
+      const bool ranked = m_borne >= kNoBound ||
+                          (ChronoAt(w, chrono, r) >= 1 && !w.IsNullAt(clt, r) && w.GetLongAt(clt, r) <= m_borne);
+      if (ranked) out.emplace_back(w.GetStringAt(code, r), ++number);
+    }
+    return out;
+  });
+}

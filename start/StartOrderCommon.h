@@ -1,0 +1,40 @@
+// What the start-order dialogs share: the wait cursor of a long write, a
+// quiet flush of the engine's tables, and the rows of a query read into a
+// table whose columns match it by position.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/window/Window.h"
+#include "sql/SqlEngine.h"
+#include "sql/SqlTable.h"
+
+namespace start_order {
+
+struct WaitCursor {
+  WaitCursor() : m_previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+  ~WaitCursor() { SetCursor(m_previous); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+  HCURSOR m_previous;
+};
+
+// Everything is written already: a user without the right to flush hears
+// nothing of it.
+inline void QuietFlush(CSqlEngine* engine) {
+  const bool show = engine->GetShowErrors();
+  engine->SetShowErrors(false);
+  engine->FlushTables();
+  engine->SetShowErrors(show);
+}
+
+// False when the database refused the query.
+inline bool ReadRows(CSqlEngine* engine, CSqlTable& table, const CString& sql) {
+  table.RemoveAllRows();
+  const int cursor = engine->OpenCursor(sql, &table.GetRecord());
+  if (cursor < 0) return false;
+  while (engine->Foreach(cursor)) table.AddRow(nullptr, table.GetNbRows());
+  engine->CloseCursor(cursor);
+  return true;
+}
+
+}  // namespace start_order
