@@ -26,6 +26,7 @@
 #include "sql/SqlRecord.h"
 #include "sql/cloud/SqlCloud.h"
 #include "sql/registry/SqlDriver.h"
+#include "start/AffectationDossard.h"
 #include "ui/dialogs/Themes.h"
 #include "ui/tablegrid/GridCtrlPasteDlg.h"
 
@@ -1067,8 +1068,13 @@ void CConcur::OnBibs() {
   m_base->GetNombreManches();
   if ((activite == "FOND" || activite == "BIATH") && m_base->GetNbManches() > 1) {
     if (makers.pursuitStart) return makers.pursuitStart(this, m_base);
-  } else if (makers.assignBibs) {
-    makers.assignBibs(this, m_base);
+  } else {
+    if (makers.assignBibs) {
+      makers.assignBibs(this, m_base);
+    } else {
+      CAffectationDossard dialog(this, m_base);
+      dialog.DoModal();
+    }
     m_grid.Refresh();
     return;
   }

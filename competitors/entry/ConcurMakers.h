@@ -1,7 +1,8 @@
 // What the competitor entry dialog opens of the dialogs built elsewhere: the
 // bib assignment or the pursuit start (F7), the edition menu (F11) and the
 // competitor tools (F12). The layer that builds each registers it; a key
-// whose maker is not registered says so. The dialog also registers itself
+// whose maker is not registered says so, but for the bib assignment, which
+// is opened directly unless a maker stands in. The dialog also registers itself
 // with the person sources and the relay dialog, which open it from below.
 #pragma once
 

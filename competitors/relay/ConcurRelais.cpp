@@ -14,6 +14,7 @@
 #include "platform/cp1252.h"
 #include "points/WriteBack.h"
 #include "sources/GridAdherent.h"
+#include "start/AffectationDossard.h"
 #include "start/ValueDialogs.h"
 #include "sources/VirtualTableCoureur.h"
 #include "sql/SqlData.h"
@@ -650,7 +651,9 @@ void CConcurRelais::UpdateTeamZones() {
 }
 
 void CConcurRelais::AssignBibs() {
-  if (GetRelayMakers().assignBibs) GetRelayMakers().assignBibs(this, m_base);
+  if (GetRelayMakers().assignBibs) return GetRelayMakers().assignBibs(this, m_base);
+  CAffectationDossard dialog(this, m_base);
+  dialog.DoModal();
 }
 
 void CConcurRelais::ShowEditions() {

@@ -1,7 +1,7 @@
 // What the relay and team entry opens of the layers that register it: the
-// bib assignment (F8), the leg swap's two letters (F9), the edition menu
-// (F11) and the competitor entry dialog (F12). A key whose maker is not
-// registered does nothing.
+// edition menu (F11) and the competitor entry dialog (F12), which do nothing
+// unregistered. The bib assignment (F8) and the leg swap's two letters (F9)
+// are dialogs of a lower layer, opened directly unless a maker stands in.
 #pragma once
 
 #include <functional>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "competitors/CompetitorCodes.h"
+#include "start/AffectationDossard.h"
 #include "tests/competitors/ConcurFixture.h"
 
 namespace {
@@ -222,6 +223,29 @@ TEST_P(Concur, TheListItsCountersAndItsFilters) {
         SavePicture(c.m_hWnd, "concur.png");
       },
       user);
+}
+
+// F7 of an alpine event opens the bib assignment of this layer's start lists
+// on the dialog's own competitors; its bibs are what the list shows after.
+TEST_P(Concur, F7OpensTheBibAssignmentOnTheEventsCompetitors) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "BERNARD", "Luc", 2011, "01", "SC Autrans");
+  Person("VSN2", "ALBERT", "Zoé"_w, 2005, "02", "SC Megeve");
+  TestUser user;
+  int shown = -1;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        user.ExpectDialog("Affectation des Dossards", [&](HWND w) {
+          CAffectationDossard& bibs = DialogOf<CAffectationDossard>(w);
+          shown = bibs.m_resultat ? bibs.m_resultat->GetNbRows() : -1;
+          bibs.m_resultat->SetString("Dossard", 0, "7");
+          DialogDriver(w).Press(VK_ESCAPE);
+        });
+        d.Press(VK_F7);
+        EXPECT_EQ(c.Resultat()->GetString("Dossard", 0), "7") << "the list shows the table the dialog changed";
+      },
+      user);
+  EXPECT_EQ(shown, 2);
 }
 
 TEST_P(Concur, AddingChecksFirstAndWritesTheCompetitorWithItsAddress) {
