@@ -3,6 +3,7 @@
 #include <ctime>
 #include <memory>
 
+#include "documents/SkiercrossTableau.h"
 #include "editions/files/EditionType.h"
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
@@ -10,6 +11,7 @@
 #include "platform/DataFormat.h"
 #include "platform/Profile.h"
 #include "platform/UserInterface.h"
+#include "platform/WinApp.h"
 #include "platform/cp1252.h"
 #include "points/Ouvreurs.h"
 #include "points/WriteBack.h"
@@ -270,9 +272,12 @@ void CEditionChrono::BeforeRun() {
     m_table->ComputeVitesses();
   }
   if (KeyInt("QualifFinal", 0)) {
-    // The skiercross bracket of other formats is printed by the race
-    // documents' bracket, not reached from here.
-    if (!IsDisciplineSlalomParallele(discipline, activite) && discipline != "KO-2") m_table->ComputeDuels();
+    if (!IsDisciplineSlalomParallele(discipline, activite) && discipline != "KO-2") {
+      m_table->ComputeDuels();
+      // Not shown: the bracket writes the criteria the list then ranks by.
+      CWinApp* app = AfxGetApp();
+      PrintSkiercrossTableau("", m_table, m_base, app ? app->GetHostWnd() : nullptr, "", "", false);
+    }
     m_table->ComputeQualifFinal(true);
     if (officiel) m_table->FixOfficiel();
   }

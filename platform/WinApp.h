@@ -9,6 +9,7 @@ class CArrayReportPreviewDialog;
 class CBase;
 class CLuaArrayReport;
 class CModelessSlot;
+class CWnd;
 
 class CWinApp {
  public:
@@ -34,6 +35,9 @@ class CWinApp {
   // application holds, one of each; none for an application that keeps none.
   virtual CModelessSlot* GetEditionMenuSlot() { return nullptr; }
   virtual CModelessSlot* GetEditionConfigSlot() { return nullptr; }
+  // The host program's window, the parent of the library's modeless windows;
+  // none until the host names it.
+  virtual CWnd* GetHostWnd() { return nullptr; }
 
   // The profile file of the application (a system path); every profile
   // function of the platform reads and writes it from then on.

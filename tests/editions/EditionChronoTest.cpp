@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "frame/Base.h"
@@ -156,6 +157,33 @@ TEST_P(EditionChronoTest, ResultsByTotalTimeThenStatusGroupsWithTheirCounts) {
   // The statistics table was read by the last band and removed after.
   EXPECT_NE(text.find("Partants : "), std::string::npos);
   EXPECT_EQ(m_base->GetTable("StatChrono"), nullptr);
+}
+
+// A results list that asks for the qualification's final ranking of a
+// skiercross builds its bracket first, unseen, for the criteria it ranks by.
+TEST_P(EditionChronoTest, AQualificationFinalListWritesTheBracketsCriteria) {
+  std::ifstream in(std::string(NIVALO_PROGRAM_DIR) + "/Edition/SNOWBOARD.INI", std::ios::binary);
+  std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = ini.find("[SB_RESULTAT]");
+  ASSERT_NE(at, std::string::npos);
+  ini.insert(ini.find('\n', at) + 1, "QualifFinal=1\r\n");
+  const std::string file = m_data.file("SNOWBOARD.INI");
+  std::ofstream(file, std::ios::binary) << ini;
+  CString error;
+  ASSERT_TRUE(sample::AddSchoolAndCircuitEvents(*theSqlDriver.GetCurrentEngine(), &error)) << error.str();
+  ASSERT_TRUE(m_base->LoadEvenement(sample::kSkiercrossEvent));
+  m_base->LoadEpreuves(sample::kSkiercrossEvent);
+  m_base->GetNombreManches();
+  m_base->SetManche(1);
+  auto table = std::make_unique<CSqlTableChrono>(m_base.get(), true);
+  CEditionChrono list("SB_RESULTAT", m_base.get(), file.c_str(), 1, table.get());
+  TestUser user;
+  user.Expect(IDNO, "Impression de la Petite Finale ?");
+  Pdf(list, "qualif-final");
+  const auto riders = Query("Select Count(*) From Resultat Where Code_evenement = 6");
+  EXPECT_EQ(Query("Select Count(*) From Resultat Where Code_evenement = 6 And Critere Is Not Null"), riders);
+  EXPECT_EQ(Query("Select Critere From Resultat Where Code_evenement = 6 And Dossard = 1"),
+            std::vector<std::string>{"W0001"});
 }
 
 TEST_P(EditionChronoTest, ByClubBreaksCountTheirCompetitors) {
