@@ -53,6 +53,7 @@ CBase::CBase(const CBase& source)
       m_management(source.m_management),
       m_reservedFlag1(source.m_reservedFlag1),
       m_reservedFlag2(source.m_reservedFlag2),
+      m_ecartsPoursuite(source.m_ecartsPoursuite),
       m_nom(source.m_nom),
       m_saison(source.m_saison),
       m_codeOrigine(source.m_codeOrigine),

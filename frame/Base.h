@@ -108,6 +108,9 @@ class CBase : public CSqlBase {
   // The intermediate point chosen for the lists, 0 for none.
   int GetInterSelection() const { return m_interSelection; }
   void SetInterSelection(int point) { m_interSelection = point; }
+  // The Nordic lists show the pursuit gaps (chosen with the run).
+  bool GetEcartsPoursuite() const { return m_ecartsPoursuite; }
+  void SetEcartsPoursuite(bool on) { m_ecartsPoursuite = on; }
 
   // Code tables of the reference set-up.
   int LoadActivites();
@@ -337,6 +340,7 @@ class CBase : public CSqlBase {
   bool m_management = true;
   bool m_reservedFlag1 = false;
   bool m_reservedFlag2 = true;
+  bool m_ecartsPoursuite = false;
   CString m_nom;
   CString m_saison;
   CString m_codeOrigine = "VSN";

@@ -1,0 +1,108 @@
+// What the tests of the choice dialogs, the chooser and the dispatch share:
+// a program folder of their own, a data folder with a private profile, the
+// sample competition on SQLite with its first race current, and the
+// pictures folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "frame/Base.h"
+#include "host/SampleCompetition.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/cp1252.h"
+#include "platform/window/PaintDC.h"
+#include "platform/window/ScriptedInput.h"
+#include "platform/window/Window.h"
+#include "sql/SqlEngine.h"
+#include "sql/registry/SqlDriver.h"
+#include "tests/support/LocalDatabase.h"
+#include "tests/support/TestSupport.h"
+
+class DispatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWindowLayer();
+    m_program = std::make_unique<TempDir>();
+    m_data = std::make_unique<TempDir>();
+    std::filesystem::create_directories(m_program->file("Edition"));
+    std::filesystem::create_directories(m_program->file("Tmp"));
+    Paths::SetProgramFolder(m_program->path().c_str());
+    Paths::SetDataFolder(m_data->path().c_str());
+    SetProfileName(m_data->file("nivalo_dll.ini").c_str());
+  }
+  void TearDown() override {
+    m_base.reset();
+    m_db.Close();
+    SetProfileName("");
+    Paths::SetProgramFolder("");
+    Paths::SetDataFolder("");
+    ResetWindowLayer();
+  }
+
+  // A program file as the system writes them (Windows-1252, CR LF).
+  void ProgramFile(const std::string& name, const std::string& utf8) {
+    std::string text;
+    for (char c : cp1252::FromUtf8(utf8)) {
+      if (c == '\n') text += '\r';
+      text += c;
+    }
+    std::filesystem::create_directories(std::filesystem::path(m_program->file(name)).parent_path());
+    std::ofstream(m_program->file(name), std::ios::binary) << text;
+  }
+  std::string ProgramText(const std::string& name) {
+    std::ifstream in(m_program->file(name), std::ios::binary);
+    return cp1252::ToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+
+  // The sample competition, its first race current and its runs counted.
+  void OpenSample() {
+    ASSERT_NO_FATAL_FAILURE(m_db.Open(Engine::Sqlite, "dispatch.db"));
+    CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+    CString error;
+    ASSERT_TRUE(sample::CreateSampleCompetition(*engine, &error)) << cp1252::ToUtf8(error.str());
+    ASSERT_TRUE(sample::AddDocumentDetails(*engine, &error)) << cp1252::ToUtf8(error.str());
+    ASSERT_TRUE(sample::AddSchoolAndCircuitEvents(*engine, &error)) << cp1252::ToUtf8(error.str());
+    m_base = std::make_unique<CBase>();
+    engine->ReadSchema(m_base.get());
+    ASSERT_TRUE(m_base->LoadReferenceTables()) << m_base->GetSchemaError().str();
+    ASSERT_NO_FATAL_FAILURE(OpenEvent(sample::kSampleEvent));
+  }
+  // An event of the sample made current, its first race too, its runs counted.
+  void OpenEvent(int code) {
+    ASSERT_TRUE(m_base->LoadEvenement(code)) << code;
+    ASSERT_GT(m_base->LoadEpreuves(code), 0) << code;
+    m_base->LoadEpreuve(code, 1);
+    m_base->GetNombreManches();
+  }
+  void Run(const std::string& sql) {
+    ASSERT_TRUE(theSqlDriver.GetCurrentEngine()->Execute(cp1252::FromUtf8(sql).c_str())) << sql;
+  }
+  // The current event given another activity (and discipline), reloaded.
+  void MakeActivity(const char* activite, const char* discipline = nullptr, int runs = 0) {
+    const int code = m_base->GetCodeEvenement();
+    Run("Update Evenement Set Code_activite = '" + std::string(activite) + "' Where Code = " + std::to_string(code));
+    if (discipline)
+      Run("Update Epreuve Set Code_discipline = '" + std::string(discipline) +
+          "' Where Code_evenement = " + std::to_string(code));
+    if (runs > 0)
+      Run("Update Epreuve Set Nombre_de_manche = " + std::to_string(runs) +
+          " Where Code_evenement = " + std::to_string(code));
+    ASSERT_NO_FATAL_FAILURE(OpenEvent(code));
+  }
+
+  static void Picture(HWND w, const char* name) {
+    const std::string folder = NIVALO_PICTURES;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(SaveWindowPng(w, (folder + "/" + name).c_str())) << name;
+  }
+
+  std::unique_ptr<TempDir> m_program, m_data;
+  LocalDatabase m_db;
+  std::unique_ptr<CBase> m_base;
+};
