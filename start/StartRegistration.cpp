@@ -2,6 +2,7 @@
 // jumping second-run count through makers: this layer gives them its
 // dialogs when the library loads.
 #include "editions/EditionChrono.h"
+#include "editions/menu/EditionMakers.h"
 #include "sources/FiltreSaut.h"
 #include "start/ValueDialogs.h"
 
@@ -25,11 +26,26 @@ bool AskJumpCount(HWND parent, CString& value) {
   return true;
 }
 
+bool AskQualifKle(CWnd* parent, QualifEditionValues& values) {
+  CQualifKle dialog(parent);
+  dialog.m_manche1 = values.run1;
+  dialog.m_manche2 = values.run2;
+  dialog.m_total = values.total;
+  dialog.m_suite = values.suite;
+  if (dialog.DoModal() != IDOK) return false;
+  values.run1 = dialog.m_manche1;
+  values.run2 = dialog.m_manche2;
+  values.total = dialog.m_total;
+  values.suite = dialog.m_suite;
+  return true;
+}
+
 }  // namespace
 
 void InstallStartDialogs() {
   SetSprintQualifDialogMaker(&AskSprintQualification);
   SetJumpFilterDialogMaker(&AskJumpCount);
+  GetEditionMakers().qualifKle = &AskQualifKle;
 }
 
 namespace {

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "editions/menu/EditionDocuments.h"
 #include "frame/Base.h"
 #include "host/SampleCompetition.h"
 #include "platform/Paths.h"
@@ -23,6 +25,64 @@
 #include "sql/registry/SqlDriver.h"
 #include "tests/support/LocalDatabase.h"
 #include "tests/support/TestSupport.h"
+
+// Records every document, template, list and dialog a dispatch reaches, as
+// "target:code" followed by "|value" for each value. Dialogs run (the
+// scripted user drives them) except the penalty sheets, which print
+// themselves; documents and lists run only when asked, to be read back.
+class Reached {
+ public:
+  explicit Reached(bool runDocuments = false) : m_runDocuments(runDocuments) {
+    m_previous = SetEditionCallObserver({[this](EditionCall& call) { return OnReached(call); },
+                                         [this](const EditionCall& call, CReportPreviewDialog* doc) {
+                                           if (onPrinted) onPrinted(call, doc);
+                                         }});
+  }
+  ~Reached() { SetEditionCallObserver(m_previous); }
+  Reached(const Reached&) = delete;
+  Reached& operator=(const Reached&) = delete;
+
+  // Every call, joined by " / ".
+  std::string All() const {
+    std::string out;
+    for (const std::string& c : m_calls) out += (out.empty() ? "" : " / ") + c;
+    return out;
+  }
+  // The calls of targets that are not the category or run choices.
+  std::string Printed() const {
+    std::string out;
+    for (const std::string& c : m_calls)
+      if (c.rfind("CListeCateg", 0) != 0 && c.rfind("CChoixManche", 0) != 0)
+        out += (out.empty() ? "" : " / ") + c;
+    return out;
+  }
+  const std::vector<EditionCall>& Calls() const { return m_raw; }
+  void Clear() {
+    m_calls.clear();
+    m_raw.clear();
+  }
+  std::function<void(EditionCall&)> onReached;
+  std::function<void(const EditionCall&, CReportPreviewDialog*)> onPrinted;
+
+ private:
+  bool OnReached(EditionCall& call) {
+    std::string line = cp1252::ToUtf8(call.target.str()) + ":" + cp1252::ToUtf8(call.code.str());
+    if (!call.file.IsEmpty()) line += "@" + cp1252::ToUtf8(call.file.str());
+    for (const CString& v : call.values) line += "|" + cp1252::ToUtf8(v.str());
+    m_calls.push_back(line);
+    m_raw.push_back(call);
+    if (onReached) onReached(call);
+    const std::string target = call.target.str();
+    if (target == "CPenaAlpin" || target == "CPenaFond") return false;
+    if (target.rfind("CReport", 0) == 0 || target == "CSqlReport" || target.rfind("CEdition", 0) == 0)
+      return m_runDocuments;
+    return true;
+  }
+  bool m_runDocuments;
+  std::vector<std::string> m_calls;
+  std::vector<EditionCall> m_raw;
+  EditionCallObserver m_previous;
+};
 
 class DispatchTest : public ::testing::Test {
  protected:

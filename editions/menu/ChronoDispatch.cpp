@@ -1,0 +1,327 @@
+// The chooser's print operation: what the edition's code and the event's
+// activity call for, the preparation asked of the user, the working table
+// "CHRONO" and the document or template that prints it.
+#include <memory>
+
+#include "editions/menu/ChoiceDialogs.h"
+#include "editions/menu/CourseEdition.h"
+#include "editions/menu/EditionDocuments.h"
+#include "editions/menu/EditionDispatchSteps.h"
+#include "editions/menu/EditionMakers.h"
+#include "frame/ActivityCodes.h"
+#include "frame/Base.h"
+#include "frame/SharedHelpers.h"
+#include "platform/Profile.h"
+#include "platform/UserInterface.h"
+#include "points/ui/PenaAlpin.h"
+#include "points/ui/PenaFond.h"
+#include "results/SqlTableChrono.h"
+#include "sources/FiltreSaut.h"
+#include "sources/ListeCateg.h"
+#include "sql/SqlEngine.h"
+#include "sql/SqlField.h"
+#include "sql/registry/SqlDriver.h"
+
+namespace {
+
+bool Contains(const CString& text, const char* part) { return text.Find(part) >= 0; }
+bool Begins(const CString& text, const char* part) { return text.Find(part) == 0; }
+
+}  // namespace
+
+int ChooserKind(const CString& c) {
+  int k = 0;
+  if (Contains(c, "ETIQUETTE")) k = 1;
+  if (Contains(c, "PARTICIPANT")) k = 2;
+  if (Contains(c, "DEPART")) k = 3;
+  if (Contains(c, "RESULTAT")) k = 4;
+  if (Contains(c, "HOMOLOGATION")) k = 5;
+  if (Begins(c, "EQUIPE")) k = 6;
+  if (Begins(c, "GROUPE")) k = 7;
+  if (Begins(c, "CHRONO")) k = 10;
+  return k;
+}
+
+void CChronoEdition::SelectCategory(CSqlTableChrono* table) {
+  if (!ReachDialog("CListeCateg", CString())) return;
+  CListeCateg dialog(this, m_base, table, 0);
+  if (dialog.DoModal() != IDOK) return;
+  table->m_categ = dialog.m_strCode;
+  table->m_sexe = dialog.m_strSexe;
+  table->m_distance = dialog.m_strDistance;
+  table->m_filtre = dialog.m_strFiltre;
+  table->m_libelleCateg = dialog.m_strLibelle;
+  table->ApplyCategFilter();
+}
+
+int CChronoEdition::RefuseOfficialEdition(CSqlTableChrono* table, CWnd* parent) {
+  const int count = CountWithoutTime(table);
+  if (count > 0) {
+    CString text;
+    text.Format("L'Edition Officielle de la course n'est pas possible \nIl reste encore %-d concurrents non traités !!!"_w,
+                count);
+    ShowMessageBox(text, "Information Edition", MB_OK);
+  }
+  return count;
+}
+
+void CChronoEdition::PrintEdition(const CString& code) {
+  CString c = code;
+  HTREEITEM item = m_tree.m_hWnd ? m_tree.GetSelectedItem() : nullptr;
+  m_request.menuLabel = item ? m_tree.GetItemText(item) : CString();
+  const CString title = m_request.menuLabel;
+  const CString app = GetAppFolder();
+
+  // Templates: no working table.
+  if (RunTemplateEdition(this, m_base, c, title)) return;
+
+  const int k = ChooserKind(c);
+  m_request.settingsFamily = Contains(c, "_PERSONEL_") ? 0 : 1;
+
+  m_base->GetNombreManches();
+  const int runs = m_base->GetNbManches();
+  const int run = m_base->GetManche();
+  m_base->SetManche(1);
+  auto* table = new CSqlTableChrono(m_base, c != "NOR_RESULTAT_COURSE_CLUB");
+  table->SetName("CHRONO");
+  m_base->RemoveTable("CHRONO");
+  m_base->AddTable(table);
+  m_base->SetManche(run);
+
+  DocumentRequest doc;
+  doc.base = m_base;
+  doc.parent = this;
+  doc.table = table;
+  doc.options = &m_request;
+  auto print = [&](const char* document, const CString& edition, const DocumentValues& values = {}) {
+    doc.code = edition;
+    PrintDocument(document, doc, values);
+  };
+
+  if (k == 6) {
+    SelectCategory(table);
+    print(c == "EQUIPE_KLE_MIXTE" ? "CReportEquipeMixte" : "CReportEquipe", c);
+    return;
+  }
+
+  const CString activite = m_base->GetCodeActivite();
+  if (activite == "ALP" || activite == "FS") {
+    switch (k) {
+      case 1: {
+        DocumentValues v;
+        v.rows = 5;
+        v.columns = 1;
+        if (!AskLabelSheet(this, c, v.rows, v.columns)) return;
+        SelectCategory(table);
+        print("CReportEtiquette", c, v);
+        return;
+      }
+      case 4:
+        SelectCategory(table);
+        if (c == "ALP_RESULTAT_PENA") {
+          if (!ReachDialog("CPenaAlpin", c)) return;
+          CPenaAlpin pena(this, table, m_base);
+          pena.DoModal();
+        } else if (Begins(c, "ALP_RESULTAT_MANCHE")) {
+          if (!ReachDialog("CChoixManche", c)) return;
+          CChoixManche choix(m_base, this);
+          if (choix.DoModal() != IDOK) return;
+          RemoveRowsWithoutRunTime(table, m_base->GetManche());
+          print("CReportResultatMancheAlpin", c);
+        } else if (Begins(c, "ALP_RESULTAT_PERFORMANCE1")) {
+          if (!ReachDialog("CChoixManche", c)) return;
+          CChoixManche choix(m_base, this);
+          if (choix.DoModal() != IDOK) return;
+          print("CReportPerformance1Alpin", c);
+        } else if (c == "ALP_RESULTAT_COMBINE") {
+          RunCombineAlpin(this, table, m_base, &m_request, c);
+        } else {
+          if (Contains(c, "_OFFICIEL")) table->FixOfficiel();
+          table->SetChronoFormats();
+          const int v2 = c.Find("_V2_");
+          if (v2 >= 0) RunTemplate(this, m_base, title, app + "Etat\\" + c.Mid(v2 + 4) + ".lyt");
+          else print("CReportResultatAlpin", c);
+        }
+        return;
+      case 5: print("CReportHomoloAlpin", c); return;
+      case 7: {
+        SelectCategory(table);
+        DocumentValues v;
+        if (c == "GROUPE_GP_INDI" || c == "GROUPE_GP_INDI_DETAIL" || c == "GROUPE_GP_TABLEAU")
+          v.pageBreak = AskPageBreak(this) ? 1 : 0;
+        if (c == "GROUPE_GP_INDI") print("CReportGroupe", c, v);
+        else if (c == "GROUPE_GP_INDI_DETAIL") {
+          v.detail = 1;
+          print("CReportGroupe", c, v);
+        } else if (c == "GROUPE_GP_CLUB") print("CReportGroupeClub", c, v);
+        else if (c == "GROUPE_GP_TABLEAU") print("CReportGroupeTableau", c, v);
+        return;
+      }
+      case 10: SelectCategory(table); return;
+      default: return;
+    }
+  }
+
+  if (IsActiviteNordique(activite)) {
+    switch (k) {
+      case 1: {
+        DocumentValues v;
+        v.rows = 5;
+        v.columns = 1;
+        if (!AskLabelSheet(this, c, v.rows, v.columns)) return;
+        SelectCategory(table);
+        print("CReportEtiquette", c, v);
+        return;
+      }
+      case 2:
+        SelectCategory(table);
+        print("CReportParticipantFond", c);
+        return;
+      case 3:
+        if (table->IsTeamRace()) {
+          SelectCategory(table);
+          print("CReportRelais", c);
+        } else if (c == "NOR_DEPART_FICHE") {
+          SelectCategory(table);
+          DocumentValues v;
+          v.picture = "FICHEMANU.TIF";
+          print("CReportDepartFiche", c, v);
+        } else if (c == "NOR_DEPART_FICHE_JUGE") {
+          if (table->GetNbRows() > 0) table->RemoveRows(0, table->GetNbRows());
+          DocumentValues v;
+          v.picture = "FICHEJUGE.TIF";
+          print("CReportDepartFiche", c, v);
+        } else if (c == "NOR_DEPART_COULOIR") {
+          if (!ReachDialog("CCouloir", c)) return;
+          CCouloir lanes(this);
+          if (lanes.DoModal() != IDOK) return;
+          SelectCategory(table);
+          DocumentValues v;
+          v.lanes = lanes.m_nombre;
+          v.lane = lanes.m_enCours;
+          print("CReportDepartCouloir", c, v);
+        } else if (activite == "FOND" || activite == "BIATH" || activite == "ROL") {
+          if (activite == "FOND" && m_base->GetCodeDiscipline() == "FCN" && Begins(c, "NOR_DEPART_OFFICIEL")) c += "_FCN";
+          if (runs > 1) {
+            c += "_POURSUITE";
+            m_base->SetManche(2);
+          }
+          SelectCategory(table);
+          print("CReportDepartFond", c);
+        } else if (activite == "SAUT") {
+          if (c == "NOR_DEPART_OFFICIEL") c += "_SAUT";
+          if (c == "NOR_DEPART_OFFICIEL_SP") c += "_SAUT";
+          if (c == "NOR_DEPART_OFFICIEL_SAUT_2M" && ReachDialog("CFiltreSaut", c)) {
+            CFiltreSaut filter(this);
+            if (filter.DoModal() == IDOK) KeepFirstRoundRanks(table, atoi(filter.m_strNombre));
+          }
+          SelectCategory(table);
+          ReverseFirstRoundOrder(table);
+          print("CReportSaut", c);
+        }
+        return;
+      case 4:
+        SelectCategory(table);
+        if (c == "ALP_RESULTAT_COMBINE") {
+          RunCombineAlpin(this, table, m_base, &m_request, c);
+        } else if (table->IsTeamRace()) {
+          if (Contains(c, "_OFFICIEL")) c = "NOR_RESULTAT_COURSE_OFFICIEL_RELAIS";
+          print("CReportRelais", c);
+        } else if (c == "NOR_RESULTAT_PENA") {
+          if (table->m_categ.IsEmpty() && activite != "SAUT") {
+            ShowMessageBox("Vous devez sélectionner une ligne 'Catégorie / Sexe' pour le calcul de la Pénalité !"_w,
+                           "Information Penalité"_w, MB_OK);
+            return;
+          }
+          if (!ReachDialog("CPenaFond", c)) return;
+          CPenaFond pena(this, table, m_base);
+          pena.DoModal();
+        } else {
+          if (runs > 1) m_base->SetManche(2);
+          if (activite == "FOND" && m_base->GetCodeDiscipline() == "FCN") c += "_FCN";
+          if (c == "NOR_RESULTAT_COURSE_CLUB") {
+            print("CReportResultatFond", c);
+            return;
+          }
+          DocumentValues v;
+          v.last = 1;
+          if (Contains(c, "NOR_RESULTAT_COURSE_OFFICIEL")) {
+            if (RefuseOfficialEdition(table, this) > 0) return;
+            v.officiel = 1;
+          }
+          if (activite == "FOND" || activite == "ROL") {
+            print("CReportResultatFond", c, v);
+          } else if (activite == "BIATH") {
+            print("CReportResultatFond", c + "_BIATHLON", v);
+          } else if (activite == "SAUT") {
+            if (Contains(m_base->GetCodeNiveau(), "INT")) print("CReportResultatSautFis", c + "_SAUT_FIS");
+            else print("CReportResultatSaut", c + "_SAUT");
+          }
+        }
+        return;
+      case 5:
+        if (activite == "SAUT") RunTemplate(this, m_base, "Homologation Saut", app + "HomoloSaut.lyt");
+        else RunTemplate(this, m_base, "Homologation Fond / Biathlon", app + "HomoloFond.lyt");
+        return;
+      default: return;
+    }
+  }
+
+  if (activite == "KLE") {
+    switch (k) {
+      case 1: {
+        DocumentValues v;
+        if (c == "ETIQUETTE_KLE") {
+          v.rows = GetProfileInt("Etiquette_Pistara", "ligne", 10);
+          v.columns = GetProfileInt("Etiquette_Pistara", "colonne", 3);
+          if (!AskLabelSheet(this, c, v.rows, v.columns)) return;
+          WriteProfileInt("Etiquette_Pistara", "ligne", v.rows);
+          WriteProfileInt("Etiquette_Pistara", "colonne", v.columns);
+          SelectCategory(table);
+          print("CReportEtiquetteKle", c, v);
+        } else {
+          v.rows = 4;
+          v.columns = 1;
+          if (!AskLabelSheet(this, c, v.rows, v.columns)) return;
+          SelectCategory(table);
+          print("CReportEtiquette", c, v);
+        }
+        return;
+      }
+      case 2:
+        SelectCategory(table);
+        print("CReportKle", c);
+        return;
+      case 4: {
+        SelectCategory(table);
+        const bool qualif = Contains(c, "KLE_RESULTAT_QUALIF");
+        if (qualif || Contains(c, "KLE_RESULTAT_B_QUALIF")) {
+          QualifEditionValues q;
+          if (!AskQualification(this, c, q)) return;
+          DocumentValues v;
+          v.qualif1 = q.run1;
+          v.qualif2 = q.run2;
+          v.qualifTotal = q.total;
+          v.suite = q.suite;
+          v.qualifFlag = qualif ? 1 : 0;
+          print("CReportResultatQualifKle", c, v);
+        } else if (c == "KLE_RESULTAT_TPS_COMPENSE") {
+          table->ComputeTempsCompense();
+          table->SortByTps(2);
+          print("CReportResultatKle", c);
+        } else if (c == "KLE_RESULTAT_PERFORMANCE") {
+          std::unique_ptr<CSqlTableChrono> performance(MakePerformanceTable(m_base));
+          if (!performance) return;
+          doc.table = performance.get();
+          print("CReportChallengePerformance", c);
+          doc.table = table;
+        } else {
+          if (Contains(c, "_OFFICIEL")) table->FixOfficiel();
+          print("CReportResultatKle", c);
+        }
+        return;
+      }
+      default: return;
+    }
+  }
+}
