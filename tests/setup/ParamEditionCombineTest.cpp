@@ -1,0 +1,55 @@
+// The combined list's three questions: the defaults, a choice from the lists
+// and a count typed as the organiser typed it; leaving keeps nothing.
+#include <gtest/gtest.h>
+
+#include "setup/ParamEditionCombine.h"
+#include "tests/setup/SetupFixture.h"
+
+namespace {
+
+struct Answers {
+  INT_PTR result;
+  std::string hommes, dames, ordre;
+};
+
+Answers Ask(const std::function<void(DialogDriver&)>& act) {
+  TestUser user;
+  user.ExpectDialog(W("Configuration Combiné "), [&](HWND w) {
+    DialogDriver d(w);
+    act(d);
+    if (d.IsOpen()) d.Press(VK_ESCAPE);
+  });
+  CParamEditionCombine dialog(nullptr);
+  const INT_PTR result = dialog.DoModal();
+  return {result, dialog.m_hommes.str(), dialog.m_dames.str(), dialog.m_ordre.str()};
+}
+
+TEST(CombinedListSettings, DefaultsChoicesAndTypedCountsReachTheList) {
+  const Answers defaults = Ask([](DialogDriver& d) {
+    EXPECT_EQ(d.Text(IDC_COMBINE_HOMMES).str(), "2");
+    EXPECT_EQ(d.Text(IDC_COMBINE_DAMES).str(), "1");
+    EXPECT_EQ(d.Text(IDC_COMBINE_ORDRE).str(), "Equipe");
+    SavePicture(d.Window(), "param_edition_combine.png");
+    d.Press(VK_F2);
+  });
+  EXPECT_EQ(defaults.result, IDOK);
+  EXPECT_EQ(defaults.hommes + "," + defaults.dames + "," + defaults.ordre, "2,1,Equipe");
+
+  const Answers chosen = Ask([](DialogDriver& d) {
+    d.Select(IDC_COMBINE_ORDRE, "Critere");
+    d.Select(IDC_COMBINE_DAMES, "0");
+    d.TypeInto(IDC_COMBINE_HOMMES, "12");
+    d.Press(VK_F2);
+  });
+  EXPECT_EQ(chosen.result, IDOK);
+  EXPECT_EQ(chosen.hommes + "," + chosen.dames + "," + chosen.ordre, "12,0,Critere");
+
+  const Answers left = Ask([](DialogDriver& d) {
+    d.Select(IDC_COMBINE_ORDRE, "Nation");
+    d.Press(VK_ESCAPE);
+  });
+  EXPECT_EQ(left.result, IDCANCEL);
+  EXPECT_EQ(left.ordre, "Equipe") << "nothing taken on leaving";
+}
+
+}  // namespace
