@@ -29,3 +29,7 @@ class CParamEditionCombine : public CResizingDialog {
  protected:
   void DoDataExchange(CDataExchange* dx) override;
 };
+
+// Gives the editions their combined-list settings dialog (done when the
+// library loads; tests call it themselves).
+void InstallSetupDialogs();

@@ -2,6 +2,7 @@
 // and a count typed as the organiser typed it; leaving keeps nothing.
 #include <gtest/gtest.h>
 
+#include "editions/menu/EditionMakers.h"
 #include "setup/ParamEditionCombine.h"
 #include "tests/setup/SetupFixture.h"
 
@@ -50,6 +51,34 @@ TEST(CombinedListSettings, DefaultsChoicesAndTypedCountsReachTheList) {
   });
   EXPECT_EQ(left.result, IDCANCEL);
   EXPECT_EQ(left.ordre, "Equipe") << "nothing taken on leaving";
+}
+
+// The editions reach the dialog through their maker: the values they hand in
+// are shown, the chosen ones come back only on OK.
+TEST(CombinedListSettings, TheEditionsAskThroughTheirMaker) {
+  InstallSetupDialogs();
+  ASSERT_TRUE(GetEditionMakers().paramEditionCombine);
+  struct Case {
+    int key;
+    bool confirmed;
+    const char* values;
+  } cases[] = {{VK_F2, true, "3,1,Club"}, {VK_ESCAPE, false, "2,0,Nation"}};
+  for (const Case& c : cases) {
+    CombineEditionValues values;
+    values.bestWomen = "0";
+    values.order = "Nation";
+    TestUser user;
+    user.ExpectDialog(W("Configuration Combiné "), [&](HWND w) {
+      DialogDriver d(w);
+      EXPECT_EQ(d.Text(IDC_COMBINE_ORDRE).str(), "Nation");
+      d.TypeInto(IDC_COMBINE_HOMMES, "3");
+      d.Select(IDC_COMBINE_DAMES, "1");
+      d.Select(IDC_COMBINE_ORDRE, "Club");
+      d.Press(c.key);
+    });
+    EXPECT_EQ(GetEditionMakers().paramEditionCombine(nullptr, values), c.confirmed);
+    EXPECT_EQ((values.bestMen + "," + values.bestWomen + "," + values.order).str(), c.values);
+  }
 }
 
 }  // namespace
