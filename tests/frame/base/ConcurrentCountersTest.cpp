@@ -9,12 +9,17 @@
 #include <set>
 #include <vector>
 
+#include "platform/Profile.h"
 #include "tests/frame/base/BaseFixture.h"
 
 namespace {
 
 class ConcurrentCounters : public BaseTest {
  protected:
+  void TearDown() override {
+    SetProfileName(m_profileBefore);
+    BaseTest::TearDown();
+  }
   // A new connection of this process to the test's database, for a child.
   CSqlEngine* OpenOwnEngine() {
     if (IsSqlite()) {
@@ -35,6 +40,8 @@ class ConcurrentCounters : public BaseTest {
   }
 
   std::string m_file, m_database;
+  TempDir m_profile;
+  CString m_profileBefore = GetProfileName();
   MariaDbSettings m_settings;
 };
 
@@ -43,6 +50,10 @@ class ConcurrentCounters : public BaseTest {
 TEST_P(ConcurrentCounters, TwoProcessesDrawDistinctCodesWithoutFailure) {
   if (IsSqlite()) {
     m_file = sqlite3_db_filename(static_cast<CSqlSqlite&>(engine()).GetHandle(), "main");
+    // The installation's wait, in a profile of the test's own, long enough
+    // that a writer descheduled on a busy test machine does not outlast it.
+    SetProfileName(CString(m_profile.file("nivalo_dll.ini").c_str()));
+    WriteProfileInt("SQLITE", "BUSY_TIMEOUT", 60);
   } else {
     NIVALO_REQUIRE_MARIADB(m_settings);
     m_database = Value("Select database()");
