@@ -60,12 +60,13 @@ const TableText kTables[] = {
     {"Place_Valeur",
      "Code_activite:c10* Code_entite:c10* Code_saison:c10* Code_grille:c20* Place:i* Valeur:d"},
     {"PointMetre", "Lg_mini:d* Lg_maxi:d Valeur:d"},
+    {"PointMinute", "Ordre:i* Piste:c50 Point:d Point_sec:d"},
     {"Station", "Nom:c50* Nation:c3* Code_comite:c5"},
     {"Pistes",
      "Code_activite:c10* Matricule:i* Nom_station:c50 Nom:c50 Code_saison:c10 Homologation_fis:c30 "
      "Homologation_vsn:c30 Code_gestionnaire:c20 Remarque:c100 Code_entite:c10 Code_comite:c5 "
      "Nom_piste:c50 Discipline:c10 Sexe:c1 Categorie:c10 Altitude_arrivee:i Montee_denivele:i "
-     "Valid_vsn:D Valid_fis:D Inspecteur:c50 Altitude_depart:i Nation:c3"},
+     "Valid_vsn:D Valid_fis:D Inspecteur:c50 Altitude_depart:i Nation:c3 Montee_totale:i Longueur:i"},
     {"Fonction", "Code:c10* Libelle:c50 Ordre:i"},
     {"Expediteur", "Nation:c3* Nom:c80 Code:c20 Email:c80 Comite:c5 Responsable:c80"},
     {"Base_Version", "Version:i*"},
@@ -157,7 +158,26 @@ const TableText kTables[] = {
      "Code_chef_piste:c20 Nom_chef_piste:c80 Code_nation_chef_piste:c3 JugeA:c80 Code_jugeA:c20 "
      "Code_nation_jugeA:c3 JugeB:c80 Code_jugeB:c20 Code_nation_jugeB:c3 JugeC:c80 Code_jugeC:c20 "
      "Code_nation_jugeC:c3 JugeD:c80 Code_jugeD:c20 Code_nation_jugeD:c3 Code_medecin:c20 "
-     "Nom_medecin:c80 Code_nation_medecin:c3"},
+     "Nom_medecin:c80 Code_nation_medecin:c3 "
+     "Lieu:c50 "
+     "Piste:c50 "
+     "Code_minitour:c20 "
+     "Homologation:c30 "
+     "Depart:c1 "
+     "Point_k:i "
+     "Point_metre:d "
+     "Point_jury:d "
+     "Temperature_air:c20 "
+     "Temperature_neige:c20 "
+     "JugeE:c80 "
+     "Code_jugeE:c20 "
+     "Code_nation_jugeE:c3 "
+     "Code_equipe1:c20 "
+     "Nom_equipe1:c80 "
+     "Code_nation_equipe1:c3 "
+     "Code_equipe2:c20 "
+     "Nom_equipe2:c80 "
+     "Code_nation_equipe2:c3"},
     {"Epreuve_Transfert",
      "Code_evenement:i* Code_epreuve:i* Commentaire:c1024 Commentaire2:c1024 Commentaire3:c1024 "
      "Mot_de_passe:c64 Declaration_accident:c1"},
@@ -175,7 +195,7 @@ const TableText kTables[] = {
      "Code_evenement:i* Ordre:i* Nom:c50 Prenom:c50 Telephone:c20 Email:c80 Identite:c80 Adresse1:c80 "
      "Adresse2:c80 Code_postal:c10 Ville:c50 Tel1:c20 Tel2:c20 TelP:c20 Fax:c20 Site:c100"},
     {"Evenement_Parametre",
-     "Code_evenement:i* Code_epreuve:i* Ordre:i* Code_param:c50 Valeur:c255"},
+     "Code_evenement:i* Code_epreuve:i* Ordre:i* Code_param:c50 Valeur:c255 Libelle_param:c50"},
     {"Evenement_Challenge",
      "Code_evenement:i* Code_grille_point_place:c20 List_discipline1:c80 List_discipline2:c80 "
      "List_discipline3:c80 List_discipline4:c80 List_discipline5:c80 Style:c1 Categ:c1 "

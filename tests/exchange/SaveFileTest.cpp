@@ -243,7 +243,7 @@ TEST_P(SaveFile, AnEventSavedPurgedAndReadBackHasTheSameRows) {
        "Insert Into Epreuve (Code_evenement, Code_epreuve) Values (-3, 1)"});
   const std::vector<std::string> before = Snapshot(std::to_string(code));
   ASSERT_GT(before.size(), 20u);
-  EXPECT_NE(std::find(before.begin(), before.end(), "Evenement_Parametre:1|1|X|C:\\chemin\\|"), before.end());
+  EXPECT_NE(std::find(before.begin(), before.end(), "Evenement_Parametre:1|1|X|C:\\chemin\\||"), before.end());
   EXPECT_EQ(std::count_if(before.begin(), before.end(),
                           [](const std::string& row) { return row.rfind("Epreuve_Alpine:", 0) == 0; }),
             2);
