@@ -11,20 +11,12 @@
 #include "platform/cp1252.h"
 #include "platform/window/Window.h"
 #include "setup/EnteteAlpin.h"
+#include "setup/HeaderSave.h"
 #include "sources/VirtualTableCoureur.h"
 #include "sql/SqlData.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlTable.h"
 
-namespace {
-
-CString Joined(const std::vector<CString>& parts) {
-  CString out;
-  for (size_t i = 0; i < parts.size(); ++i) out += (i ? ", " : "") + parts[i];
-  return out;
-}
-
-}  // namespace
 
 bool CEnteteAlpin::Save() {
   if (!m_base || !m_base->GetEngine()) return false;
@@ -45,18 +37,8 @@ bool CEnteteAlpin::Save() {
   const CString ev = FormatInt("%-d", EventCode());
 
   CSqlEngine* engine = m_base->GetEngine();
-  const bool showErrors = engine->GetShowErrors();
-  engine->SetShowErrors(false);
-  engine->ClearErrorText();
-  const bool transaction = engine->Begin();
-  std::vector<CString> written;
-  CString refused;
-  auto step = [&](bool ok, const CString& what) {
-    if (!refused.IsEmpty()) return false;
-    if (ok) written.push_back(what);
-    else refused = what;
-    return ok;
-  };
+  CHeaderSave save(engine);
+  auto step = [&](bool ok, const CString& what) { return save.Step(ok, what); };
   auto keys = [&](CSqlRecord& r, int manche) {
     SetFieldText(r, "Code_evenement", ev);
     SetFieldText(r, "Code_epreuve", "1");
@@ -109,26 +91,7 @@ bool CEnteteAlpin::Save() {
   forerunners(kOuvreurs1, 1, 0);
   if (runs > 1) forerunners(kOuvreurs2, 2, 0);
   else forerunners(kOuvreurs2, 1, 5);
-  if (ok && transaction && !engine->Commit()) {
-    ok = false;
-    refused = "la validation";
-  }
-  const CString why = engine->GetErrorText();
-  engine->SetShowErrors(showErrors);
-  if (!ok) {
-    if (transaction) {
-      engine->Rollback();
-      ShowMessageBox("Enregistrement impossible : "_w + refused +
-                         " a été refusé(e) par la base de données, rien n'a été écrit !"_w +
-                         (why.IsEmpty() ? CString() : "\n" + why),
-                     "Information Course", MB_OK | MB_ICONEXCLAMATION);
-    } else {
-      ShowMessageBox("Enregistrement interrompu : "_w + refused + " a été refusé(e) par la base de données ; déjà écrit : "_w +
-                         (written.empty() ? CString("rien") : Joined(written)) + (why.IsEmpty() ? CString() : "\n" + why),
-                     "Information Course", MB_OK | MB_ICONEXCLAMATION);
-    }
-    return false;
-  }
+  if (!save.Finish("Information Course")) return false;
   ShowMessageBox("Enregistrement Effectué ! "_w, "Information Course", MB_OK | MB_ICONINFORMATION);
   return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "platform/window/Window.h"
+#include "setup/HeaderSave.h"
 #include "setup/ParamVsn.h"
 #include "sources/VirtualTableCoureur.h"
 #include "sql/SqlData.h"
@@ -28,10 +29,6 @@ void Refuse(const CString& text) { ShowMessageBox(text, kInfo, MB_OK | MB_ICONEX
 CString Cell(const CSqlTable& t, const char* column, int row) {
   return t.FindColumn(column) >= 0 ? t.GetString(column, row) : CString();
 }
-
-// The tables whose rows belong to one race of an event: they go with it.
-const char* const kRaceTables[] = {"Epreuve", "Epreuve_Alpine", "Epreuve_Alpine_Manche",
-                                   "Epreuve_Alpine_Manche_Ouvreur", "Epreuve_Nordique", "Epreuve_Transfert"};
 
 CString Joined(const std::vector<CString>& parts) {
   CString out;
