@@ -11,6 +11,7 @@
 #include "platform/window/Controls.h"
 #include "platform/window/Window.h"
 #include "setup/EnteteAlpin.h"
+#include "setup/EnteteFond.h"
 #include "setup/TicketCourseDlg.h"
 #include "sources/VirtualTableCoureur.h"
 #include "sources/ui/ListeInscription.h"
@@ -504,13 +505,21 @@ void CParamVsn::OnEntete() {
   if (!Save()) return;
   const CString activite = m_base->GetCodeActivite();
   const CString discipline = m_base->GetCodeDiscipline();
-  if (activite == "SS" || IsActiviteNordique(activite) || !OpenAlpineHeader()) {
-    // The Nordic, jumping and speed-skiing headers are not part of this build.
+  const bool jumping = activite == "SAUT" || (activite == "CN" && discipline == "S");
+  if (activite == "SS" || jumping) {
+    // The jumping and speed-skiing headers are not part of this build.
     ShowMessageBox("Entête Course non disponible pour l'activité "_w + activite + " !", kInfo,
                    MB_OK | MB_ICONINFORMATION);
     RefreshRaceGrid();
     return;
   }
+  if (IsActiviteNordique(activite)) {
+    CEnteteFond header(this);
+    header.DoModal();
+    RefreshRaceGrid();
+    return;
+  }
+  OpenAlpineHeader();
   CSqlRecord* epreuve = RecordOf(m_base, "Epreuve");
   if (epreuve && m_races) {
     const CString haut = RecordText(*epreuve, "Point_haut");

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "setup/EnteteAlpin.h"
+#include "setup/EnteteFond.h"
 #include "setup/ParamTelemark.h"
 #include "setup/ParamVsn.h"
 #include "setup/TicketCourseDlg.h"
@@ -62,6 +63,36 @@ TEST_P(SetupOnDisplay, EachDialogIsShownOnTheDesktopAsPainted) {
       DialogDriver(w).Press(VK_ESCAPE);
     });
     EXPECT_EQ(c.run(), IDCANCEL);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+TEST_P(SetupOnDisplay, TheNordicFamilyHeadersAreShownOnTheDesktopAsPainted) {
+  const struct {
+    const char* activite;
+    const char* picture;
+    const char* caption;
+    std::function<INT_PTR(CParamVsn*)> run;
+  } cases[] = {
+      {"BIATH", "x_entete_fond.png", "Entête Nordique",
+       [](CParamVsn* owner) {
+         CEnteteFond dialog(owner);
+         return dialog.DoModal();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    Run({"Delete From Evenement", "Delete From Epreuve"});
+    ASSERT_NO_FATAL_FAILURE(Event(c.activite, {"", ""}));
+    CParamVsn owner(nullptr, &base(), c.activite);
+    owner.InitRaceGrid();
+    int differing = -2;
+    TestUser user;
+    user.ExpectDialog(W(c.caption), [&](HWND w) {
+      differing = Shown(w, c.picture);
+      DialogDriver(w).Press(VK_ESCAPE);
+    });
+    EXPECT_EQ(c.run(&owner), IDCANCEL);
     EXPECT_EQ(differing, 0);
   }
 }
