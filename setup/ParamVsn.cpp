@@ -12,6 +12,8 @@
 #include "platform/window/Window.h"
 #include "setup/EnteteAlpin.h"
 #include "setup/EnteteFond.h"
+#include "setup/EnteteSaut.h"
+#include "setup/EnteteVitesse.h"
 #include "setup/TicketCourseDlg.h"
 #include "sources/VirtualTableCoureur.h"
 #include "sources/ui/ListeInscription.h"
@@ -506,11 +508,15 @@ void CParamVsn::OnEntete() {
   const CString activite = m_base->GetCodeActivite();
   const CString discipline = m_base->GetCodeDiscipline();
   const bool jumping = activite == "SAUT" || (activite == "CN" && discipline == "S");
-  if (activite == "SS" || jumping) {
-    // The jumping and speed-skiing headers are not part of this build.
-    ShowMessageBox("Entête Course non disponible pour l'activité "_w + activite + " !", kInfo,
-                   MB_OK | MB_ICONINFORMATION);
+  if (activite == "SS") {
+    CEnteteVitesse header(this);
+    header.DoModal();
     RefreshRaceGrid();
+    return;
+  }
+  if (jumping) {
+    CEnteteSaut header(this);
+    header.DoModal();
     return;
   }
   if (IsActiviteNordique(activite)) {

@@ -8,6 +8,8 @@
 
 #include "setup/EnteteAlpin.h"
 #include "setup/EnteteFond.h"
+#include "setup/EnteteSaut.h"
+#include "setup/EnteteVitesse.h"
 #include "setup/ParamTelemark.h"
 #include "setup/ParamVsn.h"
 #include "setup/TicketCourseDlg.h"
@@ -77,6 +79,16 @@ TEST_P(SetupOnDisplay, TheNordicFamilyHeadersAreShownOnTheDesktopAsPainted) {
       {"BIATH", "x_entete_fond.png", "Entête Nordique",
        [](CParamVsn* owner) {
          CEnteteFond dialog(owner);
+         return dialog.DoModal();
+       }},
+      {"SAUT", "x_entete_saut.png", "Entête Course Saut",
+       [](CParamVsn* owner) {
+         CEnteteSaut dialog(owner);
+         return dialog.DoModal();
+       }},
+      {"SS", "x_entete_vitesse.png", "Entête Ski de Vitesse",
+       [](CParamVsn* owner) {
+         CEnteteVitesse dialog(owner);
          return dialog.DoModal();
        }},
   };
