@@ -279,7 +279,7 @@ bool CParamVsn::WriteEventAndRaces(CSqlEngine* engine, bool& created) {
     if (!ok) break;
     ok = engine->Execute("Delete From " + CString(table) + " Where Code_evenement = " + code +
                          " And Code_epreuve > " + FormatInt("%-d", i));
-    if (!ok) refused = FormatInt("la suppression des courses après la course %-d", i);
+    if (!ok) refused = FormatInt("la suppression des courses après la course %-d"_w, i);
   }
   if (ok && !written.empty() && i < work.GetNbRows()) written.push_back("les courses retirées"_w);
   if (ok && transaction) {

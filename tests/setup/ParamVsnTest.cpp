@@ -355,6 +355,40 @@ TEST_P(RaceParameters, ARefusedRaceLeavesTheEventAndItsRacesAsTheyWere) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+// The races removed from the grid go at the save; a refusal names that
+// removal in French and writes nothing.
+TEST_P(RaceParameters, ARefusedRemovalOfRacesIsNamedAndWritesNothing) {
+  Event("ALP", {"AMBM0123", "AMBF0124"});
+  if (IsSqlite())
+    Run({"Create Trigger refus Before Delete On Epreuve When Old.Code_epreuve = 2 Begin Select Raise(Abort, "
+         "'refus'); End"});
+  else
+    Run({"Create Trigger refus Before Delete On Epreuve For Each Row Begin If Old.Code_epreuve = 2 Then Signal "
+         "Sqlstate '45000' Set Message_text = 'refus'; End If; End"});
+  HostWindow host;
+  RunParamVsn(&base(), &host, "ALP", [&](CParamVsn& p, DialogDriver& d) {
+    CRect cell;
+    ASSERT_TRUE(p.m_grid.GetCellRect(0, 1, &cell));
+    DialogDriver(p.m_grid.m_hWnd).ClickAt(cell.CenterPoint());
+    PumpWaitingMessages();
+    if (::GetFocus() != p.m_grid.m_hWnd) ::SetFocus(p.m_grid.m_hWnd);
+    ASSERT_EQ(p.m_grid.m_focus->m_row, 1);
+    {
+      TestUser inner;
+      inner.Expect(IDYES, "Confirmation Suppression ?");
+      d.Press(VK_F8);
+    }
+    ASSERT_EQ(p.GetRaceRows()->GetNbRows(), 1);
+    d.TypeInto(IDC_PARAM_NOM, "Renommée");
+    TestUser inner;
+    inner.Expect(IDOK, W("Enregistrement impossible : la suppression des courses après la course 1 a été refusé(e)"));
+    d.Press(VK_F2);
+  });
+  EXPECT_EQ(Rows("Select Code, Nom From Evenement"), "1,Coupe");
+  EXPECT_EQ(Column("Select Code_epreuve From Epreuve Order By Code_epreuve"), "1|2");
+  EXPECT_TRUE(host.messages.empty());
+}
+
 }  // namespace
 
 NIVALO_BOTH_ENGINES(RaceParameters);
