@@ -180,12 +180,19 @@ const TableText kTables[] = {
      "Code_nation_equipe2:c3"},
     {"Epreuve_Transfert",
      "Code_evenement:i* Code_epreuve:i* Commentaire:c1024 Commentaire2:c1024 Commentaire3:c1024 "
-     "Mot_de_passe:c64 Declaration_accident:c1"},
+     "Mot_de_passe:c64 Declaration_accident:c1 "
+     "Homologation:c1 "
+     "Date_homologation:D "
+     "Code_DT:c20 "
+     "Codex:c20 "
+     "Reserve:c10"},
     {"Epreuve_Intervenant_Fonction",
      "Code_evenement:i* Code_epreuve:i* Code_fonction:c10* Code_intervenant:c40*"},
     {"Evenement_Transfert",
      "Code_evenement:i* Fichier:c100 Date_transfert:T Date_transmission:D Heure_transmission:t "
-     "Qualite_transmetteur:c50 Type_transmission:c20 Nom_transmetteur:c80"},
+     "Qualite_transmetteur:c50 Type_transmission:c20 Nom_transmetteur:c80 "
+     "Key_hdd:c64"},
+    {"Type_Transmission", "Code:c20* Libelle:c50"},
     {"Evenement_Inscription", "Code_evenement:i* Date_limite:D Adresse:c100 Info:c100"},
     {"Evenement_TicketCourse", "Code_evenement:i* Prix:d Info:c100 Liasse:i Numero_Depart:i Nb_Ticket:i"},
     {"Evenement_Officiel",

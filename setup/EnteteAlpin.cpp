@@ -14,6 +14,7 @@
 #include "platform/window/Window.h"
 #include "setup/ParamTelemark.h"
 #include "setup/ParamVsn.h"
+#include "setup/SetupRecords.h"
 #include "sources/VirtualTableCoureur.h"
 #include "sql/SqlData.h"
 #include "sql/SqlEngine.h"
@@ -153,14 +154,6 @@ DialogTemplate EnteteAlpinTemplate() {
   return t;
 }
 const DialogTemplateRegistration kEnteteAlpinReg(EnteteAlpinTemplate());
-
-// The integer a text begins with, optionally signed; 0 when none.
-long LeadingInt(const CString& text) { return std::strtol(text.GetString(), nullptr, 10); }
-
-CSqlRecord* RecordOf(CBase* base, const char* table) {
-  CSqlTable* t = base ? base->GetTable(table) : nullptr;
-  return t ? &t->GetRecord() : nullptr;
-}
 
 void SetText(CSqlRecord& record, const char* column, const CString& text) {
   if (record.Find(column) >= 0) SetFieldText(record, column, text);

@@ -19,6 +19,7 @@
 #include "platform/CString.h"
 #include "platform/Exceptions.h"
 #include "platform/UserInterface.h"
+#include "setup/HomologationContainer.h"
 #include "setup/ParamVsn.h"
 #include "sql/SqlTable.h"
 
@@ -224,6 +225,20 @@ int showParamVSN(void* window, int code, const char* activite) {
       return -1;
     }
     CParamVsn dialog(theApp.GetHostWnd(), base, activity);
+    return static_cast<int>(dialog.DoModal());
+  });
+}
+
+int homologation(void* window, int code) {
+  return Guarded("homologation", 0, [&] {
+    if (!StartDialog(window, code, "Information Homologation")) return -1;
+    CBase* base = theApp.GetBase();
+    const CString a = base->GetCodeActivite();
+    bool served = false;
+    for (const char* code : {"ALP", "TM", "FS", "SB", "FOND", "BIATH", "ROL", "SS", "SAUT", "CN"})
+      served = served || a == code;
+    if (!served) return -1;
+    CHomologationContainer dialog(theApp.GetHostWnd(), base);
     return static_cast<int>(dialog.DoModal());
   });
 }

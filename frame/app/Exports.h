@@ -61,6 +61,8 @@ NIVALO_EXPORT int showConcur(void* window, int code);
 NIVALO_EXPORT int showParamVSN(void* window, int code, const char* activite);
 /* Relay and team entry. */
 NIVALO_EXPORT int showConcurRelais(void* window, int code);
+/* The homologation of the event; -1 for an activity that has none. */
+NIVALO_EXPORT int homologation(void* window, int code);
 
 #ifdef __cplusplus
 }

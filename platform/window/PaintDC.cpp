@@ -64,6 +64,19 @@ void Prepare(CDC& dc, HWND hwnd, bool client) {
     }
     dc.SetViewportOrg(at.x - g_render->origin.x, at.y - g_render->origin.y);
     dc.IntersectClipRect(0, 0, size.Width(), size.Height());
+    // A child shows only within its parents' client areas (a scrolled form
+    // moves its fields beyond its own edges).
+    for (HWND h = hwnd; h != g_render->root && (GetWindowLong(h, GWL_STYLE) & WS_CHILD);) {
+      HWND parent = GetParent(h);
+      if (!parent) break;
+      CRect area;
+      GetClientRect(parent, &area);
+      POINT origin{0, 0};
+      ClientToScreen(parent, &origin);
+      area.OffsetRect(origin.x - at.x, origin.y - at.y);
+      dc.IntersectClipRect(area.left, area.top, area.right, area.bottom);
+      h = parent;
+    }
     ClipToShape(dc, hwnd, CPoint(at.x - g_render->origin.x, at.y - g_render->origin.y), size);
   } else {
     dc.SetRecorder(g_paintRecorder);

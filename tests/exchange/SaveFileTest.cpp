@@ -302,14 +302,14 @@ TEST_P(SaveFile, TheTransferPasswordComesFromTheInstallationsSecret) {
     EXPECT_NE(at, lines.end());
     return at == lines.end() ? std::string() : at[1];
   };
-  // The race's columns in the schema's order, the accident declaration last.
-  EXPECT_EQ(password(), "3|1||||stocke||");
+  // The race's columns in the schema's order, the homologation's last.
+  EXPECT_EQ(password(), "3|1||||stocke|||||||");
   WriteProfileString("Identification", "Origine", "REH-VSN");
   const std::string first = password();
   const CString secret = GetProfileString("Identification", "Secret_transfert", "");
   EXPECT_GE(secret.GetLength(), 32);
   EXPECT_EQ(first.find(secret.str()), std::string::npos);
-  EXPECT_EQ(first.size(), std::string("3|1||||").size() + 32 + 2);
+  EXPECT_EQ(first.size(), std::string("3|1||||").size() + 32 + 7);
   EXPECT_EQ(password(), first);
   // Another installation's secret gives another password.
   WriteProfileString("Identification", "Secret_transfert", nullptr);
