@@ -20,7 +20,12 @@ CHeaderSave::CHeaderSave(CSqlEngine* engine) : m_engine(engine) {
   m_transaction = engine->Begin();
 }
 
-CHeaderSave::~CHeaderSave() { m_engine->SetShowErrors(m_showErrors); }
+// A save left without Finish (an early return) writes nothing.
+CHeaderSave::~CHeaderSave() {
+  if (m_finished) return;
+  if (m_transaction) m_engine->Rollback();
+  m_engine->SetShowErrors(m_showErrors);
+}
 
 bool CHeaderSave::Step(bool ok, const CString& what) {
   if (!m_refused.IsEmpty()) return false;
@@ -30,6 +35,7 @@ bool CHeaderSave::Step(bool ok, const CString& what) {
 }
 
 bool CHeaderSave::Finish(const char* title) {
+  m_finished = true;
   if (Ok() && m_transaction && !m_engine->Commit()) m_refused = "la validation";
   const CString why = m_engine->GetErrorText();
   m_engine->SetShowErrors(m_showErrors);

@@ -1,8 +1,8 @@
-// One save of a race header or of the race parameters: its writes in one
-// transaction of the current engine, each named in French, so that a
-// refusal rolls everything back and says which write the database refused.
-// On an engine without transactions the writes stop at the first refusal
-// and the message says what already went through.
+// One save of a set-up dialog (race parameters, race headers, homologation
+// pages): its writes in one transaction of the current engine, each named in
+// French, so that a refusal rolls everything back and says which write the
+// database refused. On an engine without transactions the writes stop at the
+// first refusal and the message says what already went through.
 #pragma once
 
 #include <vector>
@@ -33,6 +33,7 @@ class CHeaderSave {
   CSqlEngine* m_engine;
   bool m_showErrors;
   bool m_transaction;
+  bool m_finished = false;
   std::vector<CString> m_written;
   CString m_refused;
 };

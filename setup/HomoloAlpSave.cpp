@@ -7,8 +7,8 @@
 #include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
+#include "setup/HeaderSave.h"
 #include "setup/HomoloAlp.h"
-#include "setup/SaveSteps.h"
 #include "setup/SetupRecords.h"
 #include "sources/VirtualTableCoureur.h"
 #include "sql/SqlData.h"
@@ -59,7 +59,7 @@ bool CHomoloAlp::Save() {
   if (!CheckBeforeSave() || !CheckRaceStatuses()) return false;
   const CString ev = FormatInt("%-d", EventCode());
   CSqlRecord& epreuve = epreuves->GetRecord();
-  CSaveSteps steps(engine);
+  CHeaderSave steps(engine);
   auto keys = [&](CSqlRecord& r) {
     SetFieldText(r, "Code_evenement", ev);
     SetFieldText(r, "Code_epreuve", "1");

@@ -5,7 +5,7 @@
 #include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
-#include "setup/SaveSteps.h"
+#include "setup/HeaderSave.h"
 #include "setup/SetupRecords.h"
 #include "sources/VirtualTableCoureur.h"
 #include "sql/SqlEngine.h"
@@ -142,7 +142,7 @@ bool CHomoloNordicPage::Save() {
   }
   if (!CheckRaceStatuses()) return false;
   const CString ev = FormatInt("%-d", EventCode());
-  CSaveSteps steps(engine);
+  CHeaderSave steps(engine);
   CSqlRecord& race = nordique->GetRecord();
   SetFieldText(race, "Code_evenement", ev);
   SetFieldText(race, "Code_epreuve", "1");

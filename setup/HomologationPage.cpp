@@ -9,7 +9,7 @@
 #include "points/Points.h"
 #include "results/SqlTableChrono.h"
 #include "setup/ReHomologationDlg.h"
-#include "setup/SaveSteps.h"
+#include "setup/HeaderSave.h"
 #include "setup/SetupRecords.h"
 #include "sources/VirtualTableCoureur.h"
 #include "sql/SqlDate.h"
@@ -281,7 +281,7 @@ bool CHomologationPage::CheckRaceStatuses() {
   return true;
 }
 
-void CHomologationPage::WriteRaceStatuses(CSaveSteps& steps) {
+void CHomologationPage::WriteRaceStatuses(CHeaderSave& steps) {
   CSqlEngine* engine = m_base->GetEngine();
   for (int r = 0; m_status && r < m_status->GetNbRows() && steps.Ok(); ++r) {
     m_status->LoadRow(r);
@@ -299,7 +299,7 @@ void CHomologationPage::WriteRaceStatuses(CSaveSteps& steps) {
   }
 }
 
-void CHomologationPage::WriteOfficials(CSaveSteps& steps, bool withLabels) {
+void CHomologationPage::WriteOfficials(CHeaderSave& steps, bool withLabels) {
   CSqlTable* officiels = m_base->GetTable("Evenement_Officiel");
   if (!officiels || !steps.Ok()) return;
   CSqlEngine* engine = m_base->GetEngine();

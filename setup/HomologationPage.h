@@ -16,7 +16,7 @@
 #include "ui/lightgrid/GridTable.h"
 
 class CBase;
-class CSaveSteps;
+class CHeaderSave;
 class CSqlTable;
 
 enum : UINT {
@@ -108,9 +108,9 @@ class CHomologationPage : public CDlgScrollable {
   // The management code a row's choice gives.
   int StatusCode(int row) const;
   // Each race's Code_gestion and Date_calendrier.
-  void WriteRaceStatuses(CSaveSteps& steps);
+  void WriteRaceStatuses(CHeaderSave& steps);
   // Evenement_Officiel of the event rewritten from the page's rows.
-  void WriteOfficials(CSaveSteps& steps, bool withLabels);
+  void WriteOfficials(CHeaderSave& steps, bool withLabels);
   CString Text(UINT id) const;
   // A column of a cached record as shown: empty when null.
   static CString Shown(const CSqlRecord& record, const char* column);
