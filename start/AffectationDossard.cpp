@@ -23,6 +23,7 @@
 #include "sql/SqlText.h"
 #include "sql/registry/SqlDriver.h"
 #include "start/DossardDialogs.h"
+#include "start/ListDepartNor.h"
 #include "start/StartMakers.h"
 #include "start/Tirage.h"
 
@@ -643,8 +644,10 @@ void CAffectationDossard::OnStartTimes() {
     RunPistaraLuaDraw();
   } else if (activite == "FOND" || activite == "BIATH" || activite == "ROL") {
     CSqlTable* nordique = m_base->GetTable("Epreuve_Nordique");
-    if (nordique && nordique->GetRecord().GetString("Depart") == "I" && GetStartMakers().listDepartNor)
-      GetStartMakers().listDepartNor(this, m_base);
+    if (nordique && nordique->GetRecord().GetString("Depart") == "I") {
+      CListDepartNor times(this, m_base);
+      times.DoModal();
+    }
   }
 }
 

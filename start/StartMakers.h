@@ -1,7 +1,6 @@
 // What the start dialogs open of layers not built yet, through makers that
-// those layers register: the edition menu (the editions) and the Nordic
-// interval start times (the start orders). A maker not registered does
-// nothing.
+// those layers register: the edition menu (the editions). A maker not
+// registered does nothing.
 #pragma once
 
 #include <functional>
@@ -12,8 +11,6 @@ class CWnd;
 struct StartMakers {
   // The edition menu of an edition type ("_DEPART" for the start lists).
   std::function<void(const char* editionType, CBase* base, CWnd* parent)> showEditionMenu;
-  // The Nordic interval start times, modal.
-  std::function<void(CWnd* parent, CBase* base)> listDepartNor;
 };
 
 StartMakers& GetStartMakers();

@@ -3,6 +3,11 @@
 // table whose columns match it by position.
 #pragma once
 
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
 #include "platform/CString.h"
 #include "platform/window/Window.h"
 #include "sql/SqlEngine.h"
@@ -36,5 +41,20 @@ inline bool ReadRows(CSqlEngine* engine, CSqlTable& table, const CString& sql) {
   engine->CloseCursor(cursor);
   return true;
 }
+
+// The codes of the competitors who have a row of the run; false when the
+// database refused the query.
+bool RunRowCodes(CSqlEngine* engine, const CString& event, int run, std::unordered_set<std::string>& codes);
+
+// The grouped writes of run rows: for each competitor the values (SQL
+// texts) of the columns, by an update of the rows that exist and by
+// inserts of the others, a few hundred competitors a statement.
+std::vector<CString> RunRowWrites(const CString& event, int run, const std::vector<CString>& columns,
+                                  const std::vector<std::pair<CString, std::vector<CString>>>& values,
+                                  const std::unordered_set<std::string>& existing);
+
+// "Code_coureur In (...)" conditions of the codes, quoted, a few hundred a
+// condition.
+std::vector<CString> CodeLists(const std::vector<CString>& codes);
 
 }  // namespace start_order

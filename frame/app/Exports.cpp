@@ -22,6 +22,9 @@
 #include "setup/HomologationContainer.h"
 #include "setup/ParamVsn.h"
 #include "sql/SqlTable.h"
+#include "start/DepartPoursuite.h"
+#include "start/ListDepartAlp.h"
+#include "start/ListDepartNor.h"
 
 namespace {
 
@@ -240,6 +243,48 @@ int homologation(void* window, int code) {
     if (!served) return -1;
     CHomologationContainer dialog(theApp.GetHostWnd(), base);
     return static_cast<int>(dialog.DoModal());
+  });
+}
+
+int startlist(void* window, int code) {
+  return Guarded("startlist", 0, [&] {
+    if (!StartDialog(window, code, "Information Course")) return -1;
+    CBase* base = theApp.GetBase();
+    CWnd* host = theApp.GetHostWnd();
+    const CSqlTable* epreuve = base->GetTable("Epreuve");
+    auto text = [&](const char* column) {
+      return epreuve && epreuve->GetNbRows() > 0 && epreuve->FindColumn(column) >= 0 ? epreuve->GetString(column, 0)
+                                                                                      : CString();
+    };
+    const CString activity = text("Code_activite"), discipline = text("Code_discipline");
+    base->GetNombreManches();
+    if (activity == "CHA-CMB") {
+      // The challenge duplication is another dialog, not part of this build.
+      ShowMessageBox("Duplication des Challenges non disponible !", "Information Course", MB_ICONINFORMATION);
+      return -1;
+    }
+    auto alpine = [&] { return static_cast<int>(CListDepartAlp(host, base).DoModal()); };
+    auto pursuit = [&] { return static_cast<int>(CDepartPoursuite(host, base).DoModal()); };
+    for (const char* a : {"ALP", "KLE", "TM", "SB", "SS", "SKI", "RAQ"})
+      if (activity == a) return alpine();
+    if (!base->IsActiviteNordiqueCourante()) return -1;
+    if (activity == "SAUT") {
+      ShowMessageBox("Pas de Préparation de Liste de Départ en Saut ? "_w, "Information Course", MB_OK);
+      return 1;
+    }
+    if (activity == "CN" && discipline == "S") {
+      ShowMessageBox("Pas de Préparation de Liste de Départ en Combiné-Nordique Saut ? "_w, "Information Course",
+                     MB_OK);
+      return 1;
+    }
+    if (activity == "CN" || (activity == "FOND" && discipline == "FCN")) return pursuit();
+    base->GetNombreManches();
+    if (base->GetNbManches() <= 1) return static_cast<int>(CListDepartNor(host, base).DoModal());
+    base->LoadEpreuveNordique(code);
+    const CSqlTable* nordique = base->GetTable("Epreuve_Nordique");
+    const bool alpineStart = nordique && nordique->FindColumn("Depart") >= 0 &&
+                             nordique->GetRecord().GetString("Depart") == "A";
+    return alpineStart ? alpine() : pursuit();
   });
 }
 

@@ -63,6 +63,10 @@ NIVALO_EXPORT int showParamVSN(void* window, int code, const char* activite);
 NIVALO_EXPORT int showConcurRelais(void* window, int code);
 /* The homologation of the event; -1 for an activity that has none. */
 NIVALO_EXPORT int homologation(void* window, int code);
+/* The start list of the event's race by its activity, discipline and runs:
+ * a later run's order, the interval start times or the pursuit start; 1
+ * after the message of a jumping race, which has none. */
+NIVALO_EXPORT int startlist(void* window, int code);
 
 #ifdef __cplusplus
 }

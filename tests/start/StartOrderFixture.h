@@ -11,10 +11,11 @@
 
 class StartOrderTest : public BibsTest {
  protected:
-  // "code=value" of every row of the run, by code ("-" for null).
+  // "code=value" of every row of the run, by code ("-" for null), times
+  // as plain numbers.
   std::string RunColumn(int run, const char* column = "Rang") {
     std::unique_ptr<CSqlTable> t(engine().SelectTable((std::string("Select Code_coureur, ") + column +
-                                                       " From Resultat_Manche Where Code_evenement = 1 And "
+                                                       " + 0 From Resultat_Manche Where Code_evenement = 1 And "
                                                        "Code_manche = " + std::to_string(run) +
                                                        " Order By Code_coureur")
                                                           .c_str()));
