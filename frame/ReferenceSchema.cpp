@@ -152,7 +152,7 @@ const TableText kTables[] = {
      "Handicap:d Base:i Matric:c20 Nation:c3"},
     {"Epreuve_Nordique",
      "Code_evenement:i* Code_epreuve:i* Style:c10 Meteo:c80 Reserve:i Distance_km:d Equipe:i "
-     "Point_suppl:d Point_p:i Zone_Groupe:c20 Depart:c10 Code_dt:c20 "
+     "Point_suppl:d Point_p:i Zone_Groupe:c20 Code_dt:c20 "
      "Nom_dt:c80 Code_Nation_dt:c3 Code_assistant:c20 Nom_assistant:c80 Code_nation_assistant:c3 "
      "Code_directeur_epreuve:c20 Nom_directeur_epreuve:c80 Code_nation_directeur_epreuve:c3 "
      "Code_chef_piste:c20 Nom_chef_piste:c80 Code_nation_chef_piste:c3 JugeA:c80 Code_jugeA:c20 "
