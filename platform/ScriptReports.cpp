@@ -12,6 +12,14 @@ bool CLuaArrayReport::Contains(const CObject* report) const {
   return false;
 }
 
+void CLuaArrayReport::Remove(const CObject* report) {
+  for (int i = 0; i < m_reports.GetSize(); ++i)
+    if (m_reports[i] == report) {
+      m_reports.RemoveAt(i);
+      return;
+    }
+}
+
 void CLuaArrayReport::RemoveAll() {
   // A report's release may reach the list again: take them one at a time.
   while (m_reports.GetSize() > 0) {

@@ -15,6 +15,8 @@ class CLuaArrayReport {
   CLuaArrayReport& operator=(const CLuaArrayReport&) = delete;
   void Add(CObject* report);
   bool Contains(const CObject* report) const;
+  // Takes the report out of the list without deleting it.
+  void Remove(const CObject* report);
   // Deletes every report, first made first, and empties the list.
   void RemoveAll();
   int GetSize() const { return m_reports.GetSize(); }

@@ -1,30 +1,252 @@
-// What printing the selected edition of the menu runs. For now only the
-// generic list of the edition's definition, through the list generator;
-// the templates, scripts, brackets, documents and activity branches, the
-// export menu and the chooser come with the dispatch.
+// What printing the selected edition of the menu runs, in this order: its
+// template, its script, its bracket, the branch of the competition's
+// activity, then the branch of its kind or the generic list of its
+// definition.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "documents/SkiercrossTableau.h"
 #include "editions/EditionChrono.h"
+#include "editions/EditionChronoDuel.h"
+#include "editions/EditionChronoEtiquette.h"
 #include "editions/files/EditionType.h"
+#include "editions/menu/ChoiceDialogs.h"
+#include "editions/menu/CourseEdition.h"
+#include "editions/menu/EditionActivityDispatch.h"
+#include "editions/menu/EditionDispatchSteps.h"
+#include "editions/menu/EditionDocuments.h"
 #include "editions/menu/EditionEntry.h"
 #include "editions/menu/EditionMenu.h"
+#include "frame/ActivityCodes.h"
 #include "frame/Base.h"
+#include "frame/SharedHelpers.h"
 #include "frame/SqlIniFile.h"
+#include "lua/LuaReport.h"
+#include "platform/Profile.h"
+#include "platform/ScriptReports.h"
 #include "platform/WinApp.h"
+#include "print/ReportPreviewDialog.h"
 #include "results/SqlTableChrono.h"
+#include "sources/ListeCateg.h"
+
+namespace {
+
+bool Begins(const CString& text, const char* part) { return text.Find(part) == 0; }
+
+// The category's five texts into the table, and its filter.
+void TakeCategory(CSqlTableChrono* table, const CListeCateg& dialog) {
+  table->m_categ = dialog.m_strCode;
+  table->m_sexe = dialog.m_strSexe;
+  table->m_distance = dialog.m_strDistance;
+  table->m_filtre = dialog.m_strFiltre;
+  table->m_libelleCateg = dialog.m_strLibelle;
+  table->ApplyCategFilter();
+}
+
+// The script reports this menu started; the application's list owns them.
+std::vector<CLuaReport*>& ScriptEditions() {
+  static std::vector<CLuaReport*> reports;
+  return reports;
+}
+
+// A script report whose windows are all closed is released (with its copy
+// of the base) rather than kept until the library unloads.
+void ReleaseClosedScriptEditions() {
+  CLuaArrayReport& reports = ScriptReports();
+  auto& mine = ScriptEditions();
+  for (auto it = mine.begin(); it != mine.end();) {
+    CLuaReport* report = *it;
+    if (!reports.Contains(report)) {
+      it = mine.erase(it);
+      continue;
+    }
+    bool open = false;
+    for (int i = 0; i < OpenPreviews().GetSize() && !open; ++i)
+      open = static_cast<CReportPreviewDialog*>(OpenPreviews().GetAt(i))->GetScriptOwner() == report;
+    if (open) {
+      ++it;
+      continue;
+    }
+    reports.Remove(report);
+    delete report;
+    it = mine.erase(it);
+  }
+}
+
+bool PrintScriptEdition(CEditionMenu& menu, const MenuEdition& e) {
+  CBase* base = menu.GetBase();
+  CString script;
+  if (e.file.GetLength() > 4 && e.file.Right(4).CompareNoCase(".LUA") == 0) {
+    script = e.file;
+  } else {
+    const int at = e.code.Find("_LUA_");
+    if (at >= 0) {
+      CString name = e.code.Mid(at + 5);
+      const int bar = name.Find('|');
+      if (bar > 0) name = name.Left(bar);
+      if (!name.IsEmpty()) script = GetAppFolder() + "Edition\\" + name + ".LUA";
+    }
+  }
+  if (script.IsEmpty()) return false;
+  ReleaseClosedScriptEditions();
+  CSqlTableChrono* table = menu.PrepareRaceTable(true);
+  if (!table) return true;
+  if (base->GetCodeActivite() == "CHA-CMB" && GetProfileInt("PC", "LUA_CALCUL", 1) != 0) {
+    base->LoadEvenementChallenge(base->GetCodeEvenement());
+    base->LoadEpreuvesEvenementChallenge(base->GetCodeEvenement());
+    table->ComputeChallengeCombine();
+  }
+  if (!ReachList("CLuaReport", e.code, script)) return true;
+  CWinApp* app = AfxGetApp();
+  CWnd* host = app ? app->GetHostWnd() : nullptr;
+  auto* report = new CLuaReport(new CBase(*base), host, script, "report");
+  ScriptEditions().push_back(report);
+  if (report->GetMachine() && report->GetScript()) report->Print(e.label);
+  return true;
+}
+
+bool PrintBracketEdition(CEditionMenu& menu, const MenuEdition& e) {
+  if (!Begins(e.code, "SKIERCROSS_TABLEAU_")) return false;
+  CBase* base = menu.GetBase();
+  CString column = e.code.Mid(19);
+  if (CSqlTable* resultat = base->GetTable("Resultat"))
+    for (int c = 0; c < resultat->GetNbColumns(); ++c)
+      if (resultat->GetColumn(c)->GetName().CompareNoCase(column) == 0) column = resultat->GetColumn(c)->GetName();
+  CSqlTableChrono* table = menu.PrepareRaceTable(true);
+  if (!table) return true;
+  if (base->GetCodeDiscipline() != "KO-2") {
+    if (!ReachList("PrintSkiercrossTableau", e.code, CString(), {column})) return true;
+    table->ComputeDuels();
+    PrintSkiercrossTableau(e.label, table, base, &menu, column, "", true);
+  } else {
+    if (!ReachList("CEditionChronoDuel", e.code, CString(), {column, "2"})) return true;
+    CEditionChronoDuel duel(base, table);
+    CLytReportEnv env;
+    env.m_outputKind = LYT_OUTPUT_PREVIEW;
+    env.m_orientation = 2;
+    env.m_parent = &menu;
+    env.m_app = AfxGetApp();
+    duel.Run(&env);
+  }
+  return true;
+}
+
+void PrintGenericList(CEditionMenu& menu, const MenuEdition& e) {
+  CBase* base = menu.GetBase();
+  const bool activeRun = menu.NeedsActiveRun(e.file, e.code, e.kind);
+  if (activeRun) {
+    if (!ReachDialog("CChoixManche", e.code)) return;
+    CChoixManche choice(base, &menu);
+    if (choice.DoModal() != IDOK) return;
+  }
+  CSqlTableChrono* table = menu.PrepareRaceTable(false);
+  if (!table) return;
+  if (activeRun) table->SetRunOrder();
+  if (!ReachDialog("CListeCateg", CString())) return;
+  CListeCateg dialog(&menu, base, table, 0);
+  if (dialog.DoModal() != IDOK) return;
+  if (dialog.m_severalRows) {
+    const int count = static_cast<int>(dialog.m_grid.m_selectionList.size());
+    for (int n = 0; n < count; ++n) {
+      dialog.SelectCategory(n);
+      CSqlTableChrono copy(*table, true);
+      TakeCategory(&copy, dialog);
+      if (!ReachList("CEditionChrono", e.code, e.file, {copy.m_categ + " " + copy.m_sexe})) continue;
+      CEditionChrono list(e.code, base, e.file, e.type, &copy);
+      list.Print(menu.m_reportEnv);
+    }
+    return;
+  }
+  TakeCategory(table, dialog);
+  table->SetCallingWindow(menu.m_hWnd);
+  if (!ReachList("CEditionChrono", e.code, e.file, {table->m_categ + " " + table->m_sexe})) return;
+  CEditionChrono list(e.code, base, e.file, e.type, table);
+  list.Print(menu.m_reportEnv);
+}
+
+void PrintKindEdition(CEditionMenu& menu, const MenuEdition& e) {
+  CBase* base = menu.GetBase();
+  const CString activite = base->GetCodeActivite();
+  DocumentRequest doc;
+  doc.base = base;
+  doc.parent = &menu;
+  doc.code = e.code;
+  switch (e.kind) {
+    case kEditionEtiquette: {
+      CSqlTableChrono* table = menu.PrepareRaceTable(true);
+      if (!table || !ReachList("CEditionChronoEtiquette", e.code, e.file)) return;
+      CEditionChronoEtiquette labels(e.code, base, e.file, e.type, table);
+      labels.Print(menu.m_reportEnv);
+      return;
+    }
+    case kEditionHomologation:
+      if (activite == "SAUT") {
+        RunTemplate(&menu, base, "Homologation Saut", GetAppFolder() + "HomoloSaut.lyt");
+      } else if (IsActiviteNordique(activite)) {
+        RunTemplate(&menu, base, "Homologation Fond / Biathlon", GetAppFolder() + "HomoloFond.lyt");
+      } else if (activite == "SS") {
+        RunTemplate(&menu, base, "Homologation Ski de Vitesse", GetAppFolder() + "HomoloSS.lyt");
+      } else if (activite == "ALP" || activite == "TM" || activite == "SB") {
+        if (!ReachDialog("CChoixEpreuve", e.code)) return;
+        CChoixEpreuve choice(&menu, base);
+        if (choice.DoModal() != IDOK) return;
+        doc.table = menu.PrepareRaceTable(false);
+        PrintDocument("CReportHomoloAlpin", doc);
+      }
+      return;
+    case kEditionEquipe:
+      menu.PrintTeamEdition(false);
+      return;
+    case kEditionGroupe: {
+      doc.table = menu.PrepareRaceTable(false);
+      DocumentValues v;
+      const CString& c = e.code;
+      if (c == "GROUPE_GP_INDI" || c == "GROUPE_GP_INDI_DETAIL" || c == "GROUPE_GP_TABLEAU")
+        v.pageBreak = AskPageBreak(&menu) ? 1 : 0;
+      if (c == "GROUPE_GP_INDI") {
+        PrintDocument("CReportGroupe", doc, v);
+      } else if (c == "GROUPE_GP_INDI_DETAIL") {
+        v.detail = 1;
+        PrintDocument("CReportGroupe", doc, v);
+      } else if (c == "GROUPE_GP_CLUB") {
+        PrintDocument("CReportGroupeClub", doc, v);
+      } else if (c == "GROUPE_GP_TABLEAU") {
+        PrintDocument("CReportGroupeTableau", doc, v);
+      }
+      return;
+    }
+    case kEditionChrono:
+      menu.PrepareRaceTable(true);
+      return;
+    default:
+      PrintGenericList(menu, e);
+      return;
+  }
+}
+
+}  // namespace
 
 void CEditionMenu::PrintSelected(bool useWorkingCopy) {
   const int row = GetSelectedRow();
   if (row < 0 || !m_base) return;
   m_reportEnv.m_parent = this;
   m_reportEnv.m_app = AfxGetApp();
-  const EditionMenuEntry e = GetEntry(row);
-  const CString file = GetEditionFile(row, useWorkingCopy, false);
-  CSqlTableChrono* table = PrepareRaceTable(false);
-  if (!table) return;
-  CEditionChrono list(e.key, m_base, file, e.type, table);
-  list.Print(m_reportEnv);
+  const EditionMenuEntry entry = GetEntry(row);
+  MenuEdition e;
+  e.code = entry.key;
+  e.type = entry.type;
+  e.file = GetEditionFile(row, useWorkingCopy, false);
+  e.kind = GetEditionKind(e.code, e.file, e.type);
+  e.label = GetSelectedLabel();
+  if (RunTemplateEdition(this, m_base, e.code, e.label)) return;
+  if (PrintScriptEdition(*this, e)) return;
+  if (PrintBracketEdition(*this, e)) return;
+  if (PrintActivityEdition(*this, e)) return;
+  PrintKindEdition(*this, e);
 }
 
-CSqlTableChrono* CEditionMenu::PrepareRaceTable(bool) {
+CSqlTableChrono* CEditionMenu::PrepareRaceTable(bool withCategoryChoice) {
   if (!m_base) return nullptr;
   const int run = m_base->GetManche();
   m_base->SetManche(1);
@@ -33,6 +255,12 @@ CSqlTableChrono* CEditionMenu::PrepareRaceTable(bool) {
   m_base->RemoveTable("CHRONO");
   m_base->AddTable(table);
   m_base->SetManche(run);
+  if (!withCategoryChoice) return table;
+  if (!ReachDialog("CListeCateg", CString())) return nullptr;
+  CListeCateg dialog(this, m_base, table, 0);
+  if (dialog.DoModal() != IDOK) return nullptr;
+  TakeCategory(table, dialog);
+  table->AddOrderCateg();
   return table;
 }
 
@@ -44,8 +272,26 @@ bool CEditionMenu::NeedsActiveRun(const CString& file, const CString& code, int 
   return definition.GetInt(code, "NeedActiveRun", kind == kEditionDepart ? 1 : 0) != 0;
 }
 
-void CEditionMenu::ExportSelected() {}
+void CEditionMenu::PrintTeamEdition(bool askLayout) {
+  const int row = GetSelectedRow();
+  if (row < 0 || !m_base) return;
+  const CString code = GetEntry(row).key;
+  DocumentRequest doc;
+  doc.base = m_base;
+  doc.parent = this;
+  doc.code = code;
+  doc.table = PrepareRaceTable(false);
+  ReportRunOptions options;
+  options.askSettings = askLayout ? 1 : 0;
+  options.settingsFamily = 1;
+  options.asciiSeparator = "|";
+  doc.options = &options;
+  PrintDocument(code == "EQUIPE_KLE_MIXTE" ? "CReportEquipeMixte" : "CReportEquipe", doc);
+}
 
-void CEditionMenu::PrintTeamEdition(bool) {}
-
-void RunEditionChooser(const CString&, CBase*, CWnd*) {}
+void RunEditionChooser(const CString& filter, CBase* base, CWnd* parent) {
+  if (!base) return;
+  CChronoEdition chooser(parent, base, base->GetCodeActivite());
+  chooser.m_preselect = filter;
+  chooser.DoModal();
+}

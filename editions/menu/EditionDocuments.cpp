@@ -5,6 +5,7 @@
 #include <string>
 
 #include "documents/ReportChallengePerformance.h"
+#include "documents/ReportCourse.h"
 #include "documents/ReportEquipe.h"
 #include "documents/ReportEtiquette.h"
 #include "documents/ReportGroupe.h"
@@ -126,7 +127,7 @@ std::vector<CString> ValuesOf(const char* document, const DocumentValues& v) {
     return {Int(v.qualif1), Int(v.qualif2), Int(v.qualifTotal), Int(v.suite), Int(v.qualifFlag)};
   if (name == "CReportGroupe") return {Int(v.detail), Int(v.pageBreak)};
   if (name == "CReportGroupeTableau") return {Int(v.pageBreak)};
-  if (name == "CReportDepartFiche") return {v.picture};
+  if (name == "CReportDepartFiche") return v.title.IsEmpty() ? std::vector<CString>{v.picture} : std::vector<CString>{v.picture, v.title};
   if (name == "CReportResultatFond") return {Int(v.officiel), Int(v.last)};
   return {};
 }
@@ -144,6 +145,8 @@ bool PrintDocument(const char* document, const DocumentRequest& request, const D
   const auto maker = Makers().find(document);
   if (!Reach(call) || maker == Makers().end()) return maker != Makers().end();
   std::unique_ptr<CReportTbl> report = maker->second(request, values);
+  if (!values.context.IsEmpty())
+    if (auto* course = dynamic_cast<CReportCourse*>(report.get())) course->m_context.Load(values.context);
   report->Run();
   Printed(call, report->GetDocument());
   return true;

@@ -63,6 +63,8 @@ struct DocumentValues {
   int detail = 0, pageBreak = 0;       // circuit standings
   int officiel = 0, last = 0;          // Nordic results
   CString picture;                     // start cards
+  CString title;                       // start cards
+  CString context;                     // replaces the document's context file when set
 };
 
 // Builds, runs and destroys the document of that class. False when this

@@ -1,0 +1,211 @@
+// The edition menu's dispatch: the order of the template, script, bracket,
+// activity and kind branches as a table of codes and activities, each
+// reaching the document, list, template or dialog its row names; the run
+// asked of start and result lists, the lane
+// start list's run, and the export of an edition to a file.
+#include "editions/menu/ChoiceDialogs.h"
+#include "editions/menu/EditionActivityDispatch.h"
+#include "editions/menu/EditionMakers.h"
+#include "editions/menu/EditionMenu.h"
+#include "frame/SharedHelpers.h"
+#include "platform/ScriptReports.h"
+#include "results/SqlTableChrono.h"
+#include "sources/ListeCateg.h"
+#include "tests/editions/menu/DispatchFixture.h"
+
+namespace {
+
+struct Step {
+  const char* caption;  // a dialog; null for a message box
+  int key;
+  const char* text = "";
+};
+constexpr const char* kCateg = "Liste des Catégories";
+constexpr const char* kManche = "Sélection de la Manche";
+
+class MenuDispatch : public DispatchTest {
+ protected:
+  void SetUp() override {
+    DispatchTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    m_makers = GetEditionMakers();
+    // Every code of the table in one menu; two definitions say whether the run is needed.
+    ProgramFile("Edition/TESTDISP.INI",
+                "[MENU::]\n"
+                "X_LYT_MODELE=Modèle\nSKIERCROSS_TABLEAU_critere=Tableau\nRES_LUA_script=Script\n"
+                "ALP_RESULTAT_PENA=Pénalité alpine\nALP_RESULTAT_QUALIF=Qualification\nALP_RESULTAT_COMBINE=Combiné\n"
+                "ALP_RESULTAT_PERFORMANCE1=Inters\nSB_RESULTAT_PENA=Pénalité snowboard\n"
+                "SB_RESULTAT_PERFORMANCE1=Inters snowboard\nNOR_RESULTAT_PENA=Pénalité nordique\n"
+                "NOR_DEPART_COULOIR=Couloirs\nNOR_DEPART_FICHE=Fiches\nNOR_HOMOLOGATION=Homologation nordique\n"
+                "EQUIPE_KLE_MIXTE=Mixte\nEQUIPE_CLUB=Equipes\nETIQUETTE_KLE=Etiquettes élèves\nETIQUETTE=Etiquettes\n"
+                "KLE_RESULTAT_QUALIF=Qualif KLE\nKLE_RESULTAT_B_QUALIF=Qualif B\nKLE_RESULTAT_TPS_COMPENSE=Compensé\n"
+                "KLE_RESULTAT_PERFORMANCE=Performance\nALP_HOMOLOGATION=Homologation\nGROUPE_GP_CLUB=Circuit clubs\n"
+                "GROUPE_GP_INDI=Circuit\nCHRONO_LIST_START1=Départ chrono\nALP_DEPART=Départ\nALP_RESULTAT=Résultats\n"
+                "ALP_DEPART_SANS=Départ sans manche\nALP_RESULTAT_MANCHE_ACTIVE=Résultats par manche\n"
+                "[ALP_DEPART_SANS]\nNeedActiveRun=0\n[ALP_RESULTAT_MANCHE_ACTIVE]\nNeedActiveRun=1\n");
+  }
+  void TearDown() override {
+    GetEditionMakers() = m_makers;
+    DispatchTest::TearDown();
+  }
+  void Script(const std::vector<Step>& steps) {
+    for (const Step& s : steps) {
+      if (s.caption) {
+        const int key = s.key;
+        user.ExpectDialog(CString(cp1252::FromUtf8(s.caption).c_str()), [key](HWND w) { DialogDriver(w).Press(key); });
+      } else {
+        user.Expect(s.key, CString(cp1252::FromUtf8(s.text).c_str()));
+      }
+    }
+  }
+  // The row of the menu whose key is the code.
+  static int RowOf(CEditionMenu& menu, const char* code) {
+    for (int r = 0; r < menu.GetRowCount(); ++r)
+      if (menu.GetEntry(r).key == code) return r;
+    return -1;
+  }
+  std::string Print(const char* code) {
+    CEditionMenu menu(m_base.get(), "TESTDISP", "");
+    menu.FillMenu();
+    const int row = RowOf(menu, code);
+    EXPECT_GE(row, 0) << code;
+    menu.SelectRow(row);
+    Reached reached;
+    menu.PrintSelected(false);
+    EXPECT_EQ(user.Pending(), 0) << code;
+    return reached.All();
+  }
+  TestUser user;
+  EditionMakers m_makers;
+};
+
+TEST_F(MenuDispatch, EachCodeReachesWhatItsActivityAndKindCallFor) {
+  const std::string app = cp1252::ToUtf8(GetAppFolder().str());
+  const std::string menuFile = app + "Edition\\TESTDISP.INI";
+  struct Case {
+    const char* activite;
+    const char* discipline;
+    int runs;
+    const char* code;
+    std::vector<Step> steps;
+    const char* reached;
+  } cases[] = {
+      {"SB", "SBX", 1, "X_LYT_MODELE", {}, "CSqlReport:@{app}MODELE.LYT"},
+      {"ALP", nullptr, 1, "ALP_RESULTAT_PENA", {{kCateg, VK_ESCAPE}}, "CListeCateg:"},
+      {"ALP", nullptr, 1, "ALP_RESULTAT_PENA", {{kCateg, VK_F5}}, "CListeCateg: / CPenaAlpin:ALP_RESULTAT_PENA"},
+      {"TM", nullptr, 1, "ALP_RESULTAT_PENA", {{kCateg, VK_F5}}, "CListeCateg: / CPenaAlpin:ALP_RESULTAT_PENA"},
+      {"FOND", "FCL", 1, "ALP_RESULTAT_PENA", {{kCateg, VK_F5}},
+       "CListeCateg: / CEditionChrono:ALP_RESULTAT_PENA@{menu}| "},  // an ordinary list there
+      {"ALP", nullptr, 1, "ALP_RESULTAT_QUALIF", {}, "CQualifKle:ALP_RESULTAT_QUALIF"},
+      {"ALP", nullptr, 1, "ALP_RESULTAT_COMBINE", {}, "CCombineAlpin:ALP_RESULTAT_COMBINE"},
+      {"ALP", nullptr, 2, "ALP_RESULTAT_PERFORMANCE1", {{kCateg, VK_F5}, {kManche, VK_F2}},
+       "CListeCateg: / CChoixManche:ALP_RESULTAT_PERFORMANCE1 / CReportPerformance1Alpin:ALP_RESULTAT_PERFORMANCE1"},
+      {"SB", "GS", 1, "SB_RESULTAT_PENA", {{kCateg, VK_F5}},
+       "CListeCateg: / CEditionPenaSnowboard:SB_RESULTAT_PENA@{menu}"},
+      {"FS", "SX", 1, "SB_RESULTAT_PENA", {{kCateg, VK_F5}},
+       "CListeCateg: / CEditionPenaSnowboard:SB_RESULTAT_PENA@{menu}"},
+      // One run: no run choice is shown.
+      {"SB", "GS", 1, "SB_RESULTAT_PERFORMANCE1", {{kCateg, VK_F5}},
+       "CListeCateg: / CChoixManche:SB_RESULTAT_PERFORMANCE1 / CReportPerformance1Alpin:SB_RESULTAT_PERFORMANCE1"},
+      {"FOND", "FCL", 1, "NOR_RESULTAT_PENA", {{kCateg, VK_F5}}, "CListeCateg: / CPenaFond:NOR_RESULTAT_PENA"},
+      {"BIATH", "IND", 1, "NOR_RESULTAT_PENA", {{kCateg, VK_F5}}, "CListeCateg: / CPenaFond:NOR_RESULTAT_PENA"},
+      {"CN", "S", 1, "NOR_DEPART_FICHE", {{kCateg, VK_F5}},
+       "CListeCateg: / CReportDepartFiche:NOR_DEPART_FICHE|FICHEMANU.TIF|Fiches Manuelles"},
+      {"FOND", "FCL", 1, "EQUIPE_KLE_MIXTE", {{kCateg, VK_F5}}, "CListeCateg: / CReportEquipeMixte:EQUIPE_KLE_MIXTE"},
+      {"ALP", nullptr, 1, "EQUIPE_CLUB", {}, "CReportEquipe:EQUIPE_CLUB"},
+      {"ALP", nullptr, 1, "EQUIPE_KLE_MIXTE", {}, "CReportEquipeMixte:EQUIPE_KLE_MIXTE"},
+      {"ALP", nullptr, 1, "ETIQUETTE", {{kCateg, VK_F5}}, "CListeCateg: / CEditionChronoEtiquette:ETIQUETTE@{menu}"},
+      {"KLE", nullptr, 1, "KLE_RESULTAT_B_QUALIF", {}, "CQualifKle:KLE_RESULTAT_B_QUALIF"},
+      {"KLE", nullptr, 1, "KLE_RESULTAT_TPS_COMPENSE", {{kCateg, VK_F5}},
+       "CListeCateg: / CReportResultatKle:KLE_RESULTAT_TPS_COMPENSE"},
+      {"KLE", nullptr, 1, "KLE_RESULTAT_PERFORMANCE", {}, "CReportChallengePerformance:KLE_RESULTAT_PERFORMANCE"},
+      {"ALP", nullptr, 1, "ALP_HOMOLOGATION", {{"Choix des Epreuves", VK_F2}},
+       "CChoixEpreuve:ALP_HOMOLOGATION / CReportHomoloAlpin:ALP_HOMOLOGATION"},
+      {"ALP", nullptr, 1, "ALP_HOMOLOGATION", {{"Choix des Epreuves", VK_ESCAPE}}, "CChoixEpreuve:ALP_HOMOLOGATION"},
+      {"SAUT", nullptr, 1, "NOR_HOMOLOGATION", {}, "CSqlReport:@{app}HomoloSaut.lyt"},
+      {"FOND", "FCL", 1, "NOR_HOMOLOGATION", {}, "CSqlReport:@{app}HomoloFond.lyt"},
+      {"SS", nullptr, 1, "NOR_HOMOLOGATION", {}, "CSqlReport:@{app}HomoloSS.lyt"},
+      {"KLE", nullptr, 1, "NOR_HOMOLOGATION", {}, ""},
+      {"ALP", nullptr, 1, "GROUPE_GP_CLUB", {}, "CReportGroupeClub:GROUPE_GP_CLUB"},
+      {"ALP", nullptr, 1, "GROUPE_GP_INDI", {{nullptr, IDYES, "Saut de Page entre chaque rupture ?"}},
+       "CReportGroupe:GROUPE_GP_INDI|0|1"},
+      {"ALP", nullptr, 1, "CHRONO_LIST_START1", {{kCateg, VK_F5}}, "CListeCateg:"},
+      // The generic list and the run it needs.
+      {"ALP", nullptr, 2, "ALP_DEPART", {{kManche, VK_F2}, {kCateg, VK_F5}},
+       "CChoixManche:ALP_DEPART / CListeCateg: / CEditionChrono:ALP_DEPART@{menu}| "},
+      {"ALP", nullptr, 2, "ALP_DEPART", {{kManche, VK_ESCAPE}}, "CChoixManche:ALP_DEPART"},
+      {"ALP", nullptr, 2, "ALP_DEPART_SANS", {{kCateg, VK_F5}},
+       "CListeCateg: / CEditionChrono:ALP_DEPART_SANS@{menu}| "},
+      {"ALP", nullptr, 2, "ALP_RESULTAT", {{kCateg, VK_F5}}, "CListeCateg: / CEditionChrono:ALP_RESULTAT@{menu}| "},
+      {"ALP", nullptr, 2, "ALP_RESULTAT_MANCHE_ACTIVE", {{kManche, VK_F2}, {kCateg, VK_F5}},
+       "CChoixManche:ALP_RESULTAT_MANCHE_ACTIVE / CListeCateg: / CEditionChrono:ALP_RESULTAT_MANCHE_ACTIVE@{menu}| "},
+      {"ALP", nullptr, 1, "ALP_DEPART", {{kCateg, VK_ESCAPE}}, "CListeCateg:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.activite) + " " + c.code);
+    ASSERT_NO_FATAL_FAILURE(MakeActivity(c.activite, c.discipline, c.runs));
+    Script(c.steps);
+    std::string expected = c.reached;
+    for (size_t at; (at = expected.find("{app}")) != std::string::npos;) expected.replace(at, 5, app);
+    for (size_t at; (at = expected.find("{menu}")) != std::string::npos;) expected.replace(at, 6, menuFile);
+    EXPECT_EQ(Print(c.code), expected);
+  }
+}
+
+TEST_F(MenuDispatch, TheLaneStartListPrintsOnTheLastRunAndLeavesRunOne) {
+  ASSERT_NO_FATAL_FAILURE(MakeActivity("FOND", "FCL", 2));
+  int runWhilePrinting = 0;
+  Script({{"Information Couloirs", VK_RETURN}, {kCateg, VK_F5}});
+  CEditionMenu menu(m_base.get(), "TESTDISP", "");
+  menu.FillMenu();
+  menu.SelectRow(RowOf(menu, "NOR_DEPART_COULOIR"));
+  Reached reached;
+  reached.onReached = [&](EditionCall& call) {
+    if (call.target == "CReportDepartCouloir") runWhilePrinting = m_base->GetManche();
+  };
+  menu.PrintSelected(false);
+  EXPECT_EQ(reached.All(), "CCouloir:NOR_DEPART_COULOIR / CListeCateg: / CReportDepartCouloir:NOR_DEPART_COULOIR|2|1");
+  EXPECT_EQ(runWhilePrinting, 2);
+  EXPECT_EQ(m_base->GetManche(), 1);
+}
+
+TEST_F(MenuDispatch, TheExportWritesUnderTmpWithItsSeparatorAndSections) {
+  CEditionMenu menu(m_base.get(), "TESTDISP", "");
+  ASSERT_TRUE(menu.Create(IDD_EDITION_MENU, nullptr));
+  menu.SelectRow(RowOf(menu, "ALP_DEPART_SANS"));
+  const std::string tmp = cp1252::ToUtf8(GetAppFolder().str()) + "Tmp\\ALP_DEPART_SANS";
+  auto sections = [&] {
+    std::string out;
+    for (int i = 0; i < menu.m_reportEnv.m_bandFilter.GetSize(); ++i)
+      out += (i ? "," : "") + cp1252::ToUtf8(menu.m_reportEnv.m_bandFilter[i].str());
+    return out;
+  };
+  struct Case {
+    unsigned command;
+    int kind;
+    char separator;
+    const char* sections;
+    const char* extension;
+  } cases[] = {
+      {104, 8, ';', "ALP_DEPART_SANS,ALP_DEPART_SANS::LABEL,Header", ".txt"},
+      {100, 8, '\t', "ALP_DEPART_SANS", ".txt"},
+      {105, 8, ';', "", ".txt"},
+      {201, 5, ';', "ALP_DEPART_SANS,ALP_DEPART_SANS::LABEL,Header", ".html"},  // the separator stays
+      {301, 7, ';', "", ".xls"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    user.ExpectMenu(c.command);
+    Script({{kCateg, VK_F5}});
+    Reached reached;
+    menu.ExportSelected();
+    EXPECT_EQ(menu.m_reportEnv.m_outputKind, c.kind);
+    EXPECT_EQ(menu.m_reportEnv.m_separator, c.separator);
+    EXPECT_EQ(sections(), c.sections);
+    EXPECT_EQ(cp1252::ToUtf8(menu.m_reportEnv.m_outputFile.str()), tmp + c.extension);
+    EXPECT_NE(reached.All().find("CEditionChrono:ALP_DEPART_SANS"), std::string::npos) << reached.All();
+  }
+  menu.DestroyWindow();
+}
+
+}  // namespace
