@@ -1,7 +1,10 @@
 // The window of the edition menu: its template, buttons and keys, Modify
 // (the configuration window), Create (a personal copy), Delete, and the
 // messages of the configuration window and of the documents.
+#include <algorithm>
 #include <memory>
+
+#include "documents/ReportCourse.h"
 
 #include "editions/EditionChrono.h"
 #include "editions/EditionChronoEtiquette.h"
@@ -15,6 +18,8 @@
 #include "editions/files/EditionType.h"
 #include "editions/menu/EditionEntry.h"
 #include "editions/menu/EditionMenu.h"
+#include "editions/menu/ParamEdition.h"
+#include "frame/Base.h"
 #include "frame/SharedHelpers.h"
 #include "platform/Files.h"
 #include "platform/Shell.h"
@@ -32,19 +37,19 @@ DialogTemplate EditionMenuTemplate() {
   t.id = IDD_EDITION_MENU;
   t.caption = "Editions ...";
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-  t.cx = 444;
+  t.cx = 500;
   t.cy = 182;
   t.controls = {
       {static_cast<int>(IDC_EDITION_MENU_TREE), "SysTreeView32", "",
        WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP |
            TVS_SHOWSELALWAYS,
-       4, 4, 436, 152},
-      {static_cast<int>(IDC_EDITION_MENU_PRINT), "Button", "Impression (@F2@)", WS_TABSTOP, 4, 162, 70, 16},
-      {static_cast<int>(IDC_EDITION_MENU_MODIFY), "Button", "Modification (@F4@)", WS_TABSTOP, 78, 162, 74, 16},
-      {static_cast<int>(IDC_EDITION_MENU_CREATE), "Button", "Création (@F5@)", WS_TABSTOP, 156, 162, 66, 16},
-      {static_cast<int>(IDC_EDITION_MENU_DELETE), "Button", "Suppression (@F6@)", WS_TABSTOP, 226, 162, 74, 16},
-      {static_cast<int>(IDC_EDITION_MENU_FILE), "Button", "Fichier (@F7@)", WS_TABSTOP, 304, 162, 60, 16},
-      {IDCANCEL, "Button", "Sortie (@Esc@)", WS_TABSTOP, 380, 162, 60, 16},
+       4, 4, 492, 152},
+      {static_cast<int>(IDC_EDITION_MENU_PRINT), "Button", "Impression (@F2@)", WS_TABSTOP, 4, 162, 84, 16},
+      {static_cast<int>(IDC_EDITION_MENU_MODIFY), "Button", "Modification (@F4@)", WS_TABSTOP, 92, 162, 92, 16},
+      {static_cast<int>(IDC_EDITION_MENU_CREATE), "Button", "Création (@F5@)", WS_TABSTOP, 188, 162, 76, 16},
+      {static_cast<int>(IDC_EDITION_MENU_DELETE), "Button", "Suppression (@F6@)", WS_TABSTOP, 268, 162, 86, 16},
+      {static_cast<int>(IDC_EDITION_MENU_FILE), "Button", "Fichier (@F7@)", WS_TABSTOP, 358, 162, 70, 16},
+      {IDCANCEL, "Button", "Sortie (@Esc@)", WS_TABSTOP, 432, 162, 64, 16},
   };
   for (DialogControl& c : t.controls) c.caption = CString(cp1252::FromUtf8(c.caption.str()).c_str());
   return t;
@@ -294,4 +299,14 @@ LRESULT CEditionMenu::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   return CResizingDialog::DefWindowProc(message, wParam, lParam);
 }
 
-void CEditionMenu::ShowLayoutDialog(CReportCourse*) {}
+void CEditionMenu::ShowLayoutDialog(CReportCourse* document) {
+  if (!document) return;
+  const int runs = m_base ? std::max(1, m_base->GetNbManches()) : 1;
+  CParamEdition dialog(document, this, runs, m_base ? m_base->GetCodeActivite() : CString());
+  if (dialog.DoModal() != IDOK) return;
+  document->m_settingsChanged = 1;
+  // The ski school's layouts and the personal ones are kept; the program's
+  // own files stay as installed.
+  if ((m_base && m_base->GetCodeEntite() == "KLE") || !document->m_settingsFamily)
+    document->SaveLayoutSettings(document->GetName());
+}
