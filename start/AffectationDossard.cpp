@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "editions/menu/EditionEntry.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
 #include "platform/Clock.h"
@@ -24,7 +25,6 @@
 #include "sql/registry/SqlDriver.h"
 #include "start/DossardDialogs.h"
 #include "start/ListDepartNor.h"
-#include "start/StartMakers.h"
 #include "start/Tirage.h"
 
 IMPLEMENT_DYNAMIC(CAffectationDossard, CMyDialog)
@@ -662,7 +662,7 @@ void CAffectationDossard::OnInsertBib() {
 }
 
 void CAffectationDossard::OnEdition() {
-  if (GetStartMakers().showEditionMenu) GetStartMakers().showEditionMenu("_DEPART", m_base, this);
+  ShowEditionMenu("_DEPART", m_base, this);
 }
 
 // ---- closing

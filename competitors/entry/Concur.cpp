@@ -10,6 +10,7 @@
 #include "competitors/entry/ConcurMakers.h"
 #include "competitors/entry/ConcurSql.h"
 #include "competitors/relay/RelayMakers.h"
+#include "editions/menu/EditionEntry.h"
 #include "exchange/Echange.h"
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
@@ -1083,11 +1084,7 @@ void CConcur::OnBibs() {
 
 void CConcur::OnEdition() {
   if (!ButtonEnabled(IDC_CONCUR_EDITION) || !m_base) return;
-  if (!GetConcurMakers().showEditions) {
-    ShowMessageBox("Fonction non disponible dans cette installation !", "Information Concurrent");
-    return;
-  }
-  GetConcurMakers().showEditions(this, m_base, "_PARTICIPANT");
+  ShowEditionMenu("_PARTICIPANT", m_base, this);
   ReloadGrid();
 }
 
@@ -1140,6 +1137,9 @@ const struct ConcurRegistration {
 }  // namespace
 
 void RegisterConcurWithLowerLayers() {
+  GetRelayMakers().showEditions = [](CWnd* parent, CBase* base, const char* filter) {
+    ShowEditionMenu(filter ? filter : "", base, parent);
+  };
   GetRelayMakers().showCompetitors = [](CWnd* parent, CBase* base) {
     CConcur dialog(parent, base);
     dialog.DoModal();

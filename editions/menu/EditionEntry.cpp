@@ -1,5 +1,7 @@
 #include "editions/menu/EditionEntry.h"
 
+#include "editions/files/EditionType.h"
+#include "editions/menu/EditionMenu.h"
 #include "platform/WinApp.h"
 #include "platform/window/ModelessSlot.h"
 
@@ -24,5 +26,17 @@ CModelessSlot& EditionConfigSlot() {
   return slot ? *slot : OwnSlot(1);
 }
 
-// The menu comes next; until then printing opens nothing.
-void ShowEditionMenu(const CString&, CBase*, CWnd*) {}
+void ShowEditionMenu(const CString& filter, CBase* base, CWnd* parent) {
+  const CString type = GetEditionType(base, true);
+  if (type.IsEmpty()) {
+    RunEditionChooser(filter, base, parent);
+    return;
+  }
+  // The menu stands over the host's window whoever asked for it, and
+  // replaces the one opened before, open or closed.
+  auto* menu = new CEditionMenu(base, type, filter);
+  EditionMenuSlot().Reset(menu);
+  CWinApp* app = AfxGetApp();
+  CWnd* host = app ? app->GetHostWnd() : nullptr;
+  if (menu->Create(IDD_EDITION_MENU, host)) menu->ShowWindow(SW_SHOW);
+}

@@ -6,6 +6,7 @@
 #include "competitors/entry/Concur.h"
 #include "competitors/entry/ConcurMakers.h"
 #include "competitors/relay/ConcurRelais.h"
+#include "editions/menu/EditionEntry.h"
 #include "exchange/Echange.h"
 #include "exchange/ui/JobProgressWindow.h"
 #include "frame/Base.h"
@@ -285,6 +286,15 @@ int startlist(void* window, int code) {
     const bool alpineStart = nordique && nordique->FindColumn("Depart") >= 0 &&
                              nordique->GetRecord().GetString("Depart") == "A";
     return alpineStart ? alpine() : pursuit();
+  });
+}
+
+int edition(void* window, int code) {
+  return Guarded("edition", 0, [&] {
+    // A code that names no event has nothing to print: said, and -1.
+    if (!StartDialog(window, code, "Information Edition")) return -1;
+    ShowEditionMenu("", theApp.GetBase(), theApp.GetHostWnd());
+    return 1;
   });
 }
 

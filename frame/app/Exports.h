@@ -67,6 +67,11 @@ NIVALO_EXPORT int homologation(void* window, int code);
  * a later run's order, the interval start times or the pursuit start; 1
  * after the message of a jumping race, which has none. */
 NIVALO_EXPORT int startlist(void* window, int code);
+/* The edition menu of the event (the modeless menu of its edition type, or
+ * the modal chooser when it has none): 1 once it is shown, whatever the
+ * person then does; -1 when the window is not one, when no connect function
+ * has run or when the code names no event. */
+NIVALO_EXPORT int edition(void* window, int code);
 
 #ifdef __cplusplus
 }

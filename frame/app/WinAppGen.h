@@ -21,7 +21,7 @@ class CWinAppGen : public CWinApp {
   ~CWinAppGen() override;
 
   // The host's window that made the last export call; parent of every dialog.
-  virtual CWnd* GetHostWnd() = 0;
+  CWnd* GetHostWnd() override = 0;
   // The list download dialog on the host window: its modal result.
   int ShowListDownload() override = 0;
   // The soft name becomes the value of the last "softname" option of the

@@ -12,7 +12,6 @@
 #include "start/AffectationDossard.h"
 #include "start/DossardDialogs.h"
 #include "start/Tirage.h"
-#include "start/StartMakers.h"
 #include "tests/sources/SourcesFixture.h"
 
 struct Bib {
@@ -26,10 +25,6 @@ struct Bib {
 
 class BibsTest : public SourcesTest {
  protected:
-  void TearDown() override {
-    GetStartMakers() = StartMakers();
-    SourcesTest::TearDown();
-  }
   void Event(const std::vector<Bib>& entries, const std::string& activite = "ALP") {
     Race(activite, "SL", 1);
     for (const Bib& b : entries)

@@ -1,6 +1,0 @@
-#include "start/StartMakers.h"
-
-StartMakers& GetStartMakers() {
-  static StartMakers makers;
-  return makers;
-}
