@@ -41,4 +41,12 @@ constexpr int kCircuitEventOtherSeason = 7;
 constexpr int kSkiercrossEvent = 6;
 bool AddSchoolAndCircuitEvents(CSqlEngine& engine, CString* error = nullptr);
 
+// The Nordic events, each of one race with its Nordic details, at Les
+// Saisies: a cross-country race of interval start (its skiers in teams of
+// categories, for the mixed teams), a mass start, a pursuit of two runs, a
+// biathlon, a relay of three legs, a national jumping event, one of level
+// "INT" and the jump of a Nordic combined. The documents' tests add them.
+constexpr int kNordicEvents[] = {8, 9, 10, 11, 12, 13, 14, 15};
+bool AddNordicEvents(CSqlEngine& engine, CString* error = nullptr);
+
 }  // namespace sample

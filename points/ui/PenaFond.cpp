@@ -1,10 +1,10 @@
 #include "points/ui/PenaFond.h"
 
+#include "documents/ReportPenaFond.h"
 #include "frame/Base.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "points/Penalty.h"
-#include "points/ui/PenaltySheets.h"
 #include "print/ReportPreviewDialog.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlField.h"
@@ -93,8 +93,9 @@ void CPenaFond::OnOK() {
   }
   EndDialog(IDOK);
   // The sheet's window belongs to the dialog's owner: the dialog is closing.
-  m_doc = DocOpen(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, "Calcul de la Pénalité"_w);
-  CReportPenaFond sheet(m_doc, m_results, m_base, m_facteurF, applied);
+  CReportPenaFond sheet(m_base, m_results, CReportPenaFond::kEditionCode, m_facteurF, applied,
+                        m_pParentWnd ? m_pParentWnd : this, nullptr);
   sheet.Run();
+  m_doc = sheet.GetDocument();
   if (!sheet.GetWriteError().IsEmpty()) ShowMessageBox(sheet.GetWriteError(), "Erreur", MB_ICONERROR);
 }

@@ -90,6 +90,7 @@ class DocumentsTest : public ::testing::Test {
     ASSERT_TRUE(sample::CreateSampleCompetition(*engine, &error)) << cp1252::ToUtf8(error.str());
     ASSERT_TRUE(sample::AddDocumentDetails(*engine, &error)) << cp1252::ToUtf8(error.str());
     ASSERT_TRUE(sample::AddSchoolAndCircuitEvents(*engine, &error)) << cp1252::ToUtf8(error.str());
+    ASSERT_TRUE(sample::AddNordicEvents(*engine, &error)) << cp1252::ToUtf8(error.str());
     m_base = std::make_unique<CBase>();
     engine->ReadSchema(m_base.get());
     ASSERT_TRUE(m_base->LoadReferenceTables()) << m_base->GetSchemaError().str();
