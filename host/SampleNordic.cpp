@@ -28,8 +28,8 @@ const NordicEvent kEvents[] = {
     {kNordicEvents[2], "Poursuite des Saisies", "FOND", "VSN", "MB", "PU", "REG", 2, "10", "NS27C"},
     {kNordicEvents[3], "Biathlon des Saisies", "BIATH", "VSN", "MB", "IN", "REG", 1, "7.5", "NS27D"},
     {kNordicEvents[4], "Relais des Saisies", "FOND", "VSN", "MB", "RL", "REG", 1, "15", "NS27E"},
-    {kNordicEvents[5], "Saut des Saisies", "SAUT", "VSN", "MB", "HS", "REG", 2, "", "NS27F"},
-    {kNordicEvents[6], "Saut international de Courchevel", "SAUT", "FIS", "FIS", "HS", "INT", 2, "", "NS27G"},
+    {kNordicEvents[5], "Saut des Saisies", "SAUT", "VSN", "MB", "S", "REG", 2, "", "NS27F"},
+    {kNordicEvents[6], "Saut international de Courchevel", "SAUT", "FIS", "FIS", "S", "INT", 2, "", "NS27G"},
     {kNordicEvents[7], "Combiné nordique des Saisies", "CN", "VSN", "MB", "SCN", "REG", 2, "", "NS27H"},
 };
 
@@ -129,8 +129,8 @@ bool AddNordicEvents(CSqlEngine& engine, CString* error) {
   discipline("FOND", "VSN", "PU", "Poursuite", nullptr, 900);
   discipline("BIATH", "VSN", "IN", "Individuel", nullptr, 0);
   discipline("FOND", "VSN", "RL", "Relais 3 x 5 km", "R", 0);
-  discipline("SAUT", "VSN", "HS", "Saut HS 90", nullptr, 0);
-  discipline("SAUT", "FIS", "HS", "Saut HS 90", nullptr, 0);
+  discipline("SAUT", "VSN", "S", "Saut HS 90", nullptr, 0);
+  discipline("SAUT", "FIS", "S", "Saut HS 90", nullptr, 0);
   discipline("CN", "VSN", "SCN", "Saut du combiné", nullptr, 0);
 
   const char* const kStyles[] = {"C", "L", "X", "", "L", "", "", ""};
