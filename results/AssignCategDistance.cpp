@@ -33,7 +33,7 @@ bool CSqlTableChrono::AssignCategDistance(int anMin, int anMax, const char* sexe
     if (++k > places) return true;
     record.SetLong("Rang", k);
     if (firstBib > 0) record.SetLong("Dossard", firstBib + k - 1);
-    engine->Save(resultat, -1);
+    if (!engine->Save(resultat, -1)) return false;
   }
   if (k >= places) return true;
 
@@ -65,7 +65,7 @@ bool CSqlTableChrono::AssignCategDistance(int anMin, int anMax, const char* sexe
     record.SetLong("Dossard", firstBib < 1 ? place + 1000 : firstBib + place - 1);
     record.SetString("Code_coureur", FormatInt("EXT%-d", counter + GetVolumeIdNumber()));
     record.SetString("Nom", "...");
-    engine->Save(resultat, -1);
+    if (!engine->Save(resultat, -1)) return false;
   }
   return true;
 }

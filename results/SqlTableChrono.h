@@ -139,6 +139,8 @@ class CSqlTableChrono : public CSqlTable {
   CSqlTable* GetCategorieBase();
   void SetCategFromAn();
   void ApplyCategFilter();
+  // The qualified of a category saved into another event, placeholders for
+  // the places left; false at the first save the database refused.
   bool AssignCategDistance(int anMin, int anMax, const char* sexe, const char* distance,
                            int places, int evenement, int firstBib);
   void AddOrderCateg();
