@@ -1,0 +1,408 @@
+#include "start/MergeJobs.h"
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "frame/Base.h"
+#include "frame/SharedHelpers.h"
+#include "platform/DataFormat.h"
+#include "platform/UserInterface.h"
+#include "platform/window/Window.h"
+#include "points/WriteBack.h"
+#include "results/SqlTableChrono.h"
+#include "sources/CompetitorUpdates.h"
+#include "sources/Filtrage.h"
+#include "sql/SqlData.h"
+#include "sql/SqlEngine.h"
+#include "sql/SqlTable.h"
+#include "start/JobTransaction.h"
+
+namespace {
+
+const char* const kCaption = "Information Duplication/Fusion";
+// Codes per In list: long enough to spare statements, short enough for any
+// server's statement size.
+constexpr int kCodesPerList = 400;
+
+class WaitCursor {
+ public:
+  WaitCursor() : m_previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+  ~WaitCursor() { SetCursor(m_previous); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  HCURSOR m_previous;
+};
+
+CString Int(int value) { return FormatInt("%-d", value); }
+CString Quoted(const CString& text) { return "'" + SqlEscapeQuotes(text) + "'"; }
+
+bool ExecuteAll(CBase* base, const std::vector<CString>& statements) {
+  CSqlEngine* engine = base->GetEngine();
+  if (!engine) return false;
+  for (const CString& sql : statements)
+    if (!engine->Execute(sql)) return false;
+  return true;
+}
+
+// The In lists of the codes, each beginning with 'null' so that none is empty.
+std::vector<CString> InLists(const std::vector<CString>& codes) {
+  std::vector<CString> lists;
+  for (size_t first = 0; first == 0 || first < codes.size(); first += kCodesPerList) {
+    CString list = "'null'";
+    for (size_t i = first; i < codes.size() && i < first + kCodesPerList; ++i) list += "," + Quoted(codes[i]);
+    lists.push_back(list);
+  }
+  return lists;
+}
+
+// The rows of a work table saved under their keys: the target's rows of
+// the same competitors deleted, then one grouped insert.
+bool ReplaceRows(CBase* base, CSqlTable& rows, const CString& where) {
+  CSqlEngine* engine = base->GetEngine();
+  if (rows.GetNbRows() == 0) return true;
+  std::vector<CString> codes;
+  for (int r = 0; r < rows.GetNbRows(); ++r) codes.push_back(rows.GetString("Code_coureur", r));
+  for (const CString& list : InLists(codes))
+    if (!engine->Execute("Delete From " + rows.GetName() + " Where " + where + " And Code_coureur In (" + list + ")"))
+      return false;
+  return engine->InsertAll(&rows);
+}
+
+std::unique_ptr<CSqlTable> WorkTable(CBase* base, const char* name) {
+  CSqlTable* cached = base->GetTable(name);
+  if (!cached) return nullptr;
+  auto table = std::make_unique<CSqlTable>(*cached, false);
+  table->RemoveAllRows();
+  return table;
+}
+
+int32_t LongOf(const CSqlTable& table, const char* column, int row) {
+  const int c = table.FindColumn(column);
+  return c < 0 ? 0 : table.GetLongAt(c, row, 0);
+}
+
+// A run of the target from a computed column family of the source's results.
+bool CopyComputedToManche(CBase* base, int source, int target, int destinationRun, bool best) {
+  const int current = base->GetCodeEvenement();
+  base->LoadEvenement(source);
+  base->LoadEpreuves(source);
+  auto runs = WorkTable(base, "Resultat_Manche");
+  if (!runs) return false;
+  {
+    CSqlTableChrono chrono(base, true);
+    if (best) chrono.ComputeBestTime(false);
+    const char* tps = best ? "@BEST_TIME" : nullptr;
+    const char* clt = best ? "@BEST_TIME_CLT" : nullptr;
+    const char* cltc = best ? "@BEST_TIME_CLTC" : nullptr;
+    for (int row = 0; row < chrono.GetNbRows(); ++row) {
+      CSqlRecord& run = runs->GetRecord();
+      run.SetNullAll(true);
+      run.SetLong("Code_evenement", target);
+      run.SetLong("Code_manche", destinationRun);
+      run.SetString("Code_coureur", chrono.GetString("Code_coureur", row));
+      run.SetLong("Tps_chrono", LongOf(chrono, tps ? tps : "Tps_chrono", row));
+      run.SetLong("Clt_chrono", LongOf(chrono, clt ? clt : "Clt_chrono", row));
+      run.SetLong("Cltc_chrono", LongOf(chrono, cltc ? cltc : "Cltc_chrono", row));
+      run.SetLong("Tps", LongOf(chrono, tps ? tps : "Tps", row));
+      run.SetLong("Clt", LongOf(chrono, clt ? clt : "Clt", row));
+      run.SetLong("Cltc", LongOf(chrono, cltc ? cltc : "Cltc", row));
+      runs->AddRow();
+    }
+  }
+  const bool ok = ReplaceRows(base, *runs,
+                              "Code_evenement = " + Int(target) + " And Code_manche = " + Int(destinationRun));
+  if (current > 0) {
+    base->LoadEvenement(current);
+    base->LoadEpreuves(current);
+  }
+  return ok;
+}
+
+// The target's race 1 raised to that many runs.
+bool RaiseRuns(CBase* base, int target, int runs) {
+  CSqlTable* epreuves = base->GetTable("Epreuve");
+  if (!epreuves || !base->LoadEpreuve(target, 1)) return false;
+  epreuves->GetRecord().SetLong("Nombre_de_manche", runs);
+  return base->GetEngine()->Update(epreuves, -1);
+}
+
+}  // namespace
+
+bool ChooseConcurrents(CBase* base, CWnd* parent, int source, std::vector<CString>& lists) {
+  CSqlTable* resultat = base ? base->GetTable("Resultat") : nullptr;
+  if (!resultat) return false;
+  base->LoadTableEvenement("Resultat", source);
+  CFiltrage dialog(parent, resultat, 0);
+  if (dialog.DoModal() != IDOK) return false;
+  // No condition keeps every entry.
+  CString condition = dialog.m_strCondition;
+  condition.Trim();
+  std::unique_ptr<CSqlTable> kept(condition.IsEmpty() ? new CSqlTable(*resultat, true)
+                                                      : resultat->Select(dialog.m_strCondition));
+  if (!kept) {
+    // Every entry would be taken: refused rather than guessed.
+    JobMessage(parent, "Filtre invalide ! "_w + dialog.m_strCondition + "\nRien n'a été copié."_w, kCaption,
+               MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  std::vector<CString> codes;
+  for (int r = 0; r < kept->GetNbRows(); ++r) codes.push_back(kept->GetString("Code_coureur", r));
+  lists = InLists(codes);
+  return true;
+}
+
+bool ImportEntete(CBase* base, int source, int target) {
+  CSqlEngine* engine = base->GetEngine();
+  CSqlTable* evenements = base->GetTable("Evenement");
+  if (!engine || !evenements || !base->LoadEvenement(source)) return false;
+  evenements->GetRecord().SetLong("Code", target);
+  if (!engine->Update(evenements, -1)) return false;
+  const struct {
+    const char* table;
+    std::function<int()> load;
+  } loaders[] = {
+      {"Epreuve", [&] { return base->LoadEpreuves(source); }},
+      {"Epreuve_Alpine", [&] { return base->LoadEpreuvesAlpine(source); }},
+      {"Epreuve_Alpine_Manche", [&] { return base->LoadEpreuveAlpineManches(source, -1); }},
+      {"Epreuve_Alpine_Manche_Ouvreur", [&] { return base->LoadOuvreursManche(source, -1, -1); }},
+      {"Epreuve_Nordique", [&] { return base->LoadEpreuvesNordique(source); }},
+  };
+  for (const auto& l : loaders) {
+    CSqlTable* table = base->GetTable(l.table);
+    if (!table) continue;
+    l.load();
+    for (int r = 0; r < table->GetNbRows(); ++r) {
+      table->SetLong("Code_evenement", r, target);
+      if (!engine->Save(table, r)) return false;
+    }
+  }
+  return true;
+}
+
+bool ImportOuvreurs(CBase* base, int target, int source) {
+  return ExecuteAll(base, {"Select * Into #tmpOuvreur From Epreuve_Alpine_Manche_Ouvreur Where Code_evenement = " +
+                               Int(source),
+                           "Update #tmpOuvreur Set Code_evenement = " + Int(target),
+                           "Delete From Epreuve_Alpine_Manche_Ouvreur Where Code_evenement = " + Int(target) +
+                               " And Code In (Select Code from #tmpOuvreur )",
+                           "Insert Into Epreuve_Alpine_Manche_Ouvreur Select * from #tmpOuvreur "});
+}
+
+bool ImportResultatsQualif(CBase* base, int target, int source) {
+  return ExecuteAll(base, {"Select * Into #tmpResultatQualif From Resultat_Qualif Where Code_evenement = " + Int(source),
+                           "Update #tmpResultatQualif Set Code_evenement = " + Int(target),
+                           "Delete From Resultat_Qualif Where Code_evenement = " + Int(target),
+                           "Insert Into Resultat_Qualif Select * From #tmpResultatQualif"});
+}
+
+bool ImportConcurrents(CBase* base, int source, int target, const std::vector<CString>& lists, bool updateCategories,
+                       bool updatePoints) {
+  WaitCursor wait;
+  for (const CString& list : lists) {
+    for (const char* table : {"Resultat", "Resultat_Adresse"}) {
+      const CString t = CString(table) == "Resultat" ? "#tmp1" : "#tmp2";
+      if (!ExecuteAll(base, {"Select * Into " + t + " From " + table + " Where Code_evenement = " + Int(source) +
+                                 " And Code_coureur In (" + list + ")",
+                             "Update " + t + " Set Code_evenement = " + Int(target),
+                             CString("Delete From ") + table + " Where Code_evenement = " + Int(target) +
+                                 " And Code_coureur In (Select Code_coureur from " + t + " )",
+                             CString("Insert Into ") + table + " Select * from " + t + " "}))
+        return false;
+    }
+  }
+  if (!updateCategories && !updatePoints) return true;
+  base->LoadEvenement(target);
+  base->LoadEpreuves(target);
+  base->LoadTableEvenement("Resultat", target);
+  if (updateCategories) {
+    CSqlTable* epreuves = base->GetTable("Epreuve");
+    if (epreuves && epreuves->GetNbRows() > 0) epreuves->LoadRow(0);
+    if (epreuves) base->LoadCategoriesTypeCEpreuve(epreuves->GetRecord());
+    if (!ExecuteAll(base, ComputeCategFromCategorieBase(base, nullptr))) return false;
+  }
+  return !updatePoints || ExecuteAll(base, ComputePointsFromList(base, nullptr));
+}
+
+bool CopyResultatsManche(CBase* base, int target, int destinationRun, int source, int sourceRun) {
+  return ExecuteAll(base, {"Select * Into #tmp1 From Resultat_Manche Where Code_evenement = " + Int(source) +
+                               " And Code_manche = " + Int(sourceRun),
+                           "Update #tmp1 Set Code_evenement = " + Int(target) + ", Code_manche = " + Int(destinationRun),
+                           "Delete From Resultat_Manche Where Code_evenement = " + Int(target) + " And Code_manche = " +
+                               Int(destinationRun) + " And Code_coureur In (Select Code_coureur from #tmp1 )",
+                           "Insert Into Resultat_Manche Select * from #tmp1 "});
+}
+
+bool CopyTableResultats(CBase* base, int target, const char* table, int source) {
+  // Only a cached table of the schema: its name goes into the statements.
+  if (!base->GetTable(table)) return true;
+  return ExecuteAll(base, {CString("Select * Into #tmp1 From ") + table + " Where Code_evenement = " + Int(source),
+                           "Update #tmp1 Set Code_evenement = " + Int(target),
+                           CString("Delete From ") + table + " Where Code_evenement = " + Int(target) +
+                               " And Code_coureur In (Select Code_coureur from #tmp1 )",
+                           CString("Insert Into ") + table + " Select * from #tmp1 "});
+}
+
+bool CopyMancheToInter(CBase* base, int sourceRun, int source, int target, int destinationRun, int destinationInter) {
+  return ExecuteAll(base, {"Select * Into #tmp1 From Resultat_Manche Where Code_evenement = " + Int(source) +
+                               " And Code_manche = " + Int(sourceRun),
+                           "Delete From Resultat_Inter Where Code_evenement = " + Int(target) + " And Code_manche = " +
+                               Int(destinationRun) + " And Code_inter = " + Int(destinationInter) +
+                               " And Code_coureur In (Select Code_coureur from #tmp1 )",
+                           "Insert Into Resultat_Inter (Code_evenement, Code_coureur, Code_manche, Code_inter, "
+                           "Tps_chrono, Tps, Status, Penalite, Reserve) Select " +
+                               Int(target) + ", Code_coureur, " + Int(destinationRun) + ", " + Int(destinationInter) +
+                               ", Tps_chrono, Tps, Status, Penalite, Reserve From #tmp1 "});
+}
+
+bool CopyInterToManche(CBase* base, int sourceRun, int source, int target, int sourceInter, int destinationRun) {
+  return ExecuteAll(base, {"Select * Into #tmp1 From Resultat_Inter Where Code_evenement = " + Int(source) +
+                               " And Code_manche = " + Int(sourceRun) + " And Code_inter = " + Int(sourceInter),
+                           "Delete From Resultat_Manche Where Code_evenement = " + Int(target) + " And Code_manche = " +
+                               Int(destinationRun) + " And Code_coureur In (Select Code_coureur from #tmp1 )",
+                           "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono, Tps, "
+                           "Status, Penalite, Reserve) Select " +
+                               Int(target) + ", Code_coureur, " + Int(destinationRun) +
+                               ", Tps_chrono, Tps, null Status, Penalite, Reserve From #tmp1 "});
+}
+
+bool CopyInterToInter(CBase* base, int sourceRun, int source, int target, int sourceInter, int destinationRun,
+                      int destinationInter) {
+  return ExecuteAll(base, {"Select * Into #tmp1 From Resultat_Inter Where Code_evenement = " + Int(source) +
+                               " And Code_manche = " + Int(sourceRun) + " And Code_inter = " + Int(sourceInter),
+                           "Update #tmp1 Set Code_evenement = " + Int(target) + ", Code_manche = " + Int(destinationRun) +
+                               ", Code_inter = " + Int(destinationInter),
+                           "Delete From Resultat_Inter Where Code_evenement = " + Int(target) + " And Code_manche = " +
+                               Int(destinationRun) + " And Code_inter = " + Int(destinationInter) +
+                               " And Code_coureur In (Select Code_coureur from #tmp1 )",
+                           "Insert Into Resultat_Inter Select * from #tmp1 "});
+}
+
+bool CopyTempsTotalToManche(CBase* base, int source, int target, int destinationRun) {
+  WaitCursor wait;
+  return CopyComputedToManche(base, source, target, destinationRun, false);
+}
+
+bool CopyMeilleurTempsToManche(CBase* base, int source, int target, int destinationRun) {
+  WaitCursor wait;
+  return CopyComputedToManche(base, source, target, destinationRun, true);
+}
+
+bool ImportTempsMancheParDossard(CBase* base, int sourceRun, int source, int target, int destinationRun) {
+  WaitCursor wait;
+  CSqlEngine* engine = base->GetEngine();
+  CSqlTable* runs = base->GetTable("Resultat_Manche");
+  CSqlTable* resultat = base->GetTable("Resultat");
+  if (!engine || !runs || !resultat) return false;
+  engine->SelectInto(runs, "Select * From Resultat_Manche Where Code_evenement = " + Int(source) +
+                               " And Code_manche = " + Int(sourceRun) + " And Tps_chrono != 0 ");
+  engine->SelectInto(resultat, "Select * From Resultat Where Code_evenement = " + Int(source));
+  auto targets = WorkTable(base, "Resultat");
+  auto written = WorkTable(base, "Resultat_Manche");
+  if (!targets || !written) return false;
+  engine->SelectInto(targets.get(), "Select * From Resultat Where Code_evenement = " + Int(target));
+
+  // Keyed lookups: the first source entry of a code, the first target entry of a bib.
+  std::unordered_map<std::string, int> sourceOf, targetOfBib;
+  for (int r = 0; r < resultat->GetNbRows(); ++r) sourceOf.emplace(resultat->GetString("Code_coureur", r).str(), r);
+  // An entry without a bib is no one's match: its empty text would pair it
+  // with the first target entry without one.
+  for (int r = 0; r < targets->GetNbRows(); ++r)
+    if (!targets->GetString("Dossard", r).IsEmpty()) targetOfBib.emplace(targets->GetString("Dossard", r).str(), r);
+
+  CompetitorUpdate entries("Resultat", {"Critere", "Medaille"}, "Code_evenement = " + Int(target));
+  std::unordered_map<std::string, int> writtenOf;
+  for (int r = 0; r < runs->GetNbRows(); ++r) {
+    auto entry = sourceOf.find(runs->GetString("Code_coureur", r).str());
+    if (entry == sourceOf.end()) continue;
+    auto other = targetOfBib.find(resultat->GetString("Dossard", entry->second).str());
+    if (other == targetOfBib.end()) continue;
+    const CString code = targets->GetString("Code_coureur", other->second);
+    runs->SetLong("Code_evenement", r, target);
+    runs->SetLong("Code_manche", r, destinationRun);
+    runs->SetString("Code_coureur", r, code);
+    // A later row of the same competitor takes the place, as a second save would.
+    runs->LoadRow(r);
+    auto known = writtenOf.find(code.str());
+    if (known == writtenOf.end()) {
+      writtenOf.emplace(code.str(), written->GetNbRows());
+      written->AddRow(&runs->GetRecord());
+    } else {
+      written->GetRow(known->second)->CopyFrom(runs->GetRecord());
+    }
+    const CString critere = resultat->GetString("Critere", entry->second);
+    const CString medaille = resultat->GetString("Medaille", entry->second);
+    targets->SetString("Critere", other->second, critere);
+    targets->SetString("Medaille", other->second, medaille);
+    entries.Add(code, {critere.IsEmpty() ? CString("null") : Quoted(critere),
+                       medaille.IsEmpty() ? CString("null") : Quoted(medaille)});
+  }
+  if (!ReplaceRows(base, *written, "Code_evenement = " + Int(target) + " And Code_manche = " + Int(destinationRun)))
+    return false;
+  return ExecuteAll(base, entries.Statements());
+}
+
+int RunMerge(CBase* base, CWnd* parent, int target, const MergeRequest& request) {
+  CSqlTable* epreuves = base ? base->GetTable("Epreuve") : nullptr;
+  if (!epreuves || request.choice < 6 || request.choice > 11) return -1;
+  const int targetRuns = epreuves->GetNbRows() > 0 ? epreuves->GetLong("Nombre_de_manche", 0) : 0;
+  const int typed = std::atoi(request.course);
+  if (!base->LoadEpreuve(typed, 1)) {
+    JobMessage(parent, "Le numéro de course indiqué "_w + request.course + " est incorrect ! ", kCaption,
+               MB_OK | MB_ICONEXCLAMATION);
+    return -1;
+  }
+  const int source = std::atoi(RecordText(epreuves->GetRecord(), "Code_evenement"));
+  const int sourceRuns = std::atoi(RecordText(epreuves->GetRecord(), "Nombre_de_manche"));
+  const int choice = request.choice;
+
+  // The entries are chosen before anything is written.
+  std::vector<CString> lists;
+  if ((choice == 8 || choice == 9 || choice == 10) && !ChooseConcurrents(base, parent, source, lists)) return -1;
+
+  JobTransaction transaction(base, parent, "Fusion", kCaption);
+  if (!transaction.Begin()) return -1;
+  const int rs = request.sourceRun, rd = request.destinationRun;
+  const int ps = request.sourceInter, pd = request.destinationInter;
+  bool ok = true;
+  switch (choice) {
+    case 6: ok = ImportEntete(base, source, target); break;
+    case 7: ok = ImportOuvreurs(base, target, source); break;
+    case 8:
+    case 9:
+    case 10:
+      ok = ImportConcurrents(base, source, target, lists, request.updateCategories, request.updatePoints);
+      if (ok && choice == 9) {
+        for (int run = 1; ok && run <= sourceRuns; ++run) ok = CopyResultatsManche(base, target, run, source, run);
+        ok = ok && base->CopyTableEvenement("Resultat_Chrono", source, target);
+        for (const char* table : {"Resultat_Saut", "Resultat_Notation", "Resultat_Qualif", "Resultat_Parallele"})
+          ok = ok && CopyTableResultats(base, target, table, source);
+        if (ok && targetRuns < sourceRuns) ok = RaiseRuns(base, target, sourceRuns);
+      }
+      if (ok && choice == 10) {
+        const int kinds = request.sourceKind * 10 + request.destinationKind;
+        switch (kinds) {
+          case 20: ok = CopyResultatsManche(base, target, rd, source, rs); break;
+          case 21: ok = CopyMancheToInter(base, rs, source, target, rd, pd); break;
+          case 0: ok = CopyTempsTotalToManche(base, source, target, rd); break;
+          case 10: ok = CopyMeilleurTempsToManche(base, source, target, rd); break;
+          case 30: ok = CopyInterToManche(base, rs, source, target, ps, rd); break;
+          case 31: ok = CopyInterToInter(base, rs, source, target, ps, rd, pd); break;
+          default: break;
+        }
+        const bool perRun = request.destinationKind == 0 && request.sourceKind <= 2;
+        if (ok && perRun && targetRuns < rd) ok = RaiseRuns(base, target, rd);
+      }
+      break;
+    case 11:
+      ok = rs == 9999 ? ImportResultatsQualif(base, target, source)
+                      : ImportTempsMancheParDossard(base, rs, source, target, rd);
+      break;
+  }
+  if (!ok) return transaction.Fail(), -1;
+  return transaction.Commit() ? 1 : -1;
+}
