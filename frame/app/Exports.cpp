@@ -24,6 +24,7 @@
 #include "setup/ParamVsn.h"
 #include "sql/SqlTable.h"
 #include "start/DepartPoursuite.h"
+#include "start/DupliFusion.h"
 #include "start/ListDepartAlp.h"
 #include "start/ListDepartNor.h"
 
@@ -295,6 +296,10 @@ int edition(void* window, int code) {
     if (!StartDialog(window, code, "Information Edition")) return -1;
     ShowEditionMenu("", theApp.GetBase(), theApp.GetHostWnd());
     return 1;
+int dupliFusion(void* window, int code) {
+  return Guarded("dupliFusion", -1, [&] {
+    if (!StartDialog(window, code, "Information Duplication/Fusion")) return -1;
+    return RunDupliFusion(theApp.GetBase(), theApp.GetHostWnd(), code);
   });
 }
 

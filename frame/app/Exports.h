@@ -72,6 +72,9 @@ NIVALO_EXPORT int startlist(void* window, int code);
  * person then does; -1 when the window is not one, when no connect function
  * has run or when the code names no event. */
 NIVALO_EXPORT int edition(void* window, int code);
+/* The duplication or merge of the event chosen in the dialog: 1 once it went
+ * through, -1 when cancelled or refused (nothing written then). */
+NIVALO_EXPORT int dupliFusion(void* window, int code);
 
 #ifdef __cplusplus
 }
