@@ -56,6 +56,8 @@ TEST_F(DupliFusionExport, ChecksThenCopiesOrMergesTheChosenWay) {
   EXPECT_EQ(Count("Select count(*) From Evenement"), events);
 
   choose(0);
+  // The sample is of another season than the base's: it keeps its own.
+  user.Expect(IDNO, "Voulez vous passer en saison");
   EXPECT_EQ(dupliFusion(window, sample::kSampleEvent), 1);
   const int copy = Count("Select max(Code) From Evenement");
   ASSERT_GT(copy, sample::kSampleEvent);
