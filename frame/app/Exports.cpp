@@ -296,6 +296,9 @@ int edition(void* window, int code) {
     if (!StartDialog(window, code, "Information Edition")) return -1;
     ShowEditionMenu("", theApp.GetBase(), theApp.GetHostWnd());
     return 1;
+  });
+}
+
 int dupliFusion(void* window, int code) {
   return Guarded("dupliFusion", -1, [&] {
     if (!StartDialog(window, code, "Information Duplication/Fusion")) return -1;
