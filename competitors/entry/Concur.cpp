@@ -28,6 +28,7 @@
 #include "sql/cloud/SqlCloud.h"
 #include "sql/registry/SqlDriver.h"
 #include "start/AffectationDossard.h"
+#include "start/DepartPoursuite.h"
 #include "ui/dialogs/Themes.h"
 #include "ui/tablegrid/GridCtrlPasteDlg.h"
 
@@ -1068,18 +1069,22 @@ void CConcur::OnBibs() {
   const CString activite = m_base->GetCodeActivite();
   m_base->GetNombreManches();
   if ((activite == "FOND" || activite == "BIATH") && m_base->GetNbManches() > 1) {
-    if (makers.pursuitStart) return makers.pursuitStart(this, m_base);
-  } else {
-    if (makers.assignBibs) {
-      makers.assignBibs(this, m_base);
+    if (makers.pursuitStart) {
+      makers.pursuitStart(this, m_base);
     } else {
-      CAffectationDossard dialog(this, m_base);
+      CDepartPoursuite dialog(this, m_base);
       dialog.DoModal();
     }
-    m_grid.Refresh();
+    ReloadGrid();
     return;
   }
-  ShowMessageBox("Fonction non disponible dans cette installation !", "Information Concurrent");
+  if (makers.assignBibs) {
+    makers.assignBibs(this, m_base);
+  } else {
+    CAffectationDossard dialog(this, m_base);
+    dialog.DoModal();
+  }
+  m_grid.Refresh();
 }
 
 void CConcur::OnEdition() {
