@@ -12,6 +12,8 @@
 #include "setup/HomoloAlp.h"
 #include "setup/HomoloFond.h"
 #include "setup/HomoloSaut.h"
+#include "editions/menu/EditionEntry.h"
+#include "platform/window/ModelessSlot.h"
 #include "setup/HomologationContainer.h"
 #include "setup/ReHomologationDlg.h"
 #include "sql/SqlDate.h"
@@ -135,7 +137,9 @@ TEST_P(Homologation, ThePageCoversTheFrameAfterAResizeAndTwoSavesBothWrite) {
     EXPECT_TRUE(DialogDriver(c.m_hWnd).IsOpen());
     EXPECT_EQ(Rows("Select Code_gestion From Epreuve"), "11") << "the second save writes again";
     EXPECT_EQ(Rows("Select Count(*) From Evenement_Officiel"), "11");
-    DialogDriver(c.m_hWnd).Press(VK_F8);  // prints what is stored; nothing opens yet
+    DialogDriver(c.m_hWnd).Press(VK_F8);  // the edition menu of what is stored
+    // Modeless: closed here, while the database object it prints from lives.
+    EditionMenuSlot().Reset();
     (void)user;
   });
 }
