@@ -16,6 +16,7 @@
 
 #include "frame/Base.h"
 #include "host/DesktopSamples.h"
+#include "host/ExportCalls.h"
 #include "host/HostConnect.h"
 #include "host/LibraryLoader.h"
 #include "host/SampleCompetition.h"
@@ -35,17 +36,24 @@ struct Options {
   std::string odbc;   // ODBC connection string, when asked
   bool dialog = false;  // a sample dialog on the desktop
   bool editor = false;  // the report editor on a sample page
+  std::string exportName;  // a library export called on the sample event
+  std::string exportText;  // its text argument, when given
 };
 
 const char kUsage[] =
     "usage: nivalo_host [--library libnivalo_dll.so] [--work folder]\n"
     "                   [--mysql host=...;port=...;socket=...;user=...;database=...]\n"
-    "                   [--odbc DSN=...;...] [--dialog | --editor]\n"
+    "                   [--odbc DSN=...;...] [--dialog | --editor | --export NAME[=TEXT]]\n"
     "The sample competition is made in folder/sample.db (a database there that is\n"
     "not the sample is left alone) and its results are printed; with --mysql or\n"
     "--odbc the host connects to that database instead and reports the answer.\n"
     "On a desktop ($DISPLAY), --dialog shows a sample entry dialog and --editor\n"
-    "the report editor on a sample page, for a person to try.\n";
+    "the report editor on a sample page, for a person to try. --export NAME\n"
+    "calls that export of the library on the sample event and shows what it\n"
+    "opens (without a desktop each dialog is cancelled); TEXT is its text\n"
+    "argument (showParamVSN: the activity, sendClubKLE: the ski school,\n"
+    "ftpVSN and exportXML: the file), the sample's own when not given.\n"
+    "The exports: %s.\n";
 
 enum class Parsed { Run, Help, Bad };
 
@@ -59,8 +67,17 @@ Parsed ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--odbc" && i + 1 < argc) o.odbc = argv[++i];
     else if (a == "--dialog") o.dialog = true;
     else if (a == "--editor") o.editor = true;
+    else if (a == "--export" && i + 1 < argc) {
+      const std::string value = argv[++i];
+      const size_t equal = value.find('=');
+      o.exportName = value.substr(0, equal);
+      if (equal != std::string::npos) o.exportText = value.substr(equal + 1);
+      if (!host::FindExportCall(o.exportName)) return Parsed::Bad;
+    }
     else return Parsed::Bad;
   }
+  // An export runs on the sample file only.
+  if (!o.exportName.empty() && (!o.mysql.empty() || !o.odbc.empty())) return Parsed::Bad;
   return Parsed::Run;
 }
 
@@ -232,10 +249,10 @@ int main(int argc, char** argv) {
   Options o;
   switch (ParseOptions(argc, argv, o)) {
     case Parsed::Help:
-      std::fputs(kUsage, stdout);
+      std::printf(kUsage, host::ExportNames().c_str());
       return 0;
     case Parsed::Bad:
-      std::fputs(kUsage, stderr);
+      std::fprintf(stderr, kUsage, host::ExportNames().c_str());
       return 2;
     case Parsed::Run:
       break;
@@ -246,11 +263,12 @@ int main(int argc, char** argv) {
   if (o.mysql.empty() && o.odbc.empty() && !MakeWorkFolder(o.work)) return 1;
   NivaloLibrary library;
   std::string loadError;
-  if (!library.Load(LibraryPath(o.library), loadError)) {
+  // An export runs on the library's code linked in the host (see ExportCalls.h).
+  if (o.exportName.empty() && !library.Load(LibraryPath(o.library), loadError)) {
     std::fprintf(stderr, "nivalo_host: cannot load %s: %s\n", o.library.c_str(), loadError.c_str());
     return 1;
   }
-  std::printf("library %s loaded\n", o.library.c_str());
+  if (o.exportName.empty()) std::printf("library %s loaded\n", o.library.c_str());
   if (!o.mysql.empty()) return host::ConnectMySql(library, o.mysql);
   if (!o.odbc.empty()) return host::ConnectOdbc(library, o.odbc);
   std::string path = o.work + "/sample.db";
@@ -300,6 +318,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("database %s\n", path.c_str());
+  if (!o.exportName.empty()) {
+    theSqlDriver.SetLocalEngine(nullptr);
+    const int answer = host::CallExportOnSample(*host::FindExportCall(o.exportName), db, o.work, o.exportText);
+    sqlite3_close_v2(db);
+    return answer == -1 ? 1 : 0;
+  }
   int answer = library.connectSQLite(db);
   host::ReportConnect("connectSQLite", answer);
   std::printf("\n");

@@ -249,3 +249,45 @@ TEST(HostProgram, EachCategoryHasItsColumnHeadings) {
 }
 
 }  // namespace
+
+// --export calls the library's export on the sample event in the host's
+// process; without a desktop each dialog it opens is cancelled, and the
+// terminal shows its caption.
+TEST(HostProgram, AnExportOpensItsDialogOnTheSampleEvent) {
+  TempDir dir;
+  const char* headless = std::getenv("NIVALO_HEADLESS");
+  const std::string wasHeadless = headless ? headless : "";
+  setenv("NIVALO_HEADLESS", "1", 1);
+  HostRun help = RunHost(dir, {"--help"});
+  for (const char* name : {"showParamVSN", "showConcur", "showConcurRelais", "listDownload", "edition", "dupliFusion",
+                           "homologation", "startlist", "sendClubKLE", "ftpVSN", "exportXML"})
+    EXPECT_NE(help.out.find(std::string(name) + (std::string(name) == "exportXML" ? "." : ",")), std::string::npos)
+        << name << "\n" << help.out;
+  const struct {
+    std::string option, answer, shown;
+  } cases[] = {
+      {"homologation", "homologation : 2", "[Homologation Alpine ...] (fenêtre annulée)"},
+      {"showConcur", "showConcur : 2", "[Inscription des Concurrents : (ALP-VSN-SL-F : Liste = 27)"},
+      {"showParamVSN", "showParamVSN : 2", "[Paramètres Course : ALP-VSN-SL"},
+      {"showParamVSN=CHA-CMB", "showParamVSN : -1", "Paramètres des Challenges non disponibles !"},
+      {"edition", "edition : 1", ""},
+      {"startlist", "startlist : 2", "[Préparation Liste de Départ ...] (fenêtre annulée)"},
+      {"dupliFusion", "dupliFusion : -1", "[Duplication / Fusion ] (fenêtre annulée)"},
+  };
+  for (const auto& c : cases) {
+    HostRun run = RunHost(dir, {"--work", dir.file("work"), "--export", c.option});
+    EXPECT_EQ(run.status, c.answer.find("-1") == std::string::npos ? 0 : 1) << c.option << "\n" << run.err;
+    EXPECT_NE(run.out.find(c.answer + "\n"), std::string::npos) << c.option << "\n" << run.out;
+    EXPECT_NE(run.err.find(c.shown), std::string::npos) << c.option << "\n" << run.err;
+    EXPECT_EQ(run.out.find("library"), std::string::npos) << "the library file is not loaded for an export";
+  }
+  // A job's file lands where its text says.
+  HostRun xml = RunHost(dir, {"--work", dir.file("work"), "--export", "exportXML=" + dir.file("work/fis.xml")});
+  EXPECT_NE(xml.out.find("exportXML : 1\n"), std::string::npos) << xml.out << xml.err;
+  EXPECT_NE(xml.err.find("Exportation XML OK ..."), std::string::npos) << xml.err;
+  // An unknown export, or one asked on another database, is a bad option.
+  EXPECT_EQ(RunHost(dir, {"--export", "showConcurs"}).status, 2);
+  EXPECT_EQ(RunHost(dir, {"--export", "edition", "--odbc", "DSN=x"}).status, 2);
+  if (headless) setenv("NIVALO_HEADLESS", wasHeadless.c_str(), 1);
+  else unsetenv("NIVALO_HEADLESS");
+}
