@@ -150,7 +150,8 @@ int connectWebPrivateKLE_ODBC(void* environment, void* connection, const char* u
 
 int exportXML(void* window, int code, const char* path) {
   return Guarded("exportXML", 0, [&] {
-    if (!StartJob(window) || code < 0) return -1;
+    // The code first: a refused call leaves the host window as it was.
+    if (code < 0 || !StartJob(window)) return -1;
     CBase* base = theApp.GetBase();
     base->LoadEvenement(code);
     base->LoadEpreuves(code);
@@ -162,7 +163,8 @@ int exportXML(void* window, int code, const char* path) {
 
 int sendClubKLE(void* window, int code, const char* club) {
   return Guarded("sendClubKLE", 0, [&] {
-    if (!StartJob(window) || code < 0) return -1;
+    // The code first: a refused call leaves the host window as it was.
+    if (code < 0 || !StartJob(window)) return -1;
     // The club names a file: a plain name only.
     const CString name = "Kle" + CString(club ? club : "") + "_" + FormatInt("%-d", code) + ".xml";
     if (!IsBaseFileName(name)) return 0;
