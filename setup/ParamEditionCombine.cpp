@@ -1,5 +1,6 @@
 #include "setup/ParamEditionCombine.h"
 
+#include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "platform/window/Controls.h"
 
@@ -31,9 +32,24 @@ DialogTemplate ParamEditionCombineTemplate() {
 }
 const DialogTemplateRegistration kParamEditionCombineReg(ParamEditionCombineTemplate());
 
+const std::initializer_list<const char*> kCounts = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+const std::initializer_list<const char*> kOrders = {"Equipe", "Nation", "Comite", "Club", "Groupe", "Critere"};
+
 void Fill(CWnd* combo, std::initializer_list<const char*> items) {
   if (!combo) return;
   for (const char* item : items) ::SendMessage(combo->m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+}
+
+// The texts reach the list's layout as its arguments: only the offered
+// choices go, anything else typed is refused on its combo.
+void CheckChoice(CDataExchange* dx, UINT id, const CString& value, std::initializer_list<const char*> choices,
+                 const char* message) {
+  if (!dx->m_bSaveAndValidate) return;
+  for (const char* choice : choices)
+    if (value == choice) return;
+  dx->PrepareCtrl(static_cast<int>(id));
+  ShowMessageBox(cp1252::FromUtf8(message).c_str(), "Configuration Combiné "_w, MB_OK | MB_ICONEXCLAMATION);
+  dx->Fail();
 }
 
 }  // namespace
@@ -58,6 +74,10 @@ void CParamEditionCombine::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDOK, m_btnValider);
   DDX_Control(dx, IDCANCEL, m_btnSortie);
   DDX_CBString(dx, IDC_COMBINE_HOMMES, m_hommes);
+  CheckChoice(dx, IDC_COMBINE_HOMMES, m_hommes, kCounts, "Le nombre des meilleurs hommes doit être de 0 à 9 !");
   DDX_CBString(dx, IDC_COMBINE_DAMES, m_dames);
+  CheckChoice(dx, IDC_COMBINE_DAMES, m_dames, kCounts, "Le nombre des meilleures dames doit être de 0 à 9 !");
   DDX_CBString(dx, IDC_COMBINE_ORDRE, m_ordre);
+  CheckChoice(dx, IDC_COMBINE_ORDRE, m_ordre, kOrders,
+              "L'ordre doit être Equipe, Nation, Comite, Club, Groupe ou Critere !");
 }

@@ -39,11 +39,11 @@ TEST(CombinedListSettings, DefaultsChoicesAndTypedCountsReachTheList) {
   const Answers chosen = Ask([](DialogDriver& d) {
     d.Select(IDC_COMBINE_ORDRE, "Critere");
     d.Select(IDC_COMBINE_DAMES, "0");
-    d.TypeInto(IDC_COMBINE_HOMMES, "12");
+    d.TypeInto(IDC_COMBINE_HOMMES, "7");
     d.Press(VK_F2);
   });
   EXPECT_EQ(chosen.result, IDOK);
-  EXPECT_EQ(chosen.hommes + "," + chosen.dames + "," + chosen.ordre, "12,0,Critere");
+  EXPECT_EQ(chosen.hommes + "," + chosen.dames + "," + chosen.ordre, "7,0,Critere");
 
   const Answers left = Ask([](DialogDriver& d) {
     d.Select(IDC_COMBINE_ORDRE, "Nation");
@@ -51,6 +51,43 @@ TEST(CombinedListSettings, DefaultsChoicesAndTypedCountsReachTheList) {
   });
   EXPECT_EQ(left.result, IDCANCEL);
   EXPECT_EQ(left.ordre, "Equipe") << "nothing taken on leaving";
+}
+
+// The texts become the list's arguments: a count other than 0 to 9 or a
+// column other than the six offered is refused on its combo, the dialog
+// stays open, and a corrected text goes through.
+TEST(CombinedListSettings, TextsOutsideTheOfferedChoicesAreRefused) {
+  const struct {
+    UINT id;
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {IDC_COMBINE_HOMMES, "12", "Le nombre des meilleurs hommes doit être de 0 à 9 !"},
+      {IDC_COMBINE_HOMMES, "", "Le nombre des meilleurs hommes doit être de 0 à 9 !"},
+      {IDC_COMBINE_DAMES, "-1", "Le nombre des meilleures dames doit être de 0 à 9 !"},
+      {IDC_COMBINE_ORDRE, "Equipe'; --", "L'ordre doit être Equipe, Nation, Comite, Club, Groupe ou Critere !"},
+      {IDC_COMBINE_ORDRE, "equipe", "L'ordre doit être Equipe, Nation, Comite, Club, Groupe ou Critere !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const Answers answers = Ask([&](DialogDriver& d) {
+      d.TypeInto(c.id, c.typed);
+      {
+        TestUser inner;
+        inner.Expect(IDOK, W(c.message));
+        d.Press(VK_F2);
+        EXPECT_EQ(inner.Pending(), 0);
+      }
+      ASSERT_TRUE(d.IsOpen()) << "refused, still open";
+      d.TypeInto(c.id, c.id == IDC_COMBINE_ORDRE ? "Club" : "3");
+      d.Press(VK_F2);
+    });
+    EXPECT_EQ(answers.result, IDOK);
+    const std::string expected = c.id == IDC_COMBINE_HOMMES ? "3,1,Equipe"
+                                 : c.id == IDC_COMBINE_DAMES ? "2,3,Equipe"
+                                                             : "2,1,Club";
+    EXPECT_EQ(answers.hommes + "," + answers.dames + "," + answers.ordre, expected);
+  }
 }
 
 // The editions reach the dialog through their maker: the values they hand in
