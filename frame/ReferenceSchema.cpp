@@ -205,13 +205,15 @@ const TableText kTables[] = {
      "Code_evenement:i* Code_epreuve:i* Ordre:i* Code_param:c50 Valeur:c255 Libelle_param:c50"},
     {"Evenement_Challenge",
      "Code_evenement:i* Code_grille_point_place:c20 List_discipline1:c80 List_discipline2:c80 "
-     "List_discipline3:c80 List_discipline4:c80 List_discipline5:c80 Style:c1 Categ:c1 "
+     "List_discipline3:c80 List_discipline4:c80 List_discipline5:c80 Style:c1 Calcul:c1 Categ:c1 "
      "Elimination_inf_quota:c1 Max_epreuve1:i Max_epreuve2:i Max_epreuve3:i Max_epreuve4:i "
      "Max_epreuve5:i"},
     {"EpreuveEvenement_Challenge",
      "Code_evenement:i* Code_epreuve:i* Code_evenement_source:i Code_epreuve_source:i "
      "Code_activite:c10 Code_entite:c10 Code_saison:c10 Code_grille_categorie:c20 "
-     "Code_discipline:c10"},
+     "Code_discipline:c10 Sexe:c1 Code_categorie:c10 Date_epreuve:D Fichier_transfert:c20 "
+     "Fichier_transfert_int:c20 Codex:c20 Extra_Commentaire:c255 Ev_Code:i Ev_Nom:c100 "
+     "Ev_Station:c50 Ev_Organisateur:c80 Ev_Codex:c20"},
 
     // Results.
     {"Resultat",

@@ -21,6 +21,7 @@
 #include "platform/Exceptions.h"
 #include "platform/UserInterface.h"
 #include "setup/HomologationContainer.h"
+#include "setup/ParamChallenge.h"
 #include "setup/ParamVsn.h"
 #include "sql/SqlTable.h"
 #include "start/DepartPoursuite.h"
@@ -227,9 +228,8 @@ int showParamVSN(void* window, int code, const char* activite) {
     theApp.SetHostWnd(CWnd::FromHandle(hwnd));
     const CString activity = activite ? activite : "";
     if (activity == "CHA-CMB") {
-      // The challenge parameters are another dialog, not part of this build.
-      ShowMessageBox("Paramètres des Challenges non disponibles !"_w, "Information Course", MB_ICONINFORMATION);
-      return -1;
+      CParamChallenge dialog(theApp.GetHostWnd(), base);
+      return static_cast<int>(dialog.DoModal());
     }
     CParamVsn dialog(theApp.GetHostWnd(), base, activity);
     return static_cast<int>(dialog.DoModal());

@@ -10,6 +10,7 @@
 #include "setup/EnteteFond.h"
 #include "setup/EnteteSaut.h"
 #include "setup/EnteteVitesse.h"
+#include "setup/ParamChallenge.h"
 #include "setup/ParamTelemark.h"
 #include "setup/ParamVsn.h"
 #include "setup/TicketCourseDlg.h"
@@ -48,6 +49,11 @@ TEST_P(SetupOnDisplay, EachDialogIsShownOnTheDesktopAsPainted) {
       {"x_ticket_course.png", "Gestion des Tickets Courses",
        [&] {
          CTicketCourseDlg dialog(nullptr, &base(), 1);
+         return dialog.DoModal();
+       }},
+      {"x_param_challenge.png", "Paramètres Challenge / Combiné",
+       [&] {
+         CParamChallenge dialog(nullptr, &base());
          return dialog.DoModal();
        }},
       {"x_intervenant_info.png", "Intervenant",

@@ -1,6 +1,6 @@
 // The race parameters' export: the window and the database object checked
 // first, a negative code opening an empty event, an existing one loaded,
-// and the challenge activity kept apart.
+// and the challenge activity opening the challenge parameters instead.
 #include <gtest/gtest.h>
 
 #include "platform/cp1252.h"
@@ -30,17 +30,19 @@ TEST_F(ParamVsnExport, ChecksThenOpensANewOrAnExistingEvent) {
   struct Case {
     int code;
     const char* activite;
-    const char* caption;  // null: no dialog
+    const char* caption;
     int answer;
   } cases[] = {
       {-1, "ALP", "Paramètres Course", IDCANCEL},
       {sample::kSampleEvent, "ALP", "Paramètres Course", IDCANCEL},
-      {-1, "CHA-CMB", nullptr, -1},
+      {-1, "CHA-CMB", "Paramètres Challenge / Combiné", IDCANCEL},
+      {sample::kSampleEvent, "CHA-CMB", "Paramètres Challenge / Combiné", IDCANCEL},
       {-1, "CHA-CMBX", "Paramètres Course", IDCANCEL},
+      {-1, "CHA", "Paramètres Course", IDCANCEL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.activite) + " " + std::to_string(c.code));
-    if (c.caption) {
+    {
       user.ExpectDialog(cp1252::FromUtf8(c.caption).c_str(), [&](HWND w) {
         const CSqlTable* evenement = base->GetTable("Evenement");
         const CSqlTable* epreuve = base->GetTable("Epreuve");
@@ -49,7 +51,9 @@ TEST_F(ParamVsnExport, ChecksThenOpensANewOrAnExistingEvent) {
           EXPECT_EQ(epreuve->GetNbRows(), 0);
           EXPECT_TRUE(evenement->GetRecord().GetValue("Code")->IsNull());
           EXPECT_TRUE(evenement->GetRecord().GetValue("Nom")->IsNull());
-          EXPECT_EQ(epreuve->GetRecord().GetString("Code_activite").str(), c.activite);
+          // The race parameters start the race of their activity.
+          if (std::string(c.activite) != "CHA-CMB")
+            EXPECT_EQ(epreuve->GetRecord().GetString("Code_activite").str(), c.activite);
           EXPECT_EQ(DialogDriver(w).Text(IDC_PARAM_NOM).str(), "");
         } else {
           EXPECT_EQ(evenement->GetRecord().GetString("Code").str(), std::to_string(c.code));
@@ -58,8 +62,6 @@ TEST_F(ParamVsnExport, ChecksThenOpensANewOrAnExistingEvent) {
         }
         DialogDriver(w).Press(VK_ESCAPE);
       });
-    } else {
-      user.Expect(IDOK, "Paramètres des Challenges non disponibles !"_w);
     }
     EXPECT_EQ(showParamVSN(window, c.code, c.activite), c.answer);
     EXPECT_EQ(theApp.GetHostWnd()->m_hWnd, window);
