@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -136,6 +138,34 @@ CString FormatLogFont(const LOGFONT& f) {
            unsigned(f.lfOutPrecision), unsigned(f.lfClipPrecision), unsigned(f.lfQuality),
            unsigned(f.lfPitchAndFamily), f.lfFaceName);
   return s;
+}
+
+bool ParseLogFont(const char* text, LOGFONT& font) {
+  if (!text) return false;
+  int n[13] = {};
+  int used = 0;
+  if (std::sscanf(text, "%d|%d|%d|%d|%d|%d|%d|%d|%d|%d|%d|%d|%d|%n", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &n[6],
+                  &n[7], &n[8], &n[9], &n[10], &n[11], &n[12], &used) != 13 || used == 0)
+    return false;
+  const char* face = text + used;
+  if (!*face || std::strlen(face) >= sizeof(font.lfFaceName)) return false;
+  LOGFONT f = font;
+  f.lfHeight = n[0];
+  f.lfWidth = n[1];
+  f.lfEscapement = n[2];
+  f.lfOrientation = n[3];
+  f.lfWeight = n[4];
+  f.lfItalic = static_cast<BYTE>(n[5]);
+  f.lfUnderline = static_cast<BYTE>(n[6]);
+  f.lfStrikeOut = static_cast<BYTE>(n[7]);
+  f.lfCharSet = static_cast<BYTE>(n[8]);
+  f.lfOutPrecision = static_cast<BYTE>(n[9]);
+  f.lfClipPrecision = static_cast<BYTE>(n[10]);
+  f.lfQuality = static_cast<BYTE>(n[11]);
+  f.lfPitchAndFamily = static_cast<BYTE>(n[12]);
+  std::strcpy(f.lfFaceName, face);
+  font = f;
+  return true;
 }
 
 bool FindFontFile(const char* faceName, CString& fileName, CString& valueName) {

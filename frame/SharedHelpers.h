@@ -60,6 +60,8 @@ CString GetBrowserName();
 // "height|width|escapement|orientation|weight|italic|underline|strike-out|
 // charset|out precision|clip precision|quality|pitch and family|face".
 CString FormatLogFont(const LOGFONT& font);
+// The font of a FormatLogFont text; false, the font unchanged, for another text.
+bool ParseLogFont(const char* text, LOGFONT& font);
 // The first font of the fixed font table (platform/Fonts.h) whose value name
 // ("Arial Bold (TrueType)") begins with the face name, regardless of case:
 // the Linux path of its file and the value name.

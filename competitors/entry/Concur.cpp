@@ -497,6 +497,7 @@ BOOL CConcur::OnInitDialog() {
   if (CSqlTable* epreuves = m_base->GetTable("Epreuve")) m_base->LoadCategorieCoureur(*epreuves);
 
   ReloadGrid();
+  ApplyStoredGridFont();
 
   if (CSqlTable* prefixes = m_base->GetTable("Categorie_Coureur")) {
     m_comboPrefix.SetTable(prefixes, nullptr, false, 0);
@@ -794,6 +795,10 @@ BOOL CConcur::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     case GVN_ENDLABELEDIT: *result = SaveCellEdit(nm->iRow, nm->iColumn); return TRUE;
     case GVN_BEGINLABELEDIT: *result = CanEditCell(nm->iRow, nm->iColumn); return TRUE;
     case GVN_SELCHANGED: ShowSelectedRow(); return TRUE;
+    case NM_RCLICK:
+      ShowContextMenu();
+      ShowSelectedRow();
+      return TRUE;
     case GVN_FILTER_DROPDOWN: FillCategoryFilterOptions(nm->iColumn); return TRUE;
     case GVN_PASTE_INIT: {
       auto* dialog = reinterpret_cast<CWnd*>(info->item.lParam);

@@ -205,6 +205,45 @@ class CConcur : public CMyDialog {
   int CanEditCell(int row, int col);
   int SaveCellEdit(int row, int col);
 
+  // The grid's context menu and the list tools it runs (ConcurContextMenu.cpp,
+  // ConcurBatch.cpp, ConcurIdentity.cpp, ConcurTransfer.cpp, VerifOnlineLicenceVsn.cpp,
+  // ClubKleHomonyme.cpp, ConcurSynchro.cpp).
+  void ShowContextMenu();
+  void RunContextCommand(UINT command);
+  void ApplyStoredGridFont();
+  void ShowJournal();
+  void ShowGlobalJournal();
+  bool CanReadGlobalJournal() const;
+  void ModifyColumnOfSelection(const char* title, const char* label, const char* column);
+  void RanksFromGridOrder();
+  void ResetRanks();
+  void ResetTimes();
+  void SortGrid(const char* sortText);
+  void GroupByRaceCategories();
+  void CritereFromBibParity();
+  void CritereAlternateAB();
+  void CritereAlternateAF();
+  void CountBySexCategory();
+  void CountByCritereSexCategory();
+  void CountByDistanceSexCategory();
+  void CountConfirmedByCritere();
+  void PointsToRunTimes();
+  void TimesToRunTimes();
+  void CopyColumn(const char* source, const char* target);
+  void PrintLetters(const char* layoutFile);
+  void CheckIdentities(int update);
+  void FindVsnLicensees();
+  void TransferToLocalRace();
+  void TransferToKleWeb();
+  void TransferToVsnWeb();
+  void TransferFromWebToLocal();
+  void VerifyLicencesOnline();
+  void OnClubSiteUpdateAll();
+  void ClubSiteUpdateSelected();
+  void UpdateFromClubSite(const CDWordArray& rows);
+  void OpenClubPalmares();
+  void SyncParticipantsToClubSite();
+
   static bool IsLocalEngine();
   CSqlTable* Resultat() const;
   CSqlTable* Adresse() const;

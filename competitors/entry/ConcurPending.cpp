@@ -1,0 +1,20 @@
+// The list commands whose services are not built yet say so.
+#include "competitors/entry/Concur.h"
+#include "platform/UserInterface.h"
+
+namespace {
+void NotAvailable() { ShowMessageBox("Fonction non disponible dans cette installation !", "Information Concurrent"); }
+}  // namespace
+
+void CConcur::CheckIdentities(int) { NotAvailable(); }
+void CConcur::FindVsnLicensees() { NotAvailable(); }
+void CConcur::TransferToLocalRace() { NotAvailable(); }
+void CConcur::TransferToKleWeb() { NotAvailable(); }
+void CConcur::TransferToVsnWeb() { NotAvailable(); }
+void CConcur::TransferFromWebToLocal() { NotAvailable(); }
+void CConcur::VerifyLicencesOnline() { NotAvailable(); }
+void CConcur::OnClubSiteUpdateAll() { NotAvailable(); }
+void CConcur::ClubSiteUpdateSelected() { NotAvailable(); }
+void CConcur::UpdateFromClubSite(const CDWordArray&) { NotAvailable(); }
+void CConcur::OpenClubPalmares() { NotAvailable(); }
+void CConcur::SyncParticipantsToClubSite() { NotAvailable(); }
