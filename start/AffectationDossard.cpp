@@ -386,11 +386,16 @@ int CAffectationDossard::GetMaxBib() const {
   return highest;
 }
 
-int CAffectationDossard::MirrorBib(CSqlTable& table, const char* code, int bib) {
-  const int row = table.FindRow(table.FindColumn("Code_coureur"), code);
-  if (row < 0) return 0;
-  table.SetLong("Dossard", row, bib);
-  return 1;
+CAffectationDossard::RowsByCode CAffectationDossard::IndexCodes(const CSqlTable& table) {
+  RowsByCode rows;
+  const int c = table.FindColumn("Code_coureur");
+  for (int r = 0; c >= 0 && r < table.GetNbRows(); ++r) rows.emplace(table.GetStringAt(c, r).str(), r);
+  return rows;
+}
+
+void CAffectationDossard::MirrorBib(CSqlTable& table, const RowsByCode& rows, const CString& code, int bib) {
+  const auto row = rows.find(code.str());
+  if (row != rows.end()) table.SetLong("Dossard", row->second, bib);
 }
 
 std::vector<CString> CAffectationDossard::BibStatements(const std::vector<std::pair<CString, int>>& bibs) const {
@@ -415,10 +420,13 @@ bool CAffectationDossard::WriteBib(const char* code, int bib) { return WriteAll(
 
 void CAffectationDossard::ApplyBibs(const std::vector<std::pair<int, int>>& rowBibs) {
   CSqlTable* table = GridTable();
+  // Indexed once: a search per row would make a draw quadratic in the entries.
+  const RowsByCode shown = IndexCodes(*table);
+  const RowsByCode cached = table != m_resultat ? IndexCodes(*m_resultat) : RowsByCode();
   for (const auto& [row, bib] : rowBibs) {
     const CString code = table->GetString("Code_coureur", row);
-    MirrorBib(*table, code, bib);
-    if (table != m_resultat) MirrorBib(*m_resultat, code, bib);
+    MirrorBib(*table, shown, code, bib);
+    if (table != m_resultat) MirrorBib(*m_resultat, cached, code, bib);
   }
 }
 
@@ -582,11 +590,12 @@ void CAffectationDossard::ShiftBibs(int step) {
              (step >= 1 ? "+" + Int(step) : Int(step)).GetString(), EventCode().GetString(), from);
   if (!WriteAll({sql})) return;
   const int c = m_resultat->FindColumn("Dossard");
+  const RowsByCode shown = table != m_resultat ? IndexCodes(*table) : RowsByCode();
   for (int r = 0; r < m_resultat->GetNbRows(); ++r) {
     if (m_resultat->IsNullAt(c, r) || m_resultat->GetLongAt(c, r) < from) continue;
     const int bib = m_resultat->GetLongAt(c, r) + step;
     m_resultat->SetLongAt(c, r, bib);
-    if (table != m_resultat) MirrorBib(*table, m_resultat->GetString("Code_coureur", r), bib);
+    if (table != m_resultat) MirrorBib(*table, shown, m_resultat->GetString("Code_coureur", r), bib);
   }
   m_grid.Refresh();
   UpdateCounters();

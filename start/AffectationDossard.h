@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "sql/SqlTable.h"
@@ -72,7 +74,10 @@ class CAffectationDossard : public CMyDialog {
   // False, with the tables unchanged, when the database refused.
   bool ClearBibRange(int low, int high);
   bool WriteBib(const char* code, int bib);
-  static int MirrorBib(CSqlTable& table, const char* code, int bib);
+  // A table's first row of each competitor code, as a search from the top finds it.
+  using RowsByCode = std::unordered_map<std::string, int>;
+  static RowsByCode IndexCodes(const CSqlTable& table);
+  static void MirrorBib(CSqlTable& table, const RowsByCode& rows, const CString& code, int bib);
   int GetMaxBib() const;
   void UpdateCounters();
   void UpdateRowCounter();
