@@ -2,6 +2,7 @@
 // current engine, all or nothing.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +10,30 @@
 #include "platform/CString.h"
 
 class CSqlEngine;
+class CSqlTable;
+
+// The writes of one operation, in order: SQL texts, and statements with "?"
+// marks run once for each row of a values table (CSqlEngine::ExecuteRows,
+// prepared once and bound per row where the engine can prepare).
+class SqlWrites {
+ public:
+  SqlWrites() = default;
+  explicit SqlWrites(const std::vector<CString>& statements);
+  void Add(const CString& statement);
+  void Add(const SqlWrites& writes);
+  void AddRows(const CString& sql, std::shared_ptr<CSqlTable> values);
+  bool IsEmpty() const { return m_steps.empty(); }
+  // Runs each write in order on the engine, in the caller's transaction;
+  // false at the first that the engine refused.
+  bool Run(CSqlEngine* engine) const;
+
+ private:
+  struct Step {
+    CString sql;
+    std::shared_ptr<CSqlTable> values;  // null for a plain statement
+  };
+  std::vector<Step> m_steps;
+};
 
 // Runs the statements in one transaction; on the first failure the
 // transaction is rolled back and false returned. The engine shows its own
@@ -16,6 +41,7 @@ class CSqlEngine;
 // own way. An engine that cannot open a transaction writes nothing.
 bool ExecuteAllOrNothing(CSqlEngine* engine, const std::vector<CString>& statements,
                          CString* error = nullptr);
+bool ExecuteAllOrNothing(CSqlEngine* engine, const SqlWrites& writes, CString* error = nullptr);
 
 // A cell's text as an SQL value: "null" when the cell is null or empty.
 CString SqlValueOrNull(const CString& text);
@@ -33,6 +59,15 @@ class CompetitorUpdate {
   bool IsEmpty() const { return m_codes.empty(); }
   // The statements, each for at most a few hundred competitors.
   std::vector<CString> Statements() const;
+  // The writes for the engine. On SQLite, for more than a few dozen
+  // competitors whose values are all nulls, whole numbers or quoted texts:
+  // one statement prepared once, "Update <table> Set <column> = ?, ...
+  // Where <condition> And Code_coureur = ?", bound for each (there a long
+  // statement's parse and its Case lists, read for every row, cost more
+  // than the rows). The statements above otherwise: on a server each
+  // statement is a round trip, and a few hundred rows a statement are far
+  // fewer.
+  SqlWrites Writes(const CSqlEngine* engine) const;
 
  private:
   CString m_table;

@@ -398,19 +398,19 @@ void CAffectationDossard::MirrorBib(CSqlTable& table, const RowsByCode& rows, co
   if (row != rows.end()) table.SetLong("Dossard", row->second, bib);
 }
 
-std::vector<CString> CAffectationDossard::BibStatements(const std::vector<std::pair<CString, int>>& bibs) const {
+SqlWrites CAffectationDossard::BibStatements(const std::vector<std::pair<CString, int>>& bibs) const {
   CompetitorUpdate update("Resultat", {"Dossard"}, "Code_evenement = " + EventCode());
   for (const auto& [code, bib] : bibs) update.Add(code, {Int(bib)});
-  return update.Statements();
+  return update.Writes(theSqlDriver.GetCurrentEngine());
 }
 
-bool CAffectationDossard::WriteAll(const std::vector<CString>& statements) {
+bool CAffectationDossard::WriteAll(const SqlWrites& writes) {
   if (m_inScenario) {
-    m_scenarioWrites.insert(m_scenarioWrites.end(), statements.begin(), statements.end());
+    m_scenarioWrites.Add(writes);
     return true;
   }
   CString error;
-  if (ExecuteAllOrNothing(theSqlDriver.GetCurrentEngine(), statements, &error)) return true;
+  if (ExecuteAllOrNothing(theSqlDriver.GetCurrentEngine(), writes, &error)) return true;
   ShowMessageBox("Ecriture des Dossards refusée par la base : rien n'a été modifié !\n"_w + error, kInformation,
                  MB_OK | MB_ICONERROR);
   return false;
@@ -534,7 +534,7 @@ bool CAffectationDossard::ClearBibRange(int low, int high) {
   sql.Format(" Update Resultat Set Dossard = null, Reserve = null, Rang = null  Where Code_evenement = %s And "
              "Dossard >= %-d And Dossard <= %-d",
              EventCode().GetString(), low, high);
-  if (!WriteAll({sql})) return false;
+  if (!WriteAll(SqlWrites({sql}))) return false;
   std::vector<CSqlTable*> tables{GridTable()};
   if (GridTable() != m_resultat) tables.push_back(m_resultat);
   for (CSqlTable* table : tables) {
@@ -588,7 +588,7 @@ void CAffectationDossard::ShiftBibs(int step) {
   CString sql;
   sql.Format(" Update Resultat Set Dossard = Dossard %s Where Code_evenement = %s And Dossard >= %-d",
              (step >= 1 ? "+" + Int(step) : Int(step)).GetString(), EventCode().GetString(), from);
-  if (!WriteAll({sql})) return;
+  if (!WriteAll(SqlWrites({sql}))) return;
   const int c = m_resultat->FindColumn("Dossard");
   const RowsByCode shown = table != m_resultat ? IndexCodes(*table) : RowsByCode();
   for (int r = 0; r < m_resultat->GetNbRows(); ++r) {

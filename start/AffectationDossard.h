@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "points/WriteBack.h"
 #include "sql/SqlTable.h"
 #include "ui/dialogs/KeyButton.h"
 #include "ui/dialogs/MyDialog.h"
@@ -129,14 +130,14 @@ class CAffectationDossard : public CMyDialog {
   CString EventCode() const;
   // Runs the writes in one transaction, or keeps them for the scenario's
   // transaction; false, the refusal said, when the database refused.
-  bool WriteAll(const std::vector<CString>& statements);
+  bool WriteAll(const SqlWrites& writes);
   // The grouped updates of bibs by competitor (a bib of 0 or less: null).
-  std::vector<CString> BibStatements(const std::vector<std::pair<CString, int>>& bibs) const;
+  SqlWrites BibStatements(const std::vector<std::pair<CString, int>>& bibs) const;
   // Sets the bibs in the grid's table and mirrors them into the cached one.
   void ApplyBibs(const std::vector<std::pair<int, int>>& rowBibs);
   void ShowProgress(const CString& counters, int row, int shown);
   bool IsFree(const CSqlTable& table, int row) const;
   bool IsShown(const CSqlTable& table, int row) const;
   bool m_inScenario = false;
-  std::vector<CString> m_scenarioWrites;
+  SqlWrites m_scenarioWrites;
 };

@@ -159,7 +159,7 @@ bool CAffectationDossard::RunIniScenario(const CString& action) {
   const CString savedFilter = m_lineFilter;
 
   m_inScenario = true;
-  m_scenarioWrites.clear();
+  m_scenarioWrites = SqlWrites();
   bool ok = true;
   for (int r = 0; ok && r < count; ++r) {
     const CString command = Upper(Cell(*steps, r, 0));
@@ -187,7 +187,7 @@ bool CAffectationDossard::RunIniScenario(const CString& action) {
       ShowMessageBox("Scénario refusé par la base : aucun dossard n'a été modifié !\n"_w + error,
                      "Information Scénario"_w, MB_OK | MB_ICONERROR);
   }
-  m_scenarioWrites.clear();
+  m_scenarioWrites = SqlWrites();
   if (!ok) {
     for (int r = 0; r < m_resultat->GetNbRows(); ++r) {
       auto it = saved.find(m_resultat->GetString("Code_coureur", r).str());

@@ -356,11 +356,11 @@ bool CDepartPoursuite::WritePursuit(const std::vector<int>& rows, const std::vec
     runValues.push_back({c, {Long(starts[i]), Long(firstBib + static_cast<int>(i))}});
     bibs.Add(c, {Long(firstBib + static_cast<int>(i))});
   }
-  for (CString& s : start_order::RunRowWrites(EventCode(), m_run, {"Heure_depart", "Rang"}, runValues, existing))
-    statements.push_back(s);
-  for (CString& s : bibs.Statements()) statements.push_back(s);
+  SqlWrites writes(statements);
+  writes.Add(start_order::RunRowWrites(engine, EventCode(), m_run, {"Heure_depart", "Rang"}, runValues, existing));
+  writes.Add(bibs.Writes(engine));
   CString error;
-  if (!ExecuteAllOrNothing(engine, statements, &error))
+  if (!ExecuteAllOrNothing(engine, writes, &error))
     return Refused("Ecriture de la poursuite refusée par la base : rien n'a été modifié !"_w, error);
   const int gap = t.FindColumn("EcartDepart"), start = t.FindColumn(RunColumn("Heure_depart")),
             rank = t.FindColumn(RunColumn("Rang")), bib = t.FindColumn("Dossard");
@@ -448,7 +448,7 @@ void CDepartPoursuite::OnEnregistrer() {
   CString error;
   bool ok = start_order::RunRowCodes(engine, EventCode(), m_run, existing);
   if (!ok) error = engine->GetErrorText();
-  ok = ok && ExecuteAllOrNothing(engine, start_order::RunRowWrites(EventCode(), m_run, {"Heure_depart"}, values, existing),
+  ok = ok && ExecuteAllOrNothing(engine, start_order::RunRowWrites(engine, EventCode(), m_run, {"Heure_depart"}, values, existing),
                                  &error);
   if (!ok) {
     Refused("Ecriture des écarts refusée par la base : rien n'a été modifié !"_w, error);

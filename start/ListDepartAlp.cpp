@@ -293,21 +293,20 @@ bool CListDepartAlp::RunPass(bool byBib, CSqlTable& working,
     return refuse("Sélection des concurrents refusée par la base : la liste de départ n'a pas été modifiée !"_w,
                   "Information");
   const std::vector<std::pair<CString, int>> ranks = order(working);
-  std::vector<CString> statements;
+  SqlWrites statements;
   if (m_firstPass)
-    statements.push_back(" Update Resultat_Manche  Set Rang = null  Where Code_evenement = " + event + run);
+    statements.Add(" Update Resultat_Manche  Set Rang = null  Where Code_evenement = " + event + run);
   CompetitorUpdate update("Resultat_Manche", {"Rang"}, "Code_evenement = " + event + run);
   for (size_t i = 0; i < ranks.size(); ++i) {
     update.Add(ranks[i].first, {Long(base + ranks[i].second)});
     SetMessage(FormatInt("Traitement Enregistrement n°%-ld/", static_cast<int32_t>(i + 1)) +
                Long(static_cast<int32_t>(ranks.size())));
   }
-  for (const CString& s : update.Statements()) statements.push_back(s);
-  statements.push_back(" Delete From Resultat_Manche  Where Code_evenement = " + event + run +
-                       " And Rang Is null  And (Tps_chrono Is Null Or Tps_chrono = 0) ");
-  for (const CString& s : statements)
-    if (!engine->Execute(s)) return refuse("Ecriture de la liste de départ refusée par la base : rien n'a été modifié !"_w,
-                                           "Information");
+  statements.Add(update.Writes(engine));
+  statements.Add(" Delete From Resultat_Manche  Where Code_evenement = " + event + run +
+                 " And Rang Is null  And (Tps_chrono Is Null Or Tps_chrono = 0) ");
+  if (!statements.Run(engine))
+    return refuse("Ecriture de la liste de départ refusée par la base : rien n'a été modifié !"_w, "Information");
   if (!engine->Commit()) {
     begun = false;
     engine->Rollback();

@@ -320,7 +320,7 @@ bool CListDepartNor::WriteStartTimes(const std::vector<std::pair<CString, int32_
     std::vector<std::pair<CString, std::vector<CString>>> values;
     values.reserve(times.size());
     for (const auto& [code, time] : times) values.push_back({code, {Long(time)}});
-    ok = ExecuteAllOrNothing(engine, start_order::RunRowWrites(EventCode(), 1, {"Heure_depart"}, values, existing),
+    ok = ExecuteAllOrNothing(engine, start_order::RunRowWrites(engine, EventCode(), 1, {"Heure_depart"}, values, existing),
                              &error);
   } else {
     error = engine->GetErrorText();

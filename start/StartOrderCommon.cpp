@@ -25,9 +25,9 @@ bool RunRowCodes(CSqlEngine* engine, const CString& event, int run, std::unorder
   return true;
 }
 
-std::vector<CString> RunRowWrites(const CString& event, int run, const std::vector<CString>& columns,
-                                  const std::vector<std::pair<CString, std::vector<CString>>>& values,
-                                  const std::unordered_set<std::string>& existing) {
+SqlWrites RunRowWrites(const CSqlEngine* engine, const CString& event, int run, const std::vector<CString>& columns,
+                       const std::vector<std::pair<CString, std::vector<CString>>>& values,
+                       const std::unordered_set<std::string>& existing) {
   const CString runText = FormatInt("%-d", run);
   CompetitorUpdate update("Resultat_Manche", columns, "Code_evenement = " + event + " And Code_manche = " + runText);
   std::vector<const std::pair<CString, std::vector<CString>>*> inserts;
@@ -35,7 +35,7 @@ std::vector<CString> RunRowWrites(const CString& event, int run, const std::vect
     if (existing.count(v.first.str())) update.Add(v.first, v.second);
     else inserts.push_back(&v);
   }
-  std::vector<CString> statements = update.Statements();
+  SqlWrites statements = update.Writes(engine);
   CString head = "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche";
   for (const CString& c : columns) head += ", " + c;
   head += ") Values ";
@@ -46,7 +46,7 @@ std::vector<CString> RunRowWrites(const CString& event, int run, const std::vect
       for (const CString& value : inserts[i]->second) sql += ", " + value;
       sql += ")";
     }
-    statements.push_back(sql);
+    statements.Add(sql);
   }
   return statements;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/CString.h"
 #include "platform/window/Window.h"
+#include "points/WriteBack.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlTable.h"
 
@@ -47,11 +48,12 @@ inline bool ReadRows(CSqlEngine* engine, CSqlTable& table, const CString& sql) {
 bool RunRowCodes(CSqlEngine* engine, const CString& event, int run, std::unordered_set<std::string>& codes);
 
 // The grouped writes of run rows: for each competitor the values (SQL
-// texts) of the columns, by an update of the rows that exist and by
-// inserts of the others, a few hundred competitors a statement.
-std::vector<CString> RunRowWrites(const CString& event, int run, const std::vector<CString>& columns,
-                                  const std::vector<std::pair<CString, std::vector<CString>>>& values,
-                                  const std::unordered_set<std::string>& existing);
+// texts) of the columns, by an update of the rows that exist (written as
+// the engine takes them best: CompetitorUpdate::Writes) and by inserts of
+// the others, a few hundred competitors a statement.
+SqlWrites RunRowWrites(const CSqlEngine* engine, const CString& event, int run, const std::vector<CString>& columns,
+                       const std::vector<std::pair<CString, std::vector<CString>>>& values,
+                       const std::unordered_set<std::string>& existing);
 
 // "Code_coureur In (...)" conditions of the codes, quoted, a few hundred a
 // condition.
