@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "competitors/OutilsConcur.h"
 #include "competitors/entry/ConcurMakers.h"
 #include "competitors/entry/ConcurSql.h"
 #include "competitors/relay/RelayMakers.h"
@@ -1100,11 +1101,12 @@ void CConcur::OnEdition() {
 
 void CConcur::OnTools() {
   if (!ButtonEnabled(IDC_CONCUR_OUTILS) || !m_base) return;
-  if (!GetConcurMakers().showTools) {
-    ShowMessageBox("Fonction non disponible dans cette installation !", "Information Concurrent");
-    return;
+  if (GetConcurMakers().showTools) {
+    GetConcurMakers().showTools(this, m_base);
+  } else {
+    COutilsConcur dialog(this);
+    dialog.DoModal();
   }
-  GetConcurMakers().showTools(this, m_base);
   m_grid.Refresh();
   UpdateCounters();
 }

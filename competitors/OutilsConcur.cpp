@@ -1,0 +1,232 @@
+#include "competitors/OutilsConcur.h"
+
+#include <utility>
+
+#include "competitors/ConcurColumnsDlg.h"
+#include "competitors/ToolsConcurColumnDlg.h"
+#include "competitors/entry/Concur.h"
+#include "frame/Base.h"
+#include "platform/DataFormat.h"
+#include "platform/UserInterface.h"
+#include "platform/cp1252.h"
+#include "platform/window/DialogRows.h"
+#include "platform/window/Menu.h"
+#include "points/WriteBack.h"
+#include "sql/SqlData.h"
+#include "sql/SqlEngine.h"
+#include "sql/SqlTable.h"
+
+IMPLEMENT_DYNAMIC(COutilsConcur, CResizingDialog)
+
+BEGIN_MESSAGE_MAP(COutilsConcur, CResizingDialog)
+  ON_BN_CLICKED(IDC_OUTILS_COLONNES, &COutilsConcur::OnColumnTools)
+  ON_BN_CLICKED(IDC_OUTILS_LIBELLES, &COutilsConcur::OnColumnLabels)
+END_MESSAGE_MAP()
+
+namespace {
+
+DialogTemplate OutilsConcurTemplate() {
+  DialogTemplate t;
+  t.id = IDD_OUTILS_CONCUR;
+  t.caption = "Gestion des Concurrents / Outils";
+  t.cx = 368;
+  t.cy = 207;
+  auto button = [](UINT id, const char* text, int x, int y) {
+    return DialogControl{static_cast<int>(id), "Button", text, WS_TABSTOP | BS_OWNERDRAW, x, y, 166, 15};
+  };
+  const int left = 12, right = 194;
+  auto y = [](int top, int i) { return top + 10 + 18 * i; };
+  t.controls = {
+      row::Group("V.S.N.", 6, 4, 178, 82),
+      button(IDC_OUTILS_MAJ_VSN, "Mise à Jour V.S.N. (@F2@)"_w, left, y(4, 0)),
+      button(IDC_OUTILS_DISTANCES, "Mise à Jour des Distances (@F3@)"_w, left, y(4, 1)),
+      button(IDC_OUTILS_FIX_TICKETS, "Fixation des Tickets Courses", left, y(4, 2)),
+      button(IDC_OUTILS_UNFIX_TICKETS, "Dé-Fixation des Tickets Courses"_w, left, y(4, 3)),
+      row::Group("K.L.E.", 6, 90, 178, 64),
+      button(IDC_OUTILS_MAJ_KLE, "Mise à Jour K.L.E.  (@F4@)"_w, left, y(90, 0)),
+      button(IDC_OUTILS_EXT_KLE, "Transformation des codes EXT en KLE", left, y(90, 1)),
+      button(IDC_OUTILS_POINT_OPEN, "Fixation des Point-Open", left, y(90, 2)),
+      row::Group("Général"_w, 188, 4, 174, 172),
+      button(IDC_OUTILS_SUPPRESSION, "Suppression des Concurrents (@F10@)", right, y(4, 0)),
+      button(IDC_OUTILS_IMPORT, "Importation des Concurrents (@F11@)", right, y(4, 1)),
+      button(IDC_OUTILS_EXPORT, "Exportation des Concurrents (@F12@)", right, y(4, 2)),
+      button(IDC_OUTILS_CODES, "Transformation des Codes", right, y(4, 3)),
+      button(IDC_OUTILS_COLONNES, "Modification des Colonnes", right, y(4, 4)),
+      button(IDC_OUTILS_LIBELLES, "Changement des Libellés (Equipe, Groupe...)"_w, right, y(4, 5)),
+      button(IDC_OUTILS_NORDIC, "Nordic-Challenge / Marquage Coureurs", right, y(4, 6)),
+      button(IDC_OUTILS_EQUIPES, "Mise à Jour des Equipes"_w, right, y(4, 7)),
+      button(IDC_OUTILS_TRONQUER, "Tronquer les Temps", right, y(4, 8)),
+      row::Group("Information", 6, 178, 356, 25),
+      {static_cast<int>(IDC_OUTILS_INFO), "Static", "Info", SS_LEFT, 12, 188, 344, 10},
+  };
+  return t;
+}
+const DialogTemplateRegistration kOutilsConcurReg(OutilsConcurTemplate());
+
+CString Quoted(const CString& text) { return "'" + SqlEscapeQuotes(text) + "'"; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- writes
+
+ToolWrites::ToolWrites(int event, std::vector<CString> columns) : m_event(event), m_columns(std::move(columns)) {}
+
+void ToolWrites::Change(int row, const CString& code, std::vector<CString> values) {
+  m_rows.push_back({row, code, std::move(values), {}});
+}
+
+void ToolWrites::Statement(int row, const CString& sql) {
+  if (!m_rows.empty() && m_rows.back().row == row) {
+    m_rows.back().statements.push_back(sql);
+    return;
+  }
+  m_rows.push_back({row, CString(), {}, {sql}});
+}
+
+CString ToolWrites::RowUpdate(const Item& item) const {
+  CString sql = "Update Resultat Set ";
+  for (size_t c = 0; c < m_columns.size(); ++c) sql += (c ? ", " : "") + m_columns[c] + " = " + item.values[c];
+  return sql + " Where Code_evenement = " + FormatInt("%-d", m_event) + " And Code_coureur = " + Quoted(item.code);
+}
+
+bool ToolWrites::Run(CSqlEngine* engine, int* refusedRow, CString* error) const {
+  if (refusedRow) *refusedRow = -1;
+  CompetitorUpdate update("Resultat", m_columns, "Code_evenement = " + FormatInt("%-d", m_event));
+  std::vector<CString> others;
+  for (const Item& item : m_rows) {
+    if (!item.values.empty()) update.Add(item.code, item.values);
+    others.insert(others.end(), item.statements.begin(), item.statements.end());
+  }
+  std::vector<CString> statements = update.Statements();
+  statements.insert(statements.end(), others.begin(), others.end());
+  if (ExecuteAllOrNothing(engine, statements, error)) return true;
+  // Nothing was written; the row the database refuses is found again one
+  // row at a time, and that attempt is rolled back too.
+  if (!engine || !engine->Begin()) return false;
+  const bool show = engine->GetShowErrors();
+  engine->SetShowErrors(false);
+  for (const Item& item : m_rows) {
+    bool ok = item.values.empty() || engine->Execute(RowUpdate(item));
+    for (size_t s = 0; ok && s < item.statements.size(); ++s) ok = engine->Execute(item.statements[s]);
+    if (!ok) {
+      if (refusedRow) *refusedRow = item.row;
+      break;
+    }
+  }
+  engine->Rollback();
+  engine->SetShowErrors(show);
+  return false;
+}
+
+namespace {
+
+void TellRefusal(CConcur* concur, int row, const CString& error) {
+  CSqlTable* table = concur ? concur->Resultat() : nullptr;
+  CString text;
+  if (table && row >= 0 && row < table->GetNbRows())
+    text = FormatInt("Traitement interrompu à la ligne %-d"_w, row + 1) + " (" +
+           table->GetString("Code_coureur", row) + " " + table->GetString("Nom", row) + " " +
+           table->GetString("Prenom", row) + ") : rien n'a été écrit ! "_w;
+  else
+    text = "Traitement interrompu : rien n'a été écrit ! "_w;
+  if (!error.IsEmpty()) text += "\n" + error;
+  ShowMessageBox(text, "Erreur");
+}
+
+void Reload(CConcur* concur) {
+  if (concur) concur->ReloadGrid();
+}
+
+}  // namespace
+
+bool WriteOrReload(CConcur* concur, const ToolWrites& writes) {
+  CBase* base = concur ? concur->GetBase() : nullptr;
+  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
+  int refused = -1;
+  CString error;
+  if (writes.IsEmpty() || writes.Run(engine, &refused, &error)) return true;
+  TellRefusal(concur, refused, error);
+  Reload(concur);
+  return false;
+}
+
+bool RunOrReload(CConcur* concur, const std::vector<CString>& statements) {
+  CBase* base = concur ? concur->GetBase() : nullptr;
+  CString error;
+  if (ExecuteAllOrNothing(base ? base->GetEngine() : nullptr, statements, &error)) return true;
+  TellRefusal(concur, -1, error);
+  Reload(concur);
+  return false;
+}
+
+// ---------------------------------------------------------------- dialog
+
+COutilsConcur::COutilsConcur(CConcur* parent) : CResizingDialog(IDD_OUTILS_CONCUR, parent), m_concur(parent) {
+  m_placementOn = false;
+  m_sizeGripShown = false;
+  // KEYS
+}
+
+COutilsConcur::~COutilsConcur() = default;
+
+void COutilsConcur::DoDataExchange(CDataExchange* dx) {
+  DDX_Control(dx, IDC_OUTILS_MAJ_VSN, m_btnMajVsn);
+  DDX_Control(dx, IDC_OUTILS_DISTANCES, m_btnDistances);
+  DDX_Control(dx, IDC_OUTILS_FIX_TICKETS, m_btnFixTickets);
+  DDX_Control(dx, IDC_OUTILS_UNFIX_TICKETS, m_btnUnfixTickets);
+  DDX_Control(dx, IDC_OUTILS_MAJ_KLE, m_btnMajKle);
+  DDX_Control(dx, IDC_OUTILS_EXT_KLE, m_btnExtKle);
+  DDX_Control(dx, IDC_OUTILS_POINT_OPEN, m_btnPointOpen);
+  DDX_Control(dx, IDC_OUTILS_SUPPRESSION, m_btnSuppression);
+  DDX_Control(dx, IDC_OUTILS_IMPORT, m_btnImport);
+  DDX_Control(dx, IDC_OUTILS_EXPORT, m_btnExport);
+  DDX_Control(dx, IDC_OUTILS_CODES, m_btnCodes);
+  DDX_Control(dx, IDC_OUTILS_COLONNES, m_btnColonnes);
+  DDX_Control(dx, IDC_OUTILS_LIBELLES, m_btnLibelles);
+  DDX_Control(dx, IDC_OUTILS_NORDIC, m_btnNordic);
+  DDX_Control(dx, IDC_OUTILS_EQUIPES, m_btnEquipes);
+  DDX_Control(dx, IDC_OUTILS_TRONQUER, m_btnTronquer);
+}
+
+BOOL COutilsConcur::OnInitDialog() {
+  CResizingDialog::OnInitDialog();
+  for (CKeyButton* menuButton : {&m_btnMajVsn, &m_btnMajKle, &m_btnTronquer, &m_btnCodes, &m_btnEquipes}) {
+    menuButton->SetDropDown(true);
+    menuButton->Invalidate();
+  }
+  SetDlgItemText(IDC_OUTILS_INFO, "");
+  return 1;
+}
+
+CBase* COutilsConcur::Base() const { return m_concur ? m_concur->GetBase() : nullptr; }
+CSqlTable* COutilsConcur::Resultat() const { return m_concur ? m_concur->Resultat() : nullptr; }
+int COutilsConcur::EventCode() const { return Base() ? Base()->GetCodeEvenement() : 0; }
+
+UINT COutilsConcur::ChooseFromMenu(CKeyButton& button, const std::vector<std::pair<UINT, CString>>& items) {
+  CMenu menu;
+  menu.CreatePopupMenu();
+  for (const auto& [id, text] : items) menu.AppendMenu(MF_STRING, id, text);
+  const UINT command = button.TrackMenu(&menu);
+  button.ClearDropDownState();
+  menu.DestroyMenu();
+  return command;
+}
+
+void COutilsConcur::Progress(int row) { Info(FormatInt("Traitement Ligne %-ld", row)); }
+void COutilsConcur::Info(const CString& text) { SetDlgItemText(IDC_OUTILS_INFO, text); }
+
+// ---------------------------------------------------------------- column dialogs
+
+void COutilsConcur::OnColumnTools() {
+  CToolsConcurColumnDlg dialog(m_concur);
+  dialog.DoModal();
+  // Its owner is the entry dialog, which is disabled under this one: the
+  // keys come back here.
+  m_btnColonnes.SetFocus();
+}
+
+void COutilsConcur::OnColumnLabels() {
+  if (!m_concur) return;
+  CConcurColumnsDlg dialog(this, Base());
+  if (dialog.DoModal() != 0) m_concur->ApplyEventParameters();
+}

@@ -1,0 +1,120 @@
+// The competitor tools of the entry dialog's F12: batch updates of the
+// event's competitors from the reference tables, code transformations,
+// race tickets, text files, distances, teams, run times, deletion, and the
+// column dialogs. Each tool works on the entry dialog's cached Resultat rows
+// and writes in one transaction: when the database refuses, nothing is
+// written, the list is reloaded and the refused row is named.
+#pragma once
+
+#include <vector>
+
+#include "platform/window/Controls.h"
+#include "ui/dialogs/KeyButton.h"
+#include "ui/dialogs/ResizingDialog.h"
+
+class CBase;
+class CConcur;
+class CSqlEngine;
+class CSqlTable;
+
+enum : UINT {
+  IDD_OUTILS_CONCUR = 48,
+  IDC_OUTILS_MAJ_VSN = 1988,
+  IDC_OUTILS_DISTANCES = 1518,
+  IDC_OUTILS_FIX_TICKETS = 1527,
+  IDC_OUTILS_UNFIX_TICKETS = 1529,
+  IDC_OUTILS_MAJ_KLE = 1432,
+  IDC_OUTILS_EXT_KLE = 1434,
+  IDC_OUTILS_POINT_OPEN = 1478,
+  IDC_OUTILS_SUPPRESSION = 1470,
+  IDC_OUTILS_IMPORT = 1445,
+  IDC_OUTILS_EXPORT = 1401,
+  IDC_OUTILS_CODES = 1522,
+  IDC_OUTILS_COLONNES = 1408,
+  IDC_OUTILS_LIBELLES = 1534,
+  IDC_OUTILS_NORDIC = 1531,
+  IDC_OUTILS_EQUIPES = 1433,
+  IDC_OUTILS_TRONQUER = 1520,
+  IDC_OUTILS_INFO = 1782,
+};
+
+// The writes of one tool: the changed columns of Resultat rows of the event,
+// grouped into few statements, and the statements of other tables that
+// belong to a row. Run answers true when everything was written; otherwise
+// nothing is, and the refused row (its index in the cached table, -1 when
+// the database names none) comes back.
+class ToolWrites {
+ public:
+  ToolWrites(int event, std::vector<CString> columns);
+  // SQL values, one per column.
+  void Change(int row, const CString& code, std::vector<CString> values);
+  void Statement(int row, const CString& sql);
+  bool IsEmpty() const { return m_rows.empty(); }
+  bool Run(CSqlEngine* engine, int* refusedRow, CString* error) const;
+
+ private:
+  struct Item {
+    int row;
+    CString code;
+    std::vector<CString> values;
+    std::vector<CString> statements;
+  };
+  CString RowUpdate(const Item& item) const;
+  int m_event;
+  std::vector<CString> m_columns;
+  std::vector<Item> m_rows;
+};
+
+// Runs a tool's writes: true when all were written; otherwise the user is
+// told which row was refused and the entry dialog's list is reloaded from
+// the database, so that no cached cell shows what was not written.
+bool WriteOrReload(CConcur* concur, const ToolWrites& writes);
+// The same for statements that belong to no single row.
+bool RunOrReload(CConcur* concur, const std::vector<CString>& statements);
+
+class COutilsConcur : public CResizingDialog {
+  DECLARE_DYNAMIC(COutilsConcur)
+ public:
+  explicit COutilsConcur(CConcur* parent);
+  ~COutilsConcur() override;
+  BOOL OnInitDialog() override;
+
+  CBase* Base() const;
+  CSqlTable* Resultat() const;
+  int EventCode() const;
+  CConcur* Concur() const { return m_concur; }
+
+  // The menu of a drop-down button: the chosen identifier, 0 for none.
+  UINT ChooseFromMenu(CKeyButton& button, const std::vector<std::pair<UINT, CString>>& items);
+  void Progress(int row);
+  void Info(const CString& text);
+
+  // The buttons.
+  void OnUpdateVsn();
+  void OnUpdateDistances();
+  void OnFixTickets();
+  void OnUnfixTickets();
+  void OnUpdateKle();
+  void OnTransformExtToKle();
+  void OnFixPointOpen();
+  void OnDeleteAll();
+  void OnImport();
+  void OnExport();
+  void OnTransformCodes();
+  void OnColumnTools();
+  void OnColumnLabels();
+  void OnNordicChallengeMarking();
+  void OnUpdateTeams();
+  void OnTruncateTimes();
+
+  CKeyButton m_btnMajVsn, m_btnDistances, m_btnFixTickets, m_btnUnfixTickets, m_btnMajKle, m_btnExtKle,
+      m_btnPointOpen, m_btnSuppression, m_btnImport, m_btnExport, m_btnCodes, m_btnColonnes, m_btnLibelles,
+      m_btnNordic, m_btnEquipes, m_btnTronquer;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CConcur* m_concur;
+};
