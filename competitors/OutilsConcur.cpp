@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "competitors/CompetitorCodes.h"
 #include "competitors/ConcurColumnsDlg.h"
 #include "competitors/ToolsConcurColumnDlg.h"
 #include "competitors/entry/Concur.h"
@@ -19,8 +20,16 @@
 IMPLEMENT_DYNAMIC(COutilsConcur, CResizingDialog)
 
 BEGIN_MESSAGE_MAP(COutilsConcur, CResizingDialog)
+  ON_BN_CLICKED(IDC_OUTILS_DISTANCES, &COutilsConcur::OnUpdateDistances)
+  ON_BN_CLICKED(IDC_OUTILS_FIX_TICKETS, &COutilsConcur::OnFixTickets)
+  ON_BN_CLICKED(IDC_OUTILS_UNFIX_TICKETS, &COutilsConcur::OnUnfixTickets)
+  ON_BN_CLICKED(IDC_OUTILS_EXT_KLE, &COutilsConcur::OnTransformExtToKle)
+  ON_BN_CLICKED(IDC_OUTILS_SUPPRESSION, &COutilsConcur::OnDeleteAll)
+  ON_BN_CLICKED(IDC_OUTILS_CODES, &COutilsConcur::OnTransformCodes)
   ON_BN_CLICKED(IDC_OUTILS_COLONNES, &COutilsConcur::OnColumnTools)
   ON_BN_CLICKED(IDC_OUTILS_LIBELLES, &COutilsConcur::OnColumnLabels)
+  ON_BN_CLICKED(IDC_OUTILS_EQUIPES, &COutilsConcur::OnUpdateTeams)
+  ON_BN_CLICKED(IDC_OUTILS_TRONQUER, &COutilsConcur::OnTruncateTimes)
 END_MESSAGE_MAP()
 
 namespace {
@@ -159,12 +168,21 @@ bool RunOrReload(CConcur* concur, const std::vector<CString>& statements) {
   return false;
 }
 
+ToolWaitCursor::ToolWaitCursor() : m_previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+ToolWaitCursor::~ToolWaitCursor() { SetCursor(m_previous); }
+
+bool AskYesNo(const CString& text, const char* caption) {
+  const unsigned type = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
+  return (caption ? ShowMessageBox(text, caption, type) : AfxMessageBox(text, type)) == IDYES;
+}
+
 // ---------------------------------------------------------------- dialog
 
 COutilsConcur::COutilsConcur(CConcur* parent) : CResizingDialog(IDD_OUTILS_CONCUR, parent), m_concur(parent) {
   m_placementOn = false;
   m_sizeGripShown = false;
-  // KEYS
+  m_keyBindings.Add(new CKeyDialog(VK_F3, 0, 0, 0, &COutilsConcur::OnUpdateDistances));
+  m_keyBindings.Add(new CKeyDialog(VK_F10, 0, 0, 0, &COutilsConcur::OnDeleteAll));
 }
 
 COutilsConcur::~COutilsConcur() = default;
@@ -210,6 +228,32 @@ UINT COutilsConcur::ChooseFromMenu(CKeyButton& button, const std::vector<std::pa
   button.ClearDropDownState();
   menu.DestroyMenu();
   return command;
+}
+
+COutilsConcur::Rename COutilsConcur::RenameRow(int row, const CString& newCode, bool quietIfTaken) {
+  CSqlTable* table = Resultat();
+  CBase* base = Base();
+  if (!table || !base) return Rename::Failed;
+  const CString oldCode = table->GetString("Code_coureur", row);
+  const CodeRename done = RenameCompetitorCode(base->GetEngine(), EventCode(), oldCode, newCode);
+  if (done.outcome == CodeRename::Renamed) {
+    table->SetString("Code_coureur", row, newCode);
+    return Rename::Done;
+  }
+  if (done.outcome == CodeRename::Taken && quietIfTaken) return Rename::Taken;
+  ShowMessageBox(oldCode + " : " + done.Message(newCode), "Erreur");
+  return done.outcome == CodeRename::Taken ? Rename::Taken : Rename::Failed;
+}
+
+void COutilsConcur::Finish(const std::vector<CString>& refused) {
+  if (refused.empty()) {
+    Info("Traitement Effectué ..."_w);
+    return;
+  }
+  CString list;
+  for (const CString& code : refused) list += (list.IsEmpty() ? "" : ", ") + code;
+  Info(FormatInt("Traitement Terminé : %-d code(s) non modifié(s)"_w, static_cast<int>(refused.size())));
+  ShowMessageBox("Codes non modifiés : "_w + list, "Information Outils");
 }
 
 void COutilsConcur::Progress(int row) { Info(FormatInt("Traitement Ligne %-ld", row)); }

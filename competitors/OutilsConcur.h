@@ -65,6 +65,28 @@ class ToolWrites {
   std::vector<Item> m_rows;
 };
 
+// The hourglass from the start of a tool's work to its end.
+class ToolWaitCursor {
+ public:
+  ToolWaitCursor();
+  ~ToolWaitCursor();
+  ToolWaitCursor(const ToolWaitCursor&) = delete;
+  ToolWaitCursor& operator=(const ToolWaitCursor&) = delete;
+
+ private:
+  HCURSOR m_previous;
+};
+
+// A Yes/No question whose default is No: true for Yes.
+bool AskYesNo(const CString& text, const char* caption = nullptr);
+
+// The engine's flush after a tool, its error held back (what it flushes is
+// written already).
+void FlushQuietly(CSqlEngine* engine);
+// The truncation of positive run times to a multiple of the unit (10 or
+// 100 milliseconds) in the engine's integer division.
+CString TruncationStatement(int engineKind, int event, int unit);
+
 // Runs a tool's writes: true when all were written; otherwise the user is
 // told which row was refused and the entry dialog's list is reloaded from
 // the database, so that no cached cell shows what was not written.
@@ -88,6 +110,29 @@ class COutilsConcur : public CResizingDialog {
   UINT ChooseFromMenu(CKeyButton& button, const std::vector<std::pair<UINT, CString>>& items);
   void Progress(int row);
   void Info(const CString& text);
+  // Renames the row's competitor everywhere in the event, all or nothing;
+  // the cached code follows. False (the user told, except for a taken code
+  // when `quietIfTaken`) when it was not renamed.
+  enum class Rename { Done, Taken, Failed };
+  Rename RenameRow(int row, const CString& newCode, bool quietIfTaken = false);
+  // The end of a tool that went through every row: "Traitement Effectué
+  // ..." when none was refused, else the refused rows named in a box.
+  void Finish(const std::vector<CString>& refused);
+
+  // The code transformations.
+  void TransformVsnToFis();
+  void TransformFisToVsn();
+  void TransformVsnToUnionCard();
+  void TransformUnionCardToVsn();
+  // The international prefix of the event's activity.
+  static CString InternationalPrefix(const CString& activite);
+  // The distances, run times, tickets.
+  void UpdateDistancesByRace();
+  void TruncateTimesHundredths();
+  void TruncateTimesTenths();
+  void TruncateTimes(int unit, const char* question);
+  // The tickets: refused (the user told) when the event's tickets go by bundle.
+  bool TicketsAllowed(const char* text);
 
   // The buttons.
   void OnUpdateVsn();

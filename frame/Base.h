@@ -216,6 +216,9 @@ class CBase : public CSqlBase {
   bool LoadNation(const char* code);
   bool LoadClub(int matric);
   bool LoadClubNomReduit(const char* nom);
+  // The name of the club's team of that type (Equipe through Equipe_club),
+  // empty when it has none.
+  CString LoadEquipesClub(int matric, const char* type);
   bool LoadKle(const char* code);
   // A null activity reads the track of any activity.
   bool LoadPiste(const char* activite, int matricule);

@@ -1,6 +1,7 @@
 // The loaders of lists, correspondences, committees, clubs, schools, teams
 // and tracks, and the counts of run results.
 #include <cstdlib>
+#include <memory>
 
 #include "frame/Base.h"
 #include "frame/LoaderText.h"
@@ -37,6 +38,15 @@ bool CBase::LoadClub(int matric) { return LoadRecord("Club", "Select * from Club
 
 bool CBase::LoadClubNomReduit(const char* nom) {
   return LoadRecord("Club", "Select * from Club Where Nom_reduit = '" + Text(nom) + "' ");
+}
+
+CString CBase::LoadEquipesClub(int matric, const char* type) {
+  CSqlEngine* engine = GetEngine();
+  if (!engine) return CString();
+  std::unique_ptr<CSqlTable> rows(engine->SelectTable(
+      "Select e.Nom From Equipe e, Equipe_club c Where c.Code_equipe = e.Id And c.Matric = " + Int(matric) +
+      " And c.Type_equipe = '" + Text(type) + "' Order By e.Nom"));
+  return rows && rows->GetNbRows() > 0 ? rows->GetStringAt(0, 0) : CString();
 }
 
 bool CBase::LoadKle(const char* code) {

@@ -94,9 +94,9 @@ const TableText kTables[] = {
      "Dir_lic:i Code_saison:c10 Id_clubkle:i"},
     {"Coureur_Adresse",
      "Code_coureur:c20* Adresse1:c80 Adresse2:c80 Adresse3:c80 Code_postal:c10 Ville:c50 "
-     "Telephone:c20 Email:c80"},
+     "Telephone:c20 Email:c80 Pays:c50 Tel_bureau:c20 Tel_portable:c20 Fax:c20"},
     {"Coureur_Equipe", "Matric:i* Code_saison:c10* Equipe:c50 Nom_club:c50 Code_comite:c5"},
-    {"Coureur_NordicChallenge", "matric:i* Code_saison:c10 Equipe:c50 Pts:d"},
+    {"Coureur_NordicChallenge", "Matric:i* Code_saison:c10 Equipe:c50 Pts:d Kle:c20"},
     {"Correspondance", "Code1:c20* Code2:c20*"},
     {"Equipe", "Id:i* Type_equipe:c10 Nom:c80"},
     {"Equipe_club", "Code_equipe:i* Type_equipe:c10* Matric:i*"},

@@ -1,0 +1,266 @@
+// The competitor tools on distances, run times, race tickets, teams, and the
+// deletion of every competitor of the event.
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "competitors/ChangeDistanceDlg.h"
+#include "competitors/CompetitorCodes.h"
+#include "competitors/OutilsConcur.h"
+#include "competitors/entry/Concur.h"
+#include "frame/Base.h"
+#include "frame/SharedHelpers.h"
+#include "platform/DataFormat.h"
+#include "platform/UserInterface.h"
+#include "platform/cp1252.h"
+#include "points/WriteBack.h"
+#include "sql/SqlData.h"
+#include "sql/SqlEngine.h"
+#include "sql/SqlTable.h"
+
+namespace {
+
+CString Quoted(const CString& text) { return "'" + SqlEscapeQuotes(text) + "'"; }
+
+CString TrimRight(CString text) {
+  text.TrimRight();
+  return text;
+}
+
+}  // namespace
+
+void FlushQuietly(CSqlEngine* engine) {
+  if (!engine) return;
+  const bool show = engine->GetShowErrors();
+  engine->SetShowErrors(false);
+  engine->FlushTables();
+  engine->SetShowErrors(show);
+}
+
+// ---------------------------------------------------------------- distances
+
+void COutilsConcur::OnUpdateDistances() {
+  CChangeDistanceDlg dialog(this);
+  if (dialog.DoModal() != IDOK) return;
+  if (dialog.m_mode != CChangeDistanceDlg::FreeChange) return UpdateDistancesByRace();
+  CSqlTable* table = Resultat();
+  if (!table) return;
+  const CString from = TrimRight(dialog.m_ancienne), to = TrimRight(dialog.m_nouvelle);
+  ToolWaitCursor wait;
+  ToolWrites writes(EventCode(), {"Distance"});
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    if (table->GetString("Distance", r) == from) {
+      table->SetString("Distance", r, to);
+      writes.Change(r, table->GetString("Code_coureur", r), {Quoted(to)});
+    }
+    Progress(r + 1);
+  }
+  if (!WriteOrReload(m_concur, writes)) return Info("");
+  FlushQuietly(Base()->GetEngine());
+  Info("Traitement Effectué ..."_w);
+}
+
+void COutilsConcur::UpdateDistancesByRace() {
+  CBase* base = Base();
+  CSqlTable* table = Resultat();
+  CSqlTable* epreuves = base ? base->GetTable("Epreuve") : nullptr;
+  CSqlTable* categories = base ? base->GetTable("Categorie") : nullptr;
+  if (!table || !epreuves) return;
+  // The distance of each competitor, the last confirmed race's.
+  std::map<int, CString> distances;
+  for (int e = 0; e < epreuves->GetNbRows(); ++e) {
+    const CString categ = epreuves->GetString("Code_categorie", e);
+    const CString sexe = epreuves->GetString("Sexe", e);
+    const CString distance = epreuves->GetString("Distance", e);
+    if (!AskYesNo("Confirmation mise à jour pour la catégorie : "_w + categ + "/" + sexe + " et la distance : " +
+                  distance + " ? "))
+      continue;
+    ToolWaitCursor wait;
+    const int c = categories ? categories->FindRow(categories->FindColumn("Code"), categ) : -1;
+    const CString type = c >= 0 ? categories->GetString("Type", c) : CString();
+    const int anMin = c >= 0 ? categories->GetLong("An_min", c) : 0;
+    const int anMax = c >= 0 ? categories->GetLong("An_max", c) : 0;
+    for (int r = 0; r < table->GetNbRows(); ++r) {
+      const int an = table->GetLong("An", r);
+      const bool inCategory = type == "C" ? table->GetString("Categ", r).CompareNoCase(categ) == 0
+                                          : c >= 0 && anMin <= an && an <= anMax;
+      if (inCategory && (sexe == "T" || table->GetString("Sexe", r) == sexe)) distances[r] = distance;
+      Progress(r + 1);
+    }
+  }
+  ToolWrites writes(EventCode(), {"Distance"});
+  for (const auto& [r, distance] : distances) {
+    table->SetString("Distance", r, distance);
+    writes.Change(r, table->GetString("Code_coureur", r), {Quoted(distance)});
+  }
+  WriteOrReload(m_concur, writes);
+}
+
+// ---------------------------------------------------------------- run times
+
+CString TruncationStatement(int engineKind, int event, int unit) {
+  // MariaDB's "/" keeps the fraction: its integer division is DIV. The
+  // cloud services run the same server.
+  const CString u = FormatInt("%-d", unit);
+  CString value;
+  if (engineKind == SqlEngineMysql || engineKind == SqlEngineCloud)
+    value = "(Tps_chrono DIV " + u + ")*" + u;
+  else if (engineKind == SqlEngineSqlite)
+    value = "(Cast(Tps_chrono As Integer)/" + u + ")*" + u;
+  else
+    value = "(Tps_chrono/" + u + ")*" + u;
+  return "Update Resultat_Manche Set Tps_chrono = " + value + " Where Code_evenement = " + FormatInt("%-d", event) +
+         " And Tps_chrono > 0 ";
+}
+
+void COutilsConcur::OnTruncateTimes() {
+  switch (ChooseFromMenu(m_btnTronquer, {{1, "Tronquer au 1/100 ième"_w}, {2, "Tronquer au 1/10 ième"_w}})) {
+    case 1: TruncateTimesHundredths(); break;
+    case 2: TruncateTimesTenths(); break;
+    default: break;
+  }
+}
+
+void COutilsConcur::TruncateTimesHundredths() { TruncateTimes(10, "Confirmation Tronquer au 1/100 ième ?"_w); }
+void COutilsConcur::TruncateTimesTenths() { TruncateTimes(100, "Confirmation Tronquer au 1/10 ième ?"_w); }
+
+void COutilsConcur::TruncateTimes(int unit, const char* question) {
+  CBase* base = Base();
+  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
+  if (!engine || !AskYesNo(question)) return;
+  if (!RunOrReload(m_concur, {TruncationStatement(engine->GetKind(), EventCode(), unit)})) return;
+  ShowMessageBox("Traitement Effectué"_w, "Information Outils");
+}
+
+// ---------------------------------------------------------------- race tickets
+
+bool COutilsConcur::TicketsAllowed(const char* text) {
+  if (m_concur && !m_concur->m_noTicketBundle) return true;
+  ShowMessageBox(text, "Erreur");
+  return false;
+}
+
+void COutilsConcur::OnFixTickets() {
+  CBase* base = Base();
+  CSqlTable* table = Resultat();
+  if (!base || !table ||
+      !TicketsAllowed("Gestion non informatisée mais en Liasse des Tickets Courses pour cette compétition\n"
+                      "Traitement non autorisée!"_w))
+    return;
+  base->LoadEvenementTicketCourse(EventCode());
+  CSqlTable* tickets = base->GetTable("Evenement_TicketCourse");
+  if (!AskYesNo("Confirmation de la Fixation des Tickets Courses ?")) return;
+  ToolWaitCursor wait;
+  long long last = (tickets ? std::atoll(RecordText(tickets->GetRecord(), "Numero_Depart")) : 0) - 1;
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    const CString code = table->GetString("Code_coureur", r);
+    if (code.Left(3) == "TIC" && std::atoll(code.Mid(3)) > last) last = std::atoll(code.Mid(3));
+  }
+  std::vector<CString> refused;
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    const CString code = table->GetString("Code_coureur", r);
+    if (code.Left(3) != "TMP") continue;
+    // A number is used up only by a ticket it was given to; one that the
+    // event holds already (outside the list) is passed over.
+    Rename done = Rename::Taken;
+    for (int tries = 0; done == Rename::Taken && tries < 1000; ++tries) {
+      CString next;
+      next.Format("TIC%lld", last + 1);
+      done = RenameRow(r, next, true);
+      if (done != Rename::Failed) ++last;
+    }
+    if (done != Rename::Done) refused.push_back(code);
+    Progress(r + 1);
+  }
+  FlushQuietly(base->GetEngine());
+  Finish(refused);
+}
+
+void COutilsConcur::OnUnfixTickets() {
+  CBase* base = Base();
+  CSqlTable* table = Resultat();
+  if (!base || !table ||
+      !TicketsAllowed("Gestion non informatisée mais en Liasse des Tickets Courses pour cette compéition\n"
+                      "Traitement non autorisée!"_w))
+    return;
+  const int results = base->CountResultatsManche(EventCode(), 1);
+  if (results > 0 && results != base->CountSansTempsManche(EventCode(), 1)) {
+    ShowMessageBox("La Dé-Fixation n'est plus autorisée apres le chronométrage !"_w, "Erreur");
+    return;
+  }
+  base->LoadEvenementTicketCourse(EventCode());
+  if (!AskYesNo("Confirmation de la Dé-Fixation des Tickets Courses ?"_w)) return;
+  ToolWaitCursor wait;
+  std::vector<CString> refused;
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    const CString code = table->GetString("Code_coureur", r);
+    if (code.Left(3) != "TIC") continue;
+    const CString provisional = NewProvisionalCode(*base, "TMP");
+    if (provisional.IsEmpty() || RenameRow(r, provisional) != Rename::Done) refused.push_back(code);
+    Progress(r + 1);
+  }
+  FlushQuietly(base->GetEngine());
+  Finish(refused);
+}
+
+// ---------------------------------------------------------------- teams
+
+void COutilsConcur::OnUpdateTeams() {
+  CBase* base = Base();
+  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
+  CSqlTable* table = Resultat();
+  if (!engine || !table) return;
+  std::unique_ptr<CSqlTable> types(engine->SelectTable(
+      "Select count(*) nb ,Type_equipe From Equipe Group by Type_equipe Order by Type_equipe "));
+  if (!types) return;
+  std::vector<std::pair<UINT, CString>> items;
+  for (int r = 0; r < types->GetNbRows(); ++r) items.push_back({static_cast<UINT>(r + 1), types->GetString("Type_equipe", r)});
+  const UINT chosen = ChooseFromMenu(m_btnEquipes, items);
+  if (chosen == 0 || !AskYesNo("Confirmation de la Mise à Jour des Equipes ?"_w, "Information")) return;
+  const CString type = types->GetString("Type_equipe", static_cast<int>(chosen) - 1);
+  ToolWaitCursor wait;
+  // Each club is looked up once, whatever the number of its competitors.
+  std::map<std::string, CString> teamOfClub;
+  CSqlTable* clubs = base->GetTable("Club");
+  ToolWrites writes(EventCode(), {"Equipe"});
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    Progress(r + 1);
+    const CString club = table->GetString("Club", r);
+    if (club.IsEmpty()) continue;
+    auto known = teamOfClub.find(club.str());
+    if (known == teamOfClub.end()) {
+      CString team;
+      if (clubs && base->LoadClubNomReduit(club) && RecordText(clubs->GetRecord(), "Nom_reduit") == club)
+        team = base->LoadEquipesClub(std::atoi(RecordText(clubs->GetRecord(), "Matric")), type);
+      known = teamOfClub.emplace(club.str(), team).first;
+    }
+    if (known->second.IsEmpty()) continue;
+    table->SetString("Equipe", r, known->second);
+    writes.Change(r, table->GetString("Code_coureur", r), {Quoted(known->second)});
+  }
+  if (!WriteOrReload(m_concur, writes)) return Info("");
+  Info("Traitement Effectué ..."_w);
+}
+
+// ---------------------------------------------------------------- deletion
+
+void COutilsConcur::OnDeleteAll() {
+  CBase* base = Base();
+  if (!base || !AskYesNo("Confirmation Suppression de tous les concurrents !!! ")) return;
+  ToolWaitCursor wait;
+  // Every result table, in one transaction: no row of the event is left
+  // for a code given again later.
+  const CString event = FormatInt("%-d", EventCode());
+  std::vector<CString> statements;
+  const auto& tables = CompetitorResultTables();
+  for (auto it = tables.rbegin(); it != tables.rend(); ++it)
+    statements.push_back(CString("Delete From ") + *it + " Where Code_Evenement = " + event);
+  statements.push_back("Delete From Resultat_Parallele Where Code_Evenement = " + event);
+  std::swap(statements[statements.size() - 2], statements.back());
+  if (RunOrReload(m_concur, statements)) {
+    if (CSqlTable* table = Resultat()) table->RemoveAllRows();
+    Info("Suppression Effectuée ...."_w);
+  }
+  if (m_concur) m_concur->ReloadGrid();
+}
