@@ -134,7 +134,7 @@ TEST_P(Licencies, AnAnswerThatIsNoAddressFileChangesNothing) {
        "Ligne 1 :"},
       {"VSN2|1 rue du Lac||||Annecy\r\n\r\n<p>fin | suite</p>\n", "Ligne 3 :"},
       {"VSN2|1 rue du Lac||||Annecy\n|2 rue||||Gap\n", "Ligne 2 :"},
-      {"VSN2|a|b|c|d|e|f|g|h|i\n", "Ligne 1 :"},
+      {"VSN2|a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p|q|r|s|t|u|v|w|x|y|z\n", "Ligne 1 :"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Files::WriteAll(Www("LicenceAdr.txt").c_str(), c.text));
