@@ -6,16 +6,22 @@
 
 #include "documents/ReportChallengePerformance.h"
 #include "documents/ReportCourse.h"
+#include "documents/ReportDepartFiche.h"
+#include "documents/ReportDepartFond.h"
 #include "documents/ReportEquipe.h"
+#include "documents/ReportEquipeMixte.h"
 #include "documents/ReportEtiquette.h"
 #include "documents/ReportGroupe.h"
 #include "documents/ReportGroupeClub.h"
 #include "documents/ReportGroupeTableau.h"
 #include "documents/ReportHomoloAlpin.h"
 #include "documents/ReportKle.h"
+#include "documents/ReportRelais.h"
 #include "documents/ReportResultatAlpin.h"
+#include "documents/ReportResultatFond.h"
 #include "documents/ReportResultatKle.h"
 #include "documents/ReportResultatQualifKle.h"
+#include "documents/ReportResultatSaut.h"
 #include "frame/Base.h"
 #include "platform/window/Wnd.h"
 #include "reportlang/SqlReport.h"
@@ -43,8 +49,7 @@ CString Int(int value) {
 
 using Maker = std::function<std::unique_ptr<CReportTbl>(const DocumentRequest&, const DocumentValues&)>;
 
-// The documents of this library by class name. The Nordic, jumping and
-// mixed-team documents are not among them yet: their calls print nothing.
+// The documents of this library by class name.
 const std::map<std::string, Maker>& Makers() {
   static const std::map<std::string, Maker> makers = {
       {"CReportResultatAlpin",
@@ -114,6 +119,51 @@ const std::map<std::string, Maker>& Makers() {
        [](const DocumentRequest& r, const DocumentValues&) {
          return std::make_unique<CReportChallengePerformance>(true, r.base, r.code, r.subtitle, r.table, r.parent,
                                                               r.options);
+       }},
+      {"CReportEquipeMixte",
+       [](const DocumentRequest& r, const DocumentValues&) {
+         return std::make_unique<CReportEquipeMixte>(r.base, r.code, r.subtitle, r.table, r.parent, r.options);
+       }},
+      {"CReportParticipantFond",
+       [](const DocumentRequest& r, const DocumentValues&) {
+         return std::make_unique<CReportParticipantFond>(r.base, r.code, r.subtitle, r.table, r.parent, r.options);
+       }},
+      {"CReportDepartFond",
+       [](const DocumentRequest& r, const DocumentValues&) {
+         return std::make_unique<CReportDepartFond>(r.base, r.code, r.subtitle, r.table, r.parent, r.options);
+       }},
+      {"CReportResultatFond",
+       [](const DocumentRequest& r, const DocumentValues& v) {
+         // The official results write their ranks and points back.
+         return std::make_unique<CReportResultatFond>(r.base, r.code, r.subtitle, r.table, r.parent, r.options,
+                                                      v.officiel != 0);
+       }},
+      {"CReportRelais",
+       [](const DocumentRequest& r, const DocumentValues&) {
+         return std::make_unique<CReportRelais>(r.base, r.code, r.subtitle, r.table, r.parent, r.options, true);
+       }},
+      {"CReportSaut",
+       [](const DocumentRequest& r, const DocumentValues&) {
+         return std::make_unique<CReportSaut>(r.base, r.code, r.subtitle, r.table, r.parent, r.options);
+       }},
+      {"CReportResultatSaut",
+       [](const DocumentRequest& r, const DocumentValues&) {
+         return std::make_unique<CReportResultatSaut>(r.base, r.code, r.subtitle, r.table, r.parent, r.options);
+       }},
+      {"CReportResultatSautFis",
+       [](const DocumentRequest& r, const DocumentValues&) {
+         return std::make_unique<CReportResultatSautFis>(r.base, r.code, r.subtitle, r.table, r.parent, r.options);
+       }},
+      {"CReportDepartFiche",
+       [](const DocumentRequest& r, const DocumentValues& v) {
+         // The card form is the picture; the menu's road names its own title.
+         return std::make_unique<CReportDepartFiche>(r.base, r.code, v.title.IsEmpty() ? r.subtitle : v.title,
+                                                     r.table, r.parent, v.picture);
+       }},
+      {"CReportDepartCouloir",
+       [](const DocumentRequest& r, const DocumentValues& v) {
+         return std::make_unique<CReportDepartCouloir>(r.base, r.code, r.subtitle, r.table, r.parent, r.options,
+                                                       v.lanes, v.lane);
        }},
   };
   return makers;

@@ -2,6 +2,7 @@
 // with the installation's own files: each leaves its PDF under the build
 // folder, read back as a reader would.
 #include "documents/EditionCourse.h"
+#include "editions/menu/ChoiceDialogs.h"
 #include "editions/menu/CourseEdition.h"
 #include "editions/menu/EditionMakers.h"
 #include "print/ReportPreviewDialog.h"
@@ -72,6 +73,94 @@ TEST_F(ChooserPrinted, EachEntryLeavesItsPdf) {
   for (const char* part : {"Classement Combiné", "Meilleurs hommes : 2", "Meilleures dames : 1", "Ordre : Equipe"})
     EXPECT_NE(combined.find(part), std::string::npos) << part << "\n" << combined;
   GetEditionMakers().paramEditionCombine = nullptr;
+}
+
+// The Nordic and jumping documents, the mixed teams and the jumping start
+// cards and lanes, each reached from the chooser on the sample's Nordic
+// events and read back from its PDF.
+TEST_F(ChooserPrinted, TheNordicAndJumpingDocumentsLeaveTheirPdf) {
+  CString error;
+  ASSERT_TRUE(sample::AddNordicEvents(*theSqlDriver.GetCurrentEngine(), &error)) << cp1252::ToUtf8(error.str());
+  const int interval = sample::kNordicEvents[0], biathlon = sample::kNordicEvents[3], relay = sample::kNordicEvents[4],
+            jump = sample::kNordicEvents[5], international = sample::kNordicEvents[6];
+  // The documents' own questions (page breaks, competitors not treated)
+  // take their default answers.
+  user.AllowAny();
+  struct Case {
+    int event;
+    const char* code;
+    const char* document;
+    const char* name;
+    std::vector<const char*> inOrder;  // texts found, each after the one before
+    std::vector<const char*> absent;
+    std::string before = "";  // a change of the event first
+  } cases[] = {
+      // Participants and the start list by bib.
+      {interval, "NOR_PARTICIPANT", "CReportParticipantFond", "nordic-participants",
+       {"Nordique des Saisies", "BLANC", "CHEVALLIER"}, {}},
+      {interval, "NOR_DEPART_OFFICIEL", "CReportDepartFond", "nordic-start-list", {"BLANC", "CHEVALLIER"}, {}},
+      // The best of groups A, B and C of each team: Beaufortain 9'30 + 11'00 + 12'00, Arly 10'20 + 10'40 + 11'40.
+      {interval, "EQUIPE_KLE_MIXTE", "CReportEquipeMixte", "nordic-mixed-teams",
+       {"Beaufortain : 32:30.0", "CHEVALLIER", "Arly : 32:40.0"}, {}},
+      // By time: LACROIX 23'00, KLEIN 23'20, MOREL 24'10.
+      {biathlon, "NOR_RESULTAT_COURSE_OFFICIEL", "CReportResultatFond", "biathlon-official-results",
+       {"Biathlon des Saisies", "LACROIX", "KLEIN", "MOREL"}, {}},
+      // Savoie 1 (30'30) before Mont-Blanc 1 (31'00).
+      {relay, "NOR_RESULTAT_COURSE_OFFICIEL", "CReportRelais", "nordic-relay-results",
+       {"Savoie 1", "30:30.0", "Mont-Blanc 1", "31:00.0"}, {}},
+      {jump, "NOR_DEPART_OFFICIEL", "CReportSaut", "jumping-start-list", {"AUBERT", "BERTHET", "CUENOT"}, {}},
+      // The official results once the jumper without a jump is withdrawn:
+      // 250.0 points for AUBERT and CUENOT, 238.0 for BERTHET.
+      {international, "NOR_RESULTAT_COURSE_OFFICIEL", "CReportResultatSautFis", "jumping-results-fis",
+       {"Saut international de Courchevel", "BERTHET"}, {"ÉTIENNE"},
+       "Delete From Resultat Where Code_evenement = " + std::to_string(international) + " And Code_coureur = 'NOR0505'"},
+      // The same event of a national level: the federation's results.
+      {international, "NOR_RESULTAT_COURSE_OFFICIEL", "CReportResultatSaut", "jumping-results",
+       {"Saut international de Courchevel", "AUBERT"}, {},
+       "Update Epreuve Set Code_niveau = 'REG' Where Code_evenement = " + std::to_string(international)},
+      {jump, "NOR_DEPART_FICHE", "CReportDepartFiche", "jumping-start-cards", {"AUBERT", "BERTHET"}, {}},
+      // Two lanes, the first: the odd bibs 1, 3 and 5.
+      {jump, "NOR_DEPART_COULOIR", "CReportDepartCouloir", "jumping-lane-1", {"AUBERT", "CUENOT", "ÉTIENNE"},
+       {"BERTHET", "DESCOMBES"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " on event " + std::to_string(c.event));
+    if (!c.before.empty()) Run(c.before);
+    ASSERT_NO_FATAL_FAILURE(OpenEvent(c.event));
+    if (std::string(c.document) == "CReportDepartCouloir")
+      user.ExpectDialog("Information Couloirs", [](HWND w) {
+        DialogDriver d(w);
+        d.TypeInto(IDC_COULOIR_NOMBRE, "2");
+        d.TypeInto(IDC_COULOIR_EN_COURS, "1");
+        d.Press(VK_RETURN);
+      });
+    user.ExpectDialog("Liste des Catégories"_w, [](HWND w) { DialogDriver(w).Click(IDC_LISTE_CATEG_TOUTES); });
+    CChronoEdition chooser(nullptr, m_base.get(), m_base->GetCodeActivite());
+    std::vector<std::string> documents;
+    const std::string pdf = KeptOutput(std::string(c.name) + ".pdf", "editions");
+    std::remove(pdf.c_str());
+    {
+      Reached reached(true);
+      reached.onReached = [&](EditionCall& call) { documents.push_back(call.target.str()); };
+      reached.onPrinted = [&](const EditionCall&, CReportPreviewDialog* doc) {
+        if (doc) EXPECT_TRUE(doc->ExportPdf(pdf.c_str())) << doc->GetLastError().str();
+      };
+      chooser.PrintEdition(c.code);
+      EXPECT_EQ(user.Pending(), 0) << reached.All();
+    }
+    EXPECT_NE(std::find(documents.begin(), documents.end(), c.document), documents.end())
+        << c.document << " " << (user.Shown().empty() ? std::string() : cp1252::ToUtf8(user.Shown().back().text.str()));
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string text = PdfText(pdf);
+    size_t at = 0;
+    for (const char* t : c.inOrder) {
+      at = text.find(t, at);
+      EXPECT_NE(at, std::string::npos) << t << "\n" << text;
+      if (at == std::string::npos) break;
+    }
+    for (const char* t : c.absent) EXPECT_EQ(text.find(t), std::string::npos) << t << "\n" << text;
+    OpenPreviews().RemoveAll();
+  }
 }
 
 }  // namespace
