@@ -272,11 +272,7 @@ void CChronoEdition::PrintEdition(const CString& code) {
       case 1: {
         DocumentValues v;
         if (c == "ETIQUETTE_KLE") {
-          v.rows = GetProfileInt("Etiquette_Pistara", "ligne", 10);
-          v.columns = GetProfileInt("Etiquette_Pistara", "colonne", 3);
           if (!AskLabelSheet(this, c, v.rows, v.columns)) return;
-          WriteProfileInt("Etiquette_Pistara", "ligne", v.rows);
-          WriteProfileInt("Etiquette_Pistara", "colonne", v.columns);
           SelectCategory(table);
           print("CReportEtiquetteKle", c, v);
         } else {

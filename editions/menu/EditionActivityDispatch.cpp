@@ -183,11 +183,8 @@ bool Snowboard(Branch& b, const CString& c) {
 
 bool SkiSchool(Branch& b, const CString& c) {
   if (c == "ETIQUETTE_KLE") {
-    int rows = GetProfileInt("Etiquette_Pistara", "ligne", 10);
-    int columns = GetProfileInt("Etiquette_Pistara", "colonne", 3);
+    int rows = 0, columns = 0;
     if (!AskLabelSheet(&b.m_menu, c, rows, columns)) return true;
-    WriteProfileInt("Etiquette_Pistara", "ligne", rows);
-    WriteProfileInt("Etiquette_Pistara", "colonne", columns);
     if (!b.Table(true)) return true;
     DocumentValues v;
     v.rows = rows;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "editions/menu/EditionDocuments.h"
+#include "editions/menu/EtiqPage.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
 #include "sources/ListeCateg.h"
@@ -89,10 +90,15 @@ bool AskQualification(CWnd* parent, const CString& code, QualifEditionValues& va
   return GetEditionMakers().qualifKle(parent, values);
 }
 
-bool AskLabelSheet(CWnd*, const CString& code, int& rows, int& columns) {
-  // The label sheet dialog is not built yet: the sheet prints with the
-  // values offered.
-  return ReachDialog("CEtiqPage", code) && rows > 0 && columns > 0;
+bool AskLabelSheet(CWnd* parent, const CString& code, int& rows, int& columns) {
+  if (!ReachDialog("CEtiqPage", code)) return false;
+  // The ski-school sheet keeps its size in the profile.
+  if (code == "ETIQUETTE_KLE") return AskLabelSheetSize(parent, rows, columns);
+  CEtiqPage dialog(parent, rows, columns);
+  if (dialog.DoModal() != IDOK) return false;
+  rows = dialog.m_lignes;
+  columns = dialog.m_colonnes;
+  return true;
 }
 
 bool AskPageBreak(CWnd*) {

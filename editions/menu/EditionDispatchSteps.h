@@ -28,7 +28,9 @@ void RunCombineAlpin(CWnd* parent, CSqlTableChrono* table, CBase* base, ReportRu
                      const CString& code);
 // The qualification counts; false on cancel or when not registered.
 bool AskQualification(CWnd* parent, const CString& code, QualifEditionValues& values);
-// The label sheet's rows and columns, offered with the values given; false on cancel.
+// The label sheet's rows and columns in the sheet dialog, offered with the
+// values given ("ETIQUETTE_KLE": those of the profile, written back); false
+// on cancel.
 bool AskLabelSheet(CWnd* parent, const CString& code, int& rows, int& columns);
 // "Saut de Page entre chaque rupture ?", No by default.
 bool AskPageBreak(CWnd* parent);

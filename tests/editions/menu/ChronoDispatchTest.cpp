@@ -8,6 +8,7 @@
 #include "editions/menu/CourseEdition.h"
 #include "editions/menu/EditionDispatchSteps.h"
 #include "editions/menu/EditionMakers.h"
+#include "editions/menu/EtiqPage.h"
 #include "frame/SharedHelpers.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlField.h"
@@ -26,6 +27,7 @@ struct Step {
 
 constexpr const char* kCateg = "Liste des Catégories";
 constexpr const char* kManche = "Sélection de la Manche";
+constexpr const char* kEtiq = "Configuration des Etiquettes";
 
 class ChronoDispatch : public DispatchTest {
  protected:
@@ -80,7 +82,9 @@ TEST_F(ChronoDispatch, EachCodeReachesTheDocumentOfItsActivity) {
       {"ALP", nullptr, 0, "ALP_DEPART", {}, ""},
       {"ALP", nullptr, 0, "ALP_PARTICIPANT", {}, ""},
       {"ALP", nullptr, 0, "ALP_HOMOLOGATION", {}, "CReportHomoloAlpin:ALP_HOMOLOGATION"},
-      {"ALP", nullptr, 0, "ETIQUETTE", {{kCateg, VK_ESCAPE}}, "CEtiqPage:ETIQUETTE / CReportEtiquette:ETIQUETTE|5|1"},
+      {"ALP", nullptr, 0, "ETIQUETTE", {{kEtiq, VK_RETURN}, {kCateg, VK_ESCAPE}},
+       "CEtiqPage:ETIQUETTE / CReportEtiquette:ETIQUETTE|5|1"},
+      {"ALP", nullptr, 0, "ETIQUETTE", {{kEtiq, VK_ESCAPE}}, "CEtiqPage:ETIQUETTE"},
       {"ALP", nullptr, 0, "CHRONO_LIST_START1", {{kCateg, VK_ESCAPE}}, ""},
       {"ALP", nullptr, 0, "GROUPE_GP_INDI_DETAIL", {{kCateg, VK_ESCAPE}, {nullptr, IDYES, "Saut de Page"}},
        "CReportGroupe:GROUPE_GP_INDI_DETAIL|1|1"},
@@ -120,7 +124,7 @@ TEST_F(ChronoDispatch, EachCodeReachesTheDocumentOfItsActivity) {
       {"SAUT", nullptr, 1, "NOR_HOMOLOGATION", {}, "CSqlReport:@{app}HomoloSaut.lyt"},
       {"ROL", nullptr, 1, "NOR_HOMOLOGATION", {}, "CSqlReport:@{app}HomoloFond.lyt"},
       // Ski school.
-      {"KLE", nullptr, 0, "ETIQUETTE_ADR", {{kCateg, VK_ESCAPE}},
+      {"KLE", nullptr, 0, "ETIQUETTE_ADR", {{kEtiq, VK_RETURN}, {kCateg, VK_ESCAPE}},
        "CEtiqPage:ETIQUETTE_ADR / CReportEtiquette:ETIQUETTE_ADR|4|1"},
       {"KLE", nullptr, 0, "KLE_PARTICIPANT", {{kCateg, VK_ESCAPE}}, "CReportKle:KLE_PARTICIPANT"},
       {"KLE", nullptr, 0, "KLE_RESULTAT_TPS_COMPENSE", {{kCateg, VK_ESCAPE}},
@@ -304,7 +308,7 @@ TEST_F(ChronoDispatch, TheSecondRoundStartsInReverseOrderOfTheFirstUpToTheCount)
 TEST_F(ChronoDispatch, TheSkiSchoolLabelSheetIsKeptInTheProfile) {
   ASSERT_NO_FATAL_FAILURE(OpenEvent(sample::kSchoolEvent));
   CChronoEdition chooser(nullptr, m_base.get(), "KLE");
-  Script({{kCateg, VK_ESCAPE}});
+  Script({{kEtiq, VK_RETURN}, {kCateg, VK_ESCAPE}});
   {
     Reached reached;
     chooser.PrintEdition("ETIQUETTE_KLE");
@@ -314,10 +318,33 @@ TEST_F(ChronoDispatch, TheSkiSchoolLabelSheetIsKeptInTheProfile) {
   EXPECT_EQ(GetProfileInt("Etiquette_Pistara", "colonne", 0), 3);
   WriteProfileInt("Etiquette_Pistara", "ligne", 8);
   WriteProfileInt("Etiquette_Pistara", "colonne", 2);
+  Script({{kEtiq, VK_RETURN}, {kCateg, VK_ESCAPE}});
+  {
+    Reached reached;
+    chooser.PrintEdition("ETIQUETTE_KLE");
+    EXPECT_EQ(reached.Printed(), "CEtiqPage:ETIQUETTE_KLE / CReportEtiquetteKle:ETIQUETTE_KLE|8|2");
+  }
+  // The sheet typed in the dialog prints and stays for the next time; a
+  // cancelled dialog prints nothing and keeps the profile.
+  user.ExpectDialog(kEtiq, [](HWND w) {
+    DialogDriver d(w);
+    EXPECT_EQ(d.Text(IDC_ETIQ_LIGNES), "8");
+    d.TypeInto(IDC_ETIQ_LIGNES, "7");
+    d.TypeInto(IDC_ETIQ_COLONNES, "4");
+    d.Press(VK_RETURN);
+  });
   Script({{kCateg, VK_ESCAPE}});
+  {
+    Reached reached;
+    chooser.PrintEdition("ETIQUETTE_KLE");
+    EXPECT_EQ(reached.Printed(), "CEtiqPage:ETIQUETTE_KLE / CReportEtiquetteKle:ETIQUETTE_KLE|7|4");
+  }
+  Script({{kEtiq, VK_ESCAPE}});
   Reached reached;
   chooser.PrintEdition("ETIQUETTE_KLE");
-  EXPECT_EQ(reached.Printed(), "CEtiqPage:ETIQUETTE_KLE / CReportEtiquetteKle:ETIQUETTE_KLE|8|2");
+  EXPECT_EQ(reached.Printed(), "CEtiqPage:ETIQUETTE_KLE");
+  EXPECT_EQ(GetProfileInt("Etiquette_Pistara", "ligne", 0), 7);
+  EXPECT_EQ(GetProfileInt("Etiquette_Pistara", "colonne", 0), 4);
 }
 
 TEST_F(ChronoDispatch, TheQualificationFlagFollowsTheCode) {
