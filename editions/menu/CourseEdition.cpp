@@ -1,6 +1,10 @@
 #include "editions/menu/CourseEdition.h"
 
+#include <algorithm>
+
 #include "documents/ReportCourse.h"
+#include "editions/menu/EditionFichier.h"
+#include "editions/menu/ParamEdition.h"
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
@@ -278,8 +282,9 @@ void CCourseEdition::OnDelete() {
 
 void CCourseEdition::OnFile() {
   if (!m_btnFile.IsWindowEnabled()) return;
-  // The file dialog of the ASCII printing is not built yet: the edition is
-  // printed with the file settings the request already holds.
+  CEditionFichier dialog(this);
+  if (dialog.DoModal() != IDOK) return;
+  dialog.CopyTo(m_request);
   OnPrint();
 }
 
@@ -289,7 +294,10 @@ void CCourseEdition::PrintEdition(const CString& code) {
   report.Run();
 }
 
-bool CCourseEdition::ConfigureReport(CReportCourse&) { return false; }
+bool CCourseEdition::ConfigureReport(CReportCourse& report) {
+  CParamEdition dialog(&report, this, -1, CString());
+  return dialog.DoModal() == IDOK;
+}
 
 void CCourseEdition::SaveReportSettings(CReportCourse& report) {
   if (m_request.settingsFamily == 0) report.SaveLayoutSettings(report.GetName());
@@ -314,7 +322,12 @@ CChronoEdition::~CChronoEdition() {
   if (m_base && m_base->GetTable("CHRONO")) m_base->RemoveTable("CHRONO");
 }
 
-bool CChronoEdition::ConfigureReport(CReportCourse&) { return false; }
+bool CChronoEdition::ConfigureReport(CReportCourse& report) {
+  // A base that never counted its runs offers run 1.
+  const int runs = m_base ? std::max(1, m_base->GetNbManches()) : 1;
+  CParamEdition dialog(&report, this, runs, m_base ? m_base->GetCodeActivite() : CString());
+  return dialog.DoModal() == IDOK;
+}
 
 void CChronoEdition::SaveReportSettings(CReportCourse& report) {
   report.SaveLayoutSettings(report.GetName());

@@ -2,8 +2,11 @@
 // gap in the sections, values without a label, deleted editions), the list
 // file of each type, the preselection, the buttons of groups, personal and
 // calendar editions, and the personal editions created and deleted.
+#include "documents/ReportCourse.h"
 #include "editions/menu/CourseEdition.h"
+#include "editions/menu/EditionFichier.h"
 #include "frame/SharedHelpers.h"
+#include "platform/Files.h"
 #include "platform/Profile.h"
 #include "tests/editions/menu/DispatchFixture.h"
 
@@ -16,10 +19,13 @@ class RecordingChooser : public CCourseEdition {
   void PrintEdition(const CString& code) override {
     printed.push_back(code.str());
     asked.push_back(m_request.askSettings);
+    files.push_back(m_request.asciiFile.str() + "|" + m_request.asciiSeparator.str() + "|" +
+                    std::to_string(m_request.asciiOff));
     m_request.askSettings = 0;
   }
   std::vector<std::string> printed;
   std::vector<int> asked;
+  std::vector<std::string> files;  // the request's file, separator and file option
 };
 
 // The tree as "Group[label,label]" per root item.
@@ -204,6 +210,62 @@ TEST_F(CourseEditionTest, APersonalEditionTakesTheFirstMissingNumberAndIsDeleted
   Open(again, [&](RecordingChooser& ch, DialogDriver&) {
     EXPECT_EQ(TreeOf(ch.m_tree), "Premiers[Liste de départ,Résultats,Manche,Edition Perso n°3]");
   });
+}
+
+// File (F7) asks the file of the printed rows; Valider prints with it, the
+// other button prints nothing.
+TEST_F(CourseEditionTest, FileAsksTheOutputFileThenPrintsWithIt) {
+  RecordingChooser chooser(nullptr, m_base.get(), "ALP");
+  Open(chooser, [&](RecordingChooser& ch, DialogDriver& d) {
+    ch.m_tree.SelectItem(FindItem(ch.m_tree, "Résultats"));
+    user.ExpectDialog("Edition Fichier", [](HWND w) {
+      DialogDriver f(w);
+      f.TypeInto(IDC_FICHIER_NOM, "resultats.csv");
+      f.Click(IDC_FICHIER_POINT_VIRGULE);
+      f.Press(VK_F2);
+    });
+    d.Press(VK_F7);
+    user.ExpectDialog("Edition Fichier", [](HWND w) { DialogDriver(w).Press(VK_ESCAPE); });
+    d.Press(VK_F7);
+  });
+  EXPECT_EQ(chooser.printed, (std::vector<std::string>{"ALP_RESULTAT_COURSE"}));
+  EXPECT_EQ(chooser.files, (std::vector<std::string>{"resultats.csv|;|0"}));
+}
+
+// A document that asks its configuration (message 1224) gets the column
+// dialog; Valider marks it configured. The plain chooser keeps the layout
+// of a personal edition only; the dispatching one keeps every edition's.
+TEST_F(CourseEditionTest, ADocumentsConfigurationRequestOpensTheColumnDialog) {
+  struct Case {
+    bool dispatching;
+    int family;
+    int key;
+    bool configured, saved;
+  } cases[] = {
+      {false, 1, VK_ESCAPE, false, false}, {false, 1, VK_F2, true, false}, {false, 0, VK_F2, true, true},
+      {true, 1, VK_ESCAPE, false, false},  {true, 1, VK_F2, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dispatching) + " " + std::to_string(c.family) + " " + std::to_string(c.key));
+    std::unique_ptr<CCourseEdition> chooser = c.dispatching
+                                                  ? std::make_unique<CChronoEdition>(nullptr, m_base.get(), "ALP")
+                                                  : std::make_unique<CCourseEdition>(nullptr, m_base.get(), "ALP");
+    ASSERT_TRUE(chooser->Create(IDD_COURSE_EDITION, nullptr));
+    chooser->m_request.settingsFamily = c.family;
+    CReportCourse document("ALP_DEPART", "Départ"_w, nullptr, nullptr, false, nullptr, false);
+    document.m_columns.Add(new CEditionCourse("Dossard", 3, "Dos"));
+    document.m_settingsFamily = c.family;
+    const CString file = CReportCourse::LayoutFileName("ALP_DEPART", c.family);
+    Files::RemoveFile(file);
+    const int key = c.key;
+    user.ExpectDialog("Configuration Edition", [key](HWND w) { DialogDriver(w).Press(key); });
+    chooser->SendMessage(kReportSettingsRequest, reinterpret_cast<WPARAM>(&document), 0);
+    EXPECT_EQ(user.Pending(), 0);
+    EXPECT_EQ(document.m_settingsChanged, c.configured ? 1 : 0);
+    EXPECT_EQ(Files::FileExists(file), c.saved) << file.str();
+    Files::RemoveFile(file);
+    chooser->DestroyWindow();
+  }
 }
 
 }  // namespace
