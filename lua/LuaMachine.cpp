@@ -7,6 +7,7 @@
 #include "frame/SqlIniFile.h"
 #include "lua/LuaHandles.h"
 #include "lua/LuaLibraries.h"
+#include "platform/Paths.h"
 #include "platform/window/Window.h"
 #include "platform/window/Wnd.h"
 #include "ui/dialogs/GridCtrlMessage.h"
@@ -253,7 +254,9 @@ bool CLuaScriptReport::LoadFile(const char* path) {
   if (!state) return false;
   lua_rawgeti(state, LUA_REGISTRYINDEX, m_tableRef);
   lua_setglobal(state, m_name);
-  int status = luaL_loadfilex(state, path, nullptr);
+  // The edition's path is in the system's form (a program or data file).
+  const std::string file = Paths::ForReading(path ? path : "");
+  int status = luaL_loadfilex(state, file.c_str(), nullptr);
   if (status == LUA_OK) status = lua_pcall(state, 0, LUA_MULTRET, 0);
   if (status == LUA_OK) return true;
   if (CLuaDebugger* debugger = m_machine->GetDebugger()) debugger->ReportError(status);

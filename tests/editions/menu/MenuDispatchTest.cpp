@@ -9,6 +9,8 @@
 #include "editions/menu/EditionMenu.h"
 #include "frame/SharedHelpers.h"
 #include "platform/ScriptReports.h"
+#include "print/LuaEngine.h"
+#include "print/ReportPreviewDialog.h"
 #include "results/SqlTableChrono.h"
 #include "sources/ListeCateg.h"
 #include "tests/editions/menu/DispatchFixture.h"
@@ -68,7 +70,9 @@ class MenuDispatch : public DispatchTest {
     CEditionMenu menu(m_base.get(), "TESTDISP", "");
     menu.FillMenu();
     const int row = RowOf(menu, code);
-    EXPECT_GE(row, 0) << code;
+    std::string keys;
+    for (int r = 0; r < menu.GetRowCount(); ++r) keys += " " + menu.GetEntry(r).key.str();
+    EXPECT_GE(row, 0) << code << ":" << keys;
     menu.SelectRow(row);
     Reached reached;
     menu.PrintSelected(false);
@@ -206,6 +210,73 @@ TEST_F(MenuDispatch, TheExportWritesUnderTmpWithItsSeparatorAndSections) {
     EXPECT_NE(reached.All().find("CEditionChrono:ALP_DEPART_SANS"), std::string::npos) << reached.All();
   }
   menu.DestroyWindow();
+}
+
+// Several categories chosen at once: one list for each, in the order chosen,
+// each on its own category.
+TEST_F(MenuDispatch, ThreeCategoriesChosenPrintThreeLists) {
+  // Three races of their own categories: the category list's three rows.
+  Run("Update Epreuve Set Code_categorie = 'U14' Where Code_evenement = 1 And Code_epreuve = 1");
+  Run("Update Epreuve Set Code_categorie = 'U16' Where Code_evenement = 1 And Code_epreuve = 2");
+  Run("Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, Code_discipline, "
+      "Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche) "
+      "Values (1, 3, 'ALP', 'VSN', '2027', 'SL', 'JEUNES', 'U18', 'F', 1)");
+  ASSERT_NO_FATAL_FAILURE(MakeActivity("ALP", nullptr, 1));
+  user.ExpectDialog(CString(cp1252::FromUtf8(kCateg).c_str()), [](HWND w) {
+    auto* dialog = dynamic_cast<CListeCateg*>(CWnd::FromHandlePermanent(w));
+    ASSERT_NE(dialog, nullptr);
+    for (int row : {0, 1, 2}) {
+      CRect cell;
+      ASSERT_TRUE(dialog->m_grid.GetCellRect(1, row, &cell)) << row;
+      DialogDriver(dialog->m_grid.m_hWnd).ClickAt(cell.CenterPoint(), row == 0 ? Input::None : Input::Ctrl);
+    }
+    DialogDriver(w).Press(VK_F2);
+  });
+  const std::string list = "CEditionChrono:ALP_RESULTAT@" + GetAppFolder().str() + "Edition\\TESTDISP.INI|";
+  EXPECT_EQ(Print("ALP_RESULTAT"), "CListeCateg: / " + list + "U14 F / " + list + "U16 M / " + list + "U18 F");
+}
+
+// Each script edition runs on its own report and copy of the base, held by
+// the application's script reports while one of its windows is open; those
+// whose windows were all closed are released at the next script edition.
+TEST_F(MenuDispatch, AScriptEditionIsReleasedOnceItsWindowsAreClosed) {
+  ProgramFile("Edition/SCRIPT.LUA", "function report.print(label, doc)\n  return rdi.Open(label)\nend\n");
+  const int before = ScriptReports().GetSize();
+  auto printScript = [&] {
+    // Clicked: the keys would go to the script's window, which is active.
+    user.ExpectDialog(CString(cp1252::FromUtf8(kCateg).c_str()),
+                      [](HWND w) { DialogDriver(w).Click(IDC_LISTE_CATEG_TOUTES); });
+    const std::string reached = Print("RES_LUA_SCRIPT");
+    EXPECT_NE(reached.find("CLuaReport:RES_LUA_SCRIPT@"), std::string::npos) << reached;
+  };
+  auto scriptWindows = [] {
+    int n = 0;
+    for (int i = 0; i < OpenPreviews().GetSize(); ++i)
+      n += static_cast<CReportPreviewDialog*>(OpenPreviews().GetAt(i))->GetScriptOwner() != nullptr;
+    return n;
+  };
+  printScript();
+  printScript();
+  EXPECT_EQ(ScriptReports().GetSize(), before + 2) << "both windows open: both reports kept";
+  EXPECT_EQ(scriptWindows(), 2);
+  CObject* second = ScriptReports().GetAt(before + 1);
+  const CLuaEngine* secondEngine = dynamic_cast<CLuaEngine*>(second);
+  ASSERT_NE(secondEngine, nullptr);
+  // The first report's window is closed.
+  for (int i = 0; i < OpenPreviews().GetSize(); ++i) {
+    auto* doc = static_cast<CReportPreviewDialog*>(OpenPreviews().GetAt(i));
+    if (doc->GetScriptOwner() && doc->GetScriptOwner() != secondEngine) {
+      OpenPreviews().RemoveDialog(doc);
+      break;
+    }
+  }
+  printScript();
+  ASSERT_EQ(ScriptReports().GetSize(), before + 2) << "the first released, the second kept, the third made";
+  EXPECT_EQ(ScriptReports().GetAt(before), second);
+  OpenPreviews().RemoveAll();
+  printScript();
+  EXPECT_EQ(ScriptReports().GetSize(), before + 1) << "only the last one made stays";
+  OpenPreviews().RemoveAll();
 }
 
 }  // namespace
