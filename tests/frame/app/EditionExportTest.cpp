@@ -4,14 +4,24 @@
 // call leaving one menu, of the second competition.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editions/menu/EditionDocuments.h"
 #include "editions/menu/EditionEntry.h"
 #include "editions/menu/EditionMenu.h"
+#include "platform/Paths.h"
 #include "platform/cp1252.h"
 #include "platform/window/ModelessSlot.h"
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/Window.h"
 #include "platform/window/Wnd.h"
+#include "print/ReportPreviewDialog.h"
+#include "sources/ListeCateg.h"
 #include "tests/frame/app/AppFixture.h"
+#include "tests/print/PrintSupport.h"
 
 namespace {
 
@@ -50,6 +60,86 @@ TEST_F(EditionExport, ChecksThenOpensTheMenuOfTheEventOverTheHost) {
   EXPECT_EQ(second->GetEditionType().str(), "INSCRIPTION");
   theApp.GetEditionMenuSlot()->Reset();
   DestroyWindow(window);
+}
+
+// The person at the menu: every category at once in the category list, OK
+// (Enter) in the other dialogs, each box's default button.
+class MenuUser : public UserInterface {
+ public:
+  MenuUser() : m_previous(SetCurrentUser(this)) {}
+  ~MenuUser() override { SetCurrentUser(m_previous); }
+  int MessageBox(const MessageBoxRequest& request) override { return MessageBoxDefault(request.type); }
+  bool ActOnModal(const ModalRequest& request) override {
+    dialogs.push_back(request.caption.str());
+    DialogDriver d(request.window);
+    if (request.caption.Find("Liste des Cat") == 0) d.Click(IDC_LISTE_CATEG_TOUTES);
+    else d.Press(VK_RETURN);
+    return true;
+  }
+  std::vector<std::string> dialogs;
+
+ private:
+  UserInterface* m_previous;
+};
+
+// The export on the sample as the host calls it: the sample's menu, each of
+// its editions printed from it leaving its PDF, read as a reader reads it.
+TEST_F(EditionExport, EachEntryOfTheSampleMenuLeavesItsPdf) {
+  // The installation's own edition files, a private data folder.
+  Paths::SetProgramFolder(NIVALO_PROGRAM_DIR);
+  Paths::SetDataFolder(dir.path().c_str());
+  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HostSqlite host(dir.file("host.db"), true);
+  ASSERT_EQ(connectSQLite(host.handle()), 1);
+  ASSERT_EQ(edition(window, sample::kSampleEvent), 1);
+  auto* menu = dynamic_cast<CEditionMenu*>(theApp.GetEditionMenuSlot()->Get());
+  ASSERT_NE(menu, nullptr);
+  // What each edition of the sample's menu prints: its title, the event, a
+  // competitor of the sample.
+  const std::map<std::string, std::string> titles = {
+      {"ALP_DEPART", "Liste de Départ"},
+      {"ALP_DEPART_CLUB", "Liste de Départ par Club"},
+      {"ALP_RESULTAT", "Résultats"},
+      {"ALP_RESULTAT_CATEG", "Résultats par Catégorie"},
+      {"ALP_RESULTAT_CLUB", "Résultats par Club"},
+  };
+  int printed = 0;
+  for (int row = 0; row < menu->GetRowCount(); ++row) {
+    const EditionMenuEntry entry = menu->GetEntry(row);
+    menu->SelectRow(row);
+    if (menu->GetSelectedRow() != row) continue;  // a group of the tree
+    const std::string code = entry.key.str();
+    SCOPED_TRACE(code);
+    const std::string pdf = KeptOutput("edition-export-" + code + ".pdf", "editions");
+    std::remove(pdf.c_str());
+    MenuUser user;
+    EditionCallObserver observer;
+    observer.reached = [&](EditionCall& call) {
+      if (call.target == "CSqlReport") call.pdfOutput = pdf.c_str();
+      return true;
+    };
+    observer.printed = [&](const EditionCall&, CReportPreviewDialog* doc) {
+      if (doc) EXPECT_TRUE(doc->ExportPdf(pdf.c_str()));
+    };
+    const EditionCallObserver previous = SetEditionCallObserver(observer);
+    menu->m_reportEnv.m_pdfFile = pdf.c_str();
+    menu->m_reportEnv.m_outputKind = LYT_OUTPUT_PREVIEW;
+    menu->PrintSelected(false);
+    menu->m_reportEnv.m_pdfFile.Empty();
+    SetEditionCallObserver(previous);
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << "dialogs: " << user.dialogs.size();
+    ++printed;
+    const std::string text = PdfText(pdf);
+    ASSERT_TRUE(titles.count(code)) << text;
+    for (const std::string& part : {titles.at(code), std::string("Coupe des Écrins"), std::string("PETIT")})
+      EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    OpenPreviews().RemoveAll();
+  }
+  EXPECT_EQ(printed, 5);
+  theApp.GetEditionMenuSlot()->Reset();
+  DestroyWindow(window);
+  Paths::SetProgramFolder("");
+  Paths::SetDataFolder("");
 }
 
 }  // namespace
