@@ -239,6 +239,30 @@ void Folder(CDC& dc, int s) {
   Box(dc, s / 16, s / 2 - 1, s - s / 16, s - s / 8, RGB(255, 228, 130), line);
 }
 
+// A folder opened: its front flap tilted down, a sheet showing inside.
+void OpenFolder(CDC& dc, int s) {
+  const COLORREF line = RGB(140, 100, 20);
+  Poly(dc, {{s / 16, s / 4}, {s * 3 / 8, s / 4}, {s / 2, s * 3 / 8}, {s - s / 8, s * 3 / 8}, {s - s / 8, s - s / 8},
+            {s / 16, s - s / 8}},
+       RGB(250, 210, 90), line);
+  Box(dc, s / 4, s / 4 + 1, s - s / 4, s / 2 + 1, RGB(255, 255, 255), RGB(120, 120, 120));
+  Poly(dc, {{s / 16, s - s / 8}, {s / 4, s / 2}, {s - s / 16 - 1, s / 2}, {s - s / 4, s - s / 8}}, RGB(255, 228, 130),
+       line);
+}
+
+// A pencil across the lower right corner: an edition of one's own.
+void Pencil(CDC& dc, int s) {
+  Poly(dc, {{s - s / 8, s / 2 - 1}, {s - 1, s / 2 + s / 8}, {s / 2 + s / 8, s - 1}, {s / 2, s - 1}, {s / 2, s - s / 8 - 1}},
+       RGB(240, 170, 40), RGB(120, 70, 10));
+  Poly(dc, {{s / 2, s - s / 8 - 1}, {s / 2 + s / 8, s - 1}, {s / 2, s - 1}}, RGB(60, 60, 60), RGB(60, 60, 60));
+}
+
+// The mark of the selected item of a tree: a small arrow on the left.
+void Pointer(CDC& dc, int s) {
+  const COLORREF c = RGB(200, 40, 40);
+  Poly(dc, {{0, s / 4}, {s / 4, s / 2}, {0, s - s / 4}}, c, c);
+}
+
 // An arrow coming down into a tray: data taken in.
 void Import(CDC& dc, int s) {
   const COLORREF c = RGB(30, 90, 180);
@@ -289,6 +313,22 @@ std::vector<Resource> Resources() {
       {230, Kind::Icon, 32, 32, "liste", [](D dc, int s, int) { Page(dc, s); Lines(dc, s, s / 3, RGB(60, 60, 60)); }},
       {232, Kind::Icon, 32, 32, "document", [](D dc, int s, int) { Page(dc, s); Lines(dc, s, s / 3, RGB(40, 90, 200)); }},
       {6021, Kind::Icon, 16, 16, "aperçu", [](D dc, int s, int) { Page(dc, s); Magnifier(dc, s, nullptr); }},
+      // The edition menu's tree: an edition of the menu file, a folder, an
+      // edition of one's own, each as it is and selected.
+      {140, Kind::Icon, 16, 16, "édition", [](D dc, int s, int) { Page(dc, s); Lines(dc, s, s / 3, RGB(40, 90, 200)); }},
+      {138, Kind::Icon, 16, 16, "édition choisie",
+       [](D dc, int s, int) { Page(dc, s, RGB(200, 40, 40)); Lines(dc, s, s / 3, RGB(40, 90, 200)); Pointer(dc, s); }},
+      {136, Kind::Icon, 16, 16, "dossier", [](D dc, int s, int) { Folder(dc, s); }},
+      {141, Kind::Icon, 16, 16, "dossier ouvert", [](D dc, int s, int) { OpenFolder(dc, s); }},
+      {171, Kind::Icon, 16, 16, "édition personnelle",
+       [](D dc, int s, int) { Page(dc, s); Lines(dc, s, s / 3, RGB(40, 140, 60)); Pencil(dc, s); }},
+      {172, Kind::Icon, 16, 16, "édition personnelle choisie",
+       [](D dc, int s, int) {
+         Page(dc, s, RGB(200, 40, 40));
+         Lines(dc, s, s / 3, RGB(40, 140, 60));
+         Pencil(dc, s);
+         Pointer(dc, s);
+       }},
       // The dialogs' buttons, 16 by 16.
       {176, Kind::Icon, 16, 16, "recherche dans la liste",
        [](D dc, int s, int) { Page(dc, s); Lines(dc, s, s / 3, RGB(60, 60, 60)); Magnifier(dc, s, nullptr); }},
