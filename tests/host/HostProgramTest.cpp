@@ -269,7 +269,7 @@ TEST(HostProgram, AnExportOpensItsDialogOnTheSampleEvent) {
       {"homologation", "homologation : 2", "[Homologation Alpine ...] (fenêtre annulée)"},
       {"showConcur", "showConcur : 2", "[Inscription des Concurrents : (ALP-VSN-SL-F : Liste = 27)"},
       {"showParamVSN", "showParamVSN : 2", "[Paramètres Course : ALP-VSN-SL"},
-      {"showParamVSN=CHA-CMB", "showParamVSN : -1", "Paramètres des Challenges non disponibles !"},
+      {"showParamVSN=CHA-CMB", "showParamVSN : 2", "[Paramètres Challenge / Combiné] (fenêtre annulée)"},
       {"edition", "edition : 1", ""},
       {"startlist", "startlist : 2", "[Préparation Liste de Départ ...] (fenêtre annulée)"},
       {"dupliFusion", "dupliFusion : -1", "[Duplication / Fusion ] (fenêtre annulée)"},
