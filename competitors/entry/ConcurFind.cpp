@@ -122,9 +122,9 @@ void CConcurFind::OnGetDispInfo(GV_DISPINFO* info) {
       info->item.crBkClr2 = RGB(0, 192, 0);
       info->item.nGradient = 0;
     }
-  } else if (m_found->GetName() == "Coureur") {
-    m_grid.GetDisplayInfo(info);
   }
+  // The licensees' grid has filled its cells (list points and their
+  // colours) before it asks: asking it again would never end.
 }
 
 void CConcurFind::ShowContextMenu() {

@@ -199,6 +199,46 @@ TEST_P(ConcurForm, TheSupportListSearchFillsTheFormOrListsThePersonsToRegister) 
             "KLE1001,MARTIN,2011|KLE1002,MARTINEZ,2012|KLE9,AUTRE,2011");
 }
 
+// The federation's licensees found by name: the picker lists them with the
+// list's points, and those chosen are entered with their points.
+TEST_P(ConcurForm, SeveralLicenseesFoundAreListedWithTheirPointsAndEntered) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Run({"Update Evenement Set Code_liste = 9 Where Code = 1",
+       "Insert Into Coureur (Code_coureur, Nom, Prenom, Sexe, Naissance, Code_nation, Code_comite, Club) Values "
+       "('VSN700', 'PETIT', 'Anne', 'F', '2011-03-01', 'FRA', 'DA', 'SC Vercors')",
+       "Insert Into Coureur (Code_coureur, Nom, Prenom, Sexe, Naissance, Code_nation, Code_comite, Club) Values "
+       "('VSN701', 'PETITJEAN', 'Lise', 'F', '2012-05-02', 'FRA', 'MB', 'SC Autrans')",
+       "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values ('VSN700', 'FAU', 9, 45.5)",
+       "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values ('VSN701', 'FAU', 9, 80)"});
+  ASSERT_TRUE(base().LoadEvenement(1));
+  base().LoadEpreuves(1);
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        user.ExpectDialog("Recherche Inscription = 2", [&](HWND w) {
+          auto& find = DialogOf<CConcurFind>(w);
+          // Every cell of the picker is drawn (its grid asks the dialog for each).
+          for (int r = 0; r < find.m_grid.GetRowCount(); ++r)
+            for (int col = 0; col < find.m_grid.GetColumnCount(); ++col) {
+              GV_DISPINFO info{};
+              info.item.row = r;
+              info.item.col = col;
+              find.m_grid.GetDisplayInfo(&info);
+            }
+          find.m_grid.SetSelectedRange(find.m_grid.GetFixedRowCount(), 1, find.m_grid.GetRowCount() - 1,
+                                       find.m_grid.GetColumnCount() - 1);
+          find.UpdateOkButton();
+          DialogDriver(w).Press(VK_F2);
+        });
+        user.Expect(IDYES, W("Confirmation Inscription des 2 concurrents sélectionnés !").c_str());
+        d.TypeInto(IDC_CONCUR_NOM, "PETIT");
+        d.Press(VK_F3);
+        EXPECT_EQ(c.Resultat()->GetNbRows(), 2);
+      },
+      user);
+  EXPECT_EQ(Rows("Select Code_coureur, Point From Resultat Order By 1"), "VSN700,45.50|VSN701,80.00");
+}
+
 TEST_P(ConcurForm, AMergedPupilLeavesTheSharedEventsAndIsRenamedElsewhere) {
   EventSpec e;
   e.activite = "KLE";
