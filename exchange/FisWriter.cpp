@@ -93,6 +93,11 @@ class FisWriter {
   CString Prefix() const { return m_job.m_prefix; }
   CString Evenement(const char* c) const { return m_base.GetEvenementText(c); }
   CString Epreuve(const char* c) const { return m_base.GetEpreuveText(c); }
+  // A number as the file's decimals are written: the column's padding off.
+  static CString Trimmed(CString text) {
+    text.Trim();
+    return text;
+  }
   CString Cell(const char* table, const char* column) const {
     const CSqlTable* t = m_base.GetTable(table);
     return t ? RecordText(t->GetRecord(), column) : CString();
@@ -385,8 +390,8 @@ void FisWriter::WriteRaceAlpine(XmlElement* root) {
   AddTextElement(info, "Timingby", Cell("Epreuve_Alpine", "Homologation_chrono"));
   AddTextElement(info, "Dataprocessingby", CString("NIVALO version ") + kVersion);
   AddTextElement(info, "Usedfislist", GetFisListNumber(Evenement("Code_liste")));
-  AddTextElement(info, "Appliedpenalty", Epreuve("Penalite_appliquee"));
-  AddTextElement(info, "Calculatedpenalty", Epreuve("Penalite_calculee"));
+  AddTextElement(info, "Appliedpenalty", Trimmed(Epreuve("Penalite_appliquee")));
+  AddTextElement(info, "Calculatedpenalty", Trimmed(Epreuve("Penalite_calculee")));
   AddTextElement(info, "Fvalue", Cell("Discipline", "Facteur_f"));
   AddTextElement(info, "VSN_Alt_depart", Cell("Epreuve_Alpine_Manche", "Altitude_Depart"));
   AddTextElement(info, "VSN_Alt_arrivee", Cell("Epreuve_Alpine_Manche", "Altitude_Arrivee"));
@@ -402,8 +407,8 @@ void FisWriter::WriteRaceAlpine(XmlElement* root) {
 void FisWriter::WriteRaceinfoNordic(XmlElement* block, const char* name, bool biathlon) {
   XmlElement* info = AddElement(block, name);
   AddTextElement(info, "Usedfislist", GetFisListNumber(Evenement("Code_liste")));
-  AddTextElement(info, "Appliedpenalty", Epreuve("Penalite_appliquee"));
-  AddTextElement(info, "Calculatedpenalty", Epreuve("Penalite_calculee"));
+  AddTextElement(info, "Appliedpenalty", Trimmed(Epreuve("Penalite_appliquee")));
+  AddTextElement(info, "Calculatedpenalty", Trimmed(Epreuve("Penalite_calculee")));
   AddTextElement(info, "VSN_Distance", Epreuve("Distance"));
   AddTextElement(info, "VSN_Point_haut", Epreuve("Point_haut"));
   AddTextElement(info, "VSN_Point_bas", Epreuve("Point_bas"));
@@ -643,6 +648,10 @@ bool FisWriter::Write() {
       races.push_back(epreuves->IsNull("Code_epreuve", r) ? r + 1 : epreuves->GetLong("Code_epreuve", r));
   }
   m_races = std::max<int>(1, static_cast<int>(races.size()));
+  // Every competitor of the race, whatever run the last start list or
+  // edition made the active one (a later run keeps only its starters).
+  const int activeRun = m_base.GetManche();
+  m_base.SetManche(1);
   bool ok = true;
   for (int i = 0; i < m_races; ++i) {
     m_race = races.empty() ? 1 : races[i];
@@ -658,6 +667,7 @@ bool FisWriter::Write() {
     ok = WriteDocument(DocumentPath(i)) && ok;
   }
   if (races.size() > 1) m_base.LoadEpreuves(code);
+  m_base.SetManche(activeRun);
   return ok;
 }
 

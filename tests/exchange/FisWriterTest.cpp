@@ -166,6 +166,27 @@ TEST_P(FisExport, TheSampleEventGivesOneValidFilePerRace) {
 
 // The schema checks the writer: the sample's file passes, and each change
 // of a name or of a value's form fails.
+// The race's penalty goes as a plain decimal, and every competitor goes
+// whatever run the last start list or edition left active (a later run's
+// table keeps only its starters).
+TEST_P(FisExport, EveryCompetitorAndThePenaltyWhateverTheActiveRun) {
+  CString error;
+  ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
+  Run({"Update Epreuve Set Penalite_appliquee = 33.78, Penalite_calculee = 29.78 Where Code_epreuve = 1"});
+  base().SetManche(2);
+  ASSERT_TRUE(Export(sample::kSampleEvent, 2));
+  EXPECT_EQ(base().GetManche(), 2) << "the active run is put back";
+  EXPECT_EQ(SchemaErrors(m_path), "");
+  XmlDocument doc(m_path.c_str());
+  XmlElement* race = doc.GetRootElement() ? doc.GetRootElement()->FindElementZ("AL_race") : nullptr;
+  ASSERT_NE(race, nullptr);
+  EXPECT_EQ(Child(race->FindElementZ("AL_raceinfo"), "Appliedpenalty"), "33.78");
+  EXPECT_EQ(Child(race->FindElementZ("AL_raceinfo"), "Calculatedpenalty"), "29.78");
+  const size_t written = Children(race->FindElementZ("AL_classified"), "AL_ranked").size() +
+                         Children(race->FindElementZ("AL_notclassified"), "AL_notranked").size();
+  EXPECT_EQ(std::vector<std::string>{std::to_string(written)}, Rows(engine(), "Select Count(*) From Resultat Where Sexe = 'F'"));
+}
+
 TEST_P(FisExport, TheSchemaRefusesWhatTheWriterDoesNotWrite) {
   CString error;
   ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
