@@ -68,6 +68,12 @@ int OpenLocalEngineMySql(MYSQL* handle) {
     engine->Attach(handle);
     if (!handle) return 0;
     local = engine;
+  } else if (auto* mysql = static_cast<CSqlMySqlChrono*>(local);
+             handle && mysql->GetHandle() && mysql->GetHandle() != handle) {
+    // The host connected again (its server restarted, or it opened a new
+    // connection): the engine works on the connection it is handed now. An
+    // engine a null handle left unconnected stays so.
+    mysql->Attach(handle);
   }
   return AttachAndSwitch(local);
 }

@@ -41,6 +41,10 @@ void CSqlMySql::Attach(MYSQL* handle) {
   m_handle = handle;
   m_ownsConnection = 0;
   m_connected = handle != nullptr;
+  // A connection handed over starts with no transaction of the engine's.
+  m_transactionDepth = 0;
+  m_transactionLost = false;
+  m_maxStatement = 0;
   // The host set the time limits of its connection: they are named when one expires.
   unsigned read = 0, write = 0;
   if (handle) {

@@ -147,9 +147,11 @@ TEST_F(AppMariaDbTest, MySqlConnectMakesTheEngineOnceAndKeepsTheBase) {
   ASSERT_NE(base, nullptr);
   EXPECT_GT(Rows("Activite"), 0);
 
+  // A connection the host opens again: the same engine on the new one.
   MYSQL* other = db().OpenConnection();
   ASSERT_EQ(connectMySQL(other), 1);
   EXPECT_EQ(theSqlDriver.GetLocalEngine(), engine);
+  EXPECT_EQ(engine->GetHandle(), other);
   EXPECT_EQ(theApp.GetBase(), base);
 }
 
