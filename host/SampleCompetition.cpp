@@ -175,6 +175,25 @@ void WriteReference(Writer& w) {
 
 }  // namespace
 
+bool CreateReferenceData(CSqlEngine& engine, CString* error) {
+  if (!schema::CreateReferenceSchema(engine)) {
+    if (error) *error = engine.GetErrorText();
+    return false;
+  }
+  const bool own = engine.GetTransactionCount() == 0;
+  if (own) engine.Begin();
+  Writer w(engine);
+  WriteReference(w);
+  if (own) {
+    if (w.ok())
+      engine.Commit();
+    else
+      engine.Rollback();
+  }
+  if (!w.ok() && error) *error = engine.GetErrorText();
+  return w.ok();
+}
+
 bool CreateSampleCompetition(CSqlEngine& engine, CString* error) {
   if (!schema::CreateReferenceSchema(engine)) {
     if (error) *error = engine.GetErrorText();

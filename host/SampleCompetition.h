@@ -22,6 +22,11 @@ constexpr int kSampleCompetitors = 40;
 // error text in `error`, when a statement fails.
 bool CreateSampleCompetition(CSqlEngine& engine, CString* error = nullptr);
 
+// The reference schema and the season's reference tables alone (activities,
+// entities, committees, clubs, the "JEUNES" grid, the disciplines), without
+// the event: the database of an installation before its first race.
+bool CreateReferenceData(CSqlEngine& engine, CString* error = nullptr);
+
 // What the race documents print besides: the jury and the officials, the
 // forerunners, the track and the runs' gates and tracers, the intermediate
 // times, the gates missed by the disqualified, the competitors' addresses,

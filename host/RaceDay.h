@@ -1,0 +1,108 @@
+// A race day as an organiser runs it, through the library's exports with a
+// host window and an event code, a scripted user at the keyboard: the event
+// set up, the entries typed and picked from the ranking list, the bibs
+// drawn, the start lists, the run times as the timing hands them over, the
+// results fixed and printed, the homologation sheet and the FIS XML. The
+// race-day program and the tests run the same day; each step can be run on
+// its own, in order, so that a test can cut the server between two of them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/CString.h"
+
+class CSqlEngine;
+class ScriptedUser;
+struct HWND__;
+
+namespace raceday {
+
+constexpr int kRaceCompetitors = 60;  // entered, before one is deleted
+constexpr int kFromList = 40;         // of them picked from the ranking list
+constexpr int kBestGroup = 15;        // the best-pointed group, drawn
+
+// The day's documents, written into the work folder.
+struct Documents {
+  std::string rankingList;  // the federation's list files, imported first
+  std::string startList1;   // PDF
+  std::string startList2;   // PDF
+  std::string penalty;      // PDF, the penalty sheet
+  std::string results;      // PDF, the official results
+  std::string homologation;  // PDF
+  std::string fisXml;
+};
+
+// A run's time or status for one bib as the timing hands it over:
+// thousandths, or a status (negative) with the gate missed.
+struct RunTime {
+  int bib;
+  long long time;
+  int gate = 0;
+};
+
+class Day {
+ public:
+  // The folder takes the documents and the list files; pictures of the
+  // dialogs go to `pictures` when it is not empty.
+  Day(HWND__* host, const std::string& folder, const std::string& pictures = std::string());
+
+  // What the installation's database holds before the first event: the
+  // reference tables of the season, the federation's FIS level and the
+  // penalty values of the points list. Written on the engine the host made.
+  static bool WriteReference(CSqlEngine& engine, CString* error);
+  // The installation's profile in the folder, on the season of the day;
+  // before the host connects, as the database object reads it then.
+  static void SetUpProfile(const std::string& folder);
+
+  bool CreateEvent();       // showParamVSN with -1: a new two-run giant slalom
+  bool ImportRankingList();  // the federation's list files
+  bool EnterCompetitors();  // showConcur: 40 from the list, 20 typed, a mend, a deletion
+  bool DrawBibs();          // F7 of the entry: the draw scenario of the race
+  bool StartList(int run);  // startlist: the run's order, printed
+  bool EnterTimes(int run, const std::vector<RunTime>& times);
+  bool FixAndPrintResults();  // edition: results fixed, the official results printed
+  bool Homologation();      // homologation: jury and course, the sheet printed
+  bool ExportFis();         // exportXML
+
+  // The whole day, with the run times drawn from a fixed generator.
+  bool RunAll();
+
+  // The run times the day enters (RunAll): bibs 1..59 with three statuses
+  // in run 1 and every finisher of run 1 in run 2.
+  std::vector<RunTime> TimesOfRun(int run) const;
+
+  // The federation's list the day imports: each licensee's code and points.
+  static std::vector<std::pair<std::string, double>> ListedPoints();
+  // The race's F factor and the level's penalty values the day installs.
+  static constexpr double kFactor = 1010;
+  static constexpr double kPenaltyAdder = 4, kPenaltyMin = 10, kPenaltyMax = 200, kPenaltyFlat = 165;
+
+  // Run just before the draw's key is pressed, inside the bibs' dialog: a
+  // test stops the server there, with the draw's write about to go.
+  void BeforeDraw(std::function<void()> hook) { m_beforeDraw = std::move(hook); }
+
+  int EventCode() const { return m_event; }
+  const Documents& GetDocuments() const { return m_documents; }
+  // What went wrong, in French as the dialogs said it, or the step's own words.
+  const std::string& Failure() const { return m_failure; }
+  // One line per step done, for the program's output.
+  const std::vector<std::string>& Log() const { return m_log; }
+
+ private:
+  bool Fail(const std::string& what);
+  bool PrintEntry(const char* key, const std::string& pdf, const std::function<void(ScriptedUser&)>& answer);
+  void Picture(HWND__* window, const char* name);
+  std::string File(const char* name) const { return m_folder + "/" + name; }
+
+  HWND__* m_host;
+  std::string m_folder, m_pictures;
+  int m_event = -1;
+  Documents m_documents;
+  std::string m_failure;
+  std::vector<std::string> m_log;
+  std::function<void()> m_beforeDraw;
+};
+
+}  // namespace raceday
