@@ -60,6 +60,22 @@ std::vector<CString> InLists(const std::vector<CString>& codes) {
   return lists;
 }
 
+// The target's rows of the work table's competitors deleted, by In lists of
+// their codes read back from it: a server runs "In (Select ... From <work
+// table>)" over an unindexed temporary table once for each row it tests.
+bool DeleteRowsOf(CBase* base, const CString& table, const CString& where, const char* work) {
+  CSqlEngine* engine = base->GetEngine();
+  std::unique_ptr<CSqlTable> read(engine->SelectTable(CString("Select Distinct Code_coureur From ") + work));
+  if (!read) return false;
+  if (read->GetNbRows() == 0) return true;
+  std::vector<CString> codes;
+  for (int r = 0; r < read->GetNbRows(); ++r) codes.push_back(read->GetStringAt(0, r));
+  for (const CString& list : InLists(codes))
+    if (!engine->Execute("Delete From " + table + " Where " + where + " And Code_coureur In (" + list + ")"))
+      return false;
+  return true;
+}
+
 // The rows of a work table saved under their keys: the target's rows of
 // the same competitors deleted, then one grouped insert.
 bool ReplaceRows(CBase* base, CSqlTable& rows, const CString& where) {
@@ -208,10 +224,9 @@ bool ImportConcurrents(CBase* base, int source, int target, const std::vector<CS
       const CString t = CString(table) == "Resultat" ? "#tmp1" : "#tmp2";
       if (!ExecuteAll(base, {"Select * Into " + t + " From " + table + " Where Code_evenement = " + Int(source) +
                                  " And Code_coureur In (" + list + ")",
-                             "Update " + t + " Set Code_evenement = " + Int(target),
-                             CString("Delete From ") + table + " Where Code_evenement = " + Int(target) +
-                                 " And Code_coureur In (Select Code_coureur from " + t + " )",
-                             CString("Insert Into ") + table + " Select * from " + t + " "}))
+                             "Update " + t + " Set Code_evenement = " + Int(target)}) ||
+          !DeleteRowsOf(base, table, "Code_evenement = " + Int(target), t) ||
+          !ExecuteAll(base, {CString("Insert Into ") + table + " Select * from " + t + " "}))
         return false;
     }
   }
@@ -231,29 +246,29 @@ bool ImportConcurrents(CBase* base, int source, int target, const std::vector<CS
 bool CopyResultatsManche(CBase* base, int target, int destinationRun, int source, int sourceRun) {
   return ExecuteAll(base, {"Select * Into #tmp1 From Resultat_Manche Where Code_evenement = " + Int(source) +
                                " And Code_manche = " + Int(sourceRun),
-                           "Update #tmp1 Set Code_evenement = " + Int(target) + ", Code_manche = " + Int(destinationRun),
-                           "Delete From Resultat_Manche Where Code_evenement = " + Int(target) + " And Code_manche = " +
-                               Int(destinationRun) + " And Code_coureur In (Select Code_coureur from #tmp1 )",
-                           "Insert Into Resultat_Manche Select * from #tmp1 "});
+                           "Update #tmp1 Set Code_evenement = " + Int(target) + ", Code_manche = " + Int(destinationRun)}) &&
+         DeleteRowsOf(base, "Resultat_Manche",
+                      "Code_evenement = " + Int(target) + " And Code_manche = " + Int(destinationRun), "#tmp1") &&
+         ExecuteAll(base, {"Insert Into Resultat_Manche Select * from #tmp1 "});
 }
 
 bool CopyTableResultats(CBase* base, int target, const char* table, int source) {
   // Only a cached table of the schema: its name goes into the statements.
   if (!base->GetTable(table)) return true;
   return ExecuteAll(base, {CString("Select * Into #tmp1 From ") + table + " Where Code_evenement = " + Int(source),
-                           "Update #tmp1 Set Code_evenement = " + Int(target),
-                           CString("Delete From ") + table + " Where Code_evenement = " + Int(target) +
-                               " And Code_coureur In (Select Code_coureur from #tmp1 )",
-                           CString("Insert Into ") + table + " Select * from #tmp1 "});
+                           "Update #tmp1 Set Code_evenement = " + Int(target)}) &&
+         DeleteRowsOf(base, table, "Code_evenement = " + Int(target), "#tmp1") &&
+         ExecuteAll(base, {CString("Insert Into ") + table + " Select * from #tmp1 "});
 }
 
 bool CopyMancheToInter(CBase* base, int sourceRun, int source, int target, int destinationRun, int destinationInter) {
   return ExecuteAll(base, {"Select * Into #tmp1 From Resultat_Manche Where Code_evenement = " + Int(source) +
-                               " And Code_manche = " + Int(sourceRun),
-                           "Delete From Resultat_Inter Where Code_evenement = " + Int(target) + " And Code_manche = " +
-                               Int(destinationRun) + " And Code_inter = " + Int(destinationInter) +
-                               " And Code_coureur In (Select Code_coureur from #tmp1 )",
-                           "Insert Into Resultat_Inter (Code_evenement, Code_coureur, Code_manche, Code_inter, "
+                               " And Code_manche = " + Int(sourceRun)}) &&
+         DeleteRowsOf(base, "Resultat_Inter",
+                      "Code_evenement = " + Int(target) + " And Code_manche = " + Int(destinationRun) +
+                          " And Code_inter = " + Int(destinationInter),
+                      "#tmp1") &&
+         ExecuteAll(base, {"Insert Into Resultat_Inter (Code_evenement, Code_coureur, Code_manche, Code_inter, "
                            "Tps_chrono, Tps, Status, Penalite, Reserve) Select " +
                                Int(target) + ", Code_coureur, " + Int(destinationRun) + ", " + Int(destinationInter) +
                                ", Tps_chrono, Tps, Status, Penalite, Reserve From #tmp1 "});
@@ -261,10 +276,10 @@ bool CopyMancheToInter(CBase* base, int sourceRun, int source, int target, int d
 
 bool CopyInterToManche(CBase* base, int sourceRun, int source, int target, int sourceInter, int destinationRun) {
   return ExecuteAll(base, {"Select * Into #tmp1 From Resultat_Inter Where Code_evenement = " + Int(source) +
-                               " And Code_manche = " + Int(sourceRun) + " And Code_inter = " + Int(sourceInter),
-                           "Delete From Resultat_Manche Where Code_evenement = " + Int(target) + " And Code_manche = " +
-                               Int(destinationRun) + " And Code_coureur In (Select Code_coureur from #tmp1 )",
-                           "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono, Tps, "
+                               " And Code_manche = " + Int(sourceRun) + " And Code_inter = " + Int(sourceInter)}) &&
+         DeleteRowsOf(base, "Resultat_Manche",
+                      "Code_evenement = " + Int(target) + " And Code_manche = " + Int(destinationRun), "#tmp1") &&
+         ExecuteAll(base, {"Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono, Tps, "
                            "Status, Penalite, Reserve) Select " +
                                Int(target) + ", Code_coureur, " + Int(destinationRun) +
                                ", Tps_chrono, Tps, null Status, Penalite, Reserve From #tmp1 "});
@@ -275,11 +290,12 @@ bool CopyInterToInter(CBase* base, int sourceRun, int source, int target, int so
   return ExecuteAll(base, {"Select * Into #tmp1 From Resultat_Inter Where Code_evenement = " + Int(source) +
                                " And Code_manche = " + Int(sourceRun) + " And Code_inter = " + Int(sourceInter),
                            "Update #tmp1 Set Code_evenement = " + Int(target) + ", Code_manche = " + Int(destinationRun) +
-                               ", Code_inter = " + Int(destinationInter),
-                           "Delete From Resultat_Inter Where Code_evenement = " + Int(target) + " And Code_manche = " +
-                               Int(destinationRun) + " And Code_inter = " + Int(destinationInter) +
-                               " And Code_coureur In (Select Code_coureur from #tmp1 )",
-                           "Insert Into Resultat_Inter Select * from #tmp1 "});
+                               ", Code_inter = " + Int(destinationInter)}) &&
+         DeleteRowsOf(base, "Resultat_Inter",
+                      "Code_evenement = " + Int(target) + " And Code_manche = " + Int(destinationRun) +
+                          " And Code_inter = " + Int(destinationInter),
+                      "#tmp1") &&
+         ExecuteAll(base, {"Insert Into Resultat_Inter Select * from #tmp1 "});
 }
 
 bool CopyTempsTotalToManche(CBase* base, int source, int target, int destinationRun) {

@@ -131,6 +131,21 @@ TEST_P(MergeTest, TheEntriesTheFilterKeepsReplaceTheTargetsOfTheSameCompetitors)
   }
 }
 
+// Only the rows the source has replace the target's: a chosen competitor
+// without an address in the source keeps the target's.
+TEST_P(MergeTest, AChosenCompetitorsRowIsReplacedOnlyWhereTheSourceHasOne) {
+  TwoEvents();
+  Run({"Delete From Resultat_Adresse Where Code_evenement = 2 And Code_coureur = 'S2'",
+       "Insert Into Resultat_Adresse (Code_evenement, Code_coureur, Ville) Values (1, 'S2', 'Lac'), (1, 'T1', 'Col')"});
+  Filter(1, 3);
+  EXPECT_EQ(RunMerge(&base(), nullptr, 1, Request(8)), 1);
+  EXPECT_EQ(Column("Select Code_coureur From Resultat_Adresse Where Code_evenement = 1 Order By Code_coureur"),
+            "S1|S2|S3|T1");
+  EXPECT_EQ(Rows("Select Code_coureur, Ville From Resultat_Adresse Where Code_evenement = 1 And Ville In ('Lac', "
+                 "'Col') Order By Code_coureur"),
+            "S2 Lac|T1 Col");
+}
+
 TEST_P(MergeTest, ACancelledFilterOrAWrongRaceCopiesNothing) {
   TwoEvents();
   const std::string before = Snapshot();
