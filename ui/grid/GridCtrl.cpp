@@ -206,6 +206,17 @@ BOOL CGridCtrl::SetRowHeight(int row, int height) {
   return TRUE;
 }
 
+void CGridCtrl::SetRowHeights(int first, const std::vector<int>& heights) {
+  bool changed = false;
+  for (size_t i = 0; i < heights.size(); ++i) {
+    const int row = first + static_cast<int>(i);
+    if (row < 0 || row >= m_nRows || heights[i] < 0) continue;
+    m_arRowHeights[row] = heights[i];
+    changed = true;
+  }
+  if (changed) ResetScrollBars();
+}
+
 BOOL CGridCtrl::SetColumnWidth(int col, int width) {
   if (col < 0 || col >= m_nCols || width < 0) return FALSE;
   m_arColWidths[col] = width;

@@ -49,6 +49,10 @@ class CGridCtrl : public CWnd, public CDropTarget, public CCellBlockSource {
   int GetRowHeight(int row) const;
   int GetColumnWidth(int col) const;
   BOOL SetRowHeight(int row, int height);
+  // The heights of the rows from `first` on, one each, the scroll bars
+  // reset once (a reset per row is quadratic in the rows); out-of-range
+  // rows and negative heights are left out, as SetRowHeight leaves them.
+  void SetRowHeights(int first, const std::vector<int>& heights);
   BOOL SetColumnWidth(int col, int width);
   int GetFixedRowHeight() const;
   int GetFixedColumnWidth() const;

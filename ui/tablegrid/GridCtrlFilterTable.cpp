@@ -135,14 +135,17 @@ void CGridCtrlFilterTable::UpdateRowHeights() {
   m_nVisibleRows = 0;
   const int h = GetDefaultCell(false, false)->GetHeight();
   const int F = GetFixedRowCount();
+  std::vector<int> heights;
+  heights.reserve(m_pTable->GetNbRows());
   for (int i = 0; i < m_pTable->GetNbRows() && F + i < GetRowCount(); ++i) {
     if (m_pTable->GetRow(i)->IsMarked()) {
-      if (h >= 0) SetRowHeight(F + i, h);
+      heights.push_back(h);  // a negative default height leaves the row's own
       ++m_nVisibleRows;
     } else {
-      SetRowHeight(F + i, 0);
+      heights.push_back(0);
     }
   }
+  SetRowHeights(F, heights);
 }
 
 bool CGridCtrlFilterTable::PrepareFilterList(int col) {
