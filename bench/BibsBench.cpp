@@ -2,33 +2,25 @@
 // assignment dialog, on an SQLite file and on MariaDB, beside raw updates of
 // the same rows, one transaction for each of the two passes, through the
 // databases' own client libraries. Counters: "dialog_ms", "floor_ms" and
-// "ratio", dialog over floor. MariaDB is the server that scripts/bench.sh
-// starts (or the one named by NIVALO_MYSQL_SOCKET, NIVALO_MYSQL_USER and
-// NIVALO_MYSQL_PASSWORD).
+// "ratio", dialog over floor (bench/BenchDatabases.h says which time).
 #include <benchmark/benchmark.h>
-#include <mysql.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "bench/BenchSqlite.h"
+#include "bench/BenchDatabases.h"
 #include "frame/Base.h"
 #include "platform/UserInterface.h"
 #include "platform/window/ScriptedInput.h"
-#include "sql/mysql/SqlMySql.h"
 #include "start/AffectationDossard.h"
 
 namespace {
 
 constexpr int kCompetitors = 2000;
 
-std::string Code(int i) { return "VSN" + std::to_string(100000 + i); }
+std::string Code(int i) { return BenchCode(i); }
 
 // Event 1, its race and the competitors without bibs, in one transaction.
 void FillEvent(CSqlEngine& engine) {
@@ -55,7 +47,7 @@ void FillEvent(CSqlEngine& engine) {
 
 // The dialog's draw then renumbering, timed, beside the raw floor; the bibs
 // cleared (untimed) before each round.
-void RunRounds(benchmark::State& state, CSqlEngine* engine, const std::function<void(int)>& floorPass) {
+void RunRounds(benchmark::State& state, CSqlEngine* engine, bool server, const std::function<void(int)>& floorPass) {
   CBase base;
   engine->ReadSchema(&base);
   if (!base.LoadReferenceTables() || !base.LoadEvenement(1)) abort();
@@ -69,15 +61,14 @@ void RunRounds(benchmark::State& state, CSqlEngine* engine, const std::function<
     for (auto _ : state) {
       engine->Execute("Update Resultat Set Dossard = null");
       for (int r = 0; r < a.m_resultat->GetNbRows(); ++r) a.m_resultat->SetNull("Dossard", r);
-      const auto t0 = std::chrono::steady_clock::now();
+      Stopwatch watch;
       a.DrawBibsRandom(1);
       a.CompactBibs();
-      const auto t1 = std::chrono::steady_clock::now();
+      dialog += LapMs(watch.Elapsed(), server);
+      watch.Restart();
       floorPass(1);
       floorPass(2);
-      const auto t2 = std::chrono::steady_clock::now();
-      dialog += std::chrono::duration<double, std::milli>(t1 - t0).count();
-      floor += std::chrono::duration<double, std::milli>(t2 - t1).count();
+      floor += LapMs(watch.Elapsed(), server);
     }
     DialogDriver(w).Press(VK_ESCAPE);
   });
@@ -92,17 +83,15 @@ void RunRounds(benchmark::State& state, CSqlEngine* engine, const std::function<
 }
 
 void BM_BibsDrawAndRenumberSqlite(benchmark::State& state) {
-  const std::string file = std::filesystem::temp_directory_path() / ("nivalo_bibs_bench_" + std::to_string(getpid()));
-  std::filesystem::remove(file);
-  sqlite3* db = nullptr;
-  CSqlSqlite* engine = OpenBenchDatabase(file, &db);
-  FillEvent(*engine);
+  SqliteBench bench("nivalo_bibs_bench");
+  sqlite3* db = bench.db();
+  FillEvent(*bench.engine());
   sqlite3_stmt* update = nullptr;
   sqlite3_prepare_v2(db, "Update Resultat Set Dossard = ? Where Code_evenement = 1 And Code_coureur = ?", -1, &update,
                      nullptr);
   std::vector<std::string> codes;
   for (int i = 0; i < kCompetitors; ++i) codes.push_back(Code(i));
-  RunRounds(state, engine, [&](int pass) {
+  RunRounds(state, bench.engine(), false, [&](int pass) {
     Exec(db, "Begin Immediate");
     for (int i = 0; i < kCompetitors; ++i) {
       sqlite3_bind_int(update, 1, pass == 1 ? kCompetitors - i : i + 1);
@@ -113,66 +102,21 @@ void BM_BibsDrawAndRenumberSqlite(benchmark::State& state) {
     Exec(db, "Commit");
   });
   sqlite3_finalize(update);
-  theSqlDriver.SetLocalEngine(nullptr);
-  theSqlDriver.SetCurrentEngine(nullptr);
-  sqlite3_close(db);
-  std::filesystem::remove(file);
 }
 BENCHMARK(BM_BibsDrawAndRenumberSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-MYSQL* Connect(const char* database) {
-  const char* socket = std::getenv("NIVALO_MYSQL_SOCKET");
-  const char* user = std::getenv("NIVALO_MYSQL_USER");
-  const char* password = std::getenv("NIVALO_MYSQL_PASSWORD");
-  MYSQL* h = mysql_init(nullptr);
-  mysql_options(h, MYSQL_SET_CHARSET_NAME, "latin1");
-  if (!mysql_real_connect(h, nullptr, user, password, database, 0, socket, 0)) {
-    mysql_close(h);
-    return nullptr;
-  }
-  return h;
-}
-
-void Query(MYSQL* h, const std::string& sql) {
-  if (mysql_real_query(h, sql.c_str(), sql.size()) != 0) {
-    fprintf(stderr, "bench: %s: %s\n", sql.c_str(), mysql_error(h));
-    abort();
-  }
-}
-
 void BM_BibsDrawAndRenumberMariaDb(benchmark::State& state) {
-  if (!std::getenv("NIVALO_MYSQL_SOCKET") || !std::getenv("NIVALO_MYSQL_USER")) {
-    state.SkipWithError("no MariaDB server (scripts/bench.sh starts one)");
-    return;
-  }
-  const std::string name = "nivalo_bench_bibs_" + std::to_string(getpid());
-  MYSQL* admin = Connect(nullptr);
-  if (!admin) {
-    state.SkipWithError("cannot reach the MariaDB server");
-    return;
-  }
-  Query(admin, "Create Database " + name + " Character Set latin1");
-  MYSQL* host = Connect(name.c_str());
-  MYSQL* raw = Connect(name.c_str());
-  auto* engine = new CSqlMySqlChrono("MySQL");
-  engine->Attach(host);
-  theSqlDriver.SetLocalEngine(engine);
-  theSqlDriver.SetCurrentEngine(engine);
-  if (!schema::CreateReferenceSchema(*engine)) abort();
-  FillEvent(*engine);
-  RunRounds(state, engine, [&](int pass) {
+  MariaDbBench bench(state, "nivalo_bench_bibs");
+  if (!bench.ok()) return;
+  FillEvent(*bench.engine());
+  MYSQL* raw = bench.raw();
+  RunRounds(state, bench.engine(), true, [&](int pass) {
     Query(raw, "Start Transaction");
     for (int i = 0; i < kCompetitors; ++i)
       Query(raw, "Update Resultat Set Dossard = " + std::to_string(pass == 1 ? kCompetitors - i : i + 1) +
                      " Where Code_evenement = 1 And Code_coureur = '" + Code(i) + "'");
     Query(raw, "Commit");
   });
-  theSqlDriver.SetLocalEngine(nullptr);
-  theSqlDriver.SetCurrentEngine(nullptr);
-  mysql_close(raw);
-  mysql_close(host);
-  Query(admin, "Drop Database " + name);
-  mysql_close(admin);
 }
 BENCHMARK(BM_BibsDrawAndRenumberMariaDb)->Unit(benchmark::kMillisecond)->Iterations(3);
 

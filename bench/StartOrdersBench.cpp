@@ -2,27 +2,20 @@
 // 2,000 competitors, on an SQLite file and on MariaDB, beside raw updates of
 // the same rows in one transaction through the databases' own client
 // libraries. Counters per road: "bibo_ms", "interval_ms", their floors
-// "bibo_floor_ms", "interval_floor_ms", and the ratios. MariaDB is the
-// server that scripts/bench.sh starts (or the one named by
-// NIVALO_MYSQL_SOCKET, NIVALO_MYSQL_USER and NIVALO_MYSQL_PASSWORD).
+// "bibo_floor_ms", "interval_floor_ms", and the ratios (bench/BenchDatabases.h
+// says which time).
 #include <benchmark/benchmark.h>
-#include <mysql.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "bench/BenchSqlite.h"
+#include "bench/BenchDatabases.h"
 #include "frame/Base.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "platform/window/ScriptedInput.h"
-#include "sql/mysql/SqlMySql.h"
 #include "start/ListDepartAlp.h"
 #include "start/ListDepartNor.h"
 
@@ -30,7 +23,7 @@ namespace {
 
 constexpr int kCompetitors = 2000;
 
-std::string Code(int i) { return "VSN" + std::to_string(100000 + i); }
+std::string Code(int i) { return BenchCode(i); }
 
 // Event 1, a two-run race, the competitors with bibs and run-1 times, in
 // one transaction.
@@ -60,12 +53,8 @@ void FillEvent(CSqlEngine& engine) {
   engine.Commit();
 }
 
-double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
 // The floors: `ranks` writes run 2's ranks, `times` run 1's start times.
-void RunRounds(benchmark::State& state, CSqlEngine* engine, const std::function<void()>& ranks,
+void RunRounds(benchmark::State& state, CSqlEngine* engine, bool server, const std::function<void()>& ranks,
                const std::function<void()>& times) {
   CBase base;
   engine->ReadSchema(&base);
@@ -77,25 +66,23 @@ void RunRounds(benchmark::State& state, CSqlEngine* engine, const std::function<
   for (auto _ : state) {
     CListDepartAlp alp(nullptr, &base);
     alp.m_elimAbs = 0;
-    auto t0 = std::chrono::steady_clock::now();
+    Stopwatch watch;
     if (!alp.PrepareBibo()) abort();
-    auto t1 = std::chrono::steady_clock::now();
+    bibo += LapMs(watch.Elapsed(), server);
+    watch.Restart();
     ranks();
-    auto t2 = std::chrono::steady_clock::now();
-    bibo += Ms(t0, t1);
-    biboFloor += Ms(t1, t2);
+    biboFloor += LapMs(watch.Elapsed(), server);
 
     engine->Execute("Update Resultat_Manche Set Heure_depart = null");
     ScriptedUser interactive;
     interactive.ExpectDialog("Heures de Départ"_w, [&](HWND w) {
       interactive.ExpectDialog("Préparation Heures de Départ"_w, [](HWND p) { DialogDriver(p).Press(VK_F2); });
-      const auto s0 = std::chrono::steady_clock::now();
+      Stopwatch lap;
       DialogDriver(w).Press(VK_F6);
-      const auto s1 = std::chrono::steady_clock::now();
+      interval += LapMs(lap.Elapsed(), server);
+      lap.Restart();
       times();
-      const auto s2 = std::chrono::steady_clock::now();
-      interval += Ms(s0, s1);
-      intervalFloor += Ms(s1, s2);
+      intervalFloor += LapMs(lap.Elapsed(), server);
       DialogDriver(w).Press(VK_ESCAPE);
     });
     interactive.AllowAny();
@@ -112,11 +99,9 @@ void RunRounds(benchmark::State& state, CSqlEngine* engine, const std::function<
 }
 
 void BM_StartOrdersSqlite(benchmark::State& state) {
-  const std::string file =
-      std::filesystem::temp_directory_path() / ("nivalo_start_orders_bench_" + std::to_string(getpid()));
-  std::filesystem::remove(file);
-  sqlite3* db = nullptr;
-  CSqlSqlite* engine = OpenBenchDatabase(file, &db);
+  SqliteBench bench("nivalo_start_orders_bench");
+  sqlite3* db = bench.db();
+  CSqlSqlite* engine = bench.engine();
   FillEvent(*engine);
   std::vector<std::string> codes;
   for (int i = 0; i < kCompetitors; ++i) codes.push_back(Code(i));
@@ -134,58 +119,20 @@ void BM_StartOrdersSqlite(benchmark::State& state) {
     sqlite3_finalize(update);
   };
   RunRounds(
-      state, engine,
+      state, engine, false,
       [&] { floor("Update Resultat_Manche Set Rang = ? Where Code_evenement = 1 And Code_manche = 2 And Code_coureur = ?"); },
       [&] {
         floor("Update Resultat_Manche Set Heure_depart = ? Where Code_evenement = 1 And Code_manche = 1 And "
               "Code_coureur = ?");
       });
-  theSqlDriver.SetLocalEngine(nullptr);
-  theSqlDriver.SetCurrentEngine(nullptr);
-  sqlite3_close(db);
-  std::filesystem::remove(file);
 }
 BENCHMARK(BM_StartOrdersSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-MYSQL* Connect(const char* database) {
-  const char* socket = std::getenv("NIVALO_MYSQL_SOCKET");
-  const char* user = std::getenv("NIVALO_MYSQL_USER");
-  const char* password = std::getenv("NIVALO_MYSQL_PASSWORD");
-  MYSQL* h = mysql_init(nullptr);
-  mysql_options(h, MYSQL_SET_CHARSET_NAME, "latin1");
-  if (!mysql_real_connect(h, nullptr, user, password, database, 0, socket, 0)) {
-    mysql_close(h);
-    return nullptr;
-  }
-  return h;
-}
-
-void Query(MYSQL* h, const std::string& sql) {
-  if (mysql_real_query(h, sql.c_str(), sql.size()) != 0) {
-    fprintf(stderr, "bench: %s: %s\n", sql.c_str(), mysql_error(h));
-    abort();
-  }
-}
-
 void BM_StartOrdersMariaDb(benchmark::State& state) {
-  if (!std::getenv("NIVALO_MYSQL_SOCKET") || !std::getenv("NIVALO_MYSQL_USER")) {
-    state.SkipWithError("no MariaDB server (scripts/bench.sh starts one)");
-    return;
-  }
-  const std::string name = "nivalo_bench_start_" + std::to_string(getpid());
-  MYSQL* admin = Connect(nullptr);
-  if (!admin) {
-    state.SkipWithError("cannot reach the MariaDB server");
-    return;
-  }
-  Query(admin, "Create Database " + name + " Character Set latin1");
-  MYSQL* host = Connect(name.c_str());
-  MYSQL* raw = Connect(name.c_str());
-  auto* engine = new CSqlMySqlChrono("MySQL");
-  engine->Attach(host);
-  theSqlDriver.SetLocalEngine(engine);
-  theSqlDriver.SetCurrentEngine(engine);
-  if (!schema::CreateReferenceSchema(*engine)) abort();
+  MariaDbBench bench(state, "nivalo_bench_start");
+  if (!bench.ok()) return;
+  CSqlEngine* engine = bench.engine();
+  MYSQL* raw = bench.raw();
   FillEvent(*engine);
   auto floor = [&](const char* column, int run) {
     Query(raw, "Start Transaction");
@@ -195,13 +142,7 @@ void BM_StartOrdersMariaDb(benchmark::State& state) {
                      Code(i) + "'");
     Query(raw, "Commit");
   };
-  RunRounds(state, engine, [&] { floor("Rang", 2); }, [&] { floor("Heure_depart", 1); });
-  theSqlDriver.SetLocalEngine(nullptr);
-  theSqlDriver.SetCurrentEngine(nullptr);
-  mysql_close(raw);
-  mysql_close(host);
-  Query(admin, "Drop Database " + name);
-  mysql_close(admin);
+  RunRounds(state, engine, true, [&] { floor("Rang", 2); }, [&] { floor("Heure_depart", 1); });
 }
 BENCHMARK(BM_StartOrdersMariaDb)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,10 +1,13 @@
 // A filter grid over a table of 5,000 rows: binding, filtering, sorting by a
 // header and scrolling to the middle and painting, each beside the same
 // work on the bare table (a copy of the table for binding, the filter marks,
-// the heap sort, and formatting the cells a paint shows). "ratio" is the
-// grid's time over the table's, measured in the same run.
+// the heap sort, and for a paint the visible cells drawn by a plain loop:
+// each cell's background, its two grid lines and its formatted text, in the
+// grid's font, on the same picture). "ratio" is the grid's time over the
+// table's, measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -74,13 +77,33 @@ void BM_TableGrid5000(benchmark::State& state) {
       grid.EnsureVisible(i % 2 ? rows / 2 : rows / 2 + 40, 3);
       grid.OnDraw(&dc);
     });
-    // What a paint must read: the visible rows' cells, formatted.
+    // What a paint must do: the visible cells drawn, their texts formatted.
+    const int visibleRows = 700 / std::max(1, grid.GetRowHeight(grid.GetFixedRowCount()));
+    CFont font;
+    font.CreateFontIndirect(grid.GetDefaultCell(false, false)->GetFont());
     const double cells = Seconds(20, [&](int i) {
       const int first = i % 2 ? rows / 2 : rows / 2 + 40;
-      size_t length = 0;
-      for (int r = first; r < first + 30 && r < rows; ++r)
-        for (int c = 0; c < table->GetNbColumns(); ++c) length += static_cast<size_t>(table->GetStringAt(c, r).GetLength());
-      benchmark::DoNotOptimize(length);
+      CFont* old = dc.SelectObject(&font);
+      dc.SetBkMode(TRANSPARENT);
+      int top = 0;
+      for (int r = first; r < first + visibleRows && r < rows; ++r) {
+        const int height = grid.GetRowHeight(grid.GetFixedRowCount() + r);
+        int left = 0;
+        for (int c = 0; c < table->GetNbColumns(); ++c) {
+          const int width = grid.GetColumnWidth(grid.GetFixedColumnCount() + c);
+          CRect cell(left, top, left + width, top + height);
+          dc.FillSolidRect(&cell, RGB(255, 255, 255));
+          dc.MoveTo(cell.left, cell.bottom - 1);
+          dc.LineTo(cell.right, cell.bottom - 1);
+          dc.LineTo(cell.right - 1, cell.top);
+          CString text = table->GetStringAt(c, r);
+          cell.DeflateRect(2, 0);
+          dc.DrawText(text, &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+          left += width;
+        }
+        top += height;
+      }
+      dc.SelectObject(old);
     });
     state.counters["bind_ms"] = bind * 1e3;
     state.counters["bind_ratio"] = bind / copy;
