@@ -1,5 +1,6 @@
 #include "competitors/OutilsConcur.h"
 
+#include <memory>
 #include <utility>
 
 #include "competitors/CompetitorCodes.h"
@@ -20,6 +21,12 @@
 IMPLEMENT_DYNAMIC(COutilsConcur, CResizingDialog)
 
 BEGIN_MESSAGE_MAP(COutilsConcur, CResizingDialog)
+  ON_BN_CLICKED(IDC_OUTILS_MAJ_VSN, &COutilsConcur::OnUpdateVsn)
+  ON_BN_CLICKED(IDC_OUTILS_MAJ_KLE, &COutilsConcur::OnUpdateKle)
+  ON_BN_CLICKED(IDC_OUTILS_POINT_OPEN, &COutilsConcur::OnFixPointOpen)
+  ON_BN_CLICKED(IDC_OUTILS_NORDIC, &COutilsConcur::OnNordicChallengeMarking)
+  ON_BN_CLICKED(IDC_OUTILS_IMPORT, &COutilsConcur::OnImport)
+  ON_BN_CLICKED(IDC_OUTILS_EXPORT, &COutilsConcur::OnExport)
   ON_BN_CLICKED(IDC_OUTILS_DISTANCES, &COutilsConcur::OnUpdateDistances)
   ON_BN_CLICKED(IDC_OUTILS_FIX_TICKETS, &COutilsConcur::OnFixTickets)
   ON_BN_CLICKED(IDC_OUTILS_UNFIX_TICKETS, &COutilsConcur::OnUnfixTickets)
@@ -159,6 +166,22 @@ bool WriteOrReload(CConcur* concur, const ToolWrites& writes) {
   return false;
 }
 
+void ReportAndReload(CConcur* concur, const CString& error) {
+  TellRefusal(concur, -1, error);
+  Reload(concur);
+}
+
+void SelectByKeys(CSqlEngine* engine, const CString& head, const std::vector<CString>& keys,
+                  const std::function<void(const CSqlTable&, int)>& row) {
+  constexpr size_t kChunk = 250;
+  for (size_t first = 0; engine && first < keys.size(); first += kChunk) {
+    CString in;
+    for (size_t i = first; i < keys.size() && i < first + kChunk; ++i) in += (i > first ? "," : "") + keys[i];
+    std::unique_ptr<CSqlTable> rows(engine->SelectTable(head + " In (" + in + ")"));
+    for (int r = 0; rows && r < rows->GetNbRows(); ++r) row(*rows, r);
+  }
+}
+
 bool RunOrReload(CConcur* concur, const std::vector<CString>& statements) {
   CBase* base = concur ? concur->GetBase() : nullptr;
   CString error;
@@ -181,8 +204,12 @@ bool AskYesNo(const CString& text, const char* caption) {
 COutilsConcur::COutilsConcur(CConcur* parent) : CResizingDialog(IDD_OUTILS_CONCUR, parent), m_concur(parent) {
   m_placementOn = false;
   m_sizeGripShown = false;
+  m_keyBindings.Add(new CKeyDialog(VK_F2, 0, 0, 0, &COutilsConcur::OnUpdateVsn));
   m_keyBindings.Add(new CKeyDialog(VK_F3, 0, 0, 0, &COutilsConcur::OnUpdateDistances));
+  m_keyBindings.Add(new CKeyDialog(VK_F4, 0, 0, 0, &COutilsConcur::OnUpdateKle));
   m_keyBindings.Add(new CKeyDialog(VK_F10, 0, 0, 0, &COutilsConcur::OnDeleteAll));
+  m_keyBindings.Add(new CKeyDialog(VK_F11, 0, 0, 0, &COutilsConcur::OnImport));
+  m_keyBindings.Add(new CKeyDialog(VK_F12, 0, 0, 0, &COutilsConcur::OnExport));
 }
 
 COutilsConcur::~COutilsConcur() = default;

@@ -6,6 +6,9 @@
 // written, the list is reloaded and the refused row is named.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/window/Controls.h"
@@ -93,6 +96,41 @@ CString TruncationStatement(int engineKind, int event, int unit);
 bool WriteOrReload(CConcur* concur, const ToolWrites& writes);
 // The same for statements that belong to no single row.
 bool RunOrReload(CConcur* concur, const std::vector<CString>& statements);
+// A refused update told the user, and the list reloaded.
+void ReportAndReload(CConcur* concur, const CString& error);
+
+// Runs `head` followed by " In (...)" over the keys (SQL values), a few
+// hundred keys a statement; `row` takes each row of each answer.
+void SelectByKeys(CSqlEngine* engine, const CString& head, const std::vector<CString>& keys,
+                  const std::function<void(const CSqlTable&, int)>& row);
+
+// The federation's licensee of each competitor of the table: his own code
+// for a "VSN" code, else the one the correspondences give; the licensees
+// read once for all.
+class FederationLookup {
+ public:
+  struct Licensee {
+    CString code, nation, comite, club, info, dirLic, birthYear;
+    int clubKle = -1;
+    bool hasValidity = false;
+    int validity = 0;  // day number
+  };
+  FederationLookup(CBase* base, const CSqlTable& resultat);
+  // The Coureur row of the code itself; null when there is none.
+  const Licensee* Own(const CString& code) const;
+  // The licensee the competitor is; null when none is found.
+  const Licensee* Of(const CString& code) const;
+
+ private:
+  std::map<std::string, CString> m_licenseeCode;
+  std::map<std::string, Licensee> m_licensees;
+};
+
+// The licence-validity marks (Modif_manuel) of the cached competitors, from
+// the licensees and the list: "D" expired, "d" a manager, "F" an
+// international competitor the list does not confirm; written in one
+// transaction. False, nothing written, with the reason in `error`.
+bool UpdateLicenceValidity(CBase* base, const CString& liste, CWnd* window, CString* error = nullptr);
 
 class COutilsConcur : public CResizingDialog {
   DECLARE_DYNAMIC(COutilsConcur)
@@ -126,6 +164,17 @@ class COutilsConcur : public CResizingDialog {
   void TransformUnionCardToVsn();
   // The international prefix of the event's activity.
   static CString InternationalPrefix(const CString& activite);
+  // The federation and ski-school updates: false when the database refused
+  // (the user was told, the list reloaded).
+  bool UpdateNations();
+  bool UpdateComites();
+  bool UpdateClubs();
+  bool UpdateAddresses();
+  bool UpdateBirthYears();
+  void UpdateKleSchools();
+  // The text files.
+  void ImportFile(const CString& path);
+  void ImportSaveFile(const CString& path);
   // The distances, run times, tickets.
   void UpdateDistancesByRace();
   void TruncateTimesHundredths();

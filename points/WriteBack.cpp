@@ -26,20 +26,25 @@ void SqlWrites::AddRows(const CString& sql, std::shared_ptr<CSqlTable> values) {
   m_steps.push_back({sql, std::move(values)});
 }
 
-bool SqlWrites::Run(CSqlEngine* engine) const {
+bool SqlWrites::Run(CSqlEngine* engine, size_t* failed) const {
+  if (failed) *failed = 0;
   if (!engine) return false;
-  for (const Step& step : m_steps) {
+  for (size_t i = 0; i < m_steps.size(); ++i) {
+    const Step& step = m_steps[i];
+    if (failed) *failed = i;
     if (step.values ? !engine->ExecuteRows(step.sql, step.values.get()) : !engine->Execute(step.sql)) return false;
   }
+  if (failed) *failed = m_steps.size();
   return true;
 }
 
 bool ExecuteAllOrNothing(CSqlEngine* engine, const std::vector<CString>& statements,
-                         CString* error) {
-  return ExecuteAllOrNothing(engine, SqlWrites(statements), error);
+                         CString* error, size_t* failed) {
+  return ExecuteAllOrNothing(engine, SqlWrites(statements), error, failed);
 }
 
-bool ExecuteAllOrNothing(CSqlEngine* engine, const SqlWrites& writes, CString* error) {
+bool ExecuteAllOrNothing(CSqlEngine* engine, const SqlWrites& writes, CString* error, size_t* failed) {
+  if (failed) *failed = 0;
   if (!engine) return false;
   if (writes.IsEmpty()) return true;
   const bool show = engine->GetShowErrors();
@@ -48,7 +53,7 @@ bool ExecuteAllOrNothing(CSqlEngine* engine, const SqlWrites& writes, CString* e
     engine->ClearErrorText();
   }
   const bool begun = engine->Begin();
-  bool ok = begun && writes.Run(engine);
+  bool ok = begun && writes.Run(engine, failed);
   if (ok) ok = engine->Commit();
   if (!ok) {
     if (error) *error = engine->GetErrorText();

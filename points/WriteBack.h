@@ -24,8 +24,8 @@ class SqlWrites {
   void AddRows(const CString& sql, std::shared_ptr<CSqlTable> values);
   bool IsEmpty() const { return m_steps.empty(); }
   // Runs each write in order on the engine, in the caller's transaction;
-  // false at the first that the engine refused.
-  bool Run(CSqlEngine* engine) const;
+  // false at the first that the engine refused (its index in `failed`).
+  bool Run(CSqlEngine* engine, size_t* failed = nullptr) const;
 
  private:
   struct Step {
@@ -39,9 +39,12 @@ class SqlWrites {
 // transaction is rolled back and false returned. The engine shows its own
 // error, unless the caller takes the reason in `error` to report it its
 // own way. An engine that cannot open a transaction writes nothing.
+// `failed`, when given, takes the index of the statement refused (the
+// count of statements when the commit was).
 bool ExecuteAllOrNothing(CSqlEngine* engine, const std::vector<CString>& statements,
-                         CString* error = nullptr);
-bool ExecuteAllOrNothing(CSqlEngine* engine, const SqlWrites& writes, CString* error = nullptr);
+                         CString* error = nullptr, size_t* failed = nullptr);
+bool ExecuteAllOrNothing(CSqlEngine* engine, const SqlWrites& writes, CString* error = nullptr,
+                         size_t* failed = nullptr);
 
 // A cell's text as an SQL value: "null" when the cell is null or empty.
 CString SqlValueOrNull(const CString& text);

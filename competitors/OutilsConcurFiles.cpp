@@ -1,0 +1,423 @@
+// The competitor text file of the tools: the export of the event's
+// competitors with their addresses and runs, and its import (or that of an
+// event save file). "|" separates the fields, each line ends with one.
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "competitors/CompetitorCodes.h"
+#include "competitors/OutilsConcur.h"
+#include "competitors/entry/Concur.h"
+#include "exchange/Echange.h"
+#include "frame/Base.h"
+#include "frame/SharedHelpers.h"
+#include "platform/DataFormat.h"
+#include "platform/Files.h"
+#include "platform/UserInterface.h"
+#include "platform/cp1252.h"
+#include "platform/window/CommonDialogs.h"
+#include "points/WriteBack.h"
+#include "results/SqlTableChrono.h"
+#include "sql/SqlData.h"
+#include "sql/SqlEngine.h"
+#include "sql/SqlRecord.h"
+#include "sql/SqlTable.h"
+#include "transfer/TransferFile.h"
+
+namespace {
+
+CString Quoted(const CString& text) { return "'" + SqlEscapeQuotes(text) + "'"; }
+
+const char* const kFilter = "Tous les Fichiers (*.*)|*.*||";
+
+// The fields of a line: the competitor, its address, its race data.
+const char* const kLabels[] = {"# Code Coureur", "Sexe",  "Nom",    "Prenom",  "An",        "Adresse 1",
+                               "Adresse 2",      "Code Postal", "Ville", "Adresse 3", "Tel", "Email",
+                               "Dossard",        "Nation", "Comite", "Club",    "Groupe",    "Equipe",
+                               "Point",          "Critere", "Categorie", "Distance"};
+const char* const kColumns[] = {"Code_coureur", "Sexe",   "Nom",    "Prenom", "An",     "Adresse1", "Adresse2",
+                                "Code_postal",  "Ville",  "Adresse3", "Tel",  "Email",  "Dossard",  "Nation",
+                                "Comite",       "Club",   "Groupe", "Equipe", "Point",  "Critere",  "Categ",
+                                "Distance"};
+constexpr int kAddressFirst = 5, kAddressLast = 11, kRunsFirst = 22;
+
+CString InitialFolder(CBase* base) { return base->GetCodeSaisonBase() + "\\VSN\\EXPORT"; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- export
+
+void COutilsConcur::OnExport() {
+  CBase* base = Base();
+  if (!base) return;
+  const CString folder = InitialFolder(base);
+  CFileDialog dialog(FALSE, nullptr, "inscription.txt", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter, this);
+  dialog.m_ofn.lpstrTitle = "Exportation des Concurrents";
+  dialog.m_ofn.lpstrInitialDir = folder;
+  if (dialog.DoModal() != IDOK) return;
+  const CString path = dialog.GetPathName();
+  CStdioFile file;
+  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+    ShowMessageBox("Le fichier d'Exportation ne peut pas être créé ! "_w, "Attention");
+    return;
+  }
+  ToolWaitCursor wait;
+  base->GetNombreManches();
+  const int runs = base->GetNbManches();
+  CString header;
+  for (const char* label : kLabels) header += CString(label) + "|";
+  for (int m = 1; m <= runs; ++m)
+    for (const char* label : {"Tps Chrono M", "Pénalite M"_w, "Tps M", "Clt M"})
+      header += CString(label) + FormatInt("%-d", m) + "|";
+  header += "Tps Total|Clt Total|Point Course|\r\n";
+  file.WriteString(header);
+
+  std::unique_ptr<CSqlTableChrono> results = std::make_unique<CSqlTableChrono>(base, true);
+  results->Sort("Dossard");
+  base->LoadTableEvenement("Resultat_Adresse", EventCode());
+  // The addresses found by code, not searched for each competitor.
+  std::map<std::string, int> addressRow;
+  CSqlTable* adresses = base->GetTable("Resultat_Adresse");
+  for (int r = 0; adresses && r < adresses->GetNbRows(); ++r)
+    addressRow.emplace(adresses->GetString("Code_coureur", r).str(), r);
+  int replaced = 0;
+  // A separator or a line end inside a value would shift the fields after it.
+  auto field = [&](CString value) {
+    for (int i = 0; i < value.GetLength(); ++i)
+      if (value[i] == '|' || value[i] == '\r' || value[i] == '\n') {
+        value.SetAt(i, ' ');
+        ++replaced;
+      }
+    return value + "|";
+  };
+  for (int r = 0; r < results->GetNbRows(); ++r) {
+    const CString code = results->GetString("Code_coureur", r);
+    auto a = addressRow.find(code.str());
+    CString line;
+    for (int f = 0; f < kRunsFirst; ++f) {
+      const bool address = f >= kAddressFirst && f <= kAddressLast;
+      if (address)
+        line += field(adresses && a != addressRow.end() ? adresses->GetString(kColumns[f], a->second) : CString());
+      else
+        line += field(results->GetString(kColumns[f], r));
+    }
+    for (int m = 1; m <= runs; ++m) {
+      const CString n = FormatInt("%-d", m);
+      for (const char* c : {"Tps_chrono", "Penalite", "Tps", "Clt"}) line += field(results->GetString(CString(c) + n, r));
+    }
+    for (const char* c : {"Tps", "Clt", "Pts"}) line += field(results->GetString(c, r));
+    file.WriteString(line + "\r\n");
+  }
+  file.Close();
+  CString done = "Exportation Terminée ..."_w;
+  if (replaced > 0) done += FormatInt(" (%-d caractère(s) remplacé(s) par un blanc)"_w, replaced);
+  Info(done);
+}
+
+// ---------------------------------------------------------------- import
+
+namespace {
+
+// A competitor read from a line: the fields it gives, by column.
+struct ImportLine {
+  int number = 0;
+  CString code, digits;  // digits: a code of digits only, the entity to put in front
+  std::vector<std::pair<const char*, CString>> competitor, address;
+  std::vector<std::pair<CString, CString>> runs;  // Tps_chrono, Penalite (null when absent)
+  std::vector<bool> hasPenalty;
+};
+
+CString Field(const std::vector<CString>& fields, size_t i) {
+  CString f = i < fields.size() ? fields[i] : CString();
+  f.Trim();
+  return f;
+}
+
+}  // namespace
+
+void COutilsConcur::OnImport() {
+  CBase* base = Base();
+  if (!base) return;
+  const CString folder = InitialFolder(base);
+  CFileDialog dialog(TRUE, nullptr, "*.*", OFN_HIDEREADONLY, kFilter, this);
+  dialog.m_ofn.lpstrTitle = "Importation Concurrents";
+  dialog.m_ofn.lpstrInitialDir = folder;
+  if (dialog.DoModal() != IDOK) return;
+  ImportFile(dialog.GetPathName());
+}
+
+void COutilsConcur::ImportFile(const CString& path) {
+  CBase* base = Base();
+  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
+  if (!engine) return;
+  if (IsSavFile(path)) return ImportSaveFile(path);
+  const char* caption = "Information Importation des concurrents";
+  CStdioFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::typeText)) {
+    ShowMessageBox("Ouverture impossible du fichier " + path, caption);
+    return;
+  }
+  ToolWaitCursor wait;
+  base->GetNombreManches();
+  const int runs = base->GetNbManches();
+  const int event = EventCode();
+
+  // First every line is read and checked; then the codes are settled and the
+  // database asked once for what exists already.
+  std::vector<ImportLine> lines;
+  char separator = 0;
+  CString text;
+  int n = 0;
+  while (file.ReadString(text)) {
+    ++n;
+    if (!text.IsEmpty() && text[text.GetLength() - 1] == '\r') text = text.Left(text.GetLength() - 1);
+    if (text.IsEmpty() || text[0] == '#') continue;
+    std::vector<CString> fields;
+    if (!separator) {
+      for (char s : {'|', '\t', ';'}) {
+        SplitFields(text, fields, s);
+        if (fields.size() >= 5) {
+          separator = s;
+          break;
+        }
+      }
+      if (!separator) {
+        ShowMessageBox("Le fichier " + path + " n'est pas un fichier d'Inscription des concurrents valide !", caption);
+        break;
+      }
+    } else {
+      SplitFields(text, fields, separator);
+    }
+    Info(FormatInt("Traitement Ligne %-d", n));
+    auto refuse = [&](const char* why) {
+      CString message;
+      message.Format(why, n, path.GetString());
+      ShowMessageBox(message, caption);
+    };
+    if (fields.size() < 5) {
+      refuse("Ligne %-d du fichier %s n'est pas valide !");
+      continue;
+    }
+    CString sexe = Field(fields, 1);
+    sexe.Remove(' ');
+    sexe.MakeUpper();
+    if (sexe == "1") sexe = "M";
+    if (sexe == "2" || sexe == "3") sexe = "F";
+    if (sexe != "M" && sexe != "F") {
+      refuse("Ligne %-d du fichier %s : Sexe non valide !");
+      continue;
+    }
+    if (Field(fields, 2).IsEmpty() && Field(fields, 3).IsEmpty()) {
+      refuse("Ligne %-d du fichier %s : Nom - Prénom vide !"_w);
+      continue;
+    }
+    ImportLine line;
+    line.number = n;
+    // A two-digit year is expanded as everywhere; an empty one stays empty.
+    CString an = Field(fields, 4);
+    if (!an.IsEmpty() && std::atoi(an) <= 99 && IsAllDigits(an)) an = FormatInt("%-d", ExpandYear(std::atoi(an)));
+    line.competitor = {{"Sexe", sexe}, {"Nom", Field(fields, 2)}, {"Prenom", Field(fields, 3)}};
+    if (!an.IsEmpty()) line.competitor.push_back({"An", an});
+    for (size_t f = 12; f < kRunsFirst && f < fields.size(); ++f) line.competitor.push_back({kColumns[f], Field(fields, f)});
+    bool anyAddress = false;
+    for (size_t f = kAddressFirst; f <= kAddressLast && f < fields.size(); ++f) {
+      line.address.push_back({kColumns[f], Field(fields, f)});
+      anyAddress |= !Field(fields, f).IsEmpty();
+    }
+    if (!anyAddress) line.address.clear();
+    // The runs of the event: after them come the totals of an exported line.
+    for (int m = 1; m <= runs && kRunsFirst + 4 * (m - 1) < static_cast<int>(fields.size()); ++m) {
+      const size_t f = kRunsFirst + 4 * (m - 1);
+      line.runs.push_back({Field(fields, f), Field(fields, f + 1)});
+      line.hasPenalty.push_back(f + 1 < fields.size());
+    }
+    CString code = Field(fields, 0);
+    if (code.IsEmpty()) {
+      code = NewProvisionalCode(*base, "EXT");
+    } else if (code.GetLength() >= 2 && std::atoi(code.Mid(1)) > 0 && CString("EFILT").Find(code[0]) >= 0) {
+      static const char* const kPrefixes[] = {"ETR", "VSN", "FIS", "LCN", "TIC"};
+      code = CString(kPrefixes[CString("EFILT").Find(code[0])]) + FormatInt("%-d", std::atoi(code.Mid(1)));
+    }
+    if (std::atoi(code) > 0) line.digits = code;
+    line.code = code;
+    lines.push_back(std::move(line));
+  }
+  file.Close();
+
+  // Codes of digits only: the event's entity in front; on a federation
+  // event, a licensee's code or else a ticket or outside code.
+  const CString entite = base->GetCodeEntite();
+  std::vector<CString> candidates;
+  for (ImportLine& l : lines)
+    if (!l.digits.IsEmpty()) {
+      l.code = entite + l.digits;
+      if (entite == "VSN") candidates.push_back(Quoted(l.code));
+    }
+  std::set<std::string> licensees;
+  SelectByKeys(engine, "Select Code_coureur From Coureur Where Code_coureur", candidates,
+               [&](const CSqlTable& t, int r) { licensees.insert(t.GetStringAt(0, r).str()); });
+  for (ImportLine& l : lines)
+    if (!l.digits.IsEmpty() && entite == "VSN" && !licensees.count(l.code.str()))
+      l.code = CString(l.code.GetLength() > 10 ? "LCN" : "TIC") + l.code.Mid(3);
+
+  // What the event holds: a competitor, an address or a run given again is
+  // updated with what the line gives, and keeps the rest.
+  std::set<std::string> competitors, addresses, runRows, pupils;
+  auto all = [&](const char* sql, std::set<std::string>& into, bool withRun) {
+    std::unique_ptr<CSqlTable> t(engine->SelectTable(sql));
+    for (int r = 0; t && r < t->GetNbRows(); ++r)
+      into.insert((t->GetStringAt(0, r) + (withRun ? "|" + t->GetStringAt(1, r) : CString())).str());
+  };
+  const CString where = FormatInt(" Where Code_evenement = %-d", event);
+  all("Select Code_coureur From Resultat" + where, competitors, false);
+  all("Select Code_coureur From Resultat_Adresse" + where, addresses, false);
+  all("Select Code_coureur, Code_manche From Resultat_Manche" + where, runRows, true);
+  std::vector<CString> pupilCodes;
+  for (const ImportLine& l : lines)
+    if (l.code.Left(3) == "KLE") pupilCodes.push_back(Quoted(l.code.Mid(3)));
+  SelectByKeys(engine, "Select Code From Pistara Where Code", pupilCodes,
+               [&](const CSqlTable& t, int r) { pupils.insert(t.GetStringAt(0, r).str()); });
+
+  // The values as the target columns read them.
+  CSqlTable* resultat = base->GetTable("Resultat");
+  CSqlTable* manche = base->GetTable("Resultat_Manche");
+  auto value = [](CSqlTable* table, const char* column, const CString& text) {
+    if (text.IsEmpty() || !table) return CString("null");
+    CSqlRecord& record = table->GetRecord();
+    const int f = record.Find(column);
+    if (f < 0) return Quoted(text);
+    record.SetString(column, text);
+    return record.IsNullAt(f) ? CString("null") : record.GetSqlValueAt(f);
+  };
+  auto upsert = [&](const char* table, CSqlTable* cached, const CString& key, std::set<std::string>& known,
+                    const CString& keyWhere, const CString& keyColumns, const CString& keyValues,
+                    const std::vector<std::pair<const char*, CString>>& values) {
+    CString sql;
+    if (known.count(key.str())) {
+      sql = CString("Update ") + table + " Set ";
+      for (size_t i = 0; i < values.size(); ++i)
+        sql += (i ? ", " : "") + CString(values[i].first) + " = " + value(cached, values[i].first, values[i].second);
+      sql += keyWhere;
+    } else {
+      sql = CString("Insert Into ") + table + " (" + keyColumns;
+      CString v = keyValues;
+      for (const auto& [column, text] : values) {
+        sql += CString(", ") + column;
+        v += ", " + value(cached, column, text);
+      }
+      sql += ") Values (" + v + ")";
+      known.insert(key.str());
+    }
+    return sql;
+  };
+  std::vector<CString> statements;
+  std::vector<int> lineOf;
+  auto add = [&](const CString& sql, int number) {
+    statements.push_back(sql);
+    lineOf.push_back(number);
+  };
+  const CString e = FormatInt("%-d", event);
+  for (const ImportLine& l : lines) {
+    const CString q = Quoted(l.code);
+    const CString keyWhere = " Where Code_evenement = " + e + " And Code_coureur = " + q;
+    add(upsert("Resultat", resultat, l.code, competitors, keyWhere, "Code_evenement, Code_coureur", e + ", " + q,
+               l.competitor),
+        l.number);
+    if (!l.address.empty())
+      add(upsert("Resultat_Adresse", base->GetTable("Resultat_Adresse"), l.code, addresses, keyWhere,
+                 "Code_evenement, Code_coureur", e + ", " + q, l.address),
+          l.number);
+    for (size_t m = 0; m < l.runs.size(); ++m) {
+      const CString run = FormatInt("%-d", static_cast<int>(m + 1));
+      std::vector<std::pair<const char*, CString>> values = {{"Tps_chrono", l.runs[m].first}};
+      if (l.hasPenalty[m]) values.push_back({"Penalite", l.runs[m].second});
+      add(upsert("Resultat_Manche", manche, l.code + "|" + run, runRows, keyWhere + " And Code_manche = " + run,
+                 "Code_evenement, Code_coureur, Code_manche", e + ", " + q + ", " + run, values),
+          l.number);
+    }
+    if (l.code.Left(3) == "KLE") {
+      // The pupil of the circuit follows the line.
+      auto given = [&](const char* column) {
+        for (const auto& [c, text] : l.competitor)
+          if (CString(c) == column) return text;
+        return CString();
+      };
+      CString an = given("An");
+      std::vector<std::pair<const char*, CString>> values = {
+          {"Nom", given("Nom")}, {"Prenom", given("Prenom")}, {"Sexe", given("Sexe")},
+          {"Naissance", an.IsEmpty() ? CString() : an + "/01/01"}, {"Point", given("Point")}};
+      auto address = [&](const char* column) {
+        for (const auto& [c, text] : l.address)
+          if (CString(c) == column) return text;
+        return CString();
+      };
+      if (!l.address.empty() || !pupils.count(l.code.Mid(3).str()))
+        for (const auto& [to, from] : std::vector<std::pair<const char*, const char*>>{
+                 {"Adresse1", "Adresse1"}, {"Adresse2", "Adresse2"}, {"Code_postal", "Code_postal"},
+                 {"Ville", "Ville"}, {"Pays", "Adresse3"}})
+          values.push_back({to, address(from)});
+      const CString p = Quoted(l.code.Mid(3));
+      add(upsert("Pistara", base->GetTable("Pistara"), l.code.Mid(3), pupils, " Where Code = " + p, "Code", p, values),
+          l.number);
+    }
+  }
+  // The records lent to the parsing of the values are the form's: left blank.
+  for (const char* name : {"Resultat", "Resultat_Adresse", "Resultat_Manche", "Pistara"})
+    if (CSqlTable* t = base->GetTable(name)) t->GetRecord().SetNullAll();
+  size_t failed = 0;
+  CString error;
+  if (!ExecuteAllOrNothing(engine, statements, &error, &failed)) {
+    CString message = "Importation interrompue : rien n'a été écrit ! "_w;
+    if (failed < lineOf.size()) message = FormatInt("Importation interrompue à la ligne %-d du fichier "_w, lineOf[failed]) +
+                                          path + " : rien n'a été écrit ! "_w;
+    ShowMessageBox(message + "\n" + error, caption);
+    if (m_concur) m_concur->ReloadGrid();
+    Info("");
+    return;
+  }
+  FlushQuietly(engine);
+  if (m_concur) m_concur->ReloadGrid();
+  Info("Importation Terminée ..."_w);
+}
+
+void COutilsConcur::ImportSaveFile(const CString& path) {
+  CBase* base = Base();
+  CSqlEngine* engine = base->GetEngine();
+  const int event = EventCode();
+  CImportation job(m_hWnd, base);
+  if (!job.ImportSavFile(path)) return;
+  // The teams take numbers after the event's highest, their legs with them.
+  long long highest = 0;
+  std::unique_ptr<CSqlTable> teams(engine->SelectTable(
+      FormatInt("Select Code_coureur From Resultat Where Code_evenement = %-d And Code_coureur Like 'EQU%%'", event)));
+  for (int r = 0; teams && r < teams->GetNbRows(); ++r) highest = std::max(highest, std::atoll(teams->GetStringAt(0, r).Mid(3)));
+  std::map<std::string, CString> renumbered;
+  bool ok = engine->Begin();
+  for (const char* name : {"Resultat", "Resultat_Equipe"}) {
+    CSqlTable* table = base->GetTable(name);
+    for (int r = 0; ok && table && r < table->GetNbRows(); ++r) {
+      table->SetLong("Code_evenement", r, event);
+      const CString code = table->GetString("Code_coureur", r);
+      if (code.Left(3) == "EQU") {
+        auto it = renumbered.find(code.str());
+        if (it == renumbered.end()) {
+          CString next;
+          next.Format("EQU%lld", ++highest);
+          it = renumbered.emplace(code.str(), next).first;
+        }
+        table->SetString("Code_coureur", r, it->second);
+      }
+      ok = engine->Save(table, r);
+    }
+  }
+  if (ok) ok = engine->Commit();
+  else engine->Rollback();
+  if (!ok) ShowMessageBox("Importation interrompue : rien n'a été écrit ! "_w, "Information Importation des concurrents");
+  FlushQuietly(engine);
+  if (m_concur) m_concur->ReloadGrid();
+  base->LoadEvenement(event);
+  if (ok) Info("Importation Terminée ..."_w);
+}

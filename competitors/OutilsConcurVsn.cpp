@@ -1,0 +1,364 @@
+// The competitor updates from the federation's reference tables: nations,
+// committees, clubs and addresses, birth years, and the licence-validity
+// marks. Each reference table is read once for the event's codes; each
+// update writes in one transaction.
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "competitors/OutilsConcur.h"
+#include "competitors/entry/Concur.h"
+#include "frame/ActivityCodes.h"
+#include "frame/Base.h"
+#include "frame/SharedHelpers.h"
+#include "platform/DataFormat.h"
+#include "platform/UserInterface.h"
+#include "platform/cp1252.h"
+#include "platform/window/Wnd.h"
+#include "points/WriteBack.h"
+#include "sources/CompetitorUpdates.h"
+#include "sql/SqlData.h"
+#include "sql/SqlDate.h"
+#include "sql/SqlEngine.h"
+#include "sql/SqlTable.h"
+
+namespace {
+
+CString Quoted(const CString& text) { return "'" + SqlEscapeQuotes(text) + "'"; }
+CString QuotedOrNull(const CString& text) { return text.IsEmpty() ? CString("null") : Quoted(text); }
+
+// A date cell as its day number and year; false for a null or no date.
+bool DateOf(const CSqlTable& t, int column, int row, int* day, int* year) {
+  if (column < 0 || t.IsNullAt(column, row)) return false;
+  auto* date = dynamic_cast<const CSqlGenericDate*>(t.ViewAt(column, row));
+  if (!date) return false;
+  if (day) *day = date->GetDayNumber();
+  if (year) *year = date->GetYear();
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the licensees
+
+FederationLookup::FederationLookup(CBase* base, const CSqlTable& resultat) {
+  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
+  if (!engine) return;
+  std::vector<CString> others, codes;
+  std::set<std::string> wanted;
+  for (int r = 0; r < resultat.GetNbRows(); ++r) {
+    const CString code = resultat.GetString("Code_coureur", r);
+    if (code.Left(3) == "VSN") m_licenseeCode[code.str()] = code;
+    else others.push_back(Quoted(code));
+    if (wanted.insert(code.str()).second) codes.push_back(Quoted(code));
+  }
+  SelectByKeys(engine, "Select Code1, Code2 From Correspondance Where Code2 Like 'VSN%' And Code1", others,
+               [&](const CSqlTable& t, int r) {
+                 const CString vsn = t.GetStringAt(1, r);
+                 if (vsn.Left(3) != "VSN") return;
+                 m_licenseeCode[t.GetStringAt(0, r).str()] = vsn;
+                 if (wanted.insert(vsn.str()).second) codes.push_back(Quoted(vsn));
+               });
+  SelectByKeys(engine,
+               "Select Code_coureur, Code_nation, Code_comite, Code_club, Id_clubkle, Date_validite, Dir_lic, Info, "
+               "Naissance From Coureur Where Code_coureur",
+               codes, [&](const CSqlTable& t, int r) {
+                 Licensee l;
+                 l.code = t.GetStringAt(0, r);
+                 l.nation = t.GetStringAt(1, r);
+                 l.comite = t.GetStringAt(2, r);
+                 l.club = t.GetStringAt(3, r);
+                 l.clubKle = t.IsNullAt(4, r) ? -1 : t.GetLongAt(4, r);
+                 l.hasValidity = DateOf(t, 5, r, &l.validity, nullptr);
+                 l.dirLic = t.GetStringAt(6, r);
+                 l.info = t.GetStringAt(7, r);
+                 int year = 0;
+                 if (DateOf(t, 8, r, nullptr, &year)) l.birthYear = FormatInt("%4d", year);
+                 else l.birthYear = t.GetStringAt(8, r);
+                 m_licensees[l.code.str()] = l;
+               });
+}
+
+const FederationLookup::Licensee* FederationLookup::Own(const CString& code) const {
+  auto it = m_licensees.find(code.str());
+  return it == m_licensees.end() || it->second.code != code ? nullptr : &it->second;
+}
+
+const FederationLookup::Licensee* FederationLookup::Of(const CString& code) const {
+  auto it = m_licenseeCode.find(code.str());
+  return it == m_licenseeCode.end() ? nullptr : Own(it->second);
+}
+
+// ---------------------------------------------------------------- the menu
+
+void COutilsConcur::OnUpdateVsn() {
+  const UINT choice = ChooseFromMenu(m_btnMajVsn, {{255, "Mise à Jour Totale"_w},
+                                                   {1, "Mise à Jour des Nations"_w},
+                                                   {2, "Mise à Jour des Comités"_w},
+                                                   {4, "Mise à Jour des Clubs"_w},
+                                                   {8, "Mise à Jour des Années de Naissance"_w},
+                                                   {16, "Mise à Jour des Catégories Officielles"_w},
+                                                   {32, "Mise à Jour des Points"_w},
+                                                   {64, "Mise à Jour Validité Licence"_w}});
+  if (choice == 0 || !AskYesNo("Confirmation Mise à Jour ?"_w)) return;
+  const CString liste = m_concur ? m_concur->m_liste : CString();
+  CWnd* info = GetDlgItem(IDC_OUTILS_INFO);
+  CString error;
+  // The first update the database refuses stops the rest.
+  if ((choice & 1) && !UpdateNations()) return;
+  if ((choice & 2) && !UpdateComites()) return;
+  if ((choice & 4) && !UpdateClubs()) return;
+  if ((choice & 8) && !UpdateBirthYears()) return;
+  if ((choice & 16) && !UpdateCategFromCategorieBase(Base(), info, &error)) return ReportAndReload(m_concur, error);
+  if ((choice & 32) && !UpdatePointsFromList(Base(), info, &error)) return ReportAndReload(m_concur, error);
+  if ((choice & 64) && !UpdateLicenceValidity(Base(), liste, info, &error)) return ReportAndReload(m_concur, error);
+}
+
+bool COutilsConcur::UpdateNations() {
+  CSqlTable* table = Resultat();
+  if (!table) return true;
+  ToolWaitCursor wait;
+  FederationLookup lookup(Base(), *table);
+  ToolWrites writes(EventCode(), {"Nation"});
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    const CString code = table->GetString("Code_coureur", r);
+    CString nation = table->GetString("Nation", r);
+    if (code.Left(3) == "VSN") nation = "FRA";
+    else if (const auto* own = lookup.Own(code); own && !own->nation.IsEmpty()) nation = own->nation;
+    if (nation != table->GetString("Nation", r)) {
+      table->SetString("Nation", r, nation);
+      writes.Change(r, code, {QuotedOrNull(nation)});
+    }
+    Progress(r + 1);
+  }
+  if (!WriteOrReload(m_concur, writes)) return false;
+  Info("Traitement Effectué ..."_w);
+  return true;
+}
+
+namespace {
+
+struct Membership {
+  CString club, comite;
+};
+
+// The licensees' memberships of the base's season, by number.
+std::map<int, Membership> Memberships(CBase* base, const CSqlTable& table, const FederationLookup& lookup) {
+  std::map<int, Membership> out;
+  std::vector<CString> numbers;
+  for (int r = 0; r < table.GetNbRows(); ++r)
+    if (const auto* l = lookup.Of(table.GetString("Code_coureur", r)))
+      numbers.push_back(FormatInt("%-d", std::atoi(l->code.Mid(3))));
+  SelectByKeys(base->GetEngine(),
+               "Select Matric, Nom_club, Code_comite From Coureur_Equipe Where Code_saison = " +
+                   Quoted(base->GetCodeSaisonBase()) + " And Matric",
+               numbers, [&](const CSqlTable& t, int r) {
+                 out[t.GetLongAt(0, r)] = {t.GetStringAt(1, r), t.GetStringAt(2, r)};
+               });
+  return out;
+}
+
+}  // namespace
+
+bool COutilsConcur::UpdateComites() {
+  CSqlTable* table = Resultat();
+  if (!table) return true;
+  ToolWaitCursor wait;
+  FederationLookup lookup(Base(), *table);
+  const auto memberships = Memberships(Base(), *table, lookup);
+  ToolWrites writes(EventCode(), {"Comite"});
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    const CString code = table->GetString("Code_coureur", r);
+    if (const auto* l = lookup.Of(code)) {
+      auto m = memberships.find(std::atoi(l->code.Mid(3)));
+      const CString comite = m != memberships.end() && !m->second.comite.IsEmpty() ? m->second.comite : l->comite;
+      table->SetString("Comite", r, comite);
+      writes.Change(r, code, {QuotedOrNull(comite)});
+    }
+    Progress(r + 1);
+  }
+  if (!WriteOrReload(m_concur, writes)) return false;
+  FlushQuietly(Base()->GetEngine());
+  Info("Traitement Effectué ..."_w);
+  return true;
+}
+
+bool COutilsConcur::UpdateClubs() {
+  CSqlTable* table = Resultat();
+  CBase* base = Base();
+  if (!table || !base) return true;
+  ToolWaitCursor wait;
+  FederationLookup lookup(base, *table);
+  const auto memberships = Memberships(base, *table, lookup);
+  std::vector<CString> clubKles, clubs;
+  for (int r = 0; r < table->GetNbRows(); ++r)
+    if (const auto* l = lookup.Of(table->GetString("Code_coureur", r))) {
+      if (l->clubKle >= 0) clubKles.push_back(FormatInt("%-d", l->clubKle));
+      clubs.push_back(FormatInt("%-d", std::atoi(l->club)));
+    }
+  std::map<int, CString> clubKleName, clubName;
+  SelectByKeys(base->GetEngine(), "Select Id, Nom From ClubKle Where Id", clubKles,
+               [&](const CSqlTable& t, int r) { clubKleName[t.GetLongAt(0, r)] = t.GetStringAt(1, r); });
+  SelectByKeys(base->GetEngine(), "Select Matric, Nom_reduit From Club Where Matric", clubs,
+               [&](const CSqlTable& t, int r) { clubName[t.GetLongAt(0, r)] = t.GetStringAt(1, r); });
+  ToolWrites writes(EventCode(), {"Club", "Centre"});
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    const CString code = table->GetString("Code_coureur", r);
+    if (const auto* l = lookup.Of(code)) {
+      auto m = memberships.find(std::atoi(l->code.Mid(3)));
+      auto kle = l->clubKle >= 0 ? clubKleName.find(l->clubKle) : clubKleName.end();
+      auto club = clubName.find(std::atoi(l->club));
+      if (m != memberships.end() && !m->second.club.IsEmpty()) {
+        table->SetString("Club", r, m->second.club);
+      } else if (kle != clubKleName.end()) {
+        table->SetString("Club", r, kle->second);
+        table->SetString("Centre", r, "KLE");
+      } else if (club != clubName.end()) {
+        table->SetString("Club", r, club->second);
+      }
+      writes.Change(r, code, {QuotedOrNull(table->GetString("Club", r)), QuotedOrNull(table->GetString("Centre", r))});
+    }
+    Progress(r + 1);
+  }
+  if (!WriteOrReload(m_concur, writes)) return false;
+  Info("Traitement Effectué ..."_w);
+  return UpdateAddresses();
+}
+
+bool COutilsConcur::UpdateAddresses() {
+  CSqlTable* table = Resultat();
+  CBase* base = Base();
+  if (!table || !base || !base->GetTable("Coureur_Adresse")) return true;
+  ToolWaitCursor wait;
+  std::vector<CString> codes;
+  for (int r = 0; r < table->GetNbRows(); ++r)
+    if (table->GetString("Groupe", r).Left(7) != "CONFIRM") codes.push_back(Quoted(table->GetString("Code_coureur", r)));
+  // The licensee's address replaces the competitor's whole address row.
+  static const char* const kFrom[] = {"Adresse1", "Adresse2", "Adresse3", "Code_postal", "Ville",
+                                      "Pays",     "Tel_bureau", "Tel_portable", "Fax", "Email"};
+  static const char* const kTo[] = {"Adresse1", "Adresse2", "Adresse3", "Code_postal", "Ville",
+                                    "Pays",     "Tel",      "Tel_portable", "Fax", "Email"};
+  CString head = "Select Code_coureur";
+  for (const char* c : kFrom) head += CString(", ") + c;
+  std::vector<CString> found, rows;
+  SelectByKeys(base->GetEngine(), head + " From Coureur_Adresse Where Code_coureur", codes,
+               [&](const CSqlTable& t, int r) {
+                 const CString code = t.GetStringAt(0, r);
+                 found.push_back(Quoted(code));
+                 CString values = FormatInt("(%-d, ", EventCode()) + Quoted(code);
+                 for (int c = 1; c < t.GetNbColumns(); ++c) values += ", " + QuotedOrNull(t.GetStringAt(c, r));
+                 rows.push_back(values + ")");
+               });
+  CString columns = "Code_evenement, Code_coureur";
+  for (const char* c : kTo) columns += CString(", ") + c;
+  std::vector<CString> statements;
+  constexpr size_t kChunk = 200;
+  for (size_t first = 0; first < found.size(); first += kChunk) {
+    CString in, values;
+    for (size_t i = first; i < found.size() && i < first + kChunk; ++i) {
+      in += (i > first ? "," : "") + found[i];
+      values += (i > first ? ", " : "") + rows[i];
+    }
+    statements.push_back(FormatInt("Delete From Resultat_Adresse Where Code_evenement = %-d", EventCode()) +
+                         " And Code_coureur In (" + in + ")");
+    statements.push_back("Insert Into Resultat_Adresse (" + columns + ") Values " + values);
+  }
+  if (!RunOrReload(m_concur, statements)) return false;
+  if (m_concur) m_concur->LoadResultatAdresse();
+  for (int r = 0; r < table->GetNbRows(); ++r) Progress(r + 1);
+  Info("Traitement Effectué ..."_w);
+  return true;
+}
+
+bool COutilsConcur::UpdateBirthYears() {
+  CSqlTable* table = Resultat();
+  CBase* base = Base();
+  if (!table || !base) return true;
+  ToolWaitCursor wait;
+  // The person of each code: the pupil for "KLE", the instructor for "MON",
+  // the licensee otherwise.
+  std::vector<CString> pupils, monitors, others;
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    const CString code = table->GetString("Code_coureur", r);
+    if (code.Left(3) == "KLE") pupils.push_back(Quoted(code.Mid(3)));
+    else if (code.Left(3) == "MON") monitors.push_back(FormatInt("%-d", std::atoi(code.Mid(3))));
+    else others.push_back(Quoted(code));
+  }
+  std::map<std::string, CString> years;
+  auto keep = [&](const CString& key) {
+    return [&, key](const CSqlTable& t, int r) {
+      int year = 0;
+      CString text = DateOf(t, 1, r, nullptr, &year) ? FormatInt("%4d", year) : t.GetStringAt(1, r);
+      text.TrimLeft();
+      years[(key + t.GetStringAt(0, r)).str()] = text;
+    };
+  };
+  SelectByKeys(base->GetEngine(), "Select Code, Naissance From Pistara Where Code", pupils, keep("KLE"));
+  SelectByKeys(base->GetEngine(), "Select Matric, Naissance From Moniteur Where Matric", monitors, keep("MON"));
+  SelectByKeys(base->GetEngine(), "Select Code_coureur, Naissance From Coureur Where Code_coureur", others, keep(""));
+  ToolWrites writes(EventCode(), {"An"});
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    const CString code = table->GetString("Code_coureur", r);
+    CString key = code;
+    if (code.Left(3) == "MON") key = FormatInt("MON%-d", std::atoi(code.Mid(3)));
+    auto it = years.find(key.str());
+    if (it != years.end() && !it->second.IsEmpty() && std::atoi(it->second) > 0) {
+      table->SetString("An", r, it->second);
+      writes.Change(r, code, {FormatInt("%-d", std::atoi(it->second))});
+    }
+    Progress(r + 1);
+  }
+  if (!WriteOrReload(m_concur, writes)) return false;
+  Info("Traitement Effectué ..."_w);
+  return true;
+}
+
+bool UpdateLicenceValidity(CBase* base, const CString& liste, CWnd* window, CString* error) {
+  CSqlTable* table = base ? base->GetTable("Resultat") : nullptr;
+  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
+  if (!table || !engine) return true;
+  ToolWaitCursor wait;
+  CString key = liste;
+  RotateCodeText(key);
+  FederationLookup lookup(base, *table);
+  const int limit = GetDayNumber(std::atoi(base->GetCodeSaisonBase()) - 1, 10, 1);
+  static const char* const kInternational[] = {"FIS", "IFO", "IFS", "IMA", "ICN", "ISA", "ISB", "ISV", "ITM"};
+  ToolWrites writes(base->GetCodeEvenement(), {"Modif_manuel"});
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    const CString code = table->GetString("Code_coureur", r);
+    const CString before = table->GetString("Modif_manuel", r);
+    CString mark = before;
+    if (const auto* l = lookup.Of(code)) {
+      if (l->hasValidity) {
+        if (l->validity < limit) mark = "D";
+        else if (mark != "I") mark.Empty();
+      }
+      if (l->dirLic == "2") mark = "d";
+    }
+    bool international = false;
+    for (const char* p : kInternational) international |= code.Left(3) == p;
+    if (international && mark.IsEmpty()) {
+      mark = "F";
+      const auto* own = lookup.Own(code);
+      if (own && std::strcmp(own->info, key) >= 0) mark.Empty();
+    }
+    if (mark != before) {
+      if (mark.IsEmpty()) table->SetNull("Modif_manuel", r);
+      else table->SetString("Modif_manuel", r, mark);
+      writes.Change(r, code, {QuotedOrNull(mark)});
+    }
+    if (window) window->SetWindowText(FormatInt("Traitement Ligne %-ld", r + 1));
+  }
+  int refused = -1;
+  if (!writes.IsEmpty() && !writes.Run(engine, &refused, error)) {
+    if (error && refused >= 0)
+      *error = FormatInt("Ligne %-d : "_w, refused + 1) + table->GetString("Code_coureur", refused) + "\n" + *error;
+    return false;
+  }
+  if (window) window->SetWindowText("Traitement Effectué ..."_w);
+  FlushQuietly(engine);
+  return true;
+}

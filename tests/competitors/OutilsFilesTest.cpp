@@ -1,0 +1,138 @@
+// The competitor text file: its export with the addresses and the runs, and
+// its import back, line by line, with the codes, sexes and years it accepts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/window/CommonDialogs.h"
+#include "tests/competitors/OutilsFixture.h"
+
+namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    out.push_back(text.substr(start, end - start));
+  return out;
+}
+
+int Fields(const std::string& line) { return static_cast<int>(std::count(line.begin(), line.end(), '|')); }
+
+class Files : public OutilsTest {
+ protected:
+  // The tool's file dialog answered with the file of the test folder.
+  void Choose(TestUser& user, const char* title, const std::string& name) {
+    const CString path = Paths::FromNative(m_dir.file(name));
+    user.ExpectDialog(title, [path](HWND w) {
+      DialogDriver f(w);
+      f.TypeInto(IDC_FILE_NAME, path);
+      f.Click(IDOK);
+    });
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(m_dir.file(name), std::ios::binary) << text;
+  }
+};
+
+TEST_P(Files, AnExportOfTwoRunsReadsBackAsTheSameRows) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "BERNARD", "Lou", 2011, "01", "SC|AUTRANS", "3");
+  Person("EXT2", "COLIN", "Eva", 2012, "01", "US LANS", "4");
+  Run({"Update Resultat Set Distance = '5 km', Point = 12.5 Where Code_coureur = 'VSN1'",
+       "Insert Into Resultat_Adresse (Code_evenement, Code_coureur, Adresse1, Ville, Tel) "
+       "Values (1, 'EXT2', '2 place', 'Lans', '0476')",
+       "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, 'VSN1', 1, 61230)",
+       "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, 'VSN1', 2, 62000)",
+       "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, 'EXT2', 1, 65000)",
+       "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, 'EXT2', 2, 60000)"});
+  auto rows = [&] {
+    return Rows("Select Code_coureur, Sexe, Nom, Prenom, An, Dossard, Club, Distance, Point From Resultat Order By 1") +
+           " / " + Rows("Select Code_coureur, Adresse1, Ville, Tel From Resultat_Adresse Order By 1") + " / " +
+           Rows("Select Code_coureur, Code_manche, Tps_chrono + 0 From Resultat_Manche Order By 1, 2");
+  };
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur&, DialogDriver& d) {
+        Choose(user, "Exportation des Concurrents", "inscription.txt");
+        d.Press(VK_F12);
+        EXPECT_EQ(Info(d), "Exportation Terminée ... (1 caractère(s) remplacé(s) par un blanc)");
+      },
+      user);
+  const std::vector<std::string> lines = Lines(Read(m_dir.file("inscription.txt")));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(0, 30), "# Code Coureur|Sexe|Nom|Prenom");
+  EXPECT_NE(lines[0].find(W("Tps Chrono M2|Pénalite M2|Tps M2|Clt M2|Tps Total|Clt Total|Point Course|")),
+            std::string::npos);
+  for (const std::string& l : lines) {
+    EXPECT_EQ(Fields(l), 33) << l;
+    EXPECT_EQ(l.back(), '|');
+  }
+  EXPECT_EQ(lines[1].substr(0, 25), "VSN1|F|BERNARD|Lou|2011||");
+  EXPECT_NE(lines[1].find("|SC AUTRANS|"), std::string::npos);
+
+  const std::string before = rows();
+  Run({"Update Resultat Set Club = 'SC AUTRANS' Where Code_coureur = 'VSN1'"});
+  const std::string exported = rows();
+  Run({"Delete From Resultat", "Delete From Resultat_Adresse", "Delete From Resultat_Manche"});
+  TestUser import;
+  RunTools(
+      [&](COutilsConcur& o, DialogDriver& d) {
+        Choose(import, "Importation Concurrents", "inscription.txt");
+        d.Press(VK_F11);
+        EXPECT_EQ(Info(d), "Importation Terminée ...");
+        EXPECT_EQ(o.Resultat()->GetNbRows(), 2);
+      },
+      import);
+  EXPECT_EQ(rows(), exported);
+  EXPECT_NE(before, exported);
+}
+
+TEST_P(Files, ImportedLinesTakeTheirCodesSexesAndYearsOrAreRefused) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN9", "ANCIEN", "Paul", 2001, "07", "CS VILLARD");
+  Run({"Insert Into Coureur (Code_coureur) Values ('VSN12345')"});
+  Write("lignes.txt",
+        "# inscription\r\n"
+        "# deux commentaires\r\n"
+        "\r\n"
+        "E1;X;MAUVAIS;Sexe;2010\r\n"            // line 4: refused
+        "F77;M;DUPONT;Jean;05\r\n"              // F + digits: VSN, a two-digit year
+        ";M;SANS;Sexe\r\n"                      // four fields
+        "12345;2;MARTIN;Anne;2009\r\n"          // a licensee of the entity
+        "54321;3;PETIT;Lise;;\r\n"              // digits, no licensee: TIC; the empty year stays empty
+        "123456789;1;GRAND;Noe;2010\r\n"        // more than ten characters: LCN
+        ";F;NOUVEAU;Zoe;2012\r\n"               // no code: EXT
+        ";F;;;2010\r\n"                         // no name
+        "VSN9;M;ANCIEN;Paul;2001\r\n");         // entered already: keeps what the line lacks
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur&, DialogDriver& d) {
+        Choose(user, "Importation Concurrents", "lignes.txt");
+        user.Expect(IDOK, "Ligne 4 du fichier ").Expect(IDOK, "Ligne 6 du fichier ").Expect(IDOK, "Ligne 11 du fichier ");
+        d.Click(IDC_OUTILS_IMPORT);
+      },
+      user);
+  ASSERT_EQ(user.Shown().size(), 3u);
+  EXPECT_NE(cp1252::ToUtf8(user.Shown()[0].text.str()).find("lignes.txt : Sexe non valide !"), std::string::npos);
+  EXPECT_NE(cp1252::ToUtf8(user.Shown()[1].text.str()).find("lignes.txt n'est pas valide !"), std::string::npos);
+  EXPECT_NE(cp1252::ToUtf8(user.Shown()[2].text.str()).find(": Nom - Prénom vide !"), std::string::npos);
+  EXPECT_EQ(Rows("Select Code_coureur, Sexe, An, Comite, Club From Resultat Where Code_coureur Not Like 'EXT%' "
+                 "Order By Nom"),
+            "VSN9,M,2001,07,CS VILLARD|VSN77,M,2005,,|LCN123456789,M,2010,,|VSN12345,F,2009,,|TIC54321,F,,,");
+  const std::string ext = Column("Select Code_coureur From Resultat Where Nom = 'NOUVEAU'");
+  EXPECT_EQ(ext.substr(0, 3), "EXT");
+}
+
+NIVALO_BOTH_ENGINES(Files);
+
+}  // namespace
