@@ -269,10 +269,13 @@ bool CSqlTableChrono::BuildChallengeResults(int run, int challengeRace, int chal
   const std::set<CString> haveManche = ExistingCodes(
       engine, "Select Code_coureur From Resultat_Manche Where Code_evenement = " + event +
                   " And Code_manche = " + N(challengeRace));
-  if (!engine->Begin()) return false;
+  // Inside a caller's transaction (a race added with its row) the caller
+  // commits or undoes everything.
+  const bool own = engine->GetTransactionCount() == 0;
+  if (own && !engine->Begin()) return false;
   if (!WriteRows(engine, *rWork, haveResultat) || !WriteRows(engine, *mWork, haveManche) ||
-      !engine->Commit()) {
-    engine->Rollback();
+      (own && !engine->Commit())) {
+    if (own) engine->Rollback();
     AddLoadMessage("Résultats du challenge non enregistrés : rien n'a été écrit."_w);
     return false;
   }
