@@ -26,6 +26,7 @@
 #include "sql/SqlTable.h"
 #include "start/DepartPoursuite.h"
 #include "start/DupliFusion.h"
+#include "start/DuplicationChallenge.h"
 #include "start/ListDepartAlp.h"
 #include "start/ListDepartNor.h"
 
@@ -262,11 +263,7 @@ int startlist(void* window, int code) {
     };
     const CString activity = text("Code_activite"), discipline = text("Code_discipline");
     base->GetNombreManches();
-    if (activity == "CHA-CMB") {
-      // The challenge duplication is another dialog, not part of this build.
-      ShowMessageBox("Duplication des Challenges non disponible !", "Information Course", MB_ICONINFORMATION);
-      return -1;
-    }
+    if (activity == "CHA-CMB") return static_cast<int>(CDuplicationChallenge(host, base, code).DoModal());
     auto alpine = [&] { return static_cast<int>(CListDepartAlp(host, base).DoModal()); };
     auto pursuit = [&] { return static_cast<int>(CDepartPoursuite(host, base).DoModal()); };
     for (const char* a : {"ALP", "KLE", "TM", "SB", "SS", "SKI", "RAQ"})

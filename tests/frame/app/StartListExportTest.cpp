@@ -44,7 +44,7 @@ TEST_F(StartListExport, ChecksThenOpensTheStartListOfTheRace) {
       {"SAUT", "S", 1, "A", "Pas de Préparation de Liste de Départ en Saut ? ", true, 1},
       {"CN", "S", 1, "A", "Pas de Préparation de Liste de Départ en Combiné-Nordique Saut ? ", true, 1},
       {"INS", "SL", 1, "A", nullptr, false, -1},
-      {"CHA-CMB", "SL", 1, "A", "Duplication des Challenges non disponible !", true, -1},
+      {"CHA-CMB", "SL", 1, "A", "Duplication / Fusion : Challenge et Combiné", false, IDCANCEL},
       {"FOND", "F", 1, "A", "Heures de Départ", false, IDCANCEL},
       {"FOND", "F", 2, "A", "Préparation Liste de Départ", false, IDCANCEL},
       {"FOND", "F", 2, "P", "Liste des Catégories", false, IDCANCEL},
