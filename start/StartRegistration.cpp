@@ -1,9 +1,11 @@
 // The list generator below asks for its qualification counts and the
-// jumping second-run count through makers: this layer gives them its
-// dialogs when the library loads.
+// jumping second-run count through makers, and the editions open the alpine
+// combined through one: this layer gives them its dialogs when the library
+// loads.
 #include "editions/EditionChrono.h"
 #include "editions/menu/EditionMakers.h"
 #include "sources/FiltreSaut.h"
+#include "start/CombineAlpin.h"
 #include "start/ValueDialogs.h"
 
 namespace {
@@ -40,12 +42,18 @@ bool AskQualifKle(CWnd* parent, QualifEditionValues& values) {
   return true;
 }
 
+void RunCombineAlpin(CWnd* parent, CSqlTableChrono* table, CBase* base, ReportRunOptions* options) {
+  CCombineAlpin dialog(table, base, parent, options);
+  dialog.DoModal();
+}
+
 }  // namespace
 
 void InstallStartDialogs() {
   SetSprintQualifDialogMaker(&AskSprintQualification);
   SetJumpFilterDialogMaker(&AskJumpCount);
   GetEditionMakers().qualifKle = &AskQualifKle;
+  GetEditionMakers().combineAlpin = &RunCombineAlpin;
 }
 
 namespace {
