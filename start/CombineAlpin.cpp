@@ -1,5 +1,6 @@
 #include "start/CombineAlpin.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -154,7 +155,7 @@ void CCombineAlpin::ComputeCombined() {
   if (!epreuves) return;
   // The race of the results, current again at the end.
   const int event = m_base->GetCodeEvenement();
-  const int race = epreuves->GetRecord().GetLong("Code_epreuve");
+  const int race = std::max(1, static_cast<int>(epreuves->GetRecord().GetLong("Code_epreuve")));
   auto races = std::make_unique<CSqlTable>("Epreuve");
   races->InsertColumns(0, epreuves->GetRecord());
   races->AddRow(&epreuves->GetRecord());
