@@ -6,12 +6,6 @@ namespace {
 void NotAvailable() { ShowMessageBox("Fonction non disponible dans cette installation !", "Information Concurrent"); }
 }  // namespace
 
-void CConcur::CheckIdentities(int) { NotAvailable(); }
-void CConcur::FindVsnLicensees() { NotAvailable(); }
-void CConcur::TransferToLocalRace() { NotAvailable(); }
-void CConcur::TransferToKleWeb() { NotAvailable(); }
-void CConcur::TransferToVsnWeb() { NotAvailable(); }
-void CConcur::TransferFromWebToLocal() { NotAvailable(); }
 void CConcur::VerifyLicencesOnline() { NotAvailable(); }
 void CConcur::OnClubSiteUpdateAll() { NotAvailable(); }
 void CConcur::ClubSiteUpdateSelected() { NotAvailable(); }

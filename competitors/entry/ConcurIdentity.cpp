@@ -1,0 +1,224 @@
+// The identity check of the selected competitors against the person base
+// their code belongs to (instructors, pupils, licensed persons), with or
+// without the update of the identity; and the search of a federation code
+// for competitors entered under another one.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "competitors/CompetitorCodes.h"
+#include "competitors/entry/Concur.h"
+#include "competitors/entry/ConcurBatch.h"
+#include "competitors/entry/ConcurSql.h"
+#include "frame/Base.h"
+#include "frame/SharedHelpers.h"
+#include "platform/UserInterface.h"
+#include "platform/cp1252.h"
+#include "sources/VirtualMoniteur.h"
+#include "sources/VirtualPistara.h"
+#include "sql/SqlData.h"
+#include "sql/SqlEngine.h"
+#include "sql/SqlRecord.h"
+#include "sql/registry/SqlDriver.h"
+
+namespace {
+
+using concur_sql::Int;
+using concur_sql::Quoted;
+
+CString U(const char* utf8) { return CString(cp1252::FromUtf8(utf8).c_str()); }
+
+CString Counted(const char* utf8, int count) {
+  CString text;
+  text.Format(U(utf8).GetString(), count);
+  return text;
+}
+
+CString TrimmedRight(CString text) {
+  text.TrimRight();
+  return text;
+}
+
+// The year of a birth date as four digits; the text as it is otherwise.
+CString YearOf(const CSqlRecord& person, const char* column) {
+  const int c = person.Find(column);
+  if (c < 0 || person.IsNullAt(c)) return CString();
+  const CSqlData* value = person.GetValueAt(c);
+  return value->IsDate() ? value->Text("%4Y") : RecordText(person, column);
+}
+
+// The licensed persons of the codes, read in a few statements: code ->
+// surname, first name, sex, birth year.
+struct Licensee {
+  CString nom, prenom, sexe, an;
+};
+std::map<std::string, Licensee> LoadLicensees(CSqlEngine* engine, const std::vector<CString>& codes) {
+  std::map<std::string, Licensee> found;
+  constexpr size_t kPerQuery = 400;
+  for (size_t first = 0; engine && first < codes.size(); first += kPerQuery) {
+    CString list;
+    for (size_t i = first; i < codes.size() && i < first + kPerQuery; ++i) list += (i > first ? "," : "") + Quoted(codes[i]);
+    std::unique_ptr<CSqlTable> rows(
+        engine->SelectTable("Select Code_coureur, Nom, Prenom, Sexe, Naissance From Coureur Where Code_coureur In (" +
+                            list + ")"));
+    for (int r = 0; rows && r < rows->GetNbRows(); ++r) {
+      rows->LoadRow(r);
+      const CSqlRecord& p = rows->GetRecord();
+      found[RecordText(p, "Code_coureur").str()] = {RecordText(p, "Nom"), RecordText(p, "Prenom"),
+                                                    RecordText(p, "Sexe"), YearOf(p, "Naissance")};
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+void CConcur::CheckIdentities(int update) {
+  CSqlTable* table = Resultat();
+  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+  if (!table || !engine || !m_base) return;
+  CDWordArray rows;
+  m_grid.GetSelectedVisibleRows(rows);
+  if (rows.GetSize() == 0) {
+    ShowMessageBox(U("Aucune ligne d'inscription sélectionnée !"), U("Information Vérification"));
+    return;
+  }
+  const char* question = update ? "Confirmation de la mise à jour des Identités pour les %-d concurrents sélectionnés ? "
+                                : "Confirmation de la vérification des Identités pour les %-d concurrents sélectionnés ? ";
+  if (AfxMessageBox(Counted(question, rows.GetSize()), MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+
+  std::vector<CString> licenceCodes;
+  for (unsigned row : rows) {
+    const CString code = table->GetString("Code_coureur", static_cast<int>(row));
+    if (code.Left(3) != "MON" && code.Left(3) != "KLE") licenceCodes.push_back(code);
+  }
+  const std::map<std::string, Licensee> licensees = LoadLicensees(engine, licenceCodes);
+  CSqlTable* moniteurs = m_base->GetTable("Moniteur");
+  CSqlTable* pupils = m_base->GetTable("Pistara");
+
+  ConcurCellChanges changes(table);
+  for (unsigned u : rows) {
+    const int row = static_cast<int>(u);
+    const CString code = table->GetString("Code_coureur", row);
+    const CString nom = table->GetString("Nom", row), prenom = table->GetString("Prenom", row);
+    const CString sexe = table->GetString("Sexe", row), an = table->GetString("An", row);
+    CString mark = table->GetString("Modif_manuel", row);
+    auto identity = [&](const CString& pNom, const CString& pPrenom, const CString& pSexe, const CString& pAn) {
+      changes.SetText(row, "Nom", pNom);
+      changes.SetText(row, "Prenom", pPrenom);
+      changes.SetText(row, "Sexe", pSexe);
+      changes.SetText(row, "An", pAn);
+    };
+    if (code.Left(3) == "MON" || code.Left(3) == "KLE") {
+      const bool instructor = code.Left(3) == "MON";
+      CSqlTable* source = instructor ? moniteurs : pupils;
+      bool found = false;
+      if (source) {
+        CSqlRecord& person = source->GetRecord();
+        found = instructor ? LoadMoniteurByMatric(m_base, code.Mid(3), person) : LoadPupilByCode(m_base, person, code.Mid(3));
+      }
+      // A person the base does not know is not compared, nor copied.
+      if (!found) {
+        mark = "?";
+      } else {
+        const CSqlRecord& person = source->GetRecord();
+        const CString pNom = RecordText(person, "Nom"), pPrenom = RecordText(person, "Prenom");
+        const CString pSexe = RecordText(person, "Sexe");
+        const CString pAn = YearOf(person, "Naissance");
+        mark = TrimmedRight(nom + " " + prenom) != TrimmedRight(pNom + " " + pPrenom) ? "I" : "";
+        if (an != pAn) mark = "A";
+        if (sexe != pSexe) mark = "S";
+        if (update) {
+          identity(pNom, pPrenom, pSexe, pAn);
+          if (instructor) {
+            changes.SetText(row, "Equipe", RecordText(person, "Ecole"));
+            changes.SetText(row, "Groupe", RecordText(person, "Diplome"));
+            changes.SetText(row, "Centre", RecordText(person, "Kle"));
+          }
+        }
+      }
+    } else {
+      const auto found = licensees.find(code.str());
+      const bool kept = mark == "D" || mark == "d";
+      if (found == licensees.end()) {
+        if (!kept) mark = "?";
+      } else {
+        const Licensee& p = found->second;
+        if (!kept) {
+          if (nom + " " + prenom != p.nom + " " + p.prenom) {
+            mark = "I";
+          } else {
+            mark = "";
+            if (an != p.an) mark = "A";
+            if (sexe != p.sexe) mark = "S";
+          }
+        }
+        if (update) identity(p.nom, p.prenom, p.sexe, p.an);
+      }
+    }
+    changes.SetText(row, "Modif_manuel", mark);
+  }
+  CString error;
+  if (!WriteConcurStatements(engine, changes.Statements(std::atoi(m_codeEvenement)), &error)) {
+    ShowMessageBox(U("Ecriture impossible, rien n'a été modifié !\n") + error, "Erreur", MB_ICONEXCLAMATION);
+    return;
+  }
+  changes.Apply();
+  m_grid.Refresh();
+  if (CurrentRow() >= 0) table->LoadRow(CurrentRow());
+  ExchangeData(FALSE);
+}
+
+void CConcur::FindVsnLicensees() {
+  CSqlTable* table = Resultat();
+  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+  if (!table || !engine) return;
+  CDWordArray rows;
+  m_grid.GetSelectedVisibleRows(rows);
+  if (rows.GetSize() == 0) {
+    ShowMessageBox(U("Aucune ligne sélectionnée !"), "Information Concurrent");
+    return;
+  }
+  if (rows.GetSize() > 1 &&
+      AfxMessageBox(U("Confirmation de la recherche des licenciés VSN ?"), MB_YESNO | MB_DEFBUTTON2) != IDYES)
+    return;
+  // The candidates of every surname in one statement; the identity is then
+  // matched here, exactly, the lowest code first.
+  std::vector<int> wanted;
+  CString names;
+  for (unsigned u : rows) {
+    const int row = static_cast<int>(u);
+    if (table->GetString("Code_coureur", row).Left(3) == "VSN") continue;
+    wanted.push_back(row);
+    names += (names.IsEmpty() ? "" : ",") + Quoted(table->GetString("Nom", row));
+  }
+  if (wanted.empty()) return;
+  std::unique_ptr<CSqlTable> candidates(engine->SelectTable(
+      "Select Code_coureur, Nom, Prenom, Sexe, Naissance From Coureur Where Code_coureur Like 'VSN%' And Nom In (" +
+      names + ") Order By Code_coureur"));
+  CString refused;
+  const int event = std::atoi(m_codeEvenement);
+  for (int row : wanted) {
+    CString found;
+    for (int c = 0; candidates && c < candidates->GetNbRows() && found.IsEmpty(); ++c) {
+      candidates->LoadRow(c);
+      const CSqlRecord& p = candidates->GetRecord();
+      if (RecordText(p, "Nom") == table->GetString("Nom", row) && RecordText(p, "Prenom") == table->GetString("Prenom", row) &&
+          RecordText(p, "Sexe") == table->GetString("Sexe", row) && YearOf(p, "Naissance") == table->GetString("An", row))
+        found = RecordText(p, "Code_coureur");
+    }
+    if (found.IsEmpty()) continue;
+    const CString old = table->GetString("Code_coureur", row);
+    // Every result table of the competitor follows, or none; a licensee who
+    // is in the event already is not merged with this one.
+    const CodeRename rename = RenameCompetitorCode(engine, event, old, found);
+    if (rename.outcome != CodeRename::Renamed) {
+      refused += "\n" + CompetitorLabel(*table, row) + " -> " + found + " : " + rename.Message(found);
+      continue;
+    }
+    table->SetString("Code_coureur", row, found);
+  }
+  m_grid.Refresh();
+  if (!refused.IsEmpty()) ShowMessageBox(U("Concurrents non recodés :") + refused, "Information Concurrent");
+}
