@@ -123,6 +123,10 @@ class Handler(BaseHTTPRequestHandler):
             log.write("POST %s %s\n" % (self.path, self.headers.get("User-Agent", "")))
         if url.path == "/resultat/echange/pistara.php":
             return self.pistara(body)
+        if url.path == "/lcn-checking/server.php":
+            return self.licence_check(body)
+        if url.path == "/resultat/echange/orpaxi/synchro_participant.php":
+            return self.synchro(body)
         if url.path != "/resultat/echange/import.php":
             return self.answer(404, "<html><body><h1>404 Not Found</h1></body></html>", "text/html")
         boundary = re.search(r'boundary="?([^";]+)"?', self.headers.get("Content-Type", ""))
@@ -202,6 +206,60 @@ class Handler(BaseHTTPRequestHandler):
                 return self.answer(200, f.read(), "application/json")
         return self.answer(200, json.dumps({"erreur": 0, "pistara": []}), "application/json")
 
+    def licence_check(self, body):
+        """The federation's licence check. The signature must be the one of
+        FOLDER/licence-signature, else 403. A test names its case by the
+        surname of the first line of the file it sends: the fields and the
+        file are kept in FOLDER/uploads/lcn-CASE/, and the answer is
+        www/lcn-CASE.json when the test put one there (www/lcn-CASE.status
+        holds another status), else an empty check."""
+        fields, files = self.form_fields(body)
+        values = {f[0]: f[2] for f in fields if f[2] is not None}
+        with open(os.path.join(folder, "licence-signature")) as f:
+            if values.get("signature", "") != f.read().strip():
+                return self.answer(403, "<html><body>Forbidden</body></html>", "text/html")
+        first = files.get("fileInput", b"").split(b"\r\n")[0].split(b"|")
+        case = first[2].decode("latin-1") if len(first) > 2 else "vide"
+        case = re.sub(r"[^A-Za-z0-9_-]", "_", case)[:80] or "vide"
+        kept = os.path.join(folder, "uploads", "lcn-" + case)
+        os.makedirs(kept, exist_ok=True)
+        with open(os.path.join(kept, "fileInput"), "wb") as f:
+            f.write(files.get("fileInput", b""))
+        with open(os.path.join(kept, "fields.json.new"), "w") as f:
+            json.dump(fields, f)
+        os.replace(os.path.join(kept, "fields.json.new"), os.path.join(kept, "fields.json"))
+        status = 200
+        status_file = os.path.join(www, "lcn-%s.status" % case)
+        if os.path.isfile(status_file):
+            with open(status_file) as f:
+                status = int(f.read().strip())
+        answer = os.path.join(www, "lcn-%s.json" % case)
+        if os.path.isfile(answer):
+            with open(answer, "rb") as f:
+                return self.answer(status, f.read(), "application/json")
+        return self.answer(status, json.dumps({"fichierValidite": 1, "fichierDonnees": []}), "application/json")
+
+    def synchro(self, body):
+        """The technical host's participant synchronisation. A test names its
+        case by the competitor's code: the fields are kept in
+        FOLDER/uploads/synchro-CODE/fields.json and the answer is
+        www/synchro-CODE.json when the test put one there, else a success
+        that changes nothing."""
+        fields, _ = self.form_fields(body)
+        values = {f[0]: f[2] for f in fields if f[2] is not None}
+        case = re.sub(r"[^A-Za-z0-9_-]", "_", values.get("Code_coureur", ""))[:80] or "vide"
+        kept = os.path.join(folder, "uploads", "synchro-" + case)
+        os.makedirs(kept, exist_ok=True)
+        with open(os.path.join(kept, "fields.json.new"), "w") as f:
+            json.dump(fields, f)
+        os.replace(os.path.join(kept, "fields.json.new"), os.path.join(kept, "fields.json"))
+        answer = os.path.join(www, "synchro-%s.json" % case)
+        if os.path.isfile(answer):
+            with open(answer, "rb") as f:
+                return self.answer(200, f.read(), "application/json")
+        return self.answer(200, json.dumps({"erreur": 0, "etat": "", "matric_vsn": "", "email": ""}),
+                           "application/json")
+
 
 def start_ftp(cert):
     """vsftpd on a free port, TLS required for the login and the data, the
@@ -249,6 +307,10 @@ def main():
     threading.Thread(target=https.serve_forever, daemon=True).start()
     ftp_port, ftp = start_ftp(cert)
     signal.signal(signal.SIGTERM, lambda *_: (ftp.terminate(), sys.exit(0)))
+    signature_file = os.path.join(folder, "licence-signature")
+    with open(signature_file, "w") as f:
+        f.write(secrets.token_hex(20))
+    os.chmod(signature_file, 0o600)
     password_file = os.path.join(folder, "ftp-password")
     with open(password_file, "w") as f:
         f.write(secrets.token_hex(5))
@@ -259,6 +321,7 @@ def main():
         f.write("export NIVALO_WEB_FOLDER=%s\n" % folder)
         f.write("export NIVALO_WEB_TLS_HOST=127.0.0.1:%d\n" % https.server_address[1])
         f.write("export NIVALO_WEB_CA_FILE=%s\n" % cert)
+        f.write("export NIVALO_LICENCE_SIGNATURE_FILE=%s\n" % signature_file)
         f.write("export NIVALO_FTP_HOST=127.0.0.1:%d\n" % ftp_port)
         f.write("export NIVALO_FTP_USER=anonymous\n")
         f.write("export NIVALO_FTP_PASSWORD_FILE=%s\n" % password_file)

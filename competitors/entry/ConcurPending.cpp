@@ -6,7 +6,6 @@ namespace {
 void NotAvailable() { ShowMessageBox("Fonction non disponible dans cette installation !", "Information Concurrent"); }
 }  // namespace
 
-void CConcur::VerifyLicencesOnline() { NotAvailable(); }
 void CConcur::OnClubSiteUpdateAll() { NotAvailable(); }
 void CConcur::ClubSiteUpdateSelected() { NotAvailable(); }
 void CConcur::UpdateFromClubSite(const CDWordArray&) { NotAvailable(); }
