@@ -1,6 +1,7 @@
 #include "platform/WinApp.h"
 
 #include "platform/Profile.h"
+#include "platform/Shell.h"
 #include "platform/UserInterface.h"
 
 namespace {
@@ -24,3 +25,5 @@ void CWinApp::SetProfileName(const CString& path) {
 }
 
 CWinApp* AfxGetApp() { return g_app; }
+
+int CWinApp::OpenDocument(const char* target) { return Shell::Open(target ? target : ""); }

@@ -38,6 +38,9 @@ class CWinApp {
   // The host program's window, the parent of the library's modeless windows;
   // none until the host names it.
   virtual CWnd* GetHostWnd() { return nullptr; }
+  // The shell's "open" of a file or an address, for the layers below the
+  // application; above 32 on success.
+  virtual int OpenDocument(const char* target);
 
   // The profile file of the application (a system path); every profile
   // function of the platform reads and writes it from then on.

@@ -6,8 +6,4 @@ namespace {
 void NotAvailable() { ShowMessageBox("Fonction non disponible dans cette installation !", "Information Concurrent"); }
 }  // namespace
 
-void CConcur::OnClubSiteUpdateAll() { NotAvailable(); }
-void CConcur::ClubSiteUpdateSelected() { NotAvailable(); }
-void CConcur::UpdateFromClubSite(const CDWordArray&) { NotAvailable(); }
-void CConcur::OpenClubPalmares() { NotAvailable(); }
 void CConcur::SyncParticipantsToClubSite() { NotAvailable(); }

@@ -28,7 +28,7 @@ class CWinAppGen : public CWinApp {
   // parameter text; an empty parameter text changes nothing.
   virtual void ReadSoftName();
   // The shell's "open" of a file or an address; above 32 on success.
-  virtual int OpenDocument(const char* target);
+  int OpenDocument(const char* target) override;
 
   const CString& GetParameterText() const { return m_parameters; }
   void SetParameterText(const char* text) { m_parameters = text; }
