@@ -143,6 +143,7 @@ class FisWriter {
   int m_runs = 1;
   int m_race = 1;
   int m_races = 1;
+  std::vector<CString> m_paths;  // the files written by this export
 };
 
 CString FisWriter::Codex() const {
@@ -155,10 +156,17 @@ CString FisWriter::Codex() const {
 }
 
 CString FisWriter::DocumentPath(int index) const {
-  const CString& given = m_job.GetFileName();
+  CString given = m_job.GetFileName();
   const CString nation = Evenement("Code_nation"), codex = Codex();
-  if (IsPlainCode(nation) && IsPlainCode(codex)) return GetDriveAndDir(given) + nation + codex + ".xml";
-  if (index == 0) return given;
+  if (IsPlainCode(nation) && IsPlainCode(codex)) {
+    const CString named = GetDriveAndDir(given) + nation + codex + ".xml";
+    // Two races of one codex (a codex typed twice) must not share a file:
+    // the later one would overwrite the earlier.
+    if (std::find(m_paths.begin(), m_paths.end(), named) == m_paths.end()) return named;
+    given = named;
+  } else if (index == 0) {
+    return given;
+  }
   const CString folder = GetDriveAndDir(given);
   const CString name = given.Mid(folder.GetLength());
   const int dot = name.ReverseFind('.');
@@ -664,7 +672,8 @@ bool FisWriter::Write() {
     m_base.LoadEpreuveAlpineManche(code, 1, m_race);
     m_base.GetNombreManches();
     m_runs = m_base.GetNbManches();
-    ok = WriteDocument(DocumentPath(i)) && ok;
+    m_paths.push_back(DocumentPath(i));
+    ok = WriteDocument(m_paths.back()) && ok;
   }
   if (races.size() > 1) m_base.LoadEpreuves(code);
   m_base.SetManche(activeRun);

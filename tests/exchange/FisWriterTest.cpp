@@ -187,6 +187,23 @@ TEST_P(FisExport, EveryCompetitorAndThePenaltyWhateverTheActiveRun) {
   EXPECT_EQ(std::vector<std::string>{std::to_string(written)}, Rows(engine(), "Select Count(*) From Resultat Where Sexe = 'F'"));
 }
 
+// Two races typed with one codex keep a file each: the later no longer
+// overwrites the earlier.
+TEST_P(FisExport, TwoRacesOfOneCodexKeepAFileEach) {
+  CString error;
+  ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
+  ASSERT_TRUE(sample::AddDocumentDetails(engine(), &error)) << error.str();
+  ASSERT_TRUE(Export(sample::kSampleEvent, 0));
+  const std::string paths[] = {m_dir.file("FRAAF0123.xml"), m_dir.file("FRAAF0123_2.xml")};
+  const char* const sexes[] = {"L", "M"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(paths[i]);
+    XmlDocument doc(paths[i].c_str());
+    ASSERT_NE(doc.GetRootElement(), nullptr) << doc.GetError();
+    EXPECT_EQ(doc.GetRootElement()->FindElementZ("Raceheader")->GetVariable("Sex").str(), std::string(sexes[i]));
+  }
+}
+
 TEST_P(FisExport, TheSchemaRefusesWhatTheWriterDoesNotWrite) {
   CString error;
   ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
