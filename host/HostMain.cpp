@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "frame/Base.h"
+#include "platform/Paths.h"
 #include "host/DesktopSamples.h"
 #include "host/ExportCalls.h"
 #include "host/HostConnect.h"
 #include "host/LibraryLoader.h"
+#include "host/RaceDay.h"
 #include "host/SampleCompetition.h"
 #include "results/ComputedColumns.h"
 #include "results/SqlTableChrono.h"
@@ -38,15 +40,20 @@ struct Options {
   bool editor = false;  // the report editor on a sample page
   std::string exportName;  // a library export called on the sample event
   std::string exportText;  // its text argument, when given
+  bool raceDay = false;    // the scripted race day on a new database
 };
 
 const char kUsage[] =
     "usage: nivalo_host [--library libnivalo_dll.so] [--work folder]\n"
     "                   [--mysql host=...;port=...;socket=...;user=...;database=...]\n"
     "                   [--odbc DSN=...;...] [--dialog | --editor | --export NAME[=TEXT]]\n"
+    "                   [--race-day]\n"
     "The sample competition is made in folder/sample.db (a database there that is\n"
-    "not the sample is left alone) and its results are printed; with --mysql or\n"
-    "--odbc the host connects to that database instead and reports the answer.\n"
+    "not the sample is left alone), its results are printed, and its run-1 start\n"
+    "list, official results (PDF) and FIS XML are left in folder/documents; with\n"
+    "--mysql or --odbc the host connects to that database instead and reports the\n"
+    "answer. --race-day runs a scripted race day through the library's exports on a\n"
+    "new database, folder/race-day/jour.db, and leaves its documents there.\n"
     "On a desktop ($DISPLAY), --dialog shows a sample entry dialog and --editor\n"
     "the report editor on a sample page, for a person to try. --export NAME\n"
     "calls that export of the library on the sample event and shows what it\n"
@@ -67,6 +74,7 @@ Parsed ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--odbc" && i + 1 < argc) o.odbc = argv[++i];
     else if (a == "--dialog") o.dialog = true;
     else if (a == "--editor") o.editor = true;
+    else if (a == "--race-day") o.raceDay = true;
     else if (a == "--export" && i + 1 < argc) {
       const std::string value = argv[++i];
       const size_t equal = value.find('=');
@@ -76,8 +84,9 @@ Parsed ParseOptions(int argc, char** argv, Options& o) {
     }
     else return Parsed::Bad;
   }
-  // An export runs on the sample file only.
-  if (!o.exportName.empty() && (!o.mysql.empty() || !o.odbc.empty())) return Parsed::Bad;
+  // An export and the race day run on SQLite files of the host's only.
+  if ((!o.exportName.empty() || o.raceDay) && (!o.mysql.empty() || !o.odbc.empty())) return Parsed::Bad;
+  if (!o.exportName.empty() && o.raceDay) return Parsed::Bad;
   return Parsed::Run;
 }
 
@@ -113,6 +122,13 @@ std::string LibraryPath(const std::string& name) {
   if (name.find('/') == std::string::npos && std::filesystem::is_regular_file(name, error))
     return "./" + name;
   return name;
+}
+
+// The installation's files (editions, draw scenarios) sit beside the library.
+CString ProgramFolderOf(const std::string& library) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(LibraryPath(library), error);
+  return Paths::FromNative(path.parent_path().string());
 }
 
 // Why SQLite could not do what was asked: the system's reason when there
@@ -259,6 +275,11 @@ int main(int argc, char** argv) {
   }
   if (o.dialog) return host::ShowSampleDialog();
   if (o.editor) return host::ShowSampleEditor();
+  if (o.raceDay) {
+    if (!MakeWorkFolder(o.work)) return 1;
+    Paths::SetProgramFolder(ProgramFolderOf(o.library));
+    return raceday::RunRaceDay(o.work);
+  }
   // What the host can check on its own is checked before the library loads.
   if (o.mysql.empty() && o.odbc.empty() && !MakeWorkFolder(o.work)) return 1;
   NivaloLibrary library;
@@ -337,6 +358,11 @@ int main(int argc, char** argv) {
       rc = PrintCompetition(base, sample::kSampleEvent);
   }
   theSqlDriver.SetLocalEngine(nullptr);
+  // Then its documents, made by the library's code in the host's process.
+  if (rc == 0) {
+    Paths::SetProgramFolder(ProgramFolderOf(o.library));
+    rc = raceday::PrintSampleDocuments(db, o.work);
+  }
   // The library keeps its SQL functions on the connection: it is unloaded
   // once the connection is closed.
   sqlite3_close_v2(db);

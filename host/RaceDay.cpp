@@ -1,5 +1,6 @@
 #include "host/RaceDay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -514,22 +515,38 @@ bool Day::StartList(int run) {
   const int answer = startlist(m_host, m_event);
   if (!user.unexpected.empty()) return Fail("liste de départ : " + user.unexpected);
   if (answer < 0) return Fail("startlist a répondu -1");
+  if (!PrintStartList(2)) return false;
+  m_log.push_back("liste de départ de la manche 2 (les " + std::to_string(kBestGroup) +
+                  " premiers inversés) : " + m_documents.startList2);
+  return true;
+}
+
+bool Day::PrintStartList(int run) {
   // Printed from the edition menu.
   if (edition(m_host, m_event) != 1) return Fail("edition a répondu -1");
-  m_documents.startList2 = File("depart-manche2.pdf");
-  const bool ok = PrintEntry("ALP_DEPART", m_documents.startList2, [](ScriptedUser& u) {
-    u.ExpectDialog("Sélection de la Manche"_w, [](HWND m) {
+  std::string& pdf = run == 1 ? m_documents.startList1 : m_documents.startList2;
+  pdf = File(run == 1 ? "depart-manche1.pdf" : "depart-manche2.pdf");
+  const std::string number = std::to_string(run);
+  const bool ok = PrintEntry("ALP_DEPART", pdf, [&](ScriptedUser& u) {
+    u.ExpectDialog("Sélection de la Manche"_w, [&](HWND m) {
       DialogDriver c(m);
-      c.TypeInto(IDC_CHOIX_MANCHE_NUMERO, "2");
+      c.TypeInto(IDC_CHOIX_MANCHE_NUMERO, number.c_str());
       c.Press(VK_F2);
     });
     u.ExpectDialog("Liste des Catégories"_w, [](HWND c) { DialogDriver(c).Click(IDC_LISTE_CATEG_TOUTES); });
   });
   if (CModelessSlot* slot = theApp.GetEditionMenuSlot()) slot->Reset();
-  if (!ok) return false;
-  m_log.push_back("liste de départ de la manche 2 (les " + std::to_string(kBestGroup) +
-                  " premiers inversés) : " + m_documents.startList2);
-  return true;
+  return ok;
+}
+
+bool Day::PrintOfficialResults() {
+  if (edition(m_host, m_event) != 1) return Fail("edition a répondu -1");
+  m_documents.results = File("resultats-officiels.pdf");
+  const bool ok = PrintEntry("ALP_RESULTAT_COURSE_OFFICIEL", m_documents.results, [](ScriptedUser& u) {
+    u.ExpectDialog("Liste des Catégories"_w, [](HWND c) { DialogDriver(c).Click(IDC_LISTE_CATEG_TOUTES); });
+  });
+  if (CModelessSlot* slot = theApp.GetEditionMenuSlot()) slot->Reset();
+  return ok;
 }
 
 std::vector<RunTime> Day::TimesOfRun(int run) const {
@@ -629,14 +646,8 @@ bool Day::FixAndPrintResults() {
       if (d.IsOpen()) d.Press(VK_ESCAPE);
     });
   });
-  if (ok) {
-    m_documents.results = File("resultats-officiels.pdf");
-    ok = PrintEntry("ALP_RESULTAT_COURSE_OFFICIEL", m_documents.results, [](ScriptedUser& u) {
-      u.ExpectDialog("Liste des Catégories"_w, [](HWND c) { DialogDriver(c).Click(IDC_LISTE_CATEG_TOUTES); });
-    });
-  }
   if (CModelessSlot* slot = theApp.GetEditionMenuSlot()) slot->Reset();
-  if (!ok) return false;
+  if (!ok || !PrintOfficialResults()) return false;
   m_log.push_back("pénalité calculée, résultats fixés, résultats officiels : " + m_documents.results);
   return true;
 }
@@ -701,11 +712,17 @@ bool Day::ExportFis() {
   user.AllowAny();  // the job's own closing line
   const int answer = exportXML(m_host, m_event, (folder + "/resultats.xml").c_str());
   if (answer != 1) return Fail("exportXML a répondu " + std::to_string(answer));
-  // The writer names the file by the race's nation and codex.
+  // The writer names each race's file by the event's nation and the race's
+  // codex; the first race's comes first in name order.
+  std::vector<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(folder))
-    if (e.path().extension() == ".xml") m_documents.fisXml = e.path().string();
-  if (m_documents.fisXml.empty()) return Fail("aucun fichier XML écrit");
-  m_log.push_back("FIS XML : " + m_documents.fisXml);
+    if (e.path().extension() == ".xml") files.push_back(e.path().string());
+  if (files.empty()) return Fail("aucun fichier XML écrit");
+  std::sort(files.begin(), files.end());
+  m_documents.fisXml = files.front();
+  std::string names;
+  for (const std::string& f : files) names += (names.empty() ? "" : ", ") + f;
+  m_log.push_back("FIS XML : " + names);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/CString.h"
 
 class CSqlEngine;
+typedef struct sqlite3 sqlite3;
 class ScriptedUser;
 struct HWND__;
 
@@ -69,6 +70,12 @@ class Day {
   // The whole day, with the run times drawn from a fixed generator.
   bool RunAll();
 
+  // The documents of an event that exists (the main job's sample): the
+  // run-1 start list and the official results to PDF, the FIS XML.
+  void UseEvent(int code) { m_event = code; }
+  bool PrintStartList(int run);
+  bool PrintOfficialResults();
+
   // The run times the day enters (RunAll): bibs 1..59 with three statuses
   // in run 1 and every finisher of run 1 in run 2.
   std::vector<RunTime> TimesOfRun(int run) const;
@@ -104,5 +111,12 @@ class Day {
   std::vector<std::string> m_log;
   std::function<void()> m_beforeDraw;
 };
+
+// The host program's two roads (host/RaceDayHost.cpp): the sample's run-1
+// start list, official results and FIS XML in work/documents after the
+// main job's results; the race day on a new database in work/race-day.
+// Both answer the program's exit code.
+int PrintSampleDocuments(sqlite3* db, const std::string& work);
+int RunRaceDay(const std::string& work);
 
 }  // namespace raceday

@@ -67,6 +67,18 @@ HostRun RunHost(const TempDir& dir, const std::vector<std::string>& args, const 
   return run;
 }
 
+// A PDF's text, as pdftotext reads it.
+std::string Text(const std::string& pdf) {
+  std::string out;
+  if (FILE* p = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
+}
+
 int Lines(const std::string& text) {
   int n = 0;
   for (char c : text) n += c == '\n';
@@ -236,6 +248,46 @@ TEST(HostProgram, FilesAndFoldersWithoutWritePermissionGiveTheReasonOnce) {
   EXPECT_EQ(ReadFile(lockedWithFile + "/sample.db"), before);
   chmod(locked.c_str(), 0755);
   chmod(lockedWithFile.c_str(), 0755);
+}
+
+// After the results, the sample's run-1 start list, official results and
+// FIS XML are left in the work folder, their paths printed; the jobs' lines
+// go to their journal there, not to the terminal.
+TEST(HostProgram, TheMainJobLeavesTheSamplesDocuments) {
+  TempDir dir;
+  const std::string work = dir.file("work");
+  HostRun run = RunHost(dir, {"--library", kLibraryFile, "--work", work});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string documents = work + "/documents/";
+  for (const std::string& line : {"start list: " + documents + "depart-manche1.pdf\n",
+                                  "official results: " + documents + "resultats-officiels.pdf\n",
+                                  "FIS XML: " + documents + "fis/FRAAF0123.xml\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  EXPECT_NE(Text(documents + "depart-manche1.pdf").find("Liste de Départ"), std::string::npos);
+  EXPECT_NE(Text(documents + "resultats-officiels.pdf").find("Résultats Officiels"), std::string::npos);
+  // The two races share a codex: the second has a file of its own.
+  EXPECT_TRUE(std::filesystem::exists(documents + "fis/FRAAF0123_2.xml"));
+  EXPECT_NE(ReadFile(documents + "journal.txt").find("Exportation XML OK ..."), std::string::npos);
+}
+
+// --race-day runs the scripted day on a new database of the work folder and
+// says where its documents are; each run starts it again.
+TEST(HostProgram, TheRaceDayRunsOnANewDatabase) {
+  TempDir dir;
+  const std::string work = dir.file("work");
+  for (int pass = 0; pass < 2; ++pass) {
+    HostRun run = RunHost(dir, {"--library", kLibraryFile, "--work", work, "--race-day"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("race day: its documents are in " + work + "/race-day\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("59 concurrents inscrits"), std::string::npos) << run.out;
+  }
+  for (const char* pdf : {"depart-manche1.pdf", "depart-manche2.pdf", "penalite.pdf", "resultats-officiels.pdf",
+                          "homologation.pdf"})
+    EXPECT_GT(Text(work + "/race-day/" + pdf).size(), 100u) << pdf;
+  EXPECT_TRUE(std::filesystem::exists(work + "/race-day/fis/resultats.xml"));
+  EXPECT_NE(RunHost(dir, {"--help"}).out.find("--race-day"), std::string::npos);
+  EXPECT_EQ(RunHost(dir, {"--race-day", "--odbc", "DSN=x"}).status, 2);
 }
 
 TEST(HostProgram, EachCategoryHasItsColumnHeadings) {
