@@ -72,8 +72,17 @@ class MenuUser : public UserInterface {
   bool ActOnModal(const ModalRequest& request) override {
     dialogs.push_back(request.caption.str());
     DialogDriver d(request.window);
-    if (request.caption.Find("Liste des Cat") == 0) d.Click(IDC_LISTE_CATEG_TOUTES);
-    else d.Press(VK_RETURN);
+    if (request.caption.Find("Liste des Cat") == 0) {
+      d.Click(IDC_LISTE_CATEG_TOUTES);
+    } else if (request.caption.Find("Calcul P") == 0) {
+      // The penalty: computed once, its sheet printed, then left (it stays
+      // open for another computation).
+      d.Press(VK_F2);
+      ::SetFocus(request.window);
+      d.Press(VK_ESCAPE);
+    } else {
+      d.Press(VK_RETURN);
+    }
     return true;
   }
   std::vector<std::string> dialogs;
@@ -102,6 +111,9 @@ TEST_F(EditionExport, EachEntryOfTheSampleMenuLeavesItsPdf) {
       {"ALP_RESULTAT", "Résultats"},
       {"ALP_RESULTAT_CATEG", "Résultats par Catégorie"},
       {"ALP_RESULTAT_CLUB", "Résultats par Club"},
+      {"ALP_RESULTAT_PENA", "Calcul de la Pénalité"},
+      {"ALP_RESULTAT_COURSE_OFFICIEL", "Résultats Officiels"},
+      {"ALP_HOMOLOGATION", "HOMOLOGATION ALPINE"},
   };
   int printed = 0;
   for (int row = 0; row < menu->GetRowCount(); ++row) {
@@ -127,15 +139,23 @@ TEST_F(EditionExport, EachEntryOfTheSampleMenuLeavesItsPdf) {
     menu->PrintSelected(false);
     menu->m_reportEnv.m_pdfFile.Empty();
     SetEditionCallObserver(previous);
+    // A sheet its dialog opens by itself (the penalty's) is in a preview:
+    // written to PDF from there, as a person does.
+    if (!std::filesystem::exists(pdf) && OpenPreviews().GetSize() > 0)
+      EXPECT_TRUE(static_cast<CReportPreviewDialog*>(OpenPreviews().GetAt(OpenPreviews().GetSize() - 1))
+                      ->ExportPdf(pdf.c_str()));
     ASSERT_TRUE(std::filesystem::exists(pdf)) << "dialogs: " << user.dialogs.size();
     ++printed;
     const std::string text = PdfText(pdf);
     ASSERT_TRUE(titles.count(code)) << text;
-    for (const std::string& part : {titles.at(code), std::string("Coupe des Écrins"), std::string("PETIT")})
+    // The lists name every competitor; the homologation and penalty sheets
+    // the race and a few.
+    const std::string competitor = code == "ALP_HOMOLOGATION" || code == "ALP_RESULTAT_PENA" ? "" : "PETIT";
+    for (const std::string& part : {titles.at(code), std::string("Coupe des Écrins"), competitor})
       EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     OpenPreviews().RemoveAll();
   }
-  EXPECT_EQ(printed, 5);
+  EXPECT_EQ(printed, 8);
   theApp.GetEditionMenuSlot()->Reset();
   DestroyWindow(window);
   Paths::SetProgramFolder("");
