@@ -277,10 +277,13 @@ TEST_P(RaceDayTest, TheDayFromTheEventToTheFisXml) {
   std::sort(topTen.begin(), topTen.end(), [&](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : rankOf[a.second] > rankOf[b.second];
   });
-  double a = 0, b = 0, c = 0;
+  // In hundredths, as the rule adds the rounded cells: no double sum's
+  // rounding decides the last digit.
+  auto h = [](double v) { return std::llround(v * 100); };
+  long long a = 0, b = 0, c = 0;
   for (int i = 0; i < 5; ++i) {
-    a += topTen[i].first;
-    c += racePoints[topTen[i].second];
+    a += h(topTen[i].first);
+    c += h(racePoints[topTen[i].second]);
   }
   std::vector<double> starters;
   for (const raceday::RunTime& t : run1)
@@ -290,8 +293,10 @@ TEST_P(RaceDayTest, TheDayFromTheEventToTheFisXml) {
                                              : raceday::Day::kPenaltyFlat);
     }
   std::sort(starters.begin(), starters.end());
-  for (int i = 0; i < 5; ++i) b += starters[i];
-  double penalty = std::round((a + b - c) / 10 * 100) / 100 + raceday::Day::kPenaltyAdder;
+  for (int i = 0; i < 5; ++i) b += h(starters[i]);
+  const long long sum = a + b - c;  // ten times the penalty, in hundredths
+  long long calculated = sum >= 0 ? (sum + 5) / 10 : -((-sum + 5) / 10);
+  double penalty = static_cast<double>(calculated + h(raceday::Day::kPenaltyAdder)) / 100;
   penalty = std::max(raceday::Day::kPenaltyMin, std::min(raceday::Day::kPenaltyMax, penalty));
   EXPECT_EQ(Rows("Select Penalite_appliquee From Epreuve Where Code_evenement = " + event),
             std::vector<std::string>{Hundredths(penalty)});
