@@ -76,21 +76,29 @@ int CallExportOnSample(const ExportCall& call, sqlite3* db, const std::string& w
     std::fprintf(stderr, "nivalo_host: connectSQLite refused the sample database\n");
     return -1;
   }
-  // The host's own window, hidden: the library's dialogs stand over it.
-  HWND window = CreateWindowEx(0, "#32770", cp1252::FromUtf8("Nivalo — hôte").c_str(), WS_POPUP, 0, 0, 320, 200,
-                               nullptr, nullptr, nullptr, nullptr);
+  HWND window = MakeHostWindow();
   const std::string argument = text.empty() ? SampleText(call, db, work) : text;
   const int answer = call.call(window, sample::kSampleEvent, argument.c_str());
   // What stays open (the edition menu, a job's progress window) is the
   // person's until they close it.
   if (display::IsOpen()) display::RunUntilNoWindowShown();
   std::printf("%s : %d\n", call.name, answer);
+  ReleaseLibrary(window);
+  return answer;
+}
+
+HWND__* MakeHostWindow() {
+  // The host's own window, hidden: the library's dialogs stand over it.
+  return CreateWindowEx(0, "#32770", cp1252::FromUtf8("Nivalo — hôte").c_str(), WS_POPUP, 0, 0, 320, 200, nullptr,
+                        nullptr, nullptr, nullptr);
+}
+
+void ReleaseLibrary(HWND__* window) {
   theApp.GetEditionMenuSlot()->Reset();
   theApp.GetEditionConfigSlot()->Reset();
   theApp.SetBase(nullptr);
   theSqlDriver.ReleaseEngines();
   if (window && IsWindow(window)) DestroyWindow(window);
-  return answer;
 }
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <vector>
 
 typedef struct sqlite3 sqlite3;
+struct HWND__;
 
 namespace host {
 
@@ -36,6 +37,12 @@ std::string ExportNames();
 // the sample's own: the event's activity, the event's FIS file in the work
 // folder) and, on a desktop, waits until the person closed every window it
 // left open. Prints "NAME : answer" and returns the export's answer.
+// The host's window for the library's dialogs, and what the host lets go of
+// after its calls: the windows the library holds, the database object, the
+// engines, the window.
+HWND__* MakeHostWindow();
+void ReleaseLibrary(HWND__* window);
+
 int CallExportOnSample(const ExportCall& call, sqlite3* db, const std::string& work, const std::string& text);
 
 }  // namespace host

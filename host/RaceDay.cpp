@@ -406,6 +406,11 @@ CEditionMenu* HeldMenu() {
   return slot ? dynamic_cast<CEditionMenu*>(slot->Get()) : nullptr;
 }
 
+// Every category at once in the category list the editions open first.
+void ExpectAllCategories(ScriptedUser& user) {
+  user.ExpectDialog("Liste des Catégories"_w, [](HWND c) { DialogDriver(c).Click(IDC_LISTE_CATEG_TOUTES); });
+}
+
 // The last preview a document opened, exported to the PDF; the previews closed.
 bool ExportLastPreview(const std::string& pdf, std::string& why) {
   CArrayReportPreviewDialog& previews = OpenPreviews();
@@ -467,19 +472,8 @@ bool Day::DrawBibs() {
         problem = "scénario : " + scenario.unexpected;
       Picture(b, "race_day_3_dossards.png");
       // The run-1 start list, from the bibs' print key.
-      DayUser print;
       bibs.Press(VK_F11);
-      m_documents.startList1 = File("depart-manche1.pdf");
-      if (!PrintEntry("ALP_DEPART", m_documents.startList1, [](ScriptedUser& u) {
-            u.ExpectDialog("Sélection de la Manche"_w, [](HWND m) {
-              DialogDriver c(m);
-              c.TypeInto(IDC_CHOIX_MANCHE_NUMERO, "1");
-              c.Press(VK_F2);
-            });
-            u.ExpectDialog("Liste des Catégories"_w, [](HWND c) { DialogDriver(c).Click(IDC_LISTE_CATEG_TOUTES); });
-          }) &&
-          problem.empty())
-        problem = m_failure;
+      if (!PrintStartListFromMenu(1) && problem.empty()) problem = m_failure;
       if (CModelessSlot* slot = theApp.GetEditionMenuSlot()) slot->Reset();
       // The menu had the focus: back to the bibs before leaving them.
       ::SetFocus(b);
@@ -522,28 +516,31 @@ bool Day::StartList(int run) {
 }
 
 bool Day::PrintStartList(int run) {
-  // Printed from the edition menu.
   if (edition(m_host, m_event) != 1) return Fail("edition a répondu -1");
+  const bool ok = PrintStartListFromMenu(run);
+  if (CModelessSlot* slot = theApp.GetEditionMenuSlot()) slot->Reset();
+  return ok;
+}
+
+bool Day::PrintStartListFromMenu(int run) {
   std::string& pdf = run == 1 ? m_documents.startList1 : m_documents.startList2;
   pdf = File(run == 1 ? "depart-manche1.pdf" : "depart-manche2.pdf");
   const std::string number = std::to_string(run);
-  const bool ok = PrintEntry("ALP_DEPART", pdf, [&](ScriptedUser& u) {
+  return PrintEntry("ALP_DEPART", pdf, [&](ScriptedUser& u) {
     u.ExpectDialog("Sélection de la Manche"_w, [&](HWND m) {
       DialogDriver c(m);
       c.TypeInto(IDC_CHOIX_MANCHE_NUMERO, number.c_str());
       c.Press(VK_F2);
     });
-    u.ExpectDialog("Liste des Catégories"_w, [](HWND c) { DialogDriver(c).Click(IDC_LISTE_CATEG_TOUTES); });
+    ExpectAllCategories(u);
   });
-  if (CModelessSlot* slot = theApp.GetEditionMenuSlot()) slot->Reset();
-  return ok;
 }
 
 bool Day::PrintOfficialResults() {
   if (edition(m_host, m_event) != 1) return Fail("edition a répondu -1");
   m_documents.results = File("resultats-officiels.pdf");
   const bool ok = PrintEntry("ALP_RESULTAT_COURSE_OFFICIEL", m_documents.results, [](ScriptedUser& u) {
-    u.ExpectDialog("Liste des Catégories"_w, [](HWND c) { DialogDriver(c).Click(IDC_LISTE_CATEG_TOUTES); });
+    ExpectAllCategories(u);
   });
   if (CModelessSlot* slot = theApp.GetEditionMenuSlot()) slot->Reset();
   return ok;
@@ -634,7 +631,7 @@ bool Day::FixAndPrintResults() {
   // The race's penalty first: it heads the official results.
   m_documents.penalty = File("penalite.pdf");
   bool ok = PrintEntry("ALP_RESULTAT_PENA", m_documents.penalty, [&](ScriptedUser& u) {
-    u.ExpectDialog("Liste des Catégories"_w, [](HWND c) { DialogDriver(c).Click(IDC_LISTE_CATEG_TOUTES); });
+    ExpectAllCategories(u);
     u.ExpectDialog("Calcul Pénalité"_w, [&](HWND p) {
       Picture(p, "race_day_6_penalite.png");
       DialogDriver d(p);

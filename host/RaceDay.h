@@ -100,6 +100,8 @@ class Day {
  private:
   bool Fail(const std::string& what);
   bool PrintEntry(const char* key, const std::string& pdf, const std::function<void(ScriptedUser&)>& answer);
+  // The run's start list from the edition menu that is open.
+  bool PrintStartListFromMenu(int run);
   void Picture(HWND__* window, const char* name);
   std::string File(const char* name) const { return m_folder + "/" + name; }
 

@@ -12,6 +12,7 @@
 #include "frame/Base.h"
 #include "frame/app/Exports.h"
 #include "frame/app/Nivalo_dllApp.h"
+#include "host/ExportCalls.h"
 #include "host/RaceDay.h"
 #include "host/SampleCompetition.h"
 #include "platform/Paths.h"
@@ -25,11 +26,6 @@
 namespace raceday {
 namespace {
 
-HWND HostWindow() {
-  return CreateWindowEx(0, "#32770", cp1252::FromUtf8("Nivalo — hôte").c_str(), WS_POPUP, 0, 0, 320, 200, nullptr,
-                        nullptr, nullptr, nullptr);
-}
-
 // The work folder is where this run writes. The library's code in the host's
 // process writes what falls under its program folder into its data folder
 // instead (the installation's files stay as shipped): the build folder
@@ -38,13 +34,6 @@ HWND HostWindow() {
 void WriteIntoWorkFolder(const std::string& work) {
   std::error_code error;
   Paths::SetDataFolder(Paths::FromNative(std::filesystem::absolute(work, error).string()));
-}
-
-void Release(HWND window) {
-  theApp.GetEditionMenuSlot()->Reset();
-  theApp.SetBase(nullptr);
-  theSqlDriver.ReleaseEngines();
-  if (window && IsWindow(window)) DestroyWindow(window);
 }
 
 }  // namespace
@@ -68,11 +57,11 @@ int PrintSampleDocuments(sqlite3* db, const std::string& work) {
     dup2(file, 2);
     close(file);
   }
-  HWND window = HostWindow();
+  HWND window = host::MakeHostWindow();
   Day day(window, folder);
   day.UseEvent(sample::kSampleEvent);
   const bool ok = day.PrintStartList(1) && day.PrintOfficialResults() && day.ExportFis();
-  Release(window);
+  host::ReleaseLibrary(window);
   std::fflush(stderr);
   if (terminal >= 0) {
     dup2(terminal, 2);
@@ -117,7 +106,7 @@ int RunRaceDay(const std::string& work) {
   std::printf("race day: database %s\n", path.c_str());
   int rc = 1;
   if (::connectSQLite(db) == 1) {
-    HWND window = HostWindow();
+    HWND window = host::MakeHostWindow();
     Day day(window, folder);
     const bool ok = day.RunAll();
     for (const std::string& line : day.Log()) std::printf("  %s\n", line.c_str());
@@ -127,7 +116,7 @@ int RunRaceDay(const std::string& work) {
     } else {
       std::fprintf(stderr, "nivalo_host: the race day stopped: %s\n", day.Failure().c_str());
     }
-    Release(window);
+    host::ReleaseLibrary(window);
   } else {
     std::fprintf(stderr, "nivalo_host: connectSQLite refused %s\n", path.c_str());
   }

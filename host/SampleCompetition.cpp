@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -173,9 +174,9 @@ void WriteReference(Writer& w) {
            {N(kSampleList), Q("FAU"), Q("Liste VSN n°27"), Q("2026/11/01"), Q("2027/04/30")});
 }
 
-}  // namespace
-
-bool CreateReferenceData(CSqlEngine& engine, CString* error) {
+// The schema, then the writes in one transaction of the helper's own when
+// none is open; the engine's error text when a statement failed.
+bool WriteWithSchema(CSqlEngine& engine, CString* error, const std::function<void(Writer&)>& write) {
   if (!schema::CreateReferenceSchema(engine)) {
     if (error) *error = engine.GetErrorText();
     return false;
@@ -183,7 +184,7 @@ bool CreateReferenceData(CSqlEngine& engine, CString* error) {
   const bool own = engine.GetTransactionCount() == 0;
   if (own) engine.Begin();
   Writer w(engine);
-  WriteReference(w);
+  write(w);
   if (own) {
     if (w.ok())
       engine.Commit();
@@ -194,93 +195,85 @@ bool CreateReferenceData(CSqlEngine& engine, CString* error) {
   return w.ok();
 }
 
+}  // namespace
+
+bool CreateReferenceData(CSqlEngine& engine, CString* error) {
+  return WriteWithSchema(engine, error, [](Writer& w) { WriteReference(w); });
+}
+
 bool CreateSampleCompetition(CSqlEngine& engine, CString* error) {
-  if (!schema::CreateReferenceSchema(engine)) {
-    if (error) *error = engine.GetErrorText();
-    return false;
-  }
-  const bool own = engine.GetTransactionCount() == 0;
-  if (own) engine.Begin();
-  Writer w(engine);
-  WriteReference(w);
+  return WriteWithSchema(engine, error, [](Writer& w) {
+    WriteReference(w);
 
-  w.Insert("Evenement",
-           "Code, Nom, Station, Code_activite, Code_entite, Code_saison, Code_origine, Code_calendrier, "
-           "Code_liste, Code_comite, Date_debut, Date_fin",
-           {N(kSampleEvent), Q(kSampleEventName), Q("Serre Chevalier"), Q("ALP"), Q("VSN"), Q("2027"),
-            Q("VSN"), Q("VSN"), N(kSampleList), Q("AP"), Q("2027/01/16"), Q("2027/01/17")});
-  // Women race on Saturday, men on Sunday; both slaloms of two runs.
-  const char* const kRaces[][3] = {{"1", "F", "2027/01/16"}, {"2", "M", "2027/01/17"}};
-  for (const auto& r : kRaces) {
-    w.Insert("Epreuve",
-             "Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, Code_discipline, "
-             "Code_niveau, Code_regroupement, Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche, "
-             "Date_epreuve, Heure_depart, Distance",
-             {N(kSampleEvent), r[0], Q("ALP"), Q("VSN"), Q("2027"), Q("SL"), Q("REG"), Q("JEUNES"),
-              Q("JEUNES"), Q("*"), Q(r[1]), "2", Q(r[2]), N(9 * 3600000LL), Q("")});
-    w.Insert("Epreuve_Alpine", "Code_evenement, Code_epreuve, Nom_piste, Homologation, Altitude_depart, Altitude_arrivee",
-             {N(kSampleEvent), r[0], Q("Aya"), Q("05-123-SL"), "2140", "1960"});
-    for (int run = 1; run <= 2; ++run)
-      w.Insert("Epreuve_Alpine_Manche", "Code_evenement, Code_epreuve, Code_manche, Nb_temps_inter, Heure_depart, Nombre_portes",
-               {N(kSampleEvent), r[0], N(run), N(run), N((run == 1 ? 9 : 12) * 3600000LL), N(52 - run * 2)});
-  }
-
-  Lcg rnd{2027};
-  int bib = 1;
-  for (const Person& p : kPeople) {
-    int year = 2008 + rnd.Next(7);
-    const Club& club = kClubs[rnd.Next(5)];
-    CString code;
-    code.Format("VSN%d", 271000 + bib * 7);
-    CString sexe(p.sexe);
-    CString naissance;
-    naissance.Format("%d/%02d/%02d", year, 1 + rnd.Next(12), 1 + rnd.Next(28));
-    w.Insert("Coureur",
-             "Code_coureur, Nom, Prenom, Sexe, Naissance, Code_nation, Code_comite, Code_club, Club",
-             {"'" + code + "'", Q(p.nom), Q(p.prenom), "'" + sexe + "'", "'" + naissance + "'", Q("FRA"),
-              Q(club.comite), Q(club.code), Q(club.nom)});
-    w.Insert("Resultat",
-             "Code_evenement, Code_coureur, Dossard, Nom, Prenom, Sexe, An, Date_naissance, Categ, "
-             "Nation, Comite, Club",
-             {N(kSampleEvent), "'" + code + "'", N(bib), Q(p.nom), Q(p.prenom), "'" + sexe + "'", N(year),
-              "'" + naissance + "'", Q(CategoryOf(year)), Q("FRA"), Q(club.comite), Q(club.nom)});
-    // Three in four competitors are on the points list.
-    if (rnd.Next(4) != 0) {
-      CString pts;
-      pts.Format("%d.%02d", 20 + rnd.Next(180), rnd.Next(100));
-      w.Insert("Classement_Coureur", "Code_coureur, Type_Classement, Code_liste, Pts",
-               {"'" + code + "'", Q("FAU"), N(kSampleList), pts});
+    w.Insert("Evenement",
+             "Code, Nom, Station, Code_activite, Code_entite, Code_saison, Code_origine, Code_calendrier, "
+             "Code_liste, Code_comite, Date_debut, Date_fin",
+             {N(kSampleEvent), Q(kSampleEventName), Q("Serre Chevalier"), Q("ALP"), Q("VSN"), Q("2027"),
+              Q("VSN"), Q("VSN"), N(kSampleList), Q("AP"), Q("2027/01/16"), Q("2027/01/17")});
+    // Women race on Saturday, men on Sunday; both slaloms of two runs.
+    const char* const kRaces[][3] = {{"1", "F", "2027/01/16"}, {"2", "M", "2027/01/17"}};
+    for (const auto& r : kRaces) {
+      w.Insert("Epreuve",
+               "Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, Code_discipline, "
+               "Code_niveau, Code_regroupement, Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche, "
+               "Date_epreuve, Heure_depart, Distance",
+               {N(kSampleEvent), r[0], Q("ALP"), Q("VSN"), Q("2027"), Q("SL"), Q("REG"), Q("JEUNES"),
+                Q("JEUNES"), Q("*"), Q(r[1]), "2", Q(r[2]), N(9 * 3600000LL), Q("")});
+      w.Insert("Epreuve_Alpine", "Code_evenement, Code_epreuve, Nom_piste, Homologation, Altitude_depart, Altitude_arrivee",
+               {N(kSampleEvent), r[0], Q("Aya"), Q("05-123-SL"), "2140", "1960"});
+      for (int run = 1; run <= 2; ++run)
+        w.Insert("Epreuve_Alpine_Manche", "Code_evenement, Code_epreuve, Code_manche, Nb_temps_inter, Heure_depart, Nombre_portes",
+                 {N(kSampleEvent), r[0], N(run), N(run), N((run == 1 ? 9 : 12) * 3600000LL), N(52 - run * 2)});
     }
-    for (int run = 1; run <= 2; ++run) {
-      // Around 48 s for a slalom run; a few statuses as on a real day.
-      // Who has no time in the first run does not start the second.
-      long long time = 45000 + rnd.Next(9000) + (p.sexe == 'F' ? 1500 : 0);
-      int luck = rnd.Next(40);
-      if (luck == 0) time = -500;                   // abandoned
-      else if (luck == 1) time = -800;              // disqualified
-      else if (luck == 2 && run == 1) time = -600;  // absent
-      w.Insert("Resultat_Manche", "Code_evenement, Code_coureur, Code_manche, Tps_chrono",
-               {N(kSampleEvent), "'" + code + "'", N(run), N(time)});
-      if (time < 0) break;
-    }
-    ++bib;
-  }
-  // Two FIS licences of French competitors, known to the federation.
-  const char* const kFis[][4] = {{"FIS6190001", "VSN271007", "MARTIN", "F"},
-                                 {"FIS6190002", "VSN271147", "MOREL", "M"}};
-  for (const auto& f : kFis) {
-    w.Insert("Coureur", "Code_coureur, Nom, Sexe, Code_nation, Club", {Q(f[0]), Q(f[2]), Q(f[3]), Q("FRA"), Q("")});
-    w.Insert("Correspondance", "Code1, Code2", {Q(f[0]), Q(f[1])});
-  }
 
-  if (own) {
-    if (w.ok())
-      engine.Commit();
-    else
-      engine.Rollback();
-  }
-  if (!w.ok() && error) *error = engine.GetErrorText();
-  return w.ok();
+    Lcg rnd{2027};
+    int bib = 1;
+    for (const Person& p : kPeople) {
+      int year = 2008 + rnd.Next(7);
+      const Club& club = kClubs[rnd.Next(5)];
+      CString code;
+      code.Format("VSN%d", 271000 + bib * 7);
+      CString sexe(p.sexe);
+      CString naissance;
+      naissance.Format("%d/%02d/%02d", year, 1 + rnd.Next(12), 1 + rnd.Next(28));
+      w.Insert("Coureur",
+               "Code_coureur, Nom, Prenom, Sexe, Naissance, Code_nation, Code_comite, Code_club, Club",
+               {"'" + code + "'", Q(p.nom), Q(p.prenom), "'" + sexe + "'", "'" + naissance + "'", Q("FRA"),
+                Q(club.comite), Q(club.code), Q(club.nom)});
+      w.Insert("Resultat",
+               "Code_evenement, Code_coureur, Dossard, Nom, Prenom, Sexe, An, Date_naissance, Categ, "
+               "Nation, Comite, Club",
+               {N(kSampleEvent), "'" + code + "'", N(bib), Q(p.nom), Q(p.prenom), "'" + sexe + "'", N(year),
+                "'" + naissance + "'", Q(CategoryOf(year)), Q("FRA"), Q(club.comite), Q(club.nom)});
+      // Three in four competitors are on the points list.
+      if (rnd.Next(4) != 0) {
+        CString pts;
+        pts.Format("%d.%02d", 20 + rnd.Next(180), rnd.Next(100));
+        w.Insert("Classement_Coureur", "Code_coureur, Type_Classement, Code_liste, Pts",
+                 {"'" + code + "'", Q("FAU"), N(kSampleList), pts});
+      }
+      for (int run = 1; run <= 2; ++run) {
+        // Around 48 s for a slalom run; a few statuses as on a real day.
+        // Who has no time in the first run does not start the second.
+        long long time = 45000 + rnd.Next(9000) + (p.sexe == 'F' ? 1500 : 0);
+        int luck = rnd.Next(40);
+        if (luck == 0) time = -500;                   // abandoned
+        else if (luck == 1) time = -800;              // disqualified
+        else if (luck == 2 && run == 1) time = -600;  // absent
+        w.Insert("Resultat_Manche", "Code_evenement, Code_coureur, Code_manche, Tps_chrono",
+                 {N(kSampleEvent), "'" + code + "'", N(run), N(time)});
+        if (time < 0) break;
+      }
+      ++bib;
+    }
+    // Two FIS licences of French competitors, known to the federation.
+    const char* const kFis[][4] = {{"FIS6190001", "VSN271007", "MARTIN", "F"},
+                                   {"FIS6190002", "VSN271147", "MOREL", "M"}};
+    for (const auto& f : kFis) {
+      w.Insert("Coureur", "Code_coureur, Nom, Sexe, Code_nation, Club", {Q(f[0]), Q(f[2]), Q(f[3]), Q("FRA"), Q("")});
+      w.Insert("Correspondance", "Code1, Code2", {Q(f[0]), Q(f[1])});
+    }
+  });
 }
 
 }  // namespace sample
