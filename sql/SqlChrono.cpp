@@ -77,9 +77,13 @@ bool Contains(const char* format, const char* marker) {
   return format && std::strstr(format, marker) != nullptr;
 }
 
+// The words are ASCII, so folding ASCII letters is the whole comparison;
+// no copy of the text, as every time typed or imported passes here.
 bool StartsWithNoCase(const CString& text, const char* word) {
-  const int n = static_cast<int>(std::strlen(word));
-  return text.GetLength() >= n && text.Left(n).CompareNoCase(word) == 0;
+  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+  for (const char* t = text.GetString(); *word; ++t, ++word)
+    if (*t == '\0' || lower(static_cast<unsigned char>(*t)) != lower(static_cast<unsigned char>(*word))) return false;
+  return true;
 }
 
 struct EntryWord {
