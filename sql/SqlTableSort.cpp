@@ -4,6 +4,7 @@
 // keys come out decides rankings, start lists and draws elsewhere, so a
 // library sort would change results.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <typeinfo>
@@ -152,6 +153,36 @@ class SortKeys {
 
   const std::vector<SortKey>& Keys() const { return m_keys; }
 
+  // Whether Compare orders the rows as a strict weak order, so that a
+  // rank per row answers every comparison as Compare would. It does not
+  // for values' own Compare, for reals holding NaN (equal to everything),
+  // and for the statuses that share the last place (Chute, FxDp, Nt and
+  // unknown classes), which equal each other across classes yet differ by
+  // sub-code within one.
+  bool IsWeakOrder() const {
+    for (const SortKey& key : m_keys) {
+      switch (key.kind) {
+        case KeyKind::kShort:
+        case KeyKind::kLong:
+        case KeyKind::kRank:
+        case KeyKind::kText: break;
+        case KeyKind::kDouble:
+        case KeyKind::kNote:
+          for (size_t r = 0; r < key.reals.size(); ++r)
+            if (!key.nulls[r] && std::isnan(key.reals[r])) return false;
+          break;
+        case KeyKind::kChrono:
+        case KeyKind::kChronoInv:
+        case KeyKind::kChronoOk0:
+          for (size_t r = 0; r < key.ints.size(); ++r)
+            if (!key.nulls[r] && key.ints[r] <= 0 && ChronoStatusRank(key.ints[r]) == 100) return false;
+          break;
+        default: return false;
+      }
+    }
+    return true;
+  }
+
  private:
   // Straight from the column's array when every cell is in it.
   static bool ReadRaw(SortKey& key, const CSqlTable& table, int n) {
@@ -249,10 +280,8 @@ class SortKeys {
 // The heap sort, step for step, on an index array: positions count from 1
 // for the heap (row = position - 1); the result holds original row numbers
 // in their sorted order.
-std::vector<int> HeapSortIndex(const SortKeys& keys, int n) {
-  std::vector<int> index(n);
-  for (int r = 0; r < n; ++r) index[r] = r;
-  auto K = [&](int a, int b) { return keys.Compare(index[a], index[b]); };
+template <typename Item, typename Compare>
+void HeapSortSteps(std::vector<Item>& index, int n, Compare K) {
   auto siftDown = [&](int node, int size) {
     while (node <= size / 2) {
       int N = node - 1, L = 2 * node - 1, R = 2 * node;
@@ -276,6 +305,30 @@ std::vector<int> HeapSortIndex(const SortKeys& keys, int n) {
     std::swap(index[0], index[i]);
     siftDown(1, i);
   }
+}
+
+std::vector<int> HeapSortIndex(const SortKeys& keys, int n) {
+  std::vector<int> index(n);
+  for (int r = 0; r < n; ++r) index[r] = r;
+  if (!keys.IsWeakOrder()) {
+    HeapSortSteps(index, n, [&](int a, int b) { return keys.Compare(index[a], index[b]); });
+    return index;
+  }
+  // The same steps on each row's rank among the keys: a library sort finds
+  // the ranks (ties share one), then the heap moves each rank with its row
+  // and compares two numbers at hand instead of every key of two rows.
+  std::sort(index.begin(), index.end(), [&](int a, int b) { return keys.Compare(a, b) > 0; });
+  struct Ranked {
+    int rank;
+    int row;
+  };
+  std::vector<Ranked> heap(n);
+  for (int i = 0, rank = 0; i < n; ++i) {
+    if (i > 0 && keys.Compare(index[i - 1], index[i]) != 0) ++rank;
+    heap[index[i]] = {rank, index[i]};
+  }
+  HeapSortSteps(heap, n, [&](int a, int b) { return (heap[a].rank < heap[b].rank) - (heap[a].rank > heap[b].rank); });
+  for (int i = 0; i < n; ++i) index[i] = heap[i].row;
   return index;
 }
 

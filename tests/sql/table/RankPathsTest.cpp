@@ -18,7 +18,9 @@ struct KeyColumn {
 // Columns of every class a key can have, with formats that print distinct
 // values alike (times to the hundredth, reals to one decimal), formats
 // holding the "|" that joins key texts, and texts holding it.
-std::unique_ptr<CSqlTable> MixedTable(int rows, unsigned seed) {
+// Without the last-place statuses (Chute, FxDp, Nt, unknown classes), time
+// keys order the rows as a strict weak order, which the sort uses.
+std::unique_ptr<CSqlTable> MixedTable(int rows, unsigned seed, bool lastPlaceStatuses = true) {
   const KeyColumn columns[] = {
       {"Id", new CSqlLong, ""},
       {"Clt", new CSqlLong, ""},
@@ -70,8 +72,10 @@ std::unique_ptr<CSqlTable> MixedTable(int rows, unsigned seed) {
         v->Set(name == "G" ? (pick(2) ? "a" : "b") : texts[pick(8)]);
       else if (name == "Dt")
         (pick(2) ? CSqlDate(2020, 1, 2) : CSqlDate(2021, 3, 4)).CopyTo(*v);
-      else
+      else if (lastPlaceStatuses)
         v->Set(times[pick(16)]);
+      else
+        v->Set(times[pick(9)]);
     }
     table->AddRow(nullptr, table->GetNbRows());
   }
@@ -207,12 +211,15 @@ TEST(SqlTableRankPaths, RawKeysGiveTheOrderAndRanksOfTheTexts) {
 }
 
 TEST(SqlTableRankPaths, SortsOnRawKeysAsOnCells) {
-  const std::unique_ptr<CSqlTable> source = MixedTable(500, 5u);
-  for (const char* list : {"T, L DESC", "TI DESC, TF", "N, DF", "X DESC, Str", "T0, R DESC", "Dt, V"}) {
-    CSqlTable fast(*source, true);
-    fast.Sort(list);
-    std::vector<int> columns, directions;
-    source->ParseSortList(list, columns, directions);
-    EXPECT_EQ(Ids(fast), SlowOrder(*source, columns, directions)) << list;
+  for (bool lastPlaceStatuses : {true, false}) {
+    const std::unique_ptr<CSqlTable> source = MixedTable(500, 5u, lastPlaceStatuses);
+    for (const char* list : {"T, L DESC", "TI DESC, TF", "N, DF", "X DESC, Str", "T0, R DESC", "Dt, V", "L, S DESC",
+                             "R, X", "G, T DESC, L", "TE, TI, T0"}) {
+      CSqlTable fast(*source, true);
+      fast.Sort(list);
+      std::vector<int> columns, directions;
+      source->ParseSortList(list, columns, directions);
+      EXPECT_EQ(Ids(fast), SlowOrder(*source, columns, directions)) << list << (lastPlaceStatuses ? "" : " / no last place");
+    }
   }
 }
