@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "exchange/xml/XmlDocument.h"
@@ -386,6 +387,10 @@ class CImportation : public CEchange {
   int m_section = 0;
   int m_errorCount = 0;
   bool m_savPending = false;  // the save reader's current line is still to be read
+  // The first result row of each licence number (the code without its
+  // prefix), for the competitors' data lines: built for the rows there are.
+  std::unordered_map<std::string, int> m_resultatByLicence;
+  int m_resultatIndexedRows = -1;
 };
 
 // Splits a save-file row at its bars: every piece before a bar is a field,

@@ -162,6 +162,7 @@ bool CImportation::ImportSections(const char* path) {
     m_progress->SetLastLine(last);
   };
   m_section = -1;
+  m_resultatIndexedRows = -1;
   m_sectionsOpened.clear();
   const int errorsBefore = m_errorCount;
   if (!m_base || !m_base->GetEngine()) return false;

@@ -768,10 +768,26 @@ bool CImportation::ImportSectionDonneesCoureurs() {
     return false;
   }
   CSqlTable* resultats = m_base->GetTable("Resultat");
-  int found = -1;
   const int code = resultats->FindColumn("Code_coureur");
-  for (int r = 0; r < resultats->GetNbRows() && found < 0; ++r)
-    if (resultats->GetStringAt(code, r).Mid(3) == F(2)) found = r;
+  // One index of the rows for the whole section, not a scan per line; a
+  // row found is checked, and the index made again if the rows moved.
+  auto licenceAt = [&](int r) { return std::string(resultats->GetStringAt(code, r).Mid(3).GetString()); };
+  auto index = [&] {
+    m_resultatByLicence.clear();
+    for (int r = 0; r < resultats->GetNbRows(); ++r) m_resultatByLicence.emplace(licenceAt(r), r);
+    m_resultatIndexedRows = resultats->GetNbRows();
+  };
+  if (m_resultatIndexedRows != resultats->GetNbRows()) index();
+  const std::string licence(F(2).GetString());
+  auto lookup = [&] {
+    const auto it = m_resultatByLicence.find(licence);
+    return it == m_resultatByLicence.end() ? -1 : it->second;
+  };
+  int found = lookup();
+  if (found >= 0 && (found >= resultats->GetNbRows() || licenceAt(found) != licence)) {
+    index();
+    found = lookup();
+  }
   if (found >= 0) {
     auto setIfEmpty = [&](const char* column, const CString& value) {
       if (resultats->FindColumn(column) >= 0 && resultats->GetString(column, found).IsEmpty())
