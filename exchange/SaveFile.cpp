@@ -6,6 +6,7 @@
 // database in one transaction.
 #include <openssl/hmac.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -65,6 +66,7 @@ bool IsRecordNull(const CSqlRecord& record) {
 }
 
 void ReplaceChar(CString& text, char from, char to) {
+  if (text.Find(from) < 0) return;  // the usual case: no copy
   std::string s = text.str();
   for (char& c : s)
     if (c == from) c = to;
@@ -278,16 +280,16 @@ std::vector<CSqlTable*> SavCachedTables(CBase* base) {
 
 void SplitSavRow(const char* line, std::vector<CString>& fields) {
   fields.clear();
-  std::string field;
-  for (const char* p = line ? line : ""; *p; ++p) {
+  const char* start = line ? line : "";
+  for (const char* p = start;; ++p) {
     if (*p == '|') {
-      fields.emplace_back(field);
-      field.clear();
-    } else {
-      field += *p;
+      fields.emplace_back(start, static_cast<int>(p - start));
+      start = p + 1;
+    } else if (!*p) {
+      if (p > start) fields.emplace_back(start, static_cast<int>(p - start));
+      return;
     }
   }
-  if (!field.empty()) fields.emplace_back(field);
 }
 
 bool CEchange::ReadSavLine(bool showProgress) {
@@ -337,6 +339,7 @@ bool CImportation::ReadSavRow(CSqlRecord& record) {
     return false;
   }
   std::vector<CString> fields;
+  fields.reserve(record.GetFieldCount() + 1);
   SplitSavRow(m_currentLine, fields);
   for (int i = 0; i < record.GetFieldCount(); ++i) {
     CSqlField* field = record.GetField(i);
@@ -367,6 +370,9 @@ bool CImportation::ReadSavBlock(const CString& name, int rowCount) {
   }
   if (table->GetNbColumns() == 0) return false;
   table->RemoveAllRows();
+  // Room for the rows the header announces, held to a bound: the count is
+  // the file's word, and a false one must not take the memory.
+  table->GetRows().Reserve(std::min(rowCount, 10000));
   CSqlRecord& record = table->GetRecord();
   for (int n = 0; n < rowCount; ++n) {
     if (!ReadSavRow(record)) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -150,17 +151,21 @@ bool CStdioFile::Open(const char* path, unsigned flags, CFileException* error) {
 bool CStdioFile::ReadString(CString& line) {
   line.Empty();
   if (!m_file) return false;
-  std::string s;
-  int c;
-  bool any = false;
-  while ((c = getc_unlocked(m_file)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    s += static_cast<char>(c);
-  }
-  if (!s.empty() && s.back() == '\r') s.pop_back();
-  line = CString(std::move(s));
-  return any;
+  // A line in one call, not a byte at a time: the importers read every
+  // file through here. The buffer stays for the thread's next line.
+  struct Buffer {
+    char* data = nullptr;
+    size_t capacity = 0;
+    ~Buffer() { std::free(data); }
+  };
+  thread_local Buffer buffer;
+  const ssize_t read = getline(&buffer.data, &buffer.capacity, m_file);
+  if (read <= 0) return false;
+  size_t n = static_cast<size_t>(read);
+  if (buffer.data[n - 1] == '\n') --n;
+  if (n > 0 && buffer.data[n - 1] == '\r') --n;
+  line = CString(std::string(buffer.data, n));
+  return true;
 }
 
 char* CStdioFile::ReadString(char* buffer, unsigned max) {
