@@ -355,7 +355,20 @@ void CAffectationDossard::UpdateRowCounter() {
 void CAffectationDossard::ShowProgress(const CString& counters, int row, int shown) {
   CString part;
   part.Format(" Traitement Dossard %-ld/%-ld", static_cast<long>(row + 1), static_cast<long>(shown));
-  SetBanner(m_bannerTitre, counters + part);
+  // Every row's text goes to the banner; it is painted at once when the
+  // last paint is older than an eye can follow, so that painting does not
+  // take most of a draw of thousands of rows. The end of a draw paints.
+  const uint64_t now = Clock::TickCount();
+  if (row == 0 || now - m_progressPainted >= 40) {
+    m_progressPainted = now;
+    SetBanner(m_bannerTitre, counters + part);
+    return;
+  }
+  m_bannerTitre.m_caption = counters + part;
+  if (m_bannerTitre.m_hWnd) {
+    m_bannerTitre.SetWindowText(m_bannerTitre.m_caption);
+    m_bannerTitre.Invalidate();
+  }
 }
 
 // ---- rows and bibs

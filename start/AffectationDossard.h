@@ -5,6 +5,7 @@
 // that the database took.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -115,6 +116,7 @@ class CAffectationDossard : public CMyDialog {
   CString m_lineFilter;
   CGridCtrlFilterTable m_grid;
   CWndBanner m_bannerTitre, m_bannerCompteur;
+  uint64_t m_progressPainted = 0;  // tick of the progress text's last paint
   CKeyButton m_btnScenario, m_btnFiltrage, m_btnEnregistre, m_btnDecalagePlus, m_btnRetassement, m_btnTirage,
       m_btnSuppression, m_btnHeures, m_btnDecalageMoins, m_btnEdition, m_btnSortie;
 
