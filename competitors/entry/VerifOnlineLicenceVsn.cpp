@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "competitors/entry/Concur.h"
@@ -184,6 +185,48 @@ std::unique_ptr<CSqlTable> BuildLicenceCheckTable(CSqlTable& mapping, const CSql
     table->GetColumn(c)->SetWidth(heading.second);
   }
 
+  // The columns by number and the two lookups indexed once: the matching
+  // stays linear in the reply's elements.
+  struct Columns {
+    int id, alternate, origine, validite, erreurCode, erreurChamp, licenceType, commentaire;
+    int code, nom, prenom, sexe, an;
+  };
+  const Columns col{table->FindColumn("json_id"),
+                    table->FindColumn("json_alternate"),
+                    table->FindColumn("json_origine"),
+                    table->FindColumn("json_validite"),
+                    table->FindColumn("json_erreurCode"),
+                    table->FindColumn("json_erreurChamp"),
+                    table->FindColumn("json_licenceType"),
+                    table->FindColumn("json_Commentaire"),
+                    table->FindColumn("Code_coureur"),
+                    table->FindColumn("Nom"),
+                    table->FindColumn("Prenom"),
+                    table->FindColumn("Sexe"),
+                    table->FindColumn("An")};
+  const int identityColumns[] = {col.nom, col.prenom, col.sexe, col.an};
+  const char* const identityNames[] = {"Nom", "Prenom", "Sexe", "An"};
+  int entryColumns[4];
+  for (int i = 0; i < 4; ++i) entryColumns[i] = entries.FindColumn(identityNames[i]);
+
+  // The first entry of each code.
+  std::unordered_map<std::string, int> entryOf;
+  const int entryCode = entries.FindColumn("Code_coureur");
+  for (int r = 0; entryCode >= 0 && r < entries.GetNbRows(); ++r)
+    entryOf.try_emplace(entries.GetStringAt(entryCode, r).str(), r);
+  // The mapping rows of each code sent, in their order: each is used once.
+  struct Mapped {
+    std::vector<int> rows;
+    size_t next = 0;
+  };
+  std::unordered_map<std::string, Mapped> mapped;
+  const int mapWww = mapping.FindColumn("Code_www"), mapNivalo = mapping.FindColumn("Code_nivalo");
+  for (int m = 0; mapWww >= 0 && m < mapping.GetNbRows(); ++m)
+    mapped[mapping.GetStringAt(mapWww, m).str()].rows.push_back(m);
+  std::vector<bool> keepMapping(static_cast<size_t>(mapping.GetNbRows()), true);
+  // Two rows an element: the column arrays grow once.
+  table->GetRows().Reserve(2 * cJSON_GetArraySize(data));
+
   int n = 0;
   const cJSON* element = nullptr;
   cJSON_ArrayForEach(element, data) {
@@ -196,56 +239,57 @@ std::unique_ptr<CSqlTable> BuildLicenceCheckTable(CSqlTable& mapping, const CSql
     table->AddRow();
     table->AddRow();
     for (int r : {first, second}) {
-      table->SetLong("json_id", r, n);
-      table->SetLong("json_alternate", r, n);
+      table->SetLongAt(col.id, r, n);
+      table->SetLongAt(col.alternate, r, n);
     }
-    table->SetString("json_origine", first, "NIVALO");
-    table->SetString("json_origine", second, kLicenceServiceLabel);
+    table->SetStringAt(col.origine, first, "NIVALO");
+    table->SetStringAt(col.origine, second, kLicenceServiceLabel);
     long number = 0;
     CString text;
     if (Number(element, "validite", number))
-      for (int r : {first, second}) table->SetLong("json_validite", r, number);
+      for (int r : {first, second}) table->SetLongAt(col.validite, r, number);
     if (Number(element, "erreurCode", number)) {
-      table->SetLong("json_erreurCode", first, number);
-      table->SetString("json_Commentaire", first, GetLicenceStatusText(static_cast<int>(number)));
+      table->SetLongAt(col.erreurCode, first, number);
+      table->SetStringAt(col.commentaire, first, GetLicenceStatusText(static_cast<int>(number)));
     } else {
-      table->SetString("json_Commentaire", first, GetLicenceStatusText(0));
+      table->SetStringAt(col.commentaire, first, GetLicenceStatusText(0));
     }
     if (Number(element, "erreurChamp", number)) {
-      table->SetLong("json_erreurChamp", first, number);
-      table->SetString("json_Commentaire", second, GetLicenceFieldErrorText(static_cast<int>(number)));
+      table->SetLongAt(col.erreurChamp, first, number);
+      table->SetStringAt(col.commentaire, second, GetLicenceFieldErrorText(static_cast<int>(number)));
     }
-    if (Text(element, "licenceType", text)) table->SetString("json_licenceType", first, text);
-    if (Text(element, "licenceNumero", text)) table->SetString("Code_coureur", second, text);
+    if (Text(element, "licenceType", text)) table->SetStringAt(col.licenceType, first, text);
+    if (Text(element, "licenceNumero", text)) table->SetStringAt(col.code, second, text);
     const cJSON* identities = cJSON_GetObjectItem(element, "vsnIdentites");
     const cJSON* identity = cJSON_IsArray(identities) ? cJSON_GetArrayItem(identities, 0) : nullptr;
     if (identity) {
-      const std::pair<const char*, const char*> members[] = {
-          {"vsnNom", "Nom"}, {"vsnPrenom", "Prenom"}, {"vsnSexe", "Sexe"}, {"vsnDna", "An"}};
-      for (const auto& [member, column] : members)
-        if (Text(identity, member, text)) table->SetString(column, second, text);
+      const char* const members[] = {"vsnNom", "vsnPrenom", "vsnSexe", "vsnDna"};
+      for (int i = 0; i < 4; ++i)
+        if (Text(identity, members[i], text)) table->SetStringAt(identityColumns[i], second, text);
     }
     // The code as sent, back to the competitor's own: each mapping row once.
     CString code = sent;
-    for (int m = 0; m < mapping.GetNbRows(); ++m)
-      if (mapping.GetString("Code_www", m) == sent) {
-        code = mapping.GetString("Code_nivalo", m);
-        mapping.RemoveRows(m);
-        break;
-      }
-    table->SetString("Code_coureur", first, code);
-    const int entry = entries.FindRow(entries.FindColumn("Code_coureur"), code);
-    if (entry >= 0)
-      for (const char* column : {"Nom", "Prenom", "Sexe", "An"})
-        table->SetString(column, first, entries.GetString(column, entry));
-    if (table->GetString("Nom", second).IsEmpty())
-      for (int r : {first, second}) table->SetLong("json_validite", r, -1);
-    if (discipline != "FP" && !table->IsNull("json_validite", first) && table->GetLong("json_validite", first) == 1 &&
-        table->GetString("json_licenceType", first) == "DIR") {
-      for (int r : {first, second}) table->SetLong("json_validite", r, 0);
-      table->SetString("json_Commentaire", first, "Licence Dirigeant ...");
+    const auto found = mapped.find(sent.str());
+    if (found != mapped.end() && found->second.next < found->second.rows.size()) {
+      const int m = found->second.rows[found->second.next++];
+      code = mapping.GetStringAt(mapNivalo, m);
+      keepMapping[static_cast<size_t>(m)] = false;
+    }
+    table->SetStringAt(col.code, first, code);
+    const auto entry = entryOf.find(code.str());
+    if (entry != entryOf.end())
+      for (int i = 0; i < 4; ++i)
+        table->SetStringAt(identityColumns[i], first, entries.GetStringAt(entryColumns[i], entry->second));
+    if (table->GetStringAt(col.nom, second).IsEmpty())
+      for (int r : {first, second}) table->SetLongAt(col.validite, r, -1);
+    if (discipline != "FP" && !table->IsNullAt(col.validite, first) && table->GetLongAt(col.validite, first) == 1 &&
+        table->GetStringAt(col.licenceType, first) == "DIR") {
+      for (int r : {first, second}) table->SetLongAt(col.validite, r, 0);
+      table->SetStringAt(col.commentaire, first, "Licence Dirigeant ...");
     }
   }
+  // The mapping rows used are gone, as each was taken.
+  mapping.GetRows().Keep(keepMapping);
   return table;
 }
 
