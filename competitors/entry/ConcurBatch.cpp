@@ -144,7 +144,7 @@ void ConcurCellChanges::SetValue(int row, const char* column, const CSqlData& so
   m_changes.push_back({row, col, std::move(value)});
 }
 
-std::vector<CString> ConcurCellChanges::Statements(int event) const {
+SqlWrites ConcurCellChanges::Writes(int event, const CSqlEngine* engine) const {
   const int code = m_table->FindColumn("Code_coureur");
   std::map<int, std::unique_ptr<CompetitorUpdate>> byColumn;
   for (const Change& c : m_changes) {
@@ -155,23 +155,22 @@ std::vector<CString> ConcurCellChanges::Statements(int event) const {
     CString sql = SqlLiteral(*c.value);
     update->Add(m_table->GetStringAt(code, c.row), {sql});
   }
-  std::vector<CString> statements;
-  for (const auto& [col, update] : byColumn)
-    for (const CString& s : update->Statements()) statements.push_back(s);
-  return statements;
+  SqlWrites writes;
+  for (const auto& [col, update] : byColumn) writes.Add(update->Writes(engine));
+  return writes;
 }
 
 void ConcurCellChanges::Apply() {
   for (const Change& c : m_changes) m_table->SetValueAt(c.col, c.row, *c.value);
 }
 
-bool WriteConcurStatements(CSqlEngine* engine, const std::vector<CString>& statements, CString* error) {
+bool WriteConcurStatements(CSqlEngine* engine, const SqlWrites& writes, CString* error) {
   if (!engine) return false;
-  if (statements.empty()) return true;
-  if (!dynamic_cast<CSqlCloud*>(engine)) return ExecuteAllOrNothing(engine, statements, error);
+  if (writes.IsEmpty()) return true;
+  if (!dynamic_cast<CSqlCloud*>(engine)) return ExecuteAllOrNothing(engine, writes, error);
   // The cloud services take a batch in one request, run as one.
   engine->BeginBatch();
-  for (const CString& s : statements) engine->Execute(s);
+  writes.Run(engine);
   const bool ok = engine->EndBatch();
   if (!ok && error) *error = engine->GetErrorText();
   return ok;
@@ -186,11 +185,12 @@ namespace {
 
 // Writes the changes (after the statements given first) and puts them into
 // the table; a failure says so and leaves table and database as they were.
-bool Commit(CConcur& dialog, ConcurCellChanges& changes, std::vector<CString> before = {}) {
-  const int event = std::atoi(dialog.GetEventCode());
-  for (const CString& s : changes.Statements(event)) before.push_back(s);
+bool Commit(CConcur& dialog, ConcurCellChanges& changes, const std::vector<CString>& before = {}) {
+  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+  SqlWrites writes(before);
+  writes.Add(changes.Writes(std::atoi(dialog.GetEventCode()), engine));
   CString error;
-  if (!WriteConcurStatements(theSqlDriver.GetCurrentEngine(), before, &error)) {
+  if (!WriteConcurStatements(engine, writes, &error)) {
     ShowMessageBox(U("Ecriture impossible, rien n'a été modifié !\n") + error, "Erreur", MB_ICONEXCLAMATION);
     return false;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/CString.h"
+#include "points/WriteBack.h"
 
 class CSqlData;
 class CSqlEngine;
@@ -26,8 +27,9 @@ class ConcurCellChanges {
   void SetValue(int row, const char* column, const CSqlData& value);
   bool IsEmpty() const { return m_changes.empty(); }
 
-  // The grouped updates of Resultat for the event.
-  std::vector<CString> Statements(int event) const;
+  // The grouped updates of Resultat for the event, in the form the engine
+  // runs best (prepared and bound on SQLite, grouped statements elsewhere).
+  SqlWrites Writes(int event, const CSqlEngine* engine) const;
   // The changes put into the table.
   void Apply();
 
@@ -47,7 +49,10 @@ bool ColumnReadsText(const CSqlData& kind, const CString& text);
 
 // Runs the statements all or nothing: one transaction, or one batch on a
 // cloud engine, which opens none. False with the engine's reason.
-bool WriteConcurStatements(CSqlEngine* engine, const std::vector<CString>& statements, CString* error = nullptr);
+bool WriteConcurStatements(CSqlEngine* engine, const SqlWrites& writes, CString* error = nullptr);
+inline bool WriteConcurStatements(CSqlEngine* engine, const std::vector<CString>& statements, CString* error = nullptr) {
+  return WriteConcurStatements(engine, SqlWrites(statements), error);
+}
 
 // The code of a competitor row with its name, as messages name it.
 CString CompetitorLabel(const CSqlTable& table, int row);

@@ -160,7 +160,7 @@ void CConcur::CheckIdentities(int update) {
     changes.SetText(row, "Modif_manuel", mark);
   }
   CString error;
-  if (!WriteConcurStatements(engine, changes.Statements(std::atoi(m_codeEvenement)), &error)) {
+  if (!WriteConcurStatements(engine, changes.Writes(std::atoi(m_codeEvenement), engine), &error)) {
     ShowMessageBox(U("Ecriture impossible, rien n'a été modifié !\n") + error, "Erreur", MB_ICONEXCLAMATION);
     return;
   }

@@ -104,7 +104,7 @@ static bool SyncParticipant(int row, CConcur& dialog, CGridCtrlMessage* window) 
   if (!changes.SetText(row, "Distance", reply.etat) || !changes.SetText(row, "Ordre_niveau", reply.matricVsn))
     return Fail(window, U("Réponse du site non valide pour ") + CompetitorLabel(*table, row));
   CString error;
-  if (!WriteConcurStatements(engine, changes.Statements(std::atoi(dialog.GetEventCode())), &error))
+  if (!WriteConcurStatements(engine, changes.Writes(std::atoi(dialog.GetEventCode()), engine), &error))
     return Fail(window, U("Ecriture impossible : ") + error);
   changes.Apply();
 
