@@ -120,23 +120,34 @@ void ShowCount(int count, const CString& failed) {
   ShowMessageBox(text, "Information Transfert");
 }
 
-// The web base's copy of one competitor and its journal row, in one
-// request: the count says what the base took.
-bool WriteToWeb(CSqlEngine* cloud, CBase* base, CSqlTable& copies, int row, long destination) {
-  CSqlTable* journal = base->GetTable("Resultat_Journal");
+// The copies of the rows in one request to the web base, then the journal
+// rows of those it took in another: a copy refused is told apart (false)
+// and leaves no journal row.
+std::vector<bool> WriteToWeb(CSqlCloud* cloud, CBase* base, CSqlTable& copies, const std::vector<int>& rows,
+                             long destination) {
+  std::vector<bool> written(rows.size(), false);
+  if (rows.empty()) return written;
   cloud->BeginBatch();
-  cloud->Save(&copies, row);
-  if (journal) {
+  for (int r : rows) cloud->Save(&copies, r);
+  cloud->EndBatch();
+  const std::vector<bool> applied = cloud->GetCommandResults();
+  for (size_t i = 0; i < rows.size() && i < applied.size(); ++i) written[i] = applied[i];
+  CSqlTable* journal = base->GetTable("Resultat_Journal");
+  if (!journal) return written;
+  cloud->BeginBatch();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!written[i]) continue;
     CSqlRecord& j = journal->GetRecord();
     j.SetNullAll();
     j.SetLong("Code_evenement", destination);
-    j.SetString("Code_coureur", copies.GetString("Code_coureur", row));
-    j.SetString("Identite", copies.GetString("Nom", row) + " " + copies.GetString("Prenom", row));
+    j.SetString("Code_coureur", copies.GetString("Code_coureur", rows[i]));
+    j.SetString("Identite", copies.GetString("Nom", rows[i]) + " " + copies.GetString("Prenom", rows[i]));
     j.SetString("Type_action", "A");
     j.SetString("Utilisateur", CSqlDriver::GetCloudName());
     cloud->InsertRow(journal, -1);
   }
-  return cloud->EndBatch();
+  cloud->EndBatch();
+  return written;
 }
 
 // Back to the local base, with the event and races it had loaded.
@@ -222,9 +233,12 @@ void CConcur::TransferToKleWeb() {
       copies->SetString("Equipe", r, school);
     }
   }
+  std::vector<int> rows(static_cast<size_t>(copies->GetNbRows()));
+  for (size_t r = 0; r < rows.size(); ++r) rows[r] = static_cast<int>(r);
+  const std::vector<bool> written = WriteToWeb(cloud, m_base, *copies, rows, start.destination);
   CString failed;
-  for (int r = 0; r < copies->GetNbRows(); ++r)
-    if (!WriteToWeb(cloud, m_base, *copies, r, start.destination)) failed += " " + CompetitorLabel(*copies, r);
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (!written[i]) failed += " " + CompetitorLabel(*copies, rows[i]);
   BackToLocal(m_base, local, cloud, source);
   if (!failed.IsEmpty()) ShowMessageBox(U("Concurrents non transférés :") + failed, "Information Transfert");
 }
@@ -275,14 +289,17 @@ void CConcur::TransferToVsnWeb() {
     return false;
   };
   std::unique_ptr<CSqlTable> copies = Copies(*table, start.rows, start.destination);
+  std::vector<int> rows;
+  for (int r = 0; r < copies->GetNbRows(); ++r)
+    if (allowed(*copies, r)) rows.push_back(r);
+  const std::vector<bool> written = WriteToWeb(cloud, m_base, *copies, rows, start.destination);
   int count = 0;
   CString failed;
-  for (int r = 0; r < copies->GetNbRows(); ++r) {
-    if (!allowed(*copies, r)) continue;
-    if (WriteToWeb(cloud, m_base, *copies, r, start.destination))
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (written[i])
       ++count;
     else
-      failed += " " + CompetitorLabel(*copies, r);
+      failed += " " + CompetitorLabel(*copies, rows[i]);
   }
   BackToLocal(m_base, local, cloud, source);
   ShowCount(count, failed);

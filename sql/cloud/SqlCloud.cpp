@@ -142,6 +142,12 @@ bool CSqlCloud::SendCommands() {
 
 // ------------------------------------------------------------ queueing
 
+std::vector<bool> CSqlCloud::GetCommandResults() const {
+  std::vector<bool> results;
+  for (int i = 0; i < m_queue.GetSize(); ++i) results.push_back(m_queue[i]->m_succeeded);
+  return results;
+}
+
 bool CSqlCloud::Queue(CSqlBatch* batch) {
   if (m_batching) {
     m_queue.Add(batch);

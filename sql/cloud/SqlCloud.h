@@ -101,6 +101,9 @@ class CSqlCloud : public CSqlEngine {
   // Sends every queued command in one request and reads the reply into
   // their targets; true when the service answered each with success.
   bool SendCommands();
+  // Whether the service applied each command of the last request, in the
+  // order they were queued; valid until the next command.
+  std::vector<bool> GetCommandResults() const;
 
   CString GetUser() const { return m_user; }
   CString GetGroup() const { return m_group; }
