@@ -1,12 +1,18 @@
 // The competitor grid's context menu and its batch tools: the entries by the
-// event's state, the font kept in the profile, and the tools that write,
-// checked row by row against values worked out by hand, all or nothing.
+// event's state, the font kept in the profile, the tools that write,
+// checked row by row against values worked out by hand, all or nothing,
+// and the letters of the selection printed and read back from their PDF.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "competitors/entry/ConcurBatch.h"
 #include "frame/SharedHelpers.h"
+#include "print/ReportPreviewDialog.h"
 #include "sources/FindCourseDlg.h"
 #include "tests/competitors/ConcurFixture.h"
+#include "tests/print/PrintSupport.h"
 #include "ui/tablegrid/ShowTableDlg.h"
 
 namespace {
@@ -19,6 +25,21 @@ class MenuUser : public TestUser {
     return 0;
   }
   std::vector<MenuRequest> menus;
+};
+
+// A user that picks the menu's command of that text.
+class MenuPick : public TestUser {
+ public:
+  explicit MenuPick(std::string text) : m_text(std::move(text)) {}
+  unsigned ChooseMenuCommand(const MenuRequest& request) override {
+    for (const MenuItemChoice& i : request.items)
+      if (cp1252::ToUtf8(i.text.str()) == m_text) return i.command;
+    ADD_FAILURE() << "no menu entry " << m_text;
+    return 0;
+  }
+
+ private:
+  std::string m_text;
 };
 
 // The menu's top level as text: "-" for a separator, ">" before a sub-menu,
@@ -294,6 +315,55 @@ TEST_P(ListTools, SortsAndCountersReadTheList) {
       },
       user);
   EXPECT_EQ(counted, (std::vector<std::string>{"2,A,F,U16,"}));
+}
+
+TEST_P(ListTools, TheLettersOfTheSelectionArePrintedFromTheOrganisationsFile) {
+  EventSpec spec;
+  spec.regroupement = "NCROS";
+  ASSERT_NO_FATAL_FAILURE(Event(spec));
+  for (const char* name : {"ARNAUD", "BLANC", "COLIN", "DUMAS"}) Person(std::string("VSN") + name[0], name, "Léa"_w);
+  // The organisation's letter, in the personal editions folder.
+  const std::string folder = m_dir.file("perso/KLE/Orvalis Gestion");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/Confirmation_ncross.txt", std::ios::binary)
+      << W("[CONTEXT]\r\nFILENAME=THIS\r\n[EDITION]\r\nTitle=Confirmation\r\nHeaderFileName=THIS\r\n"
+           "Cell1=Nom|Nom|20|||\r\nCell2=Prenom|Prénom|20|||\r\nCell3=Club|Club|20|||\r\n"
+           "[Header]\r\nCell1='Confirmation des inscriptions'|0,0,max,||\r\n");
+  WriteProfileString("PC", "FOLDER_EDITION_PERSO", Paths::FromNative(m_dir.file("perso")));
+  const std::string pdf = KeptOutput(std::string("courrier-") + (IsSqlite() ? "sqlite" : "mariadb") + ".pdf",
+                                     "competitors");
+  std::remove(pdf.c_str());
+  MenuPick user("Impression Courrier Confirmation Ziduvu Davodevedu");
+  RunDialog(
+      [&](CConcur& c, DialogDriver&) {
+        c.SortGrid("Nom Desc");
+        user.Expect(IDOK, W("Aucune ligne sélectionnée !"));
+        c.m_grid.ResetSelectedRange();
+        c.ShowContextMenu();
+        EXPECT_EQ(OpenPreviews().GetSize(), 0);
+        // DUMAS, COLIN and BLANC in the grid's order; ARNAUD left out.
+        c.m_grid.SetSelectedRange(2, 1, 4, c.m_grid.GetColumnCount() - 1);
+        user.Expect(IDYES, W("Confirmation de l'impression du courrier pour les 3 concurrents sélectionnés ?"));
+        c.ShowContextMenu();
+        ASSERT_EQ(OpenPreviews().GetSize(), 1);
+        CString error;
+        EXPECT_EQ(DocWritePdfAndClose(static_cast<CReportPreviewDialog*>(OpenPreviews().GetAt(0)), pdf.c_str(), &error),
+                  1)
+            << error.str();
+        c.SetFocus();  // the preview gone, the keys go to the dialog again
+      },
+      user);
+  const std::string text = PdfText(pdf);
+  const size_t heading = text.find("Confirmation des inscriptions"), dumas = text.find("DUMAS"),
+               colin = text.find("COLIN"), blanc = text.find("BLANC");
+  ASSERT_NE(heading, std::string::npos) << text;
+  ASSERT_NE(dumas, std::string::npos) << text;
+  EXPECT_LT(heading, dumas);
+  EXPECT_LT(dumas, colin);
+  EXPECT_LT(colin, blanc) << text;
+  EXPECT_EQ(text.find("ARNAUD"), std::string::npos) << "only the selection";
+  EXPECT_NE(text.find("Léa"), std::string::npos) << "Windows-1252 texts as a reader sees them";
+  EXPECT_NE(text.find("SC Autrans"), std::string::npos);
 }
 
 NIVALO_BOTH_ENGINES(ListTools);
