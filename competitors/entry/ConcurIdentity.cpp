@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "competitors/CompetitorCodes.h"
+#include "competitors/OutilsConcur.h"
 #include "competitors/entry/Concur.h"
 #include "competitors/entry/ConcurBatch.h"
 #include "competitors/entry/ConcurSql.h"
@@ -48,28 +49,64 @@ CString YearOf(const CSqlRecord& person, const char* column) {
   return value->IsDate() ? value->Text("%4Y") : RecordText(person, column);
 }
 
-// The licensed persons of the codes, read in a few statements: code ->
-// surname, first name, sex, birth year.
-struct Licensee {
+// A person of a base as the check compares it.
+struct Known {
   CString nom, prenom, sexe, an;
+  CString ecole, diplome, kle;  // an instructor's
 };
-std::map<std::string, Licensee> LoadLicensees(CSqlEngine* engine, const std::vector<CString>& codes) {
-  std::map<std::string, Licensee> found;
-  constexpr size_t kPerQuery = 400;
-  for (size_t first = 0; engine && first < codes.size(); first += kPerQuery) {
-    CString list;
-    for (size_t i = first; i < codes.size() && i < first + kPerQuery; ++i) list += (i > first ? "," : "") + Quoted(codes[i]);
-    std::unique_ptr<CSqlTable> rows(
-        engine->SelectTable("Select Code_coureur, Nom, Prenom, Sexe, Naissance From Coureur Where Code_coureur In (" +
-                            list + ")"));
-    for (int r = 0; rows && r < rows->GetNbRows(); ++r) {
-      rows->LoadRow(r);
-      const CSqlRecord& p = rows->GetRecord();
-      found[RecordText(p, "Code_coureur").str()] = {RecordText(p, "Nom"), RecordText(p, "Prenom"),
-                                                    RecordText(p, "Sexe"), YearOf(p, "Naissance")};
+Known KnownPerson(const CSqlRecord& p) {
+  return {RecordText(p, "Nom"),   RecordText(p, "Prenom"),  RecordText(p, "Sexe"), YearOf(p, "Naissance"),
+          RecordText(p, "Ecole"), RecordText(p, "Diplome"), RecordText(p, "Kle")};
+}
+Known KnownAt(const CSqlTable& t, int r) {
+  CString an;
+  const int c = t.FindColumn("Naissance");
+  if (c >= 0 && !t.IsNullAt(c, r)) {
+    const CSqlData* value = t.GetValueAt(c, r);
+    an = value->IsDate() ? value->Text("%4Y") : t.GetStringAt(c, r);
+  }
+  return {t.GetString("Nom", r),   t.GetString("Prenom", r),  t.GetString("Sexe", r), an,
+          t.GetString("Ecole", r), t.GetString("Diplome", r), t.GetString("Kle", r)};
+}
+
+// The persons of the selection's codes, read in a few statements whatever
+// their number: the licensed persons by code, the instructors by number
+// ("MON" + number), the pupils by code ("KLE" + code). Through the
+// membership base a pupil is read one by one, as that base normalises its
+// codes its own way.
+struct KnownPersons {
+  std::map<std::string, Known> licensees, pupils;
+  std::map<long, Known> instructors;
+};
+KnownPersons LoadKnownPersons(CBase* base, CSqlEngine* engine, const CSqlTable& table, const CDWordArray& rows) {
+  std::vector<CString> licences, matrics, pupils, membershipPupils;
+  for (unsigned row : rows) {
+    const CString code = table.GetString("Code_coureur", static_cast<int>(row));
+    const CString rest = code.Mid(3);
+    if (code.Left(3) == "MON") {
+      // Beyond nine digits no instructor's number is meant.
+      if (IsWholeNumber(rest) && rest.GetLength() <= 9) matrics.push_back(Int(std::atol(rest)));
+    } else if (code.Left(3) == "KLE") {
+      (base->GetMembershipEngine() ? membershipPupils : pupils).push_back(rest);
+    } else {
+      licences.push_back(Quoted(code));
     }
   }
-  return found;
+  for (CString& code : pupils) code = Quoted(code);
+  // The instructors and pupils are the local base's, the licensees the current engine's.
+  CSqlEngine* local = base->GetEngine();
+  KnownPersons known;
+  SelectByKeys(engine, "Select Code_coureur, Nom, Prenom, Sexe, Naissance From Coureur Where Code_coureur", licences,
+               [&](const CSqlTable& t, int r) { known.licensees[t.GetStringAt(0, r).str()] = KnownAt(t, r); });
+  SelectByKeys(local, "Select Matric, Nom, Prenom, Sexe, Naissance, Ecole, Diplome, Kle From Moniteur Where Matric",
+               matrics, [&](const CSqlTable& t, int r) { known.instructors[t.GetLongAt(0, r)] = KnownAt(t, r); });
+  SelectByKeys(local, "Select Code, Nom, Prenom, Sexe, Naissance From Pistara Where Code", pupils,
+               [&](const CSqlTable& t, int r) { known.pupils[t.GetStringAt(0, r).str()] = KnownAt(t, r); });
+  CSqlTable* pistara = base->GetTable("Pistara");
+  for (const CString& code : membershipPupils)
+    if (pistara && LoadPupilByCode(base, pistara->GetRecord(), code))
+      known.pupils[code.str()] = KnownPerson(pistara->GetRecord());
+  return known;
 }
 
 }  // namespace
@@ -88,14 +125,7 @@ void CConcur::CheckIdentities(int update) {
                                 : "Confirmation de la vérification des Identités pour les %-d concurrents sélectionnés ? ";
   if (AfxMessageBox(Counted(question, rows.GetSize()), MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
 
-  std::vector<CString> licenceCodes;
-  for (unsigned row : rows) {
-    const CString code = table->GetString("Code_coureur", static_cast<int>(row));
-    if (code.Left(3) != "MON" && code.Left(3) != "KLE") licenceCodes.push_back(code);
-  }
-  const std::map<std::string, Licensee> licensees = LoadLicensees(engine, licenceCodes);
-  CSqlTable* moniteurs = m_base->GetTable("Moniteur");
-  CSqlTable* pupils = m_base->GetTable("Pistara");
+  const KnownPersons known = LoadKnownPersons(m_base, engine, *table, rows);
 
   ConcurCellChanges changes(table);
   for (unsigned u : rows) {
@@ -112,39 +142,38 @@ void CConcur::CheckIdentities(int update) {
     };
     if (code.Left(3) == "MON" || code.Left(3) == "KLE") {
       const bool instructor = code.Left(3) == "MON";
-      CSqlTable* source = instructor ? moniteurs : pupils;
-      bool found = false;
-      if (source) {
-        CSqlRecord& person = source->GetRecord();
-        found = instructor ? LoadMoniteurByMatric(m_base, code.Mid(3), person) : LoadPupilByCode(m_base, person, code.Mid(3));
+      const Known* person = nullptr;
+      if (instructor) {
+        const auto it = known.instructors.find(std::atol(code.Mid(3)));
+        if (it != known.instructors.end() && IsWholeNumber(code.Mid(3))) person = &it->second;
+      } else {
+        const auto it = known.pupils.find(code.Mid(3).str());
+        if (it != known.pupils.end()) person = &it->second;
       }
       // A person the base does not know is not compared, nor copied.
-      if (!found) {
+      if (!person) {
         mark = "?";
       } else {
-        const CSqlRecord& person = source->GetRecord();
-        const CString pNom = RecordText(person, "Nom"), pPrenom = RecordText(person, "Prenom");
-        const CString pSexe = RecordText(person, "Sexe");
-        const CString pAn = YearOf(person, "Naissance");
-        mark = TrimmedRight(nom + " " + prenom) != TrimmedRight(pNom + " " + pPrenom) ? "I" : "";
-        if (an != pAn) mark = "A";
-        if (sexe != pSexe) mark = "S";
+        const Known& p = *person;
+        mark = TrimmedRight(nom + " " + prenom) != TrimmedRight(p.nom + " " + p.prenom) ? "I" : "";
+        if (an != p.an) mark = "A";
+        if (sexe != p.sexe) mark = "S";
         if (update) {
-          identity(pNom, pPrenom, pSexe, pAn);
+          identity(p.nom, p.prenom, p.sexe, p.an);
           if (instructor) {
-            changes.SetText(row, "Equipe", RecordText(person, "Ecole"));
-            changes.SetText(row, "Groupe", RecordText(person, "Diplome"));
-            changes.SetText(row, "Centre", RecordText(person, "Kle"));
+            changes.SetText(row, "Equipe", p.ecole);
+            changes.SetText(row, "Groupe", p.diplome);
+            changes.SetText(row, "Centre", p.kle);
           }
         }
       }
     } else {
-      const auto found = licensees.find(code.str());
+      const auto found = known.licensees.find(code.str());
       const bool kept = mark == "D" || mark == "d";
-      if (found == licensees.end()) {
+      if (found == known.licensees.end()) {
         if (!kept) mark = "?";
       } else {
-        const Licensee& p = found->second;
+        const Known& p = found->second;
         if (!kept) {
           if (nom + " " + prenom != p.nom + " " + p.prenom) {
             mark = "I";

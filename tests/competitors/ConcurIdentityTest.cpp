@@ -36,6 +36,8 @@ TEST_P(Identity, TheCheckMarksAndTheUpdateCopiesOnlyWhatIsFound) {
       {"VSN5", "Lou", "", "I", "Lou,2011,I"},               // names and sex differ: "I"
       {"MON7", "Ida ", "", "A", "Ida,2010,A"},              // instructor: trailing blank ignored, year differs
       {"MON8", "Max", "", "?", "Max,2011,?"},               // instructor not found: nothing copied
+      {"KLEP1", "Ida", "", "S", "Ida,2011,S"},              // pupil: the sex differs
+      {"KLEP2", "Zoe", "X", "?", "Zoe,2011,?"},             // pupil not found
   };
   for (const Row& r : rows) {
     Person(r.code, "DURAND", r.prenom);
@@ -46,21 +48,22 @@ TEST_P(Identity, TheCheckMarksAndTheUpdateCopiesOnlyWhatIsFound) {
   Licensee("VSN3", "DURAND", "Anna", "F", "2010-03-04");
   Licensee("VSN5", "DURAN", "Lou", "M", "2011-03-04");
   Run({"Insert Into Moniteur (Matric, Nom, Prenom, Sexe, Naissance, Ecole, Diplome, Kle) Values "
-       "(7, 'DURAND', 'Ida', 'F', '2010-06-01', 'ESF Autrans', 'MF', '038')"});
+       "(7, 'DURAND', 'Ida', 'F', '2010-06-01', 'ESF Autrans', 'MF', '038')",
+       "Insert Into Pistara (Code, Nom, Prenom, Sexe, Naissance) Values ('P1', 'DURAND', 'Ida', 'M', '2011-02-01')"});
   TestUser user;
   RunDialog(
       [&](CConcur& c, DialogDriver&) {
         user.Expect(IDOK, W("Aucune ligne d'inscription sélectionnée !"));
         c.CheckIdentities(0);
         SelectAll(c);
-        user.Expect(IDYES, W("vérification des Identités pour les 7 concurrents"));
+        user.Expect(IDYES, W("vérification des Identités pour les 9 concurrents"));
         c.CheckIdentities(0);
         for (const Row& r : rows)
           EXPECT_EQ(Column(std::string("Select Modif_manuel From Resultat Where Code_coureur = '") + r.code + "'"),
                     r.checked)
               << r.code;
         EXPECT_EQ(Column("Select Prenom From Resultat Where Code_coureur = 'VSN3'"), "Ana") << "a check copies nothing";
-        user.Expect(IDYES, W("mise à jour des Identités pour les 7 concurrents"));
+        user.Expect(IDYES, W("mise à jour des Identités pour les 9 concurrents"));
         c.CheckIdentities(1);
       },
       user);
