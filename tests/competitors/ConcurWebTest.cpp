@@ -360,6 +360,32 @@ TEST_P(Web, TheSynchronisationStopsAtTheFirstRefusal) {
   EXPECT_EQ(fields.find(R"([["Code_epreuve", null, "ORV"], ["Code_coureur", null, ")" + a + "\"]"), 0u) << fields;
 }
 
+TEST_P(Web, TheSynchronisationSendsTheRaceCodeOfTheGrouping) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ORV2027", "ORV"}, {"NCROS", "NSC"}, {"FORMATION", "FRM"}, {"FRM_NOR", "FRMN"}, {"FRM", "???"}};
+  int n = 0;
+  for (const auto& [regroupement, code] : cases) {
+    Run({"Delete From Evenement", "Delete From Epreuve", "Delete From Categorie", "Delete From Resultat"});
+    EventSpec e;
+    e.regroupement = regroupement;
+    ASSERT_NO_FATAL_FAILURE(Event(e));
+    const std::string who = Name("SYR") + std::to_string(++n);
+    Person(who, "A", "a");
+    Answer("synchro-" + who + ".json", R"({"erreur": 0, "etat": "INSCRIT"})");
+    TestUser user;
+    RunDialog(
+        [&](CConcur& c, DialogDriver&) {
+          SelectAll(c);
+          user.Expect(IDYES, W("synchronisation pour les 1 concurrents"));
+          c.SyncParticipantsToClubSite();
+          ProgressLines();
+        },
+        user);
+    const std::string fields = ReadFile(m_uploads + "synchro-" + who + "/fields.json");
+    EXPECT_EQ(fields.find(std::string(R"([["Code_epreuve", null, ")") + code + "\"]"), 0u) << regroupement << fields;
+  }
+}
+
 NIVALO_BOTH_ENGINES(Web);
 
 }  // namespace
