@@ -126,6 +126,76 @@ TEST_P(Web, TheLicenceRequestSendsEachLineInTheOrganisationsCodes) {
     EXPECT_FALSE(BuildLicenceCheckTable(*again, *loaded, "GS", ignored)) << ignored;
 }
 
+TEST_P(Web, TheLicencePairsShareTheirMergedCellsAndShowTheirValidityInColour) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "A", "a", 2011);
+  Person("VSN2", "B", "b", 2011);
+  Person("VSN3", "C", "c", 2011);
+  std::unique_ptr<CSqlTable> entries(engine().SelectTable("Select * From Resultat Order By Nom"));
+  ASSERT_TRUE(entries);
+  std::unique_ptr<CSqlTable> mapping = NewLicenceMapping();
+  std::unique_ptr<CSqlTable> pairs = BuildLicenceCheckTable(*mapping, *entries, "GS", R"({"fichierValidite": 1,
+    "fichierDonnees": [
+     {"fichierCode": "VSN1", "validite": 1, "erreurCode": 0, "licenceType": "CMP", "licenceNumero": "VSN1",
+      "vsnIdentites": [{"vsnNom": "A", "vsnPrenom": "a", "vsnSexe": "F", "vsnDna": "2011"}]},
+     {"fichierCode": "VSN2", "validite": 0, "erreurCode": 310, "licenceNumero": "VSN2",
+      "vsnIdentites": [{"vsnNom": "B", "vsnPrenom": "b", "vsnSexe": "F", "vsnDna": "2011"}]},
+     {"fichierCode": "VSN3", "validite": 1, "erreurCode": 300, "vsnIdentites": []}]})");
+  ASSERT_TRUE(pairs);
+  const COLORREF white = RGB(255, 255, 255), yellow = RGB(255, 255, 0), green = RGB(0, 192, 0), red = RGB(192, 0, 0),
+                 grey = RGB(192, 192, 192);
+  // Per grid row: the background of a plain cell and of the validity cell.
+  const std::vector<std::pair<COLORREF, COLORREF>> wanted = {{yellow, green}, {yellow, green}, {white, red},
+                                                             {white, red},    {yellow, grey},  {yellow, grey}};
+  TestUser user;
+  user.ExpectDialog(W("Vérification des Licences VSN en ligne"), [&](HWND w) {
+    auto& check = DialogOf<CVerifOnlineLicenceVsn>(w);
+    int validite = -1, type = -1, nom = -1;
+    for (int c = 0; c < check.m_grid.GetColumnCount(); ++c) {
+      const CString name = check.m_grid.GetColumnName(c);
+      if (name == "json_validite") validite = c;
+      if (name == "json_licenceType") type = c;
+      if (name == "Nom") nom = c;
+    }
+    ASSERT_GE(validite, 0);
+    ASSERT_GE(type, 0);
+    ASSERT_GE(nom, 0);
+    ASSERT_EQ(check.m_grid.GetRowCount(), 7);
+    for (int row = 1; row <= 6; ++row) {
+      SCOPED_TRACE(row);
+      GV_DISPINFO info;
+      info.hdr.hwndFrom = check.m_grid.m_hWnd;
+      info.hdr.idFrom = IDC_VERIF_LICENCE_GRID;
+      info.hdr.code = GVN_GETDISPINFO;
+      info.item.row = row;
+      info.item.col = nom;
+      ::SendMessage(w, WM_NOTIFY, IDC_VERIF_LICENCE_GRID, reinterpret_cast<LPARAM>(&info));
+      EXPECT_EQ(info.item.crBkClr, wanted[row - 1].first) << "the pairs alternate";
+      info.item.col = validite;
+      ::SendMessage(w, WM_NOTIFY, IDC_VERIF_LICENCE_GRID, reinterpret_cast<LPARAM>(&info));
+      EXPECT_EQ(info.item.crBkClr, wanted[row - 1].second) << "valid, not valid, unknown";
+      EXPECT_EQ(info.item.crFgClr, white);
+      // The pair's shared cells are one block from its first row; the names are not.
+      for (int col : {validite, type}) {
+        const CGridCellBase* cell = check.m_grid.GetCell(row, col);
+        ASSERT_TRUE(cell);
+        if (row % 2) {
+          EXPECT_EQ(cell->GetMergeRange(), CCellRange(row, col, row + 1, col));
+        } else {
+          EXPECT_TRUE(cell->IsMerged());
+          EXPECT_EQ(cell->GetMergeOrigin(), CCellID(row - 1, col));
+        }
+      }
+      const CGridCellBase* name = check.m_grid.GetCell(row, nom);
+      EXPECT_FALSE(name->IsMerged());
+      EXPECT_FALSE(name->GetMergeRange().IsValid());
+    }
+    DialogDriver(w).Press(VK_ESCAPE);
+  });
+  CVerifOnlineLicenceVsn check(nullptr, pairs.get());
+  check.DoModal();
+}
+
 TEST_P(Web, TheLicenceCheckShowsThePairsOrSaysWhyNot) {
   ASSERT_NO_FATAL_FAILURE(Event());
   const std::string ok = Name("LCNOK"), html = Name("LCNHTML"), empty = Name("LCNVIDE"), refused = Name("LCNREFUS");
