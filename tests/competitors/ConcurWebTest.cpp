@@ -13,6 +13,7 @@
 #include "competitors/entry/ClubKleHomonyme.h"
 #include "competitors/entry/VerifOnlineLicenceVsn.h"
 #include "frame/SharedHelpers.h"
+#include "platform/Files.h"
 #include "platform/Shell.h"
 #include "tests/competitors/ConcurFixture.h"
 #include "tests/exchange/Standins.h"
@@ -270,7 +271,18 @@ TEST_P(Web, TheLicenceCheckShowsThePairsOrSaysWhyNot) {
          WriteProfileString("WEB", "HOST_LICENCE", "127.0.0.1:1");
        },
        "Connexion Internet Impossible !"},
+      // The stand-in's certificate is not from a public authority.
+      {ok,
+       [&] {
+         WriteProfileString("WEB", "HOST_LICENCE", Env("NIVALO_WEB_TLS_HOST").c_str());
+         WriteProfileString("HTTP", "CA_FILE", nullptr);
+       },
+       "Connexion Internet Impossible !"},
   };
+  std::string signature;
+  ASSERT_TRUE(Files::ReadAll(Env("NIVALO_LICENCE_SIGNATURE_FILE").c_str(), signature));
+  while (!signature.empty() && std::isspace(static_cast<unsigned char>(signature.back()))) signature.pop_back();
+  ASSERT_EQ(signature.size(), 40u);
   for (const Case& k : cases) {
     Run({"Delete From Resultat"});
     Person("VSN1", k.name, "Ann", 2011);
@@ -291,6 +303,7 @@ TEST_P(Web, TheLicenceCheckShowsThePairsOrSaysWhyNot) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), k.reason), lines.end()) << k.reason;
     EXPECT_EQ(lines.back(), "Traitement Annulé ...");
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "Traitement éffectué avec succes ..."), lines.end());
+    for (const std::string& line : lines) EXPECT_EQ(line.find(signature), std::string::npos) << line;
   }
 }
 
