@@ -207,6 +207,9 @@ TEST_P(Web, TheLicenceCheckShowsThePairsOrSaysWhyNot) {
              "licenceNumero": "VSN1", "vsnIdentites": [{"vsnNom": ")" + ok + R"(", "vsnPrenom": "Ann", "vsnSexe": "F",
              "vsnDna": "2011"}]}, {"fichierCode": "VSN2", "validite": 0, "erreurCode": 310, "licenceNumero": "VSN2",
              "vsnIdentites": [{"vsnNom": "X", "vsnPrenom": "Y", "vsnSexe": "F", "vsnDna": "2012"}]}]})");
+  // Without a licence host of its own the federation's serves, over TLS whatever its scheme.
+  WriteProfileString("WEB", "HOST_LICENCE", nullptr);
+  WriteProfileString("WEB", "HOST_FEDERATION", ("http://" + Env("NIVALO_WEB_TLS_HOST")).c_str());
   TestUser user;
   int rows = -1;
   std::vector<int> heights;
