@@ -72,6 +72,7 @@ class Handler(BaseHTTPRequestHandler):
             log.write("GET %s %s\n" % (self.path, self.headers.get("User-Agent", "")))
         # A test of its own puts a name in front of the federation's paths:
         # its catalogue is then www/NAME-listes.txt, apart from the others'.
+        # Its licensee files are www/NAME-FILE, apart from the others' too.
         own = re.match(r"^/([A-Za-z0-9_-]+)(/vsn-ftp/.*)$", url.path)
         if own:
             url = url._replace(path=own.group(2))
@@ -79,6 +80,13 @@ class Handler(BaseHTTPRequestHandler):
             if url.path == "/vsn-ftp/course/telecharge/listes/listes.php" and os.path.isfile(catalogue):
                 with open(catalogue, "rb") as f:
                     return self.answer(200, f.read())
+            own_licensees = re.match(r"^/vsn-ftp/course/telecharge/fichiers/([A-Za-z0-9_.-]+)$", url.path)
+            if own_licensees:
+                path = os.path.join(www, own.group(1) + "-" + own_licensees.group(1))
+                if os.path.isfile(path):
+                    with open(path, "rb") as f:
+                        return self.answer(200, f.read(), "application/octet-stream")
+                return self.answer(404, "<html><body><h1>404 Not Found</h1></body></html>", "text/html")
         # Likewise for the maker's files: /NAME/download/FILE is www/NAME-FILE.
         own_file = re.match(r"^/([A-Za-z0-9_-]+)/download/([A-Za-z0-9_.-]+)$", url.path)
         if own_file:

@@ -20,6 +20,8 @@
 namespace {
 
 std::string Www(const char* name) { return Env("NIVALO_WEB_FOLDER") + "/www/" + name; }
+// The first test's files, behind its name on the stand-in.
+std::string Own(const char* name) { return Www((std::string("licencies-") + name).c_str()); }
 
 std::string Count(CSqlEngine& engine, const char* sql) {
   std::unique_ptr<CSqlTable> t(engine.SelectTable(sql));
@@ -34,9 +36,10 @@ TEST_P(Licencies, A404ChangesNothingAndANewerFileIsLoaded) {
   SetProfileName(CString(dir.file("nivalo_dll.ini")));
   SetAppFolder(CString(dir.path()));
   Paths::SetDataFolder(CString(dir.path()));
-  WriteProfileString("WEB", "HOST_FEDERATION", ("http://" + Env("NIVALO_WEB_HOST")).c_str());
-  WriteProfileString("WEB", "HOST_EDITEUR", ("http://" + Env("NIVALO_WEB_HOST")).c_str());
-  for (const char* f : {"DMAJCOUREUR.txt", "MAJ-COUREUR.zip", "LicenceAdr.txt"}) ::unlink(Www(f).c_str());
+  // Files of its own on the stand-in: the other tests' are not seen.
+  WriteProfileString("WEB", "HOST_FEDERATION", ("http://" + Env("NIVALO_WEB_HOST") + "/licencies").c_str());
+  WriteProfileString("WEB", "HOST_EDITEUR", ("http://" + Env("NIVALO_WEB_HOST") + "/licencies").c_str());
+  for (const char* f : {"DMAJCOUREUR.txt", "MAJ-COUREUR.zip", "LicenceAdr.txt"}) ::unlink(Own(f).c_str());
   Run({"Insert Into Coureur (Code_coureur, Nom) Values ('VSN1', 'ANCIEN')",
        "Insert Into Coureur_Adresse (Code_coureur, Ville) Values ('VSN1', 'Gap')"});
 
@@ -52,7 +55,7 @@ TEST_P(Licencies, A404ChangesNothingAndANewerFileIsLoaded) {
   EXPECT_EQ(GetProfileString("SYNCHRO", "DMAJLICENCE", ""), CString(""));
 
   // The date is published, the archive is not: still nothing.
-  ASSERT_TRUE(Files::WriteAll(Www("DMAJCOUREUR.txt").c_str(), "2027/01/10\n"));
+  ASSERT_TRUE(Files::WriteAll(Own("DMAJCOUREUR.txt").c_str(), "2027/01/10\n"));
   {
     CImportation job(nullptr, &base());
     EXPECT_FALSE(job.ImportLicencies());
@@ -60,7 +63,7 @@ TEST_P(Licencies, A404ChangesNothingAndANewerFileIsLoaded) {
   EXPECT_EQ(Count(engine(), "Select Nom From Coureur Where Code_coureur = 'VSN1'"), "ANCIEN");
 
   // The archive (its last entry is the file) and the addresses.
-  zipFile zip = zipOpen(Www("MAJ-COUREUR.zip").c_str(), APPEND_STATUS_CREATE);
+  zipFile zip = zipOpen(Own("MAJ-COUREUR.zip").c_str(), APPEND_STATUS_CREATE);
   ASSERT_NE(zip, nullptr);
   const std::pair<const char*, std::string> entries[] = {
       {"LISEZMOI.TXT", "ancien"},
@@ -71,7 +74,7 @@ TEST_P(Licencies, A404ChangesNothingAndANewerFileIsLoaded) {
     zipCloseFileInZip(zip);
   }
   zipClose(zip, nullptr);
-  ASSERT_TRUE(Files::WriteAll(Www("LicenceAdr.txt").c_str(), "VSN2|1 rue du Lac||||Annecy\n"));
+  ASSERT_TRUE(Files::WriteAll(Own("LicenceAdr.txt").c_str(), "VSN2|1 rue du Lac||||Annecy\n"));
   {
     CImportation job(nullptr, &base());
     EXPECT_TRUE(job.ImportLicencies());
@@ -87,7 +90,7 @@ TEST_P(Licencies, A404ChangesNothingAndANewerFileIsLoaded) {
   CImportation job(nullptr, &base());
   EXPECT_TRUE(job.ImportLicencies());
   EXPECT_EQ(job.GetProgress()->GetLines().back().text, CString("Fichier Licence VSN à jour ..."_w));
-  for (const char* f : {"DMAJCOUREUR.txt", "MAJ-COUREUR.zip", "LicenceAdr.txt"}) ::unlink(Www(f).c_str());
+  for (const char* f : {"DMAJCOUREUR.txt", "MAJ-COUREUR.zip", "LicenceAdr.txt"}) ::unlink(Own(f).c_str());
   SetAppFolder("");
   Paths::SetDataFolder("");
   SetProfileName("");
@@ -124,7 +127,7 @@ TEST_P(Licencies, AnAnswerThatIsNoAddressFileChangesNothing) {
   SetProfileName(CString(dir.file("nivalo_dll.ini")));
   SetAppFolder(CString(dir.path()));
   Paths::SetDataFolder(CString(dir.path()));
-  WriteProfileString("WEB", "HOST_EDITEUR", ("http://" + Env("NIVALO_WEB_HOST")).c_str());
+  WriteProfileString("WEB", "HOST_EDITEUR", ("http://" + Env("NIVALO_WEB_HOST") + "/adresses").c_str());
   Run({"Insert Into Coureur_Adresse (Code_coureur, Ville) Values ('VSN1', 'Gap')"});
   const struct {
     const char* text;
@@ -137,7 +140,7 @@ TEST_P(Licencies, AnAnswerThatIsNoAddressFileChangesNothing) {
       {"VSN2|a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p|q|r|s|t|u|v|w|x|y|z\n", "Ligne 1 :"},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(Files::WriteAll(Www("LicenceAdr.txt").c_str(), c.text));
+    ASSERT_TRUE(Files::WriteAll(Www("adresses-LicenceAdr.txt").c_str(), c.text));
     CImportation job(nullptr, &base());
     EXPECT_FALSE(job.ImportLicenceAdresses()) << c.text;
     std::vector<std::string> errors;
@@ -149,19 +152,19 @@ TEST_P(Licencies, AnAnswerThatIsNoAddressFileChangesNothing) {
     EXPECT_EQ(Count(engine(), "Select Ville From Coureur_Adresse"), "Gap") << c.text;
   }
   // A line of the code alone, and a full one, are addresses.
-  ASSERT_TRUE(Files::WriteAll(Www("LicenceAdr.txt").c_str(), "VSN3|\nVSN4|a|b|c|74000|Annecy|0450|x@y.fr\n"));
+  ASSERT_TRUE(Files::WriteAll(Www("adresses-LicenceAdr.txt").c_str(), "VSN3|\nVSN4|a|b|c|74000|Annecy|0450|x@y.fr\n"));
   {
     CImportation job(nullptr, &base());
     EXPECT_TRUE(job.ImportLicenceAdresses());
   }
   EXPECT_EQ(Count(engine(), "Select Count(*) From Coureur_Adresse"), "2");
-  ::unlink(Www("LicenceAdr.txt").c_str());
+  ::unlink(Www("adresses-LicenceAdr.txt").c_str());
   SetAppFolder("");
   Paths::SetDataFolder("");
   SetProfileName("");
 }
 
-// One engine only: the stand-in's files are shared by the test processes.
+// One engine only: the stand-in serves the same files to both.
 INSTANTIATE_TEST_SUITE_P(Sqlite, Licencies, ::testing::Values(Engine::Sqlite), EngineName);
 
 }  // namespace
