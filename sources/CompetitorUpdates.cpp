@@ -102,8 +102,8 @@ std::vector<CString> ComputeCategFromCategorieBase(CBase* base, CWnd* window) {
   for (int r = 0; r < resultat->GetNbRows(); ++r) {
     const CString sexe = resultat->GetString("Sexe", r);
     int year = resultat->GetLongAt(an, r, 0);
-    if (!resultat->IsNullAt(an, r) && year <= 99) {
-      year += 1900;
+    if (!resultat->IsNullAt(an, r) && year >= 0 && year <= 99) {
+      year = ExpandYear(year);
       resultat->SetLongAt(an, r, year);
     }
     CString categ;

@@ -19,8 +19,9 @@ class CWnd;
 
 // Categ of every cached entry: the Code of the first CategorieBase row whose
 // years hold its An and whose sex fits ("M" and "F" rows take their sex
-// only, any other row both), "" when none; An of 99 or less becomes
-// An + 1900 in the cached cell. Null without a cached Resultat table.
+// only, any other row both), "" when none; an An of two digits is expanded
+// (ExpandYear) in the cached cell, a null one stays null. Nothing without a
+// cached Resultat table.
 std::vector<CString> ComputeCategFromCategorieBase(CBase* base, CWnd* window);
 // Point (and, on a ski-school event, Niveau and Ordre_niveau) of every
 // cached entry from the event's list (or the pupils' circuit points).

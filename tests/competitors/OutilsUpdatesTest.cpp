@@ -179,7 +179,7 @@ TEST_P(OutilsUpdates, CategoriesThroughTheSkiSchoolMenuAndTheNordicMarks) {
       },
       user);
   EXPECT_EQ(Rows("Select Code_coureur, An, Categ, Groupe From Resultat Order By Nom"),
-            "VSN5,1908,S,NC-A|FIS6,2011,U16,|EXT7,2011,U16,");
+            "VSN5,2008,S,NC-A|FIS6,2011,U16,|EXT7,2011,U16,");
 }
 
 NIVALO_BOTH_ENGINES(OutilsUpdates);

@@ -92,7 +92,7 @@ TEST_P(DuplicationTest, CategoriesComeFromTheFirstGridRowThatFitsInOneGroupedUpd
   Category("VET", "C", "T", 1900, 1950, 3);
   Entry("F2010", 0, "F", 2010, "X");
   Entry("M2010", 0, "M", 2010, "X");
-  Entry("M8", 0, "M", 8, "X");
+  Entry("M45", 0, "M", 45, "X");
   Entry("F1990", 0, "F", 1990, "X");
   Load();
   base().LoadTableEvenement("Resultat", 1);
@@ -100,8 +100,8 @@ TEST_P(DuplicationTest, CategoriesComeFromTheFirstGridRowThatFitsInOneGroupedUpd
   Database().Sent().clear();
   CString error;
   ASSERT_TRUE(UpdateCategFromCategorieBase(&base(), nullptr, &error)) << error.str();
-  EXPECT_EQ(Column("Select Categ From Resultat Order By Code_coureur"), "|U16F|U16M|VET") << "F1990 F2010 M2010 M8";
-  EXPECT_EQ(Column("Select An From Resultat Where Code_coureur = 'M8'"), "1908");
+  EXPECT_EQ(Column("Select Categ From Resultat Order By Code_coureur"), "|U16F|U16M|VET") << "F1990 F2010 M2010 M45";
+  EXPECT_EQ(Column("Select An From Resultat Where Code_coureur = 'M45'"), "1945") << "two digits expanded";
   if (IsSqlite()) {
     const auto updates = std::count_if(Sent().begin(), Sent().end(),
                                        [](const std::string& s) { return s.rfind("Update", 0) == 0; });
