@@ -3,6 +3,8 @@
 // renamed everywhere in the event, all or nothing, once its new code is
 // found free.
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include "competitors/OutilsConcur.h"
 #include "competitors/entry/Concur.h"
@@ -12,6 +14,7 @@
 #include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
+#include "sql/SqlData.h"
 #include "sql/SqlTable.h"
 
 CString COutilsConcur::InternationalPrefix(const CString& activite) {
@@ -43,13 +46,16 @@ void COutilsConcur::OnTransformCodes() {
 
 namespace {
 
-// The common frame: the rows walked in order, each given its new code (empty
-// for none) by the rule.
-template <class Rule>
-void Transform(COutilsConcur& tools, const char* question, Rule rule) {
+CString Quoted(const CString& text) { return "'" + SqlEscapeQuotes(text) + "'"; }
+
+// The common frame: once confirmed, the rule is made for the rows (reading
+// what it needs once), then each row is given its new code (empty for none).
+template <class MakeRule>
+void Transform(COutilsConcur& tools, const char* question, MakeRule makeRule) {
   CSqlTable* table = tools.Resultat();
   if (!table || !AskYesNo(question)) return;
   ToolWaitCursor wait;
+  auto rule = makeRule(*table);
   std::vector<CString> refused;
   for (int r = 0; r < table->GetNbRows(); ++r) {
     const CString code = table->GetString("Code_coureur", r);
@@ -61,37 +67,78 @@ void Transform(COutilsConcur& tools, const char* question, Rule rule) {
   tools.Finish(refused);
 }
 
+using Correspondents = std::map<std::string, CString>;
+
+// The licensee's code of each code ("VSN" + its number) to the first
+// correspondent whose code starts with the prefix.
+Correspondents CorrespondentsOfLicensees(CBase* base, const CSqlTable& table, const CString& prefix) {
+  std::vector<CString> keys;
+  for (int r = 0; r < table.GetNbRows(); ++r) {
+    const CString code = table.GetString("Code_coureur", r);
+    if (code.Left(3) == "VSN") keys.push_back(Quoted(FormatInt("VSN%-d", std::atoi(code.Mid(3)))));
+  }
+  Correspondents out;
+  SelectByKeys(base->GetEngine(),
+               "Select Code2, Code1 From Correspondance Where Code1 Like " + Quoted(prefix + "%") + " And Code2", keys,
+               [&](const CSqlTable& t, int r) { out.emplace(t.GetStringAt(0, r).str(), t.GetStringAt(1, r)); });
+  return out;
+}
+
+// Each code of the prefix to its first licensee's code.
+Correspondents LicenseesOfCodes(CBase* base, const CSqlTable& table, const char* prefix) {
+  std::vector<CString> keys;
+  for (int r = 0; r < table.GetNbRows(); ++r) {
+    const CString code = table.GetString("Code_coureur", r);
+    if (prefix ? code.Left(3) == prefix : code.Left(3) != "VSN") keys.push_back(Quoted(code));
+  }
+  Correspondents out;
+  SelectByKeys(base->GetEngine(), "Select Code1, Code2 From Correspondance Where Code2 Like 'VSN%' And Code1", keys,
+               [&](const CSqlTable& t, int r) { out.emplace(t.GetStringAt(0, r).str(), t.GetStringAt(1, r)); });
+  return out;
+}
+
+CString Find(const Correspondents& found, const CString& key) {
+  auto it = found.find(key.str());
+  return it == found.end() ? CString() : it->second;
+}
+
 }  // namespace
 
 void COutilsConcur::TransformVsnToFis() {
   CBase* base = Base();
   if (!base) return;
   const CString prefix = InternationalPrefix(base->GetCodeActivite());
-  Transform(*this, "Confirmation Transformation des codes VSN en FIS ?"_w,
-            [&](const CString& p, const CString& number, const CString&) {
-              return p == "VSN" ? base->GetCodeCorrespondant(prefix, std::atoi(number)) : CString();
-            });
+  Transform(*this, "Confirmation Transformation des codes VSN en FIS ?"_w, [&](const CSqlTable& table) {
+    return [found = CorrespondentsOfLicensees(base, table, prefix)](const CString& p, const CString& number,
+                                                                     const CString&) {
+      return p == "VSN" ? Find(found, FormatInt("VSN%-d", std::atoi(number))) : CString();
+    };
+  });
 }
 
 void COutilsConcur::TransformFisToVsn() {
   CBase* base = Base();
   if (!base) return;
-  Transform(*this, "Confirmation Transformation des Codes FIS en VSN ?"_w,
-            [&](const CString& p, const CString&, const CString& code) {
-              if (p == "VSN") return CString();
-              const CString vsn = base->GetCodeVsnCorrespondant(code);
-              return vsn.Left(3) == "VSN" ? vsn : CString();
-            });
+  Transform(*this, "Confirmation Transformation des Codes FIS en VSN ?"_w, [&](const CSqlTable& table) {
+    return [found = LicenseesOfCodes(base, table, nullptr)](const CString& p, const CString&, const CString& code) {
+      if (p == "VSN") return CString();
+      const CString vsn = Find(found, code);
+      return vsn.Left(3) == "VSN" ? vsn : CString();
+    };
+  });
 }
 
 void COutilsConcur::TransformVsnToUnionCard() {
   CBase* base = Base();
   if (!base) return;
   Transform(*this, "Confirmation Transformation des Codes VSN en Numéros de Carte Syndicale KLE ?"_w,
-            [&](const CString& p, const CString& number, const CString&) {
-              if (p != "VSN") return CString();
-              const int card = base->GetCodeMoniteurCorrespondant(std::atoi(number));
-              return card > 0 ? FormatInt("MON%-d", card) : CString();
+            [&](const CSqlTable& table) {
+              return [found = CorrespondentsOfLicensees(base, table, "MON")](
+                         const CString& p, const CString& number, const CString&) {
+                if (p != "VSN") return CString();
+                const int card = std::atoi(Find(found, FormatInt("VSN%-d", std::atoi(number))).Mid(3));
+                return card > 0 ? FormatInt("MON%-d", card) : CString();
+              };
             });
 }
 
@@ -99,10 +146,13 @@ void COutilsConcur::TransformUnionCardToVsn() {
   CBase* base = Base();
   if (!base) return;
   Transform(*this, "Confirmation Transformation des Numéros de Carte Syndicale KLE en codes VSN ?"_w,
-            [&](const CString& p, const CString&, const CString& code) {
-              if (p != "MON") return CString();
-              const CString vsn = base->GetCodeVsnCorrespondant(code);
-              return vsn.Left(3) == "VSN" ? vsn : CString();
+            [&](const CSqlTable& table) {
+              return [found = LicenseesOfCodes(base, table, "MON")](const CString& p, const CString&,
+                                                                   const CString& code) {
+                if (p != "MON") return CString();
+                const CString vsn = Find(found, code);
+                return vsn.Left(3) == "VSN" ? vsn : CString();
+              };
             });
 }
 

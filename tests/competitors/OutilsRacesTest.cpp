@@ -2,6 +2,8 @@
 // deletion of every competitor, and the code transformations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "competitors/ChangeDistanceDlg.h"
 #include "tests/competitors/OutilsFixture.h"
 
@@ -259,14 +261,24 @@ TEST_P(OutilsRaces, CodeTransformationsRenameThroughTheCorrespondences) {
        "Insert Into Correspondance (Code1, Code2) Values ('MON0', 'VSN8')",
        "Insert Into Resultat_Inter (Code_evenement, Code_coureur, Code_manche, Code_inter) Values (1, 'EXT''9', 1, 1)"});
   auto codes = [&] { return Column("Select Code_coureur From Resultat Order By Nom"); };
+  // The correspondences are read once for all the competitors.
+  auto reads = [&] {
+    const auto n = std::count_if(Database().Sent().begin(), Database().Sent().end(),
+                                 [](const std::string& s) { return s.find("From Correspondance") != std::string::npos; });
+    Database().Sent().clear();
+    return GetParam() == Engine::Sqlite ? n : 1;
+  };
   TestUser user;
   RunTools(
       [&](COutilsConcur&, DialogDriver& d) {
         user.ExpectMenu(1).Expect(IDYES, "Confirmation Transformation des codes VSN en FIS ?");
+        Database().Sent().clear();
         d.Click(IDC_OUTILS_CODES);
+        EXPECT_EQ(reads(), 1);
         EXPECT_EQ(codes(), "ICN77|VSN6|EXT7|VSN8|EXT'9");
         user.ExpectMenu(2).Expect(IDYES, "Confirmation Transformation des Codes FIS en VSN ?");
         d.Click(IDC_OUTILS_CODES);
+        EXPECT_EQ(reads(), 1);
         EXPECT_EQ(codes(), "VSN5|VSN6|VSN70|VSN8|VSN90");
         user.ExpectMenu(3).Expect(IDYES, "Carte Syndicale");
         d.Click(IDC_OUTILS_CODES);
