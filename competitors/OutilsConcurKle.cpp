@@ -174,34 +174,57 @@ void COutilsConcur::OnFixPointOpen() {
                        : discipline == "F" ? "Point_korval"
                        : discipline == "L" ? "Point_talpin"
                                            : "Point";
-  const bool membership = base->GetMembershipEngine() != nullptr;
-  std::unique_ptr<CSqlTableChrono> results = std::make_unique<CSqlTableChrono>(base, true);
-  std::vector<CString> statements;
-  for (int r = 0; r < results->GetNbRows(); ++r) {
-    CString code = results->GetString("Code_coureur", r);
-    if (code.Left(3) == "VSN") code = FormatInt("KLEL%09d", std::atoi(code.Mid(3)));
+  // The race's points of each pupil (his best when he ran twice).
+  std::map<std::string, double> race;
+  std::vector<CString> keys;
+  {
+    std::unique_ptr<CSqlTableChrono> results = std::make_unique<CSqlTableChrono>(base, true);
     const int ptsClt = results->FindColumn("PtsClt");
-    if (code.Left(3) == "KLE" && ptsClt >= 0 && !results->IsNullAt(ptsClt, r)) {
+    for (int r = 0; ptsClt >= 0 && r < results->GetNbRows(); ++r) {
+      Progress(r + 1);
+      CString code = results->GetString("Code_coureur", r);
+      if (code.Left(3) == "VSN") code = FormatInt("KLEL%09d", std::atoi(code.Mid(3)));
+      if (code.Left(3) != "KLE" || results->IsNullAt(ptsClt, r)) continue;
       const double p = RoundTo2Decimals(results->GetDoubleAt(ptsClt, r));
-      CSqlRecord& pupil = pistara->GetRecord();
-      if (LoadPupilByCode(base, pupil, code.Mid(3))) {
-        // The race never raises a pupil's points.
-        CString set;
-        for (const char* c : {"Point", column}) {
-          const int f = pupil.Find(c);
-          if (f < 0 || (!pupil.IsNullAt(f) && std::atof(pupil.GetString(c)) <= p)) continue;
-          pupil.SetString(c, FormatDouble("%.2f", p));
-          if (set.Find(CString(c) + " =") < 0) set += (set.IsEmpty() ? "" : ", ") + CString(c) + " = " + FormatDouble("%.2f", p);
-        }
-        if (!set.IsEmpty()) {
-          if (membership)
-            SavePupilPoints(base, *pistara);
-          else
-            statements.push_back("Update Pistara Set " + set + " Where Code = " + Quoted(RecordText(pupil, "Code")));
-        }
-      }
+      auto [it, added] = race.emplace(code.Mid(3).str(), p);
+      if (added) keys.push_back(Quoted(code.Mid(3)));
+      else if (p < it->second) it->second = p;
     }
-    Progress(r + 1);
+  }
+  std::vector<const char*> columns = {"Point"};
+  if (CString(column) != "Point") columns.push_back(column);
+  std::vector<CString> statements;
+  if (base->GetMembershipEngine()) {
+    // The membership database is written pupil by pupil, as it is read.
+    for (const auto& [code, p] : race) {
+      CSqlRecord& pupil = pistara->GetRecord();
+      if (!LoadPupilByCode(base, pupil, code.c_str())) continue;
+      bool lowered = false;
+      for (const char* c : columns) {
+        const int f = pupil.Find(c);
+        if (f < 0 || (!pupil.IsNullAt(f) && std::atof(pupil.GetString(c)) <= p)) continue;
+        pupil.SetString(c, FormatDouble("%.2f", p));
+        lowered = true;
+      }
+      if (lowered) SavePupilPoints(base, *pistara);
+    }
+  } else {
+    // The pupils read at once; the race never raises their points.
+    std::vector<CompetitorUpdate> updates;
+    for (const char* c : columns) updates.emplace_back("Pistara", std::vector<CString>{c}, "1 = 1", "Code");
+    CString head = "Select Code";
+    for (const char* c : columns) head += CString(", ") + c;
+    SelectByKeys(engine, head + " From Pistara Where Code", keys, [&](const CSqlTable& t, int r) {
+      auto it = race.find(t.GetStringAt(0, r).str());
+      if (it == race.end()) return;
+      for (size_t c = 0; c < columns.size(); ++c) {
+        const int f = static_cast<int>(c) + 1;
+        if (!t.IsNullAt(f, r) && std::atof(t.GetStringAt(f, r)) <= it->second) continue;
+        updates[c].Add(t.GetStringAt(0, r), {FormatDouble("%.2f", it->second)});
+      }
+    });
+    for (const CompetitorUpdate& u : updates)
+      for (const CString& sql : u.Statements()) statements.push_back(sql);
   }
   if (!RunOrReload(m_concur, statements)) return Info("");
   Info("Traitement Effectué ..."_w);

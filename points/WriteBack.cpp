@@ -70,8 +70,8 @@ CString SqlValueOrNull(const CString& text) {
 }
 
 CompetitorUpdate::CompetitorUpdate(const char* table, std::vector<CString> columns,
-                                   const CString& condition)
-    : m_table(table), m_columns(std::move(columns)), m_condition(condition) {}
+                                   const CString& condition, const char* key)
+    : m_table(table), m_columns(std::move(columns)), m_condition(condition), m_key(key) {}
 
 void CompetitorUpdate::Add(const CString& code, std::vector<CString> values) {
   auto known = m_index.emplace(code.str(), m_codes.size());
@@ -92,12 +92,12 @@ std::vector<CString> CompetitorUpdate::Statements() const {
     CString sql = "Update " + m_table + " Set ";
     for (size_t c = 0; c < m_columns.size(); ++c) {
       if (c) sql += ", ";
-      sql += m_columns[c] + " = Case Code_coureur";
+      sql += m_columns[c] + " = Case " + m_key;
       for (size_t i = first; i < last; ++i)
         sql += " When '" + SqlEscapeQuotes(m_codes[i]) + "' Then " + m_values[i][c];
       sql += " End";
     }
-    sql += " Where " + m_condition + " And Code_coureur In (";
+    sql += " Where " + m_condition + " And " + m_key + " In (";
     for (size_t i = first; i < last; ++i) {
       if (i > first) sql += ",";
       sql += "'" + SqlEscapeQuotes(m_codes[i]) + "'";
@@ -167,8 +167,8 @@ SqlWrites CompetitorUpdate::Writes(const CSqlEngine* engine) const {
     table->AddColumn(new CSqlField(kinds[c] == Literal::Whole ? static_cast<CSqlData*>(new CSqlLong) : new CSqlText(0),
                                    FormatInt("V%-d", static_cast<int>(c))));
   }
-  sql += " Where " + m_condition + " And Code_coureur = ?";
-  table->AddColumn(new CSqlField(new CSqlText(0), "Code_coureur"));
+  sql += " Where " + m_condition + " And " + m_key + " = ?";
+  table->AddColumn(new CSqlField(new CSqlText(0), m_key));
   CSqlRecord& record = table->GetRecord();
   for (size_t i = 0; i < m_codes.size(); ++i) {
     for (size_t c = 0; c < m_columns.size(); ++c) {

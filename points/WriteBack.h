@@ -52,11 +52,13 @@ CString SqlValueOrNull(const CString& text);
 // One update of many rows told apart by Code_coureur, so that a computation
 // sends one statement for all its competitors rather than one each:
 // "Update <table> Set <column> = Case Code_coureur When '<code>' Then
-// <value> ... End, ... Where <condition> And Code_coureur In (...)".
+// <value> ... End, ... Where <condition> And Code_coureur In (...)"; another
+// key column (a pupil's Code) may stand in its place.
 class CompetitorUpdate {
  public:
   // The condition is SQL without "Where" (the event, the run ...).
-  CompetitorUpdate(const char* table, std::vector<CString> columns, const CString& condition);
+  CompetitorUpdate(const char* table, std::vector<CString> columns, const CString& condition,
+                   const char* key = "Code_coureur");
   // SQL values, one per column; a code given again takes the new values.
   void Add(const CString& code, std::vector<CString> values);
   bool IsEmpty() const { return m_codes.empty(); }
@@ -76,6 +78,7 @@ class CompetitorUpdate {
   CString m_table;
   std::vector<CString> m_columns;
   CString m_condition;
+  CString m_key;
   std::vector<CString> m_codes;
   std::vector<std::vector<CString>> m_values;
   std::unordered_map<std::string, size_t> m_index;

@@ -182,6 +182,57 @@ TEST_P(OutilsUpdates, CategoriesThroughTheSkiSchoolMenuAndTheNordicMarks) {
             "VSN5,2008,S,NC-A|FIS6,2011,U16,|EXT7,2011,U16,");
 }
 
+// The race's points (48 s, 44 s, 50 s against the forerunner's 40 s: 20, 10
+// and 25) lower a pupil's circuit points, never raise them; on a talpin
+// race the talpin points too. The pupils are read and written at once.
+TEST_P(OutilsUpdates, PointOpenLowersThePupilsPointsAndNeverRaisesThem) {
+  EventSpec e;
+  e.activite = "KLE";
+  e.entite = "KLE";
+  ASSERT_NO_FATAL_FAILURE(Event(e));
+  Run({"Update Epreuve Set Code_discipline = 'L', Nombre_de_manche = 1",
+       "Insert Into Epreuve_Alpine_Manche_Ouvreur (Code_evenement, Code_epreuve, Code_manche, Code, Tps, Handicap) "
+       "Values (1, 1, 1, 1, 40000, 0)"});
+  ASSERT_TRUE(base().LoadEvenement(1));
+  base().LoadEpreuves(1);
+  const struct {
+    const char* code;
+    const char* time;
+    const char* pupil;  // Code, Point, Point_talpin; null for none
+  } pupils[] = {
+      {"KLE101", "48000", "'101', 15, null"},          // 20: Point kept, talpin taken
+      {"KLE102", "44000", "'102', 30, 5"},             // 10: Point lowered, talpin kept
+      {"VSN7", "50000", "'L000000007', null, 40"},     // 25 for both: the member's code
+      {"KLE103", "45000", nullptr},                    // no pupil
+      {"KLE104", "null", "'104', 50, 50"},             // no time
+  };
+  for (const auto& p : pupils) {
+    Person(p.code, p.code, "x");
+    Run({std::string("Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, '") +
+         p.code + "', 1, " + p.time + ")"});
+    if (p.pupil) Run({std::string("Insert Into Pistara (Code, Point, Point_talpin) Values (") + p.pupil + ")"});
+  }
+  auto count = [&](const char* text) {
+    return std::count_if(Database().Sent().begin(), Database().Sent().end(),
+                         [&](const std::string& s) { return s.find(text) != std::string::npos; });
+  };
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur&, DialogDriver& d) {
+        user.Expect(IDYES, "Confirmation Fixation des Point-Open relatifs à cette course ?"_w);
+        Database().Sent().clear();
+        d.Click(IDC_OUTILS_POINT_OPEN);
+        EXPECT_EQ(Info(d), "Traitement Effectué ...");
+        if (GetParam() == Engine::Sqlite) {
+          EXPECT_EQ(count("From Pistara"), 1);
+          EXPECT_EQ(count("Update Pistara"), 2) << "one a column";
+        }
+      },
+      user);
+  EXPECT_EQ(Rows("Select Code, Point, Point_talpin From Pistara Order By Code"),
+            "101,15.00,20.00|102,10.00,5.00|104,50.00,50.00|L000000007,25.00,25.00");
+}
+
 NIVALO_BOTH_ENGINES(OutilsUpdates);
 
 }  // namespace
