@@ -7,6 +7,7 @@
 #include "competitors/ConcurColumnsDlg.h"
 #include "competitors/ToolsConcurColumnDlg.h"
 #include "competitors/entry/Concur.h"
+#include "competitors/entry/ConcurBatch.h"
 #include "frame/Base.h"
 #include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
@@ -115,9 +116,10 @@ bool ToolWrites::Run(CSqlEngine* engine, int* refusedRow, CString* error) const 
   }
   std::vector<CString> statements = update.Statements();
   statements.insert(statements.end(), others.begin(), others.end());
-  if (ExecuteAllOrNothing(engine, statements, error)) return true;
+  if (WriteConcurStatements(engine, statements, error)) return true;
   // Nothing was written; the row the database refuses is found again one
-  // row at a time, and that attempt is rolled back too.
+  // row at a time, and that attempt is rolled back too (a cloud engine,
+  // which opens no transaction, names none).
   if (!engine || !engine->Begin()) return false;
   const bool show = engine->GetShowErrors();
   engine->SetShowErrors(false);
@@ -185,7 +187,7 @@ void SelectByKeys(CSqlEngine* engine, const CString& head, const std::vector<CSt
 bool RunOrReload(CConcur* concur, const std::vector<CString>& statements) {
   CBase* base = concur ? concur->GetBase() : nullptr;
   CString error;
-  if (ExecuteAllOrNothing(base ? base->GetEngine() : nullptr, statements, &error)) return true;
+  if (WriteConcurStatements(base ? base->GetEngine() : nullptr, statements, &error)) return true;
   TellRefusal(concur, -1, error);
   Reload(concur);
   return false;

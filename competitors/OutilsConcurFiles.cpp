@@ -11,6 +11,7 @@
 #include "competitors/CompetitorCodes.h"
 #include "competitors/OutilsConcur.h"
 #include "competitors/entry/Concur.h"
+#include "competitors/entry/ConcurBatch.h"
 #include "exchange/Echange.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
@@ -369,7 +370,7 @@ void COutilsConcur::ImportFile(const CString& path) {
     if (CSqlTable* t = base->GetTable(name)) t->GetRecord().SetNullAll();
   size_t failed = 0;
   CString error;
-  if (!ExecuteAllOrNothing(engine, statements, &error, &failed)) {
+  if (!WriteConcurStatements(engine, statements, &error, &failed)) {
     CString message = "Importation interrompue : rien n'a été écrit ! "_w;
     if (failed < lineOf.size()) message = FormatInt("Importation interrompue à la ligne %-d du fichier "_w, lineOf[failed]) +
                                           path + " : rien n'a été écrit ! "_w;

@@ -9,6 +9,7 @@
 
 #include "competitors/OutilsConcur.h"
 #include "competitors/entry/Concur.h"
+#include "competitors/entry/ConcurBatch.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
 #include "platform/DataFormat.h"
@@ -38,7 +39,8 @@ void COutilsConcur::OnUpdateKle() {
   if (choice == 0 || !AskYesNo("Confirmation Mise à Jour ?"_w)) return;
   if (choice & 1) {
     CString error;
-    if (!UpdateCategFromCategorieBase(Base(), GetDlgItem(IDC_OUTILS_INFO), &error)) {
+    CSqlEngine* engine = Base() ? Base()->GetEngine() : nullptr;
+    if (!WriteConcurStatements(engine, ComputeCategFromCategorieBase(Base(), GetDlgItem(IDC_OUTILS_INFO)), &error)) {
       ReportAndReload(m_concur, error);
       return;
     }

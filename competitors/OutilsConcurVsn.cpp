@@ -11,6 +11,7 @@
 
 #include "competitors/OutilsConcur.h"
 #include "competitors/entry/Concur.h"
+#include "competitors/entry/ConcurBatch.h"
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
@@ -106,14 +107,17 @@ void COutilsConcur::OnUpdateVsn() {
   if (choice == 0 || !AskYesNo("Confirmation Mise à Jour ?"_w)) return;
   const CString liste = m_concur ? m_concur->m_liste : CString();
   CWnd* info = GetDlgItem(IDC_OUTILS_INFO);
+  CSqlEngine* engine = Base() ? Base()->GetEngine() : nullptr;
   CString error;
   // The first update the database refuses stops the rest.
   if ((choice & 1) && !UpdateNations()) return;
   if ((choice & 2) && !UpdateComites()) return;
   if ((choice & 4) && !UpdateClubs()) return;
   if ((choice & 8) && !UpdateBirthYears()) return;
-  if ((choice & 16) && !UpdateCategFromCategorieBase(Base(), info, &error)) return ReportAndReload(m_concur, error);
-  if ((choice & 32) && !UpdatePointsFromList(Base(), info, &error)) return ReportAndReload(m_concur, error);
+  if ((choice & 16) && !WriteConcurStatements(engine, ComputeCategFromCategorieBase(Base(), info), &error))
+    return ReportAndReload(m_concur, error);
+  if ((choice & 32) && !WriteConcurStatements(engine, ComputePointsFromList(Base(), info), &error))
+    return ReportAndReload(m_concur, error);
   if ((choice & 64) && !UpdateLicenceValidity(Base(), liste, info, &error)) return ReportAndReload(m_concur, error);
 }
 

@@ -164,10 +164,11 @@ void ConcurCellChanges::Apply() {
   for (const Change& c : m_changes) m_table->SetValueAt(c.col, c.row, *c.value);
 }
 
-bool WriteConcurStatements(CSqlEngine* engine, const SqlWrites& writes, CString* error) {
+bool WriteConcurStatements(CSqlEngine* engine, const SqlWrites& writes, CString* error, size_t* failed) {
+  if (failed) *failed = static_cast<size_t>(-1);
   if (!engine) return false;
   if (writes.IsEmpty()) return true;
-  if (!dynamic_cast<CSqlCloud*>(engine)) return ExecuteAllOrNothing(engine, writes, error);
+  if (!dynamic_cast<CSqlCloud*>(engine)) return ExecuteAllOrNothing(engine, writes, error, failed);
   // The cloud services take a batch in one request, run as one.
   engine->BeginBatch();
   writes.Run(engine);

@@ -48,10 +48,13 @@ class ConcurCellChanges {
 bool ColumnReadsText(const CSqlData& kind, const CString& text);
 
 // Runs the statements all or nothing: one transaction, or one batch on a
-// cloud engine, which opens none. False with the engine's reason.
-bool WriteConcurStatements(CSqlEngine* engine, const SqlWrites& writes, CString* error = nullptr);
-inline bool WriteConcurStatements(CSqlEngine* engine, const std::vector<CString>& statements, CString* error = nullptr) {
-  return WriteConcurStatements(engine, SqlWrites(statements), error);
+// cloud engine, which opens none. False with the engine's reason and, in a
+// transaction, the index of the write refused.
+bool WriteConcurStatements(CSqlEngine* engine, const SqlWrites& writes, CString* error = nullptr,
+                           size_t* failed = nullptr);
+inline bool WriteConcurStatements(CSqlEngine* engine, const std::vector<CString>& statements, CString* error = nullptr,
+                                  size_t* failed = nullptr) {
+  return WriteConcurStatements(engine, SqlWrites(statements), error, failed);
 }
 
 // The code of a competitor row with its name, as messages name it.

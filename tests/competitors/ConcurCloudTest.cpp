@@ -5,41 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "competitors/CompetitorCodes.h"
-#include "sql/cloud/SqlCloud.h"
+#include "tests/competitors/CloudFixture.h"
 #include "tests/competitors/ConcurFixture.h"
-#include "tests/support/CloudService.h"
 
 namespace {
 
-class ConcurCloud : public ConcurTest {
+class ConcurCloud : public OnCloud<ConcurTest> {
  protected:
-  void SetUp() override {
-    ConcurTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    const MariaDbDatabase* db = Database().MariaDb();
-    ASSERT_TRUE(db);
-    m_service = std::make_unique<LoopbackCloudService>(db->settings(), db->name());
-    std::string error;
-    ASSERT_TRUE(m_service->Start(error)) << error;
-    WriteProfileString("CLOUD", "HOST_VSN", m_service->host().c_str());
-    m_local = theSqlDriver.GetCurrentEngine();
-    theSqlDriver.ConnectCloudVsn(true);
-    ASSERT_TRUE(theSqlDriver.GetCloudVsn());
-  }
-  void TearDown() override {
-    if (m_local) theSqlDriver.SetCurrentEngine(m_local);
-    ConcurTest::TearDown();
-    // The cloud engines go with the test: the next one reaches another service.
-    theSqlDriver.ReleaseEngines();
-    m_service.reset();
-  }
-  CSqlCloud& Cloud(const char* group, const char* access) {
-    CSqlCloud& cloud = *theSqlDriver.GetCloudVsn();
-    cloud.SetIdentity("dupont", group, access);
-    cloud.SetShowErrors(false);
-    theSqlDriver.SetCurrentEngine(&cloud);
-    return cloud;
-  }
   std::string Listed() {
     CConcur c(nullptr, &base());
     c.LoadResultat();
@@ -48,8 +20,6 @@ class ConcurCloud : public ConcurTest {
     for (int r = 0; r < t->GetNbRows(); ++r) out += (r ? "," : "") + t->GetString("Code_coureur", r).str();
     return out;
   }
-  std::unique_ptr<LoopbackCloudService> m_service;
-  CSqlEngine* m_local = nullptr;
 };
 
 TEST_P(ConcurCloud, ARegionalCommitteeSeesItsCommitteesAndTheTeams) {
