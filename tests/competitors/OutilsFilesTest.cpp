@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/window/CommonDialogs.h"
+#include "transfer/TransferFile.h"
 #include "tests/competitors/OutilsFixture.h"
 
 namespace {
@@ -131,6 +132,52 @@ TEST_P(Files, ImportedLinesTakeTheirCodesSexesAndYearsOrAreRefused) {
             "VSN9,M,2001,07,CS VILLARD|VSN77,M,2005,,|LCN123456789,M,2010,,|VSN12345,F,2009,,|TIC54321,F,,,");
   const std::string ext = Column("Select Code_coureur From Resultat Where Nom = 'NOUVEAU'");
   EXPECT_EQ(ext.substr(0, 3), "EXT");
+}
+
+// A save file chosen for the import: its competitors and teams come into the
+// event; the teams take numbers after the event's highest "EQU", their legs
+// with them, so that no team of the event is overwritten.
+TEST_P(Files, ASaveFileBringsItsTeamsAfterTheEventsHighestWithTheirLegs) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("EQU2", "EQUIPE", "Deux");
+  Person("EQU5", "EQUIPE", "Cinq");
+  Run({"Insert Into Resultat_Equipe (Code_evenement, Code_coureur, Numero, Nom) Values (1, 'EQU5', 'A', 'GARDE')"});
+  // A row of the table as the save file writes it: every column in order.
+  auto row = [&](const char* table, const std::vector<std::pair<std::string, std::string>>& values) {
+    const CSqlTable* t = base().GetTable(table);
+    std::string line;
+    for (int c = 0; t && c < t->GetNbColumns(); ++c) {
+      for (const auto& [column, value] : values)
+        if (t->GetColumnNameAt(c) == column.c_str()) line += value;
+      line += "|";
+    }
+    return line + "\r\n";
+  };
+  Write("course.sav",
+        std::string(kSavMarker) + "\r\n\\{Evenement}\\1\r\n" + row("Evenement", {{"Code", "99"}, {"Nom", "Autre"}}) +
+            "\\{Resultat}\\3\r\n" +
+            row("Resultat", {{"Code_evenement", "99"}, {"Code_coureur", "EQU1"}, {"Nom", "RELAIS"}, {"Sexe", "F"}}) +
+            row("Resultat", {{"Code_evenement", "99"}, {"Code_coureur", "VSN7"}, {"Nom", "SEULE"}, {"Sexe", "F"}}) +
+            row("Resultat", {{"Code_evenement", "99"}, {"Code_coureur", "EQU3"}, {"Nom", "RELAIS"}, {"Sexe", "M"}}) +
+            "\\{Resultat_Equipe}\\3\r\n" +
+            row("Resultat_Equipe", {{"Code_evenement", "99"}, {"Code_coureur", "EQU1"}, {"Numero", "A"}, {"Nom", "UN"}}) +
+            row("Resultat_Equipe", {{"Code_evenement", "99"}, {"Code_coureur", "EQU1"}, {"Numero", "B"}, {"Nom", "DEUX"}}) +
+            row("Resultat_Equipe", {{"Code_evenement", "99"}, {"Code_coureur", "EQU3"}, {"Numero", "A"}, {"Nom", "TROIS"}}));
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur& o, DialogDriver& d) {
+        Choose(user, "Importation Concurrents", "course.sav");
+        d.Press(VK_F11);
+        EXPECT_EQ(Info(d), "Importation Terminée ...");
+        EXPECT_EQ(o.Resultat()->GetNbRows(), 5) << "the list reloaded";
+      },
+      user);
+  EXPECT_EQ(user.Shown().size(), 0u) << Boxes(user);
+  EXPECT_EQ(Rows("Select Code_coureur, Nom, Prenom, Sexe From Resultat Where Code_evenement = 1 Order By 1"),
+            "EQU2,EQUIPE,Deux,F|EQU5,EQUIPE,Cinq,F|EQU6,RELAIS,,F|EQU7,RELAIS,,M|VSN7,SEULE,,F");
+  EXPECT_EQ(Rows("Select Code_coureur, Numero, Nom From Resultat_Equipe Order By 1, 2"),
+            "EQU5,A,GARDE|EQU6,A,UN|EQU6,B,DEUX|EQU7,A,TROIS");
+  EXPECT_EQ(Rows("Select Count(*) From Resultat Where Code_evenement <> 1"), "0");
 }
 
 NIVALO_BOTH_ENGINES(Files);
