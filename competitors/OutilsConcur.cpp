@@ -114,9 +114,9 @@ bool ToolWrites::Run(CSqlEngine* engine, int* refusedRow, CString* error) const 
     if (!item.values.empty()) update.Add(item.code, item.values);
     others.insert(others.end(), item.statements.begin(), item.statements.end());
   }
-  std::vector<CString> statements = update.Statements();
-  statements.insert(statements.end(), others.begin(), others.end());
-  if (WriteConcurStatements(engine, statements, error)) return true;
+  SqlWrites writes = update.Writes(engine);
+  for (const CString& sql : others) writes.Add(sql);
+  if (WriteConcurStatements(engine, writes, error)) return true;
   // Nothing was written; the row the database refuses is found again one
   // row at a time, and that attempt is rolled back too (a cloud engine,
   // which opens no transaction, names none).
