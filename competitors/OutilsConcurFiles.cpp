@@ -23,9 +23,11 @@
 #include "points/WriteBack.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlData.h"
+#include "sql/SqlField.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlRecord.h"
 #include "sql/SqlTable.h"
+#include "sql/SqlText.h"
 #include "transfer/TransferFile.h"
 
 namespace {
@@ -293,8 +295,49 @@ void COutilsConcur::ImportFile(const CString& path) {
     record.SetString(column, text);
     return record.IsNullAt(f) ? CString("null") : record.GetSqlValueAt(f);
   };
+  // New rows go in by one prepared insert a table and column list, bound
+  // for each row; a row given again is updated in place after them, in the
+  // order of the file. Each line's statements are kept too, to find the
+  // line the database refuses.
+  struct Insert {
+    CString sql;
+    std::shared_ptr<CSqlTable> rows;
+  };
+  std::vector<Insert> inserts;
+  std::map<std::string, size_t> insertOf;
+  std::vector<CString> updates;
+  auto insertRow = [&](const CString& head, const std::vector<CString>& literals) {
+    auto [it, added] = insertOf.emplace(head.str(), inserts.size());
+    if (added) {
+      auto rows = std::make_shared<CSqlTable>("Valeurs");
+      CString marks;
+      for (size_t i = 0; i < literals.size(); ++i) {
+        rows->AddColumn(new CSqlField(new CSqlText(0), FormatInt("V%-d", static_cast<int>(i))));
+        marks += i ? ", ?" : "?";
+      }
+      inserts.push_back({head + " Values (" + marks + ")", rows});
+    }
+    CSqlTable& rows = *inserts[it->second].rows;
+    CSqlRecord& record = rows.GetRecord();
+    for (size_t i = 0; i < literals.size(); ++i) {
+      CSqlData* cell = record.GetValueAt(static_cast<int>(i));
+      const CString& literal = literals[i];
+      if (literal == "null") {
+        cell->SetNull(true);
+        continue;
+      }
+      CString text = literal;
+      if (literal.GetLength() >= 2 && literal[0] == '\'') {
+        text = literal.Mid(1, literal.GetLength() - 2);
+        text.Replace("''", "'");
+      }
+      cell->Set(text);
+      cell->SetNull(false);
+    }
+    rows.AddRow(&record);
+  };
   auto upsert = [&](const char* table, CSqlTable* cached, const CString& key, std::set<std::string>& known,
-                    const CString& keyWhere, const CString& keyColumns, const CString& keyValues,
+                    const CString& keyWhere, const CString& keyColumns, const std::vector<CString>& keyValues,
                     const std::vector<std::pair<const char*, CString>>& values) {
     CString sql;
     if (known.count(key.str())) {
@@ -302,14 +345,19 @@ void COutilsConcur::ImportFile(const CString& path) {
       for (size_t i = 0; i < values.size(); ++i)
         sql += (i ? ", " : "") + CString(values[i].first) + " = " + value(cached, values[i].first, values[i].second);
       sql += keyWhere;
+      updates.push_back(sql);
     } else {
-      sql = CString("Insert Into ") + table + " (" + keyColumns;
-      CString v = keyValues;
+      CString head = CString("Insert Into ") + table + " (" + keyColumns;
+      std::vector<CString> literals = keyValues;
       for (const auto& [column, text] : values) {
-        sql += CString(", ") + column;
-        v += ", " + value(cached, column, text);
+        head += CString(", ") + column;
+        literals.push_back(value(cached, column, text));
       }
-      sql += ") Values (" + v + ")";
+      head += ")";
+      CString v;
+      for (const CString& literal : literals) v += (v.IsEmpty() ? "" : ", ") + literal;
+      sql = head + " Values (" + v + ")";
+      insertRow(head, literals);
       known.insert(key.str());
     }
     return sql;
@@ -324,19 +372,19 @@ void COutilsConcur::ImportFile(const CString& path) {
   for (const ImportLine& l : lines) {
     const CString q = Quoted(l.code);
     const CString keyWhere = " Where Code_evenement = " + e + " And Code_coureur = " + q;
-    add(upsert("Resultat", resultat, l.code, competitors, keyWhere, "Code_evenement, Code_coureur", e + ", " + q,
+    add(upsert("Resultat", resultat, l.code, competitors, keyWhere, "Code_evenement, Code_coureur", {e, q},
                l.competitor),
         l.number);
     if (!l.address.empty())
       add(upsert("Resultat_Adresse", base->GetTable("Resultat_Adresse"), l.code, addresses, keyWhere,
-                 "Code_evenement, Code_coureur", e + ", " + q, l.address),
+                 "Code_evenement, Code_coureur", {e, q}, l.address),
           l.number);
     for (size_t m = 0; m < l.runs.size(); ++m) {
       const CString run = FormatInt("%-d", static_cast<int>(m + 1));
       std::vector<std::pair<const char*, CString>> values = {{"Tps_chrono", l.runs[m].first}};
       if (l.hasPenalty[m]) values.push_back({"Penalite", l.runs[m].second});
       add(upsert("Resultat_Manche", manche, l.code + "|" + run, runRows, keyWhere + " And Code_manche = " + run,
-                 "Code_evenement, Code_coureur, Code_manche", e + ", " + q + ", " + run, values),
+                 "Code_evenement, Code_coureur, Code_manche", {e, q, run}, values),
           l.number);
     }
     if (l.code.Left(3) == "KLE") {
@@ -361,16 +409,29 @@ void COutilsConcur::ImportFile(const CString& path) {
                  {"Ville", "Ville"}, {"Pays", "Adresse3"}})
           values.push_back({to, address(from)});
       const CString p = Quoted(l.code.Mid(3));
-      add(upsert("Pistara", base->GetTable("Pistara"), l.code.Mid(3), pupils, " Where Code = " + p, "Code", p, values),
+      add(upsert("Pistara", base->GetTable("Pistara"), l.code.Mid(3), pupils, " Where Code = " + p, "Code", {p}, values),
           l.number);
     }
   }
   // The records lent to the parsing of the values are the form's: left blank.
   for (const char* name : {"Resultat", "Resultat_Adresse", "Resultat_Manche", "Pistara"})
     if (CSqlTable* t = base->GetTable(name)) t->GetRecord().SetNullAll();
-  size_t failed = 0;
+  SqlWrites writes;
+  for (const Insert& insert : inserts) writes.AddRows(insert.sql, insert.rows);
+  for (const CString& update : updates) writes.Add(update);
   CString error;
-  if (!WriteConcurStatements(engine, statements, &error, &failed)) {
+  if (!WriteConcurStatements(engine, writes, &error)) {
+    // Nothing was written; the line the database refuses is found again
+    // statement by statement, and that attempt is rolled back too.
+    size_t failed = statements.size();
+    if (engine->Begin()) {
+      const bool show = engine->GetShowErrors();
+      engine->SetShowErrors(false);
+      for (size_t i = 0; i < statements.size() && failed == statements.size(); ++i)
+        if (!engine->Execute(statements[i])) failed = i;
+      engine->Rollback();
+      engine->SetShowErrors(show);
+    }
     CString message = "Importation interrompue : rien n'a été écrit ! "_w;
     if (failed < lineOf.size()) message = FormatInt("Importation interrompue à la ligne %-d du fichier "_w, lineOf[failed]) +
                                           path + " : rien n'a été écrit ! "_w;

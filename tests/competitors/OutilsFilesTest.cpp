@@ -134,6 +134,23 @@ TEST_P(Files, ImportedLinesTakeTheirCodesSexesAndYearsOrAreRefused) {
   EXPECT_EQ(ext.substr(0, 3), "EXT");
 }
 
+TEST_P(Files, AnImportTheDatabaseRefusesWritesNothingAndNamesTheLine) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "ANCIEN", "Paul");
+  Write("refus.txt", "VSN1|M|ANCIEN|Paul|2001|\r\n# refusé\r\nVSN2|F|MARTIN|Anne|2009|\r\nVSN3|F|PETIT|Lise|2010|\r\n");
+  ASSERT_NO_FATAL_FAILURE(Refuse("Insert", "Resultat", "VSN2"));
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur&, DialogDriver& d) {
+        Choose(user, "Importation Concurrents", "refus.txt");
+        user.Expect(IDOK, "Importation interrompue à la ligne 3 du fichier "_w);
+        d.Press(VK_F11);
+        EXPECT_EQ(Info(d), "");
+      },
+      user);
+  EXPECT_EQ(Rows("Select Code_coureur, Sexe, An From Resultat Order By 1"), "VSN1,F,2011");
+}
+
 // A save file chosen for the import: its competitors and teams come into the
 // event; the teams take numbers after the event's highest "EQU", their legs
 // with them, so that no team of the event is overwritten.
