@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,9 @@ class FederationLookup {
 // the licensees and the list: "D" expired, "d" a manager, "F" an
 // international competitor the list does not confirm; written in one
 // transaction. False, nothing written, with the reason in `error`.
-bool UpdateLicenceValidity(CBase* base, const CString& liste, CWnd* window, CString* error = nullptr);
+// `lookup`, when given, holds the licensees already read for the cached rows.
+bool UpdateLicenceValidity(CBase* base, const CString& liste, CWnd* window, CString* error = nullptr,
+                           const FederationLookup* lookup = nullptr);
 
 class COutilsConcur : public CResizingDialog {
   DECLARE_DYNAMIC(COutilsConcur)
@@ -166,6 +169,9 @@ class COutilsConcur : public CResizingDialog {
   static CString InternationalPrefix(const CString& activite);
   // The federation and ski-school updates: false when the database refused
   // (the user was told, the list reloaded).
+  // The licensees of the cached rows, read once for a run of the
+  // federation's updates.
+  const FederationLookup& Licensees();
   bool UpdateNations();
   bool UpdateComites();
   bool UpdateClubs();
@@ -211,4 +217,5 @@ class COutilsConcur : public CResizingDialog {
 
  private:
   CConcur* m_concur;
+  std::unique_ptr<FederationLookup> m_licensees;
 };

@@ -104,11 +104,17 @@ void COutilsConcur::OnUpdateVsn() {
                                                    {16, "Mise à Jour des Catégories Officielles"_w},
                                                    {32, "Mise à Jour des Points"_w},
                                                    {64, "Mise à Jour Validité Licence"_w}});
-  if (choice == 0 || !AskYesNo("Confirmation Mise à Jour ?"_w)) return;
+  if (choice == 0 || !Resultat() || !AskYesNo("Confirmation Mise à Jour ?"_w)) return;
   const CString liste = m_concur ? m_concur->m_liste : CString();
   CWnd* info = GetDlgItem(IDC_OUTILS_INFO);
   CSqlEngine* engine = Base() ? Base()->GetEngine() : nullptr;
   CString error;
+  // The licensees are read once for the whole run, whatever it updates.
+  m_licensees.reset();
+  struct Forget {
+    std::unique_ptr<FederationLookup>& lookup;
+    ~Forget() { lookup.reset(); }
+  } forget{m_licensees};
   // The first update the database refuses stops the rest.
   if ((choice & 1) && !UpdateNations()) return;
   if ((choice & 2) && !UpdateComites()) return;
@@ -118,14 +124,20 @@ void COutilsConcur::OnUpdateVsn() {
     return ReportAndReload(m_concur, error);
   if ((choice & 32) && !WriteConcurStatements(engine, ComputePointsFromList(Base(), info), &error))
     return ReportAndReload(m_concur, error);
-  if ((choice & 64) && !UpdateLicenceValidity(Base(), liste, info, &error)) return ReportAndReload(m_concur, error);
+  if ((choice & 64) && !UpdateLicenceValidity(Base(), liste, info, &error, &Licensees()))
+    return ReportAndReload(m_concur, error);
+}
+
+const FederationLookup& COutilsConcur::Licensees() {
+  if (!m_licensees && Resultat()) m_licensees = std::make_unique<FederationLookup>(Base(), *Resultat());
+  return *m_licensees;
 }
 
 bool COutilsConcur::UpdateNations() {
   CSqlTable* table = Resultat();
   if (!table) return true;
   ToolWaitCursor wait;
-  FederationLookup lookup(Base(), *table);
+  const FederationLookup& lookup = Licensees();
   ToolWrites writes(EventCode(), {"Nation"});
   for (int r = 0; r < table->GetNbRows(); ++r) {
     const CString code = table->GetString("Code_coureur", r);
@@ -171,7 +183,7 @@ bool COutilsConcur::UpdateComites() {
   CSqlTable* table = Resultat();
   if (!table) return true;
   ToolWaitCursor wait;
-  FederationLookup lookup(Base(), *table);
+  const FederationLookup& lookup = Licensees();
   const auto memberships = Memberships(Base(), *table, lookup);
   ToolWrites writes(EventCode(), {"Comite"});
   for (int r = 0; r < table->GetNbRows(); ++r) {
@@ -195,7 +207,7 @@ bool COutilsConcur::UpdateClubs() {
   CBase* base = Base();
   if (!table || !base) return true;
   ToolWaitCursor wait;
-  FederationLookup lookup(base, *table);
+  const FederationLookup& lookup = Licensees();
   const auto memberships = Memberships(base, *table, lookup);
   std::vector<CString> clubKles, clubs;
   for (int r = 0; r < table->GetNbRows(); ++r)
@@ -320,14 +332,17 @@ bool COutilsConcur::UpdateBirthYears() {
   return true;
 }
 
-bool UpdateLicenceValidity(CBase* base, const CString& liste, CWnd* window, CString* error) {
+bool UpdateLicenceValidity(CBase* base, const CString& liste, CWnd* window, CString* error,
+                           const FederationLookup* known) {
   CSqlTable* table = base ? base->GetTable("Resultat") : nullptr;
   CSqlEngine* engine = base ? base->GetEngine() : nullptr;
   if (!table || !engine) return true;
   ToolWaitCursor wait;
   CString key = liste;
   RotateCodeText(key);
-  FederationLookup lookup(base, *table);
+  std::unique_ptr<FederationLookup> own;
+  if (!known) own = std::make_unique<FederationLookup>(base, *table);
+  const FederationLookup& lookup = known ? *known : *own;
   const int limit = GetDayNumber(std::atoi(base->GetCodeSaisonBase()) - 1, 10, 1);
   static const char* const kInternational[] = {"FIS", "IFO", "IFS", "IMA", "ICN", "ISA", "ISB", "ISV", "ITM"};
   ToolWrites writes(base->GetCodeEvenement(), {"Modif_manuel"});
