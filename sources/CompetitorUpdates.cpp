@@ -148,28 +148,55 @@ std::vector<CString> ComputePointsFromList(CBase* base, CWnd* window) {
     const char* column = discipline == "L" ? "Point_talpin" : "Point";
     Updates updates({"Point", "Niveau", "Ordre_niveau"});
     CSqlTable* pistara = base->GetTable("Pistara");
+    auto pupilOf = [&](int r) {
+      const CString code = resultat->GetString("Code_coureur", r);
+      if (code.Left(3) == "KLE") return code.Mid(3);
+      if (code.Left(3) == "VSN") return FormatInt("L%09d", std::atoi(code.Mid(3)));
+      return CString();
+    };
+    // Without the membership database the circuit's pupils are read at once.
+    const bool membership = base->GetMembershipEngine() != nullptr;
+    std::unordered_map<std::string, CString> circuit;
+    if (!membership) {
+      std::vector<CString> pupils;
+      for (int r = 0; r < resultat->GetNbRows(); ++r)
+        if (!pupilOf(r).IsEmpty()) pupils.push_back(Quoted(pupilOf(r)));
+      constexpr size_t kChunk = 250;
+      for (size_t first = 0; first < pupils.size(); first += kChunk) {
+        CString in;
+        for (size_t i = first; i < pupils.size() && i < first + kChunk; ++i) in += (i > first ? "," : "") + pupils[i];
+        std::unique_ptr<CSqlTable> rows(
+            engine->SelectTable(CString("Select Code, ") + column + " From Pistara Where Code In (" + in + ")"));
+        for (int p = 0; rows && p < rows->GetNbRows(); ++p)
+          circuit.emplace(rows->GetStringAt(0, p).str(), rows->IsNullAt(1, p) ? CString() : rows->GetStringAt(1, p));
+      }
+    }
     for (int r = 0; r < resultat->GetNbRows(); ++r) {
       const CString code = resultat->GetString("Code_coureur", r);
       resultat->SetNull("Point", r);
-      CString pupil;
-      if (code.Left(3) == "KLE") {
-        pupil = code.Mid(3);
-      } else if (code.Left(3) == "VSN") {
-        const int number = std::atoi(code.Mid(3));
-        CString member = FormatInt("L%-d", number);
+      const CString pupil = pupilOf(r);
+      if (membership && code.Left(3) == "VSN") {
+        CString member = FormatInt("L%-d", std::atoi(code.Mid(3)));
         NormalizeMemberCode(base, member);
-        pupil = FormatInt("L%09d", number);
       }
-      if (!pupil.IsEmpty() && pistara) {
+      bool found = false;
+      CString points;
+      if (!pupil.IsEmpty() && !membership) {
+        auto it = circuit.find(pupil.str());
+        found = it != circuit.end();
+        if (found) points = it->second;
+      } else if (!pupil.IsEmpty() && pistara) {
+        // The membership database is read pupil by pupil.
         CSqlRecord& record = pistara->GetRecord();
-        if (LoadPupilByCode(base, record, pupil) && RecordText(record, "Code") == pupil) {
-          const CString points = RecordText(record, column);
-          resultat->SetString("Point", r, points);
-          int ordre = 0;
-          const CString niveau = medailles ? GetLevelFromPoints(points, *medailles, ordre) : CString();
-          resultat->SetString("Niveau", r, niveau);
-          resultat->SetLong("Ordre_niveau", r, ordre);
-        }
+        found = LoadPupilByCode(base, record, pupil) && RecordText(record, "Code") == pupil;
+        if (found) points = RecordText(record, column);
+      }
+      if (found) {
+        resultat->SetString("Point", r, points);
+        int ordre = 0;
+        const CString niveau = medailles ? GetLevelFromPoints(points, *medailles, ordre) : CString();
+        resultat->SetString("Niveau", r, niveau);
+        resultat->SetLong("Ordre_niveau", r, ordre);
       }
       updates.Add(*resultat, r,
                   {SqlValueOrNull(resultat->GetString("Point", r)), QuotedOrNull(resultat->GetString("Niveau", r)),

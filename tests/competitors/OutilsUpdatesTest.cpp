@@ -233,6 +233,38 @@ TEST_P(OutilsUpdates, PointOpenLowersThePupilsPointsAndNeverRaisesThem) {
             "101,15.00,20.00|102,10.00,5.00|104,50.00,50.00|L000000007,25.00,25.00");
 }
 
+// On a ski-school event the points are the pupils' circuit points, with the
+// medal they reach (the first scale row at or above them, 100 - its place):
+// a member's licence number reads his "L" code. The pupils are read at once.
+TEST_P(OutilsUpdates, SkiSchoolPointsAndLevelsFromThePupils) {
+  EventSpec e;
+  e.activite = "KLE";
+  e.entite = "KLE";
+  ASSERT_NO_FATAL_FAILURE(Event(e));
+  Person("KLE11", "A", "a");
+  Person("VSN12", "B", "b");
+  Person("KLE13", "C", "c");  // not on the circuit
+  Run({"Update Resultat Set Point = 50",
+       "Insert Into Pistara (Code, Point) Values ('11', 35)",
+       "Insert Into Pistara (Code, Point) Values ('L000000012', 70)",
+       "Insert Into Medaille (Code, Code_discipline, Borne_sup, Libelle) Values (20, 'GS', 20, 'Or')",
+       "Insert Into Medaille (Code, Code_discipline, Borne_sup, Libelle) Values (40, 'GS', 40, 'Argent')",
+       "Insert Into Medaille (Code, Code_discipline, Borne_sup, Libelle) Values (60, 'GS', 60, 'Bronze')"});
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur&, DialogDriver& d) {
+        Database().Sent().clear();
+        Vsn(user, d, 32);
+        if (GetParam() == Engine::Sqlite)
+          EXPECT_EQ(std::count_if(Database().Sent().begin(), Database().Sent().end(),
+                                  [](const std::string& s) { return s.find("From Pistara") != std::string::npos; }),
+                    1);
+      },
+      user);
+  EXPECT_EQ(Rows("Select Code_coureur, Point, Niveau, Ordre_niveau From Resultat Order By Nom"),
+            "KLE11,35.00,Argent,99|VSN12,70.00,,0|KLE13,,,");
+}
+
 NIVALO_BOTH_ENGINES(OutilsUpdates);
 
 }  // namespace
