@@ -152,20 +152,20 @@ bool CStdioFile::ReadString(CString& line) {
   line.Empty();
   if (!m_file) return false;
   // A line in one call, not a byte at a time: the importers read every
-  // file through here. The buffer stays for the thread's next line.
-  struct Buffer {
-    char* data = nullptr;
-    size_t capacity = 0;
-    ~Buffer() { std::free(data); }
-  };
-  thread_local Buffer buffer;
-  const ssize_t read = getline(&buffer.data, &buffer.capacity, m_file);
-  if (read <= 0) return false;
-  size_t n = static_cast<size_t>(read);
-  if (buffer.data[n - 1] == '\n') --n;
-  if (n > 0 && buffer.data[n - 1] == '\r') --n;
-  line = CString(std::string(buffer.data, n));
-  return true;
+  // file through here. The buffer is the call's own: a thread's buffer
+  // with a destructor would keep the library loaded once its host unloads
+  // it.
+  char* data = nullptr;
+  size_t capacity = 0;
+  const ssize_t read = getline(&data, &capacity, m_file);
+  if (read > 0) {
+    size_t n = static_cast<size_t>(read);
+    if (data[n - 1] == '\n') --n;
+    if (n > 0 && data[n - 1] == '\r') --n;
+    line = CString(std::string(data, n));
+  }
+  std::free(data);
+  return read > 0;
 }
 
 char* CStdioFile::ReadString(char* buffer, unsigned max) {
