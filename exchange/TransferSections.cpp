@@ -7,6 +7,8 @@
 // event, race, run and people rows are written as their records are read;
 // the results are collected as rows of the cached Resultat and
 // Resultat_Manche tables and written together at the end of the file.
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -26,24 +28,54 @@ CSqlRecord* Rec(CBase* base, const char* table) {
   CSqlTable* t = base ? base->GetTable(table) : nullptr;
   return t ? &t->GetRecord() : nullptr;
 }
-bool Has(const CSqlRecord* r, const char* column) { return r && r->Find(column) >= 0; }
-CString Get(const CSqlRecord* r, const char* column) { return Has(r, column) ? r->GetString(column) : CString(); }
+// The position of a column in a record, remembered: a transfer file sets
+// some twenty columns by name on records of a hundred, on every line. A
+// remembered position counts only while the record has as many fields and
+// the field there still bears the name; an absent column is looked up again.
+int Column(const CSqlRecord* r, const char* name) {
+  if (!r || !name) return -1;
+  struct Remembered {
+    const CSqlRecord* record = nullptr;
+    const char* name = nullptr;
+    int size = 0;
+    int index = -1;
+  };
+  thread_local Remembered positions[512];
+  const auto key = reinterpret_cast<uintptr_t>(r) / alignof(CSqlRecord) * 31 + reinterpret_cast<uintptr_t>(name);
+  Remembered& p = positions[key % 512];
+  const int size = r->GetSize();
+  if (p.record == r && p.name == name && p.size == size && p.index >= 0 && p.index < size &&
+      std::strcmp(r->GetField(p.index)->GetName().GetString(), name) == 0)
+    return p.index;
+  const int index = r->Find(name);
+  p = {r, name, size, index};
+  return index;
+}
+CString Get(const CSqlRecord* r, const char* column) {
+  const int c = Column(r, column);
+  return c >= 0 ? r->GetField(c)->GetText() : CString();
+}
 bool IsNull(const CSqlRecord* r, const char* column) {
-  return !Has(r, column) || r->GetValueAt(r->Find(column))->IsNull();
+  const int c = Column(r, column);
+  return c < 0 || r->GetValueAt(c)->IsNull();
 }
 // The column takes the text, parsed with its type; a column the table
 // lacks is passed over.
 void Put(CSqlRecord* r, const char* column, const char* text) {
-  if (Has(r, column)) r->SetString(column, text);
+  const int c = Column(r, column);
+  if (c >= 0) r->GetField(c)->Set(text);
 }
 void PutLong(CSqlRecord* r, const char* column, int value) {
-  if (Has(r, column)) r->SetLong(column, value);
+  const int c = Column(r, column);
+  if (c >= 0) r->GetField(c)->Set(static_cast<int32_t>(value));
 }
 void PutIfNull(CSqlRecord* r, const char* column, const char* text) {
-  if (Has(r, column) && IsNull(r, column)) r->SetString(column, text);
+  const int c = Column(r, column);
+  if (c >= 0 && r->GetValueAt(c)->IsNull()) r->GetField(c)->Set(text);
 }
 int LongOf(const CSqlRecord* r, const char* column) {
-  return IsNull(r, column) ? 0 : r->GetLong(column);
+  const int c = Column(r, column);
+  return c < 0 || r->GetValueAt(c)->IsNull() ? 0 : r->GetValueAt(c)->GetLong();
 }
 
 bool IsNordique(const CString& activite) { return activite == "FOND" || activite == "BIATH"; }
@@ -57,11 +89,12 @@ int32_t ReadTime(const char* text, bool nordique) {
 }
 
 void PutTime(CSqlRecord* r, const char* column, int32_t value) {
-  if (!Has(r, column)) return;
+  const int c = Column(r, column);
+  if (c < 0) return;
   if (value == 0)
-    r->SetNull(column);
+    r->GetValueAt(c)->SetNull(true);
   else
-    r->SetLong(column, value);
+    r->GetField(c)->Set(value);
 }
 
 // A number field holds digits; a decimal one may have a sign and a point or

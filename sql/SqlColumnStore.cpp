@@ -74,6 +74,7 @@ void CSqlColumnStore::InsertColumn(int position, const CSqlData& prototype) {
     c->longKind = LongKind::kPlain;
   else if (type == typeid(CSqlChrono) || type == typeid(CSqlChronoInv) || type == typeid(CSqlChronoEcart))
     c->longKind = LongKind::kChrono;
+  c->fixedText = c->width > 0 && (type == typeid(CSqlChar) || type == typeid(CSqlVarChar));
   Grow(*c);
   m_columns.insert(m_columns.begin() + position, std::move(c));
 }

@@ -106,6 +106,15 @@ class CSqlColumnStore {
     std::memcpy(&value, &c.bytes[static_cast<size_t>(slot) * 4], 4);
     return c.nulls[slot] ? kRawNull : kRawSet;
   }
+  // A fixed-capacity text cell (CSqlChar, CSqlVarChar) read in place: its
+  // bytes end with the text's terminator. kNotRaw when the class must do it.
+  RawLong ReadText(int column, int slot, const char*& text) const {
+    const Column& c = *m_columns[column];
+    if (!c.fixedText || (c.objectCount > 0 && c.objects[slot].GetValue())) return kNotRaw;
+    if (c.nulls[slot]) return kRawNull;
+    text = reinterpret_cast<const char*>(&c.bytes[static_cast<size_t>(slot) * c.width]);
+    return kRawSet;
+  }
   bool WriteLong(int column, int slot, int32_t value) {
     Column& c = *m_columns[column];
     if (c.longKind == LongKind::kNone || (c.objectCount > 0 && c.objects[slot].GetValue())) return false;
@@ -167,6 +176,7 @@ class CSqlColumnStore {
     const std::type_info* type = nullptr;
     int width = 0;  // 0: every cell is a lasting object
     LongKind longKind = LongKind::kNone;
+    bool fixedText = false;  // a CSqlChar or CSqlVarChar kept in the arena
     Bytes bytes;
     Bytes nulls;
     // Empty, or one per slot: the cells that have a lasting object.

@@ -479,7 +479,14 @@ bool CSqlSqlite::RunForEachRow(const char* head, CSqlTable* table, const char* w
     for (int c = 0; c < columns; ++c) {
       int32_t value = 0;
       switch (c < stored ? store.ReadLong(c, slot, value) : CSqlColumnStore::kNotRaw) {
-        case CSqlColumnStore::kRawSet: sqlite3_bind_int(stmt, c + 1, value); break;
+        case CSqlColumnStore::kRawSet: sqlite3_bind_int(stmt, c + 1, value); continue;
+        case CSqlColumnStore::kRawNull: sqlite3_bind_null(stmt, c + 1); continue;
+        case CSqlColumnStore::kNotRaw: break;
+      }
+      // Texts from their arena in place, as BindSqliteValue binds a text's buffer.
+      const char* text = nullptr;
+      switch (c < stored ? store.ReadText(c, slot, text) : CSqlColumnStore::kNotRaw) {
+        case CSqlColumnStore::kRawSet: sqlite3_bind_text(stmt, c + 1, text, -1, SQLITE_STATIC); break;
         case CSqlColumnStore::kRawNull: sqlite3_bind_null(stmt, c + 1); break;
         case CSqlColumnStore::kNotRaw: BindSqliteValue(*table->ViewAt(c, r), stmt, c + 1); break;
       }
