@@ -1,7 +1,10 @@
 #include "competitors/CompetitorCodes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
@@ -98,4 +101,123 @@ CodeRename RenameCompetitorCode(CSqlEngine* engine, int event, const CString& ol
   }
   result.outcome = CodeRename::Renamed;
   return result;
+}
+
+namespace {
+
+constexpr size_t kRenamesPerStatement = 200;
+
+CString QuotedList(const std::vector<CString>& codes, size_t from, size_t to) {
+  CString list;
+  for (size_t i = from; i < to; ++i) list += (i > from ? "," : "") + Quoted(codes[i]);
+  return list;
+}
+
+// The event's Resultat codes among the given ones; false when a select failed.
+bool CodesInEvent(CSqlEngine* engine, int event, const std::vector<CString>& codes, std::set<std::string>& found) {
+  for (size_t from = 0; from < codes.size(); from += kRenamesPerStatement) {
+    const size_t to = std::min(codes.size(), from + kRenamesPerStatement);
+    std::unique_ptr<CSqlTable> rows(engine->SelectTable("Select Code_coureur From Resultat Where Code_evenement = " +
+                                                        Int(event) + " And Code_coureur In (" +
+                                                        QuotedList(codes, from, to) + ")"));
+    if (!rows) return false;
+    for (int r = 0; r < rows->GetNbRows(); ++r) found.insert(rows->GetStringAt(0, r).GetString());
+  }
+  return true;
+}
+
+// The statements that rename the pairs [from, to) in every result table.
+std::vector<CString> RenameStatements(int event, const std::vector<CString>& olds, const std::vector<CString>& news,
+                                      size_t from, size_t to) {
+  auto renameIn = [&](const CString& table, const char* column) {
+    CString cases;
+    for (size_t i = from; i < to; ++i) cases += " When " + Quoted(olds[i]) + " Then " + Quoted(news[i]);
+    return "Update " + table + " Set " + column + " = Case " + column + cases + " End Where Code_evenement = " +
+           Int(event) + " And " + column + " In (" + QuotedList(olds, from, to) + ")";
+  };
+  std::vector<CString> statements;
+  for (const char* table : CompetitorResultTables()) statements.push_back(renameIn(table, "Code_coureur"));
+  for (const char* column : {"Code_coureur", "Code_coureur1", "Code_coureur2"})
+    statements.push_back(renameIn("Resultat_Parallele", column));
+  return statements;
+}
+
+}  // namespace
+
+std::vector<CodeRename> RenameCompetitorCodes(CSqlEngine* engine, int event,
+                                              const std::vector<std::pair<CString, CString>>& renames) {
+  std::vector<CodeRename> results(renames.size());
+  if (!engine) return results;
+  std::vector<CString> asked;
+  for (const auto& [oldCode, newCode] : renames) {
+    asked.push_back(oldCode);
+    asked.push_back(newCode);
+  }
+  std::set<std::string> inEvent;
+  if (!CodesInEvent(engine, event, asked, inEvent)) return results;
+
+  // Each pair as if the earlier ones were done.
+  std::vector<size_t> planned;
+  std::vector<CString> olds, news;
+  std::set<std::string> plannedOlds, plannedNews;
+  bool chained = false;
+  for (size_t i = 0; i < renames.size(); ++i) {
+    const auto& [oldCode, newCode] = renames[i];
+    if (newCode.IsEmpty()) continue;
+    if (newCode == oldCode) {
+      results[i].outcome = CodeRename::Renamed;
+      continue;
+    }
+    if (inEvent.count(newCode.GetString())) {
+      results[i].outcome = CodeRename::Taken;
+      continue;
+    }
+    inEvent.erase(oldCode.GetString());
+    inEvent.insert(newCode.GetString());
+    chained = chained || plannedOlds.count(newCode.GetString()) > 0 || plannedNews.count(oldCode.GetString()) > 0;
+    plannedOlds.insert(oldCode.GetString());
+    plannedNews.insert(newCode.GetString());
+    planned.push_back(i);
+    olds.push_back(oldCode);
+    news.push_back(newCode);
+  }
+  // A code that one pair gives up and another takes would meet within one
+  // statement, which reads every row as it was: such renames go one by one.
+  if (chained) {
+    for (size_t i : planned) results[i] = RenameCompetitorCode(engine, event, renames[i].first, renames[i].second);
+    return results;
+  }
+  if (planned.empty()) return results;
+
+  if (engine->GetKind() != SqlEngineCloud) {
+    std::vector<CString> statements;
+    for (size_t from = 0; from < planned.size(); from += kRenamesPerStatement) {
+      const std::vector<CString> part =
+          RenameStatements(event, olds, news, from, std::min(planned.size(), from + kRenamesPerStatement));
+      statements.insert(statements.end(), part.begin(), part.end());
+    }
+    if (ExecuteAllOrNothing(engine, statements))
+      for (size_t i : planned) results[i].outcome = CodeRename::Renamed;
+    return results;
+  }
+  // Without a transaction: a few hundred pairs at a time; the pairs of the
+  // part that failed are told what was written, those after it nothing.
+  std::vector<CString> tables;
+  for (const char* table : CompetitorResultTables()) tables.push_back(table);
+  for (const char* column : {"Code_coureur", "Code_coureur1", "Code_coureur2"})
+    tables.push_back(CString("Resultat_Parallele.") + column);
+  for (size_t from = 0; from < planned.size(); from += kRenamesPerStatement) {
+    const size_t to = std::min(planned.size(), from + kRenamesPerStatement);
+    const std::vector<CString> statements = RenameStatements(event, olds, news, from, to);
+    std::vector<CString> written;
+    for (size_t k = 0; k < statements.size(); ++k) {
+      if (!engine->Execute(statements[k])) {
+        for (size_t i = from; i < to; ++i) results[planned[i]].written = written;
+        return results;
+      }
+      written.push_back(tables[k]);
+    }
+    for (size_t i = from; i < to; ++i) results[planned[i]].outcome = CodeRename::Renamed;
+  }
+  return results;
 }

@@ -3,6 +3,7 @@
 // every result table of an event, and the list of those tables.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/CString.h"
@@ -36,3 +37,12 @@ struct CodeRename {
 // the result names what was written.
 CodeRename RenameCompetitorCode(CSqlEngine* engine, int event, const CString& oldCode, const CString& newCode,
                                 const CString& resultatUpdate = CString());
+
+// Many renames of the event as one: the codes checked by one select, then
+// one update per table for them all, all or nothing, each pair judged as if
+// the earlier ones were done (a new code taken in the event, or by an
+// earlier pair, is refused; a code an earlier pair gave up is free). The
+// outcomes are in the order of the pairs. On an engine without
+// transactions the pairs go a few hundred at a time, a failure stopping them.
+std::vector<CodeRename> RenameCompetitorCodes(CSqlEngine* engine, int event,
+                                              const std::vector<std::pair<CString, CString>>& renames);

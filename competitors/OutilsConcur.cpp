@@ -274,6 +274,31 @@ COutilsConcur::Rename COutilsConcur::RenameRow(int row, const CString& newCode, 
   return done.outcome == CodeRename::Taken ? Rename::Taken : Rename::Failed;
 }
 
+void COutilsConcur::RenameRows(const std::vector<int>& rows, const std::vector<std::pair<CString, CString>>& renames,
+                               std::vector<CString>& refused) {
+  CSqlTable* table = Resultat();
+  CBase* base = Base();
+  if (!table || !base) {
+    for (const auto& rename : renames) refused.push_back(rename.first);
+    return;
+  }
+  const std::vector<CodeRename> done = RenameCompetitorCodes(base->GetEngine(), EventCode(), renames);
+  bool failureShown = false;
+  for (size_t i = 0; i < renames.size(); ++i) {
+    const auto& [oldCode, newCode] = renames[i];
+    if (done[i].outcome == CodeRename::Renamed) {
+      table->SetString("Code_coureur", rows[i], newCode);
+      continue;
+    }
+    refused.push_back(oldCode);
+    // A code taken is told for its competitor; a failed write once, as it
+    // failed for all of them.
+    if (done[i].outcome == CodeRename::Failed && failureShown) continue;
+    failureShown = failureShown || done[i].outcome == CodeRename::Failed;
+    ShowMessageBox(oldCode + " : " + done[i].Message(newCode), "Erreur");
+  }
+}
+
 void COutilsConcur::Finish(const std::vector<CString>& refused) {
   if (refused.empty()) {
     Info("Traitement Effectué ..."_w);

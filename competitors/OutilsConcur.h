@@ -156,6 +156,10 @@ class COutilsConcur : public CResizingDialog {
   // when `quietIfTaken`) when it was not renamed.
   enum class Rename { Done, Taken, Failed };
   Rename RenameRow(int row, const CString& newCode, bool quietIfTaken = false);
+  // The rows' competitors renamed together (rows[i] takes renames[i]); the
+  // codes not renamed go to `refused`, the user told why.
+  void RenameRows(const std::vector<int>& rows, const std::vector<std::pair<CString, CString>>& renames,
+                  std::vector<CString>& refused);
   // The end of a tool that went through every row: "Traitement Effectué
   // ..." when none was refused, else the refused rows named in a box.
   void Finish(const std::vector<CString>& refused);

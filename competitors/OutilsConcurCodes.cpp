@@ -56,14 +56,21 @@ void Transform(COutilsConcur& tools, const char* question, MakeRule makeRule) {
   if (!table || !AskYesNo(question)) return;
   ToolWaitCursor wait;
   auto rule = makeRule(*table);
-  std::vector<CString> refused;
+  // Every new code first, then the renames as one: a few statements for
+  // the whole list, all or nothing, instead of a dozen per competitor.
+  std::vector<int> rows;
+  std::vector<std::pair<CString, CString>> renames;
   for (int r = 0; r < table->GetNbRows(); ++r) {
     const CString code = table->GetString("Code_coureur", r);
     const CString newCode = rule(code.Left(3), code.Mid(3), code);
-    if (!newCode.IsEmpty() && newCode != code && tools.RenameRow(r, newCode) != COutilsConcur::Rename::Done)
-      refused.push_back(code);
+    if (!newCode.IsEmpty() && newCode != code) {
+      rows.push_back(r);
+      renames.emplace_back(code, newCode);
+    }
     tools.Progress(r + 1);
   }
+  std::vector<CString> refused;
+  tools.RenameRows(rows, renames, refused);
   tools.Finish(refused);
 }
 

@@ -228,6 +228,8 @@ void CConcur::FindVsnLicensees() {
       names + ") Order By Code_coureur"));
   CString refused;
   const int event = std::atoi(m_codeEvenement);
+  std::vector<int> renamedRows;
+  std::vector<std::pair<CString, CString>> renames;
   for (int row : wanted) {
     CString found;
     for (int c = 0; candidates && c < candidates->GetNbRows() && found.IsEmpty(); ++c) {
@@ -238,12 +240,18 @@ void CConcur::FindVsnLicensees() {
         found = RecordText(p, "Code_coureur");
     }
     if (found.IsEmpty()) continue;
-    const CString old = table->GetString("Code_coureur", row);
-    // Every result table of the competitor follows, or none; a licensee who
-    // is in the event already is not merged with this one.
-    const CodeRename rename = RenameCompetitorCode(engine, event, old, found);
-    if (rename.outcome != CodeRename::Renamed) {
-      refused += "\n" + CompetitorLabel(*table, row) + " -> " + found + " : " + rename.Message(found);
+    renamedRows.push_back(row);
+    renames.emplace_back(table->GetString("Code_coureur", row), found);
+  }
+  // Every result table of the competitors follows, or none, in a few
+  // statements for them all; a licensee who is in the event already is not
+  // merged with this one.
+  const std::vector<CodeRename> done = RenameCompetitorCodes(engine, event, renames);
+  for (size_t i = 0; i < renames.size(); ++i) {
+    const int row = renamedRows[i];
+    const CString& found = renames[i].second;
+    if (done[i].outcome != CodeRename::Renamed) {
+      refused += "\n" + CompetitorLabel(*table, row) + " -> " + found + " : " + done[i].Message(found);
       continue;
     }
     table->SetString("Code_coureur", row, found);

@@ -81,6 +81,43 @@ TEST_P(Concur, ARenameCoversEveryResultTableOfTheEventAllOrNothing) {
   EXPECT_EQ(Rows("Select Code_coureur1, Code_coureur2 From Resultat_Parallele"), "VSN9,VSN5");
 }
 
+TEST_P(Concur, ManyRenamesGoAsOneAndEachPairIsJudgedAfterTheEarlierOnes) {
+  auto run = [&](const std::vector<std::string>& s) { Run(s); };
+  for (const char* code : {"EXT1", "EXT2", "EXT3", "VSN5", "A", "B", "X''Y"}) RowsEverywhere(*this, run, 1, code);
+  RowsEverywhere(*this, run, 2, "EXT1");
+  auto codes = [&](const char* table, int event) {
+    return Rows(std::string("Select Code_coureur From ") + table + " Where Code_evenement = " + std::to_string(event) +
+                " Order By Code_coureur");
+  };
+  using Pairs = std::vector<std::pair<CString, CString>>;
+  // EXT2 to VSN5 meets a code of the event, EXT3 to VSN8 one an earlier
+  // pair took; VSN5 to VSN6 frees VSN5 too late for EXT2; the quote is
+  // written as a quote; an empty new code is no rename.
+  const Pairs pairs = {{"EXT1", "VSN8"}, {"EXT2", "VSN5"}, {"EXT3", "VSN8"}, {"X'Y", "VSN'9"}, {"A", ""}, {"B", "B"}};
+  std::vector<CodeRename> done = RenameCompetitorCodes(&engine(), 1, pairs);
+  ASSERT_EQ(done.size(), pairs.size());
+  const CodeRename::Outcome expected[] = {CodeRename::Renamed, CodeRename::Taken,   CodeRename::Taken,
+                                          CodeRename::Renamed, CodeRename::Failed,  CodeRename::Renamed};
+  for (size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(done[i].outcome, expected[i]) << pairs[i].first;
+  for (const char* table : kTables) {
+    EXPECT_EQ(codes(table, 1), "A|B|EXT2|EXT3|VSN'9|VSN5|VSN8") << table;
+    EXPECT_EQ(codes(table, 2), "EXT1") << table << ": another event keeps its code";
+  }
+
+  // A code given up by one pair and taken by another, either way round,
+  // ends as one rename after the other would.
+  done = RenameCompetitorCodes(&engine(), 1, {{"VSN8", "VSN1"}, {"A", "VSN8"}, {"VSN1", "C"}});
+  for (const CodeRename& r : done) EXPECT_EQ(r.outcome, CodeRename::Renamed);
+  for (const char* table : kTables) EXPECT_EQ(codes(table, 1), "B|C|EXT2|EXT3|VSN'9|VSN5|VSN8") << table;
+
+  // One refused row: none of the renames is written.
+  Refuse(*this, engine(), IsSqlite(), "Update", "Resultat_Inter", "EXT3");
+  done = RenameCompetitorCodes(&engine(), 1, {{"EXT2", "VSN2"}, {"EXT3", "VSN3"}});
+  for (const CodeRename& r : done) EXPECT_EQ(r.outcome, CodeRename::Failed);
+  for (const char* table : kTables) EXPECT_EQ(codes(table, 1), "B|C|EXT2|EXT3|VSN'9|VSN5|VSN8") << table;
+  Run({"Drop Trigger refus"});
+}
+
 TEST_P(Concur, ProvisionalCodesAddTheMachineNumberInSixtyFourBits) {
   // The machine's number is the identifier's first eight digits: 0x7fffffff.
   MachineId::Set("7fffffff000000000000000000000000");
