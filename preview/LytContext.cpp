@@ -1,6 +1,9 @@
 #include "preview/LytContext.h"
 
 #include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CLytContext, CObject)
 
@@ -24,17 +27,28 @@ const NamedColour kColours[] = {
     {"DkPurple", RGB(128, 0, 128)}, {"Purple", RGB(192, 0, 192)},    {"Magenta", RGB(255, 0, 255)},
 };
 
-// The style text as the reader sees it: one blank on each side, every token
-// found by plain substring search with its blanks.
+// The style text as the reader sees it: one blank on each side, a token
+// being found where it stands between two blanks. The text is cut into its
+// words once: a style is read for every label printed, and a search of the
+// whole text per token asked cost more than drawing the label.
 class StyleReader {
  public:
-  explicit StyleReader(const char* style) : m_text(CString(" ") + (style ? style : "") + " ") {}
+  explicit StyleReader(const char* style) : m_text(CString(" ") + (style ? style : "") + " ") {
+    const std::string& text = m_text.str();
+    for (size_t start = 1; start < text.size();) {
+      const size_t blank = text.find(' ', start);
+      if (blank > start) m_words.push_back({static_cast<int>(start), static_cast<int>(blank - start)});
+      start = blank + 1;
+    }
+  }
 
-  // Position just after the token (which includes its blanks), or -1.
+  // Position just after the token and the blank that follows it, or -1.
   int After(const char* token) const {
-    CString t = CString(" ") + token + " ";
-    int at = m_text.Find(t);
-    return at < 0 ? -1 : at + t.GetLength();
+    const int length = static_cast<int>(std::strlen(token));
+    const char* text = m_text.GetString();
+    for (const Span& w : m_words)
+      if (w.length == length && std::memcmp(text + w.start, token, length) == 0) return w.start + length + 1;
+    return -1;
   }
   bool Has(const char* token) const { return After(token) >= 0; }
 
@@ -127,7 +141,11 @@ class StyleReader {
   }
 
  private:
+  struct Span {
+    int start, length;
+  };
   CString m_text;
+  std::vector<Span> m_words;
 };
 
 template <class T>

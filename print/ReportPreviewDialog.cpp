@@ -224,7 +224,7 @@ int CReportPreviewDialog::WriteLabel(int left, int top, int right, int bottom, c
   long long l = ResolvePosition(left), r = ResolvePosition(right);
   long long t = ResolvePosition(top), b = ResolvePosition(bottom);
   const CLytContext& c = m_editor.m_context;
-  if (c.m_vAlign != 'T' || r == FREE || b == FREE) RenderText(text);
+  if (c.m_vAlign != 'T' || r == FREE || b == FREE) MeasureText(copy);
   if (r == FREE) r = l + m_editor.m_renderWidth;
   if (b == FREE) b = t + m_editor.m_renderHeight;
   r = HoldExtent(l, r);
@@ -255,7 +255,7 @@ int CReportPreviewDialog::WriteBoxLabel(int left, int top, int right, int bottom
   long long l = ResolvePosition(left), r = ResolvePosition(right);
   long long t = ResolvePosition(top), b = ResolvePosition(bottom);
   const CLytContext& c = m_editor.m_context;
-  if (c.m_vAlign != 'T' || r == FREE || b == FREE) RenderBoxText(text);
+  if (c.m_vAlign != 'T' || r == FREE || b == FREE) MeasureBoxText(copy);
   if (r == FREE) r = m_editor.m_renderWidth + l;
   if (b == FREE) b = m_editor.m_renderHeight + t;
   Box(HoldToInt(l), HoldToInt(t), HoldToInt(r), HoldToInt(b));
@@ -353,6 +353,12 @@ int CReportPreviewDialog::Picture(int left, int top, int right, int bottom, cons
 int CReportPreviewDialog::RenderText(const CString& text) {
   CString copy = text;
   std::unique_ptr<CLytContext> saved = m_editor.ApplyStylePrefix(copy);
+  MeasureText(copy);
+  m_editor.RestoreContext(saved);
+  return 0;
+}
+
+void CReportPreviewDialog::MeasureText(const CString& copy) {
   const CLytContext& c = m_editor.m_context;
   const int ppi = GetScreenPpi();
   LOGFONT lf;
@@ -369,18 +375,20 @@ int CReportPreviewDialog::RenderText(const CString& text) {
   const CSize size = MultiLineTextExtent(dc, copy);
   m_editor.m_renderWidth = size.cx * 274 / ppi;
   m_editor.m_renderHeight = size.cy * 274 / ppi;
+}
+
+int CReportPreviewDialog::RenderBoxText(const CString& text) {
+  CString copy = text;
+  std::unique_ptr<CLytContext> saved = m_editor.ApplyStylePrefix(copy);
+  MeasureBoxText(copy);
   m_editor.RestoreContext(saved);
   return 0;
 }
 
-int CReportPreviewDialog::RenderBoxText(const CString& text) {
-  RenderText(text);
-  CString copy = text;
-  std::unique_ptr<CLytContext> saved = m_editor.ApplyStylePrefix(copy);
+void CReportPreviewDialog::MeasureBoxText(const CString& copy) {
+  MeasureText(copy);
   m_editor.m_renderWidth += 2 * m_editor.m_context.m_borderSpacingX;
   m_editor.m_renderHeight += 2 * m_editor.m_context.m_borderSpacingY;
-  m_editor.RestoreContext(saved);
-  return 0;
 }
 
 void CReportPreviewDialog::SetFont(const char* name, int size) {

@@ -244,6 +244,10 @@ class CReportPreviewDialog : public CResizingDialog {
   static int WritePixels(long long v);
   static int PenPixels(int pen);
   void SetLabelFromContext(class CReportEntityLabel* label, const CString& text);
+  // The extent of a text without its style prefix in the current context,
+  // kept as the render width and height (a box's insets added).
+  void MeasureText(const CString& unstyled);
+  void MeasureBoxText(const CString& unstyled);
   // A new object drawn by the user, who can take it again with the mouse.
   void StartDrawing(CDiagramEntity* templateObject);
   // Shows a failure of an interactive action, or keeps it for the caller.
