@@ -3,11 +3,13 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <string>
 
+#include "platform/cp1252.h"
 #include "platform/draw/FontTable.h"
 #include "platform/draw/TextMeasurer.h"
 
@@ -70,26 +72,82 @@ cairo_t* MeasuringContext() {
   return cr;
 }
 
-int LayOutGlyphs(cairo_t* cr, const char* utf8, std::vector<cairo_glyph_t>& glyphs) {
-  glyphs.clear();
-  if (!utf8 || !*utf8) return 0;
-  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+namespace {
+
+// Each letter's glyph and rounded advance in a font, read from cairo once:
+// a letter is one glyph (no shaping, no kerning), so a line is laid out
+// from its letters without asking cairo for its glyphs and their extents
+// on every label. A font is its file and its height, all that the choice
+// of the scaled font reads.
+struct LetterGlyph {
+  bool read = false;
+  bool present = false;
+  unsigned long index = 0;
+  int advance = 0;
+};
+
+struct FontLetters {
+  std::array<LetterGlyph, 256> letters;
+};
+
+std::mutex g_lettersLock;
+
+const LetterGlyph& Letter(FontLetters& font, const LOGFONT& description, unsigned char c, bool& selected) {
+  LetterGlyph& letter = font.letters[c];
+  if (letter.read) return letter;
+  cairo_t* cr = MeasuringContext();
+  if (!selected) SelectCairoFont(cr, description);
+  selected = true;
+  cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
+  const std::string utf8 = cp1252::ToUtf8(std::string(1, static_cast<char>(c)));
   cairo_glyph_t* list = nullptr;
   int count = 0;
-  if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8, -1, &list, &count, nullptr, nullptr, nullptr) !=
-      CAIRO_STATUS_SUCCESS)
-    return 0;
-  glyphs.reserve(count);
-  long x = 0;
-  for (int i = 0; i < count; ++i) {
-    cairo_glyph_t g = list[i];
-    g.x = static_cast<double>(x);
-    g.y = 0;
+  if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, utf8.c_str(), -1, &list, &count, nullptr, nullptr, nullptr) ==
+          CAIRO_STATUS_SUCCESS &&
+      count == 1) {
     cairo_text_extents_t te;
-    cairo_scaled_font_glyph_extents(font, &list[i], 1, &te);
-    x += std::lround(te.x_advance);
-    glyphs.push_back(g);
+    cairo_scaled_font_glyph_extents(scaled, list, 1, &te);
+    letter.present = true;
+    letter.index = list[0].index;
+    letter.advance = static_cast<int>(std::lround(te.x_advance));
   }
-  cairo_glyph_free(list);
+  if (list) cairo_glyph_free(list);
+  letter.read = true;
+  return letter;
+}
+
+FontLetters& LettersOf(const LOGFONT& font) {
+  static std::map<std::pair<std::string, long>, FontLetters> fonts;
+  return fonts[{FontFileFor(font.lfFaceName, font.lfWeight >= 600, font.lfItalic != 0), font.lfHeight}];
+}
+
+}  // namespace
+
+int LayOutLine(const LOGFONT& font, const CString& line, std::vector<cairo_glyph_t>& glyphs) {
+  glyphs.clear();
+  if (line.IsEmpty()) return 0;
+  std::lock_guard<std::mutex> guard(g_lettersLock);
+  FontLetters& letters = LettersOf(font);
+  bool selected = false;
+  glyphs.reserve(line.GetLength());
+  long x = 0;
+  for (unsigned char c : line.str()) {
+    const LetterGlyph& letter = Letter(letters, font, c, selected);
+    if (!letter.present) continue;
+    glyphs.push_back({letter.index, static_cast<double>(x), 0});
+    x += letter.advance;
+  }
   return static_cast<int>(x);
 }
+
+int LineAdvance(const LOGFONT& font, const CString& line) {
+  if (line.IsEmpty()) return 0;
+  std::lock_guard<std::mutex> guard(g_lettersLock);
+  FontLetters& letters = LettersOf(font);
+  bool selected = false;
+  long x = 0;
+  for (unsigned char c : line.str()) x += Letter(letters, font, c, selected).advance;
+  return static_cast<int>(x);
+}
+
+std::mutex& MeasuringLock() { return g_lettersLock; }

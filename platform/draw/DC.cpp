@@ -709,7 +709,7 @@ void CDC::ShowTextLine(cairo_t* cr, const CString& line, int x, int y) {
   SelectCairoFont(cr, font);
   SetColor(cr, m_state.textColor);
   std::vector<cairo_glyph_t> glyphs;
-  LayOutGlyphs(cr, cp1252::ToUtf8(line.str()).c_str(), glyphs);
+  LayOutLine(font, line, glyphs);
   for (cairo_glyph_t& g : glyphs) g.y = tm.tmAscent;
   if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
   if (font.lfUnderline || font.lfStrikeOut) {

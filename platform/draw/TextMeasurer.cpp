@@ -41,73 +41,55 @@ int FixedTextMeasurer::TextWidth(const LOGFONT& font, const CString& text) {
 }
 
 namespace {
-std::mutex g_measureLock;
 
 // What the measuring context gives for a font, kept: every label drawn asks
-// for its font's metrics and its text's width, and choosing the font on the
-// context cost more than drawing. A font is its file and its height (all
-// that the choice reads); a letter's advance is the same alone or in a text
-// (one glyph a letter, no kerning), so a width is the sum of its letters'.
+// for its font's metrics, and choosing the font on the context cost more
+// than drawing. A font is its file and its height (all that the choice
+// reads); the letters' advances are kept beside the glyphs that draw them.
 struct MeasuredFont {
-  bool extentsRead = false;
   cairo_font_extents_t extents{};
   double xAdvance = 0;
-  std::array<int, 256> advances;
-  MeasuredFont() { advances.fill(-1); }
 };
 
-MeasuredFont& Measured(const LOGFONT& font) {
+MeasuredFont& Measured(const LOGFONT& font, bool& read) {
   static std::map<std::pair<std::string, long>, MeasuredFont> fonts;
-  return fonts[{FontFileFor(font.lfFaceName, font.lfWeight >= 600, font.lfItalic != 0), font.lfHeight}];
+  auto [it, added] = fonts.try_emplace({FontFileFor(font.lfFaceName, font.lfWeight >= 600, font.lfItalic != 0), font.lfHeight});
+  read = !added;
+  return it->second;
 }
 
 }  // namespace
 
 TEXTMETRIC FontTextMeasurer::Metrics(const LOGFONT& font) {
-  std::lock_guard<std::mutex> guard(g_measureLock);
-  MeasuredFont& measured = Measured(font);
-  if (!measured.extentsRead) {
-    cairo_t* cr = MeasuringContext();
-    SelectCairoFont(cr, font);
-    cairo_font_extents(cr, &measured.extents);
-    cairo_text_extents_t x;
-    cairo_text_extents(cr, "x", &x);
-    measured.xAdvance = x.x_advance;
-    measured.extentsRead = true;
+  cairo_font_extents_t fe;
+  double xAdvance;
+  {
+    std::lock_guard<std::mutex> guard(MeasuringLock());
+    bool read = false;
+    MeasuredFont& measured = Measured(font, read);
+    if (!read) {
+      cairo_t* cr = MeasuringContext();
+      SelectCairoFont(cr, font);
+      cairo_font_extents(cr, &measured.extents);
+      cairo_text_extents_t x;
+      cairo_text_extents(cr, "x", &x);
+      measured.xAdvance = x.x_advance;
+    }
+    fe = measured.extents;
+    xAdvance = measured.xAdvance;
   }
-  const cairo_font_extents_t& fe = measured.extents;
-  cairo_text_extents_t te{};
-  te.x_advance = measured.xAdvance;
   TEXTMETRIC tm;
   tm.tmAscent = static_cast<int>(std::ceil(fe.ascent));
   tm.tmDescent = static_cast<int>(std::ceil(fe.descent));
   tm.tmHeight = tm.tmAscent + tm.tmDescent;
   tm.tmInternalLeading = std::max(0, tm.tmHeight - FontEmPixels(font));
-  tm.tmAveCharWidth = std::max(1, static_cast<int>(std::lround(te.x_advance)));
+  tm.tmAveCharWidth = std::max(1, static_cast<int>(std::lround(xAdvance)));
   tm.tmMaxCharWidth = static_cast<int>(std::ceil(fe.max_x_advance));
   tm.tmWeight = font.lfWeight;
   return tm;
 }
 
-int FontTextMeasurer::TextWidth(const LOGFONT& font, const CString& text) {
-  if (text.IsEmpty()) return 0;
-  std::lock_guard<std::mutex> guard(g_measureLock);
-  MeasuredFont& measured = Measured(font);
-  bool selected = false;
-  long width = 0;
-  for (unsigned char c : text.str()) {
-    int& advance = measured.advances[c];
-    if (advance < 0) {
-      cairo_t* cr = MeasuringContext();
-      if (!selected) SelectCairoFont(cr, font);
-      selected = true;
-      std::vector<cairo_glyph_t> glyphs;
-      advance = LayOutGlyphs(cr, cp1252::ToUtf8(std::string(1, static_cast<char>(c))).c_str(), glyphs);
-    }
-    width += advance;
-  }
-  return static_cast<int>(width);
-}
+int FontTextMeasurer::TextWidth(const LOGFONT& font, const CString& text) { return LineAdvance(font, text); }
 
 namespace {
 FontTextMeasurer g_fontMeasurer;
