@@ -1,10 +1,11 @@
 // The alpine results of a race of 5,000 competitors (two runs, statuses,
 // a heading per category) through the band loop of the race documents to
-// a PDF file, beside the floor: the same lines drawn straight onto a cairo
-// PDF surface, as many per page as the document put. "ratio" is the
-// document's time (built and written) over the floor's, both measured in
-// this run; "pages_per_s" the document's pages over its time;
-// "peak_rss_mb" the process's peak memory afterwards.
+// a PDF file, beside the floor: the document's own pages (the race's
+// heading, the column headings, the rows and the page trailers, in their
+// fonts) drawn straight onto a cairo PDF surface (bench/PdfFloor.h).
+// "ratio" is the document's time (built and written) over the floor's,
+// both measured in this run; "pages_per_s" the document's pages over its
+// time; "peak_rss_mb" the process's peak memory afterwards.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/PdfFloor.h"
 #include "bench/Stopwatch.h"
 #include "bench/BenchSqlite.h"
 #include "documents/ReportResultatAlpin.h"
@@ -91,39 +93,6 @@ const char kLayout[] =
     "col1=Clt|4|Clt|R|\r\ncol2=Dossard|4|Dos|R|\r\ncol3=Identite|24|Nom|\r\ncol4=Categ|4|Cat.|\r\n"
     "col5=Club|14|Club|\r\ncol6=Tps1|7|M1|R|\r\ncol7=Tps2|7|M2|R|\r\ncol8=Tps|7|Total|R|\r\n";
 
-// The floor: the same number of lines per page, the same eight cells.
-void DrawFloor(const std::string& path, const CSqlTableChrono& t, int pages) {
-  const double pt = 72.0 / 254.0;
-  const int perPage = (t.GetNbRows() + pages - 1) / pages;
-  const int x[] = {100, 180, 260, 700, 780, 1050, 1200, 1350};
-  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 2100 * pt, 2970 * pt);
-  cairo_t* cr = cairo_create(surface);
-  cairo_select_font_face(cr, "Liberation Sans Narrow", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 9);
-  CString last;
-  for (int i = 0; i < t.GetNbRows(); ++i) {
-    const int row = i % perPage;
-    if (row == 0) {
-      if (i > 0) cairo_show_page(cr);
-      cairo_move_to(cr, 100 * pt, 150 * pt);
-      cairo_show_text(cr, "Clt Dos Nom Cat. Club M1 M2 Total");
-    }
-    const double y = (200 + row * 40) * pt;
-    if (t.GetStringAt(3, i) != last) {
-      last = t.GetStringAt(3, i);
-      cairo_move_to(cr, 100 * pt, y);
-      cairo_show_text(cr, ("Cat. = " + last).GetString());
-    }
-    for (int c = 0; c < 8; ++c) {
-      cairo_move_to(cr, x[c] * pt, y);
-      cairo_show_text(cr, t.GetStringAt(c == 0 ? 0 : c, i).GetString());
-    }
-  }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  cairo_surface_destroy(surface);
-}
-
 void BM_AlpineResultsToPdf(benchmark::State& state) {
   const std::string dir = std::filesystem::temp_directory_path() / ("nivalo-bench-alpine-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -151,15 +120,22 @@ void BM_AlpineResultsToPdf(benchmark::State& state) {
     const int pages = d ? d->GetPageCount() : 0;
     const bool written = d && d->ExportPdf(pdf.c_str());
     const double t1 = Now();
+    // The pages are read for the floor off the clock; closing the document
+    // is the document's time.
+    const std::vector<FloorPage> floorPages = d ? ReadFloorPages(*d) : std::vector<FloorPage>();
+    const double read = Now() - t1;
     if (d) CloseDocument(d);
-    DrawFloor(floor, *results, pages > 0 ? pages : 1);
+    const double t2a = Now();
+    const double documentTime = t2a - t0 - read;
+    const int skipped = DrawFloorPages(floor, floorPages);
     const double t2 = Now();
     if (!written) state.SkipWithError("the PDF was not written");
+    if (skipped) state.SkipWithError("the floor left drawing calls out");
     state.counters["pages"] = pages;
-    state.counters["document_ms"] = (t1 - t0) * 1e3;
-    state.counters["floor_ms"] = (t2 - t1) * 1e3;
-    state.counters["ratio"] = (t1 - t0) / (t2 - t1);
-    state.counters["pages_per_s"] = pages / (t1 - t0);
+    state.counters["document_ms"] = documentTime * 1e3;
+    state.counters["floor_ms"] = (t2 - t2a) * 1e3;
+    state.counters["ratio"] = documentTime / (t2 - t2a);
+    state.counters["pages_per_s"] = pages / documentTime;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = usage.ru_maxrss / 1024.0;

@@ -1,13 +1,12 @@
 // A results list of 5,000 competitors printed from an edition definition
 // (ten cells, groups by category with their counts, one "@IF" condition)
-// to PDF through the list generator, beside the floor: the same rows and
-// group headings drawn straight onto a cairo PDF surface, with as many
-// pages, in the same run. Counters: "list_ms", "floor_ms", "ratio" (list
-// over floor), "pages", "pages_per_s" and "sql_statements", the statements
-// that SQLite received during the list's run (none per competitor).
+// to PDF through the list generator, beside the floor: the list's own pages
+// (title, column headings, group headings, rows and page numbers, in their
+// fonts) drawn straight onto a cairo PDF surface (bench/PdfFloor.h), in the
+// same run. Counters: "list_ms", "floor_ms", "ratio" (list over floor),
+// "pages", "pages_per_s" and "sql_statements", the statements that SQLite
+// received during the list's run (none per competitor).
 #include <benchmark/benchmark.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/PdfFloor.h"
 #include "bench/Stopwatch.h"
 #include "editions/EditionChrono.h"
 #include "frame/Base.h"
@@ -109,7 +109,7 @@ class ListBench {
   }
 
   // The list to PDF; the statements SQLite received in `statements`.
-  int PrintList(const std::string& pdf, int& statements) {
+  void PrintList(const std::string& pdf, int& statements) {
     CSqlTableChrono table(m_base.get(), true);
     statements = 0;
     sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &Statements, &statements);
@@ -118,56 +118,28 @@ class ListBench {
     env.m_pdfFile = pdf.c_str();
     list.Print(env);
     sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
-    m_rows.clear();
-    for (int r = 0; r < table.GetNbRows(); ++r) {
-      std::vector<std::string> cells;
-      for (const char* c : {"Clt", "Dossard", "Code_coureur", "Nom", "Prenom", "Sexe", "An", "Club", "Tps1", "Tps"})
-        cells.push_back(table.GetString(c, r).str());
-      m_rows.push_back({table.GetString("Categ", r).str(), cells});
-    }
-    return 0;
   }
 
-  // The same rows and headings straight onto cairo, as many pages.
-  void DrawFloor(const std::string& path, int pages) {
-    const double pt = 72.0 / 254.0;
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 2100 * pt, 2970 * pt);
-    cairo_t* cr = cairo_create(surface);
-    const int perPage = static_cast<int>(m_rows.size()) / std::max(1, pages) + 1;
-    const int x[] = {100, 200, 300, 500, 780, 980, 1040, 1140, 1380, 1540};
-    std::string group;
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-      const int row = static_cast<int>(i) % perPage;
-      if (row == 0) {
-        if (i > 0) cairo_show_page(cr);
-        cairo_select_font_face(cr, "Liberation Sans Narrow", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        cairo_set_font_size(cr, 14);
-        cairo_move_to(cr, 900 * pt, 150 * pt);
-        cairo_show_text(cr, "Resultats");
-        cairo_select_font_face(cr, "Liberation Sans Narrow", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr, 10);
-      }
-      const double y = (250 + row * 45) * pt;
-      if (m_rows[i].first != group) {
-        group = m_rows[i].first;
-        cairo_move_to(cr, 100 * pt, y);
-        cairo_show_text(cr, ("Categ = " + group).c_str());
-      }
-      for (int c = 0; c < 10; ++c) {
-        cairo_move_to(cr, x[c] * pt, y + 20 * pt);
-        cairo_show_text(cr, m_rows[i].second[c].c_str());
-      }
-    }
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
+  // The pages of the same list, kept as a preview to be read for the floor.
+  std::vector<FloorPage> ReadPages() {
+    CSqlTableChrono table(m_base.get(), true);
+    CEditionChrono list("BENCH", m_base.get(), (GetAppFolder() + "Edition\\BENCH.INI").GetString(), 1, &table);
+    CLytReportEnv env;
+    env.m_preview = true;
+    list.Print(env);
+    std::vector<FloorPage> pages;
+    CArrayReportPreviewDialog& open = OpenPreviews();
+    if (open.GetSize() == 0) return pages;
+    auto* doc = dynamic_cast<CReportPreviewDialog*>(open.GetAt(open.GetSize() - 1));
+    if (doc) pages = ReadFloorPages(*doc);
+    CloseDocument(doc);
+    return pages;
   }
 
  private:
   std::string m_folder;
   sqlite3* m_db = nullptr;
   std::unique_ptr<CBase> m_base;
-  std::vector<std::pair<std::string, std::vector<std::string>>> m_rows;
 };
 
 int PdfPages(const std::string& pdf) {
@@ -183,6 +155,7 @@ int PdfPages(const std::string& pdf) {
 
 void BM_EditionResultsListToPdf(benchmark::State& state) {
   ListBench bench;
+  const std::vector<FloorPage> floorPages = bench.ReadPages();
   const std::string pdf = "/tmp/nivalo-edition-bench-" + std::to_string(getpid()) + "-list.pdf";
   const std::string floor = "/tmp/nivalo-edition-bench-" + std::to_string(getpid()) + "-floor.pdf";
   for (auto _ : state) {
@@ -192,9 +165,11 @@ void BM_EditionResultsListToPdf(benchmark::State& state) {
     const double t1 = Now();
     const int pages = PdfPages(pdf);
     const double t2 = Now();
-    bench.DrawFloor(floor, pages);
+    const int skipped = DrawFloorPages(floor, floorPages);
     const double t3 = Now();
     if (pages < 1) state.SkipWithError("the list's PDF was not written");
+    if (pages != static_cast<int>(floorPages.size())) state.SkipWithError("the floor has not the list's pages");
+    if (skipped) state.SkipWithError("the floor left drawing calls out");
     state.counters["list_ms"] = (t1 - t0) * 1e3;
     state.counters["floor_ms"] = (t3 - t2) * 1e3;
     state.counters["ratio"] = (t1 - t0) / (t3 - t2);
