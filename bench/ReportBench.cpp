@@ -4,7 +4,9 @@
 // same places. "ratio" is the template's time over the loop's, measured in
 // the same run; "us_per_row" is the template's time per row. The second
 // measure runs both to a PDF file through the print document (a batch run:
-// no window), the floor being the same loop into the print document.
+// no window), the floor being the same loop into the print document;
+// "ratio_cairo" is the template's time over the loop's pages drawn straight
+// onto cairo (bench/PdfFloor.h).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,8 +15,10 @@
 #include <cstdio>
 #include <fstream>
 
+#include "bench/PdfFloor.h"
 #include "bench/Stopwatch.h"
 #include "platform/DataFormat.h"
+#include "platform/cp1252.h"
 #include "reportlang/PrintReportDocument.h"
 #include "reportlang/SqlReport.h"
 #include "sql/SqlChrono.h"
@@ -136,7 +140,7 @@ void BM_ReportTemplateRows(benchmark::State& state) {
   base.AddTable(MakeTable());
   char folder[] = "/tmp/nivalo-report-bench-XXXXXX";
   const std::string path = std::string(mkdtemp(folder)) + "/bench.lyt";
-  std::ofstream(path) << kTemplate;
+  std::ofstream(path, std::ios::binary) << cp1252::FromUtf8(kTemplate);
   std::shared_ptr<RecordingDocument> document;
   const ReportDocumentOpener previous = SetReportDocumentOpener([&](HWND__*, const CString& title, bool) {
     document = std::make_shared<RecordingDocument>(title);
@@ -172,10 +176,11 @@ void BM_ReportTemplateToPdf(benchmark::State& state) {
   base.AddTable(MakeTable());
   char folder[] = "/tmp/nivalo-report-bench-XXXXXX";
   const std::string dir = mkdtemp(folder);
-  const std::string path = dir + "/bench.lyt", pdf = dir + "/template.pdf", plainPdf = dir + "/plain.pdf";
-  std::ofstream(path) << kTemplate;
+  const std::string path = dir + "/bench.lyt", pdf = dir + "/template.pdf", plainPdf = dir + "/plain.pdf",
+                    cairoPdf = dir + "/cairo.pdf";
+  std::ofstream(path, std::ios::binary) << cp1252::FromUtf8(kTemplate);
   const ReportDocumentOpener previous = SetReportDocumentOpener({});
-  double templateTime = 0, loopTime = 0;
+  double templateTime = 0, loopTime = 0, cairoTime = 0;
   int pages = 0;
   for (auto _ : state) {
     CSqlReport report(nullptr, &theSqlDriver, &base, "Banc");
@@ -188,18 +193,28 @@ void BM_ReportTemplateToPdf(benchmark::State& state) {
     PrintReportDocument plain(DocOpenWindowless("Banc"));
     PlainLoop(*base.GetTable("R"), plain);
     pages = plain.GetPageCount();
+    // The pages for the cairo floor are read off the clock.
+    const auto read = ThreadCpuClock::now();
+    const std::vector<FloorPage> floorPages = ReadFloorPages(*plain.GetPreview());
+    const double readTime = Seconds(read);
     CString error;
     if (!plain.WritePdf(plainPdf.c_str(), error)) state.SkipWithError(error.GetString());
-    loopTime = Seconds(start);
+    loopTime = Seconds(start) - readTime;
+    start = ThreadCpuClock::now();
+    if (DrawFloorPages(cairoPdf, floorPages) != 0) state.SkipWithError("the floor left drawing calls out");
+    cairoTime = Seconds(start);
   }
   SetReportDocumentOpener(previous);
   std::remove(pdf.c_str());
   std::remove(plainPdf.c_str());
+  std::remove(cairoPdf.c_str());
   std::remove(path.c_str());
   rmdir(dir.c_str());
   state.counters["us_per_row"] = templateTime * 1e6 / kRows;
   state.counters["loop_us_per_row"] = loopTime * 1e6 / kRows;
   state.counters["ratio"] = templateTime / loopTime;
+  state.counters["cairo_floor_ms"] = cairoTime * 1e3;
+  state.counters["ratio_cairo"] = templateTime / cairoTime;
   state.counters["pages"] = pages;
 }
 BENCHMARK(BM_ReportTemplateToPdf)->Iterations(2)->Unit(benchmark::kMillisecond);
