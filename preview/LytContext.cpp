@@ -2,7 +2,11 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CLytContext, CObject)
@@ -249,67 +253,151 @@ void CLytContext::CopyTo(CLytContext& t) const {
   t.m_section = m_section;
 }
 
-void CLytContext::ParseStyle(const char* style) {
+namespace {
+
+// What a style text sets, read once: the same few styles prefix every label
+// of a document, and reading one costs a search per token the style language
+// knows. The spacing is kept apart, its field depending on the border that
+// the context has once the style is applied.
+struct ReadStyle {
+  bool restores = false;
+  std::optional<CString> fontName;
+  std::optional<int> fontSize, rotation, penSize, penStyle, hatchStyle, spacing;
+  std::optional<BYTE> bold, italic, underline, border, objectType, cursorMode;
+  std::optional<COLORREF> penColor, hatchColor, bkColor, gradientStart, gradientEnd, textColor;
+  std::optional<char> bkMode, hAlign, vAlign;
+  std::optional<CString> xCode, yCode, wCode, hCode;
+};
+
+template <class T>
+void Keep(std::optional<T>& field, bool found, const T& value) {
+  if (found) field = value;
+}
+
+ReadStyle Read(const char* style) {
+  ReadStyle out;
   const StyleReader r(style);
   const CString& text = r.Text();
+  out.restores = r.Has("N");
 
   if (int open = text.Find('\''); open >= 0) {
     int close = text.Find('\'', open + 1);
     CString name = close < 0 ? text.Mid(open + 1) : text.Mid(open + 1, close - open - 1);
     name.Trim();
-    if (!name.IsEmpty()) m_fontName = name;
+    if (!name.IsEmpty()) out.fontName = name;
   }
-  r.Number("S", m_fontSize);
-  Choose<BYTE>(r, {{"B", 1}, {"BO", 0}}, m_bold);
-  Choose<BYTE>(r, {{"I", 1}, {"IO", 0}}, m_italic);
-  Choose<BYTE>(r, {{"U", 1}, {"UO", 0}}, m_underline);
-  r.Number("ROT", m_rotation);
-  r.Number("PS", m_penSize);
-  Choose<int>(r, {{"PSS", 0}, {"PSDA", 1}, {"PSDO", 2}, {"PSDADO", 3}, {"PSDADODO", 4}}, m_penStyle);
-  r.Colour("PCRGB", "PC", m_penColor);
-  Choose<int>(r, {{"HSN", -1}, {"HSH", 0}, {"HSV", 1}, {"HSFD", 2}, {"HSBD", 3}, {"HSC", 4}, {"HSDC", 5}},
-              m_hatchStyle);
-  r.Colour("HCRGB", "HC", m_hatchColor);
-  r.Colour("BCRGB", "BC", m_bkColor);
-  Choose<char>(r, {{"T", 'T'}, {"TO", 'S'}, {"GRDL", 'L'}, {"GRDR", 'R'}, {"GRDE", 'E'}}, m_bkMode);
-  r.Colour("GRDSCRGB", "GRDSC", m_gradientStart);
-  r.Colour("GRDECRGB", "GRDEC", m_gradientEnd);
-  r.Colour("RGB", "C", m_textColor);
-  Choose<char>(r, {{"L", 'L'}, {"R", 'R'}, {"CE", 'C'}, {"J", 'J'}}, m_hAlign);
-  Choose<char>(r, {{"TOP", 'T'}, {"BOT", 'B'}, {"VCE", 'C'}}, m_vAlign);
-  r.Border(m_border);
-  int spacing;
-  if (r.Number("SPACING", spacing)) {
-    if (m_border == 255) m_borderSpacingX = m_borderSpacingY = spacing;
-    else m_spacingX = spacing;
-  }
-  Choose<BYTE>(r,
-               {{"TEXT", 1}, {"IMAGE", 2}, {"LOGO", 2}, {"LINE", 3}, {"CONTEXT", 4}, {"BARCODE", 6}, {"ELLIPSE", 5},
-                {"CHART", 7}, {"PAGENEXT", 8}},
-               m_objectType);
-  Choose<BYTE>(r,
-               {{"CM_LEFTTOP", 1}, {"CM_RIGHTTOP", 2}, {"CM_LEFTBOTTOM", 3}, {"CM_RIGHTBOTTOM", 4}, {"CM_NEWLN", 5},
-                {"CM_FREE", 255}},
-               m_cursorMode);
+  int i = 0;
+  BYTE b = 0;
+  char c = 0;
+  COLORREF colour = 0;
+  Keep(out.fontSize, r.Number("S", i), i);
+  Keep(out.bold, Choose<BYTE>(r, {{"B", 1}, {"BO", 0}}, b), b);
+  Keep(out.italic, Choose<BYTE>(r, {{"I", 1}, {"IO", 0}}, b), b);
+  Keep(out.underline, Choose<BYTE>(r, {{"U", 1}, {"UO", 0}}, b), b);
+  Keep(out.rotation, r.Number("ROT", i), i);
+  Keep(out.penSize, r.Number("PS", i), i);
+  Keep(out.penStyle, Choose<int>(r, {{"PSS", 0}, {"PSDA", 1}, {"PSDO", 2}, {"PSDADO", 3}, {"PSDADODO", 4}}, i), i);
+  Keep(out.penColor, r.Colour("PCRGB", "PC", colour), colour);
+  Keep(out.hatchStyle,
+       Choose<int>(r, {{"HSN", -1}, {"HSH", 0}, {"HSV", 1}, {"HSFD", 2}, {"HSBD", 3}, {"HSC", 4}, {"HSDC", 5}}, i), i);
+  Keep(out.hatchColor, r.Colour("HCRGB", "HC", colour), colour);
+  Keep(out.bkColor, r.Colour("BCRGB", "BC", colour), colour);
+  Keep(out.bkMode, Choose<char>(r, {{"T", 'T'}, {"TO", 'S'}, {"GRDL", 'L'}, {"GRDR", 'R'}, {"GRDE", 'E'}}, c), c);
+  Keep(out.gradientStart, r.Colour("GRDSCRGB", "GRDSC", colour), colour);
+  Keep(out.gradientEnd, r.Colour("GRDECRGB", "GRDEC", colour), colour);
+  Keep(out.textColor, r.Colour("RGB", "C", colour), colour);
+  Keep(out.hAlign, Choose<char>(r, {{"L", 'L'}, {"R", 'R'}, {"CE", 'C'}, {"J", 'J'}}, c), c);
+  Keep(out.vAlign, Choose<char>(r, {{"TOP", 'T'}, {"BOT", 'B'}, {"VCE", 'C'}}, c), c);
+  Keep(out.border, r.Border(b), b);
+  Keep(out.spacing, r.Number("SPACING", i), i);
+  Keep(out.objectType,
+       Choose<BYTE>(r,
+                    {{"TEXT", 1}, {"IMAGE", 2}, {"LOGO", 2}, {"LINE", 3}, {"CONTEXT", 4}, {"BARCODE", 6}, {"ELLIPSE", 5},
+                     {"CHART", 7}, {"PAGENEXT", 8}},
+                    b),
+       b);
+  Keep(out.cursorMode,
+       Choose<BYTE>(r,
+                    {{"CM_LEFTTOP", 1}, {"CM_RIGHTTOP", 2}, {"CM_LEFTBOTTOM", 3}, {"CM_RIGHTBOTTOM", 4},
+                     {"CM_NEWLN", 5}, {"CM_FREE", 255}},
+                    b),
+       b);
   auto code = [&r](std::initializer_list<const char*> words, std::initializer_list<const char*> empties,
-                   const char* letter, CString& field) {
+                   const char* letter, std::optional<CString>& field) {
     for (const char* w : words)
       if (r.Has(w)) {
-        field = w;
+        field = CString(w);
         return;
       }
     for (const char* w : empties)
       if (r.Has(w)) {
-        field.Empty();
+        field = CString();
         return;
       }
     CString word;
     if (r.LetterWord(letter, word)) field = word;
   };
-  code({"XL", "XR", "XC", "XLM", "XRM", "XCM", "XMAX"}, {}, "X", m_xCode);
-  code({"YT", "YB", "YC", "YTM", "YBM", "YCM"}, {"YMAX", "YCUR"}, "Y", m_yCode);
-  code({"WFREE", "WCUR", "WMAX"}, {}, "W", m_wCode);
-  code({"HFREE", "HCUR", "HMAX"}, {}, "H", m_hCode);
+  code({"XL", "XR", "XC", "XLM", "XRM", "XCM", "XMAX"}, {}, "X", out.xCode);
+  code({"YT", "YB", "YC", "YTM", "YBM", "YCM"}, {"YMAX", "YCUR"}, "Y", out.yCode);
+  code({"WFREE", "WCUR", "WMAX"}, {}, "W", out.wCode);
+  code({"HFREE", "HCUR", "HMAX"}, {}, "H", out.hCode);
+  return out;
+}
+
+// The styles read so far; a document uses a handful, the bound only keeps
+// a run of ever new styles from growing it without end.
+std::shared_ptr<const ReadStyle> Styled(const char* style) {
+  static std::mutex lock;
+  static std::unordered_map<std::string, std::shared_ptr<const ReadStyle>> styles;
+  const std::string key = style ? style : "";
+  std::lock_guard<std::mutex> guard(lock);
+  auto it = styles.find(key);
+  if (it != styles.end()) return it->second;
+  if (styles.size() >= 512) styles.clear();
+  return styles.emplace(key, std::make_shared<const ReadStyle>(Read(style))).first->second;
+}
+
+template <class T, class F>
+void Set(const std::optional<T>& value, F& field) {
+  if (value) field = *value;
+}
+
+}  // namespace
+
+bool CLytContext::StyleRestores(const char* style) { return Styled(style)->restores; }
+
+void CLytContext::ParseStyle(const char* style) {
+  const std::shared_ptr<const ReadStyle> read = Styled(style);
+  const ReadStyle& r = *read;
+  Set(r.fontName, m_fontName);
+  Set(r.fontSize, m_fontSize);
+  Set(r.bold, m_bold);
+  Set(r.italic, m_italic);
+  Set(r.underline, m_underline);
+  Set(r.rotation, m_rotation);
+  Set(r.penSize, m_penSize);
+  Set(r.penStyle, m_penStyle);
+  Set(r.penColor, m_penColor);
+  Set(r.hatchStyle, m_hatchStyle);
+  Set(r.hatchColor, m_hatchColor);
+  Set(r.bkColor, m_bkColor);
+  Set(r.bkMode, m_bkMode);
+  Set(r.gradientStart, m_gradientStart);
+  Set(r.gradientEnd, m_gradientEnd);
+  Set(r.textColor, m_textColor);
+  Set(r.hAlign, m_hAlign);
+  Set(r.vAlign, m_vAlign);
+  Set(r.border, m_border);
+  if (r.spacing) {
+    if (m_border == 255) m_borderSpacingX = m_borderSpacingY = *r.spacing;
+    else m_spacingX = *r.spacing;
+  }
+  Set(r.objectType, m_objectType);
+  Set(r.cursorMode, m_cursorMode);
+  Set(r.xCode, m_xCode);
+  Set(r.yCode, m_yCode);
+  Set(r.wCode, m_wCode);
+  Set(r.hCode, m_hCode);
 }
 
 CString CLytContext::FormatStyle() const {

@@ -27,6 +27,8 @@ class CLytContext : public CObject {
   CString FormatStyle() const;
 
   static bool StyleHasBorder(const char* style);
+  // Whether the style holds the "N" token.
+  static bool StyleRestores(const char* style);
   // Names are compared without regard to case; any other name is white.
   static COLORREF ColourFromName(const char* name);
   // The empty text for a colour without a name.

@@ -194,8 +194,7 @@ std::unique_ptr<CLytContext> CReportEditor::ApplyStylePrefix(CString& text) {
   style.Replace('[', ' ');
   style.Replace(']', ' ');
   std::unique_ptr<CLytContext> saved;
-  if ((CString(" ") + style + " ").Find(" N ") >= 0)
-    saved = std::make_unique<CLytContext>(m_context);
+  if (CLytContext::StyleRestores(style)) saved = std::make_unique<CLytContext>(m_context);
   m_context.ParseStyle(style);
   return saved;
 }

@@ -58,6 +58,31 @@ TEST(LytContext, TokensSetTheirAttributes) {
   }
 }
 
+TEST(LytContext, AStyleReadOnceAppliesToEachContextAsItIs) {
+  // The same style on contexts that differ: it sets only its own fields,
+  // and its spacing goes to the field of each context's border.
+  CLytContext boxed, plain;
+  boxed.m_border = 255;
+  boxed.m_fontSize = 14;
+  plain.m_bold = 1;
+  for (int round = 0; round < 2; ++round) {
+    CLytContext b(boxed), p(plain);
+    b.ParseStyle(" N S 11 SPACING 5 ");
+    p.ParseStyle(" N S 11 SPACING 5 ");
+    EXPECT_EQ(b.m_borderSpacingX, 5);
+    EXPECT_EQ(b.m_spacingX, 10);
+    EXPECT_EQ(p.m_spacingX, 5);
+    EXPECT_EQ(p.m_borderSpacingX, 8);
+    EXPECT_EQ(b.m_fontSize, 11);
+    EXPECT_EQ(p.m_bold, 1) << "a field the style does not name stays";
+    EXPECT_EQ(b.m_border, 255);
+  }
+  EXPECT_TRUE(CLytContext::StyleRestores(" N S 11 SPACING 5 "));
+  EXPECT_TRUE(CLytContext::StyleRestores("N"));
+  EXPECT_FALSE(CLytContext::StyleRestores(" NB S 11 "));
+  EXPECT_FALSE(CLytContext::StyleRestores(""));
+}
+
 TEST(LytContext, ColourNamesBothWays) {
   EXPECT_EQ(CLytContext::ColourFromName("Blue"), 0xFF0000u);
   EXPECT_EQ(CLytContext::ColourFromName("dkorange"), 0x0040FFu);
