@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,12 +16,11 @@
 
 namespace {
 
-std::mutex g_lock;
-
 // Faces live as long as the process: there are only a few files.
 cairo_font_face_t* FaceForFile(const std::string& file) {
+  static std::mutex lock;
   static std::map<std::string, cairo_font_face_t*> faces;
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(lock);
   auto it = faces.find(file);
   if (it != faces.end()) return it->second;
   FcPattern* pattern = FcPatternCreate();
@@ -36,32 +36,19 @@ cairo_font_face_t* FaceForFile(const std::string& file) {
   return face;
 }
 
-void SetOptions(cairo_t* cr) {
-  cairo_font_options_t* options = cairo_font_options_create();
-  // No hinting, so that widths scale linearly and do not depend on the machine.
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
+const cairo_font_options_t* Options() {
+  static cairo_font_options_t* options = [] {
+    cairo_font_options_t* o = cairo_font_options_create();
+    // No hinting, so that widths scale linearly and do not depend on the machine.
+    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+    return o;
+  }();
+  return options;
 }
 
-}  // namespace
-
-void SelectCairoFont(cairo_t* cr, const LOGFONT& font) {
-  cairo_set_font_face(cr, FaceForFile(FontFileFor(font.lfFaceName, font.lfWeight >= 600, font.lfItalic != 0)));
-  SetOptions(cr);
-  double em = FontEmPixels(font);
-  if (font.lfHeight > 0) {
-    // A positive height is the cell: ascent plus descent.
-    cairo_set_font_size(cr, 1.0);
-    cairo_font_extents_t fe;
-    cairo_font_extents(cr, &fe);
-    if (fe.ascent + fe.descent > 0) em = font.lfHeight / (fe.ascent + fe.descent);
-  }
-  cairo_set_font_size(cr, em);
-}
-
+// A context on a small surface, for measuring only.
 cairo_t* MeasuringContext() {
   static cairo_t* cr = [] {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
@@ -72,13 +59,6 @@ cairo_t* MeasuringContext() {
   return cr;
 }
 
-namespace {
-
-// Each letter's glyph and rounded advance in a font, read from cairo once:
-// a letter is one glyph (no shaping, no kerning), so a line is laid out
-// from its letters without asking cairo for its glyphs and their extents
-// on every label. A font is its file and its height, all that the choice
-// of the scaled font reads.
 struct LetterGlyph {
   bool read = false;
   bool present = false;
@@ -86,17 +66,73 @@ struct LetterGlyph {
   int advance = 0;
 };
 
-struct FontLetters {
+// All that is read of a font description, once: its face and pixel size,
+// its extents, and each letter's glyph and rounded advance. Every label
+// drawn or measured asks for these, and finding the font's file, choosing
+// it on a context and asking cairo for the glyphs of a text cost more than
+// drawing it. A letter is one glyph (no shaping, no kerning), so a line is
+// laid out from its letters. A description is its face name, weight,
+// slant and height: all that the choice of the font reads.
+struct FontRecord {
+  cairo_font_face_t* face = nullptr;
+  double em = 0;
+  bool extentsRead = false;
+  FontExtents extents;
   std::array<LetterGlyph, 256> letters;
 };
 
-std::mutex g_lettersLock;
+struct FontKey {
+  char face[LF_FACESIZE];
+  int height;
+  bool bold, italic;
+  bool operator<(const FontKey& o) const {
+    if (height != o.height) return height < o.height;
+    if (bold != o.bold) return bold < o.bold;
+    if (italic != o.italic) return italic < o.italic;
+    return std::strncmp(face, o.face, LF_FACESIZE) < 0;
+  }
+};
 
-const LetterGlyph& Letter(FontLetters& font, const LOGFONT& description, unsigned char c, bool& selected) {
-  LetterGlyph& letter = font.letters[c];
+// Guards the records and the measuring context.
+std::mutex g_fontsLock;
+
+void Select(cairo_t* cr, const FontRecord& record) {
+  cairo_set_font_face(cr, record.face);
+  cairo_set_font_options(cr, Options());
+  cairo_set_font_size(cr, record.em);
+}
+
+// Called with the lock held.
+FontRecord& RecordOf(const LOGFONT& font) {
+  static std::map<FontKey, FontRecord> records;
+  FontKey key{};
+  std::strncpy(key.face, font.lfFaceName, LF_FACESIZE - 1);
+  key.height = font.lfHeight;
+  key.bold = font.lfWeight >= 600;
+  key.italic = font.lfItalic != 0;
+  auto [it, added] = records.try_emplace(key);
+  FontRecord& record = it->second;
+  if (!added) return record;
+  record.face = FaceForFile(FontFileFor(font.lfFaceName, key.bold, key.italic));
+  record.em = FontEmPixels(font);
+  if (font.lfHeight > 0) {
+    // A positive height is the cell: ascent plus descent.
+    cairo_t* cr = MeasuringContext();
+    cairo_set_font_face(cr, record.face);
+    cairo_set_font_options(cr, Options());
+    cairo_set_font_size(cr, 1.0);
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    if (fe.ascent + fe.descent > 0) record.em = font.lfHeight / (fe.ascent + fe.descent);
+  }
+  return record;
+}
+
+const LetterGlyph& Letter(FontRecord& record, unsigned char c, bool& selected) {
+  LetterGlyph& letter = record.letters[c];
   if (letter.read) return letter;
   cairo_t* cr = MeasuringContext();
-  if (!selected) SelectCairoFont(cr, description);
+  if (!selected) Select(cr, record);
   selected = true;
   cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
   const std::string utf8 = cp1252::ToUtf8(std::string(1, static_cast<char>(c)));
@@ -116,23 +152,25 @@ const LetterGlyph& Letter(FontLetters& font, const LOGFONT& description, unsigne
   return letter;
 }
 
-FontLetters& LettersOf(const LOGFONT& font) {
-  static std::map<std::pair<std::string, long>, FontLetters> fonts;
-  return fonts[{FontFileFor(font.lfFaceName, font.lfWeight >= 600, font.lfItalic != 0), font.lfHeight}];
-}
-
 }  // namespace
+
+void SelectCairoFont(cairo_t* cr, const LOGFONT& font) {
+  std::unique_lock<std::mutex> guard(g_fontsLock);
+  const FontRecord& record = RecordOf(font);
+  guard.unlock();
+  Select(cr, record);
+}
 
 int LayOutLine(const LOGFONT& font, const CString& line, std::vector<cairo_glyph_t>& glyphs) {
   glyphs.clear();
   if (line.IsEmpty()) return 0;
-  std::lock_guard<std::mutex> guard(g_lettersLock);
-  FontLetters& letters = LettersOf(font);
+  std::lock_guard<std::mutex> guard(g_fontsLock);
+  FontRecord& record = RecordOf(font);
   bool selected = false;
   glyphs.reserve(line.GetLength());
   long x = 0;
   for (unsigned char c : line.str()) {
-    const LetterGlyph& letter = Letter(letters, font, c, selected);
+    const LetterGlyph& letter = Letter(record, c, selected);
     if (!letter.present) continue;
     glyphs.push_back({letter.index, static_cast<double>(x), 0});
     x += letter.advance;
@@ -142,12 +180,25 @@ int LayOutLine(const LOGFONT& font, const CString& line, std::vector<cairo_glyph
 
 int LineAdvance(const LOGFONT& font, const CString& line) {
   if (line.IsEmpty()) return 0;
-  std::lock_guard<std::mutex> guard(g_lettersLock);
-  FontLetters& letters = LettersOf(font);
+  std::lock_guard<std::mutex> guard(g_fontsLock);
+  FontRecord& record = RecordOf(font);
   bool selected = false;
   long x = 0;
-  for (unsigned char c : line.str()) x += Letter(letters, font, c, selected).advance;
+  for (unsigned char c : line.str()) x += Letter(record, c, selected).advance;
   return static_cast<int>(x);
 }
 
-std::mutex& MeasuringLock() { return g_lettersLock; }
+FontExtents FontExtentsOf(const LOGFONT& font) {
+  std::lock_guard<std::mutex> guard(g_fontsLock);
+  FontRecord& record = RecordOf(font);
+  if (!record.extentsRead) {
+    cairo_t* cr = MeasuringContext();
+    Select(cr, record);
+    cairo_font_extents(cr, &record.extents.extents);
+    cairo_text_extents_t x;
+    cairo_text_extents(cr, "x", &x);
+    record.extents.xAdvance = x.x_advance;
+    record.extentsRead = true;
+  }
+  return record.extents;
+}

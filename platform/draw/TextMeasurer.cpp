@@ -40,50 +40,15 @@ int FixedTextMeasurer::TextWidth(const LOGFONT& font, const CString& text) {
   return static_cast<int>(std::min<int64_t>(width, INT_MAX));
 }
 
-namespace {
-
-// What the measuring context gives for a font, kept: every label drawn asks
-// for its font's metrics, and choosing the font on the context cost more
-// than drawing. A font is its file and its height (all that the choice
-// reads); the letters' advances are kept beside the glyphs that draw them.
-struct MeasuredFont {
-  cairo_font_extents_t extents{};
-  double xAdvance = 0;
-};
-
-MeasuredFont& Measured(const LOGFONT& font, bool& read) {
-  static std::map<std::pair<std::string, long>, MeasuredFont> fonts;
-  auto [it, added] = fonts.try_emplace({FontFileFor(font.lfFaceName, font.lfWeight >= 600, font.lfItalic != 0), font.lfHeight});
-  read = !added;
-  return it->second;
-}
-
-}  // namespace
-
 TEXTMETRIC FontTextMeasurer::Metrics(const LOGFONT& font) {
-  cairo_font_extents_t fe;
-  double xAdvance;
-  {
-    std::lock_guard<std::mutex> guard(MeasuringLock());
-    bool read = false;
-    MeasuredFont& measured = Measured(font, read);
-    if (!read) {
-      cairo_t* cr = MeasuringContext();
-      SelectCairoFont(cr, font);
-      cairo_font_extents(cr, &measured.extents);
-      cairo_text_extents_t x;
-      cairo_text_extents(cr, "x", &x);
-      measured.xAdvance = x.x_advance;
-    }
-    fe = measured.extents;
-    xAdvance = measured.xAdvance;
-  }
+  const FontExtents read = FontExtentsOf(font);
+  const cairo_font_extents_t& fe = read.extents;
   TEXTMETRIC tm;
   tm.tmAscent = static_cast<int>(std::ceil(fe.ascent));
   tm.tmDescent = static_cast<int>(std::ceil(fe.descent));
   tm.tmHeight = tm.tmAscent + tm.tmDescent;
   tm.tmInternalLeading = std::max(0, tm.tmHeight - FontEmPixels(font));
-  tm.tmAveCharWidth = std::max(1, static_cast<int>(std::lround(xAdvance)));
+  tm.tmAveCharWidth = std::max(1, static_cast<int>(std::lround(read.xAdvance)));
   tm.tmMaxCharWidth = static_cast<int>(std::ceil(fe.max_x_advance));
   tm.tmWeight = font.lfWeight;
   return tm;
