@@ -368,11 +368,21 @@ void CReportPreviewDialog::MeasureText(const CString& copy) {
   lf.lfItalic = c.m_italic;
   lf.lfUnderline = c.m_underline;
   lf.lfCharSet = 1;
-  CFont font;
-  font.CreateFontIndirect(&lf);
-  CDC dc;
-  dc.SelectObject(&font);
-  const CSize size = MultiLineTextExtent(dc, copy);
+  // A cell is measured by its report to be placed, then by the write that
+  // places it: the same text in the same font is not measured twice.
+  TextMeasurer* measurer = &DefaultTextMeasurer();
+  if (!m_measured || measurer != m_measuredWith || !(lf == m_measuredFont) || copy != m_measuredText) {
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CDC dc;
+    dc.SelectObject(&font);
+    m_measuredSize = MultiLineTextExtent(dc, copy);
+    m_measuredFont = lf;
+    m_measuredText = copy;
+    m_measuredWith = measurer;
+    m_measured = true;
+  }
+  const CSize size = m_measuredSize;
   m_editor.m_renderWidth = size.cx * 274 / ppi;
   m_editor.m_renderHeight = size.cy * 274 / ppi;
 }

@@ -26,6 +26,7 @@
 #include "ui/dialogs/ResizingDialog.h"
 
 class CDC;
+class TextMeasurer;
 class CLuaEngine;
 class CReportPreviewDialog;
 struct PrinterInfo;
@@ -304,6 +305,12 @@ class CReportPreviewDialog : public CResizingDialog {
   CString m_stateText;
   CString m_cursorText;
   CString m_lastError;
+  // The last text measured, with what, and its extent.
+  bool m_measured = false;
+  TextMeasurer* m_measuredWith = nullptr;
+  LOGFONT m_measuredFont;
+  CString m_measuredText;
+  CSize m_measuredSize;
 };
 
 // The open documents of the process: the application object's list while
