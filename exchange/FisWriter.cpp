@@ -9,6 +9,7 @@
 #include "exchange/Echange.h"
 #include "exchange/FisCodes.h"
 #include "exchange/FisXml.h"
+#include "exchange/xml/XmlWriter.h"
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
@@ -110,33 +111,36 @@ class FisWriter {
   CString Activite() const { return m_base.GetCodeActivite(); }
   bool NordicFamily() const { return IsActiviteNordique(Activite()) || Activite() == "FS"; }
 
-  void WriteRaceheader(XmlElement* root);
-  void WriteTechnicalDelegates(XmlElement* header);
-  void WriteOfficiels(XmlElement* block);
-  void WriteOfficielsAlpine(XmlElement* block);
-  void WriteOfficielsNordique(XmlElement* block);
-  void WriteOfficiel(XmlElement* block, const char* table, const char* function, const char* name,
-                     const char* code, const char* nation);
-  void WriteCourse(XmlElement* block, int run);
-  void WriteRaceAlpine(XmlElement* root);
-  void WriteRaceCC(XmlElement* root);
-  void WriteRaceBH(XmlElement* root);
-  void WriteRaceSB(XmlElement* root);
-  void WriteRaceFS(XmlElement* root);
-  bool WriteEventCopy(XmlElement* root);
-  void WriteRaceinfoNordic(XmlElement* block, const char* name, bool biathlon);
+  void Leaf(const char* name, const char* text) { m_xml->Leaf(name, text); }
+  void WriteRaceheader();
+  void WriteTechnicalDelegates();
+  void WriteOfficiels();
+  void WriteOfficielsAlpine();
+  void WriteOfficielsNordique();
+  void WriteOfficiel(const char* table, const char* function, const char* name, const char* code,
+                     const char* nation);
+  void WriteCourse(int run);
+  void WriteRaceAlpine();
+  void WriteRaceCC();
+  void WriteRaceBH();
+  void WriteRaceSB();
+  void WriteRaceFS();
+  bool WriteEventCopy();
+  void WriteRaceinfoNordic(const char* name, bool biathlon);
   // The results table of the event, owned by the job until the end.
   CSqlTableChrono& Results();
-  void WriteCompetitors(XmlElement* classified, XmlElement* notClassified, const char* rankColumn,
-                        void (FisWriter::*ranked)(XmlElement*, int));
-  void WriteRanked(XmlElement* container, int row);
-  void WriteRankedSB(XmlElement* container, int row);
-  void WriteRankedFS(XmlElement* container, int row);
-  void WriteRankedMoguls(XmlElement* container, int row);
-  void WriteNotRanked(XmlElement* container, int row);
-  void WriteNotRankedMoguls(XmlElement* container, int row);
-  void WriteCompetitor(XmlElement* entry, int row);
-  void WriteResult(XmlElement* entry, int row);
+  // The ranked competitors in the first list, the others in the second,
+  // each in the order of the results table.
+  void WriteCompetitors(const char* classified, const char* notClassified, const char* rankColumn,
+                        void (FisWriter::*ranked)(int));
+  void WriteRanked(int row);
+  void WriteRankedSB(int row);
+  void WriteRankedFS(int row);
+  void WriteRankedMoguls(int row);
+  void WriteNotRanked(int row);
+  void WriteNotRankedMoguls(int row);
+  void WriteCompetitor(int row);
+  void WriteResult(int row);
 
   CEchange& m_job;
   CBase& m_base;
@@ -144,6 +148,7 @@ class FisWriter {
   int m_race = 1;
   int m_races = 1;
   std::vector<CString> m_paths;  // the files written by this export
+  XmlWriter* m_xml = nullptr;    // the document being written
 };
 
 CString FisWriter::Codex() const {
@@ -193,23 +198,23 @@ CString FisWriter::Time(const char* column, int row) {
   return FormatFisTime(value, TimeDecimals(results.GetFormatAt(c)));
 }
 
-void FisWriter::WriteRaceheader(XmlElement* root) {
+void FisWriter::WriteRaceheader() {
   const CString activite = Activite();
   m_job.m_prefix = GetFisSector(activite, Epreuve("Code_grille_categorie"));
-  XmlElement* header = AddElement(root, "Raceheader");
-  header->AddVariable("Sector", m_job.m_prefix);
-  header->AddVariable("Sex", GetFisSex(Epreuve("Sexe")));
-  header->AddVariable("VSN_Homologation",
-                      Epreuve("Codex_obligatoire") == "O" && Epreuve("Code_gestion") == "12" ? "OUI" : "NON");
-  header->AddVariable("VSN_Entite", Epreuve("Code_entite"));
+  m_xml->Open("Raceheader");
+  m_xml->Attribute("Sector", m_job.m_prefix);
+  m_xml->Attribute("Sex", GetFisSex(Epreuve("Sexe")));
+  m_xml->Attribute("VSN_Homologation",
+                   Epreuve("Codex_obligatoire") == "O" && Epreuve("Code_gestion") == "12" ? "OUI" : "NON");
+  m_xml->Attribute("VSN_Entite", Epreuve("Code_entite"));
 
-  AddTextElement(header, "Season", Epreuve("Code_saison"));
+  Leaf("Season", Epreuve("Code_saison"));
   const CString codex = Codex();
   if (codex.IsEmpty()) AfxMessageBox("Attention Codex Vide !", MB_OK);
-  AddTextElement(header, "Codex", codex);
-  AddTextElement(header, "Nation", Evenement("Code_nation"));
-  AddTextElement(header, "VSN_Comite", Evenement("Code_comite"));
-  AddTextElement(header, "VSN_Club", Evenement("Club"));
+  Leaf("Codex", codex);
+  Leaf("Nation", Evenement("Code_nation"));
+  Leaf("VSN_Comite", Evenement("Code_comite"));
+  Leaf("VSN_Club", Evenement("Club"));
   const CSqlTable* epreuves = m_base.GetTable("Epreuve");
   if (epreuves) {
     m_base.LoadDisciplineEpreuve(epreuves->GetRecord());
@@ -217,37 +222,36 @@ void FisWriter::WriteRaceheader(XmlElement* root) {
   }
   const CString discipline =
       activite == "ALP" ? Cell("Discipline", "Code_international") : Epreuve("Code_discipline");
-  AddTextElement(header, "Discipline", GetFisDiscipline(discipline, activite));
-  AddTextElement(header, "Category", Cell("Regroupement", "Code_international"));
-  AddTextElement(header, "Type", "Official");
-  XmlElement* date = AddElement(header, "Racedate");
+  Leaf("Discipline", GetFisDiscipline(discipline, activite));
+  Leaf("Category", Cell("Regroupement", "Code_international"));
+  Leaf("Type", "Official");
+  m_xml->Open("Racedate");
   const CSqlData* day = epreuves ? epreuves->GetRecord().GetValue("Date_epreuve") : nullptr;
   const bool dated = day && !day->IsNull();
-  AddTextElement(date, "Day", dated ? day->Text("%2D") : CString());
-  AddTextElement(date, "Month", dated ? day->Text("%2M") : CString());
-  AddTextElement(date, "Year", dated ? day->Text("%4Y") : CString());
-  AddTextElement(header, "Eventname", Evenement("Nom"));
-  AddTextElement(header, "Place", Evenement("Station"));
-  AddTextElement(header, "VSN_GrilleCategorie", Epreuve("Code_grille_categorie"));
-  AddTextElement(header, "VSN_Categorie", Epreuve("Code_categorie"));
-  AddTextElement(header, "VSN_Niveau", Epreuve("Code_niveau"));
-  AddTextElement(header, "VSN_Regroupement", Epreuve("Code_regroupement"));
-  AddTextElement(header, "VSN_Liste_Support", Evenement("Code_liste"));
-  AddTextElement(header, "VSN_Homologation_Date", DateCell("Epreuve", "Date_calendrier"));
-  AddTextElement(header, "VSN_Homologation_Commentaire", Cell("Epreuve_Transfert", "Commentaire"));
-  AddTextElement(header, "VSN_Homologation_Date_transmission",
-                 DateCell("Evenement_Transfert", "Date_transmission"));
-  AddTextElement(header, "VSN_Homologation_Heure_transmission",
-                 Cell("Evenement_Transfert", "Heure_transmission"));
-  AddTextElement(header, "VSN_Homologation_Qualite_transmetteur",
-                 Cell("Evenement_Transfert", "Qualite_transmetteur"));
-  AddTextElement(header, "VSN_Logiciel", CString("NIVALO ") + kVersion);
-  AddTextElement(header, "VSN_Organisateur", Evenement("Organisateur"));
-  AddTextElement(header, "VSN_Commentaire", Evenement("Commentaire"));
-  WriteTechnicalDelegates(header);
+  Leaf("Day", dated ? day->Text("%2D") : CString());
+  Leaf("Month", dated ? day->Text("%2M") : CString());
+  Leaf("Year", dated ? day->Text("%4Y") : CString());
+  m_xml->Close();
+  Leaf("Eventname", Evenement("Nom"));
+  Leaf("Place", Evenement("Station"));
+  Leaf("VSN_GrilleCategorie", Epreuve("Code_grille_categorie"));
+  Leaf("VSN_Categorie", Epreuve("Code_categorie"));
+  Leaf("VSN_Niveau", Epreuve("Code_niveau"));
+  Leaf("VSN_Regroupement", Epreuve("Code_regroupement"));
+  Leaf("VSN_Liste_Support", Evenement("Code_liste"));
+  Leaf("VSN_Homologation_Date", DateCell("Epreuve", "Date_calendrier"));
+  Leaf("VSN_Homologation_Commentaire", Cell("Epreuve_Transfert", "Commentaire"));
+  Leaf("VSN_Homologation_Date_transmission", DateCell("Evenement_Transfert", "Date_transmission"));
+  Leaf("VSN_Homologation_Heure_transmission", Cell("Evenement_Transfert", "Heure_transmission"));
+  Leaf("VSN_Homologation_Qualite_transmetteur", Cell("Evenement_Transfert", "Qualite_transmetteur"));
+  Leaf("VSN_Logiciel", CString("NIVALO ") + kVersion);
+  Leaf("VSN_Organisateur", Evenement("Organisateur"));
+  Leaf("VSN_Commentaire", Evenement("Commentaire"));
+  WriteTechnicalDelegates();
+  m_xml->Close();
 }
 
-void FisWriter::WriteTechnicalDelegates(XmlElement* header) {
+void FisWriter::WriteTechnicalDelegates() {
   const int code = m_base.GetCodeEvenement();
   const bool nordic = NordicFamily();
   if (nordic)
@@ -256,12 +260,13 @@ void FisWriter::WriteTechnicalDelegates(XmlElement* header) {
     m_base.LoadEpreuveAlpine(code, m_race);
   const char* table = nordic ? "Epreuve_Nordique" : "Epreuve_Alpine";
   auto td = [&](const char* function, const char* code, const char* name, const char* nation) {
-    XmlElement* entry = AddElement(header, "TD");
-    entry->AddVariable("Function", function);
-    AddTextElement(entry, "Tdnumber", Cell(table, code));
-    AddTextElement(entry, "Tdlastname", Cell(table, name));
-    AddTextElement(entry, "Tdfirstname", "");
-    AddTextElement(entry, "Tdnation", Cell(table, nation));
+    m_xml->Open("TD");
+    m_xml->Attribute("Function", function);
+    Leaf("Tdnumber", Cell(table, code));
+    Leaf("Tdlastname", Cell(table, name));
+    Leaf("Tdfirstname", "");
+    Leaf("Tdnation", Cell(table, nation));
+    m_xml->Close();
   };
   td("Delegate", "Code_dt", "Nom_dt", "Code_Nation_dt");
   if (nordic)
@@ -270,98 +275,103 @@ void FisWriter::WriteTechnicalDelegates(XmlElement* header) {
     td("Assistant", "Code_arbitre_assistant", "Nom_arbitre_assistant", "Code_nation_arbitre_ass");
 }
 
-void FisWriter::WriteOfficiel(XmlElement* block, const char* table, const char* function,
-                              const char* name, const char* code, const char* nation) {
-  XmlElement* entry = AddElement(block, "VSN_Officiel");
-  entry->AddVariable("VSN_Fonction", function);
-  AddTextElement(entry, "VSN_Identite", Cell(table, name));
-  AddTextElement(entry, "VSN_Code", Cell(table, code));
-  AddTextElement(entry, "VSN_Nation", Cell(table, nation));
+void FisWriter::WriteOfficiel(const char* table, const char* function, const char* name, const char* code,
+                              const char* nation) {
+  m_xml->Open("VSN_Officiel");
+  m_xml->Attribute("VSN_Fonction", function);
+  Leaf("VSN_Identite", Cell(table, name));
+  Leaf("VSN_Code", Cell(table, code));
+  Leaf("VSN_Nation", Cell(table, nation));
+  m_xml->Close();
 }
 
-void FisWriter::WriteOfficielsAlpine(XmlElement* block) {
+void FisWriter::WriteOfficielsAlpine() {
   const char* t = "Epreuve_Alpine";
-  WriteOfficiel(block, t, "VSN_DT", "Nom_dt", "Code_dt", "Code_Nation_dt");
-  WriteOfficiel(block, t, "VSN_ARBITRE", "Nom_arbitre", "Code_arbitre", "Code_nation_arbitre");
-  WriteOfficiel(block, t, "VSN_ARBITRE_ASSISTANT", "Nom_arbitre_assistant", "Code_arbitre_assistant",
+  WriteOfficiel(t, "VSN_DT", "Nom_dt", "Code_dt", "Code_Nation_dt");
+  WriteOfficiel(t, "VSN_ARBITRE", "Nom_arbitre", "Code_arbitre", "Code_nation_arbitre");
+  WriteOfficiel(t, "VSN_ARBITRE_ASSISTANT", "Nom_arbitre_assistant", "Code_arbitre_assistant",
                 "Code_nation_arbitre_ass");
-  WriteOfficiel(block, t, "VSN_DIRECTEUR_EPREUVE", "Nom_directeur_epreuve", "Code_directeur_epreuve",
+  WriteOfficiel(t, "VSN_DIRECTEUR_EPREUVE", "Nom_directeur_epreuve", "Code_directeur_epreuve",
                 "Code_nation_directeur_epreuve");
-  WriteOfficiel(block, t, "VSN_CHRONOMETREUR", "Nom_chronometreur", "Code_chronometreur",
-                "Code_Nation_chronometreur");
-  WriteOfficiel(block, t, "VSN_JUGE_DEPART", "Nom_juge_depart", "Code_juge_depart", "Code_Nation_juge_depart");
-  WriteOfficiel(block, t, "VSN_JUGE_ARRIVEE", "Nom_juge_arrivee", "Code_juge_arrivee", "Code_Nation_juge_arrivee");
-  WriteOfficiels(block);
+  WriteOfficiel(t, "VSN_CHRONOMETREUR", "Nom_chronometreur", "Code_chronometreur", "Code_Nation_chronometreur");
+  WriteOfficiel(t, "VSN_JUGE_DEPART", "Nom_juge_depart", "Code_juge_depart", "Code_Nation_juge_depart");
+  WriteOfficiel(t, "VSN_JUGE_ARRIVEE", "Nom_juge_arrivee", "Code_juge_arrivee", "Code_Nation_juge_arrivee");
+  WriteOfficiels();
 }
 
-void FisWriter::WriteOfficielsNordique(XmlElement* block) {
+void FisWriter::WriteOfficielsNordique() {
   const char* t = "Epreuve_Nordique";
-  WriteOfficiel(block, t, "VSN_DT", "Nom_dt", "Code_dt", "Code_Nation_dt");
-  WriteOfficiel(block, t, "VSN_DT_ADJOINT", "Nom_assistant", "Code_assistant", "Code_nation_assistant");
-  WriteOfficiel(block, t, "VSN_DIRECTEUR_EPREUVE", "Nom_directeur_epreuve", "Code_directeur_epreuve",
+  WriteOfficiel(t, "VSN_DT", "Nom_dt", "Code_dt", "Code_Nation_dt");
+  WriteOfficiel(t, "VSN_DT_ADJOINT", "Nom_assistant", "Code_assistant", "Code_nation_assistant");
+  WriteOfficiel(t, "VSN_DIRECTEUR_EPREUVE", "Nom_directeur_epreuve", "Code_directeur_epreuve",
                 "Code_nation_directeur_epreuve");
-  WriteOfficiel(block, t, "VSN_CHEF_PISTE", "Nom_chef_piste", "Code_chef_piste", "Code_nation_chef_piste");
-  WriteOfficiel(block, t, "VSN_CHEF_TIR", "JugeA", "Code_jugeA", "Code_nation_jugeA");
-  WriteOfficiel(block, t, "VSN_JURY", "JugeB", "Code_jugeB", "Code_nation_jugeB");
-  WriteOfficiel(block, t, "VSN_JUGE_ARRIVEE", "JugeC", "Code_jugeC", "Code_nation_jugeC");
-  WriteOfficiel(block, t, "VSN_CHRONOMETREUR", "JugeD", "Code_jugeD", "Code_nation_jugeD");
-  WriteOfficiel(block, t, "VSN_RESP_MEDICAL", "Nom_medecin", "Code_medecin", "Code_nation_medecin");
-  WriteOfficiels(block);
+  WriteOfficiel(t, "VSN_CHEF_PISTE", "Nom_chef_piste", "Code_chef_piste", "Code_nation_chef_piste");
+  WriteOfficiel(t, "VSN_CHEF_TIR", "JugeA", "Code_jugeA", "Code_nation_jugeA");
+  WriteOfficiel(t, "VSN_JURY", "JugeB", "Code_jugeB", "Code_nation_jugeB");
+  WriteOfficiel(t, "VSN_JUGE_ARRIVEE", "JugeC", "Code_jugeC", "Code_nation_jugeC");
+  WriteOfficiel(t, "VSN_CHRONOMETREUR", "JugeD", "Code_jugeD", "Code_nation_jugeD");
+  WriteOfficiel(t, "VSN_RESP_MEDICAL", "Nom_medecin", "Code_medecin", "Code_nation_medecin");
+  WriteOfficiels();
 }
 
-void FisWriter::WriteOfficiels(XmlElement* block) {
+void FisWriter::WriteOfficiels() {
   m_base.LoadTableEpreuve("Evenement_Officiel", m_base.GetCodeEvenement(), -1);
   const CSqlTable* officiels = m_base.GetTable("Evenement_Officiel");
   if (!officiels) return;
   for (int r = 0; r < officiels->GetNbRows(); ++r) {
-    XmlElement* entry = AddElement(block, "VSN_Officiel");
-    entry->AddVariable("VSN_Fonction", officiels->GetString("Fonction", r));
-    AddTextElement(entry, "VSN_Identite", officiels->GetString("Identite", r));
-    AddTextElement(entry, "VSN_Code", officiels->GetString("Code_coureur", r));
-    AddTextElement(entry, "VSN_Nation", officiels->GetString("Nation", r));
+    m_xml->Open("VSN_Officiel");
+    m_xml->Attribute("VSN_Fonction", officiels->GetString("Fonction", r));
+    Leaf("VSN_Identite", officiels->GetString("Identite", r));
+    Leaf("VSN_Code", officiels->GetString("Code_coureur", r));
+    Leaf("VSN_Nation", officiels->GetString("Nation", r));
+    m_xml->Close();
   }
 }
 
-void FisWriter::WriteCourse(XmlElement* block, int run) {
+void FisWriter::WriteCourse(int run) {
   const int code = m_base.GetCodeEvenement();
   m_base.LoadEpreuveAlpineManche(code, run, m_race);
   const char* t = "Epreuve_Alpine_Manche";
-  XmlElement* course = AddElement(block, "Course");
-  course->AddVariable("Run", FormatInt("%-d", run));
+  m_xml->Open("Course");
+  m_xml->Attribute("Run", FormatInt("%-d", run));
   const CSqlTable* manche = m_base.GetTable(t);
   const CSqlData* piste = manche ? manche->GetRecord().GetValue("Code_piste") : nullptr;
   CString homologation;
   if (piste && !piste->IsNull() && m_base.LoadPiste("ALP", piste->GetLong()))
     homologation = Cell("Pistes", Evenement("Code_entite") == "FIS" ? "Homologation_fis" : "Homologation_vsn");
-  AddTextElement(course, "Homologation", homologation);
+  Leaf("Homologation", homologation);
 
   const CString traceur = Cell(t, "Nom_traceur");
   const int blank = traceur.Find(' ');
-  XmlElement* setter = AddElement(course, "Coursesetter");
-  AddTextElement(setter, "Lastname", blank > 0 ? traceur.Mid(blank + 1) : CString());
-  AddTextElement(setter, "Firstname", blank > 0 ? traceur.Left(blank) : traceur);
-  AddTextElement(setter, "Nation", Cell(t, "Code_nation_traceur"));
+  m_xml->Open("Coursesetter");
+  Leaf("Lastname", blank > 0 ? traceur.Mid(blank + 1) : CString());
+  Leaf("Firstname", blank > 0 ? traceur.Left(blank) : traceur);
+  Leaf("Nation", Cell(t, "Code_nation_traceur"));
+  m_xml->Close();
   const CSqlData* start = manche ? manche->GetRecord().GetValue("Heure_depart") : nullptr;
-  AddTextElement(course, "Starttime", start && !start->IsNull() ? FormatFisStartTime(start->GetLong()) : CString());
-  AddTextElement(course, "Gates", Cell(t, "Nombre_de_portes"));
-  AddTextElement(course, "Turninggates", Cell(t, "Changement_de_directions"));
-  AddTextElement(course, "Startelev", Cell(t, "Altitude_Depart"));
-  AddTextElement(course, "Finishelev", Cell(t, "Altitude_Arrivee"));
-  AddTextElement(course, "Length", Cell(t, "Longueur"));
-  XmlElement* vsnTraceur = AddElement(course, "VSN_Traceur");
-  AddTextElement(vsnTraceur, "VSN_Traceur_Matric", Cell(t, "Matricule_traceur"));
-  AddTextElement(vsnTraceur, "VSN_Traceur_Identite", traceur);
-  AddTextElement(vsnTraceur, "VSN_Traceur_Nation", Cell(t, "Code_nation_traceur"));
+  Leaf("Starttime", start && !start->IsNull() ? FormatFisStartTime(start->GetLong()) : CString());
+  Leaf("Gates", Cell(t, "Nombre_de_portes"));
+  Leaf("Turninggates", Cell(t, "Changement_de_directions"));
+  Leaf("Startelev", Cell(t, "Altitude_Depart"));
+  Leaf("Finishelev", Cell(t, "Altitude_Arrivee"));
+  Leaf("Length", Cell(t, "Longueur"));
+  m_xml->Open("VSN_Traceur");
+  Leaf("VSN_Traceur_Matric", Cell(t, "Matricule_traceur"));
+  Leaf("VSN_Traceur_Identite", traceur);
+  Leaf("VSN_Traceur_Nation", Cell(t, "Code_nation_traceur"));
+  m_xml->Close();
 
   m_base.LoadOuvreursManche(code, m_race, run);
   if (const CSqlTable* ouvreurs = m_base.GetTable("Epreuve_Alpine_Manche_Ouvreur")) {
     for (int r = 0; r < ouvreurs->GetNbRows(); ++r) {
-      XmlElement* ouvreur = AddElement(course, "VSN_Ouvreur");
-      AddTextElement(ouvreur, "VSN_Ouvreur_Matric", ouvreurs->GetString("Matric", r));
-      AddTextElement(ouvreur, "VSN_Ouvreur_Identite", ouvreurs->GetString("Nom", r));
-      AddTextElement(ouvreur, "VSN_Ouvreur_Nation", ouvreurs->GetString("Nation", r));
+      m_xml->Open("VSN_Ouvreur");
+      Leaf("VSN_Ouvreur_Matric", ouvreurs->GetString("Matric", r));
+      Leaf("VSN_Ouvreur_Identite", ouvreurs->GetString("Nom", r));
+      Leaf("VSN_Ouvreur_Nation", ouvreurs->GetString("Nation", r));
+      m_xml->Close();
     }
   }
+  m_xml->Close();
 }
 
 CSqlTableChrono& FisWriter::Results() {
@@ -372,105 +382,104 @@ CSqlTableChrono& FisWriter::Results() {
   return *m_job.m_results;
 }
 
-void FisWriter::WriteRaceAlpine(XmlElement* root) {
+void FisWriter::WriteRaceAlpine() {
   const CString& p = m_job.m_prefix;
   m_base.LoadEpreuveAlpine(m_base.GetCodeEvenement(), m_race);
-  XmlElement* block = AddElement(root, p + "_race");
+  m_xml->Open(p + "_race");
   auto jury = [&](const char* function, const char* name, const char* nation) {
-    XmlElement* entry = AddElement(block, "Jury");
-    entry->AddVariable("Function", function);
-    AddTextElement(entry, "Jurylastname", Cell("Epreuve_Alpine", name));
-    AddTextElement(entry, "Juryfirstname", "");
-    AddTextElement(entry, "Jurynation", Cell("Epreuve_Alpine", nation));
+    m_xml->Open("Jury");
+    m_xml->Attribute("Function", function);
+    Leaf("Jurylastname", Cell("Epreuve_Alpine", name));
+    Leaf("Juryfirstname", "");
+    Leaf("Jurynation", Cell("Epreuve_Alpine", nation));
+    m_xml->Close();
   };
   jury("Referee", "Nom_arbitre", "Code_nation_arbitre");
   jury("Chiefrace", "Nom_directeur_epreuve", "Code_nation_directeur_epreuve");
   jury("AssistantReferee", "Nom_arbitre_assistant", "Code_nation_arbitre_ass");
-  WriteOfficielsAlpine(block);
-  for (int run = 1; run <= m_runs; ++run) WriteCourse(block, run);
+  WriteOfficielsAlpine();
+  for (int run = 1; run <= m_runs; ++run) WriteCourse(run);
   if (m_runs < 1) m_base.LoadEpreuveAlpineManche(m_base.GetCodeEvenement(), 1, m_race);
 
-  XmlElement* info = AddElement(block, p + "_raceinfo");
-  AddTextElement(info, "Snow", Cell("Epreuve_Alpine", "Neige_course"));
-  AddTextElement(info, "Weather", Cell("Epreuve_Alpine", "Meteo_course"));
-  AddTextElement(info, "Temperatureatstart", Cell("Epreuve_Alpine", "Temperature_neige_depart"));
-  AddTextElement(info, "Temperatureatfinish", Cell("Epreuve_Alpine", "Temperature_neige_arrivee"));
-  AddTextElement(info, "Timingby", Cell("Epreuve_Alpine", "Homologation_chrono"));
-  AddTextElement(info, "Dataprocessingby", CString("NIVALO version ") + kVersion);
-  AddTextElement(info, "Usedfislist", GetFisListNumber(Evenement("Code_liste")));
-  AddTextElement(info, "Appliedpenalty", Trimmed(Epreuve("Penalite_appliquee")));
-  AddTextElement(info, "Calculatedpenalty", Trimmed(Epreuve("Penalite_calculee")));
-  AddTextElement(info, "Fvalue", Cell("Discipline", "Facteur_f"));
-  AddTextElement(info, "VSN_Alt_depart", Cell("Epreuve_Alpine_Manche", "Altitude_Depart"));
-  AddTextElement(info, "VSN_Alt_arrivee", Cell("Epreuve_Alpine_Manche", "Altitude_Arrivee"));
-  if (Epreuve("Code_discipline") == "CS")
-    AddTextElement(info, "VSN_Combisaut_Discipline", Cell("Epreuve_Alpine", "Info"));
+  m_xml->Open(p + "_raceinfo");
+  Leaf("Snow", Cell("Epreuve_Alpine", "Neige_course"));
+  Leaf("Weather", Cell("Epreuve_Alpine", "Meteo_course"));
+  Leaf("Temperatureatstart", Cell("Epreuve_Alpine", "Temperature_neige_depart"));
+  Leaf("Temperatureatfinish", Cell("Epreuve_Alpine", "Temperature_neige_arrivee"));
+  Leaf("Timingby", Cell("Epreuve_Alpine", "Homologation_chrono"));
+  Leaf("Dataprocessingby", CString("NIVALO version ") + kVersion);
+  Leaf("Usedfislist", GetFisListNumber(Evenement("Code_liste")));
+  Leaf("Appliedpenalty", Trimmed(Epreuve("Penalite_appliquee")));
+  Leaf("Calculatedpenalty", Trimmed(Epreuve("Penalite_calculee")));
+  Leaf("Fvalue", Cell("Discipline", "Facteur_f"));
+  Leaf("VSN_Alt_depart", Cell("Epreuve_Alpine_Manche", "Altitude_Depart"));
+  Leaf("VSN_Alt_arrivee", Cell("Epreuve_Alpine_Manche", "Altitude_Arrivee"));
+  if (Epreuve("Code_discipline") == "CS") Leaf("VSN_Combisaut_Discipline", Cell("Epreuve_Alpine", "Info"));
+  m_xml->Close();
 
-  XmlElement* classified = AddElement(block, p + "_classified");
-  XmlElement* notClassified = AddElement(block, p + "_notclassified");
   Results();
-  WriteCompetitors(classified, notClassified, "Tps", &FisWriter::WriteRanked);
+  WriteCompetitors(p + "_classified", p + "_notclassified", "Tps", &FisWriter::WriteRanked);
+  m_xml->Close();
 }
 
-void FisWriter::WriteRaceinfoNordic(XmlElement* block, const char* name, bool biathlon) {
-  XmlElement* info = AddElement(block, name);
-  AddTextElement(info, "Usedfislist", GetFisListNumber(Evenement("Code_liste")));
-  AddTextElement(info, "Appliedpenalty", Trimmed(Epreuve("Penalite_appliquee")));
-  AddTextElement(info, "Calculatedpenalty", Trimmed(Epreuve("Penalite_calculee")));
-  AddTextElement(info, "VSN_Distance", Epreuve("Distance"));
-  AddTextElement(info, "VSN_Point_haut", Epreuve("Point_haut"));
-  AddTextElement(info, "VSN_Point_bas", Epreuve("Point_bas"));
-  AddTextElement(info, "VSN_Montee_tot", Epreuve("Montee_tot"));
-  AddTextElement(info, "VSN_Montee_maxi", Epreuve("Montee_maxi"));
+void FisWriter::WriteRaceinfoNordic(const char* name, bool biathlon) {
+  m_xml->Open(name);
+  Leaf("Usedfislist", GetFisListNumber(Evenement("Code_liste")));
+  Leaf("Appliedpenalty", Trimmed(Epreuve("Penalite_appliquee")));
+  Leaf("Calculatedpenalty", Trimmed(Epreuve("Penalite_calculee")));
+  Leaf("VSN_Distance", Epreuve("Distance"));
+  Leaf("VSN_Point_haut", Epreuve("Point_haut"));
+  Leaf("VSN_Point_bas", Epreuve("Point_bas"));
+  Leaf("VSN_Montee_tot", Epreuve("Montee_tot"));
+  Leaf("VSN_Montee_maxi", Epreuve("Montee_maxi"));
   if (biathlon) {
-    AddTextElement(info, "VSN_Tir", Epreuve("Tir"));
-    AddTextElement(info, "VSN_Penalite_tir", Epreuve("Penalite_tir"));
+    Leaf("VSN_Tir", Epreuve("Tir"));
+    Leaf("VSN_Penalite_tir", Epreuve("Penalite_tir"));
   }
-  AddTextElement(info, "Fvalue", Cell("Discipline", "Facteur_f"));
+  Leaf("Fvalue", Cell("Discipline", "Facteur_f"));
+  m_xml->Close();
 }
 
-void FisWriter::WriteRaceCC(XmlElement* root) {
+void FisWriter::WriteRaceCC() {
   m_base.LoadEpreuveNordique(m_base.GetCodeEvenement(), m_race);
-  XmlElement* block = AddElement(root, "CC_race");
-  WriteOfficielsNordique(block);
+  m_xml->Open("CC_race");
+  WriteOfficielsNordique();
   auto jury = [&](const char* function, const char* name, const char* nation) {
-    XmlElement* entry = AddElement(block, "Jury");
-    entry->AddVariable("Function", function);
-    AddTextElement(entry, "Jurylastname", Cell("Epreuve_Nordique", name));
-    AddTextElement(entry, "Juryfirstname", "");
-    AddTextElement(entry, "Jurynation", Cell("Epreuve_Nordique", nation));
+    m_xml->Open("Jury");
+    m_xml->Attribute("Function", function);
+    Leaf("Jurylastname", Cell("Epreuve_Nordique", name));
+    Leaf("Juryfirstname", "");
+    Leaf("Jurynation", Cell("Epreuve_Nordique", nation));
+    m_xml->Close();
   };
   jury("RaceDirector", "Nom_directeur_epreuve", "Code_nation_directeur_epreuve");
   jury("RaceDirectorAssistant", "Nom_assistant", "Code_nation_assistant");
-  WriteRaceinfoNordic(block, "CC_raceinfo", false);
-  XmlElement* classified = AddElement(block, "CC_classified");
-  XmlElement* notClassified = AddElement(block, "CC_notclassified");
+  WriteRaceinfoNordic("CC_raceinfo", false);
   // A sprint is ranked by its heats.
   if (IsDisciplineParallele("FOND", Epreuve("Code_discipline"), false)) Results().ComputeQualifFinal(false);
-  WriteCompetitors(classified, notClassified, "Tps", &FisWriter::WriteRanked);
+  WriteCompetitors("CC_classified", "CC_notclassified", "Tps", &FisWriter::WriteRanked);
+  m_xml->Close();
 }
 
-void FisWriter::WriteRaceBH(XmlElement* root) {
+void FisWriter::WriteRaceBH() {
   m_base.LoadEpreuveNordique(m_base.GetCodeEvenement(), m_race);
-  XmlElement* block = AddElement(root, "BH_race");
-  WriteOfficielsNordique(block);
-  WriteRaceinfoNordic(block, "BH_raceinfo", true);
-  XmlElement* classified = AddElement(block, "BH_classified");
-  XmlElement* notClassified = AddElement(block, "BH_notclassified");
+  m_xml->Open("BH_race");
+  WriteOfficielsNordique();
+  WriteRaceinfoNordic("BH_raceinfo", true);
   Results();
-  WriteCompetitors(classified, notClassified, "Tps", &FisWriter::WriteRanked);
+  WriteCompetitors("BH_classified", "BH_notclassified", "Tps", &FisWriter::WriteRanked);
+  m_xml->Close();
 }
 
-void FisWriter::WriteRaceSB(XmlElement* root) {
+void FisWriter::WriteRaceSB() {
   m_base.LoadEpreuveAlpine(m_base.GetCodeEvenement(), m_race);
-  XmlElement* block = AddElement(root, "SB_race");
-  WriteOfficielsAlpine(block);
-  XmlElement* info = AddElement(block, "SB_raceinfo");
-  AddTextElement(info, "Usedfislist", GetFisListNumber(Evenement("Code_liste")));
-  AddTextElement(info, "Appliedscale", Epreuve("Penalite_appliquee"));
-  AddTextElement(info, "DisciplineforFispoints", Epreuve("Code_discipline"));
-  XmlElement* classified = AddElement(block, "SB_classified");
-  XmlElement* notClassified = AddElement(block, "SB_notclassified");
+  m_xml->Open("SB_race");
+  WriteOfficielsAlpine();
+  m_xml->Open("SB_raceinfo");
+  Leaf("Usedfislist", GetFisListNumber(Evenement("Code_liste")));
+  Leaf("Appliedscale", Epreuve("Penalite_appliquee"));
+  Leaf("DisciplineforFispoints", Epreuve("Code_discipline"));
+  m_xml->Close();
   CSqlTableChrono& results = Results();
   const CString discipline = Epreuve("Code_discipline");
   // The parallel disciplines are ranked by their heats, the judged ones by
@@ -479,19 +488,20 @@ void FisWriter::WriteRaceSB(XmlElement* root) {
   if (IsDisciplineSlalomParallele(discipline, Activite())) results.ComputeQualifFinal(false);
   if (IsDisciplineHalfPipe(discipline, Activite())) results.ComputeNotation();
   results.ComputePts("Tps", "Pts", "Clt", "PtsClt", "Medaille", -1);
-  WriteCompetitors(classified, notClassified, "Clt", &FisWriter::WriteRankedSB);
+  WriteCompetitors("SB_classified", "SB_notclassified", "Clt", &FisWriter::WriteRankedSB);
+  m_xml->Close();
 }
 
-void FisWriter::WriteRaceFS(XmlElement* root) {
-  XmlElement* block = AddElement(root, "FS_race");
-  AddElement(block, "FS_raceinfo");
-  XmlElement* classified = AddElement(block, "FS_classified");
-  XmlElement* notClassified = AddElement(block, "FS_notclassified");
+void FisWriter::WriteRaceFS() {
+  m_xml->Open("FS_race");
+  m_xml->Open("FS_raceinfo");
+  m_xml->Close();
   CSqlTableChrono& results = Results();
   const bool moguls = Epreuve("Code_discipline").Left(2) == "BO";
   if (moguls) {
     results.ComputeBosse();
-    WriteCompetitors(classified, notClassified, "Bosse_Clt", &FisWriter::WriteRankedMoguls);
+    WriteCompetitors("FS_classified", "FS_notclassified", "Bosse_Clt", &FisWriter::WriteRankedMoguls);
+    m_xml->Close();
     return;
   }
   const CString discipline = Epreuve("Code_discipline");
@@ -503,145 +513,167 @@ void FisWriter::WriteRaceFS(XmlElement* root) {
   if (IsDisciplineSlalomParallele(discipline, Activite())) results.ComputeQualifFinal(false);
   if (IsDisciplineHalfPipe(discipline, Activite())) results.ComputeNotation();
   results.ComputePts("Tps", "Pts", "Clt", "PtsClt", "Medaille", -1);
-  WriteCompetitors(classified, notClassified, "Clt", &FisWriter::WriteRankedFS);
+  WriteCompetitors("FS_classified", "FS_notclassified", "Clt", &FisWriter::WriteRankedFS);
+  m_xml->Close();
 }
 
-void FisWriter::WriteCompetitors(XmlElement* classified, XmlElement* notClassified, const char* rankColumn,
-                                 void (FisWriter::*ranked)(XmlElement*, int)) {
+void FisWriter::WriteCompetitors(const char* classified, const char* notClassified, const char* rankColumn,
+                                 void (FisWriter::*ranked)(int)) {
   CSqlTableChrono& results = Results();
   const bool moguls = ranked == &FisWriter::WriteRankedMoguls;
+  const int rank = results.FindColumn(rankColumn);
+  auto isRanked = [&](int r) { return rank >= 0 && results.GetLongAt(rank, r) > 0; };
+  m_xml->Open(classified);
+  for (int r = 0; r < results.GetNbRows(); ++r)
+    if (isRanked(r)) (this->*ranked)(r);
+  m_xml->Close();
+  m_xml->Open(notClassified);
   for (int r = 0; r < results.GetNbRows(); ++r) {
-    if (results.GetLong(rankColumn, r) > 0)
-      (this->*ranked)(classified, r);
-    else if (moguls)
-      WriteNotRankedMoguls(notClassified, r);
+    if (isRanked(r)) continue;
+    if (moguls)
+      WriteNotRankedMoguls(r);
     else
-      WriteNotRanked(notClassified, r);
+      WriteNotRanked(r);
   }
+  m_xml->Close();
 }
 
-void FisWriter::WriteCompetitor(XmlElement* entry, int row) {
+void FisWriter::WriteCompetitor(int row) {
   CSqlTableChrono& results = Results();
-  XmlElement* competitor = AddElement(entry, "Competitor");
+  m_xml->Open("Competitor");
   const CString code = results.GetString("Code_coureur", row);
-  XmlElement* fiscode = AddTextElement(competitor, "Fiscode", code.GetLength() > 3 ? code.Mid(3) : CString());
-  fiscode->AddVariable("VSN_Origine", code.Left(3));
-  AddTextElement(competitor, "Lastname", results.GetString("Nom", row));
-  AddTextElement(competitor, "Firstname", results.GetString("Prenom", row));
-  AddElement(competitor, "Sex")->AddVariable("Sex", GetFisSex(results.GetString("Sexe", row)));
-  AddTextElement(competitor, "Nation", results.GetString("Nation", row));
-  AddTextElement(competitor, "Yearofbirth", results.GetString("An", row));
-  AddTextElement(competitor, "VSN_Comite", results.GetString("Comite", row));
-  AddTextElement(competitor, "VSN_Club", results.GetString("Club", row));
-  AddTextElement(competitor, "VSN_Groupe", results.GetString("Groupe", row));
-  AddTextElement(competitor, "VSN_Equipe", results.GetString("Equipe", row));
-  AddTextElement(competitor, "VSN_Critere", results.GetString("Critere", row));
+  m_xml->Open("Fiscode");
+  m_xml->Attribute("VSN_Origine", code.Left(3));
+  m_xml->Text(code.GetLength() > 3 ? code.Mid(3) : CString());
+  m_xml->Close();
+  Leaf("Lastname", results.GetString("Nom", row));
+  Leaf("Firstname", results.GetString("Prenom", row));
+  m_xml->Open("Sex");
+  m_xml->Attribute("Sex", GetFisSex(results.GetString("Sexe", row)));
+  m_xml->Close();
+  Leaf("Nation", results.GetString("Nation", row));
+  Leaf("Yearofbirth", results.GetString("An", row));
+  Leaf("VSN_Comite", results.GetString("Comite", row));
+  Leaf("VSN_Club", results.GetString("Club", row));
+  Leaf("VSN_Groupe", results.GetString("Groupe", row));
+  Leaf("VSN_Equipe", results.GetString("Equipe", row));
+  Leaf("VSN_Critere", results.GetString("Critere", row));
+  m_xml->Close();
 }
 
-void FisWriter::WriteResult(XmlElement* entry, int row) {
+void FisWriter::WriteResult(int row) {
   CSqlTableChrono& results = Results();
   const CString& p = m_job.m_prefix;
   const bool biathlon = p == "BH";
-  XmlElement* result = AddElement(entry, p + "_result");
-  AddTextElement(result, "Timerun1", Time("Tps1", row));
+  m_xml->Open(p + "_result");
+  Leaf("Timerun1", Time("Tps1", row));
   if (biathlon) {
-    AddTextElement(result, "VSN_Chrono1", Time("Tps_chrono1", row));
-    AddTextElement(result, "VSN_Penalite1", results.GetString("Penalite1", row));
+    Leaf("VSN_Chrono1", Time("Tps_chrono1", row));
+    Leaf("VSN_Penalite1", results.GetString("Penalite1", row));
   }
   if (m_runs > 1) {
-    AddTextElement(result, "Timerun2", Time("Tps2", row));
+    Leaf("Timerun2", Time("Tps2", row));
     if (biathlon) {
-      AddTextElement(result, "VSN_Chrono2", Time("Tps_chrono2", row));
-      AddTextElement(result, "VSN_Penalite2", results.GetString("Penalite2", row));
+      Leaf("VSN_Chrono2", Time("Tps_chrono2", row));
+      Leaf("VSN_Penalite2", results.GetString("Penalite2", row));
     }
   }
-  for (int n = 1; n <= m_runs; ++n)
-    AddTextElement(result, FormatInt("VSN_Timerun%-d", n), Time(FormatInt("Tps%-d", n), row));
-  AddTextElement(result, "Totaltime", Time("Tps", row));
-  AddTextElement(result, "Racepoints", Points("Pts", row));
+  for (int n = 1; n <= m_runs; ++n) Leaf(FormatInt("VSN_Timerun%-d", n), Time(FormatInt("Tps%-d", n), row));
+  Leaf("Totaltime", Time("Tps", row));
+  Leaf("Racepoints", Points("Pts", row));
+  m_xml->Close();
 }
 
-void FisWriter::WriteRanked(XmlElement* container, int row) {
+void FisWriter::WriteRanked(int row) {
   CSqlTableChrono& results = Results();
   const CString& p = m_job.m_prefix;
   // The cross-country containers are fixed; their entries are named after the prefix.
   const CString name = (p == "AL" || p == "MA" || p == "TM" || p == "SS") ? p + "_ranked"
                        : p == "BH"                                       ? CString("BH_ranked")
                                                                          : CString("CC_ranked");
-  XmlElement* entry = AddElement(container, name);
-  entry->AddVariable("Status", "QLF");
-  AddTextElement(entry, "Rank", results.GetString("Clt", row));
-  AddTextElement(entry, "Bib", results.GetString("Dossard", row));
-  WriteCompetitor(entry, row);
-  WriteResult(entry, row);
+  m_xml->Open(name);
+  m_xml->Attribute("Status", "QLF");
+  Leaf("Rank", results.GetString("Clt", row));
+  Leaf("Bib", results.GetString("Dossard", row));
+  WriteCompetitor(row);
+  WriteResult(row);
+  m_xml->Close();
 }
 
-void FisWriter::WriteRankedSB(XmlElement* container, int row) {
+void FisWriter::WriteRankedSB(int row) {
   CSqlTableChrono& results = Results();
-  XmlElement* entry = AddElement(container, "SB_ranked");
-  entry->AddVariable("Status", "QLF");
-  AddTextElement(entry, "Rank", results.GetString("Clt", row));
-  AddTextElement(entry, "Bib", results.GetString("Dossard", row));
-  WriteCompetitor(entry, row);
-  XmlElement* result = AddElement(entry, "SB_result");
-  AddTextElement(result, "Totaltime", Time("Tps", row));
-  AddTextElement(result, "Racepoints", Points("Pts", row));
-  AddTextElement(result, "Level", results.GetString("Critere", row));
+  m_xml->Open("SB_ranked");
+  m_xml->Attribute("Status", "QLF");
+  Leaf("Rank", results.GetString("Clt", row));
+  Leaf("Bib", results.GetString("Dossard", row));
+  WriteCompetitor(row);
+  m_xml->Open("SB_result");
+  Leaf("Totaltime", Time("Tps", row));
+  Leaf("Racepoints", Points("Pts", row));
+  Leaf("Level", results.GetString("Critere", row));
+  m_xml->Close();
+  m_xml->Close();
 }
 
-void FisWriter::WriteRankedFS(XmlElement* container, int row) {
+void FisWriter::WriteRankedFS(int row) {
   CSqlTableChrono& results = Results();
-  XmlElement* entry = AddElement(container, "FS_ranked");
-  entry->AddVariable("Status", "QLF");
-  AddTextElement(entry, "Rank", results.GetString("Clt", row));
-  AddTextElement(entry, "Bib", results.GetString("Dossard", row));
-  WriteCompetitor(entry, row);
-  XmlElement* result = AddElement(entry, "FS_result");
-  AddTextElement(result, "TotalScore", Points("Pts", row));
+  m_xml->Open("FS_ranked");
+  m_xml->Attribute("Status", "QLF");
+  Leaf("Rank", results.GetString("Clt", row));
+  Leaf("Bib", results.GetString("Dossard", row));
+  WriteCompetitor(row);
+  m_xml->Open("FS_result");
+  Leaf("TotalScore", Points("Pts", row));
+  m_xml->Close();
+  m_xml->Close();
 }
 
-void FisWriter::WriteRankedMoguls(XmlElement* container, int row) {
+void FisWriter::WriteRankedMoguls(int row) {
   CSqlTableChrono& results = Results();
-  XmlElement* entry = AddElement(container, "FS_ranked");
-  entry->AddVariable("Status", "QLF");
-  AddTextElement(entry, "Rank", results.GetString("Bosse_Clt", row));
-  AddTextElement(entry, "Bib", results.GetString("Dossard", row));
-  WriteCompetitor(entry, row);
-  XmlElement* result = AddElement(entry, "FS_result");
+  m_xml->Open("FS_ranked");
+  m_xml->Attribute("Status", "QLF");
+  Leaf("Rank", results.GetString("Bosse_Clt", row));
+  Leaf("Bib", results.GetString("Dossard", row));
+  WriteCompetitor(row);
+  m_xml->Open("FS_result");
   if (results.GetLong("Bosse1_Clt", row) > 0) {
-    AddTextElement(result, "Pointsdescend", Points("Bosse1_Pts", row));
-    AddTextElement(result, "Level", "Final");
+    Leaf("Pointsdescend", Points("Bosse1_Pts", row));
+    Leaf("Level", "Final");
   } else {
-    AddTextElement(result, "Level", "Qualification");
+    Leaf("Level", "Qualification");
   }
+  m_xml->Close();
+  m_xml->Close();
 }
 
-void FisWriter::WriteNotRanked(XmlElement* container, int row) {
+void FisWriter::WriteNotRanked(int row) {
   CSqlTableChrono& results = Results();
   const CString& p = m_job.m_prefix;
-  XmlElement* entry = AddElement(container, p + "_notranked");
-  entry->AddVariable("Status", GetFisStatus(results.GetLong("Tps", row)));
+  m_xml->Open(p + "_notranked");
+  m_xml->Attribute("Status", GetFisStatus(results.GetLong("Tps", row)));
   CString run;
   for (int n = 1; n <= m_runs && run.IsEmpty(); ++n)
     if (results.GetLong(FormatInt("Tps%-d", n), row) < 1) run = FormatInt("%-d", n);
-  AddTextElement(entry, "Run", run);
+  Leaf("Run", run);
   for (int n = 1; n <= m_runs; ++n) {
     const CString column = FormatInt("Tps%-d", n);
-    if (results.GetLong(column, row) > 0) AddTextElement(entry, FormatInt("VSN_Timerun%-d", n), Time(column, row));
+    if (results.GetLong(column, row) > 0) Leaf(FormatInt("VSN_Timerun%-d", n), Time(column, row));
   }
-  AddTextElement(entry, "Bib", results.GetString("Dossard", row));
-  WriteCompetitor(entry, row);
-  AddTextElement(entry, p == "AL" ? "Gate" : "Reason", results.GetString("Dsq" + run, row));
+  Leaf("Bib", results.GetString("Dossard", row));
+  WriteCompetitor(row);
+  Leaf(p == "AL" ? "Gate" : "Reason", results.GetString("Dsq" + run, row));
+  m_xml->Close();
 }
 
-void FisWriter::WriteNotRankedMoguls(XmlElement* container, int row) {
+void FisWriter::WriteNotRankedMoguls(int row) {
   CSqlTableChrono& results = Results();
-  XmlElement* entry = AddElement(container, "FS_notranked");
+  m_xml->Open("FS_notranked");
   CString time = results.GetString("Bosse0_Time", row);
   time.MakeUpper();
-  entry->AddVariable("Status", time == "ABS" ? "DNS" : time == "ABD" ? "DNF" : time == "DSQ" ? "DSQ" : "DNQ");
-  AddTextElement(entry, "Bib", results.GetString("Dossard", row));
-  WriteCompetitor(entry, row);
+  m_xml->Attribute("Status", time == "ABS" ? "DNS" : time == "ABD" ? "DNF" : time == "DSQ" ? "DSQ" : "DNQ");
+  Leaf("Bib", results.GetString("Dossard", row));
+  WriteCompetitor(row);
+  m_xml->Close();
 }
 
 bool FisWriter::Write() {
@@ -682,30 +714,33 @@ bool FisWriter::Write() {
 
 bool FisWriter::WriteDocument(const CString& path) {
   if (Files::FileExists(path)) Files::RemoveFile(path);
-  XmlDocument document;
-  document.SetHeader(new XmlHeader(""));
-  document.GetHeader()->SetEncoding("UTF-8");
-  auto* root = new XmlElement(nullptr, "Fisresults");
-  document.SetRootElement(root);
+  // The document is written as it is read from the tables, then saved whole.
+  std::string text;
+  XmlWriter xml(text);
+  m_xml = &xml;
+  xml.Declaration();
+  xml.Open("Fisresults");
   m_job.LogMessage("Export Entête ..."_w);
-  WriteRaceheader(root);
+  WriteRaceheader();
   m_job.LogMessage("Export Concurrents ...");
   const CString activite = Activite();
   if (activite == "ALP" || activite == "TM" || activite == "SS")
-    WriteRaceAlpine(root);
+    WriteRaceAlpine();
   else if (activite == "FOND" || activite == "ROL")
-    WriteRaceCC(root);
+    WriteRaceCC();
   else if (activite == "BIATH")
-    WriteRaceBH(root);
+    WriteRaceBH();
   else if (activite == "SB")
-    WriteRaceSB(root);
+    WriteRaceSB();
   else if (activite == "FS")
-    WriteRaceFS(root);
+    WriteRaceFS();
 
   bool ok = true;
-  if (GetProfileInt("XML", "CDATA", 0) != 0) ok = WriteEventCopy(root);
+  if (GetProfileInt("XML", "CDATA", 0) != 0) ok = WriteEventCopy();
+  xml.Close();
+  m_xml = nullptr;
   m_job.LogMessage("Verification Intégrité des données ..."_w);
-  if (!root->IntegrityTest() || !document.Save(path)) {
+  if (!Files::WriteAll(path, text)) {
     m_job.LogError("Exportation XML impossible : le fichier "_w + path + " n'a pas pu être écrit !"_w);
     ok = false;
   }
@@ -722,26 +757,30 @@ bool FisWriter::WriteDocument(const CString& path) {
 // The event save file of the event in the element "nivalo". The copy is
 // held in UTF-8 like the rest of the file (its 8-bit text would make the
 // document unreadable); the event's Reserve names the race it was made from.
-bool FisWriter::WriteEventCopy(XmlElement* root) {
-  XmlElement* copy = AddElement(root, "nivalo");
+bool FisWriter::WriteEventCopy() {
+  m_xml->Open("nivalo");
   CSqlTable* evenement = m_base.GetTable("Evenement");
   CSqlEngine* engine = m_base.GetEngine();
-  if (!evenement || !engine) return false;
+  if (!evenement || !engine) {
+    m_xml->Close();
+    return false;
+  }
   evenement->GetRecord().SetString("Reserve", Epreuve("Code_epreuve"));
   const bool one = evenement->GetNbRows() > 0;
   if (one) evenement->GetRow(0)->CopyFrom(evenement->GetRecord());
   if (!one || !engine->Update(evenement, 0)) {
     m_job.LogError("Exportation XML impossible : la course n'a pas pu être mise à jour ..."_w);
+    m_xml->Close();
     return false;
   }
   m_job.m_memoryText.Empty();
   m_job.m_directToFile = false;
   const bool written = m_job.WriteSav();
   m_job.m_directToFile = true;
-  if (!written) return false;
-  copy->AddCData(AnsiToUtf8Text(m_job.m_memoryText), 0);
+  if (written) m_xml->CData(AnsiToUtf8Text(m_job.m_memoryText));
+  m_xml->Close();
   m_job.m_memoryText.Empty();
-  return true;
+  return written;
 }
 
 bool CEchange::WriteFisresults() {

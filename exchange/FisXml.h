@@ -1,4 +1,5 @@
-// Element helpers of the exchange writers (FIS results, ski-school).
+// Element helpers of the exchange writers that build a tree (the ski-school
+// competition); the FIS results are written as they go, by XmlWriter.
 #pragma once
 
 #include "exchange/xml/XmlDocument.h"

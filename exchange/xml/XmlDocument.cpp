@@ -187,13 +187,13 @@ std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian) {
 
 }  // namespace
 
-CString XmlEncodeText(const char* text) {
-  if (!text) return CString();
-  std::string out;
+void AppendXmlEncoded(std::string& out, const char* text, bool fromAnsi) {
+  if (!text) return;
   for (size_t i = 0; text[i]; ++i) {
-    char c = text[i];
+    const char c = text[i];
     switch (c) {
       case '&': {
+        // A reference is ASCII, so it reads the same in either character set.
         size_t n = NumericReference(text, i, nullptr);
         if (n) {
           out.append(text + i, n);
@@ -210,10 +210,22 @@ CString XmlEncodeText(const char* text) {
       default:
         if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
           out += ' ';
+        else if (fromAnsi && static_cast<unsigned char>(c) >= 0x80)
+          AppendUtf8(out, cp1252::ToCodePoint(static_cast<unsigned char>(c)));
         else
           out += c;
     }
   }
+}
+
+void AppendXmlCData(std::string& out, const char* text) {
+  AppendCData(out, CString(text ? text : ""));
+}
+
+CString XmlEncodeText(const char* text) {
+  if (!text) return CString();
+  std::string out;
+  AppendXmlEncoded(out, text, false);
   return CString(std::move(out));
 }
 

@@ -19,6 +19,7 @@
 // into two sections, and "--" in a comment is written "- -".
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/CString.h"
@@ -236,6 +237,12 @@ class XmlDocument {
 // character reference ("&#233;", "&#xE9;") passes unchanged. Control
 // characters that XML cannot hold become blanks.
 CString XmlEncodeText(const char* text);
+// The same encoding appended to out; with fromAnsi the text is Windows-1252
+// and is converted to UTF-8 in the same pass.
+void AppendXmlEncoded(std::string& out, const char* text, bool fromAnsi);
+// A CDATA section of the text as a document writes it ("]]>" split between
+// two sections).
+void AppendXmlCData(std::string& out, const char* text);
 // Decoding of a stored text: the five entities and numeric references
 // (as UTF-8). Any other "&" leaves the whole text as it is stored.
 CString XmlDecodeText(const char* stored);
