@@ -481,12 +481,60 @@ void XmlElement::ExportDocument(const XmlHeader* header, const XmlElement* root,
       if (header->GetComment(i)->GetPosition() != 0) AppendComment(out, header->GetComment(i)->GetText());
 }
 
+// ---------------------------------------------------------------- flat nodes
+
+XmlFlatNodes::XmlFlatNodes() : m_nodes(1), m_text(1, '\0') {}
+
+uint32_t XmlFlatNodes::Store(const char* text, size_t length) {
+  const auto at = static_cast<uint32_t>(m_text.size());
+  m_text.append(text, length);
+  m_text += '\0';
+  return at;
+}
+
+int XmlFlatNodes::Add(int parent, const char* name, const char** attributes) {
+  Node node;
+  node.parent = parent;
+  node.name = Store(name, std::strlen(name));
+  node.attributes = static_cast<uint32_t>(m_attributes.size());
+  for (int i = 0; attributes[i]; i += 2) {
+    m_attributes.push_back(Store(attributes[i], std::strlen(attributes[i])));
+    m_attributes.push_back(Store(attributes[i + 1], std::strlen(attributes[i + 1])));
+    ++node.attributeCount;
+  }
+  const int index = static_cast<int>(m_nodes.size());
+  m_nodes.push_back(node);
+  Node& up = m_nodes[parent];
+  if (up.lastChild < 0)
+    up.firstChild = index;
+  else
+    m_nodes[up.lastChild].next = index;
+  up.lastChild = index;
+  return index;
+}
+
+int XmlFlatNodes::FindChild(int node, const char* name) const {
+  const CString wanted(name ? name : "");
+  for (int c = m_nodes[node].firstChild; c >= 0; c = m_nodes[c].next)
+    if (wanted.CompareNoCase(Name(c)) == 0) return c;
+  return -1;
+}
+
+const char* XmlFlatNodes::Attribute(int node, const char* name) const {
+  const Node& n = m_nodes[node];
+  for (uint32_t i = 0; i < n.attributeCount; ++i) {
+    const uint32_t at = n.attributes + 2 * i;
+    if (std::strcmp(m_text.data() + m_attributes[at], name) == 0) return m_text.data() + m_attributes[at + 1];
+  }
+  return nullptr;
+}
+
 // ---------------------------------------------------------------- parser
 
 // Builds the element tree from expat's events.
 class XmlParser {
  public:
-  XmlParser(XmlHeader* header) : m_header(header) {}
+  XmlParser(XmlHeader* header, bool (*isList)(const XmlElement&)) : m_header(header), m_isList(isList) {}
   ~XmlParser() { delete m_root; }
 
   // The root element (the caller takes it), or null with the error.
@@ -531,12 +579,24 @@ class XmlParser {
     XML_StopParser(m_parser, XML_FALSE);
   }
 
-  // The text gathered since the last markup, as a content of the current element.
+  // Below a list's own element, inside one of its flat nodes.
+  bool InFlatNode() const { return m_flat && m_flatNode > 0; }
+
+  // The text gathered since the last markup, as a content of the current
+  // element (of a flat node, its first such text only, as the tree's first content).
   void FlushText() {
     if (m_text.empty()) return;
     m_afterCdata = false;
     size_t b = m_text.find_first_not_of(" \t\r\n");
-    if (b != std::string::npos && m_current) {
+    if (InFlatNode()) {
+      XmlFlatNodes::Node& node = m_flat->m_nodes[m_flatNode];
+      if (b != std::string::npos && !node.hasText) {
+        size_t e = m_text.find_last_not_of(" \t\r\n");
+        const uint32_t at = m_flat->Store(m_text.data() + b, e + 1 - b);
+        m_flat->m_nodes[m_flatNode].text = at;
+        m_flat->m_nodes[m_flatNode].hasText = true;
+      }
+    } else if (b != std::string::npos && m_current) {
       size_t e = m_text.find_last_not_of(" \t\r\n");
       m_current->AddStoredContent(EncodeAll(m_text.data() + b, e + 1 - b), m_current->GetElementCount());
     }
@@ -551,6 +611,10 @@ class XmlParser {
       self->Stop("Document XML trop profond : plus de 256 niveaux d'éléments"_w);
       return;
     }
+    if (self->m_flat) {
+      self->m_flatNode = self->m_flat->Add(self->m_flatNode, name, attributes);
+      return;
+    }
     auto* element = new XmlElement(XmlElement::Raw{}, self->m_current,
                                    EncodeAll(name, std::strlen(name)));
     for (int i = 0; attributes[i]; i += 2)
@@ -561,6 +625,11 @@ class XmlParser {
     else
       self->m_root = element;
     self->m_current = element;
+    if (self->m_isList && self->m_isList(*element)) {
+      element->m_flat.reset(new XmlFlatNodes);
+      self->m_flat = element->m_flat.get();
+      self->m_flatNode = 0;
+    }
   }
 
   static void OnEnd(void* data, const XML_Char*) {
@@ -568,6 +637,11 @@ class XmlParser {
     self->FlushText();
     self->m_afterCdata = false;
     --self->m_depth;
+    if (self->InFlatNode()) {
+      self->m_flatNode = self->m_flat->m_nodes[self->m_flatNode].parent;
+      return;
+    }
+    self->m_flat = nullptr;
     if (self->m_current) self->m_current = self->m_current->GetParent();
   }
 
@@ -582,6 +656,8 @@ class XmlParser {
   void AddComment(const CString& text) {
     FlushText();
     m_afterCdata = false;
+    // A flat node keeps no comment, as a list entry has no use for one.
+    if (InFlatNode()) return;
     if (m_current)
       m_current->AddComment(text, m_current->GetElementCount());
     else
@@ -611,7 +687,7 @@ class XmlParser {
   static void OnCdataEnd(void* data) {
     auto* self = static_cast<XmlParser*>(data);
     self->m_inCdata = false;
-    XmlElement* e = self->m_current;
+    XmlElement* e = self->InFlatNode() ? nullptr : self->m_current;
     // Sections that follow one another directly are one text that the
     // writer split around a "]]>".
     if (e && self->m_afterCdata && e->GetCDataCount() > 0)
@@ -655,6 +731,9 @@ class XmlParser {
   std::string m_cdata;
   bool m_inCdata = false;
   bool m_afterCdata = false;
+  bool (*m_isList)(const XmlElement&);
+  XmlFlatNodes* m_flat = nullptr;  // the nodes of the list being read, owned by its element
+  int m_flatNode = -1;
   CString m_error;
 };
 
@@ -737,7 +816,7 @@ void XmlDocument::Parse(const std::string& input) {
     m_fileName.Empty();
     return;
   }
-  XmlParser parser(m_header);
+  XmlParser parser(m_header, m_isList);
   m_root = parser.Run(*text, forceUtf8, m_error);
 }
 

@@ -19,6 +19,8 @@
 // into two sections, and "--" in a comment is written "- -".
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,39 @@ class XmlHeader {
   std::vector<XmlComment*> m_comments;
 };
 
+// The descendants of one element kept flat instead of as tree elements, for
+// the long lists of an import (thousands of entries of a few fields, read
+// once): names, attribute values and texts as the parser gave them
+// (decoded UTF-8) in one buffer. Node 0 is the element itself.
+class XmlFlatNodes {
+ public:
+  // The node's first child, then the next one; -1 after the last.
+  int FirstChild(int node) const { return m_nodes[node].firstChild; }
+  int Next(int node) const { return m_nodes[node].next; }
+  // The first direct child named so regardless of case; -1 without one.
+  int FindChild(int node, const char* name) const;
+  const char* Name(int node) const { return m_text.data() + m_nodes[node].name; }
+  // The node's first text, trimmed as the tree keeps a content; "" without one.
+  const char* Text(int node) const { return m_text.data() + m_nodes[node].text; }
+  // The value of the attribute named exactly so; null without one.
+  const char* Attribute(int node, const char* name) const;
+
+ private:
+  friend class XmlParser;
+  struct Node {
+    int parent = -1, firstChild = -1, lastChild = -1, next = -1;
+    uint32_t name = 0, text = 0, attributes = 0, attributeCount = 0;
+    bool hasText = false;
+  };
+  XmlFlatNodes();
+  uint32_t Store(const char* text, size_t length);
+  int Add(int parent, const char* name, const char** attributes);
+
+  std::vector<Node> m_nodes;
+  std::vector<uint32_t> m_attributes;  // name and value offsets, by pairs
+  std::string m_text;                  // every string, each ended by a null
+};
+
 class XmlElement {
  public:
   // An element whose name and attributes are read from the tag text (a
@@ -162,6 +197,10 @@ class XmlElement {
 
   bool IntegrityTest() const;
 
+  // The children read flat (see XmlDocument::SetFlatLists); null when they
+  // are tree elements.
+  const XmlFlatNodes* GetFlatNodes() const { return m_flat.get(); }
+
   // Writes the whole document text (declaration, header comments, root)
   // to the string; the root may be null.
   static void ExportDocument(const XmlHeader* header, const XmlElement* root, std::string& out);
@@ -185,6 +224,7 @@ class XmlElement {
   std::vector<XmlComment*> m_comments;
   std::vector<XmlContent*> m_contents;
   std::vector<XmlComment*> m_cdata;
+  std::unique_ptr<XmlFlatNodes> m_flat;
 };
 
 class XmlDocument {
@@ -204,6 +244,10 @@ class XmlDocument {
   void Load(const char* path);
   // The same from bytes in memory; no path is remembered.
   void LoadText(const std::string& bytes);
+  // The later loads keep the children of the elements that the test
+  // accepts (given each new element, its parents linked) as flat nodes of
+  // that element rather than as elements.
+  void SetFlatLists(bool (*isList)(const XmlElement& element)) { m_isList = isList; }
   // Writes to the path, or to the document's file name without one; false
   // when there is neither or the file cannot be written. The declaration
   // is rebuilt for UTF-8 first.
@@ -230,6 +274,7 @@ class XmlDocument {
   XmlHeader* m_header = nullptr;
   XmlElement* m_root = nullptr;
   CString m_error;
+  bool (*m_isList)(const XmlElement& element) = nullptr;
 };
 
 // Entity encoding of a text handed in by a caller: "&", "<", ">", the

@@ -195,6 +195,45 @@ TEST(XmlDocument, ParsedTextsSurviveASaveUnchanged) {
   EXPECT_EQ(first, second);
 }
 
+// A list read flat answers what its tree would: the first child of a name
+// regardless of case, the first text trimmed (a comment splits it, a CDATA
+// section is none), attributes by exact name; around it the tree stays.
+TEST(XmlDocument, AListReadFlatGivesWhatItsTreeWould) {
+  XmlDocument doc;
+  doc.SetFlatLists([](const XmlElement& e) { return e.GetElementName() == CString("list"); });
+  doc.LoadText("<?xml version=\"1.0\"?><r><list> lead <e Status=\"Q&amp;A\"><Name> x <!--c--> y </Name>"
+               "<name>second</name><Sub><Deep>d&lt;</Deep></Sub><Empty/><Cd><![CDATA[raw]]>t</Cd></e><e/></list>"
+               "<after>z</after></r>");
+  XmlElement* r = doc.GetRootElement();
+  ASSERT_NE(r, nullptr) << doc.GetError();
+  ASSERT_EQ(r->GetElementCount(), 2);
+  XmlElement* list = r->GetElement(0);
+  EXPECT_EQ(list->GetElementCount(), 0);
+  ASSERT_EQ(list->GetContentCount(), 1);
+  EXPECT_EQ(list->GetContent(0)->GetElementName(), CString("lead"));
+  EXPECT_EQ(r->GetElement(1)->GetContent(0)->GetElementName(), CString("z"));
+  EXPECT_EQ(r->GetFlatNodes(), nullptr);
+
+  const XmlFlatNodes* f = list->GetFlatNodes();
+  ASSERT_NE(f, nullptr);
+  const int e = f->FirstChild(0);
+  ASSERT_GE(e, 0);
+  EXPECT_STREQ(f->Name(e), "e");
+  ASSERT_NE(f->Attribute(e, "Status"), nullptr);
+  EXPECT_STREQ(f->Attribute(e, "Status"), "Q&A");
+  EXPECT_EQ(f->Attribute(e, "status"), nullptr);
+  EXPECT_STREQ(f->Text(f->FindChild(e, "NAME")), "x");
+  EXPECT_STREQ(f->Text(f->Next(f->FindChild(e, "Name"))), "second");
+  EXPECT_STREQ(f->Text(f->FindChild(f->FindChild(e, "sub"), "Deep")), "d<");
+  EXPECT_STREQ(f->Text(f->FindChild(e, "Empty")), "");
+  EXPECT_STREQ(f->Text(f->FindChild(e, "Cd")), "t");
+  EXPECT_EQ(f->FindChild(e, "Missing"), -1);
+  const int second = f->Next(e);
+  ASSERT_GE(second, 0);
+  EXPECT_EQ(f->FirstChild(second), -1);
+  EXPECT_EQ(f->Next(second), -1);
+}
+
 TEST(XmlDocument, HostileOrBrokenInputGivesNoRootAndAReason) {
   std::string deep = "<?xml version=\"1.0\"?>";
   for (int i = 0; i < 10000; ++i) deep += "<a>";
