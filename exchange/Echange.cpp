@@ -81,6 +81,7 @@ CString CEchange::GetXmlVariableName(const XmlVariable* item) { return item ? Re
 CString CEchange::GetXmlContentText(const XmlElement* element) {
   return element ? GetXmlText(element->GetContent(0)) : CString();
 }
+CString CEchange::GetXmlText(const char* utf8) { return Repaired(utf8); }
 
 int LeadingInt(const char* text) {
   long v = std::strtol(text ? text : "", nullptr, 10);
@@ -113,7 +114,9 @@ bool CImportation::ImportXml(const char* path) {
     LogError(CString("Le fichier d'Importation ") + (path ? path : "") + " ne peut pas être ouvert !"_w);
     return false;
   }
-  XmlDocument document(path);
+  XmlDocument document;
+  document.SetFlatLists(&CImportation::IsFisResultsList);
+  document.Load(path);
   XmlElement* root = document.GetRootElement();
   if (!root) {
     LogMessage("**** ERREUR LECTURE XML ELEMENT ROOT NULL ****");

@@ -123,6 +123,8 @@ class CEchange {
   static CString GetXmlText(const XmlContent* item);
   // The first content of an element, repaired; empty without one.
   static CString GetXmlContentText(const XmlElement* element);
+  // A decoded UTF-8 text (of a flat node), repaired.
+  static CString GetXmlText(const char* utf8);
   static CString GetXmlVariableName(const XmlVariable* item);
   // The time of a time element of a ski-school document (its "etat" and
   // content); 0 for none.
@@ -248,8 +250,11 @@ class CImportation : public CEchange {
 
   // An XML import file, dispatched by the name of its root element.
   bool ImportXml(const char* path);
-  // A FIS results document: always a new event.
+  // A FIS results document: always a new event. Its competitor lists are
+  // read from flat nodes, as ImportXml loads them.
   bool ImportFisresults(XmlElement* root);
+  // The elements of a FIS results document whose children are kept flat.
+  static bool IsFisResultsList(const XmlElement& element);
   // A ski-school competition document: always a new event, written whole
   // or not at all.
   bool ImportKleCompetition(XmlElement* root);

@@ -6,6 +6,8 @@
 // competitors and their runs are gathered in memory while their lists are
 // read and written together at the end of each list, in one transaction.
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,6 +106,26 @@ class FisReader {
     text = CEchange::GetXmlText(v);
     return true;
   }
+  // A node of a competitor list, kept flat by the document.
+  struct Node {
+    const XmlFlatNodes* nodes;
+    int index;
+    explicit operator bool() const { return index >= 0; }
+    Node Find(const char* name) const { return {nodes, index < 0 ? -1 : nodes->FindChild(index, name)}; }
+    const char* Name() const { return nodes->Name(index); }
+  };
+  static bool Child(Node e, const char* name, CString& text) {
+    const Node c = e.Find(name);
+    if (!c) return false;
+    text = CEchange::GetXmlText(c.nodes->Text(c.index));
+    return true;
+  }
+  static bool Attribute(Node e, const char* name, CString& text) {
+    const char* value = e.nodes->Attribute(e.index, name);
+    if (!value) return false;
+    text = CEchange::GetXmlText(value);
+    return true;
+  }
   void SetFromChild(XmlElement* e, const char* name, const char* table, const char* column) {
     CString text;
     if (Child(e, name, text)) Set(table, column, text);
@@ -138,13 +160,16 @@ class FisReader {
   // The competitors of a list, gathered then written.
   void ReadRanked(XmlElement* list, const char* prefix);
   void ReadNotRanked(XmlElement* list, const char* prefix);
-  bool ReadCompetitor(XmlElement* competitor, CSqlRecord& resultat);
-  void ReadResult(XmlElement* result, CSqlRecord& resultat, bool ignoreNational, bool telemark);
-  void ReadResultSB(XmlElement* result, CSqlRecord& resultat);
-  void ReadResultFS(XmlElement* result, CSqlRecord& resultat);
-  void ReadResultDetailTM(XmlElement* detail, const CSqlRecord& resultat);
+  bool ReadCompetitor(Node competitor, CSqlRecord& resultat);
+  void ReadResult(Node result, CSqlRecord& resultat, bool ignoreNational, bool telemark);
+  void ReadResultSB(Node result, CSqlRecord& resultat);
+  void ReadResultFS(Node result, CSqlRecord& resultat);
+  void ReadResultDetailTM(Node detail, const CSqlRecord& resultat);
   // A run of the competitor in the pending runs: replaced when it is there.
+  // The pending run of the competitor in the runs' record: the one read
+  // before, else a new one with its keys; StoreRun then keeps the record.
   CSqlRecord& Run(const CString& coureur, int run);
+  void StoreRun(const CString& coureur, int run);
   void RaiseRuns(int runs);
   void Flush();
 
@@ -156,6 +181,18 @@ class FisReader {
   std::unique_ptr<CSqlTable> m_runs;
   std::map<std::pair<std::string, int>, int> m_manches;
 };
+
+bool CImportation::IsFisResultsList(const XmlElement& element) {
+  const XmlElement* block = element.GetParent();
+  const XmlElement* root = block ? block->GetParent() : nullptr;
+  if (!root || root->GetParent() || root->GetElementName().CompareNoCase("Fisresults") != 0) return false;
+  const CString name = element.GetElementName();
+  for (const char* list : {"_classified", "_notclassified"}) {
+    const int length = static_cast<int>(std::strlen(list));
+    if (name.GetLength() > length && name.Right(length).CompareNoCase(list) == 0) return true;
+  }
+  return false;
+}
 
 bool CImportation::ImportFisresults(XmlElement* root) {
   if (!GetBase() || !GetBase()->GetEngine()) return false;
@@ -575,12 +612,12 @@ bool FisReader::ReadRaceFS(XmlElement* root) {
   return true;
 }
 
-bool FisReader::ReadCompetitor(XmlElement* competitor, CSqlRecord& r) {
-  XmlElement* fiscode = competitor->FindElementZ("Fiscode");
+bool FisReader::ReadCompetitor(Node competitor, CSqlRecord& r) {
+  const Node fiscode = competitor.Find("Fiscode");
   if (!fiscode) return false;
   CString origine("FIS"), text;
   Attribute(fiscode, "VSN_Origine", origine);
-  r.SetString("Code_coureur", origine + CEchange::GetXmlContentText(fiscode));
+  r.SetString("Code_coureur", origine + CEchange::GetXmlText(fiscode.nodes->Text(fiscode.index)));
   struct Field {
     const char* element;
     const char* column;
@@ -589,7 +626,7 @@ bool FisReader::ReadCompetitor(XmlElement* competitor, CSqlRecord& r) {
                 {"VSN_Groupe", "Groupe"},  {"VSN_Equipe", "Equipe"},  {"VSN_Critere", "Critere"}};
   for (const Field& f : fields)
     if (Child(competitor, f.element, text)) r.SetString(f.column, text);
-  if (XmlElement* sex = competitor->FindElementZ("Sex"))
+  if (const Node sex = competitor.Find("Sex"))
     if (Attribute(sex, "Sex", text)) r.SetString("Sexe", GetSexeFromFisSex(text));
   r.SetString("Categ", "???");
   return true;
@@ -597,10 +634,8 @@ bool FisReader::ReadCompetitor(XmlElement* competitor, CSqlRecord& r) {
 
 CSqlRecord& FisReader::Run(const CString& coureur, int run) {
   CSqlRecord& r = m_runs->GetRecord();
-  auto key = std::make_pair(coureur.str(), run);
-  auto it = m_manches.find(key);
+  const auto it = m_manches.find(std::make_pair(coureur.str(), run));
   if (it != m_manches.end()) {
-    // The run read again replaces the one gathered before.
     m_runs->LoadRow(it->second);
     return r;
   }
@@ -608,42 +643,49 @@ CSqlRecord& FisReader::Run(const CString& coureur, int run) {
   r.SetLong("Code_evenement", EventCode());
   r.SetString("Code_coureur", coureur);
   r.SetLong("Code_manche", run);
-  m_runs->AddRow(&r);
-  m_manches.emplace(key, m_runs->GetNbRows() - 1);
-  m_runs->LoadRow(m_runs->GetNbRows() - 1);
   return r;
 }
 
-void FisReader::ReadResult(XmlElement* result, CSqlRecord& resultat, bool ignoreNational, bool telemark) {
+void FisReader::StoreRun(const CString& coureur, int run) {
+  CSqlRecord& r = m_runs->GetRecord();
+  const auto [it, added] = m_manches.emplace(std::make_pair(coureur.str(), run), m_runs->GetNbRows());
+  // The run read again replaces the one gathered before.
+  if (added)
+    m_runs->AddRow(&r);
+  else
+    m_runs->GetRow(it->second)->CopyFrom(r);
+}
+
+void FisReader::ReadResult(Node result, CSqlRecord& resultat, bool ignoreNational, bool telemark) {
   const CString coureur = resultat.GetString("Code_coureur");
-  CString text;
-  auto store = [&](int run) {
-    const int row = m_manches[std::make_pair(coureur.str(), run)];
-    m_runs->GetRow(row)->CopyFrom(m_runs->GetRecord());
-  };
-  for (int run = 1; run <= 2; ++run) {
-    if (!Child(result, FormatInt("Timerun%-d", run), text)) continue;
+  // A second run raises the race's runs before the national times are read up to them.
+  if (result.Find("Timerun2")) RaiseRuns(2);
+  const int runs = Runs();
+  const bool national = telemark || Get("Evenement", "Code_activite") != "BIATH";
+  CString text, time;
+  for (int run = 1; run <= std::max(2, runs); ++run) {
+    // Each run's row is written once, with the last of its times: the
+    // national ones replace the FIS one.
+    const bool timed = run <= 2 && Child(result, run == 1 ? "Timerun1" : "Timerun2", time);
+    const bool nationalTime =
+        national && run <= runs && Child(result, FormatInt("VSN_Timerun%-d", run), text);
+    if (!timed && !nationalTime) continue;
     CSqlRecord& r = Run(coureur, run);
-    r.SetNullAll(true);
-    r.SetLong("Code_evenement", EventCode());
-    r.SetString("Code_coureur", coureur);
-    r.SetLong("Code_manche", run);
-    r.SetString("Tps_chrono", text);
-    if (!telemark) {
-      if (!ignoreNational && Child(result, FormatInt("VSN_Chrono%-d", run), text)) r.SetString("Tps_chrono", text);
-      if (Child(result, FormatInt("VSN_Penalite%-d", run), text)) r.SetString("Penalite", text);
-      if (run == 1 && Child(result, "Bonustime", text)) r.SetString("Info", text);
+    if (timed) {
+      r.SetNullAll(true);
+      r.SetLong("Code_evenement", EventCode());
+      r.SetString("Code_coureur", coureur);
+      r.SetLong("Code_manche", run);
+      if (!telemark) {
+        CString chrono;
+        if (!ignoreNational && Child(result, FormatInt("VSN_Chrono%-d", run), chrono)) time = chrono;
+        CString penalty;
+        if (Child(result, FormatInt("VSN_Penalite%-d", run), penalty)) r.SetString("Penalite", penalty);
+        if (run == 1 && Child(result, "Bonustime", penalty)) r.SetString("Info", penalty);
+      }
     }
-    store(run);
-    if (run == 2) RaiseRuns(2);
-  }
-  if (telemark || Get("Evenement", "Code_activite") != "BIATH") {
-    for (int i = 1; i <= Runs(); ++i) {
-      if (!Child(result, FormatInt("VSN_Timerun%-d", i), text)) continue;
-      CSqlRecord& r = Run(coureur, i);
-      r.SetString("Tps_chrono", text);
-      store(i);
-    }
+    r.SetString("Tps_chrono", nationalTime ? text : time);
+    StoreRun(coureur, run);
   }
   if (Child(result, "Totaltime", text)) {
     resultat.SetString("Tps_chrono", text);
@@ -652,7 +694,7 @@ void FisReader::ReadResult(XmlElement* result, CSqlRecord& resultat, bool ignore
   if (Child(result, "Racepoints", text)) resultat.SetString("Pts", text);
 }
 
-void FisReader::ReadResultSB(XmlElement* result, CSqlRecord& resultat) {
+void FisReader::ReadResultSB(Node result, CSqlRecord& resultat) {
   CString level, points;
   Child(result, "Level", level);
   Child(result, "Racepoints", points);
@@ -661,21 +703,20 @@ void FisReader::ReadResultSB(XmlElement* result, CSqlRecord& resultat) {
   resultat.SetString("Niveau", points);
 }
 
-void FisReader::ReadResultFS(XmlElement* result, CSqlRecord& resultat) {
+void FisReader::ReadResultFS(Node result, CSqlRecord& resultat) {
   CString text;
   if (Child(result, "TotalScore", text) || Child(result, "Pointsdescend", text)) resultat.SetString("Pts", text);
 }
 
-void FisReader::ReadResultDetailTM(XmlElement* detail, const CSqlRecord& resultat) {
+void FisReader::ReadResultDetailTM(Node detail, const CSqlRecord& resultat) {
   CString text;
   const int run = Attribute(detail, "Run", text) ? LeadingInt(text) : 1;
   CString gate("00"), jump("00");
   if (Child(detail, "gatepenaltytime", text)) gate = FormatInt("%02d", LeadingInt(text));
   if (Child(detail, "jumppenaltytime", text)) jump = FormatInt("%02d", LeadingInt(text));
-  CSqlRecord& r = Run(resultat.GetString("Code_coureur"), run);
-  r.SetString("Penalite", gate + " " + jump);
-  m_runs->GetRow(m_manches[std::make_pair(resultat.GetString("Code_coureur").str(), run)])
-      ->CopyFrom(r);
+  const CString coureur = resultat.GetString("Code_coureur");
+  Run(coureur, run).SetString("Penalite", gate + " " + jump);
+  StoreRun(coureur, run);
 }
 
 void FisReader::ReadRanked(XmlElement* list, const char* prefix) {
@@ -689,10 +730,11 @@ void FisReader::ReadRanked(XmlElement* list, const char* prefix) {
   m_manches.clear();
   const bool biathlonPursuit = CString(prefix) == "BH" && Get("Epreuve", "Code_discipline").Left(4) == "POUR";
   CSqlRecord& r = m_resultats->GetRecord();
-  for (int i = 0; i < list->GetElementCount(); ++i) {
-    XmlElement* e = list->GetElement(i);
-    XmlElement* competitor = e->FindElementZ("Competitor");
-    if (e->GetElementName().CompareNoCase(entry) != 0 || !competitor) continue;
+  const XmlFlatNodes* nodes = list->GetFlatNodes();
+  for (int i = nodes ? nodes->FirstChild(0) : -1; i >= 0; i = nodes->Next(i)) {
+    const Node e{nodes, i};
+    const Node competitor = e.Find("Competitor");
+    if (entry.CompareNoCase(e.Name()) != 0 || !competitor) continue;
     r.SetNullAll(true);
     r.SetLong("Code_evenement", EventCode());
     ReadCompetitor(competitor, r);
@@ -702,7 +744,7 @@ void FisReader::ReadRanked(XmlElement* list, const char* prefix) {
       if (CString(prefix) == "SB") r.SetString("Ordre_niveau", text);
     }
     if (Child(e, "Bib", text)) r.SetString("Dossard", text);
-    if (XmlElement* result = e->FindElementZ(resultName)) {
+    if (const Node result = e.Find(resultName)) {
       if (CString(prefix) == "SB")
         ReadResultSB(result, r);
       else if (CString(prefix) == "FS")
@@ -711,9 +753,8 @@ void FisReader::ReadRanked(XmlElement* list, const char* prefix) {
         ReadResult(result, r, biathlonPursuit, CString(prefix) == "TM");
     }
     if (CString(prefix) == "TM")
-      for (int k = 0; k < e->GetElementCount(); ++k)
-        if (e->GetElement(k)->GetElementName().CompareNoCase("TM_resultdetail") == 0)
-          ReadResultDetailTM(e->GetElement(k), r);
+      for (int k = nodes->FirstChild(i); k >= 0; k = nodes->Next(k))
+        if (CString("TM_resultdetail").CompareNoCase(nodes->Name(k)) == 0) ReadResultDetailTM({nodes, k}, r);
     m_resultats->AddRow(&r);
   }
   Flush();
@@ -729,10 +770,11 @@ void FisReader::ReadNotRanked(XmlElement* list, const char* prefix) {
   m_manches.clear();
   const bool timed = CString(prefix) == "AL" || CString(prefix) == "TM";
   CSqlRecord& r = m_resultats->GetRecord();
-  for (int i = 0; i < list->GetElementCount(); ++i) {
-    XmlElement* e = list->GetElement(i);
-    XmlElement* competitor = e->FindElementZ("Competitor");
-    if (e->GetElementName().CompareNoCase(entry) != 0 || !competitor) continue;
+  const XmlFlatNodes* nodes = list->GetFlatNodes();
+  for (int i = nodes ? nodes->FirstChild(0) : -1; i >= 0; i = nodes->Next(i)) {
+    const Node e{nodes, i};
+    const Node competitor = e.Find("Competitor");
+    if (entry.CompareNoCase(e.Name()) != 0 || !competitor) continue;
     r.SetNullAll(true);
     r.SetLong("Code_evenement", EventCode());
     ReadCompetitor(competitor, r);
@@ -748,14 +790,13 @@ void FisReader::ReadNotRanked(XmlElement* list, const char* prefix) {
       CSqlRecord& m = Run(coureur, run);
       m.SetLong("Tps_chrono", status);
       m.SetString("Dsq", gate);
-      m_runs->GetRow(m_manches[std::make_pair(coureur.str(), run)])->CopyFrom(m);
+      StoreRun(coureur, run);
     }
     if (!timed) continue;
     for (int k = 1; k <= Runs(); ++k) {
       if (!Child(e, FormatInt("VSN_Timerun%-d", k), text)) continue;
-      CSqlRecord& m = Run(coureur, k);
-      m.SetString("Tps_chrono", text);
-      m_runs->GetRow(m_manches[std::make_pair(coureur.str(), k)])->CopyFrom(m);
+      Run(coureur, k).SetString("Tps_chrono", text);
+      StoreRun(coureur, k);
     }
   }
   Flush();
