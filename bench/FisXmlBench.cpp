@@ -1,12 +1,15 @@
 // Writing the FIS XML results file of a race of 5,000 competitors with two
-// runs (computing its results, building the document, saving it), and
+// runs (computing its results, writing the document, saving it), and
 // reading it back into a new event of the SQLite database, beside floors
 // doing the same work in the same run (thread CPU time): the write's floor
 // computes the race as the table's raw floor does and writes the same
-// elements by a plain loop with the same escaping; the read's floor parses the file with expat
-// and inserts the same rows with prepared statements in one transaction,
-// then the list points. Counters: "write_ms", "read_ms", their floors,
-// "write_ratio", "read_ratio" and "ratio", the road over its floors.
+// elements of every competitor by a plain loop with the same escaping; the
+// read's floor parses the file with expat and inserts the same rows with
+// prepared statements in one transaction, then the list points. Counters:
+// "write_ms", "read_ms", their floors, "write_ratio", "read_ratio" and
+// "ratio", the road over its floors, rows per second each way, and the
+// memory one more write and read holds at its peak ("held_mb") beside the
+// process's peak ("peak_rss_mb").
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <sqlite3.h>
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cctype>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
@@ -116,17 +120,51 @@ class FisDatabase {
 // ---- the floors: the same work without the system's layers.
 
 
-// The same escaping as the document's texts: the five markup characters as
-// entities, control characters as blanks, the text in UTF-8.
+// The same escaping as the document's texts, in one pass over the
+// Windows-1252 text: the five markup characters as entities (a numeric
+// character reference kept), control characters as blanks, the rest in UTF-8.
 void AppendEscaped(std::string& out, const std::string& cp1252) {
-  for (char c : cp1252::ToUtf8(cp1252)) {
+  const char* t = cp1252.c_str();
+  for (size_t i = 0; t[i]; ++i) {
+    const unsigned char c = static_cast<unsigned char>(t[i]);
     switch (c) {
-      case '&': out += "&amp;"; break;
+      case '&': {
+        size_t j = i + 1;
+        bool reference = t[j] == '#';
+        if (reference) {
+          const bool hex = t[++j] == 'x';
+          if (hex) ++j;
+          const size_t digits = j;
+          while (hex ? std::isxdigit(static_cast<unsigned char>(t[j])) : std::isdigit(static_cast<unsigned char>(t[j]))) ++j;
+          reference = j > digits && t[j] == ';';
+        }
+        if (reference) {
+          out.append(t + i, j + 1 - i);
+          i = j;
+        } else {
+          out += "&amp;";
+        }
+        break;
+      }
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       case '\'': out += "&apos;"; break;
-      default: out += static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r' ? ' ' : c;
+      default:
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+          out += ' ';
+        } else if (c < 0x80) {
+          out += static_cast<char>(c);
+        } else {
+          const char32_t cp = cp1252::ToCodePoint(c);
+          if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+          } else {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+          }
+          out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
     }
   }
 }
@@ -155,15 +193,18 @@ const char* Text(sqlite3_stmt* s, int c) {
 
 // The write's floor: the race computed as the table's floor computes it
 // (rows read raw, every time ranked overall and by category and sex, the
-// points), then the same elements of every competitor, in the order of
-// their totals, written by a plain loop with the same escaping.
+// points), then the elements the export writes of every competitor, the
+// ranked ones in the order of their totals and then the others, by a plain
+// loop with the same escaping and layout (the race header, a hundred short
+// lines, left out).
 size_t FloorWrite(sqlite3* db, const std::string& path) {
   RawClassified race;
   RawLoadAndClassify(db, &race);
   const RawTable& t = race.entries;
   const int code = t.Column("Code_coureur"), dossard = t.Column("Dossard"), nom = t.Column("Nom"),
             prenom = t.Column("Prenom"), sexe = t.Column("Sexe"), an = t.Column("An"), nation = t.Column("Nation"),
-            comite = t.Column("Comite"), club = t.Column("Club");
+            comite = t.Column("Comite"), club = t.Column("Club"), groupe = t.Column("Groupe"),
+            equipe = t.Column("Equipe"), critere = t.Column("Critere");
   constexpr int kValues = 6, kTps1 = 2, kTps2 = 3, kTps = 5;
   std::vector<int> order(t.rows);
   for (int r = 0; r < t.rows; ++r) order[r] = r;
@@ -171,12 +212,9 @@ size_t FloorWrite(sqlite3* db, const std::string& path) {
     const int64_t ka = TimeKey(race.values[a * kValues + kTps]), kb = TimeKey(race.values[b * kValues + kTps]);
     return ka != kb ? ka < kb : t.Int(a, dossard) < t.Int(b, dossard);
   });
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Fisresults>\n<AL_race>\n<AL_classified>";
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n\n<Fisresults>\n<AL_race>";
   char number[32];
-  for (int r : order) {
-    const int32_t total = race.values[r * kValues + kTps];
-    out += total > 0 ? "\n<AL_ranked Status=\"QLF\">" : "\n<AL_notranked Status=\"DNF\">";
-    if (total > 0) Element(out, "Rank", std::to_string(race.ranks[(r * kValues + kTps) * 2]));
+  auto competitor = [&](int r) {
     Element(out, "Bib", std::to_string(t.Int(r, dossard)));
     const std::string& c = t.TextAt(r, code);
     out += "\n<Competitor>\n<Fiscode VSN_Origine=\"";
@@ -191,18 +229,42 @@ size_t FloorWrite(sqlite3* db, const std::string& path) {
     Element(out, "Yearofbirth", std::to_string(t.Int(r, an)));
     Element(out, "VSN_Comite", t.TextAt(r, comite));
     Element(out, "VSN_Club", t.TextAt(r, club));
-    out += "\n</Competitor>\n<AL_result>";
+    Element(out, "VSN_Groupe", t.TextAt(r, groupe));
+    Element(out, "VSN_Equipe", t.TextAt(r, equipe));
+    Element(out, "VSN_Critere", t.TextAt(r, critere));
+    out += "</Competitor>";
+  };
+  out += "\n<AL_classified>";
+  for (int r : order) {
+    const int32_t total = race.values[r * kValues + kTps];
+    if (total <= 0) continue;
+    out += "\n<AL_ranked Status=\"QLF\">";
+    Element(out, "Rank", std::to_string(race.ranks[(r * kValues + kTps) * 2]));
+    competitor(r);
+    out += "\n<AL_result>";
     Element(out, "Timerun1", Hundredths(race.values[r * kValues + kTps1]));
     Element(out, "Timerun2", Hundredths(race.values[r * kValues + kTps2]));
     Element(out, "VSN_Timerun1", Hundredths(race.values[r * kValues + kTps1]));
     Element(out, "VSN_Timerun2", Hundredths(race.values[r * kValues + kTps2]));
     Element(out, "Totaltime", Hundredths(total));
     std::snprintf(number, sizeof number, "%.2f", race.points[r * 3 + 2]);
-    Element(out, "Racepoints", total > 0 ? number : "");
-    out += "\n</AL_result>";
-    out += total > 0 ? "\n</AL_ranked>" : "\n</AL_notranked>";
+    Element(out, "Racepoints", number);
+    out += "</AL_result></AL_ranked>";
   }
-  out += "\n</AL_classified>\n</AL_race>\n</Fisresults>";
+  out += "</AL_classified>\n<AL_notclassified>";
+  for (int r : order) {
+    const int32_t total = race.values[r * kValues + kTps];
+    if (total > 0) continue;
+    out += total == -500 ? "\n<AL_notranked Status=\"DNF\">" : "\n<AL_notranked Status=\"DNS\">";
+    const int32_t first = race.values[r * kValues + kTps1], second = race.values[r * kValues + kTps2];
+    Element(out, "Run", first < 1 ? "1" : "2");
+    if (first > 0) Element(out, "VSN_Timerun1", Hundredths(first));
+    if (second > 0) Element(out, "VSN_Timerun2", Hundredths(second));
+    competitor(r);
+    Element(out, "Gate", "");
+    out += "</AL_notranked>";
+  }
+  out += "</AL_notclassified></AL_race></Fisresults>";
   FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(out.data(), 1, out.size(), f);
   std::fclose(f);
@@ -236,8 +298,9 @@ void ReadStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   if (std::strstr(name, "ranked")) {
     f.inCompetitor = true;
     f.fields.clear();
+    f.fields["Status"] = attributes[0] && attributes[1] ? attributes[1] : "";
   } else if (!std::strcmp(name, "Fiscode") || !std::strcmp(name, "Sex")) {
-    for (int i = 0; attributes[i]; i += 2) f.fields[attributes[i]] = cp1252::FromUtf8(attributes[i + 1]);
+    for (int i = 0; attributes[i]; i += 2) f.fields[std::string("@") + attributes[i]] = cp1252::FromUtf8(attributes[i + 1]);
   }
 }
 
@@ -252,7 +315,8 @@ void ReadEnd(void* data, const XML_Char* name) {
     return;
   }
   f.inCompetitor = false;
-  const std::string code = f.fields["VSN_Origine"] + f.fields["Fiscode"];
+  const bool ranked = !std::strstr(name, "notranked");
+  const std::string code = f.fields["@VSN_Origine"] + f.fields["Fiscode"];
   auto bind = [](sqlite3_stmt* s, int i, const std::string& v) {
     if (v.empty())
       sqlite3_bind_null(s, i);
@@ -263,22 +327,29 @@ void ReadEnd(void* data, const XML_Char* name) {
   bind(f.resultat, 2, f.fields["Bib"]);
   bind(f.resultat, 3, f.fields["Lastname"]);
   bind(f.resultat, 4, f.fields["Firstname"]);
-  bind(f.resultat, 5, f.fields["Sex"] == "L" ? "F" : "M");
+  bind(f.resultat, 5, f.fields["@Sex"] == "L" ? "F" : "M");
   bind(f.resultat, 6, f.fields["Yearofbirth"]);
   bind(f.resultat, 7, f.fields["Nation"]);
   bind(f.resultat, 8, f.fields["VSN_Comite"]);
   bind(f.resultat, 9, f.fields["VSN_Club"]);
-  bind(f.resultat, 10, f.fields["Rank"]);
-  sqlite3_bind_int(f.resultat, 11, Ms(f.fields["Totaltime"]));
-  bind(f.resultat, 12, f.fields["Racepoints"]);
+  bind(f.resultat, 10, ranked ? f.fields["Rank"] : std::string());
+  if (ranked)
+    sqlite3_bind_int(f.resultat, 11, Ms(f.fields["Totaltime"]));
+  else
+    sqlite3_bind_null(f.resultat, 11);
+  bind(f.resultat, 12, ranked ? f.fields["Racepoints"] : std::string());
   sqlite3_step(f.resultat);
   sqlite3_reset(f.resultat);
+  // The national time of a run replaces its FIS time; a competitor not
+  // ranked has the status in the run he stopped at.
+  const int stopped = ranked ? 0 : std::atoi(f.fields["Run"].c_str());
   for (int m = 1; m <= 2; ++m) {
-    const std::string& run = f.fields[m == 1 ? "Timerun1" : "Timerun2"];
-    if (run.empty()) continue;
+    const std::string& national = f.fields[m == 1 ? "VSN_Timerun1" : "VSN_Timerun2"];
+    const std::string& run = !national.empty() || !ranked ? national : f.fields[m == 1 ? "Timerun1" : "Timerun2"];
+    if (run.empty() && m != stopped) continue;
     bind(f.manche, 1, code);
     sqlite3_bind_int(f.manche, 2, m);
-    sqlite3_bind_int(f.manche, 3, Ms(run));
+    sqlite3_bind_int(f.manche, 3, m == stopped ? (f.fields["Status"] == "DNF" ? -500 : -600) : Ms(run));
     sqlite3_step(f.manche);
     sqlite3_reset(f.manche);
   }
@@ -293,11 +364,12 @@ int FloorRead(sqlite3* db, const std::string& path) {
   Exec(db, "Begin");
   sqlite3_prepare_v2(db,
                      "Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Prenom, Sexe, An, Nation, "
-                     "Comite, Club, Clt, Tps, Pts) Values (1000, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     "Comite, Club, Clt, Tps, Pts, Tps_chrono, Categ) "
+                     "Values (1000, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?11, '???')",
                      -1, &f.resultat, nullptr);
   sqlite3_prepare_v2(db,
-                     "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono, Tps) "
-                     "Values (1000, ?, ?, ?, ?3)",
+                     "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) "
+                     "Values (1000, ?, ?, ?)",
                      -1, &f.manche, nullptr);
   XML_Parser p = XML_ParserCreate(nullptr);
   XML_SetUserData(p, &f);
@@ -343,21 +415,27 @@ int FloorRead(sqlite3* db, const std::string& path) {
 void BM_FisXmlWriteAndRead(benchmark::State& state) {
   FisDatabase db(5000);
   const std::string path = db.file("race.xml"), floorPath = db.file("floor.xml");
+  auto writeFile = [&] {
+    db.base().LoadEvenement(1);
+    db.base().LoadEpreuves(1);
+    CImportation job(nullptr, &db.base());
+    job.SetFileName(path.c_str());
+    if (!job.WriteFisresults()) abort();
+  };
+  auto readFile = [&] {
+    CImportation job(nullptr, &db.base());
+    if (!job.ImportXml(path.c_str())) abort();
+  };
+  auto emptied = [&] {
+    Exec(db.db(), "Delete From Resultat Where Code_evenement > 1");
+    Exec(db.db(), "Delete From Resultat_Manche Where Code_evenement > 1");
+  };
   double write = 0, read = 0, floorWrite = 0, floorRead = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    db.base().LoadEvenement(1);
-    db.base().LoadEpreuves(1);
-    {
-      CImportation job(nullptr, &db.base());
-      job.SetFileName(path.c_str());
-      if (!job.WriteFisresults()) abort();
-    }
+    writeFile();
     auto t1 = Clock::now();
-    {
-      CImportation job(nullptr, &db.base());
-      if (!job.ImportXml(path.c_str())) abort();
-    }
+    readFile();
     auto t2 = Clock::now();
     if (FloorWrite(db.db(), floorPath) != 5000) abort();
     auto t3 = Clock::now();
@@ -369,10 +447,16 @@ void BM_FisXmlWriteAndRead(benchmark::State& state) {
     floorRead += std::chrono::duration<double, std::milli>(t4 - t3).count();
     // The next round reads into an emptied database again.
     state.PauseTiming();
-    Exec(db.db(), "Delete From Resultat Where Code_evenement > 1");
-    Exec(db.db(), "Delete From Resultat_Manche Where Code_evenement > 1");
+    emptied();
     state.ResumeTiming();
   }
+  // The memory of the road, from one more write and read outside the timing.
+  MemoryMark mark;
+  writeFile();
+  readFile();
+  state.counters["held_mb"] = mark.HeldMb();
+  state.counters["peak_rss_mb"] = MemoryMark::PeakMb();
+  emptied();
   const double n = static_cast<double>(state.iterations());
   state.counters["write_ms"] = write / n;
   state.counters["read_ms"] = read / n;
@@ -381,6 +465,8 @@ void BM_FisXmlWriteAndRead(benchmark::State& state) {
   state.counters["write_ratio"] = write / floorWrite;
   state.counters["read_ratio"] = read / floorRead;
   state.counters["ratio"] = (write + read) / (floorWrite + floorRead);
+  state.counters["write_rows_per_s"] = 5000 * 1000.0 / (write / n);
+  state.counters["read_rows_per_s"] = 5000 * 1000.0 / (read / n);
 }
 BENCHMARK(BM_FisXmlWriteAndRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
