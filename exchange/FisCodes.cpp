@@ -103,20 +103,38 @@ CString GetCodexDigits(const char* text) {
 CString FormatFisTime(int32_t value, int decimals) {
   if (value <= 0) return CString();
   const int hours = value / 3600000, minutes = value % 3600000 / 60000, seconds = value % 60000 / 1000;
-  CString text;
-  if (hours > 0)
-    text.Format("%d:%02d:%02d", hours, minutes, seconds);
-  else if (minutes > 0)
-    text.Format("%d:%02d", minutes, seconds);
-  else
-    text.Format("%d", seconds);
+  // Digits put by hand: a results file formats every time of every competitor.
+  char text[32];
+  int length = 0;
+  auto put = [&](int number, int width) {
+    char digits[12];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number > 0);
+    while (count < width) digits[count++] = '0';
+    while (count > 0) text[length++] = digits[--count];
+  };
+  if (hours > 0) {
+    put(hours, 1);
+    text[length++] = ':';
+    put(minutes, 2);
+    text[length++] = ':';
+    put(seconds, 2);
+  } else if (minutes > 0) {
+    put(minutes, 1);
+    text[length++] = ':';
+    put(seconds, 2);
+  } else {
+    put(seconds, 1);
+  }
   if (decimals > 0) {
     static const int kUnits[] = {1, 100, 10, 1};
-    CString fraction;
-    fraction.Format(".%0*d", decimals, value % 1000 / kUnits[decimals]);
-    text += fraction;
+    text[length++] = '.';
+    put(value % 1000 / kUnits[decimals], decimals);
   }
-  return text;
+  return CString(text, length);
 }
 
 CString FormatFisStartTime(int32_t value) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "exchange/Echange.h"
@@ -87,10 +89,19 @@ class FisWriter {
   CString Time(const char* column, int row);
   // A points cell without the blanks of its display ("0.00").
   CString Points(const char* column, int row) {
-    CString text = Results().GetString(column, row);
+    CString text = Text(column, row);
     text.Trim();
     return text;
   }
+  // The cells of the competitors by column name, each name looked up once
+  // per document rather than along the table's columns for every cell.
+  struct ResultColumn {
+    int index;
+    int decimals;  // of a time column's format
+  };
+  const ResultColumn& Column(const char* name);
+  CString Text(const char* column, int row) { return Results().GetStringAt(Column(column).index, row); }
+  int32_t Long(const char* column, int row) { return Results().GetLongAt(Column(column).index, row); }
   CString Prefix() const { return m_job.m_prefix; }
   CString Evenement(const char* c) const { return m_base.GetEvenementText(c); }
   CString Epreuve(const char* c) const { return m_base.GetEpreuveText(c); }
@@ -149,6 +160,12 @@ class FisWriter {
   int m_races = 1;
   std::vector<CString> m_paths;  // the files written by this export
   XmlWriter* m_xml = nullptr;    // the document being written
+  std::unordered_map<std::string, ResultColumn> m_columns;
+  // By run from 1: its number, its time column and its national time element.
+  struct RunNames {
+    CString number, time, national;
+  };
+  std::vector<RunNames> m_runNames;
 };
 
 CString FisWriter::Codex() const {
@@ -189,13 +206,23 @@ void FisWriter::KeepRaceCompetitors(CSqlTableChrono& results) {
   results.ApplyCategFilter();
 }
 
+const FisWriter::ResultColumn& FisWriter::Column(const char* name) {
+  auto it = m_columns.find(name);
+  if (it == m_columns.end()) {
+    CSqlTableChrono& results = Results();
+    const int c = results.FindColumn(name);
+    it = m_columns.emplace(name, ResultColumn{c, c < 0 ? 0 : TimeDecimals(results.GetFormatAt(c))}).first;
+  }
+  return it->second;
+}
+
 CString FisWriter::Time(const char* column, int row) {
+  const ResultColumn& c = Column(column);
+  if (c.index < 0) return CString();
   CSqlTableChrono& results = Results();
-  const int c = results.FindColumn(column);
-  if (c < 0) return CString();
-  const int32_t value = results.GetLong(column, row);
-  if (value <= 0) return results.GetString(column, row);
-  return FormatFisTime(value, TimeDecimals(results.GetFormatAt(c)));
+  const int32_t value = results.GetLongAt(c.index, row);
+  if (value <= 0) return results.GetStringAt(c.index, row);
+  return FormatFisTime(value, c.decimals);
 }
 
 void FisWriter::WriteRaceheader() {
@@ -539,53 +566,50 @@ void FisWriter::WriteCompetitors(const char* classified, const char* notClassifi
 }
 
 void FisWriter::WriteCompetitor(int row) {
-  CSqlTableChrono& results = Results();
   m_xml->Open("Competitor");
-  const CString code = results.GetString("Code_coureur", row);
+  const CString code = Text("Code_coureur", row);
   m_xml->Open("Fiscode");
   m_xml->Attribute("VSN_Origine", code.Left(3));
   m_xml->Text(code.GetLength() > 3 ? code.Mid(3) : CString());
   m_xml->Close();
-  Leaf("Lastname", results.GetString("Nom", row));
-  Leaf("Firstname", results.GetString("Prenom", row));
+  Leaf("Lastname", Text("Nom", row));
+  Leaf("Firstname", Text("Prenom", row));
   m_xml->Open("Sex");
-  m_xml->Attribute("Sex", GetFisSex(results.GetString("Sexe", row)));
+  m_xml->Attribute("Sex", GetFisSex(Text("Sexe", row)));
   m_xml->Close();
-  Leaf("Nation", results.GetString("Nation", row));
-  Leaf("Yearofbirth", results.GetString("An", row));
-  Leaf("VSN_Comite", results.GetString("Comite", row));
-  Leaf("VSN_Club", results.GetString("Club", row));
-  Leaf("VSN_Groupe", results.GetString("Groupe", row));
-  Leaf("VSN_Equipe", results.GetString("Equipe", row));
-  Leaf("VSN_Critere", results.GetString("Critere", row));
+  Leaf("Nation", Text("Nation", row));
+  Leaf("Yearofbirth", Text("An", row));
+  Leaf("VSN_Comite", Text("Comite", row));
+  Leaf("VSN_Club", Text("Club", row));
+  Leaf("VSN_Groupe", Text("Groupe", row));
+  Leaf("VSN_Equipe", Text("Equipe", row));
+  Leaf("VSN_Critere", Text("Critere", row));
   m_xml->Close();
 }
 
 void FisWriter::WriteResult(int row) {
-  CSqlTableChrono& results = Results();
   const CString& p = m_job.m_prefix;
   const bool biathlon = p == "BH";
   m_xml->Open(p + "_result");
   Leaf("Timerun1", Time("Tps1", row));
   if (biathlon) {
     Leaf("VSN_Chrono1", Time("Tps_chrono1", row));
-    Leaf("VSN_Penalite1", results.GetString("Penalite1", row));
+    Leaf("VSN_Penalite1", Text("Penalite1", row));
   }
   if (m_runs > 1) {
     Leaf("Timerun2", Time("Tps2", row));
     if (biathlon) {
       Leaf("VSN_Chrono2", Time("Tps_chrono2", row));
-      Leaf("VSN_Penalite2", results.GetString("Penalite2", row));
+      Leaf("VSN_Penalite2", Text("Penalite2", row));
     }
   }
-  for (int n = 1; n <= m_runs; ++n) Leaf(FormatInt("VSN_Timerun%-d", n), Time(FormatInt("Tps%-d", n), row));
+  for (int n = 1; n <= m_runs; ++n) Leaf(m_runNames[n].national, Time(m_runNames[n].time, row));
   Leaf("Totaltime", Time("Tps", row));
   Leaf("Racepoints", Points("Pts", row));
   m_xml->Close();
 }
 
 void FisWriter::WriteRanked(int row) {
-  CSqlTableChrono& results = Results();
   const CString& p = m_job.m_prefix;
   // The cross-country containers are fixed; their entries are named after the prefix.
   const CString name = (p == "AL" || p == "MA" || p == "TM" || p == "SS") ? p + "_ranked"
@@ -593,34 +617,32 @@ void FisWriter::WriteRanked(int row) {
                                                                          : CString("CC_ranked");
   m_xml->Open(name);
   m_xml->Attribute("Status", "QLF");
-  Leaf("Rank", results.GetString("Clt", row));
-  Leaf("Bib", results.GetString("Dossard", row));
+  Leaf("Rank", Text("Clt", row));
+  Leaf("Bib", Text("Dossard", row));
   WriteCompetitor(row);
   WriteResult(row);
   m_xml->Close();
 }
 
 void FisWriter::WriteRankedSB(int row) {
-  CSqlTableChrono& results = Results();
   m_xml->Open("SB_ranked");
   m_xml->Attribute("Status", "QLF");
-  Leaf("Rank", results.GetString("Clt", row));
-  Leaf("Bib", results.GetString("Dossard", row));
+  Leaf("Rank", Text("Clt", row));
+  Leaf("Bib", Text("Dossard", row));
   WriteCompetitor(row);
   m_xml->Open("SB_result");
   Leaf("Totaltime", Time("Tps", row));
   Leaf("Racepoints", Points("Pts", row));
-  Leaf("Level", results.GetString("Critere", row));
+  Leaf("Level", Text("Critere", row));
   m_xml->Close();
   m_xml->Close();
 }
 
 void FisWriter::WriteRankedFS(int row) {
-  CSqlTableChrono& results = Results();
   m_xml->Open("FS_ranked");
   m_xml->Attribute("Status", "QLF");
-  Leaf("Rank", results.GetString("Clt", row));
-  Leaf("Bib", results.GetString("Dossard", row));
+  Leaf("Rank", Text("Clt", row));
+  Leaf("Bib", Text("Dossard", row));
   WriteCompetitor(row);
   m_xml->Open("FS_result");
   Leaf("TotalScore", Points("Pts", row));
@@ -629,14 +651,13 @@ void FisWriter::WriteRankedFS(int row) {
 }
 
 void FisWriter::WriteRankedMoguls(int row) {
-  CSqlTableChrono& results = Results();
   m_xml->Open("FS_ranked");
   m_xml->Attribute("Status", "QLF");
-  Leaf("Rank", results.GetString("Bosse_Clt", row));
-  Leaf("Bib", results.GetString("Dossard", row));
+  Leaf("Rank", Text("Bosse_Clt", row));
+  Leaf("Bib", Text("Dossard", row));
   WriteCompetitor(row);
   m_xml->Open("FS_result");
-  if (results.GetLong("Bosse1_Clt", row) > 0) {
+  if (Long("Bosse1_Clt", row) > 0) {
     Leaf("Pointsdescend", Points("Bosse1_Pts", row));
     Leaf("Level", "Final");
   } else {
@@ -647,31 +668,29 @@ void FisWriter::WriteRankedMoguls(int row) {
 }
 
 void FisWriter::WriteNotRanked(int row) {
-  CSqlTableChrono& results = Results();
   const CString& p = m_job.m_prefix;
   m_xml->Open(p + "_notranked");
-  m_xml->Attribute("Status", GetFisStatus(results.GetLong("Tps", row)));
+  m_xml->Attribute("Status", GetFisStatus(Long("Tps", row)));
   CString run;
   for (int n = 1; n <= m_runs && run.IsEmpty(); ++n)
-    if (results.GetLong(FormatInt("Tps%-d", n), row) < 1) run = FormatInt("%-d", n);
+    if (Long(m_runNames[n].time, row) < 1) run = m_runNames[n].number;
   Leaf("Run", run);
   for (int n = 1; n <= m_runs; ++n) {
-    const CString column = FormatInt("Tps%-d", n);
-    if (results.GetLong(column, row) > 0) Leaf(FormatInt("VSN_Timerun%-d", n), Time(column, row));
+    const CString& column = m_runNames[n].time;
+    if (Long(column, row) > 0) Leaf(m_runNames[n].national, Time(column, row));
   }
-  Leaf("Bib", results.GetString("Dossard", row));
+  Leaf("Bib", Text("Dossard", row));
   WriteCompetitor(row);
-  Leaf(p == "AL" ? "Gate" : "Reason", results.GetString("Dsq" + run, row));
+  Leaf(p == "AL" ? "Gate" : "Reason", Text("Dsq" + run, row));
   m_xml->Close();
 }
 
 void FisWriter::WriteNotRankedMoguls(int row) {
-  CSqlTableChrono& results = Results();
   m_xml->Open("FS_notranked");
-  CString time = results.GetString("Bosse0_Time", row);
+  CString time = Text("Bosse0_Time", row);
   time.MakeUpper();
   m_xml->Attribute("Status", time == "ABS" ? "DNS" : time == "ABD" ? "DNF" : time == "DSQ" ? "DSQ" : "DNQ");
-  Leaf("Bib", results.GetString("Dossard", row));
+  Leaf("Bib", Text("Dossard", row));
   WriteCompetitor(row);
   m_xml->Close();
 }
@@ -704,6 +723,9 @@ bool FisWriter::Write() {
     m_base.LoadEpreuveAlpineManche(code, 1, m_race);
     m_base.GetNombreManches();
     m_runs = m_base.GetNbManches();
+    m_runNames.assign(1, RunNames{});
+    for (int n = 1; n <= m_runs; ++n)
+      m_runNames.push_back({FormatInt("%-d", n), FormatInt("Tps%-d", n), FormatInt("VSN_Timerun%-d", n)});
     m_paths.push_back(DocumentPath(i));
     ok = WriteDocument(m_paths.back()) && ok;
   }
@@ -714,6 +736,7 @@ bool FisWriter::Write() {
 
 bool FisWriter::WriteDocument(const CString& path) {
   if (Files::FileExists(path)) Files::RemoveFile(path);
+  m_columns.clear();
   // The document is written as it is read from the tables, then saved whole.
   std::string text;
   XmlWriter xml(text);

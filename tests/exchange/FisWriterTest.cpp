@@ -257,7 +257,8 @@ TEST(FisTimes, HoursMinutesAndSecondsPartedByColons) {
   struct Time { int32_t ms; int decimals; const char* text; } times[] = {
       {3912300, 1, "1:05:12.3"}, {3912345, 2, "1:05:12.34"}, {3600000, 2, "1:00:00.00"}, {99870, 2, "1:39.87"},
       {45678, 3, "45.678"},      {45670, 2, "45.67"},        {59999, 1, "59.9"},          {600000, 0, "10:00"},
-      {7, 3, "0.007"},           {0, 2, ""},                 {-500, 2, ""}};
+      {7, 3, "0.007"},           {0, 2, ""},                 {-500, 2, ""},
+      {39605010, 2, "11:00:05.01"}, {754321, 1, "12:34.3"}};
   for (const Time& t : times) EXPECT_EQ(FormatFisTime(t.ms, t.decimals), CString(t.text)) << t.ms;
   struct Start { int32_t ms; const char* text; } starts[] = {
       {9 * 3600000, "09:00"}, {13 * 3600000 + 30 * 60000 + 15000, "13:30"}, {0, ""}};
