@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "exchange/Echange.h"
 #include "exchange/FisCodes.h"
@@ -170,6 +171,17 @@ class FisReader {
   // before, else a new one with its keys; StoreRun then keeps the record.
   CSqlRecord& Run(const CString& coureur, int run);
   void StoreRun(const CString& coureur, int run);
+  // The elements of a run's times, made once for every competitor.
+  struct RunNames {
+    CString national, chrono, penalty;
+  };
+  const RunNames& Names(int run) {
+    while (static_cast<int>(m_runNames.size()) <= run) {
+      const int n = static_cast<int>(m_runNames.size());
+      m_runNames.push_back({FormatInt("VSN_Timerun%-d", n), FormatInt("VSN_Chrono%-d", n), FormatInt("VSN_Penalite%-d", n)});
+    }
+    return m_runNames[run];
+  }
   void RaiseRuns(int runs);
   void Flush();
 
@@ -180,6 +192,7 @@ class FisReader {
   std::unique_ptr<CSqlTable> m_resultats;
   std::unique_ptr<CSqlTable> m_runs;
   std::map<std::pair<std::string, int>, int> m_manches;
+  std::vector<RunNames> m_runNames;
 };
 
 bool CImportation::IsFisResultsList(const XmlElement& element) {
@@ -668,7 +681,7 @@ void FisReader::ReadResult(Node result, CSqlRecord& resultat, bool ignoreNationa
     // national ones replace the FIS one.
     const bool timed = run <= 2 && Child(result, run == 1 ? "Timerun1" : "Timerun2", time);
     const bool nationalTime =
-        national && run <= runs && Child(result, FormatInt("VSN_Timerun%-d", run), text);
+        national && run <= runs && Child(result, Names(run).national, text);
     if (!timed && !nationalTime) continue;
     CSqlRecord& r = Run(coureur, run);
     if (timed) {
@@ -678,9 +691,9 @@ void FisReader::ReadResult(Node result, CSqlRecord& resultat, bool ignoreNationa
       r.SetLong("Code_manche", run);
       if (!telemark) {
         CString chrono;
-        if (!ignoreNational && Child(result, FormatInt("VSN_Chrono%-d", run), chrono)) time = chrono;
+        if (!ignoreNational && Child(result, Names(run).chrono, chrono)) time = chrono;
         CString penalty;
-        if (Child(result, FormatInt("VSN_Penalite%-d", run), penalty)) r.SetString("Penalite", penalty);
+        if (Child(result, Names(run).penalty, penalty)) r.SetString("Penalite", penalty);
         if (run == 1 && Child(result, "Bonustime", penalty)) r.SetString("Info", penalty);
       }
     }
@@ -794,7 +807,7 @@ void FisReader::ReadNotRanked(XmlElement* list, const char* prefix) {
     }
     if (!timed) continue;
     for (int k = 1; k <= Runs(); ++k) {
-      if (!Child(e, FormatInt("VSN_Timerun%-d", k), text)) continue;
+      if (!Child(e, Names(k).national, text)) continue;
       Run(coureur, k).SetString("Tps_chrono", text);
       StoreRun(coureur, k);
     }
