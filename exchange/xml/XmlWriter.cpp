@@ -23,11 +23,11 @@ void XmlWriter::Open(const char* name) {
   m_inTag = true;
 }
 
-void XmlWriter::Attribute(const char* name, const char* value) {
+void XmlWriter::Attribute(const char* name, const char* ansiValue) {
   m_out += ' ';
   AppendXmlEncoded(m_out, name, false);
   m_out += "=\"";
-  AppendXmlEncoded(m_out, value, false);
+  AppendXmlEncoded(m_out, ansiValue, true);
   m_out += '"';
 }
 

@@ -14,8 +14,9 @@ class XmlWriter {
   // The UTF-8 declaration line, as a saved document starts.
   void Declaration();
   void Open(const char* name);
-  // An attribute of the element just opened, before anything inside it.
-  void Attribute(const char* name, const char* value);
+  // An attribute of the element just opened, before anything inside it; its
+  // Windows-1252 value in UTF-8 and encoded, as a text.
+  void Attribute(const char* name, const char* ansiValue);
   // A Windows-1252 text inside the current element, in UTF-8 and encoded.
   void Text(const char* ansi);
   // A UTF-8 text kept as a CDATA section.

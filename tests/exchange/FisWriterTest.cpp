@@ -427,6 +427,23 @@ TEST_P(FisExport, TheCourseSetterIsSplitAtTheFirstBlank) {
   }
 }
 
+// An official's function is typed text: its accents go to the file in
+// UTF-8 like every other text, or the file could not be read at all.
+TEST_P(FisExport, AnAccentedFunctionOfAnOfficialStaysReadable) {
+  Race("ALP", "SL", 1);
+  Run({"Update Epreuve Set Fichier_transfert = 'X12'",
+       "Insert Into Evenement_Officiel (Code_evenement, Ordre, Code_epreuve, Fonction, Identite) "
+       "Values (1, 1, 0, 'D\xE9l\xE9gu\xE9 & s\xE9" "curit\xE9', 'ROSSI')"});
+  ASSERT_TRUE(Export(1, 0));
+  EXPECT_EQ(SchemaErrors(m_path), "");
+  XmlDocument doc(m_path.c_str());
+  ASSERT_NE(doc.GetRootElement(), nullptr) << doc.GetError();
+  std::vector<std::string> functions;
+  for (XmlElement* o : Children(doc.GetRootElement()->FindElementZ("AL_race"), "VSN_Officiel"))
+    if (Child(o, "VSN_Identite") == "ROSSI") functions.push_back(o->GetVariable("VSN_Fonction").str());
+  EXPECT_EQ(functions, std::vector<std::string>{"D\xC3\xA9l\xC3\xA9gu\xC3\xA9 & s\xC3\xA9" "curit\xC3\xA9"});
+}
+
 TEST_P(FisExport, AFileThatCannotBeWrittenIsAFailure) {
   Race("ALP", "SL", 1);
   Run({"Update Epreuve Set Fichier_transfert = 'X12'"});
