@@ -15,8 +15,10 @@
 // families (best run, gaps, handicap time, intermediate times, competitor
 // information) and the fixing of the official results, each beside its
 // raw floor in the same run: the families beside the raw load and
-// classification, the fixing beside the same updates prepared once and
-// bound row by row through the C API inside one transaction.
+// classification, the fixing beside the same update (the same columns)
+// prepared once and bound row by row through the C API with the values the
+// fixing wrote, in its order, inside one transaction on the same
+// connection (so with the same synchronous setting).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -216,42 +218,89 @@ void BM_LoadAndClassifyRace(benchmark::State& state) {
   state.counters["statements"] = statements;
 }
 
-// The rows that the raw fixing writes.
-struct FixRow {
-  std::string code;
-  int total = 0, clt = -1, cltc = -1;
+// The statement the fixing sends for this race: every column it writes,
+// in its order (ranks, points, times, medal, the best run's four cells,
+// penalty), one row picked by event and competitor.
+constexpr const char* kFixColumns[] = {"Clt", "Cltc", "Pts", "Tps", "Tps_chrono", "Medaille",
+                                       "Tps_best", "Clt_best", "Cltc_best", "Pts_best", "Penalite"};
+
+// The values that the fixing wrote, as the database holds them, in the
+// order of the fixed table's rows (the order the fixing sends them in).
+class FixRows {
+ public:
+  FixRows() = default;
+  FixRows(const FixRows&) = delete;
+  FixRows& operator=(const FixRows&) = delete;
+  ~FixRows() { Clear(); }
+
+  void Read(sqlite3* db, const CSqlTable& fixed) {
+    Clear();
+    std::string select = "Select Code_coureur";
+    for (const char* c : kFixColumns) select += std::string(", ") + c;
+    select += " From Resultat Where Code_evenement = 1";
+    std::unordered_map<std::string, std::vector<sqlite3_value*>> byCode;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, select.c_str(), -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      std::vector<sqlite3_value*>& values = byCode[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))];
+      for (int c = 1; c <= static_cast<int>(std::size(kFixColumns)); ++c)
+        values.push_back(sqlite3_value_dup(sqlite3_column_value(stmt, c)));
+    }
+    sqlite3_finalize(stmt);
+    const int code = fixed.FindColumn("Code_coureur");
+    for (int r = 0; r < fixed.GetNbRows(); ++r) {
+      const std::string key = fixed.GetStringAt(code, r).GetString();
+      m_codes.push_back(key);
+      m_values.push_back(std::move(byCode[key]));
+    }
+  }
+
+  // The raw floor of the fixing: the same update prepared once and bound
+  // row by row with the same values through the C API, in one transaction.
+  void Write(sqlite3* db) const {
+    std::string update = "Update Resultat Set ";
+    for (size_t c = 0; c < std::size(kFixColumns); ++c)
+      update += std::string(c ? ", " : "") + kFixColumns[c] + " = ?";
+    update += " Where Code_evenement = ? And Code_coureur = ?";
+    const int columns = static_cast<int>(std::size(kFixColumns));
+    Exec(db, "Begin");
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, update.c_str(), -1, &stmt, nullptr);
+    for (size_t r = 0; r < m_codes.size(); ++r) {
+      for (int c = 0; c < columns; ++c) sqlite3_bind_value(stmt, c + 1, m_values[r][c]);
+      sqlite3_bind_int(stmt, columns + 1, 1);
+      sqlite3_bind_text(stmt, columns + 2, m_codes[r].c_str(), -1, SQLITE_STATIC);
+      sqlite3_step(stmt);
+      sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    Exec(db, "Commit");
+  }
+
+ private:
+  void Clear() {
+    for (auto& row : m_values)
+      for (sqlite3_value* v : row) sqlite3_value_free(v);
+    m_values.clear();
+    m_codes.clear();
+  }
+  std::vector<std::string> m_codes;
+  std::vector<std::vector<sqlite3_value*>> m_values;
 };
 
-// The raw floor of the fixing: one prepared update bound row by row.
-void RawFix(sqlite3* db, const std::vector<FixRow>& rows) {
-  Exec(db, "Begin");
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db,
-                     "Update Resultat Set Clt = ?, Cltc = ?, Pts = null, Tps = ?, Tps_chrono = ?, "
-                     "Medaille = '', Penalite = null Where Code_evenement = 1 And Code_coureur = ?",
-                     -1, &stmt, nullptr);
-  for (const FixRow& e : rows) {
-    sqlite3_bind_int(stmt, 1, e.clt);
-    sqlite3_bind_int(stmt, 2, e.cltc);
-    sqlite3_bind_int(stmt, 3, e.total);
-    sqlite3_bind_int(stmt, 4, e.total);
-    sqlite3_bind_text(stmt, 5, e.code.c_str(), -1, SQLITE_STATIC);
-    sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-  }
-  sqlite3_finalize(stmt);
-  Exec(db, "Commit");
+// Takes the fixed columns back to null, so that the fixing and its floor
+// each write the official results onto a race that has none yet.
+void Unfix(sqlite3* db) {
+  std::string update = "Update Resultat Set ";
+  for (size_t c = 0; c < std::size(kFixColumns); ++c)
+    update += std::string(c ? ", " : "") + kFixColumns[c] + " = null";
+  Exec(db, update);
 }
 
 void BM_ComputedFamiliesAndFixing(benchmark::State& state) {
   const int competitors = static_cast<int>(state.range(0));
   RaceDatabase race(competitors, true);
-  std::vector<FixRow> rawRows(competitors);
-  for (int i = 0; i < competitors; ++i) {
-    rawRows[i].code = "VSN" + std::to_string(100000 + i);
-    rawRows[i].clt = i + 1;
-    rawRows[i].total = 120000 + i;
-  }
+  FixRows rawRows;
   double families = 0, fix = 0, raw = 0, rawFix = 0;
   double each[5] = {0, 0, 0, 0, 0};
   int familyStatements = 0, fixStatements = 0;
@@ -281,6 +330,9 @@ void BM_ComputedFamiliesAndFixing(benchmark::State& state) {
     step(4);
     const double f = Seconds(start);
     familyStatements = sent;
+    sqlite3_trace_v2(race.db(), 0, nullptr, nullptr);
+    Unfix(race.db());
+    sqlite3_trace_v2(race.db(), SQLITE_TRACE_STMT, CountStatement, &sent);
     sent = 0;
     start = Clock::now();
     if (!table.FixOfficiel()) state.SkipWithError("fixing failed");
@@ -293,8 +345,10 @@ void BM_ComputedFamiliesAndFixing(benchmark::State& state) {
     start = Clock::now();
     benchmark::DoNotOptimize(RawLoadAndClassify(race.db()));
     raw += Seconds(start);
+    rawRows.Read(race.db(), table);
+    Unfix(race.db());
     start = Clock::now();
-    RawFix(race.db(), rawRows);
+    rawRows.Write(race.db());
     rawFix += Seconds(start);
     families += f;
     fix += x;
