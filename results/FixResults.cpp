@@ -115,11 +115,16 @@ bool CSqlTableChrono::FixOfficiel() {
   }
   mark("Pts = ?", new CSqlText(0));
   if (saut) mark(", PtsClt = ?", new CSqlText(0));
-  mark(",Tps=?", new CSqlText(0));
-  mark(",Tps_chrono=?", new CSqlText(0));
+  // Times held as integers travel as integers, not as their texts.
+  auto timeValue = [&](int column) -> CSqlData* {
+    if (column >= 0 && GetColumn(column)->GetValue()->GetType() == SqlTypeLong) return new CSqlLong;
+    return new CSqlText(0);
+  };
+  mark(",Tps=?", timeValue(tps));
+  mark(",Tps_chrono=?", timeValue(tpsChrono));
   mark(",Medaille=?", new CSqlText(0));
   if (best) {
-    mark(",Tps_best=?", new CSqlText(0));
+    mark(",Tps_best=?", timeValue(bestTime));
     mark(",Clt_best=?", new CSqlLong);
     mark(",Cltc_best=?", new CSqlLong);
     mark(",Pts_best=?", new CSqlText(0));
@@ -129,6 +134,7 @@ bool CSqlTableChrono::FixOfficiel() {
   mark(" And Code_coureur = ?", new CSqlText(0));
 
   const int coureur = FindColumn("Code_coureur");
+  values.GetRows().Reserve(GetNbRows());
   CSqlRecord& record = values.GetRecord();
   // A "null" cell text is a null, as it was in the statement's text.
   auto text = [&](int field, const CString& cell) {
@@ -141,6 +147,12 @@ bool CSqlTableChrono::FixOfficiel() {
   auto quoted = [&](int field, const CString& cell) {
     record.GetValueAt(field)->Set(cell);
     record.GetValueAt(field)->SetNull(false);
+  };
+  auto timeCell = [&](int field, int column, int row) {
+    if (record.GetValueAt(field)->GetType() != SqlTypeLong)
+      text(field, SqlCell(*this, column, row));
+    else if (column >= 0 && !IsNullAt(column, row))
+      record.GetValueAt(field)->Set(static_cast<int32_t>(GetLongAt(column, row)));
   };
   auto rank = [&](int field, int column, int row) {
     if (column < 0 || IsNullAt(column, row))
@@ -166,11 +178,11 @@ bool CSqlTableChrono::FixOfficiel() {
     }
     text(field++, p);
     if (saut) text(field++, q);
-    text(field++, SqlCell(*this, tps, row));
-    text(field++, SqlCell(*this, tpsChrono, row));
+    timeCell(field++, tps, row);
+    timeCell(field++, tpsChrono, row);
     quoted(field++, Plain(*this, best ? bestMedaille : medaille, row));
     if (best) {
-      text(field++, SqlCell(*this, bestTime, row));
+      timeCell(field++, bestTime, row);
       rank(field++, bestClt, row);
       rank(field++, bestCltc, row);
       text(field++, bestPts < 0 || IsNullAt(bestPts, row) ? CString("null")
