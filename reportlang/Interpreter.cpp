@@ -88,6 +88,7 @@ CString CInterpreter::ScopeKey() const {
 void CInterpreter::Parse() {
   m_serial = 0;
   m_errorCount = 0;
+  m_leaves.clear();
   try {
     CString token;
     while (m_parser->Next(token)) {
@@ -102,6 +103,7 @@ void CInterpreter::Parse() {
       std::unique_ptr<CInterpreterData> data = MakeLiteral(token);
       data->m_name = ScopeKey();
       m_operands.push_back(std::make_unique<CInterpreterTree>(std::move(data)));
+      m_leaves.emplace_back(m_parser->GetPosition(), m_operands.back().get());
       m_previous = token;
     }
     while (!m_operators.empty()) Reduce();
@@ -168,3 +170,21 @@ bool CInterpreter::Reduce() {
 }
 
 CInterpreterData* CInterpreter::EvaluateRoot() { return m_root ? m_root->Evaluate(this) : nullptr; }
+
+std::vector<int> CInterpreter::GetOperandPositions() const {
+  std::vector<int> positions;
+  positions.reserve(m_leaves.size());
+  for (const auto& leaf : m_leaves) positions.push_back(leaf.first);
+  return positions;
+}
+
+void CInterpreter::RereadOperands() {
+  const CStringArray& tokens = m_parser->GetTokens();
+  for (auto& [position, leaf] : m_leaves) {
+    std::unique_ptr<CInterpreterData> data = MakeLiteral(tokens[position]);
+    data->m_name = leaf->m_data->m_name;
+    leaf->m_data = std::move(data);
+  }
+  m_errorCount = 0;
+  m_errorText.Empty();
+}

@@ -55,6 +55,9 @@ class CParserStringArray : public CParser {
   bool Next(CString& token) override;
   CString GetText() override;
   const OperatorRow* GetOperators() const { return m_operators; }
+  const CStringArray& GetTokens() const { return m_tokens; }
+  // The index of the token that Next gave last.
+  int GetPosition() const { return m_position; }
 
  private:
   const OperatorRow* m_operators;
@@ -129,6 +132,15 @@ class CInterpreter : public CObject {
   const CString& GetErrorText() const { return m_errorText; }
   CInterpreterTree* GetRoot() const { return m_root.get(); }
 
+  // Whether the token would be read as an operand.
+  bool ReadsAsOperand(const CString& token) const { return AcceptOperand(token); }
+  // The positions of the token array that were read as operands.
+  std::vector<int> GetOperandPositions() const;
+  // After the token array was given other operands in the same places,
+  // the operators unchanged, reads them into the tree that the earlier
+  // ones built instead of building it again; the error count starts again.
+  void RereadOperands();
+
  protected:
   CInterpreter(const CStringArray& tokens, const OperatorRow* operators, const OperationRow* operations,
                const char* prefix);
@@ -152,6 +164,8 @@ class CInterpreter : public CObject {
   CString m_errorText;
   std::vector<std::unique_ptr<COperatorEntry>> m_operators;
   std::vector<std::unique_ptr<CInterpreterTree>> m_operands;
+  // Each operand's leaf, with the position of its token.
+  std::vector<std::pair<int, CInterpreterTree*>> m_leaves;
   CString m_previous;
   int32_t m_serial = 0;
   const OperatorRow* m_operatorTable;

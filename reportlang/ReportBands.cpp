@@ -264,7 +264,7 @@ void CSqlReport::RunBand(CSqlReportBand& band) {
 }
 
 void CSqlReport::RunStatement(CSqlReportBand& band, CSqlReportExpr& statement, bool& ends) {
-  const CStringArray& tokens = *statement.m_tokens;
+  const CLineExpr& tokens = *statement.m_tokens;
   switch (statement.m_kind) {
     case CSqlReportExpr::kAssign:
     case CSqlReportExpr::kIf:
@@ -325,9 +325,8 @@ void CSqlReport::RunStatement(CSqlReportBand& band, CSqlReportExpr& statement, b
       break;
     }
     case CSqlReportExpr::kCall: {
-      int pos = 1;
       if (const ReportFunctionRow* row = FindReportFunction(tokens[0]))
-        Evaluate(&band, tokens, pos, row, ResultTypeOf(*row));
+        EvaluateCallLine(&band, tokens, *row);
       else
         Evaluate(&band, tokens, kTypeAny);
       break;
@@ -372,10 +371,14 @@ void CSqlReport::BuildRowBands(const CString& prefix) {
 
 CString CSqlReport::GroupKey(CSqlReportRupture& rupture, CSqlReportEveryRow& rows, CSqlTable& table, int row) {
   CString key;
-  CStringArray names;
-  SplitString(rupture.m_columns, names, ',', true);
+  // Split once per text of the columns, not once per row.
+  if (rupture.m_names.IsEmpty() || rupture.m_namesOf != rupture.m_columns) {
+    rupture.m_names.RemoveAll();
+    SplitString(rupture.m_columns, rupture.m_names, ',', true);
+    rupture.m_namesOf = rupture.m_columns;
+  }
   bool first = true;
-  for (const CString& name : names) {
+  for (const CString& name : rupture.m_names) {
     const int column = table.FindColumn(name);
     if (column < 0) break;
     if (!first) key += ',';

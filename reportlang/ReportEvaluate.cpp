@@ -1,5 +1,8 @@
 // The evaluation of an expression: variables and built-in calls replaced by
-// their literals, then the typed interpreter of the statement's type.
+// their literals, then the typed interpreter of the statement's type; and
+// the same evaluation through the plan a template line keeps (ExprPlan.h).
+#include <typeinfo>
+
 #include "reportlang/Literals.h"
 #include "reportlang/SqlReport.h"
 #include "reportlang/TypedExpr.h"
@@ -33,6 +36,44 @@ ResultPtr FromLiteral(const CString& literal) {
   }
   if (IsDigitRun(literal)) return MakeLongResult(ReadLeadingInt(literal));
   return MakeDoubleResult(ReadLeadingDouble(literal));
+}
+
+struct CallNesting {
+  CallNesting() { ++g_callNesting; }
+  ~CallNesting() { --g_callNesting; }
+};
+
+ResultPtr Invoke(CSqlReport& report, const ReportFunctionRow& row, ReportArgs& args, CSqlReportBand* band) {
+  try {
+    return row.handler(report, args, band);
+  } catch (const CException&) {
+    // A table operation refused a row or column that the checks let by.
+    return WrongArguments(report, band, row.name);
+  }
+}
+
+// Whether the result, written as its literal and read back as a lone
+// token, gives itself again: a quoted string or an integer that is not
+// negative. A negative number splits into two tokens and a floating value
+// is rounded by the number format, so those go through their text.
+bool PassesAsItIs(const CResultExpr& r) {
+  const std::type_info& type = typeid(r);
+  if (type == typeid(CResultStringExpr)) return IsQuotedToken(static_cast<const CResultStringExpr&>(r).GetText());
+  if (type == typeid(CResultLongExpr) || type == typeid(CResultCmpExpr)) return r.GetLong() >= 0;
+  return false;
+}
+
+// A call's argument lists once planned: a cache each, and the value of a
+// lone literal (the scan would read it with FromLiteral).
+void PlanArguments(PlanItem& call) {
+  call.caches.resize(call.arguments.size());
+  for (std::vector<PlanItem>& items : call.arguments)
+    if (items.size() == 1 && items[0].literal) items[0].value = FromLiteral(items[0].token);
+}
+
+// What the single-token rule takes as a literal rather than a name.
+bool IsSingleLiteral(const CString& t) {
+  return IsQuotedToken(t) || (!t.IsEmpty() && IsDigitRun(t)) || IsUnsignedDecimal(t);
 }
 
 }  // namespace
@@ -74,20 +115,26 @@ ResultPtr CSqlReport::SingleToken(CSqlReportBand* band, const CString* token, in
     RecordError("Evaluation Expression Incorrecte ! " + t, band);
     return nullptr;
   }
-  const CString literal = v->GetLiteral(*m_env);
+  return VariableResult(band, t, *v);
+}
+
+ResultPtr CSqlReport::VariableResult(CSqlReportBand* band, const CString& name, const CSqlReportVariable& variable) {
+  const CString literal = variable.GetLiteral(*m_env);
   if (literal.IsEmpty()) {
-    RecordError("Variable " + t + " non affectée ... "_w, band);
+    RecordError("Variable " + name + " non affectée ... "_w, band);
     return nullptr;
   }
   return FromLiteral(literal);
 }
 
-ResultPtr CSqlReport::EvaluateList(CSqlReportBand* band, const CStringArray& list, int type) {
+ResultPtr CSqlReport::EvaluateList(CSqlReportBand* band, const CStringArray& list, int type, ListCache* cache) {
   if (list.GetSize() <= 1) return SingleToken(band, list.GetSize() ? &list[0] : nullptr, type);
   if (list.GetSize() > kMaxListTokens) {
     RecordError("Expression trop longue (plus de 20000 mots) !", band);
     return nullptr;
   }
+  if (cache && (type == kTypeLong || type == kTypeDouble || type == kTypeString || type == kTypeCmp))
+    return EvaluateKept(band, list, type, *cache);
   switch (type) {
     case kTypeLong: {
       CLongExpr e(list);
@@ -176,34 +223,29 @@ ResultPtr CSqlReport::CallFunction(CSqlReportBand* band, const CStringArray& tok
     pos = tokens.GetSize();
     return nullptr;
   }
-  struct Nesting {
-    Nesting() { ++g_callNesting; }
-    ~Nesting() { --g_callNesting; }
-  } nesting;
+  CallNesting nesting;
   std::vector<CStringArray> lists(1);
   Scan(band, tokens, pos, true, lists);
   ReportArgs args;
   int k = 0;
-  for (const CStringArray& list : lists) {
-    if (list.GetSize() == 0) continue;
-    const int type = row.maximum == 99 ? GuessType(list) : ArgumentTypeOf(row, k);
-    ++k;
-    if (list.GetSize() == 1 && IsLiteralToken(list[0])) {
-      args.push_back(FromLiteral(list[0]));
-    } else if (list.GetSize() == 1) {
-      args.push_back(SingleToken(band, &list[0], type));
-    } else if (type == kTypeLong || type == kTypeDouble || type == kTypeString) {
-      args.push_back(EvaluateList(band, list, type));
-    } else {
-      RecordError("Evaluation Impossible ! " + JoinTokens(list), band);
-      args.push_back(nullptr);
-    }
-  }
-  try {
-    return row.handler(*this, args, band);
-  } catch (const CException&) {
-    // A table operation refused a row or column that the checks let by.
-    return WrongArguments(*this, band, row.name);
+  for (const CStringArray& list : lists) AddArgument(band, row, list, k, args);
+  return Invoke(*this, row, args, band);
+}
+
+void CSqlReport::AddArgument(CSqlReportBand* band, const ReportFunctionRow& row, const CStringArray& list, int& k,
+                             ReportArgs& args, ListCache* cache) {
+  if (list.GetSize() == 0) return;
+  const int type = row.maximum == 99 ? GuessType(list) : ArgumentTypeOf(row, k);
+  ++k;
+  if (list.GetSize() == 1 && IsLiteralToken(list[0])) {
+    args.push_back(FromLiteral(list[0]));
+  } else if (list.GetSize() == 1) {
+    args.push_back(SingleToken(band, &list[0], type));
+  } else if (type == kTypeLong || type == kTypeDouble || type == kTypeString) {
+    args.push_back(EvaluateList(band, list, type, cache));
+  } else {
+    RecordError("Evaluation Impossible ! " + JoinTokens(list), band);
+    args.push_back(nullptr);
   }
 }
 
@@ -229,4 +271,301 @@ ResultPtr CSqlReport::Evaluate(CSqlReportBand* band, const CStringArray& tokens,
 int32_t CSqlReport::EvaluateInt(const CStringArray& tokens, CSqlReportBand* band) {
   ResultPtr r = Evaluate(band, tokens, kTypeLong);
   return r ? r->GetLong() : 0;
+}
+
+// ---- the plan kept with a template line
+
+const CExprPlan& CSqlReport::PlanOf(CSqlReportBand* band, const CLineExpr& line, const ReportFunctionRow* callLine) {
+  // A line run in another band than the one its plan was made for finds
+  // other variables: the scan reads it there.
+  static const CExprPlan scan;
+  if (line.m_plan) return line.m_plan->band == band ? *line.m_plan : scan;
+  auto plan = std::make_unique<CExprPlan>();
+  plan->band = band;
+  const int n = line.GetSize();
+  if (callLine) {
+    PlanItem call;
+    call.kind = PlanItem::kCall;
+    call.token = line[0];
+    call.function = callLine;
+    call.arguments.resize(1);
+    int pos = 1;
+    if (PlanList(band, line, pos, true, call.arguments)) {
+      PlanArguments(call);
+      plan->kind = CExprPlan::kCall;
+      plan->items.push_back(std::move(call));
+    }
+  } else if (n <= 1) {
+    plan->kind = CExprPlan::kSingle;
+    plan->hasToken = n == 1;
+    if (n == 1) {
+      plan->token = line[0];
+      if (IsSingleLiteral(plan->token)) {
+        plan->constant = SingleToken(band, &plan->token, kTypeNone);
+      } else {
+        plan->variable = FindVariable(plan->token, band);
+        // An unknown name is the scan's error, each time.
+        if (!plan->variable) plan->kind = CExprPlan::kScan;
+      }
+    }
+  } else {
+    std::vector<std::vector<PlanItem>> lists(1);
+    int pos = 0;
+    if (PlanList(band, line, pos, false, lists)) {
+      plan->kind = CExprPlan::kList;
+      plan->items = std::move(lists[0]);
+    }
+  }
+  line.m_plan = std::move(plan);
+  return *line.m_plan;
+}
+
+// The scan's walk without its evaluation: the same lists, the calls and
+// variables found. False for what the plan does not replay: a comma that
+// ends the scan or makes two lists, a name the scan refuses, an empty
+// token, a call not closed.
+bool CSqlReport::PlanList(CSqlReportBand* band, const CStringArray& tokens, int& pos, bool call,
+                          std::vector<std::vector<PlanItem>>& lists) {
+  int depth = call ? -1 : 0;
+  const int n = tokens.GetSize();
+  auto add = [&](const CString& t) {
+    lists.back().emplace_back();
+    lists.back().back().token = t;
+    lists.back().back().literal = IsLiteralToken(t);
+  };
+  while (pos < n) {
+    const CString& t = tokens[pos];
+    if (t.IsEmpty()) return false;
+    if (IsOperatorChar(t.GetAt(0))) {
+      if (t == ",") {
+        if (depth != 0 || !call) return false;
+        lists.emplace_back();
+      } else if (t == "(") {
+        const bool own = call && depth == -1;
+        ++depth;
+        if (!own) add(t);
+      } else if (t == ")") {
+        const int was = depth--;
+        if (call && was == 0) {
+          ++pos;
+          return true;
+        }
+        add(t);
+      } else {
+        add(t);
+      }
+      ++pos;
+      continue;
+    }
+    if (IsLiteralToken(t)) {
+      add(t);
+      ++pos;
+      continue;
+    }
+    if (const ReportFunctionRow* row = FindReportFunction(t)) {
+      ++pos;
+      PlanItem item;
+      item.kind = PlanItem::kCall;
+      item.token = t;
+      item.function = row;
+      item.arguments.resize(1);
+      if (!PlanList(band, tokens, pos, true, item.arguments)) return false;
+      PlanArguments(item);
+      lists.back().push_back(std::move(item));
+      continue;
+    }
+    CSqlReportVariable* v = FindVariable(t, band);
+    if (!v) return false;
+    PlanItem item;
+    item.kind = PlanItem::kVariable;
+    item.token = t;
+    item.variable = v;
+    lists.back().push_back(std::move(item));
+    ++pos;
+  }
+  return !call;
+}
+
+// The scan of one planned list: the literals of the calls' results and of
+// the variables among its tokens. `stopped` is the scan's end on an error,
+// which ends the enclosing scans too (their calls still run).
+void CSqlReport::RunList(CSqlReportBand* band, const CStringArray& tokens, const std::vector<PlanItem>& items,
+                         CStringArray& list, bool& stopped) {
+  for (const PlanItem& item : items) {
+    switch (item.kind) {
+      case PlanItem::kToken:
+        list.Add(item.token);
+        break;
+      case PlanItem::kCall:
+        if (ResultPtr r = RunCall(band, tokens, item, stopped)) AddLiteral(list, r->Format(m_env.get()));
+        break;
+      case PlanItem::kVariable: {
+        const CString literal = item.variable->GetLiteral(*m_env);
+        if (literal.IsEmpty()) {
+          RecordError("Mot " + item.token + " non pris en compte dans l'expression ! " + JoinTokens(tokens), band);
+          stopped = true;
+        } else {
+          AddLiteral(list, literal);
+        }
+        break;
+      }
+    }
+    if (stopped) return;
+  }
+}
+
+ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, const PlanItem& call, bool& stopped) {
+  if (g_callNesting >= kMaxCallNesting) {
+    RecordError("Expression trop imbriquée (plus de 200 appels) !"_w, band);
+    stopped = true;
+    return nullptr;
+  }
+  CallNesting nesting;
+  // Every argument is scanned (its calls run) before any is evaluated, as
+  // the scan does; a lone call's result that would come back as itself is
+  // kept as it is.
+  struct Argument {
+    ResultPtr result;
+    CResultExpr* lent = nullptr;  // the plan's own value of a literal
+    CStringArray list;
+  };
+  // Most calls take a few arguments: those need no allocation.
+  constexpr size_t kFew = 4;
+  Argument few[kFew];
+  std::vector<Argument> many(call.arguments.size() > kFew ? call.arguments.size() : 0);
+  Argument* scanned = many.empty() ? few : many.data();
+  size_t count = 0;
+  for (const std::vector<PlanItem>& items : call.arguments) {
+    Argument& a = scanned[count++];
+    if (items.size() == 1 && items[0].value) {
+      a.lent = items[0].value.get();
+    } else if (items.size() == 1 && items[0].kind == PlanItem::kVariable) {
+      // A variable whose literal is one literal token is read from it.
+      CString literal = items[0].variable->GetLiteral(*m_env);
+      if (!literal.IsEmpty() && literal.GetAt(0) != '-' && IsLiteralToken(literal))
+        a.result = FromLiteral(literal);
+      else
+        RunList(band, tokens, items, a.list, stopped);
+    } else if (items.size() == 1 && items[0].kind == PlanItem::kCall) {
+      ResultPtr r = RunCall(band, tokens, items[0], stopped);
+      if (r && PassesAsItIs(*r))
+        a.result = std::move(r);
+      else if (r)
+        AddLiteral(a.list, r->Format(m_env.get()));
+    } else {
+      RunList(band, tokens, items, a.list, stopped);
+    }
+    if (stopped) break;
+  }
+  // The lent values go back to the plan after the call, whatever happens.
+  struct Args {
+    ReportArgs values;
+    uint64_t lent = 0;  // by position; a value past the 64th is made anew
+    ~Args() {
+      for (size_t i = 0; i < values.size() && i < 64; ++i)
+        if (lent >> i & 1) values[i].release();
+    }
+  } args;
+  args.values.reserve(count);
+  int k = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (scanned[i].lent && args.values.size() < 64) {
+      ++k;
+      args.lent |= uint64_t{1} << args.values.size();
+      args.values.emplace_back(scanned[i].lent);
+    } else if (scanned[i].lent) {
+      CStringArray literal;
+      literal.Add(call.arguments[i][0].token);
+      AddArgument(band, *call.function, literal, k, args.values);
+    } else if (scanned[i].result) {
+      ++k;
+      args.values.push_back(std::move(scanned[i].result));
+    } else {
+      AddArgument(band, *call.function, scanned[i].list, k, args.values, &call.caches[i]);
+    }
+  }
+  return Invoke(*this, *call.function, args.values, band);
+}
+
+ResultPtr CSqlReport::Evaluate(CSqlReportBand* band, const CLineExpr& line, int type) {
+  const CExprPlan& plan = PlanOf(band, line, nullptr);
+  switch (plan.kind) {
+    case CExprPlan::kSingle:
+      if (plan.variable) return VariableResult(band, plan.token, *plan.variable);
+      return SingleToken(band, plan.hasToken ? &plan.token : nullptr, type);
+    case CExprPlan::kList: {
+      bool stopped = false;
+      CStringArray list;
+      if (plan.items.size() == 1 && plan.items[0].kind == PlanItem::kCall) {
+        ResultPtr r = RunCall(band, line, plan.items[0], stopped);
+        if (r && PassesAsItIs(*r)) return r;
+        if (r) AddLiteral(list, r->Format(m_env.get()));
+      } else {
+        RunList(band, line, plan.items, list, stopped);
+      }
+      return EvaluateList(band, list, type == kTypeAny ? GuessType(list) : type, &plan.list);
+    }
+    default:
+      return Evaluate(band, static_cast<const CStringArray&>(line), type);
+  }
+}
+
+ResultPtr CSqlReport::EvaluateCallLine(CSqlReportBand* band, const CLineExpr& line, const ReportFunctionRow& row) {
+  const CExprPlan& plan = PlanOf(band, line, &row);
+  if (plan.kind == CExprPlan::kCall) {
+    bool stopped = false;
+    return RunCall(band, line, plan.items[0], stopped);
+  }
+  int pos = 1;
+  return CallFunction(band, line, pos, row);
+}
+
+bool CSqlReport::EvaluateLong(CSqlReportBand* band, const CLineExpr& line, int32_t& value) {
+  const CExprPlan& plan = PlanOf(band, line, nullptr);
+  if (plan.constant) {
+    value = plan.constant->GetLong();
+    return true;
+  }
+  ResultPtr r = Evaluate(band, line, kTypeLong);
+  if (r) value = r->GetLong();
+  return r != nullptr;
+}
+
+ResultPtr CSqlReport::EvaluateKept(CSqlReportBand* band, const CStringArray& list, int type, ListCache& cache) {
+  const int n = list.GetSize();
+  bool same = cache.expr && cache.type == type && cache.tokens.GetSize() == n;
+  // An empty operand reads as no operand before the next operator, and "-"
+  // reads as an operator: neither keeps the tree.
+  for (int i = 0; same && i < n; ++i)
+    same = cache.operand[i] ? !list[i].IsEmpty() && list[i] != "-" && cache.expr->ReadsAsOperand(list[i])
+                            : list[i] == cache.tokens[i];
+  if (same) {
+    for (int i = 0; i < n; ++i)
+      if (cache.operand[i]) cache.tokens[i] = list[i];
+    cache.expr->RereadOperands();
+  } else {
+    cache.type = type;
+    cache.tokens = list;
+    switch (type) {
+      case kTypeLong: cache.expr = std::make_unique<CLongExpr>(cache.tokens); break;
+      case kTypeDouble: cache.expr = std::make_unique<CDoubleExpr>(cache.tokens); break;
+      case kTypeString: cache.expr = std::make_unique<CStringExpr>(cache.tokens); break;
+      default: cache.expr = std::make_unique<CCmpExpr>(cache.tokens); break;
+    }
+    cache.operand.assign(n, 0);
+    for (int p : cache.expr->GetOperandPositions())
+      if (!cache.tokens[p].IsEmpty()) cache.operand[p] = 1;
+  }
+  CInterpreter& e = *cache.expr;
+  ResultPtr r;
+  switch (type) {
+    case kTypeLong: r = std::make_unique<CResultLongExpr>(static_cast<CLongExpr&>(e).GetValue()); break;
+    case kTypeDouble: r = std::make_unique<CResultDoubleExpr>(static_cast<CDoubleExpr&>(e).GetValue()); break;
+    case kTypeString: r = std::make_unique<CResultStringExpr>(static_cast<CStringExpr&>(e).GetValue()); break;
+    default: r = std::make_unique<CResultCmpExpr>(static_cast<CCmpExpr&>(e).GetValue()); break;
+  }
+  if (e.GetErrorCount() > 0) RecordError(e.GetErrorText(), band);
+  // A list that did not build a tree is built again the next time.
+  if (!e.GetRoot()) cache.expr.reset();
+  return r;
 }

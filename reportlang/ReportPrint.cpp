@@ -110,13 +110,9 @@ void CSqlReportCell::ParsePrint(CStringArray& tokens, CSqlReport& report, CSqlRe
   }
 }
 
-void CSqlReportCell::Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) {
+void CSqlReportCell::Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) {
   if (ResultPtr r = report.Evaluate(band, tokens, kTypeString)) m_text = r->GetString();
-  auto value = [&](const CStringArray& list, int32_t& target) {
-    ResultPtr r = report.Evaluate(band, list, kTypeLong);
-    if (r) target = r->GetLong();
-    return r != nullptr;
-  };
+  auto value = [&](const CLineExpr& list, int32_t& target) { return report.EvaluateLong(band, list, target); };
   int32_t v = 0;
   if (value(m_leftTokens, v)) m_left = m_leftAnchor == 'R' ? WrapSub(report.LogicalPageWidth(), v) : v;
   if (value(m_rightTokens, v)) {

@@ -21,7 +21,7 @@ std::unique_ptr<CSqlReportVariable> MakeReportVariable(const CString& keyword, c
 
 // ---- String
 
-void CSqlReportString::Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) {
+void CSqlReportString::Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) {
   if (ResultPtr r = report.Evaluate(band, tokens, kTypeString)) m_value = r->Format(&report.GetEnv());
 }
 
@@ -33,7 +33,7 @@ CString CSqlReportString::Format(const char*) const {
 
 void CSqlReportInt::SetText(const char* text) { m_value = ReadLeadingInt(text); }
 
-void CSqlReportInt::Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) {
+void CSqlReportInt::Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) {
   if (ResultPtr r = report.Evaluate(band, tokens, kTypeLong)) m_value = r->GetLong();
 }
 
@@ -44,17 +44,13 @@ CString CSqlReportInt::Format(const char* format) const {
   return out;
 }
 
-CString CSqlReportInt::GetLiteral(const CSqlReportEnv&) const {
-  CString out;
-  out.Format("%d", m_value);
-  return out;
-}
+CString CSqlReportInt::GetLiteral(const CSqlReportEnv&) const { return DecimalText(m_value); }
 
 // ---- Double
 
 void CSqlReportDouble::SetText(const char* text) { m_value = ReadLeadingDouble(text); }
 
-void CSqlReportDouble::Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) {
+void CSqlReportDouble::Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) {
   if (ResultPtr r = report.Evaluate(band, tokens, kTypeDouble)) m_value = r->GetDouble();
 }
 
@@ -76,7 +72,7 @@ CSqlReportDate::CSqlReportDate(const char* name, bool parameter, CSqlGenericDate
 
 void CSqlReportDate::SetText(const char* text) { m_value->Set(text, nullptr); }
 
-void CSqlReportDate::Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) {
+void CSqlReportDate::Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) {
   if (ResultPtr r = report.Evaluate(band, tokens, kTypeString)) SetText(r->GetString());
 }
 
@@ -93,7 +89,7 @@ CString CSqlReportDatetime::GetLiteral(const CSqlReportEnv& env) const {
 
 // ---- If and For
 
-void CSqlReportIf::Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) {
+void CSqlReportIf::Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) {
   ResultPtr r = report.Evaluate(band, tokens, kTypeCmp);
   if (r && r->GetLong() != 0) return;
   if (m_else >= 0)
@@ -104,7 +100,7 @@ void CSqlReportIf::Evaluate(CSqlReport& report, CSqlReportBand* band, const CStr
     report.RecordError("EndIf Absent ! ", band);
 }
 
-void CSqlReportFor::Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) {
+void CSqlReportFor::Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) {
   ResultPtr r = report.Evaluate(band, tokens, kTypeLong);
   if (r && m_variable) m_variable->m_value = r->GetLong();
   Test(report, band);
@@ -135,7 +131,7 @@ void CSqlReportFor::Test(CSqlReport& report, CSqlReportBand* band) {
 
 // ---- Sql block
 
-void CSqlReportBlocSql::Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray&) {
+void CSqlReportBlocSql::Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr&) {
   CString sql = m_sql;
   report.ExpandSqlText(sql, band);
   if (report.GetEnv().m_debug >= 2)

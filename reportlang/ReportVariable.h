@@ -9,6 +9,7 @@
 
 #include "platform/Collections.h"
 #include "platform/CString.h"
+#include "reportlang/TemplateText.h"
 #include "sql/SqlDate.h"
 
 class CSqlReport;
@@ -20,7 +21,7 @@ class CSqlReportVariable : public CObject {
   CSqlReportVariable(const char* name, bool parameter) : m_name(name), m_parameter(parameter ? 1 : 0) {}
 
   virtual void SetText(const char* text) {}
-  virtual void Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) {}
+  virtual void Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) {}
   virtual CString Format(const char* format = nullptr) const { return CString(); }
   virtual CString GetLiteral(const CSqlReportEnv& env) const { return "\"\""; }
   virtual CString GetTypeName() const { return "Void"; }
@@ -33,7 +34,7 @@ class CSqlReportString : public CSqlReportVariable {
  public:
   using CSqlReportVariable::CSqlReportVariable;
   void SetText(const char* text) override { m_value = text; }
-  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) override;
+  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) override;
   CString Format(const char* format = nullptr) const override;
   CString GetLiteral(const CSqlReportEnv&) const override { return m_value; }
   CString GetTypeName() const override { return "String"; }
@@ -44,7 +45,7 @@ class CSqlReportInt : public CSqlReportVariable {
  public:
   using CSqlReportVariable::CSqlReportVariable;
   void SetText(const char* text) override;
-  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) override;
+  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) override;
   CString Format(const char* format = nullptr) const override;
   CString GetLiteral(const CSqlReportEnv&) const override;
   CString GetTypeName() const override { return "Int"; }
@@ -55,7 +56,7 @@ class CSqlReportDouble : public CSqlReportVariable {
  public:
   using CSqlReportVariable::CSqlReportVariable;
   void SetText(const char* text) override;
-  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) override;
+  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) override;
   CString Format(const char* format = nullptr) const override;
   CString GetLiteral(const CSqlReportEnv& env) const override;
   CString GetTypeName() const override { return "Double"; }
@@ -66,7 +67,7 @@ class CSqlReportDate : public CSqlReportVariable {
  public:
   CSqlReportDate(const char* name, bool parameter);
   void SetText(const char* text) override;
-  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) override;
+  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) override;
   CString Format(const char* format = nullptr) const override;
   CString GetLiteral(const CSqlReportEnv& env) const override;
   CString GetTypeName() const override { return "Date"; }
@@ -90,7 +91,7 @@ bool IsDeclarationKeyword(const CString& word);
 class CSqlReportBlocSql : public CSqlReportVariable {
  public:
   using CSqlReportVariable::CSqlReportVariable;
-  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) override;
+  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) override;
   CString GetTypeName() const override { return "BlocSql"; }
   CString m_command;
   CString m_table;
@@ -100,7 +101,7 @@ class CSqlReportBlocSql : public CSqlReportVariable {
 class CSqlReportIf : public CSqlReportVariable {
  public:
   CSqlReportIf(const char* name, const CString& path) : CSqlReportVariable(name, false), m_path(path) {}
-  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) override;
+  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) override;
   CString GetTypeName() const override { return "If"; }
   CString m_path;
   int32_t m_else = -1;
@@ -111,14 +112,14 @@ class CSqlReportFor : public CSqlReportVariable {
  public:
   CSqlReportFor(const char* name, const CString& path) : CSqlReportVariable(name, false), m_path(path) {}
   // The start value, then the loop test.
-  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) override;
+  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) override;
   // At EndFor and Continue.
   void Next(CSqlReport& report, CSqlReportBand* band);
   CString GetTypeName() const override { return "For"; }
 
   CString m_path;
   CSqlReportInt* m_variable = nullptr;  // not owned
-  CStringArray m_end;
+  CLineExpr m_end;
   int32_t m_for = -1;
   int32_t m_endFor = -1;
 
@@ -136,11 +137,11 @@ class CSqlReportCell : public CSqlReportVariable {
   // tokens is the text expression.
   void ParsePrint(CStringArray& tokens, CSqlReport& report, CSqlReportBand* band);
   // Evaluates the text and the coordinates.
-  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CStringArray& tokens) override;
+  void Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) override;
   virtual CString GetText() const { return m_text; }
   CString GetTypeName() const override { return "Cell"; }
 
-  CStringArray m_leftTokens, m_topTokens, m_rightTokens, m_bottomTokens;
+  CLineExpr m_leftTokens, m_topTokens, m_rightTokens, m_bottomTokens;
   char m_leftAnchor = 'L', m_rightAnchor = 'L', m_topAnchor = 'T', m_bottomAnchor = 'T';
   int32_t m_left = -1, m_top = -1, m_right = -1, m_bottom = -1;
   CString m_text;

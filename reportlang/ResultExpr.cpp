@@ -1,12 +1,17 @@
 #include "reportlang/ResultExpr.h"
 
+#include <charconv>
+
 #include "platform/DataFormat.h"
 #include "reportlang/ReportEnv.h"
 
-CString CResultLongExpr::Format(const CSqlReportEnv*) const {
-  CString s;
-  s.Format("%d", m_value);
-  return s;
+CString CResultLongExpr::Format(const CSqlReportEnv*) const { return DecimalText(m_value); }
+
+CString DecimalText(int32_t value) {
+  // What "%d" writes, without the C library's format reading.
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return CString(digits, static_cast<int>(end - digits));
 }
 
 CString FormatReportDouble(const CSqlReportEnv* env, double value) {
@@ -22,4 +27,11 @@ CString CResultStringExpr::GetString() const {
   return m_text.GetLength() > 2 ? m_text.Mid(1, m_text.GetLength() - 2) : CString();
 }
 
-ResultPtr MakeStringResult(const CString& text) { return std::make_unique<CResultStringExpr>("\"" + text + "\""); }
+ResultPtr MakeStringResult(const CString& text) {
+  std::string quoted;
+  quoted.reserve(text.GetLength() + 2);
+  quoted += '"';
+  quoted.append(text.GetString(), text.GetLength());
+  quoted += '"';
+  return std::make_unique<CResultStringExpr>(CString(std::move(quoted)));
+}

@@ -56,10 +56,15 @@ class CResultStringExpr : public CResultExpr {
   // The text without its first and last character, empty when too short.
   CString GetString() const override;
   CString Format(const CSqlReportEnv*) const override { return m_text; }
+  // The text with its quotes, as Format gives it, without a copy.
+  const CString& GetText() const { return m_text; }
 
  private:
   CString m_text;
 };
+
+// An integer as "%d" writes it.
+CString DecimalText(int32_t value);
 
 // A string result from a plain text: the quotes are added.
 ResultPtr MakeStringResult(const CString& text);

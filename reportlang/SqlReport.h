@@ -13,6 +13,7 @@
 
 #include "platform/Collections.h"
 #include "platform/Files.h"
+#include "reportlang/ExprPlan.h"
 #include "reportlang/ReportDocument.h"
 #include "reportlang/ReportEnv.h"
 #include "reportlang/ReportFunctions.h"
@@ -69,6 +70,9 @@ class CSqlReportRupture : public CSqlReportBand {
   CSqlReportRupture(const char* name, const CString& columns) : CSqlReportBand(name), m_columns(columns) {}
   CString m_columns;
   CString m_previousKey;
+  // m_columns split into names, and the text they were split from.
+  CStringArray m_names;
+  CString m_namesOf;
 };
 
 class CSqlReportEveryRow : public CSqlReportBand {
@@ -134,6 +138,14 @@ class CSqlReport : public CObject, private ReportDocumentEvents {
   ResultPtr Evaluate(CSqlReportBand* band, const CStringArray& tokens, int& pos,
                      const ReportFunctionRow* function, int type);
   ResultPtr Evaluate(CSqlReportBand* band, const CStringArray& tokens, int type);
+  // A template line, evaluated as the array would be, through the plan
+  // kept with the line (ExprPlan.h).
+  ResultPtr Evaluate(CSqlReportBand* band, const CLineExpr& line, int type);
+  // The line's value read as an integer (GetLong), as Evaluate with the
+  // integer type gives it; false without a result.
+  bool EvaluateLong(CSqlReportBand* band, const CLineExpr& line, int32_t& value);
+  // A call line: the function named by the line's first token, called.
+  ResultPtr EvaluateCallLine(CSqlReportBand* band, const CLineExpr& line, const ReportFunctionRow& row);
   int32_t EvaluateInt(const CStringArray& tokens, CSqlReportBand* band);
   CSqlReportVariable* FindVariable(const char* name, CSqlReportBand* band, bool further = true) const;
 
@@ -240,8 +252,22 @@ class CSqlReport : public CObject, private ReportDocumentEvents {
   void Scan(CSqlReportBand* band, const CStringArray& tokens, int& pos, bool call,
             std::vector<CStringArray>& lists);
   ResultPtr SingleToken(CSqlReportBand* band, const CString* token, int type);
-  ResultPtr EvaluateList(CSqlReportBand* band, const CStringArray& list, int type);
+  // With a cache, the list's interpreter is kept there for the next list.
+  ResultPtr EvaluateList(CSqlReportBand* band, const CStringArray& list, int type, ListCache* cache = nullptr);
+  ResultPtr EvaluateKept(CSqlReportBand* band, const CStringArray& list, int type, ListCache& cache);
   ResultPtr CallFunction(CSqlReportBand* band, const CStringArray& tokens, int& pos, const ReportFunctionRow& row);
+  ResultPtr VariableResult(CSqlReportBand* band, const CString& name, const CSqlReportVariable& variable);
+  // Argument k of a call from its token list, as the call types it; an
+  // empty list is passed over.
+  void AddArgument(CSqlReportBand* band, const ReportFunctionRow& row, const CStringArray& list, int& k,
+                   ReportArgs& args, ListCache* cache = nullptr);
+  // The plan's side of the scan and of a call (ReportEvaluate.cpp).
+  const CExprPlan& PlanOf(CSqlReportBand* band, const CLineExpr& line, const ReportFunctionRow* callLine);
+  bool PlanList(CSqlReportBand* band, const CStringArray& tokens, int& pos, bool call,
+                std::vector<std::vector<PlanItem>>& lists);
+  void RunList(CSqlReportBand* band, const CStringArray& tokens, const std::vector<PlanItem>& items,
+               CStringArray& list, bool& stopped);
+  ResultPtr RunCall(CSqlReportBand* band, const CStringArray& tokens, const PlanItem& call, bool& stopped);
   void AddLiteral(CStringArray& list, const CString& literal);
   int ExpandOneReference(CString& sql, int from, CSqlReportBand* band, bool& stop);
   void ExpandOption(CString& option, CSqlReportBand* band, int depth);

@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "reportlang/ExprPlan.h"
 #include "reportlang/Literals.h"
+
+CLineExpr::CLineExpr() = default;
+CLineExpr::~CLineExpr() = default;
 
 namespace {
 

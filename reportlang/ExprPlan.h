@@ -1,0 +1,59 @@
+// An expression of a template statement kept parsed: what the scan of its
+// tokens finds (operators and literals, calls of built-in functions with
+// their argument lists, variables in scope) is found once, at the
+// statement's first run, so that the band's later runs only evaluate. A
+// form that the plan does not replay exactly is left to the scan.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/CString.h"
+#include "reportlang/Interpreter.h"
+#include "reportlang/ResultExpr.h"
+
+class CSqlReportBand;
+class CSqlReportVariable;
+struct ReportFunctionRow;
+
+// The typed interpreter of a planned token list, kept for the next run: a
+// list with the same operators in the same places and operands that it
+// reads builds the same tree, so only the operands are read again.
+struct ListCache {
+  int type = 0;
+  CStringArray tokens;  // what the interpreter reads
+  std::vector<uint8_t> operand;  // per token: read again from the next list
+  std::unique_ptr<CInterpreter> expr;
+};
+
+// One entry of a token list as the scan collects it.
+struct PlanItem {
+  enum Kind : uint8_t { kToken, kCall, kVariable };
+  Kind kind = kToken;
+  CString token;  // the operator or literal; a variable's name
+  bool literal = false;  // a quoted, integer or decimal token
+  // A literal that is a call's whole argument: its value, made once and
+  // lent to each call.
+  ResultPtr value;
+  const ReportFunctionRow* function = nullptr;
+  CSqlReportVariable* variable = nullptr;  // owned by its band
+  std::vector<std::vector<PlanItem>> arguments;  // a call's lists, the empty ones kept
+  mutable std::vector<ListCache> caches;  // one per argument list
+};
+
+struct CExprPlan {
+  enum Kind : uint8_t {
+    kScan,    // left to the scan
+    kSingle,  // one token or none: the single-token rule
+    kList,    // one token list
+    kCall,    // a call line: items holds the call
+  };
+  Kind kind = kScan;
+  const CSqlReportBand* band = nullptr;  // the band it was made for
+  bool hasToken = false;
+  CString token;
+  CSqlReportVariable* variable = nullptr;  // kSingle naming a variable
+  ResultPtr constant;  // kSingle with a literal: its result, made once
+  std::vector<PlanItem> items;
+  mutable ListCache list;  // kList
+};
