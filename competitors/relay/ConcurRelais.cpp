@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "competitors/CompetitorCodes.h"
 #include "competitors/relay/RelayMakers.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
@@ -37,10 +38,6 @@ namespace {
 
 const char kInformation[] = "Information Relais";
 const char* const kZoneWords[] = {"Nation", "Comité", "Club"};
-// The tables that hold rows of a competitor of an event: a team's go with it.
-const char* const kCompetitorTables[] = {"Resultat",         "Resultat_Manche",  "Resultat_Inter",
-                                         "Resultat_Saut",    "Resultat_Notation", "Resultat_Equipe",
-                                         "Resultat_Adresse", "Resultat_Qualif"};
 const int kMaxLegs = 26;
 
 CString ZoneWord(int zone) { return cp1252::FromUtf8(kZoneWords[zone >= 0 && zone < 3 ? zone : 0]).c_str(); }
@@ -579,7 +576,7 @@ void CConcurRelais::DeleteTeam() {
   // Every result row of the team goes, so that a team given its number
   // again inherits nothing.
   std::vector<CString> statements;
-  for (const char* table : kCompetitorTables)
+  for (const char* table : CompetitorResultTables())
     statements.push_back(CString("Delete From ") + table + " Where Code_evenement = " + Int(m_base->GetCodeEvenement()) +
                          " And Code_coureur = '" + SqlEscapeQuotes(code) + "' ");
   if (!ExecuteAllOrNothing(theSqlDriver.GetCurrentEngine(), statements)) {
