@@ -33,6 +33,16 @@ bool CodeInEvent(CSqlEngine* engine, int event, const CString& code, bool& asked
   return asked && found->GetLongAt(0, 0) > 0;
 }
 
+// Where a rename writes: Code_coureur of every result table, then the
+// duels' three columns of their two competitors; each with the name a
+// partial write reports.
+struct RenamedColumn {
+  CString table;
+  const char* column;
+  CString label;
+};
+const std::vector<RenamedColumn>& RenamedColumns();
+
 }  // namespace
 
 const std::vector<const char*>& CompetitorResultTables() {
@@ -41,6 +51,21 @@ const std::vector<const char*>& CompetitorResultTables() {
                                                   "Resultat_Adresse",  "Resultat_Qualif"};
   return tables;
 }
+
+namespace {
+
+const std::vector<RenamedColumn>& RenamedColumns() {
+  static const std::vector<RenamedColumn> columns = [] {
+    std::vector<RenamedColumn> all;
+    for (const char* table : CompetitorResultTables()) all.push_back({table, "Code_coureur", table});
+    for (const char* column : {"Code_coureur", "Code_coureur1", "Code_coureur2"})
+      all.push_back({"Resultat_Parallele", column, CString("Resultat_Parallele.") + column});
+    return all;
+  }();
+  return columns;
+}
+
+}  // namespace
 
 CString NewProvisionalCode(CBase& base, const char* prefix) {
   const int counter = base.NewCompteur();
@@ -74,21 +99,16 @@ CodeRename RenameCompetitorCode(CSqlEngine* engine, int event, const CString& ol
   }
   if (!asked) return result;
 
-  const CString where = " Where Code_evenement = " + Int(event) + " And Code_coureur = " + Quoted(oldCode);
   std::vector<CString> statements;
   std::vector<CString> tables;
-  for (const char* table : CompetitorResultTables()) {
-    const bool resultat = CString(table) == "Resultat";
+  for (const RenamedColumn& c : RenamedColumns()) {
+    const bool resultat = c.table == "Resultat";
     statements.push_back(resultat && !resultatUpdate.IsEmpty()
                              ? resultatUpdate
-                             : CString("Update ") + table + " Set Code_coureur = " + Quoted(newCode) + where);
-    tables.push_back(table);
-  }
-  // The duels name their two competitors in columns of their own.
-  for (const char* column : {"Code_coureur", "Code_coureur1", "Code_coureur2"}) {
-    statements.push_back(CString("Update Resultat_Parallele Set ") + column + " = " + Quoted(newCode) +
-                         " Where Code_evenement = " + Int(event) + " And " + column + " = " + Quoted(oldCode));
-    tables.push_back(CString("Resultat_Parallele.") + column);
+                             : "Update " + c.table + " Set " + c.column + " = " + Quoted(newCode) +
+                                   " Where Code_evenement = " + Int(event) + " And " + c.column + " = " +
+                                   Quoted(oldCode));
+    tables.push_back(c.label);
   }
 
   if (engine->GetKind() != SqlEngineCloud) {
@@ -136,9 +156,7 @@ std::vector<CString> RenameStatements(int event, const std::vector<CString>& old
            Int(event) + " And " + column + " In (" + QuotedList(olds, from, to) + ")";
   };
   std::vector<CString> statements;
-  for (const char* table : CompetitorResultTables()) statements.push_back(renameIn(table, "Code_coureur"));
-  for (const char* column : {"Code_coureur", "Code_coureur1", "Code_coureur2"})
-    statements.push_back(renameIn("Resultat_Parallele", column));
+  for (const RenamedColumn& c : RenamedColumns()) statements.push_back(renameIn(c.table, c.column));
   return statements;
 }
 
@@ -202,10 +220,6 @@ std::vector<CodeRename> RenameCompetitorCodes(CSqlEngine* engine, int event,
   }
   // Without a transaction: a few hundred pairs at a time; the pairs of the
   // part that failed are told what was written, those after it nothing.
-  std::vector<CString> tables;
-  for (const char* table : CompetitorResultTables()) tables.push_back(table);
-  for (const char* column : {"Code_coureur", "Code_coureur1", "Code_coureur2"})
-    tables.push_back(CString("Resultat_Parallele.") + column);
   for (size_t from = 0; from < planned.size(); from += kRenamesPerStatement) {
     const size_t to = std::min(planned.size(), from + kRenamesPerStatement);
     const std::vector<CString> statements = RenameStatements(event, olds, news, from, to);
@@ -215,7 +229,7 @@ std::vector<CodeRename> RenameCompetitorCodes(CSqlEngine* engine, int event,
         for (size_t i = from; i < to; ++i) results[planned[i]].written = written;
         return results;
       }
-      written.push_back(tables[k]);
+      written.push_back(RenamedColumns()[k].label);
     }
     for (size_t i = from; i < to; ++i) results[planned[i]].outcome = CodeRename::Renamed;
   }
