@@ -141,14 +141,13 @@ void CSqlTableChrono::ComputePtsKle(int time, int points, int rankPoints, int me
     const int ptsClt = FindColumn("PtsClt");
     const int coureur = FindColumn("Code_coureur");
     if (pts < 0 || ptsClt < 0 || coureur < 0) return;
-    std::vector<CString> statements;
-    statements.reserve(GetNbRows());
-    const CString where = " Where Code_evenement = " + FormatInt("%-d", code) + " And Code_coureur = '";
+    // One update for all the pupils, not one statement each.
+    CompetitorUpdate update("Resultat", {"Pts", "PtsClt"},
+                            "Code_evenement = " + FormatInt("%-d", code));
     for (int row = 0; row < GetNbRows(); ++row)
-      statements.push_back("Update Resultat Set Pts = " + SqlValueOrNull(GetStringAt(pts, row)) +
-                           ", PtsClt = " + SqlValueOrNull(GetStringAt(ptsClt, row)) + where +
-                           SqlEscapeQuotes(GetStringAt(coureur, row)) + "' ");
-    if (!ExecuteAllOrNothing(m_base->GetEngine(), statements))
+      update.Add(GetStringAt(coureur, row),
+                 {SqlValueOrNull(GetStringAt(pts, row)), SqlValueOrNull(GetStringAt(ptsClt, row))});
+    if (!update.IsEmpty() && !ExecuteAllOrNothing(m_base->GetEngine(), update.Writes(m_base->GetEngine())))
       AddLoadMessage("Points du test non enregistrés : rien n'a été écrit."_w);
   }
 }
