@@ -52,21 +52,35 @@ std::set<CString> ExistingCodes(CSqlEngine* engine, const CString& sql) {
   return codes;
 }
 
-// Updates the rows that exist and inserts the others.
-bool WriteRows(CSqlEngine* engine, CSqlTable& work, const std::set<CString>& existing) {
+// Updates the rows that exist, in grouped updates rather than one statement
+// each, and inserts the others. `condition` names the rows' event (and run).
+bool WriteRows(CSqlEngine* engine, CSqlTable& work, const std::set<CString>& existing,
+               const CString& condition) {
   const int coureur = work.FindColumn("Code_coureur");
+  std::vector<int> written;
+  std::vector<CString> names;
+  for (int c = 0; c < work.GetNbColumns(); ++c) {
+    const CString name = work.GetColumnNameAt(c);
+    if (name == "Code_coureur" || name == "Code_evenement" || name == "Code_manche") continue;
+    written.push_back(c);
+    names.push_back(name);
+  }
+  CompetitorUpdate update(work.GetName(), names, condition);
   std::unique_ptr<CSqlTable> fresh(work.CloneStructure());
   fresh->SetName(work.GetName());
-  bool ok = true;
-  for (int r = 0; r < work.GetNbRows() && ok; ++r) {
+  for (int r = 0; r < work.GetNbRows(); ++r) {
     if (existing.count(work.GetStringAt(coureur, r))) {
-      ok = engine->Update(&work, r, -1);
+      std::vector<CString> values;
+      values.reserve(written.size());
+      for (int c : written) values.push_back(work.ViewAt(c, r)->SqlText());
+      update.Add(work.GetStringAt(coureur, r), std::move(values));
     } else {
       work.LoadRow(r);
       fresh->AddRow(&work.GetRecord());
     }
   }
-  return ok && (fresh->GetNbRows() == 0 || engine->InsertAll(fresh.get()));
+  return (update.IsEmpty() || update.Writes(engine).Run(engine)) &&
+         (fresh->GetNbRows() == 0 || engine->InsertAll(fresh.get()));
 }
 
 // A cell between two tables of other column classes; the column numbers
@@ -273,7 +287,9 @@ bool CSqlTableChrono::BuildChallengeResults(int run, int challengeRace, int chal
   // commits or undoes everything.
   const bool own = engine->GetTransactionCount() == 0;
   if (own && !engine->Begin()) return false;
-  if (!WriteRows(engine, *rWork, haveResultat) || !WriteRows(engine, *mWork, haveManche) ||
+  const CString inEvent = "Code_evenement = " + event;
+  if (!WriteRows(engine, *rWork, haveResultat, inEvent) ||
+      !WriteRows(engine, *mWork, haveManche, inEvent + " And Code_manche = " + N(challengeRace)) ||
       (own && !engine->Commit())) {
     if (own) engine->Rollback();
     AddLoadMessage("Résultats du challenge non enregistrés : rien n'a été écrit."_w);

@@ -78,9 +78,14 @@ TEST_P(Challenges, RaceResultsCopiedWithTheGridPoints) {
   EXPECT_EQ(RunValue("Medaille", "W"), "CR");
   EXPECT_EQ(std::stod(RunValue("Pts", "S")), 20.0);
 
-  // Again: the rows are updated, not doubled.
+  // Again: the rows are updated, not doubled, and take the new values.
+  t->SetString("Nom", RowOf(*t, "O'K"), "D'Arc");
+  t->SetLong("Tps", RowOf(*t, "W"), Ms("49.00"));
   ASSERT_TRUE(t->BuildChallengeResults(-1, 7, 2));
   EXPECT_EQ(Value("Select Count(*) From Resultat_Manche Where Code_evenement = 2"), "5");
+  EXPECT_EQ(Value("Select Nom From Resultat Where Code_evenement = 2 And Code_coureur = 'O''K'"), "D'Arc");
+  EXPECT_EQ(Long("Select Tps From Resultat_Manche Where Code_evenement = 2 And Code_coureur = 'W'"), 49000);
+  EXPECT_EQ(Long("Select Tps From Resultat_Manche Where Code_evenement = 2 And Code_coureur = 'S'"), 51000);
 }
 
 TEST_P(Challenges, WithoutGridStyleTheRaceOwnPointsAreCopied) {
