@@ -163,7 +163,8 @@ std::vector<CString> RenameStatements(int event, const std::vector<CString>& old
 }  // namespace
 
 std::vector<CodeRename> RenameCompetitorCodes(CSqlEngine* engine, int event,
-                                              const std::vector<std::pair<CString, CString>>& renames) {
+                                              const std::vector<std::pair<CString, CString>>& renames,
+                                              const RenameAlsoWrites& alsoWrite) {
   std::vector<CodeRename> results(renames.size());
   if (!engine) return results;
   std::vector<CString> asked;
@@ -175,7 +176,7 @@ std::vector<CodeRename> RenameCompetitorCodes(CSqlEngine* engine, int event,
   if (!CodesInEvent(engine, event, asked, inEvent)) return results;
 
   // Each pair as if the earlier ones were done.
-  std::vector<size_t> planned;
+  std::vector<size_t> planned, accepted;
   std::vector<CString> olds, news;
   std::set<std::string> plannedOlds, plannedNews;
   bool chained = false;
@@ -183,7 +184,7 @@ std::vector<CodeRename> RenameCompetitorCodes(CSqlEngine* engine, int event,
     const auto& [oldCode, newCode] = renames[i];
     if (newCode.IsEmpty()) continue;
     if (newCode == oldCode) {
-      results[i].outcome = CodeRename::Renamed;
+      accepted.push_back(i);
       continue;
     }
     if (inEvent.count(newCode.GetString())) {
@@ -196,26 +197,44 @@ std::vector<CodeRename> RenameCompetitorCodes(CSqlEngine* engine, int event,
     plannedOlds.insert(oldCode.GetString());
     plannedNews.insert(newCode.GetString());
     planned.push_back(i);
+    accepted.push_back(i);
     olds.push_back(oldCode);
     news.push_back(newCode);
   }
+  std::sort(accepted.begin(), accepted.end());
+  const SqlWrites also = alsoWrite && !accepted.empty() ? alsoWrite(accepted) : SqlWrites();
+  auto judge = [&](bool ok) {
+    for (size_t i : accepted) results[i].outcome = ok ? CodeRename::Renamed : CodeRename::Failed;
+  };
   // A code that one pair gives up and another takes would meet within one
-  // statement, which reads every row as it was: such renames go one by one.
+  // statement, which reads every row as it was: such renames go one by one,
+  // then the writes that go with them.
   if (chained) {
     for (size_t i : planned) results[i] = RenameCompetitorCode(engine, event, renames[i].first, renames[i].second);
+    std::vector<size_t> done;
+    for (size_t i : accepted)
+      if (results[i].outcome == CodeRename::Renamed || renames[i].first == renames[i].second) done.push_back(i);
+    accepted = done;
+    if (!alsoWrite || accepted.empty()) {
+      judge(true);
+      return results;
+    }
+    const bool ok = ExecuteAllOrNothing(engine, alsoWrite(accepted));
+    for (size_t i : accepted) {
+      if (ok || renames[i].first == renames[i].second) continue;
+      for (const RenamedColumn& c : RenamedColumns()) results[i].written.push_back(c.label);
+    }
+    judge(ok);
     return results;
   }
-  if (planned.empty()) return results;
 
   if (engine->GetKind() != SqlEngineCloud) {
-    std::vector<CString> statements;
-    for (size_t from = 0; from < planned.size(); from += kRenamesPerStatement) {
-      const std::vector<CString> part =
-          RenameStatements(event, olds, news, from, std::min(planned.size(), from + kRenamesPerStatement));
-      statements.insert(statements.end(), part.begin(), part.end());
-    }
-    if (ExecuteAllOrNothing(engine, statements))
-      for (size_t i : planned) results[i].outcome = CodeRename::Renamed;
+    SqlWrites writes;
+    for (size_t from = 0; from < planned.size(); from += kRenamesPerStatement)
+      writes.Add(SqlWrites(
+          RenameStatements(event, olds, news, from, std::min(planned.size(), from + kRenamesPerStatement))));
+    writes.Add(also);
+    judge(writes.IsEmpty() || ExecuteAllOrNothing(engine, writes));
     return results;
   }
   // Without a transaction: a few hundred pairs at a time; the pairs of the
@@ -227,11 +246,22 @@ std::vector<CodeRename> RenameCompetitorCodes(CSqlEngine* engine, int event,
     for (size_t k = 0; k < statements.size(); ++k) {
       if (!engine->Execute(statements[k])) {
         for (size_t i = from; i < to; ++i) results[planned[i]].written = written;
+        for (size_t i = to; i < planned.size(); ++i) results[planned[i]].outcome = CodeRename::Failed;
+        for (size_t i = 0; i < from; ++i) results[planned[i]].outcome = CodeRename::Renamed;
+        // An unchanged code needed nothing, unless writes went with it.
+        for (size_t i : accepted)
+          if (renames[i].first == renames[i].second)
+            results[i].outcome = alsoWrite ? CodeRename::Failed : CodeRename::Renamed;
         return results;
       }
       written.push_back(RenamedColumns()[k].label);
     }
-    for (size_t i = from; i < to; ++i) results[planned[i]].outcome = CodeRename::Renamed;
   }
+  const bool ok = also.IsEmpty() || also.Run(engine);
+  for (size_t i : accepted) {
+    if (ok || renames[i].first == renames[i].second) continue;
+    for (const RenamedColumn& c : RenamedColumns()) results[i].written.push_back(c.label);
+  }
+  judge(ok);
   return results;
 }

@@ -3,10 +3,12 @@
 // every result table of an event, and the list of those tables.
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "platform/CString.h"
+#include "points/WriteBack.h"
 
 class CBase;
 class CSqlEngine;
@@ -44,5 +46,11 @@ CodeRename RenameCompetitorCode(CSqlEngine* engine, int event, const CString& ol
 // earlier pair, is refused; a code an earlier pair gave up is free). The
 // outcomes are in the order of the pairs. On an engine without
 // transactions the pairs go a few hundred at a time, a failure stopping them.
+// `alsoWrite`, when given, makes the writes that go with the renames (under
+// the new codes) from the indices of the pairs to be renamed, an unchanged
+// code included: they run in the renames' transaction, and a failure leaves
+// every one of those pairs Failed.
+using RenameAlsoWrites = std::function<SqlWrites(const std::vector<size_t>& accepted)>;
 std::vector<CodeRename> RenameCompetitorCodes(CSqlEngine* engine, int event,
-                                              const std::vector<std::pair<CString, CString>>& renames);
+                                              const std::vector<std::pair<CString, CString>>& renames,
+                                              const RenameAlsoWrites& alsoWrite = {});

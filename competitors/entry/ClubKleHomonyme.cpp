@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "competitors/CompetitorCodes.h"
 #include "competitors/entry/Concur.h"
@@ -15,6 +17,7 @@
 #include "platform/UserInterface.h"
 #include "platform/WinApp.h"
 #include "platform/cp1252.h"
+#include "points/WriteBack.h"
 #include "sources/ClubSiteSearch.h"
 #include "sources/VirtualPistara.h"
 #include "sql/SqlEngine.h"
@@ -205,57 +208,86 @@ int ChooseHomonym(CSqlTable& pupils, CConcur& dialog, const CDWordArray& candida
   return static_cast<int>(candidates[candidates.GetSize() - 1]);
 }
 
-// The competitor takes the pupil's code, identity and lower points: all its
-// result rows follow a new code in one transaction, refused when another
-// competitor of the event holds it. False, with the row as it was, when not
-// written.
-bool UpdateCompetitorFromPupil(CSqlTable& entries, int row, const CSqlTable& pupils, int pupil, CString& refusal) {
-  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
-  if (!engine) return false;
-  const CString oldCode = entries.GetString("Code_coureur", row);
-  const CString newCode = pupils.GetString("Code_coureur", pupil);
-  const int event = entries.GetLong("Code_evenement", row);
-  ConcurCellChanges changes(&entries);
+// A competitor's chosen pupil: the code, identity and lower points it will
+// take, read through the table's columns before anything is written.
+struct PupilChoice {
+  int row = -1;
+  CString label;
+  CString oldCode;
+  CString newCode;
+  std::vector<CString> values;  // SQL values of kIdentity
+  std::unique_ptr<ConcurCellChanges> changes;
+};
+
+const char* const kIdentity[] = {"Nom", "Prenom", "Sexe", "An", "Point"};
+
+// False, with the reason, when the site's values do not fit the columns.
+bool ChoosePupil(CSqlTable& entries, int row, const CSqlTable& pupils, int pupil, PupilChoice& choice,
+                 CString& refusal) {
+  choice.row = row;
+  choice.label = CompetitorLabel(entries, row);
+  choice.oldCode = entries.GetString("Code_coureur", row);
+  choice.newCode = pupils.GetString("Code_coureur", pupil);
+  choice.changes = std::make_unique<ConcurCellChanges>(&entries);
+  const CString points = LowerPoints(entries.GetString("Point", row), pupils.GetString("Point", pupil));
   for (const char* column : {"Nom", "Prenom", "Sexe", "An"})
-    if (!changes.SetText(row, column, pupils.GetString(column, pupil))) {
+    if (!choice.changes->SetText(row, column, pupils.GetString(column, pupil))) {
       refusal = U("valeur non valide reçue du site");
       return false;
     }
-  if (!changes.SetText(row, "Point", LowerPoints(entries.GetString("Point", row), pupils.GetString("Point", pupil)))) {
+  if (!choice.changes->SetText(row, "Point", points)) {
     refusal = U("points non valides reçus du site");
     return false;
   }
-  // One update of the row's identity, under whichever code it ends with.
-  CString set;
-  for (const char* column : {"Nom", "Prenom", "Sexe", "An", "Point"}) {
+  for (const char* column : kIdentity) {
     const int c = entries.FindColumn(column);
-    if (c < 0) continue;
-    CString text = column == CString("Point") ? LowerPoints(entries.GetString("Point", row), pupils.GetString("Point", pupil))
-                                              : pupils.GetString(column, pupil);
+    CString text = column == CString("Point") ? points : pupils.GetString(column, pupil);
     text.Trim();
-    std::unique_ptr<CSqlData> value(entries.GetColumn(c)->GetValue()->New());
-    if (text.IsEmpty()) value->SetNull(true);
-    else value->Set(text.GetString());
     CString sql("null");
-    if (!value->IsNull()) value->FormatSql(sql);
-    set += CString(set.IsEmpty() ? "" : ", ") + column + " = " + sql;
-  }
-  if (oldCode != newCode) {
-    const CString update = "Update Resultat Set Code_coureur = " + Quoted(newCode) + ", " + set +
-                           " Where Code_evenement = " + Int(event) + " And Code_coureur = " + Quoted(oldCode);
-    const CodeRename rename = RenameCompetitorCode(engine, event, oldCode, newCode, update);
-    if (rename.outcome != CodeRename::Renamed) {
-      refusal = rename.Message(newCode);
-      return false;
+    if (c >= 0 && !text.IsEmpty()) {
+      std::unique_ptr<CSqlData> value(entries.GetColumn(c)->GetValue()->New());
+      value->Set(text.GetString());
+      if (!value->IsNull()) value->FormatSql(sql);
     }
-  } else if (!engine->Execute("Update Resultat Set " + set + " Where Code_evenement = " + Int(event) +
-                              " And Code_coureur = " + Quoted(oldCode))) {
-    refusal = U("écriture refusée");
-    return false;
+    choice.values.push_back(c >= 0 ? sql : CString());
   }
-  changes.Apply();
-  entries.SetString("Code_coureur", row, newCode);
   return true;
+}
+
+// Every chosen competitor takes its pupil's code (all its result rows
+// follow, refused when another competitor of the event holds the code) and
+// identity, in one transaction for them all: a few statements, not a rename
+// and an update each. The refused are added to `refused`.
+void WriteChosenPupils(CSqlTable& entries, std::vector<PupilChoice>& choices, CString& refused) {
+  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+  if (!engine || choices.empty()) return;
+  const int event = entries.GetLong("Code_evenement", choices.front().row);
+  std::vector<std::pair<CString, CString>> renames;
+  for (const PupilChoice& c : choices) renames.emplace_back(c.oldCode, c.newCode);
+  std::vector<CString> columns;
+  for (const char* column : kIdentity)
+    if (entries.FindColumn(column) >= 0) columns.push_back(column);
+  const std::vector<CodeRename> done =
+      RenameCompetitorCodes(engine, event, renames, [&](const std::vector<size_t>& accepted) {
+        CompetitorUpdate identities("Resultat", columns, "Code_evenement = " + Int(event));
+        for (size_t i : accepted) {
+          std::vector<CString> values;
+          for (const CString& v : choices[i].values)
+            if (!v.IsEmpty()) values.push_back(v);
+          identities.Add(choices[i].newCode, std::move(values));
+        }
+        return identities.Writes(engine);
+      });
+  for (size_t i = 0; i < choices.size(); ++i) {
+    PupilChoice& c = choices[i];
+    if (done[i].outcome != CodeRename::Renamed) {
+      refused += "\n" + c.label + " : " +
+                 (c.oldCode == c.newCode ? U("écriture refusée") : done[i].Message(c.newCode));
+      continue;
+    }
+    c.changes->Apply();
+    entries.SetString("Code_coureur", c.row, c.newCode);
+  }
 }
 
 }  // namespace
@@ -273,6 +305,7 @@ void CConcur::UpdateFromClubSite(const CDWordArray& rows) {
   if (pupils) {
     CString refused;
     CDWordArray candidates;
+    std::vector<PupilChoice> choices;
     for (unsigned u : rows) {
       const int row = static_cast<int>(u);
       FindKeyOpenRows(ClubSiteKey(*table, row), candidates, *pupils);
@@ -280,10 +313,14 @@ void CConcur::UpdateFromClubSite(const CDWordArray& rows) {
       const int chosen = ChooseHomonym(*pupils, *this, candidates);
       if (chosen < 0) continue;
       CString why;
-      const CString label = CompetitorLabel(*table, row);
-      if (!UpdateCompetitorFromPupil(*table, row, *pupils, chosen, why)) refused += "\n" + label + " : " + why;
+      PupilChoice choice;
+      if (ChoosePupil(*table, row, *pupils, chosen, choice, why))
+        choices.push_back(std::move(choice));
+      else
+        refused += "\n" + choice.label + " : " + why;
       RemoveCandidateRows(candidates, *pupils);
     }
+    WriteChosenPupils(*table, choices, refused);
     if (!refused.IsEmpty()) ShowMessageBox(U("Concurrents non mis à jour :") + refused, "Information Concurrent");
   }
   m_grid.Refresh();

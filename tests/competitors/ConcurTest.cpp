@@ -116,6 +116,33 @@ TEST_P(Concur, ManyRenamesGoAsOneAndEachPairIsJudgedAfterTheEarlierOnes) {
   for (const CodeRename& r : done) EXPECT_EQ(r.outcome, CodeRename::Failed);
   for (const char* table : kTables) EXPECT_EQ(codes(table, 1), "B|C|EXT2|EXT3|VSN'9|VSN5|VSN8") << table;
   Run({"Drop Trigger refus"});
+
+  // Writes that go with the renames run in their transaction, under the new
+  // codes; an unchanged code is among those handed to them, a taken one not.
+  std::vector<size_t> handed;
+  auto nameThem = [&](const std::vector<size_t>& accepted) {
+    handed = accepted;
+    CompetitorUpdate names("Resultat", {"Nom"}, "Code_evenement = 1");
+    names.Add("VSN2", {"'Deux'"});
+    names.Add("B", {"'Bee'"});
+    return names.Writes(&engine());
+  };
+  done = RenameCompetitorCodes(&engine(), 1, {{"EXT2", "VSN2"}, {"B", "B"}, {"EXT3", "VSN5"}}, nameThem);
+  EXPECT_EQ(handed, (std::vector<size_t>{0, 1}));
+  EXPECT_EQ(done[0].outcome, CodeRename::Renamed);
+  EXPECT_EQ(done[1].outcome, CodeRename::Renamed);
+  EXPECT_EQ(done[2].outcome, CodeRename::Taken);
+  EXPECT_EQ(Rows("Select Code_coureur, Nom From Resultat Where Code_evenement = 1 And Nom In ('Deux', 'Bee') "
+                 "Order By Code_coureur"),
+            "B,Bee|VSN2,Deux");
+  // Refused, they leave the renames unwritten too, and every pair failed.
+  Refuse(*this, engine(), IsSqlite(), "Update", "Resultat", "C");
+  done = RenameCompetitorCodes(&engine(), 1, {{"EXT3", "VSN3"}, {"C", "C"}}, [&](const std::vector<size_t>&) {
+    return SqlWrites({"Update Resultat Set Nom = 'Cee' Where Code_evenement = 1 And Code_coureur = 'C'"});
+  });
+  for (const CodeRename& r : done) EXPECT_EQ(r.outcome, CodeRename::Failed);
+  for (const char* table : kTables) EXPECT_EQ(codes(table, 1), "B|C|EXT3|VSN'9|VSN2|VSN5|VSN8") << table;
+  Run({"Drop Trigger refus"});
 }
 
 TEST_P(Concur, ProvisionalCodesAddTheMachineNumberInSixtyFourBits) {
