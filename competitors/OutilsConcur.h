@@ -156,6 +156,9 @@ class COutilsConcur : public CResizingDialog {
   // when `quietIfTaken`) when it was not renamed.
   enum class Rename { Done, Taken, Failed };
   Rename RenameRow(int row, const CString& newCode, bool quietIfTaken = false);
+  // The provisional codes numbered as tickets after `last` in one batch;
+  // those it could not rename keep their code.
+  void RenameTicketsAtOnce(long long last);
   // The rows' competitors renamed together (rows[i] takes renames[i]); the
   // codes not renamed go to `refused`, the user told why.
   void RenameRows(const std::vector<int>& rows, const std::vector<std::pair<CString, CString>>& renames,

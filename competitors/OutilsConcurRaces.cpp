@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "competitors/ChangeDistanceDlg.h"
@@ -152,11 +155,19 @@ void COutilsConcur::OnFixTickets() {
   CSqlTable* tickets = base->GetTable("Evenement_TicketCourse");
   if (!AskYesNo("Confirmation de la Fixation des Tickets Courses ?")) return;
   ToolWaitCursor wait;
-  long long last = (tickets ? std::atoll(RecordText(tickets->GetRecord(), "Numero_Depart")) : 0) - 1;
-  for (int r = 0; r < table->GetNbRows(); ++r) {
-    const CString code = table->GetString("Code_coureur", r);
-    if (code.Left(3) == "TIC" && std::atoll(code.Mid(3)) > last) last = std::atoll(code.Mid(3));
-  }
+  const long long first = (tickets ? std::atoll(RecordText(tickets->GetRecord(), "Numero_Depart")) : 0) - 1;
+  auto highest = [&] {
+    long long last = first;
+    for (int r = 0; r < table->GetNbRows(); ++r) {
+      const CString code = table->GetString("Code_coureur", r);
+      if (code.Left(3) == "TIC" && std::atoll(code.Mid(3)) > last) last = std::atoll(code.Mid(3));
+    }
+    return last;
+  };
+  RenameTicketsAtOnce(highest());
+  long long last = highest();
+  // What one batch could not rename goes a row at a time: a refusal is
+  // named and uses up no number, a number taken meanwhile is passed over.
   std::vector<CString> refused;
   for (int r = 0; r < table->GetNbRows(); ++r) {
     const CString code = table->GetString("Code_coureur", r);
@@ -175,6 +186,38 @@ void COutilsConcur::OnFixTickets() {
   }
   FlushQuietly(base->GetEngine());
   Finish(refused);
+}
+
+void COutilsConcur::RenameTicketsAtOnce(long long last) {
+  CSqlTable* table = Resultat();
+  CSqlEngine* engine = Base() ? Base()->GetEngine() : nullptr;
+  if (!table || !engine) return;
+  // The event's ticket numbers, those outside the list too, in one select.
+  std::unique_ptr<CSqlTable> held(engine->SelectTable(
+      "Select Code_coureur From Resultat Where Code_evenement = " + FormatInt("%-d", EventCode()) +
+      " And Code_coureur Like 'TIC%'"));
+  if (!held) return;
+  std::set<CString> taken;
+  for (int r = 0; r < held->GetNbRows(); ++r) taken.insert(held->GetStringAt(0, r));
+  std::vector<int> rows;
+  std::vector<std::pair<CString, CString>> renames;
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    const CString code = table->GetString("Code_coureur", r);
+    if (code.Left(3) != "TMP") continue;
+    CString next;
+    do next.Format("TIC%lld", ++last);
+    while (taken.count(next));
+    rows.push_back(r);
+    renames.emplace_back(code, next);
+  }
+  if (renames.empty()) return;
+  // Quiet: a refusal is told by the row that meets it again.
+  const bool show = engine->GetShowErrors();
+  engine->SetShowErrors(false);
+  const std::vector<CodeRename> done = RenameCompetitorCodes(engine, EventCode(), renames);
+  engine->SetShowErrors(show);
+  for (size_t i = 0; i < renames.size(); ++i)
+    if (done[i].outcome == CodeRename::Renamed) table->SetString("Code_coureur", rows[i], renames[i].second);
 }
 
 void COutilsConcur::OnUnfixTickets() {
