@@ -299,25 +299,28 @@ void COutilsConcur::ImportFile(const CString& path) {
   // for each row; a row given again is updated in place after them, in the
   // order of the file. Each line's statements are kept too, to find the
   // line the database refuses.
-  struct Insert {
+  // Rows already in the event are updated the same way: one statement with
+  // marks per table and column list, bound for each of them.
+  struct Bound {
     CString sql;
     std::shared_ptr<CSqlTable> rows;
   };
-  std::vector<Insert> inserts;
-  std::map<std::string, size_t> insertOf;
-  std::vector<CString> updates;
-  auto insertRow = [&](const CString& head, const std::vector<CString>& literals) {
-    auto [it, added] = insertOf.emplace(head.str(), inserts.size());
+  std::vector<Bound> inserts, updates;
+  std::map<std::string, size_t> insertOf, updateOf;
+  // A row updated twice keeps the file's order: the plain updates then.
+  std::vector<CString> plainUpdates;
+  std::set<std::string> updated;
+  bool updatedTwice = false;
+  auto bindRow = [](std::vector<Bound>& bound, std::map<std::string, size_t>& of, const CString& sql,
+                    const std::vector<CString>& literals) {
+    auto [it, added] = of.emplace(sql.str(), bound.size());
     if (added) {
       auto rows = std::make_shared<CSqlTable>("Valeurs");
-      CString marks;
-      for (size_t i = 0; i < literals.size(); ++i) {
+      for (size_t i = 0; i < literals.size(); ++i)
         rows->AddColumn(new CSqlField(new CSqlText(0), FormatInt("V%-d", static_cast<int>(i))));
-        marks += i ? ", ?" : "?";
-      }
-      inserts.push_back({head + " Values (" + marks + ")", rows});
+      bound.push_back({sql, rows});
     }
-    CSqlTable& rows = *inserts[it->second].rows;
+    CSqlTable& rows = *bound[it->second].rows;
     CSqlRecord& record = rows.GetRecord();
     for (size_t i = 0; i < literals.size(); ++i) {
       CSqlData* cell = record.GetValueAt(static_cast<int>(i));
@@ -342,22 +345,42 @@ void COutilsConcur::ImportFile(const CString& path) {
     CString sql;
     if (known.count(key.str())) {
       sql = CString("Update ") + table + " Set ";
-      for (size_t i = 0; i < values.size(); ++i)
-        sql += (i ? ", " : "") + CString(values[i].first) + " = " + value(cached, values[i].first, values[i].second);
+      CString marked = sql;
+      std::vector<CString> literals;
+      for (size_t i = 0; i < values.size(); ++i) {
+        literals.push_back(value(cached, values[i].first, values[i].second));
+        sql += (i ? ", " : "") + CString(values[i].first) + " = " + literals.back();
+        marked += (i ? ", " : "") + CString(values[i].first) + " = ?";
+      }
       sql += keyWhere;
-      updates.push_back(sql);
+      plainUpdates.push_back(sql);
+      updatedTwice = !updated.insert(std::string(table) + "|" + key.str()).second || updatedTwice;
+      CString where;
+      int k = 0;
+      for (CString rest = keyColumns; !rest.IsEmpty(); ++k) {
+        const int comma = rest.Find(',');
+        CString column = comma >= 0 ? rest.Left(comma) : rest;
+        rest = comma >= 0 ? rest.Mid(comma + 1) : CString();
+        column.Trim();
+        where += (k ? " And " : " Where ") + column + " = ?";
+      }
+      literals.insert(literals.end(), keyValues.begin(), keyValues.end());
+      bindRow(updates, updateOf, marked + where, literals);
     } else {
       CString head = CString("Insert Into ") + table + " (" + keyColumns;
       std::vector<CString> literals = keyValues;
+      CString marks;
+      for (size_t i = 0; i < keyValues.size(); ++i) marks += i ? ", ?" : "?";
       for (const auto& [column, text] : values) {
         head += CString(", ") + column;
         literals.push_back(value(cached, column, text));
+        marks += ", ?";
       }
       head += ")";
       CString v;
       for (const CString& literal : literals) v += (v.IsEmpty() ? "" : ", ") + literal;
       sql = head + " Values (" + v + ")";
-      insertRow(head, literals);
+      bindRow(inserts, insertOf, head + " Values (" + marks + ")", literals);
       known.insert(key.str());
     }
     return sql;
@@ -417,8 +440,11 @@ void COutilsConcur::ImportFile(const CString& path) {
   for (const char* name : {"Resultat", "Resultat_Adresse", "Resultat_Manche", "Pistara"})
     if (CSqlTable* t = base->GetTable(name)) t->GetRecord().SetNullAll();
   SqlWrites writes;
-  for (const Insert& insert : inserts) writes.AddRows(insert.sql, insert.rows);
-  for (const CString& update : updates) writes.Add(update);
+  for (const Bound& insert : inserts) writes.AddRows(insert.sql, insert.rows);
+  if (updatedTwice)
+    for (const CString& update : plainUpdates) writes.Add(update);
+  else
+    for (const Bound& update : updates) writes.AddRows(update.sql, update.rows);
   CString error;
   if (!WriteConcurStatements(engine, writes, &error)) {
     // Nothing was written; the line the database refuses is found again

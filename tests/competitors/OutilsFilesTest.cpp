@@ -151,6 +151,29 @@ TEST_P(Files, AnImportTheDatabaseRefusesWritesNothingAndNamesTheLine) {
   EXPECT_EQ(Rows("Select Code_coureur, Sexe, An From Resultat Order By 1"), "VSN1,F,2011");
 }
 
+TEST_P(Files, RowsEnteredAlreadyTakeTheLinesValuesAndTheLastOfALineGivenTwice) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "ANCIEN", "Paul");
+  Person("VSN2", "AUTRE", "Jean");
+  auto import = [&](const char* file, const char* text) {
+    Write(file, text);
+    TestUser user;
+    RunTools(
+        [&](COutilsConcur&, DialogDriver& d) {
+          Choose(user, "Importation Concurrents", file);
+          d.Press(VK_F11);
+          EXPECT_EQ(Info(d), "Importation Terminée ...");
+        },
+        user);
+  };
+  import("une.txt", "VSN1|M|D'ARC|Paul|2001|\r\nVSN2|F|AUTRE|Jeanne|2003|\r\n");
+  EXPECT_EQ(Rows("Select Code_coureur, Sexe, Nom, Prenom, An From Resultat Order By 1"),
+            "VSN1,M,D'ARC,Paul,2001|VSN2,F,AUTRE,Jeanne,2003");
+  import("deux.txt", "VSN1|F|ANCIEN|Paula|2002|\r\nVSN2|M|AUTRE|Jean|2004|\r\nVSN1|M|ANCIEN|Pol|2005|\r\n");
+  EXPECT_EQ(Rows("Select Code_coureur, Sexe, Nom, Prenom, An From Resultat Order By 1"),
+            "VSN1,M,ANCIEN,Pol,2005|VSN2,M,AUTRE,Jean,2004");
+}
+
 // A save file chosen for the import: its competitors and teams come into the
 // event; the teams take numbers after the event's highest "EQU", their legs
 // with them, so that no team of the event is overwritten.
