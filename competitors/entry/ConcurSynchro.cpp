@@ -1,13 +1,20 @@
 // The selected competitors sent one by one to the ski-school organisation's
 // technical host, which registers them as participants and answers their
 // state, federation number and e-mail address, written back here. The first
-// refusal ends the run; those before it stay synchronised.
+// refusal ends the run; those before it stay synchronised, their answers
+// written in one transaction at the end.
 #include <cjson/cJSON.h>
 
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "competitors/entry/Concur.h"
 #include "competitors/entry/ConcurBatch.h"
+#include "competitors/entry/ConcurSql.h"
 #include "competitors/entry/ConcurWeb.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
@@ -15,12 +22,16 @@
 #include "platform/Utf8Text.h"
 #include "platform/cp1252.h"
 #include "platform/net/HttpClient.h"
+#include "points/WriteBack.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlRecord.h"
 #include "sql/registry/SqlDriver.h"
 #include "ui/dialogs/GridCtrlMessage.h"
 
 namespace {
+
+using concur_sql::Int;
+using concur_sql::Quoted;
 
 CString U(const char* utf8) { return CString(cp1252::FromUtf8(utf8).c_str()); }
 
@@ -71,18 +82,29 @@ bool Fail(CGridCtrlMessage* window, const CString& line) {
 
 }  // namespace
 
+// What the answers bring, written back once the run ends: the states and
+// numbers, and the addresses that had none, in one transaction for them all
+// rather than a write per answer.
+struct SyncWrites {
+  explicit SyncWrites(CSqlTable* table) : changes(table) {}
+  ConcurCellChanges changes;
+  std::map<std::string, CString> stored;  // the event's e-mail addresses, by code
+  std::set<std::string> withAddress;      // the codes that have an address row
+  std::vector<std::pair<CString, CString>> emails;
+};
+
 // One competitor's exchange; false ends the run.
-static bool SyncParticipant(int row, CConcur& dialog, CGridCtrlMessage* window) {
+static bool SyncParticipant(int row, CConcur& dialog, CGridCtrlMessage* window, SyncWrites& writes) {
   CSqlTable* table = dialog.Resultat();
-  CSqlTable* adresse = dialog.Adresse();
-  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
-  if (!table || !adresse || !engine) return false;
+  if (!table) return false;
   table->LoadRow(row);
-  dialog.LoadResultatAdresse();
   CHttpClient client;
   const CString host = concur_web::TechnicalHost();
   if (host.IsEmpty() || !client.Connect(host, concur_web::kUserAgent)) return Fail(window, "Connexion Internet Impossible !");
   const CSqlRecord& record = table->GetRecord();
+  const CString code = RecordText(record, "Code_coureur");
+  const auto known = writes.stored.find(code.str());
+  const CString stored = known == writes.stored.end() ? CString() : known->second;
   client.AddPostArgument("Code_epreuve", RaceCode(dialog.m_regroupement).GetString());
   const std::pair<const char*, const char*> fields[] = {
       {"Code_coureur", "Code_coureur"}, {"Nom", "Nom"},       {"Prenom", "Prenom"}, {"Sexe", "Sexe"},
@@ -90,7 +112,7 @@ static bool SyncParticipant(int row, CConcur& dialog, CGridCtrlMessage* window) 
       {"Club", "Club"},                 {"Ecole", "Equipe"},  {"Kle", "Centre"},    {"Point", "Point"},
       {"Critere", "Critere"}};
   for (const auto& [name, column] : fields) client.AddPostArgument(name, RecordText(record, column).GetString());
-  client.AddPostArgument("Email", RecordText(adresse->GetRecord(), "Email").GetString());
+  client.AddPostArgument("Email", stored.GetString());
   client.AddPostArgument("Moniteur", RecordText(record, "Moniteur").GetString());
   CString body;
   if (client.Request("/resultat/echange/orpaxi/synchro_participant.php") && client.GetStatusCode() >= 200 &&
@@ -100,24 +122,38 @@ static bool SyncParticipant(int row, CConcur& dialog, CGridCtrlMessage* window) 
   const SyncReply reply = ReadReply(body);
   if (!reply.success) return Fail(window, reply.msg);
 
-  ConcurCellChanges changes(table);
-  if (!changes.SetText(row, "Distance", reply.etat) || !changes.SetText(row, "Ordre_niveau", reply.matricVsn))
+  if (!writes.changes.SetText(row, "Distance", reply.etat) ||
+      !writes.changes.SetText(row, "Ordre_niveau", reply.matricVsn))
     return Fail(window, U("Réponse du site non valide pour ") + CompetitorLabel(*table, row));
-  CString error;
-  if (!WriteConcurStatements(engine, changes.Writes(std::atoi(dialog.GetEventCode()), engine), &error))
-    return Fail(window, U("Ecriture impossible : ") + error);
-  changes.Apply();
-
   CString email = reply.email;
   email.Trim();
-  const CString stored = RecordText(adresse->GetRecord(), "Email");
   if (email.Find('@') > 0 && stored.Find('@') < 0) {
-    CSqlRecord& address = adresse->GetRecord();
-    address.SetString("Code_evenement", dialog.GetEventCode());
-    address.SetString("Code_coureur", table->GetString("Code_coureur", row));
-    address.SetString("Email", email);
-    if (!engine->Save(adresse, -1)) return Fail(window, U("Ecriture de l'adresse impossible pour ") + CompetitorLabel(*table, row));
+    writes.emails.emplace_back(code, email);
+    writes.stored[code.str()] = email;
   }
+  return true;
+}
+
+// The answers' writes; false, told in the window, when the database refused.
+static bool WriteSyncAnswers(CConcur& dialog, CGridCtrlMessage* window, SyncWrites& writes) {
+  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+  if (!engine || (writes.changes.IsEmpty() && writes.emails.empty())) return true;
+  const int event = std::atoi(dialog.GetEventCode());
+  SqlWrites all = writes.changes.Writes(event, engine);
+  CompetitorUpdate updates("Resultat_Adresse", {"Email"}, "Code_evenement = " + Int(event));
+  for (const auto& [code, email] : writes.emails)
+    if (writes.withAddress.count(code.str())) updates.Add(code, {Quoted(email)});
+  all.Add(updates.Writes(engine));
+  for (const auto& [code, email] : writes.emails)
+    if (!writes.withAddress.count(code.str()))
+      all.Add("Insert Into Resultat_Adresse (Code_evenement, Code_coureur, Email) Values (" + Int(event) + ", " +
+              Quoted(code) + ", " + Quoted(email) + ")");
+  CString error;
+  if (!WriteConcurStatements(engine, all, &error)) {
+    concur_web::ErrorLine(window, U("Ecriture impossible : ") + error);
+    return false;
+  }
+  writes.changes.Apply();
   return true;
 }
 
@@ -132,15 +168,31 @@ void CConcur::SyncParticipantsToClubSite() {
   question.Format(U("Confirmation de la synchronisation pour les %-d concurrents sélectionnés ? ").GetString(),
                   rows.GetSize());
   if (AfxMessageBox(question, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+  if (!Resultat() || !engine) return;
+  SyncWrites writes(Resultat());
+  // The event's addresses, read once.
+  std::unique_ptr<CSqlTable> addresses(engine->SelectTable(
+      "Select Code_coureur, Email From Resultat_Adresse Where Code_evenement = " + Int(std::atol(m_codeEvenement))));
+  for (int r = 0; addresses && r < addresses->GetNbRows(); ++r) {
+    writes.withAddress.insert(addresses->GetStringAt(0, r).str());
+    writes.stored[addresses->GetStringAt(0, r).str()] = addresses->GetStringAt(1, r);
+  }
   auto* window = new CGridCtrlMessage(this, "Synchronisation des Participants ORPAXI => WEB ...");
   const int count = rows.GetSize();
   window->AddLine(Progress(0, count));
-  for (int i = 0; i < count; ++i) {
-    if (!SyncParticipant(static_cast<int>(rows[i]), *this, window)) break;
+  bool stopped = false;
+  for (int i = 0; i < count && !stopped; ++i) {
+    stopped = !SyncParticipant(static_cast<int>(rows[i]), *this, window, writes);
+    if (stopped) break;
     window->ModifyLine(Progress(i + 1, count));
     window->PumpMessages();
   }
+  // Those answered before a refusal stay synchronised.
+  if (!WriteSyncAnswers(*this, window, writes) && !stopped)
+    concur_web::ErrorLine(window, U("Traitement Annulé ..."));
   window->ReleaseOwner();
   window->SetFinished(true);
+  m_grid.Refresh();
   SetFocus();
 }
