@@ -4,9 +4,14 @@
 // fill, as the page draws them); the floor then does only what any program
 // drawing those pages with cairo must do: choose each label's font (the
 // same font files, so the same fonts are embedded), convert its text to
-// UTF-8, measure it where it is centred or set right, and show it; stroke
-// the rules and boxes and fill the fills. No document, objects or device
-// context stand in between.
+// UTF-8, turn it into glyphs, set them where the document sets them and
+// show them; stroke the rules and boxes and fill the fills. No document,
+// objects or device context stand in between. The document lays a line out
+// as the screen shows it: each letter advances by a whole pixel, the
+// baseline a whole pixel below the line's top. The same page puts its
+// glyphs at those places, and cairo then writes the same positions into the
+// PDF (drawn at the font's own advances, the file would hold about half the
+// text operators).
 #pragma once
 
 #include <cairo-ft.h>
@@ -14,6 +19,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +73,38 @@ inline int DrawFloorPages(const std::string& path, const std::vector<FloorPage>&
   auto colour = [](cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
   };
+  // A line's glyphs, each advancing by its advance rounded to a pixel;
+  // answers the line's width.
+  std::vector<cairo_glyph_t> glyphs;
+  auto layOut = [&glyphs](cairo_t* cr, const std::string& line) {
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    cairo_glyph_t* list = nullptr;
+    int count = 0;
+    glyphs.clear();
+    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, line.data(), static_cast<int>(line.size()), &list, &count, nullptr,
+                                         nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+      return 0;
+    long x = 0;
+    for (int i = 0; i < count; ++i) {
+      cairo_text_extents_t te;
+      cairo_scaled_font_glyph_extents(font, &list[i], 1, &te);
+      glyphs.push_back({list[i].index, static_cast<double>(x), 0});
+      x += std::lround(te.x_advance);
+    }
+    cairo_glyph_free(list);
+    return static_cast<int>(x);
+  };
+  auto show = [&glyphs](cairo_t* cr, int x, int baseline) {
+    for (cairo_glyph_t& g : glyphs) {
+      g.x += x;
+      g.y = baseline;
+    }
+    if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  };
+  auto showLine = [&](cairo_t* cr, const std::string& line, int x, int baseline) {
+    layOut(cr, line);
+    show(cr, x, baseline);
+  };
   cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 595, 842);
   cairo_pdf_surface_restrict_to_version(surface, CAIRO_PDF_VERSION_1_5);
   cairo_t* cr = cairo_create(surface);
@@ -86,34 +124,34 @@ inline int DrawFloorPages(const std::string& path, const std::vector<FloorPage>&
           cairo_set_font_size(cr, FontEmPixels(call.font));
           cairo_font_extents_t fe;
           cairo_font_extents(cr, &fe);
-          ascent = fe.ascent;
-          lineHeight = fe.ascent + fe.descent;
+          ascent = std::ceil(fe.ascent);
+          lineHeight = ascent + std::ceil(fe.descent);
         }
         colour(cr, call.textColor);
         const std::string text = cp1252::ToUtf8(call.text.str());
         if (call.op == "TextOut") {
-          cairo_move_to(cr, a[0], a[1] + ascent);
-          cairo_show_text(cr, text.c_str());
+          showLine(cr, text, a[0], a[1] + static_cast<int>(ascent));
           continue;
         }
-        double top = a[1];
-        if ((call.format & DT_SINGLELINE) && (call.format & DT_VCENTER)) top = a[1] + (a[3] - a[1] - lineHeight) / 2;
-        else if ((call.format & DT_SINGLELINE) && (call.format & DT_BOTTOM)) top = a[3] - lineHeight;
+        int top = a[1];
+        if ((call.format & DT_SINGLELINE) && (call.format & DT_VCENTER))
+          top = a[1] + (a[3] - a[1] - static_cast<int>(lineHeight)) / 2;
+        else if ((call.format & DT_SINGLELINE) && (call.format & DT_BOTTOM))
+          top = a[3] - static_cast<int>(lineHeight);
         size_t start = 0;
         while (start <= text.size()) {
           const size_t end = text.find('\n', start);
           const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-          double left = a[0];
           if (call.format & (DT_CENTER | DT_RIGHT)) {
-            cairo_text_extents_t te;
-            cairo_text_extents(cr, line.c_str(), &te);
-            left = call.format & DT_CENTER ? a[0] + (a[2] - a[0] - te.x_advance) / 2 : a[2] - te.x_advance;
+            const int w = layOut(cr, line);
+            const int left = call.format & DT_CENTER ? a[0] + (a[2] - a[0] - w) / 2 : a[2] - w;
+            show(cr, left, top + static_cast<int>(ascent));
+          } else {
+            showLine(cr, line, a[0], top + static_cast<int>(ascent));
           }
-          cairo_move_to(cr, left, top + ascent);
-          cairo_show_text(cr, line.c_str());
           if (end == std::string::npos) break;
           start = end + 1;
-          top += lineHeight;
+          top += static_cast<int>(lineHeight);
         }
       } else if (call.op == "FillSolidRect") {
         colour(cr, static_cast<COLORREF>(a[4]));
