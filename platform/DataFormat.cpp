@@ -1,5 +1,7 @@
 #include "DataFormat.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -143,6 +145,20 @@ std::string Decimal(long long value) {
   return out;
 }
 
+// A fixed-point "%f" with a precision and no width ("%.2lf", "%-.3lf"),
+// the form of points and of the report's numbers, written by to_chars,
+// which gives printf's digits and rounding. False when it is not that
+// form or the value is not finite.
+bool PlainFixed(const Spec& s, double value, std::string& middle) {
+  if (s.conv != 'f' || s.width >= 0 || s.flags.find_first_not_of('-') != std::string::npos || !std::isfinite(value))
+    return false;
+  char buf[128];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, s.precision < 0 ? 6 : s.precision);
+  if (r.ec != std::errc()) return false;
+  middle.assign(buf, r.ptr);
+  return true;
+}
+
 void Assemble(CString& out, const Spec& s, const std::string& middle) {
   std::string r = s.prefix;
   r += middle;
@@ -200,7 +216,7 @@ bool TryFormatDouble(CString& out, const char* format, double value) {
   Spec s;
   if (!Parse(format, s) || !Fits(s, Kind::Double)) return false;
   std::string middle;
-  if (s.conv) middle = Print(SpecText(s, ""), value);
+  if (s.conv && !PlainFixed(s, value, middle)) middle = Print(SpecText(s, ""), value);
   Assemble(out, s, middle);
   return true;
 }

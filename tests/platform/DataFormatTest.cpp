@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/DataFormat.h"
@@ -26,6 +28,26 @@ TEST(DataFormat, DoublesAndTexts) {
   EXPECT_EQ(FormatUInt("%-lu", 4000000000u), "4000000000");
   EXPECT_EQ(FormatUInt("%-d", 4000000000u), "4000000000");
   EXPECT_EQ(FormatDouble("%.70lf", 1.0), "1." + std::string(70, '0'));
+}
+
+// The fixed-point forms are written without printf: the same digits and
+// the same rounding of the exact binary value (ties to even) as printf.
+TEST(DataFormat, FixedPointAsPrintfWritesIt) {
+  EXPECT_EQ(FormatDouble("%.2lf", 0.125), "0.12");
+  EXPECT_EQ(FormatDouble("%.2lf", 2.675), "2.67");
+  EXPECT_EQ(FormatDouble("%.0lf", 2.5), "2");
+  EXPECT_EQ(FormatDouble("%-.3lf", -0.0), "-0.000");
+  const char* formats[] = {"%.2lf", "%-.3lf", "%.0f", "%-lf", "%.1Lf", "%.12lf", "Pts %.2lf !", "%--.4f"};
+  const double values[] = {0.0, -0.0, 0.5, 1.5, 0.005, 0.015, 1.005, 10.0 + 4999 / 100.0, -12.345, 1e-7, 123456789.125,
+                           1e22, -1e300, 9.9999995, 0.1 + 0.2, std::nan(""), -INFINITY, INFINITY};
+  for (const char* f : formats)
+    for (double v : values) {
+      char want[512];
+      std::string printf_format = f;
+      if (const size_t l = printf_format.find('L'); l != std::string::npos) printf_format.erase(l, 1);
+      std::snprintf(want, sizeof want, printf_format.c_str(), v);
+      EXPECT_EQ(FormatDouble(f, v), want) << f << " " << v;
+    }
 }
 
 TEST(DataFormat, FormatsThatDoNotFitAreRefused) {
