@@ -105,6 +105,13 @@ void Select(cairo_t* cr, const FontRecord& record) {
 // Called with the lock held.
 FontRecord& RecordOf(const LOGFONT& font) {
   static std::map<FontKey, FontRecord> records;
+  // A label asks for its font several times (metrics, layout, choice), and
+  // labels come in runs of one font: the last record answers most asks.
+  static FontKey lastKey{};
+  static FontRecord* last = nullptr;
+  if (last && lastKey.height == font.lfHeight && lastKey.bold == (font.lfWeight >= 600) &&
+      lastKey.italic == (font.lfItalic != 0) && std::strncmp(lastKey.face, font.lfFaceName, LF_FACESIZE - 1) == 0)
+    return *last;
   FontKey key{};
   std::strncpy(key.face, font.lfFaceName, LF_FACESIZE - 1);
   key.height = font.lfHeight;
@@ -112,6 +119,8 @@ FontRecord& RecordOf(const LOGFONT& font) {
   key.italic = font.lfItalic != 0;
   auto [it, added] = records.try_emplace(key);
   FontRecord& record = it->second;
+  lastKey = key;
+  last = &record;
   if (!added) return record;
   record.face = FaceForFile(FontFileFor(font.lfFaceName, key.bold, key.italic));
   record.em = FontEmPixels(font);
