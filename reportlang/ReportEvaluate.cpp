@@ -457,15 +457,18 @@ ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, 
     }
     if (stopped) break;
   }
-  // The lent values go back to the plan after the call, whatever happens.
+  // The lent values go back to the plan after the call, whatever happens;
+  // the array is the one kept for this depth of calls, emptied for the next.
+  if (m_argumentArrays.empty()) m_argumentArrays.resize(kMaxCallNesting + 1);
   struct Args {
-    ReportArgs values;
+    ReportArgs& values;
     uint64_t lent = 0;  // by position; a value past the 64th is made anew
     ~Args() {
       for (size_t i = 0; i < values.size() && i < 64; ++i)
         if (lent >> i & 1) values[i].release();
+      values.clear();
     }
-  } args;
+  } args{m_argumentArrays[g_callNesting]};
   args.values.reserve(count);
   int k = 0;
   for (size_t i = 0; i < count; ++i) {

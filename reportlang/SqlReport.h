@@ -305,6 +305,9 @@ class CSqlReport : public CObject, private ReportDocumentEvents {
   std::vector<std::unique_ptr<CSqlReportBand>> m_functionBands;
 
   std::vector<std::unique_ptr<CSqlReportEventClick>> m_clicks;
+  // The arguments of a planned call, one array per depth of nested calls,
+  // kept from call to call; sized once, before any is in use.
+  std::vector<ReportArgs> m_argumentArrays;
   CString m_clickRef;
   ResultPtr m_return;
   CSqlReportEveryRow* m_currentRow = nullptr;
