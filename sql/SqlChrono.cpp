@@ -1,6 +1,7 @@
 #include "sql/SqlChrono.h"
 
 #include <cstdlib>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -61,17 +62,26 @@ constexpr EnglishWord kEnglish[] = {
     {ChronoChute, "?"},    {ChronoFxDp, "?"},      {ChronoNt, "-"},       {ChronoDqb, "DQB"},
 };
 
-CString TwoDigits(int64_t v) {
-  CString s;
-  s.Format("%02lld", static_cast<long long>(v));
-  return s;
+// A time's parts are written for every cell of a results list: by
+// to_chars, not through printf ("%lld", "%02lld", "%03lld").
+CString Digits(int64_t v) {
+  char buf[24];
+  return CString(buf, static_cast<int>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
 }
 
-CString Digits(int64_t v) {
-  CString s;
-  s.Format("%lld", static_cast<long long>(v));
-  return s;
+// As "%0<width>lld" writes it: zeros after the sign up to the width.
+CString PaddedDigits(int64_t v, int width) {
+  char buf[24];
+  const bool negative = v < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  const int n = static_cast<int>(std::to_chars(buf, buf + sizeof buf, magnitude).ptr - buf);
+  std::string out = negative ? "-" : "";
+  if (n + static_cast<int>(out.size()) < width) out.append(width - n - out.size(), '0');
+  out.append(buf, n);
+  return CString(std::move(out));
 }
+
+CString TwoDigits(int64_t v) { return PaddedDigits(v, 2); }
 
 bool Contains(const char* format, const char* marker) {
   return format && std::strstr(format, marker) != nullptr;
@@ -257,9 +267,7 @@ CString FormatChronoTime(int32_t value, const char* format) {
     } else if (at("%1s")) {
       out += Digits(seconds);
     } else if (at("%3f")) {
-      CString s;
-      s.Format("%03lld", static_cast<long long>(millis));
-      out += s;
+      out += PaddedDigits(millis, 3);
     } else if (at("%2f")) {
       out += TwoDigits(millis / 10);
     } else if (at("%1f")) {
