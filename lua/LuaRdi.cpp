@@ -328,9 +328,7 @@ int GetPage(lua_State* L) {
   int page = -1;
   CReportEditor& e = Editor(doc);
   for (int p = 1; p <= e.GetPageCount() && page < 0; ++p) {
-    CDiagramEntityContainer* container = e.GetPage(p);
-    for (int i = 0; i < container->GetSize(); ++i)
-      if (container->GetAt(i) == obj) page = p;
+    if (e.GetPage(p)->IndexOf(obj) >= 0) page = p;
   }
   lua_pushnumber(L, page);
   return 1;

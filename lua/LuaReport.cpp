@@ -31,10 +31,7 @@ CString GetScriptFileName(CLuaScriptReport* script) { return script ? script->Ge
 
 int ObjectNumber(CReportPreviewDialog* doc, CDiagramEntity* obj) {
   if (!doc || !obj) return -1;
-  CDiagramEntityContainer& all = doc->GetEditor().m_master;
-  for (int i = 0; i < all.GetSize(); ++i)
-    if (all.GetAt(i) == obj) return i;
-  return -1;
+  return doc->GetEditor().m_master.IndexOf(obj);
 }
 
 bool CLuaReport::Print(const char* text) {

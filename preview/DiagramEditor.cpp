@@ -223,8 +223,9 @@ void CDiagramEditor::DrawMargins(CDC* dc, CRect rect, double zoom) {
 
 void CDiagramEditor::DrawObjects(CDC* dc, double zoom) {
   if (!m_page) return;
+  // Kept labels are drawn through the store's reader: a page drawn makes no objects.
   for (int i = 0; i < m_page->GetSize(); ++i) {
-    CDiagramEntity* obj = m_page->GetAt(i);
+    CDiagramEntity* obj = m_page->ReadAt(i);
     if (!obj) continue;
     if (!m_sectionFilter.IsEmpty() && obj->GetSection().Left(m_sectionFilter.GetLength()) != m_sectionFilter)
       continue;
@@ -606,9 +607,9 @@ bool CDiagramEditor::ReadScroll(int bar, SCROLLINFO& si) const {
 CDiagramEntity* CDiagramEditor::ReactiveObjectAt(CPoint client) const {
   if (!m_page) return nullptr;
   for (int i = m_page->GetSize() - 1; i >= 0; --i) {
-    CDiagramEntity* obj = m_page->GetAt(i);
+    CDiagramEntity* obj = m_page->ReadAt(i);
     if (!obj || (!obj->IsClickable() && !obj->IsEditable())) continue;
-    if (obj->GetHitCode(client, ClientRectOf(obj)) != HIT_NONE) return obj;
+    if (obj->GetHitCode(client, ClientRectOf(obj)) != HIT_NONE) return m_page->GetAt(i);
   }
   return nullptr;
 }

@@ -1,13 +1,28 @@
 #include "preview/DiagramEntityContainer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+
+#include "preview/LabelStore.h"
 
 namespace {
 
 int g_groupCounter = 0;
 
 CDiagramEntity* Entity(CObject* o) { return static_cast<CDiagramEntity*>(o); }
+
+// A slot holds an object, or kept labels marked by its lowest bit (no
+// object's address has it): in a page a run of labels of consecutive
+// numbers (the first number and the count), in the master one label's place
+// in the label store.
+bool Kept(const CObject* o) { return (reinterpret_cast<uintptr_t>(o) & 1) != 0; }
+uint32_t KeptValue(const CObject* o) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(o) >> 1); }
+int RunCount(const CObject* o) { return Kept(o) ? static_cast<int>(reinterpret_cast<uintptr_t>(o) >> 33) : 1; }
+CObject* KeptSlot(uint32_t value, int count = 1) {
+  return reinterpret_cast<CObject*>((static_cast<uintptr_t>(count) << 33) | (static_cast<uintptr_t>(value) << 1) | 1);
+}
+constexpr int kLongestRun = 0x3FFFFFFF;
 
 void DeleteAll(CObArray& items) {
   for (CObject* o : items) delete o;
@@ -37,7 +52,7 @@ void CDiagramClipboardHandler::CopyAllSelected(CDiagramEntityContainer* page) {
   ClearPaste();
   if (!page) return;
   for (int i = 0; i < page->GetSize(); ++i) {
-    CDiagramEntity* obj = page->GetAt(i);
+    CDiagramEntity* obj = page->ReadAt(i);
     if (!obj || !obj->IsSelected()) continue;
     CDiagramEntity* clone = obj->Clone();
     clone->Select(TRUE);
@@ -81,6 +96,7 @@ CDiagramEntityContainer::~CDiagramEntityContainer() {
   RemoveAll();
   ClearUndo();
   ClearRedo();
+  if (m_master && m_master->m_labels) m_master->m_labels->ForgetPage(this);
 }
 
 CString CDiagramEntityContainer::GetString() const {
@@ -107,13 +123,144 @@ BOOL CDiagramEntityContainer::FromString(const CString& text) {
 }
 
 void CDiagramEntityContainer::Export(CStringArray& out, UINT) const {
-  for (CObject* o : m_objects)
-    if (o) out.Add(Entity(o)->Export());
+  for (int i = 0; i < GetSize(); ++i)
+    if (CDiagramEntity* obj = ReadAt(i)) out.Add(obj->Export());
+}
+
+int CDiagramEntityContainer::Locate(int index, int& offset) const {
+  offset = 0;
+  if (index < 0 || index >= m_size) return -1;
+  // Without runs every object has its slot.
+  if (m_size == m_objects.GetSize()) return index;
+  int slot = 0, first = 0;
+  if (m_locatedSlot >= 0 && m_locatedFirst <= index) {
+    slot = m_locatedSlot;
+    first = m_locatedFirst;
+  }
+  for (; slot < m_objects.GetSize(); first += RunCount(m_objects[slot]), ++slot)
+    if (index < first + RunCount(m_objects[slot])) {
+      m_locatedSlot = slot;
+      m_locatedFirst = first;
+      offset = index - first;
+      return slot;
+    }
+  return -1;
+}
+
+int CDiagramEntityContainer::Isolate(int index) {
+  int offset = 0;
+  const int slot = Locate(index, offset);
+  if (slot < 0) return -1;
+  CObject* o = m_objects[slot];
+  const int count = RunCount(o);
+  if (count == 1) return slot;
+  const uint32_t first = KeptValue(o);
+  m_objects[slot] = KeptSlot(first + static_cast<uint32_t>(offset));
+  int at = slot;
+  if (offset > 0) m_objects.InsertAt(at++, KeptSlot(first, offset));
+  if (offset + 1 < count) m_objects.InsertAt(at + 1, KeptSlot(first + static_cast<uint32_t>(offset) + 1, count - offset - 1));
+  Changed();
+  return at;
+}
+
+bool CDiagramEntityContainer::KeptAt(int index) const {
+  int offset = 0;
+  const int slot = Locate(index, offset);
+  return slot >= 0 && Kept(m_objects[slot]);
 }
 
 CDiagramEntity* CDiagramEntityContainer::GetAt(int index) const {
-  if (index < 0 || index >= m_objects.GetSize()) return nullptr;
-  return Entity(m_objects[index]);
+  int offset = 0;
+  const int slot = Locate(index, offset);
+  if (slot < 0) return nullptr;
+  if (Kept(m_objects[slot])) return MakeKept(index);
+  return Entity(m_objects[slot]);
+}
+
+CDiagramEntity* CDiagramEntityContainer::ReadAt(int index) const {
+  int offset = 0;
+  const int slot = Locate(index, offset);
+  if (slot < 0) return nullptr;
+  CObject* o = m_objects[slot];
+  if (!Kept(o)) return Entity(o);
+  if (m_master) {
+    const uint32_t number = KeptValue(o) + static_cast<uint32_t>(offset);
+    CObject* at = m_master->m_objects[static_cast<int>(number)];
+    if (!Kept(at) || !m_master->m_labels) return nullptr;
+    CDiagramEntity* label = m_master->m_labels->Read(KeptValue(at));
+    label->m_masterIndex = static_cast<int>(number);
+    return label;
+  }
+  if (!m_labels) return nullptr;
+  CDiagramEntity* label = m_labels->Read(KeptValue(o));
+  label->m_masterIndex = index;
+  return label;
+}
+
+int CDiagramEntityContainer::IndexOfNumber(uint32_t number) const {
+  int first = 0;
+  for (CObject* o : m_objects) {
+    const int count = RunCount(o);
+    if (Kept(o) && number >= KeptValue(o) && number - KeptValue(o) < static_cast<uint32_t>(count))
+      return first + static_cast<int>(number - KeptValue(o));
+    first += count;
+  }
+  return -1;
+}
+
+CDiagramEntity* CDiagramEntityContainer::MakeKept(int index) const {
+  auto* self = const_cast<CDiagramEntityContainer*>(this);
+  if (!m_master) {
+    // The master hands the making to the page, which holds the label too.
+    CDiagramEntityContainer* page = m_labels ? m_labels->PageOf(KeptValue(m_objects[index])) : nullptr;
+    const int at = page ? page->IndexOfNumber(static_cast<uint32_t>(index)) : -1;
+    return at >= 0 ? page->GetAt(at) : nullptr;
+  }
+  const int slot = self->Isolate(index);
+  const uint32_t number = KeptValue(m_objects[slot]);
+  CObject*& at = m_master->m_objects[static_cast<int>(number)];
+  if (!Kept(at) || !m_master->m_labels) return nullptr;
+  CReportEntityLabel* label = m_master->m_labels->Make(KeptValue(at));
+  label->m_masterIndex = static_cast<int>(number);
+  label->SetParent(self);
+  at = label;
+  self->m_objects[slot] = label;
+  return label;
+}
+
+CDiagramEntity* CDiagramEntityContainer::CloneAt(int index) const {
+  CDiagramEntity* obj = ReadAt(index);
+  return obj ? obj->Clone() : nullptr;
+}
+
+int CDiagramEntityContainer::AddLabel(CReportEntityLabel& label) {
+  CLabelStore::Place place = CLabelStore::kRefused;
+  if (m_master) {
+    if (!m_master->m_labels) m_master->m_labels = std::make_unique<CLabelStore>();
+    place = m_master->m_labels->Add(label, this);
+  }
+  if (place == CLabelStore::kRefused) {
+    CDiagramEntity* copy = label.Clone();
+    copy->SetSection(label.GetSection());
+    copy->m_propertyDialogId = label.m_propertyDialogId;
+    copy->m_zoom = label.m_zoom;
+    Add(copy);
+    return copy->m_masterIndex;
+  }
+  const int number = m_master->m_objects.Add(KeptSlot(place));
+  ++m_master->m_size;
+  m_master->SetModified(TRUE);
+  // The labels a page is written with in a row make one run.
+  CObject* last = m_objects.IsEmpty() ? nullptr : m_objects[m_objects.GetUpperBound()];
+  if (Kept(last) && KeptValue(last) + static_cast<uint32_t>(RunCount(last)) == static_cast<uint32_t>(number) &&
+      RunCount(last) < kLongestRun)
+    m_objects[m_objects.GetUpperBound()] = KeptSlot(KeptValue(last), RunCount(last) + 1);
+  else
+    m_objects.Add(KeptSlot(static_cast<uint32_t>(number)));
+  ++m_size;
+  Changed();
+  SetModified(TRUE);
+  return number;
 }
 
 void CDiagramEntityContainer::Add(CDiagramEntity* obj) {
@@ -125,40 +272,66 @@ void CDiagramEntityContainer::Add(CDiagramEntity* obj) {
     obj->m_masterIndex = m_objects.GetSize();
   }
   m_objects.Add(obj);
+  ++m_size;
+  Changed();
   SetModified(TRUE);
 }
 
 void CDiagramEntityContainer::RemoveAt(int index) {
-  CDiagramEntity* obj = GetAt(index);
+  int offset = 0;
+  int slot = Locate(index, offset);
+  if (slot < 0) return;
+  if (Kept(m_objects[slot])) {
+    // A kept label goes without its object being made; its bytes stay in
+    // the store until the document is emptied.
+    if (m_master) {
+      m_master->m_objects[static_cast<int>(KeptValue(m_objects[slot])) + offset] = nullptr;
+      m_master->SetModified(TRUE);
+      slot = Isolate(index);
+      m_objects.RemoveAt(slot);
+      --m_size;
+    } else {
+      m_objects[slot] = nullptr;
+    }
+    Changed();
+    SetModified(TRUE);
+    return;
+  }
+  CDiagramEntity* obj = Entity(m_objects[slot]);
   if (!obj) return;
   if (m_master) {
     m_master->RemoveAt(obj->m_masterIndex);
-    m_objects.RemoveAt(index);
+    m_objects.RemoveAt(slot);
+    --m_size;
   } else {
-    m_objects[index] = nullptr;
+    m_objects[slot] = nullptr;
     delete obj;
   }
+  Changed();
   SetModified(TRUE);
 }
 
 void CDiagramEntityContainer::RemoveAll() {
   if (m_master) {
-    while (m_objects.GetSize() > 0) RemoveAt(m_objects.GetSize() - 1);
+    while (m_size > 0) RemoveAt(m_size - 1);
   } else {
     // The master owns what its pages have not removed yet: without pages (a
     // canvas on a page of its own) that is every object, which would leak.
     for (CObject*& o : m_objects) {
-      delete o;
+      if (!Kept(o)) delete o;
       o = nullptr;
     }
+    m_labels.reset();
   }
   m_objects.RemoveAll();
+  m_size = 0;
+  Changed();
   SetModified(TRUE);
 }
 
 void CDiagramEntityContainer::RemoveAllSelected() {
-  for (int i = m_objects.GetSize() - 1; i >= 0; --i)
-    if (GetAt(i) && GetAt(i)->IsSelected()) RemoveAt(i);
+  for (int i = m_size - 1; i >= 0; --i)
+    if (!KeptAt(i) && GetAt(i) && GetAt(i)->IsSelected()) RemoveAt(i);
 }
 
 void CDiagramEntityContainer::Remove(CDiagramEntity* obj) {
@@ -179,14 +352,16 @@ void CDiagramEntityContainer::Select(CDiagramEntity* obj, BOOL selected) {
 }
 
 void CDiagramEntityContainer::SelectAt(int index, BOOL selected) {
+  // A kept label is never selected: only selecting makes its object.
+  if (!selected && KeptAt(index)) return;
   if (index < GetSize()) Select(GetAt(index), selected);
 }
 
 CUndoItem* CDiagramEntityContainer::TakeSnapshot() const {
   auto* item = new CUndoItem;
   item->pt = CSize(m_paperWidth, m_paperHeight);
-  for (CObject* o : m_objects)
-    if (o) item->arr.Add(Entity(o)->Clone());
+  for (int i = 0; i < m_size; ++i)
+    if (CDiagramEntity* clone = CloneAt(i)) item->arr.Add(clone);
   return item;
 }
 
@@ -231,12 +406,12 @@ void CDiagramEntityContainer::ClearRedo() { DeleteAll(m_redo); }
 void CDiagramEntityContainer::Group() {
   const int group = NextGroupNumber();
   for (CObject* o : m_objects)
-    if (o && Entity(o)->IsSelected()) Entity(o)->SetGroup(group);
+    if (o && !Kept(o) && Entity(o)->IsSelected()) Entity(o)->SetGroup(group);
 }
 
 void CDiagramEntityContainer::Ungroup() {
   for (CObject* o : m_objects)
-    if (o && Entity(o)->IsSelected()) Entity(o)->SetGroup(0);
+    if (o && !Kept(o) && Entity(o)->IsSelected()) Entity(o)->SetGroup(0);
 }
 
 void CDiagramEntityContainer::Duplicate(CDiagramEntity* obj) {
@@ -255,33 +430,43 @@ void CDiagramEntityContainer::Copy(CDiagramEntity* obj) {
   if (obj) Clipboard()->Copy(obj);
 }
 
+void CDiagramEntityContainer::SwapObjects(int a, int b) {
+  const int second = Isolate(b);
+  const int first = Isolate(a);
+  std::swap(m_objects[first], m_objects[second]);
+  Changed();
+  SetModified(TRUE);
+}
+
 void CDiagramEntityContainer::Up(CDiagramEntity* obj) {
   int a = IndexOf(obj), b = a + 1;
   if (a < 0 || b >= GetSize()) return;
-  std::swap(m_objects[a], m_objects[b]);
-  SetModified(TRUE);
+  SwapObjects(a, b);
 }
 
 void CDiagramEntityContainer::Down(CDiagramEntity* obj) {
   int a = IndexOf(obj), b = a - 1;
   if (a < 0 || b < 0) return;
-  std::swap(m_objects[a], m_objects[b]);
-  SetModified(TRUE);
+  SwapObjects(a, b);
 }
 
 void CDiagramEntityContainer::ToFront(CDiagramEntity* obj) {
-  int a = IndexOf(obj);
-  if (a < 0) return;
-  m_objects.RemoveAt(a);
+  int offset = 0;
+  const int slot = Locate(IndexOf(obj), offset);
+  if (slot < 0) return;
+  m_objects.RemoveAt(slot);
   m_objects.Add(obj);
+  Changed();
   SetModified(TRUE);
 }
 
 void CDiagramEntityContainer::ToBack(CDiagramEntity* obj) {
-  int a = IndexOf(obj);
-  if (a < 0) return;
-  m_objects.RemoveAt(a);
+  int offset = 0;
+  const int slot = Locate(IndexOf(obj), offset);
+  if (slot < 0) return;
+  m_objects.RemoveAt(slot);
   m_objects.InsertAt(0, obj);
+  Changed();
   SetModified(TRUE);
 }
 
@@ -328,6 +513,7 @@ void CDiagramEntityContainer::SendMessageToObjects(int command, BOOL selectedOnl
                                                    CWnd* window, BOOL markModified) {
   bool stop = false;
   for (int i = 0; i < GetSize() && !stop; ++i) {
+    if (selectedOnly && KeptAt(i)) continue;
     CDiagramEntity* obj = GetAt(i);
     if (!obj || (selectedOnly && !obj->IsSelected())) continue;
     if (obj->DoCommand(command, sender, window)) stop = true;
@@ -336,35 +522,37 @@ void CDiagramEntityContainer::SendMessageToObjects(int command, BOOL selectedOnl
 }
 
 int CDiagramEntityContainer::IndexOf(const CDiagramEntity* obj) const {
-  int found = -1;
+  int found = -1, first = 0;
   if (!obj) return -1;
-  for (int i = 0; i < GetSize(); ++i)
-    if (GetAt(i) == obj) found = i;
+  // A kept label has no object yet: no slot of one can be the object asked.
+  for (CObject* o : m_objects) {
+    if (o == obj) found = first;
+    first += RunCount(o);
+  }
   return found;
 }
 
 int CDiagramEntityContainer::GetSelectCount() const {
   int n = 0;
   for (CObject* o : m_objects)
-    if (o && Entity(o)->IsSelected()) ++n;
+    if (o && !Kept(o) && Entity(o)->IsSelected()) ++n;
   return n;
 }
 
 CSize CDiagramEntityContainer::GetExtent() const {
   CSize s(0, 0);
-  for (CObject* o : m_objects)
-    if (o) {
-      s.cx = std::max(s.cx, Entity(o)->m_right);
-      s.cy = std::max(s.cy, Entity(o)->m_bottom);
+  for (int i = 0; i < GetSize(); ++i)
+    if (const CDiagramEntity* e = ReadAt(i)) {
+      s.cx = std::max(s.cx, e->m_right);
+      s.cy = std::max(s.cy, e->m_bottom);
     }
   return s;
 }
 
 CPoint CDiagramEntityContainer::GetObjectsOrigin() const {
   CPoint p(2000, 2000);
-  for (CObject* o : m_objects)
-    if (o) {
-      const CDiagramEntity* e = Entity(o);
+  for (int i = 0; i < GetSize(); ++i)
+    if (const CDiagramEntity* e = ReadAt(i)) {
       p.x = std::min({p.x, e->m_left, e->m_right});
       p.y = std::min({p.y, e->m_top, e->m_bottom});
     }
@@ -373,9 +561,8 @@ CPoint CDiagramEntityContainer::GetObjectsOrigin() const {
 
 CSize CDiagramEntityContainer::GetObjectsSize() const {
   CSize s(0, 0);
-  for (CObject* o : m_objects)
-    if (o) {
-      const CDiagramEntity* e = Entity(o);
+  for (int i = 0; i < GetSize(); ++i)
+    if (const CDiagramEntity* e = ReadAt(i)) {
       s.cx = std::max({s.cx, e->m_left, e->m_right});
       s.cy = std::max({s.cy, e->m_top, e->m_bottom});
     }
@@ -385,13 +572,13 @@ CSize CDiagramEntityContainer::GetObjectsSize() const {
 
 CDiagramEntity* CDiagramEntityContainer::FindFirstEditable() const {
   for (int i = 0; i < GetSize(); ++i)
-    if (GetAt(i) && GetAt(i)->IsEditable()) return GetAt(i);
+    if (ReadAt(i) && ReadAt(i)->IsEditable()) return GetAt(i);
   return nullptr;
 }
 
 CDiagramEntity* CDiagramEntityContainer::FindLastEditable() const {
   for (int i = GetSize() - 1; i >= 0; --i)
-    if (GetAt(i) && GetAt(i)->IsEditable()) return GetAt(i);
+    if (ReadAt(i) && ReadAt(i)->IsEditable()) return GetAt(i);
   return nullptr;
 }
 
@@ -399,7 +586,7 @@ CDiagramEntity* CDiagramEntityContainer::FindNextEditable(const CDiagramEntity* 
   int at = IndexOf(obj);
   if (at < 0) return nullptr;
   for (int i = at + 1; i < GetSize(); ++i)
-    if (GetAt(i) && GetAt(i)->IsEditable()) return GetAt(i);
+    if (ReadAt(i) && ReadAt(i)->IsEditable()) return GetAt(i);
   return nullptr;
 }
 
@@ -407,6 +594,6 @@ CDiagramEntity* CDiagramEntityContainer::FindPreviousEditable(const CDiagramEnti
   int at = IndexOf(obj);
   if (at < 0) return nullptr;
   for (int i = at - 1; i >= 0; --i)
-    if (GetAt(i) && GetAt(i)->IsEditable()) return GetAt(i);
+    if (ReadAt(i) && ReadAt(i)->IsEditable()) return GetAt(i);
   return nullptr;
 }

@@ -2,7 +2,13 @@
 // its paper size, margins, undo and redo stacks and clipboard. The same
 // class is the master registry that owns and numbers every object of every
 // page: an object's number is its slot in the master, which never moves.
+// A page of a master may hold labels kept compact in the master's label
+// store (LabelStore.h): GetAt makes the object of such a label on first
+// asking, ReadAt shows it without making one.
 #pragma once
+
+#include <cstdint>
+#include <memory>
 
 #include "platform/CObject.h"
 #include "platform/CString.h"
@@ -12,6 +18,8 @@
 
 class CDiagramEditor;
 class CDiagramEntityContainer;
+class CLabelStore;
+class CReportEntityLabel;
 
 class CUndoItem : public CObject {
  public:
@@ -47,7 +55,13 @@ class CDiagramEntityContainer {
   virtual void SetClipboardHandler(CDiagramClipboardHandler* clipboard) { m_clipboard = clipboard; }
   virtual CDiagramClipboardHandler* GetClipboardHandler() const { return m_clipboard; }
   virtual CDiagramEntity* GetAt(int index) const;
+  // The object at index for reading or drawing: a kept label is shown
+  // through the store's reader until the next read, and no object is made.
+  CDiagramEntity* ReadAt(int index) const;
   virtual void Add(CDiagramEntity* obj);
+  // Adds a copy of the label, kept compact on a page of a master; answers
+  // its number.
+  int AddLabel(CReportEntityLabel& label);
   virtual void RemoveAt(int index);
   virtual void RemoveAll();
   virtual void RemoveAllSelected();
@@ -78,7 +92,7 @@ class CDiagramEntityContainer {
   virtual void SendMessageToObjects(int command, BOOL selectedOnly, CDiagramEntity* sender, CWnd* window,
                                     BOOL markModified = TRUE);
 
-  int GetSize() const { return m_objects.GetSize(); }
+  int GetSize() const { return m_size; }
   int IndexOf(const CDiagramEntity* obj) const;
   int GetSelectCount() const;
   CSize GetExtent() const;
@@ -112,13 +126,30 @@ class CDiagramEntityContainer {
   CDiagramEntityContainer* m_master;
   int m_pageNumber;
   int m_marginLeft = 150, m_marginRight = 150, m_marginTop = 150, m_marginBottom = 150;
+  // The page's number in its master's label store.
+  int m_keptLabelsPage = -1;
 
  protected:
   CUndoItem* TakeSnapshot() const;
   void Restore(CUndoItem* item);
   CDiagramClipboardHandler* Clipboard();
+  // The slot holding object index, and the object's place in the slot's
+  // run; -1 for no such object.
+  int Locate(int index, int& offset) const;
+  // Gives object index a slot of its own; answers that slot.
+  int Isolate(int index);
+  bool KeptAt(int index) const;
+  int IndexOfNumber(uint32_t number) const;
+  // A kept label's object made in both its page and the master.
+  CDiagramEntity* MakeKept(int index) const;
+  CDiagramEntity* CloneAt(int index) const;
+  void SwapObjects(int a, int b);
+  void Changed() { m_locatedSlot = -1; }
 
+  // Slots in drawing order; a run of kept labels counts as many objects.
   CObArray m_objects;
+  int m_size = 0;
+  mutable int m_locatedSlot = -1, m_locatedFirst = 0;
   CObArray m_undo;
   CObArray m_redo;
   int m_undoDepth = 0;
@@ -126,4 +157,6 @@ class CDiagramEntityContainer {
   CDiagramClipboardHandler* m_clipboard = nullptr;
   CDiagramClipboardHandler m_ownClipboard;
   BOOL m_modified = FALSE;
+  // The master's: the labels its pages keep compact.
+  std::unique_ptr<CLabelStore> m_labels;
 };

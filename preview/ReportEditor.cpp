@@ -202,14 +202,16 @@ std::unique_ptr<CLytContext> CReportEditor::ApplyStylePrefix(CString& text) {
 CDiagramEntity* CReportEditor::GetObject(int n) const { return m_master.GetAt(n); }
 
 CString CReportEditor::GetObjectText(int n) const {
-  CDiagramEntity* obj = GetObject(n);
+  CDiagramEntity* obj = m_master.ReadAt(n);
   return obj ? obj->GetText() : CString();
 }
 
 void CReportEditor::ApplyLabelFlagToAll() {
+  // Only the labels whose flag changes get their objects made.
   for (int p = 0; p < GetPageCount(); ++p)
     for (int i = 0; i < m_pages[p]->GetSize(); ++i)
-      if (auto* label = dynamic_cast<CReportEntityLabel*>(m_pages[p]->GetAt(i))) label->m_fitText = m_autoFitFonts;
+      if (auto* label = dynamic_cast<CReportEntityLabel*>(m_pages[p]->ReadAt(i)); label && label->m_fitText != m_autoFitFonts)
+        static_cast<CReportEntityLabel*>(m_pages[p]->GetAt(i))->m_fitText = m_autoFitFonts;
   Redraw();
 }
 
@@ -224,7 +226,7 @@ int CReportEditor::GetMaxRight(int first, int last) const {
   if (last < 0) last = m_master.GetSize();
   int right = 0;
   for (int i = std::max(0, first); i < last; ++i)
-    if (CDiagramEntity* obj = m_master.GetAt(i)) right = std::max(right, obj->m_right);
+    if (CDiagramEntity* obj = m_master.ReadAt(i)) right = std::max(right, obj->m_right);
   return FromPixels(right);
 }
 

@@ -66,6 +66,22 @@ void CReportEntityLabel::Copy(CDiagramEntity* source) {
   m_rotation = l->m_rotation;
 }
 
+bool CReportEntityLabel::SameLook(const CReportEntityLabel& o) const {
+  return m_markerSize == o.m_markerSize && m_minimumSize == o.m_minimumSize && m_maximumSize == o.m_maximumSize &&
+         m_selected == o.m_selected && m_visible == o.m_visible && m_clickable == o.m_clickable &&
+         m_editable == o.m_editable && m_printable == o.m_printable && m_dockable == o.m_dockable &&
+         m_type == o.m_type && m_title == o.m_title && m_section == o.m_section && m_bkMode == o.m_bkMode &&
+         m_bkColor == o.m_bkColor && m_bkColorStart == o.m_bkColorStart && m_bkColorEnd == o.m_bkColorEnd &&
+         m_group == o.m_group && m_propertyDialogId == o.m_propertyDialogId && m_fontName == o.m_fontName &&
+         m_fitText == o.m_fitText && m_allowX == o.m_allowX && m_allowY == o.m_allowY &&
+         m_fontSize == o.m_fontSize && m_bold == o.m_bold && m_italic == o.m_italic &&
+         m_underline == o.m_underline && m_strikeOut == o.m_strikeOut && m_rotation == o.m_rotation &&
+         m_align == o.m_align && m_charset == o.m_charset && m_textColor == o.m_textColor &&
+         m_borders == o.m_borders && m_padding == o.m_padding && m_penSize == o.m_penSize &&
+         m_penStyle == o.m_penStyle && m_penColor == o.m_penColor && m_spacingX == o.m_spacingX &&
+         m_spacingY == o.m_spacingY;
+}
+
 BOOL CReportEntityLabel::FromString(const CString& text) {
   CString data = text;
   if (!ReadHead(data)) return FALSE;

@@ -12,6 +12,9 @@ class CReportEntityLabel : public CDiagramEntity {
   CReportEntityLabel();
   CDiagramEntity* Clone() override;
   void Copy(CDiagramEntity* source) override;
+  // Every member alike but the rectangle, the text and the object's place
+  // (page, number, zoom, dialog): the labels of one look share them.
+  bool SameLook(const CReportEntityLabel& other) const;
   BOOL FromString(const CString& text) override;
   CString GetString() override;
   void Draw(CDC* dc, const CRect& rect) override;

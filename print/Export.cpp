@@ -139,7 +139,7 @@ bool CReportPreviewDialog::ExportHtml(const CString& path, bool interactive) {
     out += "<div style=\"" + pageSize + " margin: 0px; position: relative;\">\n";
     CDiagramEntityContainer* page = m_editor.GetPage(n);
     for (int i = 0; i < page->GetSize(); ++i) {
-      CDiagramEntity* obj = page->GetAt(i);
+      CDiagramEntity* obj = page->ReadAt(i);
       if (!Printed(obj) || obj->GetType() != "report_label") continue;
       out += "<p style=\"position:absolute;";
       out += "left:" + mm(obj->m_left) + "mm;";

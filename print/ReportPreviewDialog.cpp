@@ -220,7 +220,8 @@ void CReportPreviewDialog::SetLabelFromContext(CReportEntityLabel* label, const 
 int CReportPreviewDialog::WriteLabel(int left, int top, int right, int bottom, const CString& text) {
   CString copy = text;
   std::unique_ptr<CLytContext> saved = m_editor.ApplyStylePrefix(copy);
-  auto* label = new CReportEntityLabel;
+  // The page keeps a copy, compact: a long document holds no object per text.
+  CReportEntityLabel label;
   long long l = ResolvePosition(left), r = ResolvePosition(right);
   long long t = ResolvePosition(top), b = ResolvePosition(bottom);
   const CLytContext& c = m_editor.m_context;
@@ -235,12 +236,12 @@ int CReportPreviewDialog::WriteLabel(int left, int top, int right, int bottom, c
   } else if (c.m_vAlign == 'B') {
     if (h > m_editor.m_renderHeight) t = b - m_editor.m_renderHeight;
   }
-  label->SetLeft(WritePixels(l));
-  label->SetRight(WritePixels(r));
-  label->SetTop(WritePixels(t));
-  label->SetBottom(WritePixels(b));
-  SetLabelFromContext(label, copy);
-  m_editor.GetPage(m_editor.m_insertPage)->Add(label);
+  label.SetLeft(WritePixels(l));
+  label.SetRight(WritePixels(r));
+  label.SetTop(WritePixels(t));
+  label.SetBottom(WritePixels(b));
+  SetLabelFromContext(&label, copy);
+  m_editor.GetPage(m_editor.m_insertPage)->AddLabel(label);
   m_editor.m_lastLeft = HoldToInt(l);
   m_editor.m_lastRight = HoldToInt(r);
   m_editor.m_lastTop = HoldToInt(t);
@@ -536,11 +537,13 @@ void CReportPreviewDialog::SetMode(int mode) {
     for (int p = 1; p <= GetPageCount(); ++p)
       if (m_editor.GetPage(p)->GetUndoDepth() == 0) m_editor.GetPage(p)->SetUndoDepth(kUndoDepth);
   if (m_modeButton.m_hWnd) m_modeButton.SetWindowText(kModeNames[m_mode]);
+  // Only the labels that change get their objects made.
   for (int p = 1; p <= GetPageCount(); ++p) {
     CDiagramEntityContainer* page = m_editor.GetPage(p);
     for (int i = 0; i < page->GetSize(); ++i)
-      if (CDiagramEntity* obj = page->GetAt(i); obj && obj->GetType() == "report_label")
-        obj->SetEditable(m_mode == 2);
+      if (CDiagramEntity* obj = page->ReadAt(i);
+          obj && obj->GetType() == "report_label" && (obj->IsEditable() != FALSE) != (m_mode == 2))
+        page->GetAt(i)->SetEditable(m_mode == 2);
   }
   if (m_editor.m_hWnd) m_editor.RedrawWindow();
 }
@@ -1070,7 +1073,7 @@ void CReportPreviewDialog::Search(bool forward) {
     for (int p = 1; p <= GetPageCount(); ++p) {
       CDiagramEntityContainer* page = m_editor.GetPage(p);
       for (int i = 0; i < page->GetSize(); ++i) {
-        CDiagramEntity* obj = page->GetAt(i);
+        CDiagramEntity* obj = page->ReadAt(i);
         if (!obj || obj->GetType() != "report_label") continue;
         const CString text = fold(obj->GetText());
         if (m_wholeText ? text == wanted : text.Find(wanted) >= 0) m_results.emplace_back(p, i);
