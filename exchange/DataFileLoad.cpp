@@ -59,8 +59,11 @@ int FindColumnNoCase(const CSqlTable& table, const char* name) {
 }
 
 void PutText(CSqlTable& table, const char* column, const char* text) {
-  const int c = FindColumnNoCase(table, column);
-  if (c >= 0) table.GetRecord().GetField(c)->Set(text);
+  PutTextAt(table, FindColumnNoCase(table, column), text);
+}
+
+void PutTextAt(CSqlTable& table, int column, const char* text) {
+  if (column >= 0) table.GetRecord().GetField(column)->Set(text);
 }
 
 void PutFields(CSqlTable& table, const std::vector<CString>& fields, size_t first) {
@@ -79,9 +82,13 @@ std::map<int, ClubData> ReadClubs(CBase* base) {
   const int comite = FindColumnNoCase(*table, "Code_comite");
   const int nom = FindColumnNoCase(*table, "Nom_reduit");
   if (matric < 0) return clubs;
-  for (int r = 0; r < table->GetNbRows(); ++r)
-    clubs[table->GetLongAt(matric, r)] = {comite >= 0 ? table->GetStringAt(comite, r) : CString(),
-                                          nom >= 0 ? table->GetStringAt(nom, r) : CString()};
+  for (int r = 0; r < table->GetNbRows(); ++r) {
+    const int32_t number = table->GetLongAt(matric, r);
+    ClubData& club = clubs[number];
+    club.comite = comite >= 0 ? table->GetStringAt(comite, r) : CString();
+    club.club = nom >= 0 ? table->GetStringAt(nom, r) : CString();
+    club.matric.Format("%d", number);
+  }
   return clubs;
 }
 

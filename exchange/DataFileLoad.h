@@ -73,6 +73,9 @@ inline CString FieldAt(const std::vector<CString>& fields, size_t i) {
 // Sets the record's column of that name (letter case ignored) from a text,
 // when the table has one.
 void PutText(CSqlTable& table, const char* column, const char* text);
+// The same for a column found once (FindColumnNoCase), nothing for -1: a
+// load of many lines looks its columns up once.
+void PutTextAt(CSqlTable& table, int column, const char* text);
 // The fields from `first` on into the record's columns by position, the
 // others null.
 void PutFields(CSqlTable& table, const std::vector<CString>& fields, size_t first);
@@ -80,5 +83,6 @@ void PutFields(CSqlTable& table, const std::vector<CString>& fields, size_t firs
 // A club's committee and short name, every club by its number in one reading.
 struct ClubData {
   CString comite, club;
+  CString matric;  // the club's number as text
 };
 std::map<int, ClubData> ReadClubs(CBase* base);

@@ -28,6 +28,7 @@ class CBase;
 class CSqlRecord;
 class CSqlTable;
 class CSqlTableChrono;
+struct ListFileColumns;
 
 // Windows colour values; kDefaultColour keeps the window's own.
 inline constexpr uint32_t kDefaultColour = 0xFF000000;
@@ -317,8 +318,10 @@ class CImportation : public CEchange {
   // A batch of Coureur rows merged by synchronisation date.
   bool SaveCoureurs(CSqlTable& batch, const CString& info);
   // A list file of competitors and their rankings: the fill sets a line's
-  // competitor record and appends its ranking rows.
-  using ListFill = std::function<void(CSqlTable& coureurs, CSqlTable& classements, const std::vector<CString>& fields)>;
+  // competitor record and appends its ranking rows, through the tables'
+  // columns found once.
+  using ListFill = std::function<void(CSqlTable& coureurs, CSqlTable& classements, const ListFileColumns& columns,
+                                      const std::vector<CString>& fields)>;
   bool LoadListFile(const char* path, const char* liste, DataFileLoad& load, const ListFill& fill);
   // One reference table from a data file: the fill sets the record of a
   // used line (all null before), which is then appended; the rows are

@@ -25,35 +25,70 @@ CString ListNumber(const char* liste) {
   return n;
 }
 
+}  // namespace
+
+// The columns that the list files write, found once per file.
+struct ListFileColumns {
+  ListFileColumns(const CSqlTable& c, const CSqlTable& k)
+      : code(FindColumnNoCase(c, "Code_coureur")),
+        nom(FindColumnNoCase(c, "Nom")),
+        prenom(FindColumnNoCase(c, "Prenom")),
+        sexe(FindColumnNoCase(c, "Sexe")),
+        naissance(FindColumnNoCase(c, "Naissance")),
+        comite(FindColumnNoCase(c, "Code_comite")),
+        codeClub(FindColumnNoCase(c, "Code_club")),
+        club(FindColumnNoCase(c, "Club")),
+        validite(FindColumnNoCase(c, "Date_validite")),
+        nation(FindColumnNoCase(c, "Code_nation")),
+        synchro(FindColumnNoCase(c, "Date_synchronisation")),
+        saison(FindColumnNoCase(c, "Code_saison")),
+        dirLic(FindColumnNoCase(c, "Dir_lic")),
+        rankingCode(FindColumnNoCase(k, "Code_coureur")),
+        liste(FindColumnNoCase(k, "Code_liste")),
+        type(FindColumnNoCase(k, "Type_classement")),
+        pts(FindColumnNoCase(k, "Pts")),
+        clt(FindColumnNoCase(k, "Clt")),
+        pen(FindColumnNoCase(k, "Pen")) {}
+  // Coureur.
+  int code, nom, prenom, sexe, naissance, comite, codeClub, club, validite, nation, synchro, saison, dirLic;
+  // Classement_Coureur.
+  int rankingCode, liste, type, pts, clt, pen;
+};
+
+namespace {
+
+using ListColumns = ListFileColumns;
+
 // One ranking row of the record's competitor, from three fields.
-void Ranking(CSqlTable& k, const char* type, const std::vector<CString>& f, size_t first) {
-  PutText(k, "Type_classement", type);
-  PutText(k, "Pts", FieldAt(f, first));
-  PutText(k, "Clt", FieldAt(f, first + 1));
-  PutText(k, "Pen", FieldAt(f, first + 2));
+void Ranking(CSqlTable& k, const ListColumns& col, const char* type, const std::vector<CString>& f, size_t first) {
+  PutTextAt(k, col.type, type);
+  PutTextAt(k, col.pts, FieldAt(f, first));
+  PutTextAt(k, col.clt, FieldAt(f, first + 1));
+  PutTextAt(k, col.pen, FieldAt(f, first + 2));
   k.AddRow(&k.GetRecord());
 }
 
-// The competitor columns of a federation list line (f2 to f9).
-void FederationCoureur(CSqlTable& c, const std::vector<CString>& f, const std::map<int, ClubData>& clubs,
-                       const char* dateSynchro) {
-  PutText(c, "Code_coureur", "VSN" + f[2]);
-  PutText(c, "Nom", f[3]);
-  PutText(c, "Prenom", f[4]);
-  PutText(c, "Sexe", f[5]);
-  PutText(c, "Naissance", f[6]);
+// The competitor columns of a federation list line (f2 to f9), and the
+// competitor's code on the rankings to come.
+void FederationCoureur(CSqlTable& c, CSqlTable& k, const ListColumns& col, const std::vector<CString>& f,
+                       const std::map<int, ClubData>& clubs, const char* dateSynchro) {
+  const CString code = "VSN" + f[2];
+  PutTextAt(c, col.code, code);
+  PutTextAt(k, col.rankingCode, code);
+  PutTextAt(c, col.nom, f[3]);
+  PutTextAt(c, col.prenom, f[4]);
+  PutTextAt(c, col.sexe, f[5]);
+  PutTextAt(c, col.naissance, f[6]);
   const int matric = std::atoi(f[7]) * 1000 + std::atoi(f[8]);
   const auto club = clubs.find(matric);
   if (club != clubs.end()) {
-    CString m;
-    m.Format("%d", matric);
-    PutText(c, "Code_comite", club->second.comite);
-    PutText(c, "Code_club", m);
-    PutText(c, "Club", club->second.club);
+    PutTextAt(c, col.comite, club->second.comite);
+    PutTextAt(c, col.codeClub, club->second.matric);
+    PutTextAt(c, col.club, club->second.club);
   }
-  PutText(c, "Date_validite", f[9]);
-  PutText(c, "Code_nation", "FRA");
-  PutText(c, "Date_synchronisation", dateSynchro);
+  PutTextAt(c, col.validite, f[9]);
+  PutTextAt(c, col.nation, "FRA");
+  PutTextAt(c, col.synchro, dateSynchro);
 }
 
 }  // namespace
@@ -65,14 +100,16 @@ bool CImportation::LoadListFile(const char* path, const char* liste, DataFileLoa
       classements(NewRowsOf(m_base, "Classement_Coureur"));
   if (!coureurs || !classements) return WriteFailed(path);
   CSqlEngine& engine = *m_base->GetEngine();
+  const ListColumns columns(*coureurs, *classements);
+  const CString number = ListNumber(liste);
   load.separator = '|';
   // Competitors saved by their code, rankings inserted after the list's
   // rows of the file's types went.
   load.fill = [&](const std::vector<CString>& f) {
     coureurs->GetRecord().SetNullAll(true);
     classements->GetRecord().SetNullAll(true);
-    PutText(*classements, "Code_liste", ListNumber(liste));
-    fill(*coureurs, *classements, f);
+    PutTextAt(*classements, columns.liste, number);
+    fill(*coureurs, *classements, columns, f);
     coureurs->AddRow(&coureurs->GetRecord());
   };
   load.write = [&] {
@@ -97,24 +134,26 @@ bool CImportation::ImportListeFis(const char* path, const char* liste, const cha
                    "And Code_liste = " + number;
   load.label = "Lecture Fichier Fis ";
   load.minFields = 20;
-  return LoadListFile(path, liste, load, [&](CSqlTable& c, CSqlTable& k, const std::vector<CString>& f) {
-    PutText(c, "Code_coureur", "FIS" + f[2]);
-    PutText(c, "Nom", f[3]);
-    PutText(c, "Prenom", f[4]);
-    PutText(c, "Sexe", f[5]);
-    if (!f[6].IsEmpty() && IsAllDigits(f[6])) {
-      CString born;
-      born.Format("%04d/01/01", ExpandYear(std::atoi(f[6])));
-      PutText(c, "Naissance", born);
-    }
-    PutText(c, "Code_nation", f[7]);
-    PutText(c, "Date_synchronisation", dateSynchro);
-    PutText(k, "Code_coureur", "FIS" + f[2]);
-    Ranking(k, "IADH", f, 8);
-    Ranking(k, "IASL", f, 11);
-    Ranking(k, "IAGS", f, 14);
-    Ranking(k, "IASG", f, 17);
-  });
+  return LoadListFile(path, liste, load,
+                      [&](CSqlTable& c, CSqlTable& k, const ListColumns& col, const std::vector<CString>& f) {
+                        const CString code = "FIS" + f[2];
+                        PutTextAt(c, col.code, code);
+                        PutTextAt(c, col.nom, f[3]);
+                        PutTextAt(c, col.prenom, f[4]);
+                        PutTextAt(c, col.sexe, f[5]);
+                        if (!f[6].IsEmpty() && IsAllDigits(f[6])) {
+                          CString born;
+                          born.Format("%04d/01/01", ExpandYear(std::atoi(f[6])));
+                          PutTextAt(c, col.naissance, born);
+                        }
+                        PutTextAt(c, col.nation, f[7]);
+                        PutTextAt(c, col.synchro, dateSynchro);
+                        PutTextAt(k, col.rankingCode, code);
+                        Ranking(k, col, "IADH", f, 8);
+                        Ranking(k, col, "IASL", f, 11);
+                        Ranking(k, col, "IAGS", f, 14);
+                        Ranking(k, col, "IASG", f, 17);
+                      });
 }
 
 bool CImportation::ImportListeVsnAlpine(const char* path, const char* liste, const char* dateSynchro) {
@@ -126,13 +165,14 @@ bool CImportation::ImportListeVsnAlpine(const char* path, const char* liste, con
   load.label = "Lecture Fichier Vsn ";
   load.minFields = 13;
   const std::map<int, ClubData> clubs = Files::FileExists(path) ? ReadClubs(m_base) : std::map<int, ClubData>();
-  return LoadListFile(path, liste, load, [&](CSqlTable& c, CSqlTable& k, const std::vector<CString>& f) {
-    FederationCoureur(c, f, clubs, dateSynchro);
-    PutText(c, "Code_saison", m_base->GetCodeSaisonBase());
-    PutText(c, "Dir_lic", f[12] == "2" ? "2" : "1");
-    PutText(k, "Code_coureur", "VSN" + f[2]);
-    Ranking(k, "FAU", f, 10);
-  });
+  const CString saison = m_base->GetCodeSaisonBase();
+  return LoadListFile(path, liste, load,
+                      [&](CSqlTable& c, CSqlTable& k, const ListColumns& col, const std::vector<CString>& f) {
+                        FederationCoureur(c, k, col, f, clubs, dateSynchro);
+                        PutTextAt(c, col.saison, saison);
+                        PutTextAt(c, col.dirLic, f[12] == "2" ? "2" : "1");
+                        Ranking(k, col, "FAU", f, 10);
+                      });
 }
 
 bool CImportation::ImportListeVsnNordique(const char* path, const char* liste, const char* dateSynchro) {
@@ -145,13 +185,13 @@ bool CImportation::ImportListeVsnNordique(const char* path, const char* liste, c
   load.label = "Lecture Fichier Vsn ";
   load.minFields = 19;
   const std::map<int, ClubData> clubs = Files::FileExists(path) ? ReadClubs(m_base) : std::map<int, ClubData>();
-  return LoadListFile(path, liste, load, [&](CSqlTable& c, CSqlTable& k, const std::vector<CString>& f) {
-    FederationCoureur(c, f, clubs, dateSynchro);
-    PutText(k, "Code_coureur", "VSN" + f[2]);
-    Ranking(k, "FFU", f, 10);
-    Ranking(k, "FBU", f, 13);
-    Ranking(k, "FTU", f, 16);
-  });
+  return LoadListFile(path, liste, load,
+                      [&](CSqlTable& c, CSqlTable& k, const ListColumns& col, const std::vector<CString>& f) {
+                        FederationCoureur(c, k, col, f, clubs, dateSynchro);
+                        Ranking(k, col, "FFU", f, 10);
+                        Ranking(k, col, "FBU", f, 13);
+                        Ranking(k, col, "FTU", f, 16);
+                      });
 }
 
 bool CImportation::ImportCorrespondance(const char* path) {
