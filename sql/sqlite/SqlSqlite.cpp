@@ -116,6 +116,7 @@ CSqlSqlite::CSqlSqlite(const char* connectionName) : CSqlEngine(connectionName) 
 }
 
 CSqlSqlite::~CSqlSqlite() {
+  FinalizeKept();
   while (!m_cursors.IsEmpty()) m_cursors.RemoveAt(0);
   m_scrollCursors.RemoveAll();
   CSqlSqlite::Close();
@@ -270,6 +271,7 @@ bool CSqlSqlite::Open() {
 }
 
 bool CSqlSqlite::Close() {
+  FinalizeKept();
   if (!m_connected && !(m_db && m_ownsConnection)) return true;
   m_connected = false;
   if (!m_ownsConnection) return true;
@@ -317,6 +319,7 @@ bool CSqlSqlite::Commit(bool all) {
     m_transactionDepth = 0;
     return true;
   }
+  FinalizeKept();
   if (m_transactionLost) {
     if (m_transactionDepth == 0) m_transactionLost = false;
     Error(TransactionLostText(), "Commit", 0, nullptr);
@@ -331,6 +334,7 @@ bool CSqlSqlite::Commit(bool all) {
 }
 
 bool CSqlSqlite::Rollback() {
+  FinalizeKept();
   m_transactionDepth = 0;
   m_transactionLost = false;
   // The database may have undone it already: nothing is left to undo.
@@ -460,13 +464,12 @@ bool CSqlSqlite::RunForEachRow(const char* head, CSqlTable* table, const char* w
   // its own is whole or absent.
   const bool ownTransaction = GetTransactionCount() == 0;
   if (ownTransaction && !Begin()) return false;
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(m_db, head, -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) {
-    Error(ComposeMessage(nullptr, CString(where) + " Impossible !", head), where, rc, sqlite3_errmsg(m_db));
+  sqlite3_stmt* stmt = KeptStatement(head, where);
+  if (!stmt) {
     if (ownTransaction) Rollback();
     return false;
   }
+  int rc = SQLITE_OK;
   const int columns = table->GetNbColumns();
   // The integer cells of the column arrays are bound from there, as
   // BindSqliteValue binds them; the others through their values.
@@ -501,13 +504,32 @@ bool CSqlSqlite::RunForEachRow(const char* head, CSqlTable* table, const char* w
     }
     sqlite3_reset(stmt);
   }
-  sqlite3_finalize(stmt);
+  // The texts were bound in place: nothing of the table stays bound.
+  sqlite3_clear_bindings(stmt);
   if (!ownTransaction) return !failed;
   if (failed) {
     Rollback();
     return false;
   }
   return Commit(true);
+}
+
+sqlite3_stmt* CSqlSqlite::KeptStatement(const char* sql, const char* where) {
+  for (const Kept& kept : m_kept)
+    if (kept.sql == sql) return kept.statement;
+  sqlite3_stmt* stmt = nullptr;
+  const int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    Error(ComposeMessage(nullptr, CString(where) + " Impossible !", sql), where, rc, sqlite3_errmsg(m_db));
+    return nullptr;
+  }
+  m_kept.push_back({sql, stmt});
+  return stmt;
+}
+
+void CSqlSqlite::FinalizeKept() {
+  for (const Kept& kept : m_kept) sqlite3_finalize(kept.statement);
+  m_kept.clear();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/Collections.h"
 #include "sql/SqlEngine.h"
@@ -121,6 +122,18 @@ class CSqlSqlite : public CSqlEngine {
   // columns bound in order; a batch of its own is whole or absent.
   bool RunForEachRow(const char* statement, CSqlTable* table, const char* where, const char* rowWhere,
                      const char* message);
+  // The row statement of that text kept for the open transaction, prepared
+  // at its first use: a load that writes a batch at a time prepares each of
+  // its statements once. Null (the error reported) when it does not prepare.
+  sqlite3_stmt* KeptStatement(const char* sql, const char* where);
+  // The kept statements finalized, as the transaction ends.
+  void FinalizeKept();
+
+  struct Kept {
+    CString sql;
+    sqlite3_stmt* statement;
+  };
+  std::vector<Kept> m_kept;
 
   sqlite3* m_db = nullptr;
   bool m_ownsConnection = true;

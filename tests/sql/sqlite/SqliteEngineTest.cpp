@@ -173,6 +173,45 @@ TEST_F(SqliteTest, BulkInsertKeepsSynchronousAndUsesOneTransaction) {
   EXPECT_EQ(Value("Select count(*) From Coureur"), "6");
 }
 
+// The statements open on the connection.
+int OpenStatements(sqlite3* db) {
+  int n = 0;
+  for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s)) ++n;
+  return n;
+}
+
+// Inside a transaction a batch statement is prepared once for all the
+// batches that send it; each batch writes its own rows, and the statement
+// goes with the transaction, committed or undone, so that the host can
+// close its handle.
+TEST_F(SqliteTest, BatchesOfATransactionShareTheirStatementUntilItEnds) {
+  Raw("Create Table Coureur (Code integer, Nom text)");
+  sqlite3* db = engine->GetHandle();
+  for (bool commit : {true, false}) {
+    Raw("Delete From Coureur");
+    ASSERT_TRUE(engine->Begin());
+    for (int batch = 0; batch < 3; ++batch) {
+      auto t = Coureurs(batch + 1);
+      t->SetStringAt(1, 0, ("batch" + std::to_string(batch)).c_str());
+      ASSERT_TRUE(engine->InsertAll(t.get()));
+      EXPECT_EQ(OpenStatements(db), 1);
+    }
+    auto other = Coureurs(1);
+    ASSERT_TRUE(engine->BulkInsert("Insert Into Coureur (Nom, Code) VALUES (?,?)", other.get()));
+    EXPECT_EQ(OpenStatements(db), 2);
+    EXPECT_EQ(Value("Select group_concat(Nom || Code, ',') From Coureur"),
+              "batch01,batch11,Nb2,batch21,Nb2,Nc3,1Na");
+    ASSERT_TRUE(commit ? engine->Commit() : engine->Rollback());
+    EXPECT_EQ(OpenStatements(db), 0);
+    EXPECT_EQ(Value("Select count(*) From Coureur"), commit ? "7" : "0");
+  }
+
+  // A batch of its own prepares and finalizes its statement.
+  auto t = Coureurs(2);
+  ASSERT_TRUE(engine->InsertAll(t.get()));
+  EXPECT_EQ(OpenStatements(db), 0);
+}
+
 // A batch stops at its first failed row; in a transaction of its own the
 // rows before it are undone with it.
 TEST_F(SqliteTest, BulkInsertStopsAtTheFirstFailedRowAndWritesNothing) {
