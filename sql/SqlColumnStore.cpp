@@ -35,6 +35,14 @@ inline void CopyCell(void* to, const void* from, int width) {
   }
 }
 
+// A fixed-capacity text cell's bytes up to its terminator: what lies past
+// it is never read, and most texts are far shorter than their capacity.
+inline void CopyText(void* to, const void* from, int width) {
+  const size_t n = strnlen(static_cast<const char*>(from), static_cast<size_t>(width) - 1);
+  std::memcpy(to, from, n);
+  static_cast<char*>(to)[n] = '\0';
+}
+
 }  // namespace
 
 void CSqlColumnStore::Bytes::Grow(size_t n, uint8_t fill) {
@@ -125,7 +133,11 @@ void CSqlColumnStore::Put(int column, int slot, const CSqlData& value) {
       c.objects[slot].SetValue(nullptr);
       --c.objectCount;
     }
-    CopyCell(&c.bytes[static_cast<size_t>(slot) * c.width], value.GetData(), c.width);
+    uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
+    if (c.fixedText)
+      CopyText(cell, value.GetData(), c.width);
+    else
+      CopyCell(cell, value.GetData(), c.width);
     c.nulls[slot] = value.m_null;
     return;
   }
@@ -154,8 +166,12 @@ bool CSqlColumnStore::CopyRaw(int column, int slot, const CSqlColumnStore& from,
   const Column& f = *from.m_columns[fromColumn];
   if (c.width == 0 || c.width != f.width || *c.type != *f.type || HeldObject(c, slot) || HeldObject(f, fromSlot))
     return false;
-  CopyCell(&c.bytes[static_cast<size_t>(slot) * c.width], &f.bytes[static_cast<size_t>(fromSlot) * f.width],
-           c.width);
+  uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
+  const uint8_t* fromCell = &f.bytes[static_cast<size_t>(fromSlot) * f.width];
+  if (c.fixedText)
+    CopyText(cell, fromCell, c.width);
+  else
+    CopyCell(cell, fromCell, c.width);
   c.nulls[slot] = f.nulls[fromSlot];
   return true;
 }
@@ -180,7 +196,11 @@ CSqlData* CSqlColumnStore::Release(int column, int slot) {
 }
 
 void CSqlColumnStore::Load(const Column& c, int slot, CSqlData& value) {
-  CopyCell(value.GetData(), &c.bytes[static_cast<size_t>(slot) * c.width], c.width);
+  const uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
+  if (c.fixedText)
+    CopyText(value.GetData(), cell, c.width);
+  else
+    CopyCell(value.GetData(), cell, c.width);
   value.m_null = c.nulls[slot];
 }
 
@@ -200,7 +220,11 @@ CSqlData& CSqlColumnStore::OtherView(int column, int slot) const {
 void CSqlColumnStore::Commit(int column, int slot, const CSqlData& view) {
   Column& c = *m_columns[column];
   if (c.width == 0 || (&view != c.view.get() && &view != c.otherView.get())) return;
-  CopyCell(&c.bytes[static_cast<size_t>(slot) * c.width], view.GetData(), c.width);
+  uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
+  if (c.fixedText)
+    CopyText(cell, view.GetData(), c.width);
+  else
+    CopyCell(cell, view.GetData(), c.width);
   c.nulls[slot] = view.m_null;
 }
 
