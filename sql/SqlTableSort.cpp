@@ -323,10 +323,14 @@ std::vector<int> HeapSortIndex(const SortKeys& keys, int n) {
     int row;
   };
   std::vector<Ranked> heap(n);
-  for (int i = 0, rank = 0; i < n; ++i) {
+  int rank = 0;
+  for (int i = 0; i < n; ++i) {
     if (i > 0 && keys.Compare(index[i - 1], index[i]) != 0) ++rank;
     heap[index[i]] = {rank, index[i]};
   }
+  // Keys all different (codes, bibs) have one sorted order, which the
+  // heap's steps reach too.
+  if (rank == n - 1) return index;
   HeapSortSteps(heap, n, [&](int a, int b) { return (heap[a].rank < heap[b].rank) - (heap[a].rank > heap[b].rank); });
   for (int i = 0; i < n; ++i) index[i] = heap[i].row;
   return index;
