@@ -10,6 +10,7 @@
 #include "frame/ActivityCodes.h"
 #include "platform/DataFormat.h"
 #include "results/SqlTableChrono.h"
+#include "results/TextColumn.h"
 #include "sql/SqlValues.h"
 
 namespace {
@@ -62,38 +63,6 @@ std::vector<int> SortRowsByColumn(CSqlTable& table, int column, int direction) {
   table.ReorderRows(order);
   return order;
 }
-
-// Compares a cell's display text with a text; plain text cells are read
-// in place instead of being formatted.
-class TextColumn {
- public:
-  TextColumn(const CSqlTable& table, const char* name)
-      : m_table(table), m_column(table.FindColumn(name)) {
-    const CSqlField* field = table.GetColumn(m_column);
-    m_plain = field && field->GetValue()->IsKindOf(RUNTIME_CLASS(CSqlChar)) &&
-              field->GetFormat().IsEmpty();
-  }
-  bool Is(int row, const char* text) const {
-    if (m_plain) {
-      const CSqlChar* value = static_cast<const CSqlChar*>(m_table.ViewAt(m_column, row));
-      return strcmp(value->IsNull() ? "" : value->GetText(), text) == 0;
-    }
-    return m_table.GetStringAt(m_column, row) == text;
-  }
-  // The text Is compares.
-  CString Text(int row) const {
-    if (m_plain) {
-      const CSqlChar* value = static_cast<const CSqlChar*>(m_table.ViewAt(m_column, row));
-      return value->IsNull() ? CString() : CString(value->GetText());
-    }
-    return m_table.GetStringAt(m_column, row);
-  }
-
- private:
-  const CSqlTable& m_table;
-  int m_column;
-  bool m_plain = false;
-};
 
 // The rank groups each row belongs to, in group order, found once for each
 // distinct category, sex and bib parity of the rows.

@@ -1,7 +1,10 @@
 // The results table: construction, the load of an event and the row helpers.
 #include "results/SqlTableChrono.h"
 
+#include <climits>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
 #include "platform/DataFormat.h"
+#include "results/TextColumn.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlValues.h"
 
@@ -130,11 +134,18 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
   std::unordered_map<std::string, int> firstRunRow;
   const int mancheCoureur = manches ? manches->FindColumn("Code_coureur") : -1;
   const int mancheCode = manches ? manches->FindColumn("Code_manche") : -1;
+  std::unique_ptr<TextColumn> runCoureur;
   if (mancheCoureur >= 0) {
-    for (int r = 0; r < manches->GetNbRows(); ++r)
-      firstRunRow.emplace(manches->GetStringAt(mancheCoureur, r).str(), r);
+    runCoureur = std::make_unique<TextColumn>(*manches, mancheCoureur);
+    for (int r = 0; r < manches->GetNbRows(); ++r) firstRunRow.emplace(runCoureur->Text(r).str(), r);
   }
   std::unordered_map<std::string, std::vector<int>> runTargets;
+  // A run number without a format names its columns by its digits: each
+  // number's columns are found by the number, its text made once.
+  const CSqlField* runField = manches ? manches->GetColumn(mancheCode) : nullptr;
+  const bool plainRunNumber =
+      runField && typeid(*runField->GetValue()) == typeid(CSqlLong) && runField->GetFormat().IsEmpty();
+  std::vector<std::pair<int64_t, const std::vector<int>*>> runsByNumber;
 
   const int coureurColumn = FindColumn("Code_coureur");
   const int dossardColumn = FindColumn("Dossard");
@@ -145,19 +156,19 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
   const int identiteColumn = FindColumn("Identite");
   const int origineColumn = FindColumn("CodeOrigine");
   const int reduitColumn = FindColumn("CodeReduit");
+  const TextColumn coureurs(*this, coureurColumn);
   int32_t lastBib = -1;
   for (int row = 0; row < GetNbRows(); ++row) {
     SetIdentiteAt(row, nomColumn, prenomColumn, identiteColumn);
-    const CString coureur = GetStringAt(coureurColumn, row);
-    const CString identite = GetStringAt(identiteColumn, row);
+    const CString coureur = coureurs.Text(row);
     if (dossardColumn >= 0) {
       if (IsNullAt(dossardColumn, row)) {
-        AddLoadMessage("Dossard non Attribué pour "_w + identite + " (" + coureur + ")");
+        AddLoadMessage("Dossard non Attribué pour "_w + GetStringAt(identiteColumn, row) + " (" + coureur + ")");
       } else {
         const int32_t bib = GetLongAt(dossardColumn, row);
         if (bib == lastBib)
           AddLoadMessage("Duplication du Dossard " + GetStringAt(dossardColumn, row) + " pour " +
-                         identite + " (" + coureur + ")");
+                         GetStringAt(identiteColumn, row) + " (" + coureur + ")");
         else
           lastBib = bib;
       }
@@ -170,19 +181,29 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
     auto first = firstRunRow.find(coureur.str());
     if (first == firstRunRow.end()) continue;
     for (int m = first->second; m < manches->GetNbRows(); ++m) {
-      if (manches->GetStringAt(mancheCoureur, m) != coureur) break;
-      const CString run = manches->GetStringAt(mancheCode, m);
-      auto targets = runTargets.find(run.str());
-      if (targets == runTargets.end()) {
-        // A run above the race's count still gets its own columns.
-        AddRunColumns(*manches, run);
-        std::vector<int> columns;
-        for (int c = 0; c < manches->GetNbColumns(); ++c)
-          columns.push_back(FindColumn(manches->GetColumnNameAt(c) + run));
-        targets = runTargets.emplace(run.str(), std::move(columns)).first;
+      if (!runCoureur->Is(m, coureur)) break;
+      // A null number is a key of its own, apart from every number.
+      const int64_t number = plainRunNumber ? manches->GetLongAt(mancheCode, m, 0) : 0;
+      const int64_t key = plainRunNumber && manches->IsNullAt(mancheCode, m) ? INT64_MIN : number;
+      const std::vector<int>* targets = nullptr;
+      if (plainRunNumber)
+        for (const auto& known : runsByNumber)
+          if (known.first == key) targets = known.second;
+      if (!targets) {
+        const CString run = manches->GetStringAt(mancheCode, m);
+        auto found = runTargets.find(run.str());
+        if (found == runTargets.end()) {
+          // A run above the race's count still gets its own columns.
+          AddRunColumns(*manches, run);
+          std::vector<int> columns;
+          for (int c = 0; c < manches->GetNbColumns(); ++c)
+            columns.push_back(FindColumn(manches->GetColumnNameAt(c) + run));
+          found = runTargets.emplace(run.str(), std::move(columns)).first;
+        }
+        targets = &found->second;
+        if (plainRunNumber) runsByNumber.emplace_back(key, targets);
       }
-      for (int c = 0; c < manches->GetNbColumns(); ++c)
-        SetValueAt(targets->second[c], row, *manches, c, m);
+      for (int c = 0; c < manches->GetNbColumns(); ++c) SetValueAt((*targets)[c], row, *manches, c, m);
     }
   }
 
