@@ -3,19 +3,27 @@
 // to PDF through the list generator, beside the floor: the list's own pages
 // (title, column headings, group headings, rows and page numbers, in their
 // fonts) drawn straight onto a cairo PDF surface (bench/PdfFloor.h), in the
-// same run. Counters: "list_ms", "floor_ms", "ratio" (list over floor),
-// "pages", "pages_per_s" and "sql_statements", the statements that SQLite
-// received during the list's run (none per competitor).
+// same run. One run of either is too short to stand against the machine's
+// load, so the list and the floor take turns for several rounds and each is
+// the median of its rounds. Counters: "list_ms", "floor_ms" (the medians),
+// "ratio" (list over floor), "pages", "pages_per_s" and "sql_statements",
+// the statements that SQLite received during one list's run (none per
+// competitor). With NIVALO_BENCH_KEEP_PDF set to a folder, the last round's
+// list is kept there as list.pdf, to compare the output before and after a
+// change.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/PdfFloor.h"
 #include "bench/Stopwatch.h"
@@ -64,7 +72,7 @@ class ListBench {
         << "[BENCH]\nTitle=Resultats\nOrderBy=Categ, Clt\nGroupBy=Categ\n"
            "Cell1=Clt|Clt|5|R||\nCell2=Dossard|Dos.|5|R||\nCell3=Code_coureur|Code|10|||\n"
            "Cell4=Nom|Nom|14|||\nCell5=Prenom|Prenom|10|||\nCell6=Sexe|S|3|||\nCell7=An|An|5|R||\n"
-           "Cell8=Club|Club|12|||\nCell9=Tps1|Manche|8|R||\nCell10=Tps|Total|8|R|||@IF '{Sexe}' = 'F'|\n"
+           "Cell8=Club|Club|12|||\nCell9=Tps1|Manche|8|R||\nCell10=Tps|Total|8|R||@IF '{Sexe}' = 'F'|\n"
            "[Header]\nCell1=@REPORT_NAME|0,0,max,|CE B S 14||\n[Trailer]\nCell1=@PAGE|0,0,max,|R||\n";
     sqlite3_open((m_folder + "/bench.db").c_str(), &m_db);
     auto* engine = new CSqlSqlite("SQLite");
@@ -153,29 +161,50 @@ int PdfPages(const std::string& pdf) {
   return pages;
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+constexpr int kRounds = 9;
+
 void BM_EditionResultsListToPdf(benchmark::State& state) {
   ListBench bench;
   const std::vector<FloorPage> floorPages = bench.ReadPages();
   const std::string pdf = "/tmp/nivalo-edition-bench-" + std::to_string(getpid()) + "-list.pdf";
   const std::string floor = "/tmp/nivalo-edition-bench-" + std::to_string(getpid()) + "-floor.pdf";
   for (auto _ : state) {
-    int statements = 0;
-    const double t0 = Now();
-    bench.PrintList(pdf, statements);
-    const double t1 = Now();
-    const int pages = PdfPages(pdf);
-    const double t2 = Now();
-    const int skipped = DrawFloorPages(floor, floorPages);
-    const double t3 = Now();
-    if (pages < 1) state.SkipWithError("the list's PDF was not written");
-    if (pages != static_cast<int>(floorPages.size())) state.SkipWithError("the floor has not the list's pages");
-    if (skipped) state.SkipWithError("the floor left drawing calls out");
-    state.counters["list_ms"] = (t1 - t0) * 1e3;
-    state.counters["floor_ms"] = (t3 - t2) * 1e3;
-    state.counters["ratio"] = (t1 - t0) / (t3 - t2);
+    std::vector<double> lists, floors;
+    int statements = 0, pages = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      const double t0 = Now();
+      bench.PrintList(pdf, statements);
+      const double t1 = Now();
+      pages = PdfPages(pdf);
+      const double t2 = Now();
+      const int skipped = DrawFloorPages(floor, floorPages);
+      const double t3 = Now();
+      if (pages < 1) state.SkipWithError("the list's PDF was not written");
+      if (pages != static_cast<int>(floorPages.size())) state.SkipWithError("the floor has not the list's pages");
+      if (skipped) state.SkipWithError("the floor left drawing calls out");
+      lists.push_back(t1 - t0);
+      floors.push_back(t3 - t2);
+    }
+    const double list = Median(lists), floorTime = Median(floors);
+    state.counters["list_ms"] = list * 1e3;
+    state.counters["floor_ms"] = floorTime * 1e3;
+    state.counters["ratio"] = list / floorTime;
     state.counters["pages"] = pages;
-    state.counters["pages_per_s"] = pages / (t1 - t0);
+    state.counters["pages_per_s"] = pages / list;
     state.counters["sql_statements"] = statements;
+  }
+  if (const char* keep = std::getenv("NIVALO_BENCH_KEEP_PDF"); keep && *keep)
+  {
+    std::error_code error;
+    std::filesystem::copy_file(pdf, std::string(keep) + "/list.pdf", std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (error) fprintf(stderr, "bench: the list's PDF was not kept: %s\n", error.message().c_str());
   }
   std::remove(pdf.c_str());
   std::remove(floor.c_str());
