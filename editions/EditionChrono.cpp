@@ -630,14 +630,20 @@ bool CEditionChrono::ExpandColumn(const CString& name, const CString& cellFormat
   const int c = m_table->FindColumn(column);
   if (c < 0) return false;
   const int row = CurrentRow();
-  const CSqlData* value = row >= 0 ? m_table->GetValueAt(c, row) : m_table->GetRecord().GetValueAt(c);
   CString text;
-  if (row >= 0 && format.IsEmpty())
-    text = m_table->GetStringAt(c, row);
-  else if (value)
-    text = value->Text(format.IsEmpty() ? nullptr : format.GetString());
-  const bool chrono = m_table->GetTypeNameAt(c) == "chrono";
-  if (row < 0 || (chrono && value && !value->IsNull() && value->GetLong() < 1)) m_translation.Translate(text);
+  if (row >= 0) {
+    // Read in place: a cell's own value object would stay with the table.
+    if (format.IsEmpty())
+      text = m_table->GetStringAt(c, row);
+    else if (const CSqlData* value = m_table->ViewAt(c, row))
+      text = value->Text(format.GetString());
+    if (m_table->GetTypeNameAt(c) == "chrono" && !m_table->IsNullAt(c, row) && m_table->GetLongAt(c, row) < 1)
+      m_translation.Translate(text);
+  } else {
+    if (const CSqlData* value = m_table->GetRecord().GetValueAt(c))
+      text = value->Text(format.IsEmpty() ? nullptr : format.GetString());
+    m_translation.Translate(text);
+  }
   if (row >= 0 && StartsWith(column, "Tps") && column != "Tps" && text.CompareNoCase("Dsq") == 0 &&
       StartsWith(m_statusColumn, "Tps")) {
     const CString detail = m_table->GetString("Dsq" + column.Mid(3), row);

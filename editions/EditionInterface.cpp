@@ -212,9 +212,8 @@ void CEditionInterface::RegisterBandContext(EditionDefinition& band, const char*
   band.m_spacingX = m_engine->Context().m_spacingX;
   band.m_spacingY = m_engine->Context().m_spacingY;
   const CLytContext bandContext(m_engine->Context());
-  CSqlTable& cells = band.m_cells;
-  for (int r = 0; r < cells.GetNbRows(); ++r) {
-    const CString style = cells.GetString("Context", r);
+  for (int r = 0; r < band.GetCellCount(); ++r) {
+    const CString style = band.CellString(band.Columns().context, r);
     int w = band.m_unitWidth, h = band.m_unitHeight, sx = band.m_spacingX, sy = band.m_spacingY;
     if (!style.IsEmpty()) {
       CLytContext copy(bandContext);
@@ -227,10 +226,11 @@ void CEditionInterface::RegisterBandContext(EditionDefinition& band, const char*
       sy = copy.m_spacingY;
       m_engine->SetContext(bandContext);
     }
-    cells.SetLong("w_unit", r, w);
-    cells.SetLong("h_unit", r, h);
-    cells.SetLong("w_spacing", r, sx);
-    cells.SetLong("h_spacing", r, sy);
+    EditionDefinition::CellPlace& place = band.Place(r);
+    place.unitWidth = w;
+    place.unitHeight = h;
+    place.spacingX = sx;
+    place.spacingY = sy;
   }
 }
 
@@ -563,25 +563,27 @@ bool CEditionInterface::ExpandVariables(const CString& reference, const CString&
 
 void CEditionInterface::EvaluateConditions(EditionDefinition& band) {
   CSqlTable& conditions = band.m_conditions;
+  const EditionDefinition::CellColumns& at = band.Columns();
   for (int r = 0; r < conditions.GetNbRows(); ++r) {
-    CString expr = conditions.GetString("expr", r);
+    CString expr;
+    if (const CSqlData* value = conditions.ViewAt(at.expr, r)) value->Format(expr, nullptr);
     CString output;
     if (expr.Find("@IF_EXIST") >= 0) {
       expr = expr.Mid(9);
       expr.Trim();
-      conditions.SetLong("result", r, ExpandVariables(expr, "", band, output) ? 1 : 0);
+      conditions.SetLongAt(at.result, r, ExpandVariables(expr, "", band, output) ? 1 : 0);
     } else {
       ExpandVariables(expr, "", band, output);
-      conditions.SetLong("result", r, atoi(output));
+      conditions.SetLongAt(at.result, r, atoi(output));
     }
   }
 }
 
 bool CEditionInterface::IsCellVisible(const EditionDefinition& band, int cell) const {
-  const int condition = band.m_cells.GetLong("icondition", cell);
+  const int condition = band.m_cells.GetLongAt(band.Columns().icondition, cell);
   if (condition < 0) return true;
   if (condition >= band.m_conditions.GetNbRows()) return false;
-  return band.m_conditions.GetLong("result", condition) != 0;
+  return band.m_conditions.GetLongAt(band.Columns().result, condition) != 0;
 }
 
 // ------------------------------------------------------------ layout
@@ -627,6 +629,18 @@ int CEditionInterface::PreviousVisibleCell(const EditionDefinition& band, int ce
   return -1;
 }
 
+namespace {
+
+// The coordinate of a place that a position keyword names ("x2max": x2).
+int EditionDefinition::CellPlace::*PlaceCoordinate(const CString& name) {
+  if (name == "x") return &EditionDefinition::CellPlace::x;
+  if (name == "x2") return &EditionDefinition::CellPlace::x2;
+  if (name == "y") return &EditionDefinition::CellPlace::y;
+  return &EditionDefinition::CellPlace::y2;
+}
+
+}  // namespace
+
 bool CEditionInterface::ApplyPositionKeyword(EditionDefinition& band, int cell, const char* target,
                                              const CString& text) {
   if (!IsKeyword(text)) return false;
@@ -640,16 +654,16 @@ bool CEditionInterface::ApplyPositionKeyword(EditionDefinition& band, int cell, 
       break;
     }
   }
-  CSqlTable& cells = band.m_cells;
+  const auto coordinate = PlaceCoordinate(column);
   int value = 0;
   if (kind == "prev") {
     const int prev = PreviousVisibleCell(band, cell);
-    value = prev >= 0 ? cells.GetLong(column, prev) : 0;
+    value = prev >= 0 ? band.Place(prev).*coordinate : 0;
   } else {
     bool any = false;
     for (int i = 0; i < cell; ++i) {
       if (!IsCellVisible(band, i)) continue;
-      const int v = cells.GetLong(column, i);
+      const int v = band.Place(i).*coordinate;
       if (kind == "max") {
         value = std::max(value, v);
       } else if (v < LYT_AUTO) {
@@ -658,24 +672,23 @@ bool CEditionInterface::ApplyPositionKeyword(EditionDefinition& band, int cell, 
       }
     }
   }
-  cells.SetLong(target, cell, value);
+  band.Place(cell).*PlaceCoordinate(target) = value;
   return true;
 }
 
 void CEditionInterface::ResolveCellText(EditionDefinition& band, int cell) {
-  CString output;
-  if (!ExpandVariables(band.m_cells.GetString("Ref", cell), band.m_cells.GetString("Format", cell), band, output))
-    output.Empty();
-  band.m_cells.SetString("text", cell, output);
+  const EditionDefinition::CellColumns& at = band.Columns();
+  CString& text = band.Place(cell).text;
+  if (!ExpandVariables(band.CellString(at.ref, cell), band.CellString(at.format, cell), band, text)) text.Empty();
 }
 
 CString CEditionInterface::DrawnText(EditionDefinition& band, int cell) {
-  const CString text = band.m_cells.GetString("text", cell);
+  const CString& text = band.Place(cell).text;
   // The print document reads a leading "[...]" as a style: a value that
   // begins so (a name written "[NOIR]") gets an empty style before it, so
   // it prints whole. Quoted literals of the definition keep their styles.
   if (text.GetLength() > 0 && text[0] == '[' && m_engine && m_engine->GetDocument() &&
-      band.m_cells.GetString("Ref", cell).Left(1) != "'")
+      band.CellString(band.Columns().ref, cell).Left(1) != "'")
     return "[N]" + text;
   return text;
 }
@@ -683,7 +696,7 @@ CString CEditionInterface::DrawnText(EditionDefinition& band, int cell) {
 int CEditionInterface::MeasureCellText(EditionDefinition& band, int cell, bool height) {
   Check();
   const CString text = DrawnText(band, cell);
-  const CString style = band.m_cells.GetString("Context", cell);
+  const CString style = band.CellString(band.Columns().context, cell);
   if (style.IsEmpty()) return height ? m_engine->GetTextHeight(text) : m_engine->GetTextWidth(text);
   const CLytContext saved(m_engine->Context());
   CLytContext copy(saved);
@@ -695,83 +708,74 @@ int CEditionInterface::MeasureCellText(EditionDefinition& band, int cell, bool h
 }
 
 void CEditionInterface::ComputeCellX(EditionDefinition& band, int cell) {
-  CSqlTable& cells = band.m_cells;
-  const CString x = cells.GetString("X", cell);
+  EditionDefinition::CellPlace& place = band.Place(cell);
+  const CString x = band.CellString(band.Columns().x, cell);
   if (x.IsEmpty()) {
     const int prev = PreviousVisibleCell(band, cell);
-    cells.SetLong("x", cell, prev >= 0 ? cells.GetLong("x2", prev) : 0);
+    place.x = prev >= 0 ? band.Place(prev).x2 : 0;
     return;
   }
   if (ApplyPositionKeyword(band, cell, "x", x)) return;
-  cells.SetLong("x", cell,
-                EvalPositionText(x, cells.GetLong("w_unit", cell), band.m_unitWidth, GetPrintableWidth(), 0, 0));
+  place.x = EvalPositionText(x, place.unitWidth, band.m_unitWidth, m_layoutWidth, 0, 0);
 }
 
 void CEditionInterface::ComputeCellX2(EditionDefinition& band, int cell) {
-  CSqlTable& cells = band.m_cells;
-  const CString w = cells.GetString("Width", cell);
-  const int x = cells.GetLong("x", cell);
-  const int spacing = cells.GetLong("w_spacing", cell);
+  EditionDefinition::CellPlace& place = band.Place(cell);
+  const CString w = band.CellString(band.Columns().width, cell);
   if (w.IsEmpty() || w == "auto") {
-    cells.SetLong("x2", cell, x + MeasureCellText(band, cell, false) + 2 * spacing);
+    place.x2 = place.x + MeasureCellText(band, cell, false) + 2 * place.spacingX;
     return;
   }
   if (ApplyPositionKeyword(band, cell, "x2", w)) return;
   if (w == "max") {
-    Check();
-    cells.SetLong("x2", cell,
-                  m_engine->m_relative ? GetPrintableWidth() : m_engine->GetPageWidth() - m_engine->GetRightMargin());
+    place.x2 = m_engine->m_relative ? m_layoutWidth : m_engine->GetPageWidth() - m_engine->GetRightMargin();
     return;
   }
-  cells.SetLong("x2", cell,
-                x + EvalPositionText(w, cells.GetLong("w_unit", cell), band.m_unitWidth, GetPrintableWidth(), spacing,
-                                     band.m_spacingX));
+  place.x2 = place.x + EvalPositionText(w, place.unitWidth, band.m_unitWidth, m_layoutWidth, place.spacingX,
+                                        band.m_spacingX);
 }
 
 void CEditionInterface::ComputeCellY(EditionDefinition& band, int cell) {
-  CSqlTable& cells = band.m_cells;
-  const CString y = cells.GetString("Y", cell);
+  EditionDefinition::CellPlace& place = band.Place(cell);
+  const CString y = band.CellString(band.Columns().y, cell);
   if (y.IsEmpty()) {
     const int prev = PreviousVisibleCell(band, cell);
-    cells.SetLong("y", cell, prev >= 0 ? cells.GetLong("y", prev) : 0);
+    place.y = prev >= 0 ? band.Place(prev).y : 0;
     return;
   }
   if (ApplyPositionKeyword(band, cell, "y", y)) return;
-  cells.SetLong("y", cell,
-                EvalPositionText(y, cells.GetLong("h_unit", cell), band.m_unitHeight, GetPrintableHeight(),
-                                 cells.GetLong("h_spacing", cell), band.m_spacingY));
+  place.y = EvalPositionText(y, place.unitHeight, band.m_unitHeight, m_layoutHeight, place.spacingY,
+                             band.m_spacingY);
 }
 
 void CEditionInterface::ComputeCellY2(EditionDefinition& band, int cell) {
-  CSqlTable& cells = band.m_cells;
-  const CString h = cells.GetString("Height", cell);
-  const int y = cells.GetLong("y", cell);
-  const int spacing = cells.GetLong("h_spacing", cell);
+  EditionDefinition::CellPlace& place = band.Place(cell);
+  const CString h = band.CellString(band.Columns().height, cell);
   if (h.IsEmpty()) {
-    cells.SetLong("y2", cell, y + cells.GetLong("h_unit", cell) + 2 * spacing);
+    place.y2 = place.y + place.unitHeight + 2 * place.spacingY;
     return;
   }
   if (h == "auto" || h == "auto+") {
     int height = MeasureCellText(band, cell, true);
     if (h == "auto+") height += height / 10;
-    cells.SetLong("y2", cell, y + height + 2 * spacing);
+    place.y2 = place.y + height + 2 * place.spacingY;
     return;
   }
   if (h == "max") {
-    Check();
-    cells.SetLong("y2", cell,
-                  m_engine->m_relative ? GetPrintableHeight() : m_engine->GetPageHeight() - m_engine->GetBottomMargin());
+    place.y2 = m_engine->m_relative ? m_layoutHeight : m_engine->GetPageHeight() - m_engine->GetBottomMargin();
     return;
   }
   if (ApplyPositionKeyword(band, cell, "y2", h)) return;
-  cells.SetLong("y2", cell,
-                y + EvalPositionText(h, cells.GetLong("h_unit", cell), band.m_unitHeight, GetPrintableHeight(), spacing,
-                                     band.m_spacingY));
+  place.y2 = place.y + EvalPositionText(h, place.unitHeight, band.m_unitHeight, m_layoutHeight, place.spacingY,
+                                        band.m_spacingY);
 }
 
 void CEditionInterface::LayoutBand(EditionDefinition& band) {
   EvaluateConditions(band);
-  for (int c = 0; c < band.m_cells.GetNbRows(); ++c) {
+  // The page's printable size, which no cell of the band changes.
+  m_layoutWidth = GetPrintableWidth();
+  m_layoutHeight = GetPrintableHeight();
+  for (int c = 0; c < band.GetCellCount(); ++c) {
     if (!IsCellVisible(band, c)) continue;
     ResolveCellText(band, c);
     ComputeCellX(band, c);
@@ -783,25 +787,25 @@ void CEditionInterface::LayoutBand(EditionDefinition& band) {
 
 int CEditionInterface::GetBandHeight(EditionDefinition& band) {
   int height = 0;
-  for (int c = 0; c < band.m_cells.GetNbRows(); ++c)
-    if (IsCellVisible(band, c)) height = std::max(height, static_cast<int>(band.m_cells.GetLong("y2", c)));
+  for (int c = 0; c < band.GetCellCount(); ++c)
+    if (IsCellVisible(band, c)) height = std::max(height, band.Place(c).y2);
   return height;
 }
 
 void CEditionInterface::DrawBand(EditionDefinition& band) {
   Check();
   if (m_engine->m_measuring) return;
-  CSqlTable& cells = band.m_cells;
-  for (int c = 0; c < cells.GetNbRows(); ++c) {
+  const EditionDefinition::CellColumns& at = band.Columns();
+  for (int c = 0; c < band.GetCellCount(); ++c) {
     if (!IsCellVisible(band, c)) continue;
-    const CString ref = cells.GetString("Ref", c);
-    const int x = cells.GetLong("x", c), y = cells.GetLong("y", c);
-    const int x2 = cells.GetLong("x2", c), y2 = cells.GetLong("y2", c);
+    const CString ref = band.CellString(at.ref, c);
+    const EditionDefinition::CellPlace& place = band.Place(c);
     if (ref == "@PAGE" || ref == "@CURRENTPAGE" || ref == "@PAGECOUNT") {
-      DeferPageVariable(ref, x, y, x2, y2, cells.GetString("Context", c), cells.GetString("Format", c));
+      DeferPageVariable(ref, place.x, place.y, place.x2, place.y2, band.CellString(at.context, c),
+                        band.CellString(at.format, c));
       continue;
     }
-    WriteStyle(x, y, x2, y2, DrawnText(band, c), band.m_section, cells.GetString("Context", c));
+    WriteStyle(place.x, place.y, place.x2, place.y2, DrawnText(band, c), band.m_section, band.CellString(at.context, c));
   }
 }
 

@@ -131,5 +131,7 @@ class CEditionInterface : public CEditionMain {
 
   // Nesting of ":" keys and expansions, stopped at a limit.
   int m_depth = 0;
+  // The printable size of the page, taken at the start of a band's layout.
+  int m_layoutWidth = 0, m_layoutHeight = 0;
   std::map<std::string, std::optional<CString>> m_statements;
 };

@@ -22,9 +22,7 @@ constexpr CellColumn kCellColumns[] = {
     {"Ref", "Référence"_w, false}, {"Label", "Libellé"_w, false}, {"Position", "Positions", false},
     {"Context", "Contexte", false}, {"Format", "Format", false}, {"Condition", "Condition", false},
     {"Width", "Width", false}, {"Height", "Height", false}, {"X", "X", false}, {"Y", "Y", false},
-    {"w_unit", "w_unit", true}, {"h_unit", "h_unit", true}, {"w_spacing", "w_spacing", true},
-    {"h_spacing", "h_spacing", true}, {"x", "x", true}, {"y", "y", true}, {"x2", "x2", true},
-    {"y2", "y2", true}, {"text", "text", false}, {"icondition", "icondition", true},
+    {"icondition", "icondition", true},
 };
 // The fields of a cell line, in order.
 constexpr int kLineFieldsWithTitles = 6;
@@ -49,6 +47,10 @@ void EditionDefinition::LoadCells(bool withTitles) {
     m_conditions.AddColumn(new CSqlField(new CSqlString, "expr"));
     m_conditions.AddColumn(new CSqlField(new CSqlLong, "result"));
   }
+  m_columns = {m_cells.FindColumn("Ref"),   m_cells.FindColumn("Context"), m_cells.FindColumn("Format"),
+               m_cells.FindColumn("Width"), m_cells.FindColumn("Height"),  m_cells.FindColumn("X"),
+               m_cells.FindColumn("Y"),     m_cells.FindColumn("icondition"), m_conditions.FindColumn("expr"),
+               m_conditions.FindColumn("result")};
   const bool titles = HasTitles();
   const int fields = titles ? kLineFieldsWithTitles : kLineFieldsWithTitles - 1;
   const int first = m_cells.GetNbRows();
@@ -202,6 +204,13 @@ void EditionDefinition::AppendCell(const char* ref, const char* x, const char* y
   }
   record.SetLong("icondition", -1);
   m_cells.AddRow();
+}
+
+CString EditionDefinition::CellString(int column, int cell) const {
+  const CSqlData* value = m_cells.ViewAt(column, cell);
+  CString text;
+  if (value) value->Format(text, nullptr);
+  return text;
 }
 
 CString EditionDefinition::GetCellText(const char* column, int row) const {

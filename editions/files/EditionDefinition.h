@@ -8,6 +8,9 @@
 // text beginning with ":" names a key of the same section holding the value.
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
 #include "frame/SqlIniFile.h"
 #include "platform/CString.h"
 #include "platform/Collections.h"
@@ -57,6 +60,31 @@ class EditionDefinition : public CObject {
 
   CString GetStyleText() const { return m_style; }
 
+  // The cell table's columns, found once when the table is built: the
+  // layout reads every cell of every row through them.
+  struct CellColumns {
+    int ref = -1, context = -1, format = -1, width = -1, height = -1, x = -1, y = -1, icondition = -1;
+    int expr = -1, result = -1;
+  };
+  const CellColumns& Columns() const { return m_columns; }
+  // A text of the cell table as the cell holds it: what GetCellText gives,
+  // the "%s" of the columns showing a text as it is, without formatting it.
+  CString CellString(int column, int cell) const;
+
+  // Where a cell stands in the current pass: the letter X of its context
+  // and its spacings (taken when the band's context is registered), its
+  // text and its rectangle.
+  struct CellPlace {
+    int unitWidth = 0, unitHeight = 0, spacingX = 0, spacingY = 0;
+    int x = 0, y = 0, x2 = 0, y2 = 0;
+    CString text;
+  };
+  // The place of a cell; the places follow the cells added since.
+  CellPlace& Place(int cell) {
+    if (cell >= static_cast<int>(m_places.size())) m_places.resize(std::max(cell + 1, GetCellCount()));
+    return m_places[cell];
+  }
+
   CString m_section;
   CString m_style;
   // The letter X measured in the band's context and its spacings, taken
@@ -75,6 +103,8 @@ class EditionDefinition : public CObject {
 
  private:
   CSqlIniFile m_store;
+  CellColumns m_columns;
+  std::vector<CellPlace> m_places;
 };
 
 // A group band (or a page-break band) of a list.
