@@ -33,7 +33,7 @@ JumpFilterDialogMaker& JumpMaker() {
   return maker;
 }
 
-bool StartsWith(const CString& text, const char* prefix) { return text.Find(prefix) == 0; }
+bool StartsWith(const CString& text, const char* prefix) { return text.str().rfind(prefix, 0) == 0; }
 
 CString RunText(CBase* base) { return FormatInt("%-d", base ? base->GetManche() : 1); }
 
@@ -399,6 +399,8 @@ void CEditionChrono::BeforeRun() {
     }
   }
   if (m_table->GetNbRows() > 0) m_table->GetRow(0)->CopyTo(m_table->GetRecord());
+  m_valueCounts.clear();
+  m_valueCountRows = -1;
 }
 
 void CEditionChrono::Finish() {
@@ -682,11 +684,16 @@ bool CEditionChrono::ExpandCount(const CString& name, CString& output) {
   if (row < 0) return false;
   const int c = m_table->FindColumn(name.Mid(7));
   if (c < 0) return false;
-  const CString value = m_table->GetStringAt(c, row);
-  int count = 0;
-  for (int r = 0; r < m_table->GetNbRows(); ++r)
-    if (m_table->GetStringAt(c, r) == value) ++count;
-  output = FormatInt("(%-d)", count);
+  // Every group heading asks for its count: the column's values are
+  // counted once for the rows as they are, not once per group.
+  if (m_valueCountRows != m_table->GetNbRows()) {
+    m_valueCounts.clear();
+    m_valueCountRows = m_table->GetNbRows();
+  }
+  auto [counts, added] = m_valueCounts.try_emplace(c);
+  if (added)
+    for (int r = 0; r < m_table->GetNbRows(); ++r) ++counts->second[m_table->GetStringAt(c, r).str()];
+  output = FormatInt("(%-d)", counts->second[m_table->GetStringAt(c, row).str()]);
   return true;
 }
 

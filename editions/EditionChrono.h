@@ -5,6 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
 
 #include "editions/EditionInterface.h"
 
@@ -79,6 +82,10 @@ class CEditionChrono : public CEditionInterface {
   CString m_statusColumn;
   CString m_statusGroup;
   int m_menuType = 1;
+  // The rows of each value of a column, by column, for the group counts;
+  // taken for a table of m_valueCountRows rows.
+  std::map<int, std::unordered_map<std::string, int>> m_valueCounts;
+  int m_valueCountRows = -1;
 };
 
 // The time of day formatted with strftime; empty when it cannot be.

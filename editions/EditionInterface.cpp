@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxDepth = 16;
 constexpr int kMaxBracePasses = 256;
 
-bool StartsWith(const CString& text, const char* prefix) { return text.Find(prefix) == 0; }
+bool StartsWith(const CString& text, const char* prefix) { return text.str().rfind(prefix, 0) == 0; }
 
 // Two numbers in a format of two conversions ("Page %-d/%-d"), each part
 // checked; a format that is refused gives the numbers plainly.
@@ -51,6 +51,8 @@ CString FormatOneInt(const CString& format, int value) {
 }
 
 bool IsKeyword(const CString& text) {
+  // Most positions are numbers: only a text that begins as a keyword is compared.
+  if (text[0] != 'x' && text[0] != 'y') return false;
   static const char* const kKeywords[] = {"xmin", "x2min", "ymin", "y2min", "xmax", "x2max",
                                           "ymax", "y2max", "xprev", "x2prev", "yprev", "y2prev"};
   for (const char* k : kKeywords)
@@ -805,7 +807,9 @@ void CEditionInterface::DrawBand(EditionDefinition& band) {
                         band.CellString(at.format, c));
       continue;
     }
-    WriteStyle(place.x, place.y, place.x2, place.y2, DrawnText(band, c), band.m_section, band.CellString(at.context, c));
+    // The band's one check above stands for its cells.
+    m_engine->WriteStyle(place.x, place.y, place.x2, place.y2, DrawnText(band, c), band.m_section,
+                         band.CellString(at.context, c));
   }
 }
 
