@@ -1,6 +1,8 @@
 // A results list of 5,000 competitors printed from an edition definition
 // (ten cells, groups by category with their counts, one "@IF" condition)
-// to PDF through the list generator, beside the floor: the list's own pages
+// to PDF through the list generator, its rows read from the database,
+// beside the floor, which does the same work without the generator: the
+// list's rows read by one prepared statement, then the list's own pages
 // (title, column headings, group headings, rows and page numbers, in their
 // fonts) drawn straight onto a cairo PDF surface (bench/PdfFloor.h), in the
 // same run. One run of either is too short to stand against the machine's
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -144,6 +147,32 @@ class ListBench {
     return pages;
   }
 
+  // The floor's reading of the list's rows: what the list prints (bib,
+  // code, names, sex, year, category, club and time) by one prepared
+  // statement, in the list's order (category, then time), every value read
+  // as text. Answers the number of rows.
+  int ReadFloorRows() {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(m_db,
+                           "Select r.Dossard, r.Code_coureur, r.Nom, r.Prenom, r.Sexe, r.An, r.Categ, r.Club, "
+                           "m.Tps_chrono From Resultat r Left Join Resultat_Manche m On m.Code_evenement = "
+                           "r.Code_evenement And m.Code_coureur = r.Code_coureur And m.Code_manche = 1 "
+                           "Where r.Code_evenement = 1 Order By r.Categ, m.Tps_chrono",
+                           -1, &select, nullptr) != SQLITE_OK)
+      return 0;
+    int rows = 0;
+    size_t bytes = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      for (int c = 0; c < 9; ++c)
+        if (const unsigned char* text = sqlite3_column_text(select, c))
+          bytes += std::strlen(reinterpret_cast<const char*>(text));
+      ++rows;
+    }
+    sqlite3_finalize(select);
+    benchmark::DoNotOptimize(bytes);
+    return rows;
+  }
+
  private:
   std::string m_folder;
   sqlite3* m_db = nullptr;
@@ -183,11 +212,13 @@ void BM_EditionResultsListToPdf(benchmark::State& state) {
       const double t1 = Now();
       pages = PdfPages(pdf);
       const double t2 = Now();
+      const int rows = bench.ReadFloorRows();
       const int skipped = DrawFloorPages(floor, floorPages);
       const double t3 = Now();
       if (pages < 1) state.SkipWithError("the list's PDF was not written");
       if (pages != static_cast<int>(floorPages.size())) state.SkipWithError("the floor has not the list's pages");
       if (skipped) state.SkipWithError("the floor left drawing calls out");
+      if (rows != kCompetitors) state.SkipWithError("the floor did not read the list's rows");
       lists.push_back(t1 - t0);
       floors.push_back(t3 - t2);
     }
