@@ -168,6 +168,14 @@ TEST_P(EditionComputations, RowVariables) {
   // The ranked order: B, A, C, then the disqualified D.
   EXPECT_EQ(RowOf(*table, "B"), 0);
   EXPECT_EQ(RowOf(*table, "D"), 3);
+  // Each value its own count, and the counts follow the rows.
+  list->m_currentRow = RowOf(*table, "D");
+  EXPECT_TRUE(list->ExpandVariables("@COUNT_Categ", "", list->m_main, out));
+  EXPECT_EQ(out, "(1)");
+  table->RemoveRows(RowOf(*table, "A"));
+  list->m_currentRow = RowOf(*table, "C");
+  EXPECT_TRUE(list->ExpandVariables("@COUNT_Categ", "", list->m_main, out));
+  EXPECT_EQ(out, "(2)");
   list->m_currentRow = -1;
   EXPECT_FALSE(list->ExpandVariables("@COUNT_Categ", "", list->m_main, out));
 }

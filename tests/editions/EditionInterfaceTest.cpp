@@ -229,6 +229,54 @@ TEST_P(SqlForms, RowValuesReachTheStatementAsLiteralsOnly) {
 
 NIVALO_BOTH_ENGINES(SqlForms);
 
+TEST(EditionInterface, CellsPlacedFromTheVisibleCellsBeforeThem) {
+  ResetWindowLayer();
+  FixedTextMeasurer fixed;
+  ScopedTextMeasurer scope{&fixed};
+  ProgramFolder prog;
+  // Width,Height,X,Y; the second cell hidden by its condition.
+  prog.Write("Edition/LISTE.INI",
+             "[A]\nLabel=0\nCell1='a'|A|10,,2,|||\nCell2='b'|B|5,3,40,9|||@IF_EXIST Nope.X|\n"
+             "Cell3='c'|C|4|||\nCell4='d'|D|x2max,,xprev,|||\nCell5='e'|E|3,2,xmin,y2max|||\n");
+  struct Layout : public CEditionInterface {
+    using CEditionInterface::CEditionInterface;
+    void EveryRow() override {
+      m_engine->RestoreContext("EVERYROW");
+      LayoutBand(m_main);
+      for (int c = 0; c < m_main.GetCellCount(); ++c) places.push_back(m_main.Place(c));
+    }
+    std::vector<EditionDefinition::CellPlace> places;
+  };
+  CBase base;
+  Layout report(&base);
+  report.Load(prog.Path("Edition/LISTE.INI"), "A");
+  CLytReportEnv env;
+  TempDir out;
+  env.m_pdfFile = out.file("liste.pdf").c_str();
+  ASSERT_TRUE(report.Print(env)) << report.GetError();
+  const std::vector<EditionDefinition::CellPlace>& p = report.places;
+  ASSERT_EQ(p.size(), 5u);
+  const int u = p[0].unitWidth, h = p[0].unitHeight, sx = p[0].spacingX, sy = p[0].spacingY;
+  ASSERT_GT(u, 0);
+  // X counts letters without spacing, a width with both spacings.
+  EXPECT_EQ(p[0].x, 2 * u);
+  EXPECT_EQ(p[0].x2, 2 * u + 10 * u + 2 * sx);
+  EXPECT_EQ(p[0].y, 0);
+  EXPECT_EQ(p[0].y2, h + 2 * sy);
+  // No X: after the previous visible cell, the hidden one passed over.
+  EXPECT_EQ(p[2].x, p[0].x2);
+  EXPECT_EQ(p[2].x2, p[2].x + 4 * u + 2 * sx);
+  EXPECT_EQ(p[2].y, 0);
+  EXPECT_EQ(p[3].x, p[2].x);
+  EXPECT_EQ(p[3].x2, p[2].x2);
+  // The least X and the greatest bottom of the visible cells before.
+  EXPECT_EQ(p[4].x, 2 * u);
+  EXPECT_EQ(p[4].x2, 2 * u + 3 * u + 2 * sx);
+  EXPECT_EQ(p[4].y, h + 2 * sy);
+  EXPECT_EQ(p[4].y2, p[4].y + 2 * h + 2 * sy);
+  EXPECT_EQ(report.GetBandHeight(report.m_main), p[4].y2);
+}
+
 TEST(EditionInterface, AllBandsDrawnOnAPageWithThePageNumbersAtTheEnd) {
   ResetWindowLayer();
   FixedTextMeasurer fixed;
