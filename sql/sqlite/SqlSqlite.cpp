@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/Profile.h"
 #include "platform/UserInterface.h"
@@ -476,22 +477,45 @@ bool CSqlSqlite::RunForEachRow(const char* head, CSqlTable* table, const char* w
   const CSqlMatrix& rows = table->GetRows();
   const CSqlColumnStore& store = rows.GetStore();
   const int stored = std::min(columns, store.GetColumnCount());
+  // A statement keeps its parameters across its reset: a null or an
+  // integer bound for the row before is left in place when the row has it
+  // too (most of a result row's columns are null on every row).
+  enum class Bound : uint8_t { kOther, kNull, kInt };
+  std::vector<Bound> bound(columns, Bound::kOther);
+  std::vector<int32_t> boundInt(columns, 0);
+  auto bindNull = [&](int c) {
+    if (bound[c] == Bound::kNull) return;
+    sqlite3_bind_null(stmt, c + 1);
+    bound[c] = Bound::kNull;
+  };
   bool failed = false;
   for (int r = 0; r < table->GetNbRows() && !failed; ++r) {
     const int slot = rows.SlotAt(r);
     for (int c = 0; c < columns; ++c) {
       int32_t value = 0;
       switch (c < stored ? store.ReadLong(c, slot, value) : CSqlColumnStore::kNotRaw) {
-        case CSqlColumnStore::kRawSet: sqlite3_bind_int(stmt, c + 1, value); continue;
-        case CSqlColumnStore::kRawNull: sqlite3_bind_null(stmt, c + 1); continue;
+        case CSqlColumnStore::kRawSet:
+          if (bound[c] != Bound::kInt || boundInt[c] != value) {
+            sqlite3_bind_int(stmt, c + 1, value);
+            bound[c] = Bound::kInt;
+            boundInt[c] = value;
+          }
+          continue;
+        case CSqlColumnStore::kRawNull: bindNull(c); continue;
         case CSqlColumnStore::kNotRaw: break;
       }
       // Texts from their arena in place, as BindSqliteValue binds a text's buffer.
       const char* text = nullptr;
       switch (c < stored ? store.ReadText(c, slot, text) : CSqlColumnStore::kNotRaw) {
-        case CSqlColumnStore::kRawSet: sqlite3_bind_text(stmt, c + 1, text, -1, SQLITE_STATIC); break;
-        case CSqlColumnStore::kRawNull: sqlite3_bind_null(stmt, c + 1); break;
-        case CSqlColumnStore::kNotRaw: BindSqliteValue(*table->ViewAt(c, r), stmt, c + 1); break;
+        case CSqlColumnStore::kRawSet:
+          sqlite3_bind_text(stmt, c + 1, text, -1, SQLITE_STATIC);
+          bound[c] = Bound::kOther;
+          break;
+        case CSqlColumnStore::kRawNull: bindNull(c); break;
+        case CSqlColumnStore::kNotRaw:
+          BindSqliteValue(*table->ViewAt(c, r), stmt, c + 1);
+          bound[c] = Bound::kOther;
+          break;
       }
     }
     rc = Step(stmt);
