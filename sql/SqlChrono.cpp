@@ -353,10 +353,13 @@ void CSqlChrono::Set(const char* text, const char* format) {
 void CSqlChrono::SetEntry(const char* text, int precision, const char* format) {
   if (!text || !*text) return SetNull(true);
   const CString s(text);
-  if (s.CompareNoCase("NT") == 0) return SetNull(true);
-  if (s.CompareNoCase("NQ") == 0) return Set(static_cast<int32_t>(ChronoNq));
+  // Every status word begins with a letter: a typed time skips them.
+  const bool digit = text[0] >= '0' && text[0] <= '9';
+  if (!digit && s.CompareNoCase("NT") == 0) return SetNull(true);
+  if (!digit && s.CompareNoCase("NQ") == 0) return Set(static_cast<int32_t>(ChronoNq));
 
   for (const auto& w : kEntryWords) {
+    if (digit) break;
     if (!StartsWithNoCase(s, w.word)) continue;
     if (!w.takesNumber || s.GetLength() <= 3) return Set(w.status);
     // The number only moves the status inside its own range: a negative
