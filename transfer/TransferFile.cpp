@@ -4,23 +4,22 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/cp1252.h"
 
 void SplitFields(const char* text, std::vector<CString>& fields, char separator) {
   fields.clear();
-  CString field;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    if (*p == separator) {
-      field.Trim();
-      fields.push_back(field);
-      field.Empty();
-    } else {
-      field += *p;
-    }
+  for (const char* p = text ? text : "";;) {
+    const char* end = p;
+    while (*end && *end != separator) ++end;
+    CString field(p, static_cast<int>(end - p));
+    field.Trim();
+    // The last field counts only when it holds something.
+    if (*end || !field.IsEmpty()) fields.push_back(std::move(field));
+    if (!*end) return;
+    p = end + 1;
   }
-  field.Trim();
-  if (!field.IsEmpty()) fields.push_back(field);
 }
 
 long LeadingNumber(const char* text) {
