@@ -385,7 +385,7 @@ class CImportation : public CEchange {
   // The official results of the imported event, recomputed and stored.
   bool FixImportedResults();
   bool ReadSavBlock(const CString& name, int rowCount);
-  bool ReadSavRow(CSqlRecord& record);
+  bool ReadSavRow(CSqlRecord& record, std::vector<CString>& fields, int saisonColumn);
   bool StoreSav(bool showProgress, bool calendar, int target);
   // One event of a calendar archive, read from its text and stored under
   // the code; the stage text is shown on the last line.

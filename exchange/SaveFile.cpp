@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -327,9 +328,12 @@ bool CEchange::ReadSavLine(bool showProgress) {
 // A block header, \{name}\count. Every row line ends with the bar
 // written after its last column: a row whose text holds \{ (a club's
 // note, a path) is never taken for one.
-static bool IsSavHeader(const CString& line) { return line.Find("\\{") >= 0 && line.Right(1) != "|"; }
+static bool IsSavHeader(const CString& line) {
+  const int n = line.GetLength();
+  return line.Find("\\{") >= 0 && (n == 0 || line[n - 1] != '|');
+}
 
-bool CImportation::ReadSavRow(CSqlRecord& record) {
+bool CImportation::ReadSavRow(CSqlRecord& record, std::vector<CString>& fields, int saisonColumn) {
   if (m_savPending) return false;
   if (!ReadSavLine(false)) return false;
   // A header where a row was due: the block was short; the line is the
@@ -338,9 +342,8 @@ bool CImportation::ReadSavRow(CSqlRecord& record) {
     m_savPending = true;
     return false;
   }
-  std::vector<CString> fields;
-  fields.reserve(record.GetFieldCount() + 1);
   SplitSavRow(m_currentLine, fields);
+  static constexpr char kEscapes[] = {kEscapeLineFeed, kEscapeCarriageReturn, kEscapeBar, '\0'};
   for (int i = 0; i < record.GetFieldCount(); ++i) {
     CSqlField* field = record.GetField(i);
     // A short row leaves its last columns null, never the previous row's values.
@@ -348,8 +351,12 @@ bool CImportation::ReadSavRow(CSqlRecord& record) {
       field->GetValue()->SetNull(true);
       continue;
     }
-    if (field->GetName() == "Code_saison") {
+    if (i == saisonColumn) {
       field->Set(fields[i]);
+      continue;
+    }
+    if (!std::strpbrk(fields[i], kEscapes)) {
+      field->GetValue()->FromString(fields[i]);
       continue;
     }
     CString text = fields[i];
@@ -374,8 +381,14 @@ bool CImportation::ReadSavBlock(const CString& name, int rowCount) {
   // the file's word, and a false one must not take the memory.
   table->GetRows().Reserve(std::min(rowCount, 10000));
   CSqlRecord& record = table->GetRecord();
+  // The season is set as text, not read as the column's value.
+  int saisonColumn = -1;
+  for (int i = 0; i < record.GetFieldCount() && saisonColumn < 0; ++i)
+    if (record.GetField(i)->GetName() == "Code_saison") saisonColumn = i;
+  std::vector<CString> fields;
+  fields.reserve(record.GetFieldCount() + 1);
   for (int n = 0; n < rowCount; ++n) {
-    if (!ReadSavRow(record)) {
+    if (!ReadSavRow(record, fields, saisonColumn)) {
       // The officials' functions of a file may fall short: the others stay.
       if (name == "Epreuve_Intervenant_Fonction") return true;
       return false;

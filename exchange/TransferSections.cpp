@@ -100,7 +100,7 @@ void PutTime(CSqlRecord* r, const char* column, int32_t value) {
 // A number field holds digits; a decimal one may have a sign and a point or
 // a comma before further digits. An empty field is no value, not a wrong one.
 bool IsNumberField(const CString& text, bool decimal) {
-  const std::string t = text.str();
+  const std::string& t = text.str();
   size_t at = decimal && !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
   size_t digits = 0;
   bool separator = false;
@@ -682,10 +682,9 @@ int32_t StatusOf(const CString& word) {
 
 // The fields that classified and non-classified records share; false when
 // the licence number is refused.
-static bool FillResultat(CImportation& job, CBase* base, const std::vector<CString>& fields) {
+static bool FillResultat(CImportation& job, const CSqlRecord* epreuve, CSqlRecord* resultat,
+                         const std::vector<CString>& fields) {
   auto f = [&](size_t k) { return k < fields.size() ? fields[k] : CString(); };
-  CSqlRecord* epreuve = Rec(base, "Epreuve");
-  CSqlRecord* resultat = Rec(base, "Resultat");
   resultat->SetNullAll(true);
   PutLong(resultat, "Code_evenement", LongOf(epreuve, "Code_evenement"));
   if (f(6) == "999999") {
@@ -732,12 +731,12 @@ bool CImportation::ImportSectionClasses() {
     return false;
   }
   if (IsBrokenResultRecord(*this, m_fields, "Information coureurs qualifiés incorrecte"_w, true)) return false;
-  if (!FillResultat(*this, m_base, m_fields)) return true;
   CSqlTable* resultats = m_base->GetTable("Resultat");
   CSqlTable* manches = m_base->GetTable("Resultat_Manche");
   CSqlTable* epreuves = m_base->GetTable("Epreuve");
   CSqlRecord* resultat = &resultats->GetRecord();
   CSqlRecord* epreuve = &epreuves->GetRecord();
+  if (!FillResultat(*this, epreuve, resultat, m_fields)) return true;
   const bool nordique = IsNordique(Get(epreuve, "Code_activite"));
   const int32_t total = ReadTime(F(12), nordique);
   PutTime(resultat, "Tps_chrono", total);
@@ -768,11 +767,11 @@ bool CImportation::ImportSectionNonClasses() {
     return false;
   }
   if (IsBrokenResultRecord(*this, m_fields, "Information Coureurs non qualifiés incorrecte"_w, false)) return false;
-  if (!FillResultat(*this, m_base, m_fields)) return true;
   CSqlTable* resultats = m_base->GetTable("Resultat");
   CSqlTable* manches = m_base->GetTable("Resultat_Manche");
   CSqlRecord* resultat = &resultats->GetRecord();
   CSqlRecord* epreuve = Rec(m_base, "Epreuve");
+  if (!FillResultat(*this, epreuve, resultat, m_fields)) return true;
   const bool nordique = IsNordique(Get(epreuve, "Code_activite"));
   const int32_t status = StatusOf(F(2));
   PutTime(resultat, "Tps_chrono", status);
