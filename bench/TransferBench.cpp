@@ -86,10 +86,14 @@ class TransferDatabase {
   sqlite3* db() const { return m_db; }
   CBase& base() { return *m_base; }
 
+  // The tables an import writes: the event's, and the references a save
+  // file brings with it.
+  static constexpr const char* kWritten[] = {"Evenement", "Epreuve",  "Epreuve_Alpine", "Resultat",
+                                             "Resultat_Manche", "Saison", "Activite", "Entite",
+                                             "Origine", "Type_Calendrier", "Categorie"};
+
   void Clear() {
-    for (const char* t : {"Evenement", "Epreuve", "Epreuve_Alpine", "Resultat", "Resultat_Manche", "Saison",
-                          "Activite", "Entite", "Origine", "Type_Calendrier", "Categorie"})
-      Exec(m_db, std::string("Delete From ") + t);
+    for (const char* t : kWritten) Exec(m_db, std::string("Delete From ") + t);
   }
 
   // The rows of the imported event as the floor inserts them: every column
@@ -100,7 +104,7 @@ class TransferDatabase {
   };
   std::vector<Rows> Snapshot() {
     std::vector<Rows> all;
-    for (const char* t : {"Evenement", "Epreuve", "Epreuve_Alpine", "Resultat", "Resultat_Manche"}) {
+    for (const char* t : kWritten) {
       sqlite3_stmt* select = nullptr;
       sqlite3_prepare_v2(m_db, (std::string("Select * From ") + t).c_str(), -1, &select, nullptr);
       Rows rows;
@@ -132,6 +136,7 @@ class TransferDatabase {
   void InsertRaw(const std::vector<Rows>& rows) {
     Exec(m_db, "Begin");
     for (const Rows& table : rows) {
+      if (table.values.empty()) continue;
       sqlite3_stmt* insert = nullptr;
       sqlite3_prepare_v2(m_db, table.sql.c_str(), -1, &insert, nullptr);
       for (const auto& row : table.values) {
