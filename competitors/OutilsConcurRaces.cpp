@@ -236,13 +236,23 @@ void COutilsConcur::OnUnfixTickets() {
   if (!AskYesNo("Confirmation de la Dé-Fixation des Tickets Courses ?"_w)) return;
   ToolWaitCursor wait;
   std::vector<CString> refused;
+  // Each ticket its own provisional code (a counter value each, unique
+  // across machines), then the renames in one batch.
+  std::vector<int> rows;
+  std::vector<std::pair<CString, CString>> renames;
   for (int r = 0; r < table->GetNbRows(); ++r) {
     const CString code = table->GetString("Code_coureur", r);
     if (code.Left(3) != "TIC") continue;
     const CString provisional = NewProvisionalCode(*base, "TMP");
-    if (provisional.IsEmpty() || RenameRow(r, provisional) != Rename::Done) refused.push_back(code);
+    if (provisional.IsEmpty()) {
+      refused.push_back(code);
+      continue;
+    }
+    rows.push_back(r);
+    renames.emplace_back(code, provisional);
     Progress(r + 1);
   }
+  RenameRows(rows, renames, refused);
   FlushQuietly(base->GetEngine());
   Finish(refused);
 }
