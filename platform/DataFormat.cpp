@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -253,4 +254,13 @@ CString FormatText(const char* format, const char* value) {
   CString out;
   TryFormatText(out, format, value);
   return out;
+}
+
+bool ReadDecimal(CString text, double& value) {
+  text.Trim();
+  text.Replace(",", ".");
+  if (text.IsEmpty()) return false;
+  char* end = nullptr;
+  value = std::strtod(text, &end);
+  return end && *end == '\0' && std::isfinite(value);
 }

@@ -24,3 +24,7 @@ CString FormatInt(const char* format, int32_t value);
 CString FormatUInt(const char* format, uint32_t value);
 CString FormatDouble(const char* format, double value);
 CString FormatText(const char* format, const char* value);
+
+// A decimal number as a person types it, with a comma or a point and blanks
+// around; false for another text or none.
+bool ReadDecimal(CString text, double& value);

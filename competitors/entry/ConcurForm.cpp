@@ -12,6 +12,7 @@
 #include "competitors/entry/ConcurSql.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
+#include "platform/DataFormat.h"
 #include "platform/Profile.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
@@ -28,16 +29,6 @@
 namespace {
 
 using concur_sql::Int;
-
-// A decimal number with a comma or a point; false for another text.
-bool ReadDecimal(CString text, double& value) {
-  text.Trim();
-  text.Replace(",", ".");
-  if (text.IsEmpty()) return false;
-  char* end = nullptr;
-  value = std::strtod(text, &end);
-  return end && *end == '\0' && std::isfinite(value);
-}
 
 const char* const kPasteColumns[] = {"Code_coureur", "Dossard", "Nom",      "Prenom",   "Sexe",     "An",     "Categ",
                                      "Nation",       "Comite",  "Club",     "Point",    "Groupe",   "Equipe", "Critere",

@@ -11,6 +11,7 @@
 #include "competitors/relay/RelayMakers.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
+#include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "points/WriteBack.h"
@@ -52,16 +53,6 @@ CString Int(int n) {
   CString text;
   text.Format("%-d", n);
   return text;
-}
-
-// A decimal number with a comma or a point; false for another text.
-bool ReadDecimal(CString text, double& value) {
-  text.Trim(" \t");
-  text.Replace(",", ".");
-  if (text.IsEmpty()) return false;
-  char* end = nullptr;
-  value = std::strtod(text, &end);
-  return end && *end == '\0' && std::isfinite(value);
 }
 
 void SetText(CSqlRecord& record, const char* column, const CString& text) {

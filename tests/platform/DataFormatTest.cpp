@@ -63,3 +63,17 @@ TEST(DataFormat, FormatsThatDoNotFitAreRefused) {
   EXPECT_FALSE(TryFormatText(out, "%s%s", "a"));
   EXPECT_TRUE(TryFormatDouble(out, "%Lf", 1.5));
 }
+
+TEST(DataFormat, DecimalsAsTyped) {
+  const struct {
+    const char* text;
+    bool read;
+    double value;
+  } cases[] = {{"12,5", true, 12.5}, {" 3.25 \r\n", true, 3.25}, {"-0,75", true, -0.75}, {"", false, 0},
+               {"  ", false, 0},     {"abc", false, 0},         {"12,5x", false, 0},    {"1e999", false, 0}};
+  for (const auto& c : cases) {
+    double value = 0;
+    EXPECT_EQ(ReadDecimal(c.text, value), c.read) << c.text;
+    if (c.read) EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+  }
+}
