@@ -366,3 +366,6 @@ void SetFichiersTransfert(CSqlTable& epreuves, const char* codex);
 CString GetStyleLibelle(const char* code);
 int GetStyleIndex(const char* code);
 CString GetStyleCode(int index);
+
+// The current record of a cached table of the base; null without either.
+CSqlRecord* RecordOf(CBase* base, const char* table);

@@ -398,3 +398,8 @@ CString CBase::BuildFiltreCategorie(int code, int epreuve) {
   if (sexe == "F") append(" Sexe = 'F' ");
   return filtre;
 }
+
+CSqlRecord* RecordOf(CBase* base, const char* table) {
+  CSqlTable* t = base ? base->GetTable(table) : nullptr;
+  return t ? &t->GetRecord() : nullptr;
+}

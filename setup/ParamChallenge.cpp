@@ -76,11 +76,6 @@ DialogTemplate ParamChallengeTemplate() {
 }
 const DialogTemplateRegistration kParamChallengeReg(ParamChallengeTemplate());
 
-CSqlRecord* RecordOf(CBase* base, const char* table) {
-  CSqlTable* t = base ? base->GetTable(table) : nullptr;
-  return t ? &t->GetRecord() : nullptr;
-}
-
 void Set(CSqlRecord& record, const char* column, const CString& text) {
   if (record.Find(column) < 0) return;
   if (text.IsEmpty()) record.SetNull(column);

@@ -107,11 +107,6 @@ DialogTemplate ParamVsnTemplate() {
 }
 const DialogTemplateRegistration kParamVsnReg(ParamVsnTemplate());
 
-CSqlRecord* RecordOf(CBase* base, const char* table) {
-  CSqlTable* t = base ? base->GetTable(table) : nullptr;
-  return t ? &t->GetRecord() : nullptr;
-}
-
 CString TextOf(CBase* base, const char* table, const char* column) {
   CSqlRecord* r = RecordOf(base, table);
   return r ? RecordText(*r, column) : CString();

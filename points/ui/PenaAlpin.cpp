@@ -45,11 +45,6 @@ DialogTemplate PenaAlpinTemplate() {
 }
 const DialogTemplateRegistration kPenaAlpinReg(PenaAlpinTemplate());
 
-CSqlRecord* RecordOf(CBase* base, const char* table) {
-  CSqlTable* t = base ? base->GetTable(table) : nullptr;
-  return t ? &t->GetRecord() : nullptr;
-}
-
 CString TextOf(const CSqlRecord* record, const char* column) {
   return record && record->Find(column) >= 0 ? record->GetString(column) : CString();
 }
