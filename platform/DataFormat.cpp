@@ -167,7 +167,23 @@ void Assemble(CString& out, const Spec& s, const std::string& middle) {
   out = CString(r);
 }
 
+// The whole format is one plain decimal ("%-ld", "%d"): nothing to parse
+// around it.
+bool IsBarePlainDecimal(const char* f) {
+  if (!f || *f++ != '%') return false;
+  while (*f == '-') ++f;
+  if (*f == 'l') ++f;
+  if (*f == 'l') ++f;
+  return (*f == 'd' || *f == 'i') && f[1] == 0;
+}
+
 bool FormatInteger(CString& out, const char* format, uint32_t bits, bool isSigned) {
+  if (IsBarePlainDecimal(format)) {
+    char buf[24];
+    const long long v = isSigned ? static_cast<long long>(static_cast<int32_t>(bits)) : static_cast<long long>(bits);
+    out = CString(buf, static_cast<int>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+    return true;
+  }
   out.Empty();
   Spec s;
   if (!Parse(format, s) || !Fits(s, Kind::Int)) return false;

@@ -14,7 +14,8 @@ TEST(DataFormat, IntegersAsThirtyTwoBitValues) {
       {"%hd", 70000, "4464"},      {"%I64d", INT_MIN, "-2147483648"},
       {"Dossard %-d", 12, "Dossard 12"}, {"100%%", 3, "100%"}, {"sans valeur", 3, "sans valeur"},
       {"%c", 65, "A"},             {"%d", INT_MIN, "-2147483648"}, {"%-d", 0, "0"},
-      {"%i|", INT_MAX, "2147483647|"}, {"Tps%-d", 2, "Tps2"},
+      {"%i|", INT_MAX, "2147483647|"}, {"Tps%-d", 2, "Tps2"}, {"%--lld", INT_MIN, "-2147483648"},
+      {"%ld", 0, "0"},             {"%-ldx", 4, "4x"},        {"%lll", 4, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatInt(c.format, c.value), c.want) << c.format;
 }
