@@ -209,7 +209,7 @@ CDC::CDC() {
   m_state.fontObject = &Stock().ansiVar;
 }
 
-CDC::~CDC() = default;
+CDC::~CDC() { DropKept(); }
 
 BOOL CDC::CreateCompatibleDC(CDC* dc) {
   if (dc) {
@@ -360,7 +360,36 @@ void CDC::Record(const char* op, std::vector<int> args, const CString& text, UIN
   m_recorder->Add(std::move(call));
 }
 
+cairo_t* CDC::Kept() {
+  if (!m_target) return nullptr;
+  const CPoint origin(m_state.viewportOrg.x - m_state.windowOrg.x, m_state.viewportOrg.y - m_state.windowOrg.y);
+  const KeptFor& k = m_keptFor;
+  if (m_kept && k.surface == m_target && k.scale == m_targetScale && k.clipped == m_state.clipped &&
+      (!k.clipped || k.clip == m_state.clip) && k.origin == origin)
+    return m_kept;
+  DropKept();
+  m_kept = cairo_create(m_target);
+  if (m_targetScale != 1.0) cairo_scale(m_kept, m_targetScale, m_targetScale);
+  if (m_state.clipped) {
+    for (const CRect& c : m_state.clip) cairo_rectangle(m_kept, c.left, c.top, c.Width(), c.Height());
+    if (m_state.clip.empty()) cairo_rectangle(m_kept, 0, 0, 0, 0);
+    cairo_clip(m_kept);
+  }
+  cairo_translate(m_kept, origin.x, origin.y);
+  m_keptFor = KeptFor{m_target, m_targetScale, m_state.clipped, m_state.clipped ? m_state.clip : std::vector<CRect>(), origin};
+  return m_kept;
+}
+
+void CDC::DropKept() {
+  if (m_kept) cairo_destroy(m_kept);
+  m_kept = nullptr;
+}
+
 cairo_t* CDC::Begin() {
+  if (cairo_t* cr = Kept()) {
+    cairo_save(cr);
+    return cr;
+  }
   cairo_surface_t* surface = m_target ? m_target : (m_bitmap ? m_bitmap->Surface() : nullptr);
   if (!surface) return nullptr;
   cairo_t* cr = cairo_create(surface);
@@ -375,7 +404,15 @@ cairo_t* CDC::Begin() {
 }
 
 void CDC::End(cairo_t* cr) {
-  if (cr) cairo_destroy(cr);
+  if (!cr) return;
+  if (cr != m_kept) {
+    cairo_destroy(cr);
+    return;
+  }
+  // The path is not part of the saved state: a path left unfilled would
+  // join the next drawing's.
+  cairo_new_path(cr);
+  cairo_restore(cr);
 }
 
 void CDC::ApplyPen(cairo_t* cr, const LOGPEN& pen) {
@@ -698,27 +735,36 @@ void CDC::ShowTextLine(cairo_t* cr, const CString& line, int x, int y) {
   // The width only for what is drawn beside the glyphs.
   const bool besides = m_state.bkMode == OPAQUE || font.lfUnderline || font.lfStrikeOut;
   const int width = besides ? GetTextMeasurer().TextWidth(font, line) : 0;
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  if (font.lfEscapement != 0) cairo_rotate(cr, -font.lfEscapement * M_PI / 1800.0);
+  // On the kept context an upright line is placed by its coordinates, not
+  // by moving the origin, which would make cairo choose the font again.
+  const bool placed = cr != m_kept || font.lfEscapement != 0;
+  const double left = placed ? 0 : x, top = placed ? 0 : y;
+  if (placed) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    if (font.lfEscapement != 0) cairo_rotate(cr, -font.lfEscapement * M_PI / 1800.0);
+  }
   if (m_state.bkMode == OPAQUE) {
     SetColor(cr, m_state.bkColor);
-    cairo_rectangle(cr, 0, 0, width, tm.tmHeight);
+    cairo_rectangle(cr, left, top, width, tm.tmHeight);
     cairo_fill(cr);
   }
   SelectCairoFont(cr, font);
   SetColor(cr, m_state.textColor);
   std::vector<cairo_glyph_t> glyphs;
   LayOutLine(font, line, glyphs);
-  for (cairo_glyph_t& g : glyphs) g.y = tm.tmAscent;
+  for (cairo_glyph_t& g : glyphs) {
+    g.x += left;
+    g.y = top + tm.tmAscent;
+  }
   if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
   if (font.lfUnderline || font.lfStrikeOut) {
     const double thickness = std::max(1.0, FontEmPixels(font) / 14.0);
-    if (font.lfUnderline) cairo_rectangle(cr, 0, tm.tmAscent + thickness, width, thickness);
-    if (font.lfStrikeOut) cairo_rectangle(cr, 0, tm.tmAscent - tm.tmAscent / 3.0, width, thickness);
+    if (font.lfUnderline) cairo_rectangle(cr, left, top + tm.tmAscent + thickness, width, thickness);
+    if (font.lfStrikeOut) cairo_rectangle(cr, left, top + tm.tmAscent - tm.tmAscent / 3.0, width, thickness);
     cairo_fill(cr);
   }
-  cairo_restore(cr);
+  if (placed) cairo_restore(cr);
 }
 
 int CDC::DrawText(const char* text, int count, RECT* rect, UINT format) {
@@ -751,7 +797,7 @@ int CDC::DrawText(const CString& text, RECT* rect, UINT format) {
     return height;
   }
   Record("DrawText", {box.left, box.top, box.right, box.bottom}, text, format);
-  cairo_t* cr = Begin();
+  cairo_t* cr = m_target ? Kept() : Begin();
   if (!cr) return height;
   int y = box.top;
   // The platform places single lines only vertically.
@@ -778,20 +824,22 @@ int CDC::DrawText(const CString& text, RECT* rect, UINT format) {
     placed.push_back({std::move(line), x, y});
     y += lineHeight;
   }
-  if (!(format & DT_NOCLIP) && !fits) {
+  const bool clip = !(format & DT_NOCLIP) && !fits;
+  if (clip) {
+    if (cr == m_kept) cairo_save(cr);
     cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
     cairo_clip(cr);
   }
   for (const Placed& p : placed) ShowTextLine(cr, p.line, p.x, p.y);
-  End(cr);
+  if (cr != m_kept || clip) End(cr);
   return height;
 }
 
 BOOL CDC::TextOut(int x, int y, const CString& text) {
   Record("TextOut", {x, y}, text);
-  if (cairo_t* cr = Begin()) {
+  if (cairo_t* cr = m_target ? Kept() : Begin()) {
     ShowTextLine(cr, text, x, y);
-    End(cr);
+    if (cr != m_kept) End(cr);
   }
   return TRUE;
 }

@@ -174,6 +174,14 @@ class CDC : public CObject {
   // Begins a cairo drawing (clip and origin applied); null when there is no bitmap.
   cairo_t* Begin();
   void End(cairo_t* cr);
+  // On a vector target, the context of the drawings kept from one call to
+  // the next while the clip and origin stay: a context made, clipped and
+  // given its font for every label cost the PDF pages more than their text.
+  // Begin saves its state and End restores it; text is drawn on it as it is,
+  // so that its font stays chosen. Null on a bitmap.
+  cairo_t* Kept();
+  // Forgets the kept context (the target is finished or changes page).
+  void DropKept();
   void ApplyPen(cairo_t* cr, const LOGPEN& pen);
   CPoint ToDevice(int x, int y) const;
   void RenderLine(cairo_t* cr, double x0, double y0, double x1, double y1);
@@ -190,6 +198,14 @@ class CDC : public CObject {
   // the scale from this context's pixels to that surface's units.
   cairo_surface_t* m_target = nullptr;
   double m_targetScale = 1.0;
+  cairo_t* m_kept = nullptr;
+  struct KeptFor {
+    cairo_surface_t* surface = nullptr;
+    double scale = 1.0;
+    bool clipped = false;
+    std::vector<CRect> clip;
+    CPoint origin;
+  } m_keptFor;
   int m_pixelsPerInch = kScreenPixelsPerInch;
 };
 

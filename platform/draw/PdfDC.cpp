@@ -75,12 +75,14 @@ bool CPdfDC::Open(const CString& path) {
 void CPdfDC::StartPage(double widthPoints, double heightPoints) {
   if (!m_target) return;
   if (m_inPage) EndPage();
+  DropKept();
   cairo_pdf_surface_set_size(m_target, widthPoints, heightPoints);
   m_inPage = true;
 }
 
 void CPdfDC::EndPage() {
   if (!m_target || !m_inPage) return;
+  DropKept();
   cairo_surface_show_page(m_target);
   m_inPage = false;
   ++m_pages;
@@ -89,6 +91,7 @@ void CPdfDC::EndPage() {
 bool CPdfDC::Close() {
   if (!m_target) return false;
   if (m_inPage) EndPage();
+  DropKept();
   cairo_surface_finish(m_target);
   const cairo_status_t status = cairo_surface_status(m_target);
   cairo_surface_destroy(m_target);
