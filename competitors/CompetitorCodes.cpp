@@ -201,7 +201,6 @@ std::vector<CodeRename> RenameCompetitorCodes(CSqlEngine* engine, int event,
     olds.push_back(oldCode);
     news.push_back(newCode);
   }
-  std::sort(accepted.begin(), accepted.end());
   const SqlWrites also = alsoWrite && !accepted.empty() ? alsoWrite(accepted) : SqlWrites();
   auto judge = [&](bool ok) {
     for (size_t i : accepted) results[i].outcome = ok ? CodeRename::Renamed : CodeRename::Failed;

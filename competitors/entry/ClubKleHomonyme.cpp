@@ -215,7 +215,7 @@ struct PupilChoice {
   CString label;
   CString oldCode;
   CString newCode;
-  std::vector<CString> values;  // SQL values of kIdentity
+  std::vector<CString> values;  // SQL values of the columns of kIdentity the table has
   std::unique_ptr<ConcurCellChanges> changes;
 };
 
@@ -241,15 +241,16 @@ bool ChoosePupil(CSqlTable& entries, int row, const CSqlTable& pupils, int pupil
   }
   for (const char* column : kIdentity) {
     const int c = entries.FindColumn(column);
+    if (c < 0) continue;
     CString text = column == CString("Point") ? points : pupils.GetString(column, pupil);
     text.Trim();
     CString sql("null");
-    if (c >= 0 && !text.IsEmpty()) {
+    if (!text.IsEmpty()) {
       std::unique_ptr<CSqlData> value(entries.GetColumn(c)->GetValue()->New());
       value->Set(text.GetString());
       if (!value->IsNull()) value->FormatSql(sql);
     }
-    choice.values.push_back(c >= 0 ? sql : CString());
+    choice.values.push_back(sql);
   }
   return true;
 }
@@ -270,12 +271,7 @@ void WriteChosenPupils(CSqlTable& entries, std::vector<PupilChoice>& choices, CS
   const std::vector<CodeRename> done =
       RenameCompetitorCodes(engine, event, renames, [&](const std::vector<size_t>& accepted) {
         CompetitorUpdate identities("Resultat", columns, "Code_evenement = " + Int(event));
-        for (size_t i : accepted) {
-          std::vector<CString> values;
-          for (const CString& v : choices[i].values)
-            if (!v.IsEmpty()) values.push_back(v);
-          identities.Add(choices[i].newCode, std::move(values));
-        }
+        for (size_t i : accepted) identities.Add(choices[i].newCode, choices[i].values);
         return identities.Writes(engine);
       });
   for (size_t i = 0; i < choices.size(); ++i) {

@@ -182,7 +182,7 @@ void CConcur::SyncParticipantsToClubSite() {
   const int count = rows.GetSize();
   window->AddLine(Progress(0, count));
   bool stopped = false;
-  for (int i = 0; i < count && !stopped; ++i) {
+  for (int i = 0; i < count; ++i) {
     stopped = !SyncParticipant(static_cast<int>(rows[i]), *this, window, writes);
     if (stopped) break;
     window->ModifyLine(Progress(i + 1, count));
