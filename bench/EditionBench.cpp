@@ -190,12 +190,6 @@ int PdfPages(const std::string& pdf) {
   return pages;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 constexpr int kRounds = 9;
 
 void BM_EditionResultsListToPdf(benchmark::State& state) {

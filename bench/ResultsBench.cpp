@@ -18,7 +18,8 @@
 // classification, the fixing beside the same update (the same columns)
 // prepared once and bound row by row through the C API with the values the
 // fixing wrote, in its order, inside one transaction on the same
-// connection (so with the same synchronous setting).
+// connection (so with the same synchronous setting). Both take turns for
+// several rounds and each figure is the median of its rounds.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -297,79 +298,81 @@ void Unfix(sqlite3* db) {
   Exec(db, update);
 }
 
+// One round of either road is a sample of a few tens of milliseconds on a
+// shared machine: the rounds take turns and each figure is their median.
+constexpr int kFixingRounds = 9;
+
 void BM_ComputedFamiliesAndFixing(benchmark::State& state) {
   const int competitors = static_cast<int>(state.range(0));
   RaceDatabase race(competitors, true);
   FixRows rawRows;
-  double families = 0, fix = 0, raw = 0, rawFix = 0;
-  double each[5] = {0, 0, 0, 0, 0};
+  std::vector<double> families, fix, raw, rawFix, each[5];
   int familyStatements = 0, fixStatements = 0;
   for (auto _ : state) {
-    CSqlTableChrono table(&race.base(), true);
-    int sent = 0;
-    sqlite3_trace_v2(race.db(), SQLITE_TRACE_STMT, CountStatement, &sent);
-    auto start = Clock::now();
-    auto lap = start;
-    auto step = [&](int i) {
-      const auto now = Clock::now();
-      each[i] += std::chrono::duration<double>(now - lap).count();
-      lap = now;
-    };
-    table.ComputeBestTime(false);
-    step(0);
-    table.AddEcartColumn("Tps", "@ECART_TOTAL");
-    table.AddEcartCategColumn("Tps", "@ECART_CATEG_TOTAL");
-    step(1);
-    table.ComputeHandiTime();
-    step(2);
-    table.InitInter(1);
-    step(3);
-    table.AddLabelClub();
-    table.AddLabelComite();
-    table.ComputeAge(false);
-    step(4);
-    const double f = Seconds(start);
-    familyStatements = sent;
-    sqlite3_trace_v2(race.db(), 0, nullptr, nullptr);
-    Unfix(race.db());
-    sqlite3_trace_v2(race.db(), SQLITE_TRACE_STMT, CountStatement, &sent);
-    sent = 0;
-    start = Clock::now();
-    if (!table.FixOfficiel()) state.SkipWithError("fixing failed");
-    const double x = Seconds(start);
-    fixStatements = sent;
-    sqlite3_trace_v2(race.db(), 0, nullptr, nullptr);
-    if (table.IsNull("@LABELCLUB", 0) || table.IsNull("@HANDI_TIME_CLT", 0))
-      state.SkipWithError("families not computed");
+    for (int round = 0; round < kFixingRounds; ++round) {
+      CSqlTableChrono table(&race.base(), true);
+      int sent = 0;
+      sqlite3_trace_v2(race.db(), SQLITE_TRACE_STMT, CountStatement, &sent);
+      auto start = Clock::now();
+      auto lap = start;
+      auto step = [&](int i) {
+        const auto now = Clock::now();
+        each[i].push_back(std::chrono::duration<double>(now - lap).count());
+        lap = now;
+      };
+      table.ComputeBestTime(false);
+      step(0);
+      table.AddEcartColumn("Tps", "@ECART_TOTAL");
+      table.AddEcartCategColumn("Tps", "@ECART_CATEG_TOTAL");
+      step(1);
+      table.ComputeHandiTime();
+      step(2);
+      table.InitInter(1);
+      step(3);
+      table.AddLabelClub();
+      table.AddLabelComite();
+      table.ComputeAge(false);
+      step(4);
+      families.push_back(Seconds(start));
+      familyStatements = sent;
+      sqlite3_trace_v2(race.db(), 0, nullptr, nullptr);
+      Unfix(race.db());
+      sqlite3_trace_v2(race.db(), SQLITE_TRACE_STMT, CountStatement, &sent);
+      sent = 0;
+      start = Clock::now();
+      if (!table.FixOfficiel()) state.SkipWithError("fixing failed");
+      fix.push_back(Seconds(start));
+      fixStatements = sent;
+      sqlite3_trace_v2(race.db(), 0, nullptr, nullptr);
+      if (table.IsNull("@LABELCLUB", 0) || table.IsNull("@HANDI_TIME_CLT", 0))
+        state.SkipWithError("families not computed");
 
-    start = Clock::now();
-    benchmark::DoNotOptimize(RawLoadAndClassify(race.db()));
-    raw += Seconds(start);
-    rawRows.Read(race.db(), table);
-    Unfix(race.db());
-    start = Clock::now();
-    rawRows.Write(race.db());
-    rawFix += Seconds(start);
-    families += f;
-    fix += x;
-    state.SetIterationTime(f + x);
+      start = Clock::now();
+      benchmark::DoNotOptimize(RawLoadAndClassify(race.db()));
+      raw.push_back(Seconds(start));
+      rawRows.Read(race.db(), table);
+      Unfix(race.db());
+      start = Clock::now();
+      rawRows.Write(race.db());
+      rawFix.push_back(Seconds(start));
+    }
+    state.SetIterationTime(Median(families) + Median(fix));
   }
   const char* names[] = {"best_ms", "gaps_ms", "handicap_ms", "inter_ms", "info_ms"};
-  for (int i = 0; i < 5; ++i)
-    state.counters[names[i]] = benchmark::Counter(each[i] * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["families_ms"] = benchmark::Counter(families * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["fix_ms"] = benchmark::Counter(fix * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["raw_ms"] = benchmark::Counter(raw * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["raw_fix_ms"] = benchmark::Counter(rawFix * 1000, benchmark::Counter::kAvgIterations);
-  state.counters["families_ratio"] = families / raw;
-  state.counters["fix_ratio"] = fix / rawFix;
+  for (int i = 0; i < 5; ++i) state.counters[names[i]] = Median(each[i]) * 1000;
+  state.counters["families_ms"] = Median(families) * 1000;
+  state.counters["fix_ms"] = Median(fix) * 1000;
+  state.counters["raw_ms"] = Median(raw) * 1000;
+  state.counters["raw_fix_ms"] = Median(rawFix) * 1000;
+  state.counters["families_ratio"] = Median(families) / Median(raw);
+  state.counters["fix_ratio"] = Median(fix) / Median(rawFix);
   state.counters["family_statements"] = familyStatements;
   state.counters["fix_statements"] = fixStatements;
 }
 
 }  // namespace
 
-BENCHMARK(BM_ComputedFamiliesAndFixing)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputedFamiliesAndFixing)->Arg(5000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 // A few rounds at every size: a single round of the larger races is one
 // sample of a noisy machine.
 BENCHMARK(BM_LoadAndClassifyRace)->Arg(5000)->Arg(20000)->MinTime(2.0)->UseManualTime()->Unit(benchmark::kMillisecond);

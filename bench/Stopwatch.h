@@ -8,10 +8,12 @@
 #include <malloc.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 class Stopwatch {
  public:
@@ -69,6 +71,15 @@ struct ThreadCpuClock {
     return time_point(duration(static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec));
   }
 };
+
+// The middle of a benchmark's rounds: one round taken while the machine is
+// busy moves the median less than the mean.
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // The memory a step holds at its peak: the process's resident high-water
 // mark is reset when the mark is made (Linux's clear_refs), and what the
