@@ -1,12 +1,12 @@
 // A report template of 5,000 rows with group breaks on club and category
 // and ten computed fields per row, run to the recording document, beside a
 // plain C++ loop over the same table that writes the same cells in the
-// same places. "ratio" is the template's time over the loop's, measured in
-// the same run; "us_per_row" is the template's time per row. The second
-// measure runs both to a PDF file through the print document (a batch run:
-// no window), the floor being the same loop into the print document;
-// "ratio_cairo" is the template's time over the loop's pages drawn straight
-// onto cairo (bench/PdfFloor.h).
+// same places. "ratio" is the template's time over the loop's, the medians
+// of rounds in which the two take turns; "us_per_row" is the template's
+// time per row. The second measure runs both to a PDF file through the
+// print document (a batch run: no window), the floor being the same loop
+// into the print document; "ratio_cairo" is the template's time over the
+// loop's pages drawn straight onto cairo (bench/PdfFloor.h).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "bench/PdfFloor.h"
 #include "bench/Stopwatch.h"
@@ -135,11 +137,16 @@ double Seconds(ThreadCpuClock::time_point start) {
   return std::chrono::duration<double>(ThreadCpuClock::now() - start).count();
 }
 
+// One run of either is some tens of milliseconds: the template and the loop
+// take turns for several rounds and each is the median of its rounds.
+constexpr int kRowsRounds = 9;
+
 void BM_ReportTemplateRows(benchmark::State& state) {
   CSqlBase base;
   base.AddTable(MakeTable());
   char folder[] = "/tmp/nivalo-report-bench-XXXXXX";
-  const std::string path = std::string(mkdtemp(folder)) + "/bench.lyt";
+  const std::string dir = mkdtemp(folder);
+  const std::string path = dir + "/bench.lyt";
   std::ofstream(path, std::ios::binary) << cp1252::FromUtf8(kTemplate);
   std::shared_ptr<RecordingDocument> document;
   const ReportDocumentOpener previous = SetReportDocumentOpener([&](HWND__*, const CString& title, bool) {
@@ -147,29 +154,34 @@ void BM_ReportTemplateRows(benchmark::State& state) {
     document->SetKeepCalls(false);
     return document;
   });
-  double templateTime = 0, loopTime = 0;
+  std::vector<double> templateTimes, loopTimes;
   long long templateWrites = 0, loopWrites = 0;
   for (auto _ : state) {
-    CSqlReport report(nullptr, &theSqlDriver, &base, "Banc");
-    auto start = ThreadCpuClock::now();
-    report.Run(path.c_str());
-    templateTime = Seconds(start);
-    templateWrites = document->GetCallCount();
-    RecordingDocument plain;
-    plain.SetKeepCalls(false);
-    start = ThreadCpuClock::now();
-    PlainLoop(*base.GetTable("R"), plain);
-    loopTime = Seconds(start);
-    loopWrites = plain.GetCallCount();
+    for (int round = 0; round < kRowsRounds; ++round) {
+      CSqlReport report(nullptr, &theSqlDriver, &base, "Banc");
+      auto start = ThreadCpuClock::now();
+      report.Run(path.c_str());
+      templateTimes.push_back(Seconds(start));
+      templateWrites = document->GetCallCount();
+      RecordingDocument plain;
+      plain.SetKeepCalls(false);
+      start = ThreadCpuClock::now();
+      PlainLoop(*base.GetTable("R"), plain);
+      loopTimes.push_back(Seconds(start));
+      loopWrites = plain.GetCallCount();
+    }
   }
   SetReportDocumentOpener(previous);
+  std::remove(path.c_str());
+  rmdir(dir.c_str());
+  const double templateTime = Median(templateTimes), loopTime = Median(loopTimes);
   state.counters["us_per_row"] = templateTime * 1e6 / kRows;
   state.counters["loop_us_per_row"] = loopTime * 1e6 / kRows;
   state.counters["ratio"] = templateTime / loopTime;
   state.counters["template_calls"] = static_cast<double>(templateWrites);
   state.counters["loop_calls"] = static_cast<double>(loopWrites);
 }
-BENCHMARK(BM_ReportTemplateRows)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportTemplateRows)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReportTemplateToPdf(benchmark::State& state) {
   CSqlBase base;
