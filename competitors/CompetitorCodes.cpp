@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/Base.h"
+#include "frame/Counters.h"
 #include "frame/SharedHelpers.h"
 #include "platform/cp1252.h"
 #include "points/WriteBack.h"
@@ -72,6 +73,13 @@ CString NewProvisionalCode(CBase& base, const char* prefix) {
   if (counter <= 0) return CString();
   const long long number = static_cast<long long>(counter) + static_cast<long long>(GetVolumeIdNumber());
   return CString(prefix) + Int(number);
+}
+
+std::vector<CString> NewProvisionalCodes(CBase& base, const char* prefix, int count) {
+  std::vector<CString> codes;
+  for (int counter : NewCompteurs(base, count))
+    codes.push_back(CString(prefix) + Int(static_cast<long long>(counter) + static_cast<long long>(GetVolumeIdNumber())));
+  return codes;
 }
 
 CString CodeRename::Message(const CString& newCode) const {

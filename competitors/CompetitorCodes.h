@@ -20,6 +20,9 @@ const std::vector<const char*>& CompetitorResultTables();
 // in 64 bits so that the code never turns negative; empty when the counter
 // gave no value.
 CString NewProvisionalCode(CBase& base, const char* prefix);
+// count such codes, with a few statements whatever the count; fewer (maybe
+// none) when the database refuses to draw numbers.
+std::vector<CString> NewProvisionalCodes(CBase& base, const char* prefix, int count);
 
 struct CodeRename {
   enum Outcome { Renamed, Taken, Failed };

@@ -171,6 +171,7 @@ void COutilsConcur::ImportFile(const CString& path) {
   // First every line is read and checked; then the codes are settled and the
   // database asked once for what exists already.
   std::vector<ImportLine> lines;
+  std::vector<size_t> uncoded;  // lines given no code
   char separator = 0;
   CString text;
   int n = 0;
@@ -239,7 +240,7 @@ void COutilsConcur::ImportFile(const CString& path) {
     }
     CString code = Field(fields, 0);
     if (code.IsEmpty()) {
-      code = NewProvisionalCode(*base, "EXT");
+      uncoded.push_back(lines.size());
     } else if (code.GetLength() >= 2 && std::atoi(code.Mid(1)) > 0 && CString("EFILT").Find(code[0]) >= 0) {
       static const char* const kPrefixes[] = {"ETR", "VSN", "FIS", "LCN", "TIC"};
       code = CString(kPrefixes[CString("EFILT").Find(code[0])]) + FormatInt("%-d", std::atoi(code.Mid(1)));
@@ -249,6 +250,9 @@ void COutilsConcur::ImportFile(const CString& path) {
     lines.push_back(std::move(line));
   }
   file.Close();
+  // The lines without a code take outside codes drawn as one block.
+  const std::vector<CString> drawn = NewProvisionalCodes(*base, "EXT", static_cast<int>(uncoded.size()));
+  for (size_t i = 0; i < uncoded.size() && i < drawn.size(); ++i) lines[uncoded[i]].code = drawn[i];
 
   // Codes of digits only: the event's entity in front; on a federation
   // event, a licensee's code or else a ticket or outside code.

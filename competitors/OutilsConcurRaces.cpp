@@ -237,20 +237,22 @@ void COutilsConcur::OnUnfixTickets() {
   ToolWaitCursor wait;
   std::vector<CString> refused;
   // Each ticket its own provisional code (a counter value each, unique
-  // across machines), then the renames in one batch.
+  // across machines, drawn as one block), then the renames in one batch.
+  std::vector<int> tickets;
+  for (int r = 0; r < table->GetNbRows(); ++r)
+    if (table->GetString("Code_coureur", r).Left(3) == "TIC") tickets.push_back(r);
+  const std::vector<CString> provisional = NewProvisionalCodes(*base, "TMP", static_cast<int>(tickets.size()));
   std::vector<int> rows;
   std::vector<std::pair<CString, CString>> renames;
-  for (int r = 0; r < table->GetNbRows(); ++r) {
-    const CString code = table->GetString("Code_coureur", r);
-    if (code.Left(3) != "TIC") continue;
-    const CString provisional = NewProvisionalCode(*base, "TMP");
-    if (provisional.IsEmpty()) {
+  for (size_t i = 0; i < tickets.size(); ++i) {
+    const CString code = table->GetString("Code_coureur", tickets[i]);
+    if (i >= provisional.size()) {
       refused.push_back(code);
       continue;
     }
-    rows.push_back(r);
-    renames.emplace_back(code, provisional);
-    Progress(r + 1);
+    rows.push_back(tickets[i]);
+    renames.emplace_back(code, provisional[i]);
+    Progress(tickets[i] + 1);
   }
   RenameRows(rows, renames, refused);
   FlushQuietly(base->GetEngine());

@@ -1,11 +1,15 @@
 // Handicaps and medals, the checks of race codes, the unique counter, the
 // techniques of cross-country races, the point grids and challenges of an
 // event, the age matrix and the condition of a race's category.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "frame/Base.h"
+#include "frame/Counters.h"
 #include "frame/LoaderText.h"
 #include "frame/SharedHelpers.h"
 #include "platform/Files.h"
@@ -229,6 +233,40 @@ int CBase::NewCompteur() {
   if (n <= 0) return -1;
   engine->Execute("Delete From Compteur Where Id < " + Int(n));
   return n;
+}
+
+std::vector<int> NewCompteurs(CBase& base, int count) {
+  std::vector<int> numbers;
+  CSqlEngine* engine = base.GetEngine();
+  if (!engine || count <= 0) return numbers;
+  if (count > 1) {
+    // The block's rows carry a mark of their own (NewCompteur writes 1) so
+    // that they are read back whatever other machines insert meanwhile.
+    const int mark = -1 - static_cast<int>(std::random_device{}() % 0x7ffffffeu);
+    bool inserted = true;
+    for (int done = 0; done < count && inserted;) {
+      const int rows = std::min(count - done, 500);
+      CString sql = "Insert Into Compteur (Info) Values ";
+      for (int i = 0; i < rows; ++i) sql += (i ? ",(" : "(") + Int(mark) + ")";
+      inserted = engine->Execute(sql);
+      if (inserted) done += rows;
+    }
+    std::unique_ptr<CSqlTable> ids(
+        engine->SelectTable("Select Id From Compteur Where Info = " + Int(mark) + " Order By Id"));
+    // More rows than written: another block drew the same mark, none of
+    // them is known to be ours. Fewer: a machine's NewCompteur deleted some
+    // before they were read; those numbers are lost, never given twice.
+    if (ids && ids->GetNbRows() <= count) {
+      for (int r = 0; r < ids->GetNbRows(); ++r) numbers.push_back(ids->GetLongAt(0, r));
+    }
+    if (!numbers.empty()) engine->Execute("Delete From Compteur Where Id < " + Int(numbers.back()));
+  }
+  while (static_cast<int>(numbers.size()) < count) {
+    const int n = base.NewCompteur();
+    if (n <= 0) break;
+    numbers.push_back(n);
+  }
+  return numbers;
 }
 
 bool CBase::LoadExpediteurKle() {

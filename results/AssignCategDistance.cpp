@@ -1,6 +1,10 @@
 // Competitors copied into another event by birth year, sex and distance,
 // with placeholders for the places left.
+#include <memory>
+#include <vector>
+
 #include "frame/Base.h"
+#include "frame/Counters.h"
 #include "frame/SharedHelpers.h"
 #include "platform/DataFormat.h"
 #include "results/SqlTableChrono.h"
@@ -14,7 +18,11 @@ bool CSqlTableChrono::AssignCategDistance(int anMin, int anMax, const char* sexe
   CSqlTable* resultat = m_base->GetTable("Resultat");
   CSqlEngine* engine = m_base->GetEngine();
   if (!resultat || !engine) return true;
-  CSqlRecord& record = resultat->GetRecord();
+  // The copies and placeholders gathered, then saved in one batch.
+  CSqlTable rows(*resultat, false);
+  rows.RemoveAllRows();
+  const auto save = [&] { return rows.GetNbRows() == 0 || engine->SaveAll(&rows); };
+  CSqlRecord& record = rows.GetRecord();
   const CString sexeText = sexe ? sexe : "";
   const CString distanceText = distance ? distance : "";
   const int an = FindColumn("An");
@@ -30,12 +38,12 @@ bool CSqlTableChrono::AssignCategDistance(int anMin, int anMax, const char* sexe
     LoadRow(row);
     record.CopyValuesByName(GetRecord());
     record.SetLong("Code_evenement", evenement);
-    if (++k > places) return true;
+    if (++k > places) return save();
     record.SetLong("Rang", k);
     if (firstBib > 0) record.SetLong("Dossard", firstBib + k - 1);
-    if (!engine->Save(resultat, -1)) return false;
+    rows.AddRow();
   }
-  if (k >= places) return true;
+  if (k >= places) return save();
 
   // The places left are held by placeholders.
   record.SetNullAll(true);
@@ -56,17 +64,17 @@ bool CSqlTableChrono::AssignCategDistance(int anMin, int anMax, const char* sexe
       break;
     }
   }
-  for (int place = k + 1; place <= places; ++place) {
-    // Without a new counter value the code could be another entry's, which
-    // the save would overwrite: no placeholder then.
-    const int counter = m_base->NewCompteur();
-    if (counter < 0) break;
+  // Without a new counter value the code could be another entry's, which
+  // the save would overwrite: no placeholder then.
+  const std::vector<int> counters = NewCompteurs(*m_base, places - k);
+  for (size_t i = 0; i < counters.size(); ++i) {
+    const int place = k + 1 + static_cast<int>(i);
     record.SetLong("Rang", place);
     record.SetLong("Dossard", firstBib < 1 ? place + 1000 : firstBib + place - 1);
-    record.SetString("Code_coureur", FormatInt("EXT%-d", counter + GetVolumeIdNumber()));
+    record.SetString("Code_coureur", FormatInt("EXT%-d", counters[i] + GetVolumeIdNumber()));
     record.SetString("Nom", "...");
-    if (!engine->Save(resultat, -1)) return false;
+    rows.AddRow();
   }
-  return true;
+  return save();
 }
 

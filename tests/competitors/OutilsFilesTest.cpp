@@ -114,7 +114,8 @@ TEST_P(Files, ImportedLinesTakeTheirCodesSexesAndYearsOrAreRefused) {
         "123456789;1;GRAND;Noe;2010\r\n"        // more than ten characters: LCN
         ";F;NOUVEAU;Zoe;2012\r\n"               // no code: EXT
         ";F;;;2010\r\n"                         // no name
-        "VSN9;M;ANCIEN;Paul;2001\r\n");         // entered already: keeps what the line lacks
+        "VSN9;M;ANCIEN;Paul;2001\r\n"           // entered already: keeps what the line lacks
+        ";M;AUTRE;Leo;2011\r\n");               // no code either: another EXT
   TestUser user;
   RunTools(
       [&](COutilsConcur&, DialogDriver& d) {
@@ -131,7 +132,10 @@ TEST_P(Files, ImportedLinesTakeTheirCodesSexesAndYearsOrAreRefused) {
                  "Order By Nom"),
             "VSN9,M,2001,07,CS VILLARD|VSN77,M,2005,,|LCN123456789,M,2010,,|VSN12345,F,2009,,|TIC54321,F,,,");
   const std::string ext = Column("Select Code_coureur From Resultat Where Nom = 'NOUVEAU'");
+  const std::string other = Column("Select Code_coureur From Resultat Where Nom = 'AUTRE'");
   EXPECT_EQ(ext.substr(0, 3), "EXT");
+  EXPECT_EQ(other.substr(0, 3), "EXT");
+  EXPECT_NE(ext, other);
 }
 
 TEST_P(Files, AnImportTheDatabaseRefusesWritesNothingAndNamesTheLine) {

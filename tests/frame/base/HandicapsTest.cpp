@@ -1,8 +1,10 @@
 // Handicaps, medals, race-code checks, the counter, point grids,
 // challenges, the age matrix and the category condition, on both engines.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "frame/Counters.h"
 #include "frame/SharedHelpers.h"
 #include "platform/Paths.h"
 #include "tests/frame/base/BaseFixture.h"
@@ -158,6 +160,30 @@ TEST_P(HandicapsTest, CountersAreNeverReusedAndKeepOneRow) {
   EXPECT_GT(b, a);
   EXPECT_EQ(Value("Select Count(*) From Compteur"), "1");
   EXPECT_EQ(Value("Select Max(Id) From Compteur"), std::to_string(b));
+}
+
+// A block of numbers: as many as asked, each new, the table left with one
+// row, and a few statements for 1,200 numbers.
+TEST_P(HandicapsTest, ABlockOfCountersIsNewAndDrawnAtOnce) {
+  const int before = base().NewCompteur();
+  TakeSent();
+  const std::vector<int> block = NewCompteurs(base(), 1200);
+  if (IsSqlite()) EXPECT_LE(TakeSent().size(), 5u);
+  ASSERT_EQ(block.size(), 1200u);
+  EXPECT_GT(block.front(), before);
+  EXPECT_TRUE(std::is_sorted(block.begin(), block.end()));
+  EXPECT_EQ(std::adjacent_find(block.begin(), block.end()), block.end()) << "a number given twice";
+  EXPECT_EQ(Value("Select Count(*) From Compteur"), "1");
+  EXPECT_GT(base().NewCompteur(), block.back());
+  EXPECT_EQ(NewCompteurs(base(), 1).size(), 1u);
+  EXPECT_TRUE(NewCompteurs(base(), 0).empty());
+
+  // A refused insert: the block falls back on single numbers, which fail too.
+  Run({"Drop Table Compteur"});
+  TestUser user;
+  for (int i = 0; i < 3; ++i) user.Expect(IDOK);  // the engine's error boxes
+  EXPECT_TRUE(NewCompteurs(base(), 3).empty());
+  EXPECT_EQ(user.Shown().size(), 3u);
 }
 
 TEST_P(HandicapsTest, SenderAndSchemaVersion) {
