@@ -490,7 +490,8 @@ void COutilsConcur::ImportSaveFile(const CString& path) {
   bool ok = engine->Begin();
   for (const char* name : {"Resultat", "Resultat_Equipe"}) {
     CSqlTable* table = base->GetTable(name);
-    for (int r = 0; ok && table && r < table->GetNbRows(); ++r) {
+    if (!table) continue;
+    for (int r = 0; r < table->GetNbRows(); ++r) {
       table->SetLong("Code_evenement", r, event);
       const CString code = table->GetString("Code_coureur", r);
       if (code.Left(3) == "EQU") {
@@ -502,8 +503,9 @@ void COutilsConcur::ImportSaveFile(const CString& path) {
         }
         table->SetString("Code_coureur", r, it->second);
       }
-      ok = engine->Save(table, r);
     }
+    // The rows saved in one batch, in the transaction.
+    if (ok && table->GetNbRows() > 0) ok = engine->SaveAll(table);
   }
   if (ok) ok = engine->Commit();
   else engine->Rollback();

@@ -288,14 +288,34 @@ int CConcur::PasteSpecial(CGridCtrlPasteDlg* dialog) {
   };
   const bool fullDate = m_fullBirthDate && record.Find("Date_naissance") >= 0;
   int failedLine = 0;
-  if (!engine->Begin()) return 0;
-  for (int line = 0; line < pasted.GetNbRows() && !failedLine; ++line) {
+  auto pastedCode = [&](int line) {
     CString code;
     for (const Mapping& m : competitor)
       if (table->GetColumnNameAt(m.col) == "Code_coureur") code = pasted.GetStringAt(m.colPaste, line);
-    code.Trim();
+    return code.Trim();
+  };
+  // The rows to write gathered in work tables, each with its pasted line,
+  // then saved in one batch a table.
+  struct Written {
+    CSqlTable* source;
+    CSqlTable rows;
+    std::vector<int> lines;
+    explicit Written(CSqlTable* t) : source(t), rows(*t, false) { rows.RemoveAllRows(); }
+    void Add(const CSqlRecord& record, int line) {
+      rows.AddRow(&record);
+      lines.push_back(line);
+    }
+  };
+  Written entries(table), addresses(adresse), runRows(manches);
+  int uncoded = 0;
+  for (int line = 0; line < pasted.GetNbRows(); ++line) uncoded += pastedCode(line).IsEmpty() ? 1 : 0;
+  const std::vector<CString> outsideCodes = NewProvisionalCodes(*m_base, "EXT", uncoded);
+  size_t nextOutside = 0;
+  if (!engine->Begin()) return 0;
+  for (int line = 0; line < pasted.GetNbRows() && !failedLine; ++line) {
+    CString code = pastedCode(line);
     if (code.IsEmpty())
-      code = NewProvisionalCode(*m_base, "EXT");
+      code = nextOutside < outsideCodes.size() ? outsideCodes[nextOutside++] : CString();
     else if (IsAllDigits(code))
       code = prefix + code;
     if (code.IsEmpty()) {
@@ -322,10 +342,7 @@ int CConcur::PasteSpecial(CGridCtrlPasteDlg* dialog) {
     if (failedLine) break;
     record.SetString("Code_evenement", event);
     record.SetString("Code_coureur", code);
-    if (!engine->Save(table, -1)) {
-      failedLine = line + 1;
-      break;
-    }
+    entries.Add(record, line + 1);
     if (!address.empty()) {
       addressRecord.SetNullAll();
       const auto old = addressRow.find(code.str());
@@ -343,10 +360,7 @@ int CConcur::PasteSpecial(CGridCtrlPasteDlg* dialog) {
         else
           addressRecord.GetField(m.col)->Set(text);
       }
-      if (!engine->Save(adresse, -1)) {
-        failedLine = line + 1;
-        break;
-      }
+      addresses.Add(addressRecord, line + 1);
     }
     // One row per run, each from what is stored of that run.
     std::map<int, std::vector<const Mapping*>> byRun;
@@ -381,10 +395,36 @@ int CConcur::PasteSpecial(CGridCtrlPasteDlg* dialog) {
           failedLine = line + 1;
         }
       }
-      if (failedLine || !engine->Save(manches, -1)) {
-        if (!failedLine) failedLine = line + 1;
-        break;
+      if (failedLine) break;
+      runRows.Add(runRecord, line + 1);
+    }
+  }
+  if (!failedLine) {
+    Written* tables[] = {&entries, &addresses, &runRows};
+    bool saved = true;
+    for (Written* w : tables) saved = saved && (w->rows.GetNbRows() == 0 || engine->SaveAll(&w->rows));
+    if (!saved) {
+      // The line the database refused, found row by row with its boxes
+      // hidden (it has shown its error once).
+      engine->Rollback();
+      const bool show = engine->GetShowErrors();
+      engine->SetShowErrors(false);
+      if (engine->Begin()) {
+        // In the order the lines wrote them: a line's entry, address, runs.
+        int next[3] = {0, 0, 0};
+        while (!failedLine) {
+          int pick = -1;
+          for (int t = 0; t < 3; ++t)
+            if (next[t] < tables[t]->rows.GetNbRows() &&
+                (pick < 0 || tables[t]->lines[next[t]] < tables[pick]->lines[next[pick]]))
+              pick = t;
+          if (pick < 0) break;
+          const int r = next[pick]++;
+          if (!engine->Save(&tables[pick]->rows, r)) failedLine = tables[pick]->lines[r];
+        }
       }
+      engine->SetShowErrors(show);
+      if (!failedLine) failedLine = pasted.GetNbRows();
     }
   }
   if (failedLine || !engine->Commit()) {

@@ -157,6 +157,39 @@ TEST_P(ConcurForm, APasteThatFailsOnALineWritesNothing) {
   EXPECT_EQ(Rows("Select Count(*) From Resultat"), "0");
 }
 
+// The lines are written together; a refusal by the database still names the
+// first line it refused (line 2's address before line 3's entry) and
+// leaves nothing written.
+TEST_P(ConcurForm, APasteTheDatabaseRefusesNamesTheFirstRefusedLine) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  auto refuse = [&](const char* name, const char* table, const char* code) {
+    const std::string sql =
+        GetParam() == Engine::Sqlite
+            ? std::string("Create Trigger ") + name + " Before Insert On " + table + " When New.Code_coureur = '" +
+                  code + "' Begin Select Raise(Abort, 'refus'); End"
+            : std::string("Create Trigger ") + name + " Before Insert On " + table +
+                  " For Each Row Begin If New.Code_coureur = '" + code +
+                  "' Then Signal Sqlstate '45000' Set Message_text = 'refus'; End If; End";
+    ASSERT_TRUE(engine().Execute(sql.c_str())) << sql;
+  };
+  ASSERT_NO_FATAL_FAILURE(refuse("refus_entree", "Resultat", "VSN3"));
+  ASSERT_NO_FATAL_FAILURE(refuse("refus_adresse", "Resultat_Adresse", "VSN2"));
+  engine().SetShowErrors(false);
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver&) {
+        Paste(c, user,
+              "Code\tNom\tVille\r\n"
+              "1\tUN\tLans\r\n"
+              "2\tDEUX\tAutrans\r\n"
+              "3\tTROIS\tMeaudre\r\n",
+              {"Code_coureur", "Nom", ""}, "Collage Spécial interrompu à la ligne 2 : rien n'a été écrit !");
+      },
+      user);
+  EXPECT_EQ(Rows("Select Count(*) From Resultat"), "0");
+  EXPECT_EQ(Rows("Select Count(*) From Resultat_Adresse"), "0");
+}
+
 TEST_P(ConcurForm, TheSupportListSearchFillsTheFormOrListsThePersonsToRegister) {
   EventSpec e;
   e.activite = "KLE";
