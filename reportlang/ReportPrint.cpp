@@ -1,5 +1,9 @@
 // The Print statement: parsed once when its band is built, evaluated and
 // drawn every time the band runs.
+#include <cstring>
+#include <string>
+#include <string_view>
+
 #include "reportlang/Literals.h"
 #include "reportlang/SqlReport.h"
 
@@ -131,17 +135,23 @@ void CSqlReportCell::Evaluate(CSqlReport& report, CSqlReportBand* band, const CL
 }
 
 void CSqlReport::PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, int y) {
-  CString text = cell.m_text;
-  CString style;
-  if (text.GetAt(0) == '[' && text.Find(']', 1) > 0) {
-    const int close = text.Find(']', 1);
-    style = text.Left(close + 1);
-    text = text.Mid(close + 1);
+  // The label is the alignment's opening, the style after its '[' (the
+  // cell's own or the band's) and the text, put together once per cell.
+  const std::string& full = cell.m_text.str();
+  const int close = full.empty() || full[0] != '[' ? -1 : cell.m_text.Find(']', 1);
+  std::string_view styleRest, text(full);
+  if (close > 0) {
+    styleRest = text.substr(1, close);
+    text.remove_prefix(close + 1);
   } else {
-    style = band && !band->m_style.IsEmpty() ? band->m_style : CString("[]");
+    const std::string_view style = band && !band->m_style.IsEmpty() ? std::string_view(band->m_style.str()) : "[]";
+    styleRest = style.substr(1);
   }
   const char* opening = cell.m_align == 'C' ? "[N CE " : cell.m_align == 'J' ? "[N J " : cell.m_align == 'R' ? "[N R " : "[N ";
-  style = opening + style.Mid(1);
+  std::string labelled;
+  labelled.reserve(std::strlen(opening) + styleRest.size() + text.size());
+  labelled.append(opening).append(styleRest).append(text);
+  const CString label(std::move(labelled));
   if (cell.m_click) {
     auto click = std::make_unique<CSqlReportEventClick>();
     click->m_band = band;
@@ -150,7 +160,7 @@ void CSqlReport::PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, in
       ResultPtr r = Evaluate(band, cell.m_refTokens, kTypeString);
       click->m_reference = r ? r->Format(m_env.get()) : CString();
     } else {
-      click->m_reference = "\"" + text + "\"";
+      click->m_reference = "\"" + CString(text) + "\"";
     }
     m_clicks.push_back(std::move(click));
   }
@@ -161,7 +171,7 @@ void CSqlReport::PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, in
     case CSqlReportCell::kText: {
       if (cell.m_valign != 'T') {
         int w = 0, h = 0;
-        m_document->Render(BuildMeasuredText(style + text, false), cell.m_box != 0, w, h);
+        m_document->Render(BuildMeasuredText(label, false), cell.m_box != 0, w, h);
         if (cell.m_valign == 'C') {
           top = top + (bottom - top - h) / 2;
           bottom = top + h;
@@ -169,7 +179,7 @@ void CSqlReport::PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, in
           top = bottom - h;
         }
       }
-      m_document->Write(left + x, top + y, right + x, bottom + y, style + text, cell.m_box != 0);
+      m_document->Write(left + x, top + y, right + x, bottom + y, label, cell.m_box != 0);
       break;
     }
     case CSqlReportCell::kLine:
@@ -179,11 +189,11 @@ void CSqlReport::PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, in
       m_document->SetPictureFit(2);
       if (bottom < 0) {
         if (right <= left)
-          m_document->Picture(left + x, top + y, FREE, FREE, text);
+          m_document->Picture(left + x, top + y, FREE, FREE, CString(text));
         else
-          m_document->Picture(left + x, top + y, right + x, FREE, text);
+          m_document->Picture(left + x, top + y, right + x, FREE, CString(text));
       } else {
-        m_document->Picture(left + x, top + y, right + x, bottom + y, text);
+        m_document->Picture(left + x, top + y, right + x, bottom + y, CString(text));
       }
       break;
     case CSqlReportCell::kBarcode:
