@@ -423,20 +423,28 @@ ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, 
   CallNesting nesting;
   // Every argument is scanned (its calls run) before any is evaluated, as
   // the scan does; a lone call's result that would come back as itself is
-  // kept as it is.
+  // kept as it is. The arrays are the ones kept for this depth of calls,
+  // emptied for the next (their capacity stays).
+  if (m_argumentArrays.empty()) {
+    m_argumentArrays.resize(kMaxCallNesting + 1);
+    m_argumentLists.resize(kMaxCallNesting + 1);
+  }
   struct Argument {
     ResultPtr result;
     CResultExpr* lent = nullptr;  // the plan's own value of a literal
-    CStringArray list;
   };
   // Most calls take a few arguments: those need no allocation.
   constexpr size_t kFew = 4;
   Argument few[kFew];
   std::vector<Argument> many(call.arguments.size() > kFew ? call.arguments.size() : 0);
   Argument* scanned = many.empty() ? few : many.data();
+  std::vector<CStringArray>& lists = m_argumentLists[g_callNesting];
+  if (lists.size() < call.arguments.size()) lists.resize(call.arguments.size());
   size_t count = 0;
   for (const std::vector<PlanItem>& items : call.arguments) {
-    Argument& a = scanned[count++];
+    Argument& a = scanned[count];
+    CStringArray& list = lists[count++];
+    list.RemoveAll();
     if (items.size() == 1 && items[0].value) {
       a.lent = items[0].value.get();
     } else if (items.size() == 1 && items[0].kind == PlanItem::kVariable) {
@@ -445,21 +453,19 @@ ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, 
       if (!literal.IsEmpty() && literal.GetAt(0) != '-' && IsLiteralToken(literal))
         a.result = FromLiteral(literal);
       else
-        RunList(band, tokens, items, a.list, stopped);
+        RunList(band, tokens, items, list, stopped);
     } else if (items.size() == 1 && items[0].kind == PlanItem::kCall) {
       ResultPtr r = RunCall(band, tokens, items[0], stopped);
       if (r && PassesAsItIs(*r))
         a.result = std::move(r);
       else if (r)
-        AddLiteral(a.list, r->Format(m_env.get()));
+        AddLiteral(list, r->Format(m_env.get()));
     } else {
-      RunList(band, tokens, items, a.list, stopped);
+      RunList(band, tokens, items, list, stopped);
     }
     if (stopped) break;
   }
-  // The lent values go back to the plan after the call, whatever happens;
-  // the array is the one kept for this depth of calls, emptied for the next.
-  if (m_argumentArrays.empty()) m_argumentArrays.resize(kMaxCallNesting + 1);
+  // The lent values go back to the plan after the call, whatever happens.
   struct Args {
     ReportArgs& values;
     uint64_t lent = 0;  // by position; a value past the 64th is made anew
@@ -484,7 +490,7 @@ ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, 
       ++k;
       args.values.push_back(std::move(scanned[i].result));
     } else {
-      AddArgument(band, *call.function, scanned[i].list, k, args.values, &call.caches[i]);
+      AddArgument(band, *call.function, lists[i], k, args.values, &call.caches[i]);
     }
   }
   return Invoke(*this, *call.function, args.values, band);

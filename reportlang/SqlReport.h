@@ -308,6 +308,7 @@ class CSqlReport : public CObject, private ReportDocumentEvents {
   // The arguments of a planned call, one array per depth of nested calls,
   // kept from call to call; sized once, before any is in use.
   std::vector<ReportArgs> m_argumentArrays;
+  std::vector<std::vector<CStringArray>> m_argumentLists;  // the arguments' scanned tokens, the same way
   CString m_clickRef;
   ResultPtr m_return;
   CSqlReportEveryRow* m_currentRow = nullptr;
