@@ -180,11 +180,8 @@ std::vector<int> CInterpreter::GetOperandPositions() const {
 
 void CInterpreter::RereadOperands() {
   const CStringArray& tokens = m_parser->GetTokens();
-  for (auto& [position, leaf] : m_leaves) {
-    std::unique_ptr<CInterpreterData> data = MakeLiteral(tokens[position]);
-    data->m_name = leaf->m_data->m_name;
-    leaf->m_data = std::move(data);
-  }
+  // Each leaf holds the literal its interpreter made: read again in place.
+  for (auto& [position, leaf] : m_leaves) ReadLiteral(*leaf->m_data, tokens[position]);
   m_errorCount = 0;
   m_errorText.Empty();
 }

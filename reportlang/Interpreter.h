@@ -148,6 +148,8 @@ class CInterpreter : public CObject {
   virtual bool AcceptOperand(const CString& token) const = 0;
   virtual CString RejectMessage(const CString& token) const;
   virtual std::unique_ptr<CInterpreterData> MakeLiteral(const CString& token) const = 0;
+  // Sets a literal made by MakeLiteral to the token's value, in place.
+  virtual void ReadLiteral(CInterpreterData& data, const CString& token) const = 0;
   virtual std::unique_ptr<CInterpreterData> MakeNode() const = 0;
   // The root's data after evaluation, null without a root.
   CInterpreterData* EvaluateRoot();

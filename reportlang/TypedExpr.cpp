@@ -272,9 +272,14 @@ CLongExpr::CLongExpr(const CStringArray& tokens)
 bool CLongExpr::AcceptOperand(const CString& token) const { return IsDigitRun(token); }
 std::unique_ptr<CInterpreterData> CLongExpr::MakeLiteral(const CString& token) const {
   auto d = std::make_unique<CLongExprData>();
-  d->m_value = ReadLeadingInt(token);
-  d->m_valid = 1;
+  ReadLiteral(*d, token);
   return d;
+}
+void CLongExpr::ReadLiteral(CInterpreterData& data, const CString& token) const {
+  auto& d = static_cast<CLongExprData&>(data);
+  d.m_value = ReadLeadingInt(token);
+  d.m_operation = nullptr;
+  d.m_valid = 1;
 }
 std::unique_ptr<CInterpreterData> CLongExpr::MakeNode() const { return std::make_unique<CLongExprData>(); }
 int32_t CLongExpr::GetValue() {
@@ -294,9 +299,14 @@ CString CDoubleExpr::RejectMessage(const CString& token) const {
 }
 std::unique_ptr<CInterpreterData> CDoubleExpr::MakeLiteral(const CString& token) const {
   auto d = std::make_unique<CDoubleExprData>();
-  d->m_value = ReadLeadingDouble(token);
-  d->m_valid = 1;
+  ReadLiteral(*d, token);
   return d;
+}
+void CDoubleExpr::ReadLiteral(CInterpreterData& data, const CString& token) const {
+  auto& d = static_cast<CDoubleExprData&>(data);
+  d.m_value = ReadLeadingDouble(token);
+  d.m_operation = nullptr;
+  d.m_valid = 1;
 }
 std::unique_ptr<CInterpreterData> CDoubleExpr::MakeNode() const { return std::make_unique<CDoubleExprData>(); }
 double CDoubleExpr::GetValue() {
@@ -313,9 +323,14 @@ CStringExpr::CStringExpr(const CStringArray& tokens)
 bool CStringExpr::AcceptOperand(const CString& token) const { return IsQuotedToken(token); }
 std::unique_ptr<CInterpreterData> CStringExpr::MakeLiteral(const CString& token) const {
   auto d = std::make_unique<CStringExprData>();
-  d->m_value = token;
-  d->m_valid = 1;
+  ReadLiteral(*d, token);
   return d;
+}
+void CStringExpr::ReadLiteral(CInterpreterData& data, const CString& token) const {
+  auto& d = static_cast<CStringExprData&>(data);
+  d.m_value = token;
+  d.m_operation = nullptr;
+  d.m_valid = 1;
 }
 std::unique_ptr<CInterpreterData> CStringExpr::MakeNode() const { return std::make_unique<CStringExprData>(); }
 CString CStringExpr::GetValue() {
@@ -334,9 +349,14 @@ bool CCmpExpr::AcceptOperand(const CString& token) const {
 }
 std::unique_ptr<CInterpreterData> CCmpExpr::MakeLiteral(const CString& token) const {
   auto d = std::make_unique<CCmpExprData>();
-  d->m_value = token;
-  d->m_valid = 1;
+  ReadLiteral(*d, token);
   return d;
+}
+void CCmpExpr::ReadLiteral(CInterpreterData& data, const CString& token) const {
+  auto& d = static_cast<CCmpExprData&>(data);
+  d.m_value = token;
+  d.m_operation = nullptr;
+  d.m_valid = 1;
 }
 std::unique_ptr<CInterpreterData> CCmpExpr::MakeNode() const { return std::make_unique<CCmpExprData>(); }
 int32_t CCmpExpr::GetValue() {

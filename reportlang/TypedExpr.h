@@ -15,6 +15,7 @@ class CLongExpr : public CInterpreter {
  protected:
   bool AcceptOperand(const CString& token) const override;
   std::unique_ptr<CInterpreterData> MakeLiteral(const CString& token) const override;
+  void ReadLiteral(CInterpreterData& data, const CString& token) const override;
   std::unique_ptr<CInterpreterData> MakeNode() const override;
 };
 
@@ -27,6 +28,7 @@ class CDoubleExpr : public CInterpreter {
   bool AcceptOperand(const CString& token) const override;
   CString RejectMessage(const CString& token) const override;
   std::unique_ptr<CInterpreterData> MakeLiteral(const CString& token) const override;
+  void ReadLiteral(CInterpreterData& data, const CString& token) const override;
   std::unique_ptr<CInterpreterData> MakeNode() const override;
 };
 
@@ -39,6 +41,7 @@ class CStringExpr : public CInterpreter {
  protected:
   bool AcceptOperand(const CString& token) const override;
   std::unique_ptr<CInterpreterData> MakeLiteral(const CString& token) const override;
+  void ReadLiteral(CInterpreterData& data, const CString& token) const override;
   std::unique_ptr<CInterpreterData> MakeNode() const override;
 };
 
@@ -52,5 +55,6 @@ class CCmpExpr : public CInterpreter {
  protected:
   bool AcceptOperand(const CString& token) const override;
   std::unique_ptr<CInterpreterData> MakeLiteral(const CString& token) const override;
+  void ReadLiteral(CInterpreterData& data, const CString& token) const override;
   std::unique_ptr<CInterpreterData> MakeNode() const override;
 };
