@@ -325,7 +325,12 @@ void CSqlReport::RunStatement(CSqlReportBand& band, CSqlReportExpr& statement, b
       break;
     }
     case CSqlReportExpr::kCall: {
-      if (const ReportFunctionRow* row = FindReportFunction(tokens[0]))
+      // The line's first word does not change: its function is looked up once.
+      if (!statement.m_functionLooked) {
+        statement.m_function = FindReportFunction(tokens[0]);
+        statement.m_functionLooked = true;
+      }
+      if (const ReportFunctionRow* row = statement.m_function)
         EvaluateCallLine(&band, tokens, *row);
       else
         Evaluate(&band, tokens, kTypeAny);
@@ -390,7 +395,8 @@ CString CSqlReport::GroupKey(CSqlReportRupture& rupture, CSqlReportEveryRow& row
 
 void CSqlReport::PrintRows(const CString& prefix) {
   for (int n = 1;; ++n) {
-    CSqlReportEveryRow* rows = FindRowBand(prefix + Numbered("%d", n));
+    // Asked for every row of an enclosing band: the number without printf.
+    CSqlReportEveryRow* rows = FindRowBand(prefix + DecimalText(n));
     if (!rows) return;
     RunRowBand(*rows, prefix, n);
   }

@@ -42,6 +42,8 @@ class CSqlReportExpr : public CObject {
   std::unique_ptr<CLineExpr> m_tokens;
   CSqlReportVariable* m_object;  // owned by the band's objects
   uint8_t m_kind;
+  bool m_functionLooked = false;  // a call line: m_function is its first word's
+  const ReportFunctionRow* m_function = nullptr;
 };
 
 class CSqlReportBand : public CObject {
