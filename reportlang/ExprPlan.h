@@ -39,6 +39,7 @@ struct PlanItem {
   CSqlReportVariable* variable = nullptr;  // owned by its band
   std::vector<std::vector<PlanItem>> arguments;  // a call's lists, the empty ones kept
   mutable std::vector<ListCache> caches;  // one per argument list
+  bool literalsOnly = false;  // a call whose every argument is one literal
 };
 
 struct CExprPlan {

@@ -67,8 +67,11 @@ bool PassesAsItIs(const CResultExpr& r) {
 // lone literal (the scan would read it with FromLiteral).
 void PlanArguments(PlanItem& call) {
   call.caches.resize(call.arguments.size());
-  for (std::vector<PlanItem>& items : call.arguments)
+  call.literalsOnly = call.arguments.size() <= 64;
+  for (std::vector<PlanItem>& items : call.arguments) {
     if (items.size() == 1 && items[0].literal) items[0].value = FromLiteral(items[0].token);
+    if (items.size() != 1 || !items[0].value) call.literalsOnly = false;
+  }
 }
 
 // What the single-token rule takes as a literal rather than a name.
@@ -429,6 +432,24 @@ ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, 
     m_argumentArrays.resize(kMaxCallNesting + 1);
     m_argumentLists.resize(kMaxCallNesting + 1);
   }
+  // The lent values go back to the plan after the call, whatever happens.
+  struct Args {
+    ReportArgs& values;
+    uint64_t lent = 0;  // by position; a value past the 64th is made anew
+    ~Args() {
+      for (size_t i = 0; i < values.size() && i < 64; ++i)
+        if (lent >> i & 1) values[i].release();
+      values.clear();
+    }
+  } args{m_argumentArrays[g_callNesting]};
+  // Literals only (a field read by its table and name): nothing to scan.
+  if (call.literalsOnly) {
+    for (const std::vector<PlanItem>& items : call.arguments) {
+      args.lent |= uint64_t{1} << args.values.size();
+      args.values.emplace_back(items[0].value.get());
+    }
+    return Invoke(*this, *call.function, args.values, band);
+  }
   struct Argument {
     ResultPtr result;
     CResultExpr* lent = nullptr;  // the plan's own value of a literal
@@ -465,16 +486,6 @@ ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, 
     }
     if (stopped) break;
   }
-  // The lent values go back to the plan after the call, whatever happens.
-  struct Args {
-    ReportArgs& values;
-    uint64_t lent = 0;  // by position; a value past the 64th is made anew
-    ~Args() {
-      for (size_t i = 0; i < values.size() && i < 64; ++i)
-        if (lent >> i & 1) values[i].release();
-      values.clear();
-    }
-  } args{m_argumentArrays[g_callNesting]};
   args.values.reserve(count);
   int k = 0;
   for (size_t i = 0; i < count; ++i) {
