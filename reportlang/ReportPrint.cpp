@@ -116,18 +116,30 @@ void CSqlReportCell::ParsePrint(CStringArray& tokens, CSqlReport& report, CSqlRe
 
 void CSqlReportCell::Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) {
   if (ResultPtr r = report.Evaluate(band, tokens, kTypeString)) m_text = r->GetString();
-  auto value = [&](const CLineExpr& list, int32_t& target) { return report.EvaluateLong(band, list, target); };
+  auto value = [&](int k, const CLineExpr& list, int32_t& target) {
+    if (m_fixed >> k & 1) {
+      target = m_fixedValue[k];
+      return true;
+    }
+    if (!report.EvaluateLong(band, list, target)) return false;
+    const CString* t = list.GetSize() == 1 ? &list[0] : nullptr;
+    if (t && (IsQuotedToken(*t) || (!t->IsEmpty() && IsDigitRun(*t)) || IsUnsignedDecimal(*t))) {
+      m_fixed |= 1 << k;
+      m_fixedValue[k] = target;
+    }
+    return true;
+  };
   int32_t v = 0;
-  if (value(m_leftTokens, v)) m_left = m_leftAnchor == 'R' ? WrapSub(report.LogicalPageWidth(), v) : v;
-  if (value(m_rightTokens, v)) {
+  if (value(0, m_leftTokens, v)) m_left = m_leftAnchor == 'R' ? WrapSub(report.LogicalPageWidth(), v) : v;
+  if (value(1, m_rightTokens, v)) {
     if (m_rightAnchor == 'R')
       m_right = WrapSub(report.LogicalPageWidth(), v);
     else
       m_right = v < 0 ? WrapSub(m_left, v) : v;
   }
   const int32_t height = band ? band->m_height : 0;
-  if (value(m_topTokens, v)) m_top = m_topAnchor == 'B' ? WrapSub(height, v) : v;
-  if (value(m_bottomTokens, v)) m_bottom = m_bottomAnchor == 'B' ? WrapSub(height, v) : v;
+  if (value(2, m_topTokens, v)) m_top = m_topAnchor == 'B' ? WrapSub(height, v) : v;
+  if (value(3, m_bottomTokens, v)) m_bottom = m_bottomAnchor == 'B' ? WrapSub(height, v) : v;
   report.m_lastLeft = m_left;
   report.m_lastRight = m_right;
   report.m_lastTop = m_top;

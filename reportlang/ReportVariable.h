@@ -154,4 +154,8 @@ class CSqlReportCell : public CSqlReportVariable {
   CStringArray m_clickTokens;
   uint8_t m_ref = 0;
   CStringArray m_refTokens;
+  // The coordinates (left, right, top, bottom) that are one literal: their
+  // value, the same at every run, read once.
+  uint8_t m_fixed = 0;
+  int32_t m_fixedValue[4] = {};
 };

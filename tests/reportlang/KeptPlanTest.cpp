@@ -167,4 +167,32 @@ TEST_F(KeptPlan, ATemplatesRowsPrintAsTheyRead) {
                                                     "-1|4.000|B", "neg", "21|0.250|B", "pos 21"}));
 }
 
+// A cell's coordinates that are expressions or variables are read again
+// at every row; a literal one, anchored or not, keeps its value.
+TEST_F(KeptPlan, ACellsCoordinatesFollowTheRows) {
+  CSqlTable* t = new CSqlTable("R");
+  t->AddColumn(new CSqlField(new CSqlLong, "N"));
+  base.AddTable(t);
+  for (int n : {3, -2, 11}) {
+    t->GetRecord().SetLong("N", n);
+    t->AddRow();
+  }
+  auto run = Run(
+      "[ROW:1]\nTable = R\nInt k\nk = GetFieldInt(\"R\", \"N\")\n"
+      "Print k * 10, 0, 300, 40, \"a\"\n"
+      "Print 0, k, -50, 40, \"b\"\n"
+      "Print 20\\R, 0, 100, 40, \"c\"\n"
+      "Skip(40)\n",
+      &base);
+  EXPECT_EQ(Errors(*run), "");
+  // The page's margins are 100; the rows are 40 apart; the logical page is
+  // 1900 wide; a negative right edge is a width from the left one.
+  EXPECT_EQ(Doc(*run).CallsOf("Write"),
+            (std::vector<CString>{"Write 130 100 400 140 [N ]a", "Write 100 103 150 140 [N ]b",
+                                  "Write 1980 100 200 140 [N ]c", "Write 80 140 400 180 [N ]a",
+                                  "Write 100 138 150 180 [N ]b", "Write 1980 140 200 180 [N ]c",
+                                  "Write 210 180 400 220 [N ]a", "Write 100 191 150 220 [N ]b",
+                                  "Write 1980 180 200 220 [N ]c"}));
+}
+
 }  // namespace
