@@ -132,7 +132,17 @@ ResultPtr FnNumberRAM(CSqlReport& r, ReportArgs& a, CSqlReportBand* b) {
 
 // The field functions look in the outside table first, then in the
 // report's own table of that name.
-CSqlField* FieldArg(CSqlReport& r, const ReportArgs& a) { return r.FindField(ArgString(a, 0), ArgString(a, 1)); }
+CSqlField* FieldArg(CSqlReport& r, const ReportArgs& a) {
+  // Read for every row: short names are looked up from copies on the stack.
+  char table[64], field[64];
+  const std::string_view t = ArgView(a, 0), f = ArgView(a, 1);
+  if (t.size() >= sizeof table || f.size() >= sizeof field) return r.FindField(ArgString(a, 0), ArgString(a, 1));
+  t.copy(table, t.size());
+  table[t.size()] = 0;
+  f.copy(field, f.size());
+  field[f.size()] = 0;
+  return r.FindField(table, field);
+}
 
 ResultPtr FnIsFieldNull(CSqlReport& r, ReportArgs& a, CSqlReportBand* b) {
   CSqlField* f = a.size() == 2 ? FieldArg(r, a) : nullptr;

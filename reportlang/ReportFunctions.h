@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "reportlang/ResultExpr.h"
@@ -46,6 +47,8 @@ const std::vector<ReportFunctionRow>& ReportFunctionTable();
 
 // The reads of argument k: the empty value when it is missing.
 CString ArgString(const ReportArgs& args, size_t k);
+// ArgString's text without a copy, valid while the argument lives.
+std::string_view ArgView(const ReportArgs& args, size_t k);
 int32_t ArgLong(const ReportArgs& args, size_t k);
 double ArgDouble(const ReportArgs& args, size_t k);
 // The literal text (quotes kept for strings).
