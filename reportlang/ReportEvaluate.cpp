@@ -58,7 +58,7 @@ ResultPtr Invoke(CSqlReport& report, const ReportFunctionRow& row, ReportArgs& a
 // is rounded by the number format, so those go through their text.
 bool PassesAsItIs(const CResultExpr& r) {
   const std::type_info& type = typeid(r);
-  if (type == typeid(CResultStringExpr)) return IsQuotedToken(static_cast<const CResultStringExpr&>(r).GetText());
+  if (type == typeid(CResultStringExpr)) return static_cast<const CResultStringExpr&>(r).IsQuoted();
   if (type == typeid(CResultLongExpr) || type == typeid(CResultCmpExpr)) return r.GetLong() >= 0;
   return false;
 }

@@ -39,8 +39,7 @@ const ReportFunctionRow* FindReportFunction(const char* name) {
 CString ArgString(const ReportArgs& args, size_t k) { return k < args.size() && args[k] ? args[k]->GetString() : CString(); }
 std::string_view ArgView(const ReportArgs& args, size_t k) {
   if (k >= args.size() || !args[k] || typeid(*args[k]) != typeid(CResultStringExpr)) return {};
-  const CString& quoted = static_cast<const CResultStringExpr&>(*args[k]).GetText();
-  return quoted.GetLength() > 2 ? std::string_view(quoted.str()).substr(1, quoted.GetLength() - 2) : std::string_view();
+  return static_cast<const CResultStringExpr&>(*args[k]).View();
 }
 int32_t ArgLong(const ReportArgs& args, size_t k) { return k < args.size() && args[k] ? args[k]->GetLong() : 0; }
 double ArgDouble(const ReportArgs& args, size_t k) { return k < args.size() && args[k] ? args[k]->GetDouble() : 0.0; }

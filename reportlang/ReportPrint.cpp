@@ -115,7 +115,7 @@ void CSqlReportCell::ParsePrint(CStringArray& tokens, CSqlReport& report, CSqlRe
 }
 
 void CSqlReportCell::Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) {
-  if (ResultPtr r = report.Evaluate(band, tokens, kTypeString)) m_text = r->GetString();
+  if (ResultPtr r = report.Evaluate(band, tokens, kTypeString)) m_text = r->TakeString();
   auto value = [&](int k, const CLineExpr& list, int32_t& target) {
     if (m_fixed >> k & 1) {
       target = m_fixedValue[k];

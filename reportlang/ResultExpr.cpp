@@ -24,14 +24,30 @@ CString FormatReportDouble(const CSqlReportEnv* env, double value) {
 CString CResultDoubleExpr::Format(const CSqlReportEnv* env) const { return FormatReportDouble(env, m_value); }
 
 CString CResultStringExpr::GetString() const {
+  if (m_plain) return m_text;
   return m_text.GetLength() > 2 ? m_text.Mid(1, m_text.GetLength() - 2) : CString();
 }
 
-ResultPtr MakeStringResult(const CString& text) {
+CString CResultStringExpr::TakeString() { return m_plain ? std::move(m_text) : GetString(); }
+
+std::string_view CResultStringExpr::View() const {
+  if (m_plain) return m_text.str();
+  return m_text.GetLength() > 2 ? std::string_view(m_text.str()).substr(1, m_text.GetLength() - 2)
+                                : std::string_view();
+}
+
+CString CResultStringExpr::Format(const CSqlReportEnv*) const {
+  if (!m_plain) return m_text;
   std::string quoted;
-  quoted.reserve(text.GetLength() + 2);
+  quoted.reserve(m_text.GetLength() + 2);
   quoted += '"';
-  quoted.append(text.GetString(), text.GetLength());
+  quoted += m_text.str();
   quoted += '"';
-  return std::make_unique<CResultStringExpr>(CString(std::move(quoted)));
+  return CString(std::move(quoted));
+}
+
+ResultPtr MakeStringResult(CString text) {
+  auto result = std::make_unique<CResultStringExpr>(std::move(text));
+  result->m_plain = true;
+  return result;
 }

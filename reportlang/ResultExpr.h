@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "platform/CObject.h"
 #include "platform/CString.h"
@@ -16,6 +17,8 @@ class CResultExpr : public CObject {
   virtual CString GetString() const { return CString(); }
   virtual int32_t GetLong() const { return 0; }
   virtual double GetDouble() const { return 0.0; }
+  // GetString, for a result that is not used afterwards.
+  virtual CString TakeString() { return GetString(); }
   // The literal that re-enters an expression.
   virtual CString Format(const CSqlReportEnv* env) const = 0;
 };
@@ -49,25 +52,32 @@ class CResultDoubleExpr : public CResultExpr {
   double m_value;
 };
 
-// Made from a text that already carries its double quotes.
+// Made from a text that already carries its double quotes, or by
+// MakeStringResult from a plain text (kept without quotes, as most are read
+// back through GetString and never written as a literal).
 class CResultStringExpr : public CResultExpr {
  public:
   explicit CResultStringExpr(CString quoted) : m_text(std::move(quoted)) {}
   // The text without its first and last character, empty when too short.
   CString GetString() const override;
-  CString Format(const CSqlReportEnv*) const override { return m_text; }
-  // The text with its quotes, as Format gives it, without a copy.
-  const CString& GetText() const { return m_text; }
+  CString TakeString() override;
+  CString Format(const CSqlReportEnv*) const override;
+  // Whether its literal is a quoted token.
+  bool IsQuoted() const { return m_plain || m_text.GetAt(0) == '"'; }
+  // GetString's text without a copy, valid while the result lives.
+  std::string_view View() const;
 
  private:
+  friend ResultPtr MakeStringResult(CString text);
   CString m_text;
+  bool m_plain = false;  // m_text is the text itself, without its quotes
 };
 
 // An integer as "%d" writes it.
 CString DecimalText(int32_t value);
 
 // A string result from a plain text: the quotes are added.
-ResultPtr MakeStringResult(const CString& text);
+ResultPtr MakeStringResult(CString text);
 inline ResultPtr MakeLongResult(int32_t value) { return std::make_unique<CResultLongExpr>(value); }
 inline ResultPtr MakeDoubleResult(double value) { return std::make_unique<CResultDoubleExpr>(value); }
 
