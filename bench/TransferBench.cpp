@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -194,6 +195,15 @@ void Measure(benchmark::State& state, TransferDatabase& db, const std::string& f
     auto start = Clock::now();
     if (!import()) state.SkipWithError("import failed");
     engine += std::chrono::duration<double>(Clock::now() - start).count();
+    // The imported database kept on request, for comparing what two builds import.
+    if (const char* keep = std::getenv("NIVALO_BENCH_KEEP_DB"); keep && *keep && rows == 0) {
+      unlink(keep);
+      sqlite3_stmt* vacuum = nullptr;
+      sqlite3_prepare_v2(db.db(), "Vacuum Into ?", -1, &vacuum, nullptr);
+      sqlite3_bind_text(vacuum, 1, keep, -1, SQLITE_STATIC);
+      if (sqlite3_step(vacuum) != SQLITE_DONE) state.SkipWithError("the database could not be kept");
+      sqlite3_finalize(vacuum);
+    }
     const auto snapshot = db.Snapshot();
     rows = TransferDatabase::Count(snapshot);
     db.Clear();
