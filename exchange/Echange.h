@@ -380,6 +380,8 @@ class CImportation : public CEchange {
   bool ImportSectionEpreuveTransfert();
   bool ImportSectionIntervenants();
   bool ImportSectionEvenementTransfert();
+  // Room in the collected result rows for that many more competitors.
+  void ReserveResults(int competitors);
   // The results and categories at the end of a sectioned file.
   bool InsertCollectedResults();
   // The official results of the imported event, recomputed and stored.

@@ -146,6 +146,17 @@ bool CImportation::InsertCollectedResults() {
   return ok;
 }
 
+// Room for the competitors a section announces by its lines, so that the
+// collected rows' arrays are not copied again and again as they grow; held
+// to what a race has, whatever the file says.
+void CImportation::ReserveResults(int competitors) {
+  competitors = std::min(competitors, 10000);
+  if (competitors <= 0) return;
+  if (CSqlTable* t = m_base->GetTable("Resultat")) t->GetRows().Reserve(t->GetNbRows() + competitors);
+  // At most two runs each from a transfer file.
+  if (CSqlTable* t = m_base->GetTable("Resultat_Manche")) t->GetRows().Reserve(t->GetNbRows() + 2 * competitors);
+}
+
 bool CImportation::ImportSections(const char* path) {
   CTransferReader reader;
   if (!path || !reader.Open(path)) {
@@ -181,12 +192,13 @@ bool CImportation::ImportSections(const char* path) {
   if (own) engine->Begin();
 
   CTransferSections sections;
-  sections.onSection = [this](long section) {
+  sections.onSection = [this, &reader](long section) {
     m_section = static_cast<int>(std::clamp<long>(section, INT_MIN, INT_MAX));
     m_sectionsOpened.push_back(section);
     CString line;
     line.Format("Import Section [%-ld]", section);
     LogMessage(line);
+    if (section == 6 || section == 7) ReserveResults(reader.CountRecordsAhead(section, 1));
   };
   const auto& handlers = SectionHandlers();
   bool ok = sections.Read(reader, m_fileName, [&](const TransferRecord& record) {

@@ -4,7 +4,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/cp1252.h"
 
@@ -28,6 +31,15 @@ long LeadingNumber(const char* text) {
   errno = 0;
   return std::strtol(text, nullptr, 10);
 }
+
+namespace {
+// "sub;": the start of a record of that sub-number.
+CString FormatSub(long sub) {
+  CString text;
+  text.Format("%-ld;", sub);
+  return text;
+}
+}  // namespace
 
 CString SectionLine(long section) {
   CString line;
@@ -53,6 +65,51 @@ bool CTransferReader::ReadLine(CString& line) {
   }
   line.Empty();
   return false;
+}
+
+int CTransferReader::CountRecordsAhead(long section, long sub) {
+  if (!m_file.IsOpen()) return 0;
+  const uint64_t at = m_file.GetPosition();
+  const CString closingText = SectionLine(section), subText = FormatSub(sub);
+  const std::string_view closing(closingText.GetString()), record(subText.GetString());
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  int count = 0;
+  bool closed = false;
+  // Raw blocks, not lines: the reader's own text reads would cost as much
+  // as the reading itself.
+  std::vector<char> buffer(1 << 16);
+  size_t held = 0;
+  for (bool end = false; !end && !closed;) {
+    const unsigned n = m_file.CFile::Read(buffer.data() + held, static_cast<unsigned>(buffer.size() - held));
+    end = n == 0;
+    held += n;
+    size_t start = 0;
+    while (start < held) {
+      const char* data = buffer.data();
+      const void* lf = std::memchr(data + start, '\n', held - start);
+      if (!lf && !end) break;
+      const size_t stop = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : held;
+      size_t b = start, e = stop;
+      while (b < e && blank(data[b])) ++b;
+      while (e > b && blank(data[e - 1])) --e;
+      const std::string_view line(data + b, e - b);
+      if (line == closing) {
+        closed = true;
+        break;
+      }
+      if (line.substr(0, record.size()) == record) ++count;
+      start = stop + 1;
+    }
+    if (start >= held) {
+      held = 0;
+    } else {
+      std::memmove(buffer.data(), buffer.data() + start, held - start);
+      held -= start;
+      if (held == buffer.size()) buffer.resize(buffer.size() * 2);
+    }
+  }
+  m_file.Seek(static_cast<int64_t>(at), CFile::begin);
+  return count;
 }
 
 bool CTransferSections::Read(CTransferReader& reader, const char* fileName, const Handler& handler) {

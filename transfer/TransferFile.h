@@ -47,6 +47,10 @@ class CTransferReader {
   bool ReadLine(CString& line);
   // The number of the last physical line read.
   int GetLineNumber() const { return m_lineNumber; }
+  // The lines "sub;..." from here to the line closing the section (or the
+  // end of the file), read ahead without moving the reader: what a handler
+  // may reserve room for before the records come.
+  int CountRecordsAhead(long section, long sub);
   // Called with the line number after each physical line (the job's
   // progress line shows it).
   std::function<void(int)> onLine;
