@@ -101,6 +101,15 @@ int CSqlColumnStore::NewSlot() {
   return m_slots++;
 }
 
+int CSqlColumnStore::NewNullSlot() {
+  const bool pristine = m_free.empty() && m_slots >= m_pristine;
+  const int slot = NewSlot();
+  // Only the value objects are made: pristine array cells are null already.
+  for (size_t c = 0; c < m_columns.size(); ++c)
+    if (!pristine || m_columns[c]->width == 0) PutNull(static_cast<int>(c), slot);
+  return slot;
+}
+
 void CSqlColumnStore::FreeSlot(int slot) {
   for (auto& c : m_columns) {
     if (HeldObject(*c, slot)) {
@@ -115,6 +124,7 @@ void CSqlColumnStore::FreeSlot(int slot) {
 void CSqlColumnStore::Clear() {
   m_slots = 0;
   m_room = 0;
+  m_pristine = 0;
   m_free.clear();
   for (auto& c : m_columns) {
     c->bytes.Free();
@@ -144,6 +154,26 @@ void CSqlColumnStore::Put(int column, int slot, const CSqlData& value) {
   Adopt(column, slot, value.New());
 }
 
+void CSqlColumnStore::PutNull(int column, int slot) {
+  Column& c = *m_columns[column];
+  if (c.width == 0) {
+    CSqlData* value = c.view->New();
+    value->SetNull(true);
+    Adopt(column, slot, value);
+    return;
+  }
+  if (HeldObject(c, slot)) {
+    c.objects[slot].SetValue(nullptr);
+    --c.objectCount;
+  }
+  uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
+  if (c.fixedText)
+    cell[0] = '\0';
+  else
+    std::memset(cell, 0, c.width);
+  c.nulls[slot] = 1;
+}
+
 bool CSqlColumnStore::PutEverywhere(int column, const CSqlData& value) {
   Column& c = *m_columns[column];
   if (c.width == 0 || c.objectCount > 0 || typeid(value) != *c.type || value.GetSize() != c.width) return false;
@@ -158,6 +188,7 @@ bool CSqlColumnStore::PutEverywhere(int column, const CSqlData& value) {
     done += n;
   }
   std::memset(&c.nulls[0], value.m_null, room);
+  m_pristine = std::max(m_pristine, static_cast<int>(room));
   return true;
 }
 

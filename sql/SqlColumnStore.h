@@ -51,6 +51,8 @@ class CSqlColumnStore {
   // A slot for a new row: its cells hold whatever was there; the caller
   // fills each of them.
   int NewSlot();
+  // A slot for a new row whose every cell is null.
+  int NewNullSlot();
   // The row of the slot is gone: its lasting cells are destroyed.
   void FreeSlot(int slot);
   // Every slot freed, the arrays released.
@@ -59,6 +61,9 @@ class CSqlColumnStore {
 
   // The cell becomes a copy of the value, as its copy constructor makes it.
   void Put(int column, int slot, const CSqlData& value);
+  // The cell becomes null, as Put of a null value of the column's class
+  // makes it (a cell in the arrays keeps zero bytes).
+  void PutNull(int column, int slot);
   // Every slot of the column becomes a copy of the value, as Put makes it;
   // false (nothing done) when the value cannot be copied as bytes.
   bool PutEverywhere(int column, const CSqlData& value);
@@ -199,5 +204,8 @@ class CSqlColumnStore {
   std::vector<std::unique_ptr<Column>> m_columns;
   int m_slots = 0;
   int m_room = 0;
+  // The slots from here on were never handed out and are as growing made
+  // them (zero bytes, null, no object): a null row there needs no writes.
+  int m_pristine = 0;
   std::vector<int> m_free;
 };

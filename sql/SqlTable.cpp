@@ -140,6 +140,13 @@ CSqlRow* CSqlMatrix::NewRow() {
   return row;
 }
 
+CSqlRow* CSqlMatrix::NewNullRow() {
+  auto* row = new CSqlRow;
+  row->m_store = &m_store;
+  row->m_slot = m_store.NewNullSlot();
+  return row;
+}
+
 void CSqlMatrix::RemoveAt(int i, int count) {
   if (i < 0 || count < 0 || count > GetSize() - i) AfxThrowInvalidArgException();
   for (int k = i; k < i + count; ++k) {
@@ -647,6 +654,12 @@ bool CSqlTable::AddRow(const CSqlRecord* record, int position) {
   FillRow(row, *record);
   m_rows.InsertAt(position, row);
   return true;
+}
+
+int CSqlTable::AddNullRow() {
+  SyncColumns();
+  m_rows.InsertAt(GetNbRows(), m_rows.NewNullRow());
+  return GetNbRows() - 1;
 }
 
 bool CSqlTable::CopyRowsTo(CSqlTable& target, int position) const {

@@ -116,6 +116,8 @@ class CSqlMatrix : public CObject {
   const CSqlColumnStore& GetStore() const { return m_store; }
   // A new row of the table with a new slot; its cells are the caller's to fill.
   CSqlRow* NewRow();
+  // The same, every cell of its slot null.
+  CSqlRow* NewNullRow();
   // Keeps the rows whose flag is set, in their order, and deletes the others.
   void Keep(const std::vector<bool>& keep);
 
@@ -309,6 +311,9 @@ class CSqlTable : public CObject {
   // A new row from the record (the column record when null) at the position,
   // clamped to the ends; missing trailing fields give null cells.
   bool AddRow(const CSqlRecord* record = nullptr, int position = 0x7fffffff);
+  // A new last row whose every cell is null, to be filled cell by cell
+  // (no record filled and copied); its number.
+  int AddNullRow();
   bool CopyRowsTo(CSqlTable& target, int position) const;
   void RemoveRows(int position, int count = 1);
   void RemoveAllRows() { m_rows.RemoveAll(); }
