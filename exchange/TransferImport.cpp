@@ -202,7 +202,7 @@ bool CImportation::ImportSections(const char* path) {
   };
   const auto& handlers = SectionHandlers();
   bool ok = sections.Read(reader, m_fileName, [&](const TransferRecord& record) {
-    m_fields = record.fields;
+    m_fields.swap(record.fields);
     if (NeedsEvent(record.section) && m_base->GetCodeEvenement() < 0) {
       LogSectionError("Aucune course n'a été créée avant cette section (section [2] incomplète) !"_w);
       return false;

@@ -64,7 +64,9 @@ class CTransferReader {
 struct TransferRecord {
   long section;
   long sub;  // the leading number of field 0
-  const std::vector<CString>& fields;
+  // The handler may take them (swap): the reader refills the vector it
+  // is left with for the next record.
+  std::vector<CString>& fields;
   int line;  // its physical line
 };
 
