@@ -300,6 +300,19 @@ class CImportation : public CEchange {
   // The calendar archive in place of the calendar events (negative codes).
   bool ImportCalendrier(const char* path);
 
+  // The collected result tables, the positions of the columns that the
+  // competitor records set (in the handlers' own order) and what each
+  // competitor takes from the race: found for each results section.
+  struct CollectedResults {
+    bool found = false;
+    CSqlTable* resultats = nullptr;
+    CSqlTable* manches = nullptr;
+    std::vector<int> columns, runColumns;
+    int32_t evenement = 0;
+    CString prefix, distance;
+    bool nordique = false;
+  };
+
  private:
   struct DataFileLoad;
   // The records of sections 80 to 100.
@@ -392,6 +405,8 @@ class CImportation : public CEchange {
   // One event of a calendar archive, read from its text and stored under
   // the code; the stage text is shown on the last line.
   bool ImportSavMultiple(const std::string& text, const char* stage, int code);
+  const CollectedResults& Collected();
+  CollectedResults m_collected;
   std::vector<long> m_sectionsOpened;
   std::vector<CString> m_fields;  // of the record being read
   int m_section = 0;

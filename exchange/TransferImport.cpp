@@ -175,6 +175,7 @@ bool CImportation::ImportSections(const char* path) {
   m_section = -1;
   m_resultatIndexedRows = -1;
   m_sectionsOpened.clear();
+  m_collected.found = false;
   const int errorsBefore = m_errorCount;
   if (!m_base || !m_base->GetEngine()) return false;
   // The handlers build the event in the current records, and the results
@@ -195,6 +196,7 @@ bool CImportation::ImportSections(const char* path) {
   sections.onSection = [this, &reader](long section) {
     m_section = static_cast<int>(std::clamp<long>(section, INT_MIN, INT_MAX));
     m_sectionsOpened.push_back(section);
+    m_collected.found = false;
     CString line;
     line.Format("Import Section [%-ld]", section);
     LogMessage(line);

@@ -680,49 +680,107 @@ int32_t StatusOf(const CString& word) {
 
 }  // namespace
 
-// The fields that classified and non-classified records share; false when
-// the licence number is refused.
-static bool FillResultat(CImportation& job, const CSqlRecord* epreuve, CSqlRecord* resultat,
-                         const std::vector<CString>& fields) {
-  auto f = [&](size_t k) { return k < fields.size() ? fields[k] : CString(); };
-  resultat->SetNullAll(true);
-  PutLong(resultat, "Code_evenement", LongOf(epreuve, "Code_evenement"));
-  if (f(6) == "999999") {
-    job.LogSectionError("Matricule 999999 ! ");
-    return false;
-  }
-  const CString prefix = Get(epreuve, "Code_entite") == "FIS" ? "FIS" : "VSN";
-  Put(resultat, "Code_coureur", prefix + f(6));
-  Put(resultat, "Medaille", f(5));
-  Put(resultat, "Nom", f(7));
-  Put(resultat, "Prenom", f(8));
-  Put(resultat, "Sexe", f(1));
-  Put(resultat, "Distance", Get(epreuve, "Distance"));
-  // Two-digit years follow the system's one rule; an empty year is unknown.
-  if (!f(9).IsEmpty()) PutLong(resultat, "An", ExpandYear(std::atoi(f(9))));
-  Put(resultat, "Nation", f(10));
-  Put(resultat, "Club", f(18));
-  Put(resultat, "Comite", f(19));
-  Put(resultat, "Categ", f(20));
-  Put(resultat, "Point", f(11));
-  Put(resultat, "Pts", f(13));
-  Put(resultat, "Dossard", f(4));
-  return true;
+namespace {
+
+// The columns of a collected result row that a competitor record sets.
+enum ResultColumn {
+  kEvenement, kCoureur, kMedaille, kNom, kPrenom, kSexe, kDistance, kAn, kNation, kClub, kComite, kCateg,
+  kPoint, kPts, kDossard, kTpsChrono, kTps, kClt, kResultColumns
+};
+const char* const kResultNames[kResultColumns] = {
+    "Code_evenement", "Code_coureur", "Medaille", "Nom", "Prenom", "Sexe", "Distance", "An", "Nation",
+    "Club", "Comite", "Categ", "Point", "Pts", "Dossard", "Tps_chrono", "Tps", "Clt"};
+// And of a run row.
+enum RunColumn { kRunEvenement, kRunCoureur, kRunManche, kRunTpsChrono, kRunTps, kRunRang, kRunDsq, kRunColumns };
+const char* const kRunNames[kRunColumns] = {"Code_evenement", "Code_coureur", "Code_manche", "Tps_chrono",
+                                            "Tps", "Rang", "Dsq"};
+
+// A cell of a row being filled, parsed with its column's type; a column
+// the table lacks (-1) is passed over.
+void PutAt(CSqlTable* t, int column, int row, const char* text) {
+  if (column >= 0) t->SetStringAt(column, row, text);
+}
+void PutLongAt(CSqlTable* t, int column, int row, int32_t value) {
+  if (column >= 0) t->SetLongAt(column, row, value);
+}
+// A time of 0 is no time: the new row's cell stays null.
+void PutTimeAt(CSqlTable* t, int column, int row, int32_t value) {
+  if (column >= 0 && value != 0) t->SetLongAt(column, row, value);
 }
 
-// A run row of the competitor, appended to the collected runs.
-static void AddRun(CSqlTable* manches, const CSqlRecord& resultat, int n, int32_t time, const CString& rang,
-                   const CString* dsq) {
-  CSqlRecord* manche = &manches->GetRecord();
-  manche->SetNullAll(true);
-  PutLong(manche, "Code_evenement", LongOf(&resultat, "Code_evenement"));
-  Put(manche, "Code_coureur", Get(&resultat, "Code_coureur"));
-  PutLong(manche, "Code_manche", n);
-  PutTime(manche, "Tps_chrono", time);
-  PutTime(manche, "Tps", time);
-  Put(manche, "Rang", rang);
-  if (dsq) Put(manche, "Dsq", *dsq);
-  manches->AddRow(manche);
+}  // namespace
+
+// The result tables, their columns and what every competitor takes from
+// the race, found once for the section rather than by name on each line:
+// nothing else changes them while its records are read.
+const CImportation::CollectedResults& CImportation::Collected() {
+  CollectedResults& c = m_collected;
+  if (c.found) return c;
+  c.resultats = m_base->GetTable("Resultat");
+  c.manches = m_base->GetTable("Resultat_Manche");
+  c.columns.assign(kResultColumns, -1);
+  c.runColumns.assign(kRunColumns, -1);
+  if (c.resultats)
+    for (int k = 0; k < kResultColumns; ++k) c.columns[k] = c.resultats->GetRecord().Find(kResultNames[k]);
+  if (c.manches)
+    for (int k = 0; k < kRunColumns; ++k) c.runColumns[k] = c.manches->GetRecord().Find(kRunNames[k]);
+  const CSqlRecord* epreuve = Rec(m_base, "Epreuve");
+  c.evenement = LongOf(epreuve, "Code_evenement");
+  c.prefix = Get(epreuve, "Code_entite") == "FIS" ? "FIS" : "VSN";
+  c.distance = Get(epreuve, "Distance");
+  c.nordique = IsNordique(Get(epreuve, "Code_activite"));
+  c.found = true;
+  return c;
+}
+
+// The fields that classified and non-classified records share, in a new
+// collected row, written straight into its cells; -1 when the licence
+// number is refused.
+static int AddResultat(CImportation& job, const CImportation::CollectedResults& c,
+                       const std::vector<CString>& fields) {
+  auto f = [&](size_t k) -> const char* { return k < fields.size() ? fields[k].GetString() : ""; };
+  if (std::strcmp(f(6), "999999") == 0) {
+    job.LogSectionError("Matricule 999999 ! ");
+    return -1;
+  }
+  CSqlTable* t = c.resultats;
+  const std::vector<int>& at = c.columns;
+  const int row = t->AddNullRow();
+  PutLongAt(t, at[kEvenement], row, c.evenement);
+  PutAt(t, at[kCoureur], row, c.prefix + f(6));
+  PutAt(t, at[kMedaille], row, f(5));
+  PutAt(t, at[kNom], row, f(7));
+  PutAt(t, at[kPrenom], row, f(8));
+  PutAt(t, at[kSexe], row, f(1));
+  PutAt(t, at[kDistance], row, c.distance);
+  // Two-digit years follow the system's one rule; an empty year is unknown.
+  if (*f(9)) PutLongAt(t, at[kAn], row, ExpandYear(std::atoi(f(9))));
+  PutAt(t, at[kNation], row, f(10));
+  PutAt(t, at[kClub], row, f(18));
+  PutAt(t, at[kComite], row, f(19));
+  PutAt(t, at[kCateg], row, f(20));
+  PutAt(t, at[kPoint], row, f(11));
+  PutAt(t, at[kPts], row, f(13));
+  PutAt(t, at[kDossard], row, f(4));
+  return row;
+}
+
+// A run row of the competitor's row, appended to the collected runs.
+static void AddRun(const CImportation::CollectedResults& c, int resultat, int n, int32_t time,
+                   const CString& rang, const CString* dsq) {
+  CSqlTable* t = c.manches;
+  const std::vector<int>& at = c.runColumns;
+  const int row = t->AddNullRow();
+  const int evenement = c.columns[kEvenement], coureur = c.columns[kCoureur];
+  PutLongAt(t, at[kRunEvenement], row,
+            evenement < 0 || c.resultats->IsNullAt(evenement, resultat) ? 0 : c.resultats->GetLongAt(evenement, resultat));
+  if (at[kRunCoureur] >= 0)
+    PutAt(t, at[kRunCoureur], row, coureur < 0 ? CString() : c.resultats->GetStringAt(coureur, resultat));
+  PutLongAt(t, at[kRunManche], row, n);
+  PutTimeAt(t, at[kRunTpsChrono], row, time);
+  PutTimeAt(t, at[kRunTps], row, time);
+  PutAt(t, at[kRunRang], row, rang);
+  if (dsq) PutAt(t, at[kRunDsq], row, *dsq);
 }
 
 bool CImportation::ImportSectionClasses() {
@@ -731,18 +789,15 @@ bool CImportation::ImportSectionClasses() {
     return false;
   }
   if (IsBrokenResultRecord(*this, m_fields, "Information coureurs qualifiés incorrecte"_w, true)) return false;
-  CSqlTable* resultats = m_base->GetTable("Resultat");
-  CSqlTable* manches = m_base->GetTable("Resultat_Manche");
-  CSqlTable* epreuves = m_base->GetTable("Epreuve");
-  CSqlRecord* resultat = &resultats->GetRecord();
-  CSqlRecord* epreuve = &epreuves->GetRecord();
-  if (!FillResultat(*this, epreuve, resultat, m_fields)) return true;
-  const bool nordique = IsNordique(Get(epreuve, "Code_activite"));
-  const int32_t total = ReadTime(F(12), nordique);
-  PutTime(resultat, "Tps_chrono", total);
-  PutTime(resultat, "Tps", total);
-  Put(resultat, "Clt", F(3));
-  resultats->AddRow(resultat);
+  const CollectedResults& c = Collected();
+  if (!c.resultats) return true;
+  CSqlRecord* epreuve = Rec(m_base, "Epreuve");
+  const int row = AddResultat(*this, c, m_fields);
+  if (row < 0) return true;
+  const int32_t total = ReadTime(F(12), c.nordique);
+  PutTimeAt(c.resultats, c.columns[kTpsChrono], row, total);
+  PutTimeAt(c.resultats, c.columns[kTps], row, total);
+  PutAt(c.resultats, c.columns[kClt], row, F(3));
 
   int runs = LongOf(epreuve, "Nombre_de_manche");
   CString run2 = F(15);
@@ -752,11 +807,11 @@ bool CImportation::ImportSectionClasses() {
     UpdateEpreuve(m_base);
     runs = 2;
   }
-  if (!manches) return true;
+  if (!c.manches) return true;
   for (int n = 1; n <= 2 && n <= runs; ++n) {
     CString text = F(13 + n);
     text.Trim();
-    AddRun(manches, *resultat, n, ReadTime(text, nordique), F(4), nullptr);
+    AddRun(c, row, n, ReadTime(text, c.nordique), F(4), nullptr);
   }
   return true;
 }
@@ -767,23 +822,21 @@ bool CImportation::ImportSectionNonClasses() {
     return false;
   }
   if (IsBrokenResultRecord(*this, m_fields, "Information Coureurs non qualifiés incorrecte"_w, false)) return false;
-  CSqlTable* resultats = m_base->GetTable("Resultat");
-  CSqlTable* manches = m_base->GetTable("Resultat_Manche");
-  CSqlRecord* resultat = &resultats->GetRecord();
+  const CollectedResults& c = Collected();
+  if (!c.resultats) return true;
   CSqlRecord* epreuve = Rec(m_base, "Epreuve");
-  if (!FillResultat(*this, epreuve, resultat, m_fields)) return true;
-  const bool nordique = IsNordique(Get(epreuve, "Code_activite"));
+  const int row = AddResultat(*this, c, m_fields);
+  if (row < 0) return true;
   const int32_t status = StatusOf(F(2));
-  PutTime(resultat, "Tps_chrono", status);
-  PutTime(resultat, "Tps", status);
-  resultats->AddRow(resultat);
-  if (!manches) return true;
+  PutTimeAt(c.resultats, c.columns[kTpsChrono], row, status);
+  PutTimeAt(c.resultats, c.columns[kTps], row, status);
+  if (!c.manches) return true;
   const int runs = LongOf(epreuve, "Nombre_de_manche") >= 2 ? 2 : 1;
   for (int n = 1; n <= runs; ++n) {
-    int32_t t = ReadTime(F(13 + n), nordique);
+    int32_t t = ReadTime(F(13 + n), c.nordique);
     if (t == 0) t = status;
     const CString reason = F(3);
-    AddRun(manches, *resultat, n, t, F(4), n == 2 || t == ChronoDsq ? &reason : nullptr);
+    AddRun(c, row, n, t, F(4), n == 2 || t == ChronoDsq ? &reason : nullptr);
   }
   return true;
 }
