@@ -110,6 +110,37 @@ TEST(TransferFile, ReaderCountsEveryLineSkipsCommentsAndReplacesEscapeBytes) {
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
 }
 
+// The records a section announces, counted from the reader's place without
+// moving it: only "sub;" lines up to the section's own closing line.
+TEST(TransferFile, RecordsAheadAreCountedWithoutMovingTheReader) {
+  TempDir dir;
+  const std::string longLine = "1;" + std::string(200000, 'x') + "\r\n";  // past the read-ahead block
+  struct Case {
+    std::string body;
+    int count;
+  } cases[] = {
+      {"1;a\r\n2;b\r\n  1;c\r\n# 1;comment\r\n11;d\r\n[6]\r\n1;after\r\n", 2},
+      {"1;a\r\n [6] \r\n1;after\r\n", 1},                 // the closing line trimmed
+      {"1;a\r\n[06]\r\n1;b\r\n[6]\r\n", 2},               // "[06]" does not close it
+      {"1;a\r\n1;b\r\n1;no line end", 3},                     // never closed: to the end
+      {longLine + "1;b\r\n" + longLine + "[6]\r\n1;after\r\n", 3},
+      {"[6]\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body.substr(0, 40));
+    const std::string path = WriteFile(dir, "[6]\r\n" + c.body);
+    CTransferReader reader;
+    ASSERT_TRUE(reader.Open(path.c_str()));
+    CString line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(reader.CountRecordsAhead(6, 1), c.count);
+    // The reader goes on from where it was.
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(std::string(line).substr(0, 3), c.body.substr(0, 3));
+    EXPECT_EQ(reader.GetLineNumber(), 2);
+  }
+}
+
 TEST(TransferFile, SectionsHandRecordsInFileOrder) {
   TempDir dir;
   const std::string path = WriteFile(dir,

@@ -193,3 +193,51 @@ TEST(SqlColumnStore, IntegerCellsInTheArraysAnswerAsTheirClass) {
     }
   }
 }
+
+// A null row is null in every column whether its slot is new, freed by a
+// removed row or filled by a column added with a value, and it is then
+// filled cell by cell like any other row.
+TEST(SqlColumnStore, ANullRowIsNullWhateverItsSlotHeld) {
+  auto t = Race();
+  const int fresh = t->AddNullRow();
+  EXPECT_EQ(fresh, 3);
+  // What a row made from a record of nulls shows, column by column.
+  t->GetRecord().SetNullAll(true);
+  t->AddRow();
+  std::vector<std::string> nulls;
+  for (int c = 0; c < t->GetNbColumns(); ++c) nulls.emplace_back(t->GetStringAt(c, 4));
+  t->RemoveRows(4);
+  auto allNull = [&](int row) {
+    for (int c = 0; c < t->GetNbColumns(); ++c)
+      if (!t->IsNullAt(c, row) || std::string(t->GetStringAt(c, row)) != (c < 7 ? nulls[c] : "")) {
+        ADD_FAILURE() << "column " << c << " of row " << row << ": '" << t->GetStringAt(c, row) << "'";
+        return false;
+      }
+    return true;
+  };
+  EXPECT_TRUE(allNull(fresh));
+
+  t->RemoveRows(0);  // Petit's slot, full of values, is the next one taken
+  const int reused = t->AddNullRow();
+  EXPECT_EQ(reused, 3);
+  EXPECT_TRUE(allNull(reused));
+
+  // A column added with a value fills the room of rows to come too.
+  CSqlField* club = CharField("Club", 6);
+  club->Set("ESF");
+  t->AddColumn(club);
+  for (int i = 0; i < 70; ++i) {  // past the room, into grown arrays
+    const int row = t->AddNullRow();
+    ASSERT_TRUE(allNull(row));
+  }
+  EXPECT_EQ(t->GetStringAt(7, 0), "ESF");  // the rows before keep it
+
+  ASSERT_TRUE(t->SetStringAt(0, reused, "Roux"));
+  ASSERT_TRUE(t->SetLongAt(2, reused, 62000));
+  ASSERT_TRUE(t->SetStringAt(6, reused, "d"));
+  EXPECT_EQ(t->GetStringAt(0, reused), "Roux");
+  EXPECT_EQ(t->GetLongAt(2, reused), 62000);
+  EXPECT_EQ(t->GetStringAt(6, reused), "d");
+  EXPECT_TRUE(t->IsNullAt(1, reused));
+  EXPECT_EQ(Column(*t, 0)[0], "Durand");
+}
