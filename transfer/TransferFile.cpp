@@ -80,7 +80,13 @@ int CTransferReader::CountRecordsAhead(long section, long sub) {
   std::vector<char> buffer(1 << 16);
   size_t held = 0;
   for (bool end = false; !end && !closed;) {
-    const unsigned n = m_file.CFile::Read(buffer.data() + held, static_cast<unsigned>(buffer.size() - held));
+    unsigned n = 0;
+    try {
+      n = m_file.CFile::Read(buffer.data() + held, static_cast<unsigned>(buffer.size() - held));
+    } catch (const CFileException&) {
+      // Only room is at stake: the reading itself meets the fault and says so.
+      break;
+    }
     end = n == 0;
     held += n;
     size_t start = 0;
@@ -108,7 +114,13 @@ int CTransferReader::CountRecordsAhead(long section, long sub) {
       if (held == buffer.size()) buffer.resize(buffer.size() * 2);
     }
   }
-  m_file.Seek(static_cast<int64_t>(at), CFile::begin);
+  try {
+    m_file.Seek(static_cast<int64_t>(at), CFile::begin);
+  } catch (const CFileException&) {
+    // The reader cannot go back to its line: it stops there as at a fault.
+    m_file.Abort();
+    return 0;
+  }
   return count;
 }
 
