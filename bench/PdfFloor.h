@@ -170,8 +170,10 @@ inline int DrawFloorPages(const std::string& path, const std::vector<FloorPage>&
           colour(cr, call.pen.lopnColor);
           cairo_set_line_width(cr, call.pen.lopnWidth > 0 ? call.pen.lopnWidth : 1);
           if (call.op == "LineTo") {
-            cairo_move_to(cr, x, y);
-            cairo_line_to(cr, a[0], a[1]);
+            // An odd width strokes on pixel centres, as the page draws it.
+            const double o = call.pen.lopnWidth <= 1 || call.pen.lopnWidth % 2 ? 0.5 : 0.0;
+            cairo_move_to(cr, x + o, y + o);
+            cairo_line_to(cr, a[0] + o, a[1] + o);
           } else {
             cairo_rectangle(cr, a[0], a[1], a[2] - a[0], a[3] - a[1]);
           }
