@@ -1,21 +1,28 @@
 // Writing a results document of 5,000 lines (about 100 pages) to PDF through
-// the print document, beside the floor: the same texts and rules drawn
-// straight onto a cairo PDF surface, with no document, objects or device
-// context in between. "ratio" is the document's time over the floor's, both
-// measured in the same run (thread CPU time); "build_ms" is the time of the
-// writes that fill the document; "peak_rss_mb" is the process's peak
-// memory during the round, "held_mb" what the round added at its peak,
-// beside "raw_mb", the labels' texts and coordinates.
+// the print document, beside the floor: the document's own pages (read off
+// the clock) drawn straight onto a cairo PDF surface (bench/PdfFloor.h),
+// with no document, objects or device context in between. One round of
+// either is too short to stand against the machine's load, so the document
+// and the floor take turns for several rounds and each figure is the median
+// of its rounds (thread CPU time). "ratio" is the PDF step's time over the
+// floor's, "ratio_with_build" the same with the writes that fill the
+// document ("build_ms"), "pages_per_s" pages over both; "peak_rss_mb" is
+// the process's peak memory, "held_mb" what a round added at its peak (the
+// largest of the rounds), beside "raw_mb", the labels' texts and
+// coordinates. With NIVALO_BENCH_KEEP_PDF set to a folder, the last
+// round's document and floor are kept there (document.pdf, floor.pdf), to
+// compare the output before and after a change.
 #include <benchmark/benchmark.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "bench/PdfFloor.h"
 #include "bench/Stopwatch.h"
 #include "print/ReportPreviewDialog.h"
 
@@ -63,40 +70,7 @@ CReportPreviewDialog* WriteDocument() {
   return doc;
 }
 
-// The floor: the same pages straight onto cairo.
-void DrawFloor(const std::string& path) {
-  const double pt = 72.0 / 254.0;
-  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 2100 * pt, 2970 * pt);
-  cairo_t* cr = cairo_create(surface);
-  cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  for (int line = 0; line < kLines; ++line) {
-    const int row = line % kPerPage;
-    if (row == 0) {
-      if (line > 0) cairo_show_page(cr);
-      cairo_set_source_rgb(cr, 1, 1, 1);
-      cairo_paint(cr);
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-      cairo_set_font_size(cr, 14);
-      cairo_move_to(cr, 150 * pt, 240 * pt);
-      cairo_show_text(cr, "Slalom - Resultats officiels");
-      cairo_move_to(cr, 150 * pt, 260 * pt);
-      cairo_line_to(cr, 1950 * pt, 260 * pt);
-      cairo_set_line_width(cr, 0.75);
-      cairo_stroke(cr);
-      cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-      cairo_set_font_size(cr, 9);
-    }
-    const int y = 300 + row * kRowHeight;
-    for (int c = 0; c < 4; ++c) {
-      cairo_move_to(cr, kColumns[c] * pt, (y + 35) * pt);
-      cairo_show_text(cr, Cell(line, c).GetString());
-    }
-  }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  cairo_surface_destroy(surface);
-}
+constexpr int kRounds = 7;
 
 void BM_ResultsDocumentToPdf(benchmark::State& state) {
   const std::string pdf = TempPdf("doc"), floor = TempPdf("floor");
@@ -106,32 +80,63 @@ void BM_ResultsDocumentToPdf(benchmark::State& state) {
     for (int c = 0; c < 4; ++c) rawBytes += Cell(line, c).GetLength() + 1 + 4 * sizeof(int);
     if (line % kPerPage == 0) rawBytes += sizeof("[N B S 14]Slalom - Resultats officiels") + 4 * sizeof(int);
   }
-  for (auto _ : state) {
-    const MemoryMark memory;
-    const double t0 = Now();
+  const double rawMb = rawBytes / (1024.0 * 1024.0);
+  // The floor draws the document's own pages, read once off the clock.
+  std::vector<FloorPage> floorPages;
+  {
     CReportPreviewDialog* doc = WriteDocument();
-    const double t1 = Now();
-    const int pages = doc->GetPageCount();
-    const bool written = DocWritePdfAndClose(doc, pdf.c_str()) == 1;
-    const double t2 = Now();
-    DrawFloor(floor);
-    const double t3 = Now();
-    if (!written) state.SkipWithError("the PDF was not written");
+    floorPages = ReadFloorPages(*doc);
+    CloseDocument(doc);
+  }
+  for (auto _ : state) {
+    std::vector<double> builds, pdfs, documents, floors;
+    double heldMb = 0;
+    int pages = 0;
+    // Round 0 warms up: the process's first PDF loads the fonts for good.
+    for (int round = 0; round <= kRounds; ++round) {
+      const MemoryMark memory;
+      const double t0 = Now();
+      CReportPreviewDialog* doc = WriteDocument();
+      const double t1 = Now();
+      pages = doc->GetPageCount();
+      const bool written = DocWritePdfAndClose(doc, pdf.c_str()) == 1;
+      const double t2 = Now();
+      const double held = memory.HeldMb();
+      const int skipped = DrawFloorPages(floor, floorPages);
+      const double t3 = Now();
+      if (!written) state.SkipWithError("the PDF was not written");
+      if (pages != static_cast<int>(floorPages.size())) state.SkipWithError("the floor has not the document's pages");
+      if (skipped) state.SkipWithError("the floor left drawing calls out");
+      if (round == 0) continue;
+      heldMb = std::max(heldMb, held);
+      builds.push_back(t1 - t0);
+      pdfs.push_back(t2 - t1);
+      documents.push_back(t2 - t0);
+      floors.push_back(t3 - t2);
+    }
+    const double floorTime = Median(floors);
     state.counters["pages"] = pages;
-    state.counters["build_ms"] = (t1 - t0) * 1e3;
-    state.counters["pdf_ms"] = (t2 - t1) * 1e3;
-    state.counters["floor_ms"] = (t3 - t2) * 1e3;
-    state.counters["ratio"] = (t2 - t1) / (t3 - t2);
-    state.counters["ratio_with_build"] = (t2 - t0) / (t3 - t2);
-    state.counters["pages_per_s"] = pages / (t2 - t0);
+    state.counters["build_ms"] = Median(builds) * 1e3;
+    state.counters["pdf_ms"] = Median(pdfs) * 1e3;
+    state.counters["floor_ms"] = floorTime * 1e3;
+    state.counters["ratio"] = Median(pdfs) / floorTime;
+    state.counters["ratio_with_build"] = Median(documents) / floorTime;
+    state.counters["pages_per_s"] = pages / Median(documents);
     state.counters["peak_rss_mb"] = MemoryMark::PeakMb();
-    state.counters["held_mb"] = memory.HeldMb();
-    state.counters["raw_mb"] = rawBytes / (1024.0 * 1024.0);
-    state.counters["held_over_raw"] = memory.HeldMb() / (rawBytes / (1024.0 * 1024.0));
+    state.counters["held_mb"] = heldMb;
+    state.counters["raw_mb"] = rawMb;
+    state.counters["held_over_raw"] = heldMb / rawMb;
+  }
+  if (const char* keep = std::getenv("NIVALO_BENCH_KEEP_PDF"); keep && *keep) {
+    std::error_code error;
+    for (const auto& [from, to] : {std::pair{pdf, "document.pdf"}, std::pair{floor, "floor.pdf"}})
+      std::filesystem::copy_file(from, std::string(keep) + "/" + to, std::filesystem::copy_options::overwrite_existing,
+                                 error);
+    if (error) fprintf(stderr, "bench: the PDFs were not kept: %s\n", error.message().c_str());
   }
   std::remove(pdf.c_str());
   std::remove(floor.c_str());
 }
-BENCHMARK(BM_ResultsDocumentToPdf)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsDocumentToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
