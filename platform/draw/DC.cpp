@@ -122,7 +122,7 @@ std::vector<CString> LayoutTextLines(TextMeasurer& measurer, const LOGFONT& font
     CString line = text;
     line.Remove('\r');
     line.Remove('\n');
-    lines.push_back(line);
+    lines.push_back(std::move(line));
     return lines;
   }
   int start = 0;
@@ -131,7 +131,7 @@ std::vector<CString> LayoutTextLines(TextMeasurer& measurer, const LOGFONT& font
     CString paragraph = end < 0 ? text.Mid(start) : text.Mid(start, end - start);
     paragraph.Remove('\r');
     if (!(format & DT_WORDBREAK)) {
-      lines.push_back(paragraph);
+      lines.push_back(std::move(paragraph));
     } else {
       // Greedy wrap at blanks; a word wider than the line stands alone.
       CString line;
@@ -150,7 +150,7 @@ std::vector<CString> LayoutTextLines(TextMeasurer& measurer, const LOGFONT& font
         }
         any = true;
       }
-      lines.push_back(line);
+      lines.push_back(std::move(line));
     }
     if (end < 0) break;
     start = end + 1;
@@ -208,6 +208,10 @@ CDC::CDC() {
   m_state.font = Stock().ansiVar.Description();
   m_state.fontObject = &Stock().ansiVar;
 }
+
+struct ShownGlyphs {
+  std::vector<cairo_glyph_t> glyphs;
+};
 
 CDC::~CDC() { DropKept(); }
 
@@ -286,16 +290,17 @@ CPoint CDC::SetWindowOrg(int x, int y) { return std::exchange(m_state.windowOrg,
 CPoint CDC::SetViewportOrg(int x, int y) { return std::exchange(m_state.viewportOrg, CPoint(x, y)); }
 
 int CDC::SaveDC() {
-  m_saved.push_back(m_state);
-  return static_cast<int>(m_saved.size());
+  if (m_savedCount < m_saved.size()) m_saved[m_savedCount] = m_state;
+  else m_saved.push_back(m_state);
+  return static_cast<int>(++m_savedCount);
 }
 
 BOOL CDC::RestoreDC(int saved) {
-  if (m_saved.empty()) return FALSE;
-  int level = saved < 0 ? static_cast<int>(m_saved.size()) + 1 + saved : saved;
-  if (level < 1 || level > static_cast<int>(m_saved.size())) return FALSE;
+  if (m_savedCount == 0) return FALSE;
+  int level = saved < 0 ? static_cast<int>(m_savedCount) + 1 + saved : saved;
+  if (level < 1 || level > static_cast<int>(m_savedCount)) return FALSE;
   m_state = m_saved[level - 1];
-  m_saved.resize(level - 1);
+  m_savedCount = level - 1;
   return TRUE;
 }
 
@@ -342,6 +347,10 @@ int CDC::GetClipBox(RECT* box) const {
   device.OffsetRect(dx, dy);
   if (box) *box = device;
   return device.IsRectEmpty() ? NULLREGION : SIMPLEREGION;
+}
+
+void CDC::Record(const char* op, std::initializer_list<int> args, const CString& text, UINT format) {
+  if (m_recorder) Record(op, std::vector<int>(args), text, format);
 }
 
 void CDC::Record(const char* op, std::vector<int> args, const CString& text, UINT format) {
@@ -751,7 +760,8 @@ void CDC::ShowTextLine(cairo_t* cr, const CString& line, int x, int y) {
   }
   SelectCairoFont(cr, font);
   SetColor(cr, m_state.textColor);
-  std::vector<cairo_glyph_t> glyphs;
+  if (!m_glyphs) m_glyphs = std::make_unique<ShownGlyphs>();
+  std::vector<cairo_glyph_t>& glyphs = m_glyphs->glyphs;
   LayOutLine(font, line, glyphs);
   for (cairo_glyph_t& g : glyphs) {
     g.x += left;
@@ -784,9 +794,11 @@ int CDC::DrawText(CString& text, RECT* rect, UINT format) {
 int CDC::DrawText(const CString& text, RECT* rect, UINT format) {
   if (!rect) return 0;
   TextMeasurer& measurer = GetTextMeasurer();
-  const CString shown = (format & DT_NOPREFIX) ? text : StripPrefixes(text);
+  CString stripped;
+  if (!(format & DT_NOPREFIX)) stripped = StripPrefixes(text);
+  const CString& shown = (format & DT_NOPREFIX) ? text : stripped;
   const CRect box(*rect);
-  const std::vector<CString> lines = LayoutTextLines(measurer, m_state.font, shown, box.Width(), format);
+  std::vector<CString> lines = LayoutTextLines(measurer, m_state.font, shown, box.Width(), format);
   const int lineHeight = measurer.Metrics(m_state.font).tmHeight;
   const int height = static_cast<int>(lines.size()) * lineHeight;
   if (format & DT_CALCRECT) {
@@ -814,8 +826,10 @@ int CDC::DrawText(const CString& text, RECT* rect, UINT format) {
   // The box cuts the text only where the text leaves it: a clip around
   // text that fits changes nothing drawn but costs every page a clip path.
   bool fits = y >= box.top && y + height <= box.bottom;
-  for (const CString& text : lines) {
-    CString line = EllipsizeLine(measurer, m_state.font, text, box.Width(), format);
+  for (CString& text : lines) {
+    CString line = (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
+                       ? EllipsizeLine(measurer, m_state.font, text, box.Width(), format)
+                       : std::move(text);
     const int w = measurer.TextWidth(m_state.font, line);
     int x = box.left;
     if (format & DT_CENTER) x = box.left + (box.Width() - w) / 2;

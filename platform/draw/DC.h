@@ -8,6 +8,8 @@
 // The screen resolution is pinned: 96 pixels per inch.
 #pragma once
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 
 typedef struct _cairo cairo_t;
 class Image;
+struct ShownGlyphs;
 
 constexpr int kScreenPixelsPerInch = 96;
 
@@ -170,6 +173,9 @@ class CDC : public CObject {
     std::vector<CRect> clip;  // device coordinates
   };
 
+  // A drawing told to the recorder, if there is one; the list form builds
+  // no vector when there is none (every label of a page is a drawing).
+  void Record(const char* op, std::initializer_list<int> args, const CString& text = CString(), UINT format = 0);
   void Record(const char* op, std::vector<int> args, const CString& text = CString(), UINT format = 0);
   // Begins a cairo drawing (clip and origin applied); null when there is no bitmap.
   cairo_t* Begin();
@@ -188,7 +194,12 @@ class CDC : public CObject {
   void ShowTextLine(cairo_t* cr, const CString& line, int x, int y);
 
   State m_state;
+  // The saved states, the first m_savedCount of them in use: the others
+  // keep their clip's room for the next save (a label saves and restores).
   std::vector<State> m_saved;
+  size_t m_savedCount = 0;
+  // The glyphs of the line being shown, kept for the next line.
+  std::unique_ptr<ShownGlyphs> m_glyphs;
   DrawRecorder* m_recorder = nullptr;
   TextMeasurer* m_measurer = nullptr;
   bool m_printing = false;
