@@ -158,17 +158,21 @@ int CReportEditor::AlignY(const CString& text, int height) {
 
 // The extent of a text in dc; a text with line feeds is its lines stacked,
 // as wide as the widest (empty lines count).
-CSize MultiLineTextExtent(CDC& dc, const CString& text) {
-  if (text.Find('\n') < 0) return dc.GetTextExtent(text);
+CSize MultiLineTextExtent(TextMeasurer& measurer, const LOGFONT& font, const CString& text) {
+  const int lineHeight = measurer.Metrics(font).tmHeight;
+  if (text.Find('\n') < 0) return CSize(measurer.TextWidth(font, text), lineHeight);
   CSize size;
   CStringArray lines;
   SplitString(text, lines, '\n', false);
   for (int i = 0; i < lines.GetSize(); ++i) {
-    const CSize line = dc.GetTextExtent(lines[i]);
-    size.cx = std::max(size.cx, line.cx);
-    size.cy += line.cy;
+    size.cx = std::max(size.cx, measurer.TextWidth(font, lines[i]));
+    size.cy += lineHeight;
   }
   return size;
+}
+
+CSize MultiLineTextExtent(CDC& dc, const CString& text) {
+  return MultiLineTextExtent(dc.GetTextMeasurer(), dc.CurrentFont(), text);
 }
 
 CSize CReportEditor::RenderText(const CString& text) {

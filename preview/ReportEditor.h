@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/Collections.h"
+#include "platform/draw/TextMeasurer.h"
 #include "preview/DiagramEditor.h"
 #include "preview/LytContext.h"
 
@@ -49,6 +50,8 @@ enum CursorMode : int {
 
 // The extent of a text in dc, its lines stacked when it holds line feeds.
 CSize MultiLineTextExtent(CDC& dc, const CString& text);
+// The same in a font through a measurer, with no device context.
+CSize MultiLineTextExtent(TextMeasurer& measurer, const LOGFONT& font, const CString& text);
 
 class CReportEditor : public CDiagramEditor {
   DECLARE_DYNAMIC(CReportEditor)

@@ -373,11 +373,7 @@ void CReportPreviewDialog::MeasureText(const CString& copy) {
   // places it: the same text in the same font is not measured twice.
   TextMeasurer* measurer = &DefaultTextMeasurer();
   if (!m_measured || measurer != m_measuredWith || !(lf == m_measuredFont) || copy != m_measuredText) {
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    CDC dc;
-    dc.SelectObject(&font);
-    m_measuredSize = MultiLineTextExtent(dc, copy);
+    m_measuredSize = MultiLineTextExtent(*measurer, lf, copy);
     m_measuredFont = lf;
     m_measuredText = copy;
     m_measuredWith = measurer;
