@@ -1,4 +1,5 @@
 #include "sql/SqlChrono.h"
+#include "sql/SqlChronoOrder.h"
 
 #include <cstdlib>
 #include <charconv>
@@ -14,11 +15,8 @@ IMPLEMENT_DYNAMIC(CSqlChronoEcart, CSqlChrono)
 
 namespace {
 
-// The sub-code of a status is the last decimal digit of its magnitude; the
-// class is the status rounded toward zero to a multiple of 10. Every
-// positive number is in the class of times.
-int SubCode(int64_t v) { return v > 0 ? 0 : static_cast<int>((-v) % 10); }
-int64_t StatusClass(int64_t v) { return v > 0 ? 1 : v + SubCode(v); }
+int SubCode(int64_t v) { return ChronoSubCode(v); }
+int64_t StatusClass(int64_t v) { return ChronoStatusClass(v); }
 
 struct StatusClassInfo {
   int32_t number;
@@ -423,35 +421,16 @@ void CSqlChrono::SetEntry(const char* text, int precision, const char* format) {
 
 CSqlData* CSqlChrono::New() const { return new CSqlChrono(*this); }
 
-namespace {
-
-// Same class: the difference of the times or of the sub-codes, by sign.
-int Sign(int64_t d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
-
-int CompareRanks(int64_t a, int64_t b) {
-  return ChronoStatusRank(static_cast<int32_t>(a)) - ChronoStatusRank(static_cast<int32_t>(b));
+int CompareChronoValues(int32_t a, int32_t b) {
+  return CompareChronoPlaced(a, b, ChronoStatusRank(a), ChronoStatusRank(b));
 }
 
-}  // namespace
-
-int CompareChronoValues(int32_t x, int32_t y) {
-  const int64_t a = x, b = y;
-  if (StatusClass(a) == StatusClass(b)) return a > 0 ? Sign(a - b) : SubCode(a) - SubCode(b);
-  return CompareRanks(a, b);
+int CompareChronoInvValues(int32_t a, int32_t b) {
+  return CompareChronoInvPlaced(a, b, ChronoStatusRank(a), ChronoStatusRank(b));
 }
 
-int CompareChronoInvValues(int32_t x, int32_t y) {
-  const int64_t a = x, b = y;
-  if (StatusClass(a) == StatusClass(b)) return a > 0 ? Sign(b - a) : SubCode(b) - SubCode(a);
-  return CompareRanks(a, b);
-}
-
-int CompareChronoOk0Values(int32_t x, int32_t y) {
-  const int64_t a = x, b = y;
-  if (StatusClass(a) == StatusClass(b)) return a > 0 ? Sign(a - b) : SubCode(b) - SubCode(a);
-  if (a == 0) return -1;
-  if (b == 0) return 1;
-  return CompareRanks(a, b);
+int CompareChronoOk0Values(int32_t a, int32_t b) {
+  return CompareChronoOk0Placed(a, b, ChronoStatusRank(a), ChronoStatusRank(b));
 }
 
 bool ChronoFormatShowsEveryTime(const char* format) { return !format || !*format; }

@@ -12,6 +12,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "sql/SqlChronoOrder.h"
 #include "sql/SqlFilter.h"
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
@@ -88,6 +89,8 @@ struct SortKey {
   std::vector<double> reals;
   std::vector<const char*> texts;
   std::vector<const CSqlData*> values;
+  // The race-time kinds: each set cell's place (ChronoStatusRank).
+  std::vector<int> places;
 
   // Both cells set: the sign of their Compare.
   int CompareSet(int a, int b) const {
@@ -95,9 +98,9 @@ struct SortKey {
       case KeyKind::kShort: return CompareShortValues(static_cast<int16_t>(ints[a]), static_cast<int16_t>(ints[b]));
       case KeyKind::kLong: return CompareLongValues(ints[a], ints[b]);
       case KeyKind::kRank: return CompareRankValues(ints[a], ints[b]);
-      case KeyKind::kChrono: return CompareChronoValues(ints[a], ints[b]);
-      case KeyKind::kChronoInv: return CompareChronoInvValues(ints[a], ints[b]);
-      case KeyKind::kChronoOk0: return CompareChronoOk0Values(ints[a], ints[b]);
+      case KeyKind::kChrono: return CompareChronoPlaced(ints[a], ints[b], places[a], places[b]);
+      case KeyKind::kChronoInv: return CompareChronoInvPlaced(ints[a], ints[b], places[a], places[b]);
+      case KeyKind::kChronoOk0: return CompareChronoOk0Placed(ints[a], ints[b], places[a], places[b]);
       case KeyKind::kDouble: return CompareDoubleValues(reals[a], reals[b]);
       case KeyKind::kNote: return CompareNoteValues(reals[a], reals[b]);
       case KeyKind::kText: return CompareTextBytes(texts[a], texts[b]);
@@ -106,6 +109,42 @@ struct SortKey {
     }
     AfxThrowInvalidArgException();
     return 0;
+  }
+
+  bool IsChrono() const {
+    return kind == KeyKind::kChrono || kind == KeyKind::kChronoInv || kind == KeyKind::kChronoOk0;
+  }
+
+  void FindPlaces() {
+    if (!IsChrono()) return;
+    places.resize(ints.size());
+    for (size_t r = 0; r < ints.size(); ++r) places[r] = nulls[r] ? 0 : ChronoStatusRank(ints[r]);
+  }
+
+  // A number per set cell whose order is the order of CompareSet, for the
+  // integer kinds, the key being a weak order: a race time's place before
+  // its time or sub-code, as each place holds one class then.
+  bool HasCode() const {
+    switch (kind) {
+      case KeyKind::kShort:
+      case KeyKind::kLong:
+      case KeyKind::kRank:
+      case KeyKind::kChrono:
+      case KeyKind::kChronoInv:
+      case KeyKind::kChronoOk0: return true;
+      default: return false;
+    }
+  }
+  int64_t Code(int r) const {
+    constexpr int64_t kPlace = int64_t{1} << 34;
+    const int64_t v = ints[r];
+    switch (kind) {
+      case KeyKind::kRank: return v >= 1 ? v : (int64_t{1} << 33) - v;
+      case KeyKind::kChrono: return places[r] * kPlace + (v > 0 ? v : ChronoSubCode(v));
+      case KeyKind::kChronoInv: return places[r] * kPlace + (v > 0 ? (int64_t{1} << 32) - v : 10 - ChronoSubCode(v));
+      case KeyKind::kChronoOk0: return places[r] * kPlace + (v > 0 ? v : 10 - ChronoSubCode(v));
+      default: return v;
+    }
   }
 
   // Whether the two cells hold the same raw value (both null counts).
@@ -133,6 +172,7 @@ class SortKeys {
       key.column = columns[k];
       key.descending = directions[k] != 0;
       Read(key, table, rows, n);
+      key.FindPlaces();
     }
   }
 
@@ -152,6 +192,19 @@ class SortKeys {
   }
 
   const std::vector<SortKey>& Keys() const { return m_keys; }
+
+  // For one key of an integer kind that is a weak order: a number per row
+  // whose ascending order is the sort's, nulls last.
+  bool Ordinals(std::vector<int64_t>& ord) const {
+    if (m_keys.size() != 1 || !m_keys[0].HasCode()) return false;
+    const SortKey& key = m_keys[0];
+    ord.resize(key.nulls.size());
+    for (size_t r = 0; r < ord.size(); ++r) {
+      const int64_t code = key.Code(static_cast<int>(r));
+      ord[r] = key.nulls[r] ? INT64_MAX : (key.descending ? -code : code);
+    }
+    return true;
+  }
 
   // Whether Compare orders the rows as a strict weak order, so that a
   // rank per row answers every comparison as Compare would. It does not
@@ -175,7 +228,7 @@ class SortKeys {
         case KeyKind::kChronoInv:
         case KeyKind::kChronoOk0:
           for (size_t r = 0; r < key.ints.size(); ++r)
-            if (!key.nulls[r] && key.ints[r] <= 0 && ChronoStatusRank(key.ints[r]) == 100) return false;
+            if (!key.nulls[r] && key.places[r] == 100) return false;
           break;
         default: return false;
       }
@@ -317,16 +370,29 @@ std::vector<int> HeapSortIndex(const SortKeys& keys, int n) {
   // The same steps on each row's rank among the keys: a library sort finds
   // the ranks (ties share one), then the heap moves each rank with its row
   // and compares two numbers at hand instead of every key of two rows.
-  std::sort(index.begin(), index.end(), [&](int a, int b) { return keys.Compare(a, b) > 0; });
   struct Ranked {
     int rank;
     int row;
   };
   std::vector<Ranked> heap(n);
   int rank = 0;
-  for (int i = 0; i < n; ++i) {
-    if (i > 0 && keys.Compare(index[i - 1], index[i]) != 0) ++rank;
-    heap[index[i]] = {rank, index[i]};
+  std::vector<int64_t> ord;
+  if (keys.Ordinals(ord)) {
+    // One integer key: its numbers sorted beside the rows, at hand.
+    std::vector<std::pair<int64_t, int>> sorted(n);
+    for (int r = 0; r < n; ++r) sorted[r] = {ord[r], r};
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < n; ++i) {
+      if (i > 0 && sorted[i - 1].first != sorted[i].first) ++rank;
+      index[i] = sorted[i].second;
+      heap[index[i]] = {rank, index[i]};
+    }
+  } else {
+    std::sort(index.begin(), index.end(), [&](int a, int b) { return keys.Compare(a, b) > 0; });
+    for (int i = 0; i < n; ++i) {
+      if (i > 0 && keys.Compare(index[i - 1], index[i]) != 0) ++rank;
+      heap[index[i]] = {rank, index[i]};
+    }
   }
   // Keys all different (codes, bibs) have one sorted order, which the
   // heap's steps reach too.

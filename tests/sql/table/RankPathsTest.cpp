@@ -214,7 +214,8 @@ TEST(SqlTableRankPaths, SortsOnRawKeysAsOnCells) {
   for (bool lastPlaceStatuses : {true, false}) {
     const std::unique_ptr<CSqlTable> source = MixedTable(500, 5u, lastPlaceStatuses);
     for (const char* list : {"T, L DESC", "TI DESC, TF", "N, DF", "X DESC, Str", "T0, R DESC", "Dt, V", "L, S DESC",
-                             "R, X", "G, T DESC, L", "TE, TI, T0"}) {
+                             "R, X", "G, T DESC, L", "TE, TI, T0", "T", "TI DESC", "T0", "TE DESC", "R DESC",
+                             "S", "L DESC"}) {
       CSqlTable fast(*source, true);
       fast.Sort(list);
       std::vector<int> columns, directions;
