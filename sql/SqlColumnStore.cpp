@@ -207,6 +207,17 @@ bool CSqlColumnStore::CopyRaw(int column, int slot, const CSqlColumnStore& from,
   return true;
 }
 
+bool CSqlColumnStore::WriteText(int column, int slot, const char* text) {
+  Column& c = *m_columns[column];
+  if (!c.fixedText || HeldObject(c, slot)) return false;
+  uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
+  const size_t n = strnlen(text, static_cast<size_t>(c.width) - 1);
+  std::memcpy(cell, text, n);
+  cell[n] = '\0';
+  c.nulls[slot] = n == 0;
+  return true;
+}
+
 void CSqlColumnStore::Adopt(int column, int slot, CSqlData* value) {
   Column& c = *m_columns[column];
   if (c.objects.empty()) {

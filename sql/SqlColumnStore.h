@@ -120,6 +120,29 @@ class CSqlColumnStore {
     text = reinterpret_cast<const char*>(&c.bytes[static_cast<size_t>(slot) * c.width]);
     return kRawSet;
   }
+  // A null cell of a 32-bit integer class holding the value that the
+  // class's SetNull(true) leaves (0, or -1 for ranks).
+  bool WriteLongNull(int column, int slot, int32_t value) {
+    Column& c = *m_columns[column];
+    if (c.longKind == LongKind::kNone || (c.objectCount > 0 && c.objects[slot].GetValue())) return false;
+    std::memcpy(&c.bytes[static_cast<size_t>(slot) * 4], &value, 4);
+    c.nulls[slot] = 1;
+    return true;
+  }
+  // Whether WriteLong or WriteText leaves a cell as Put would leave it with
+  // a value of the class (and capacity) of `like` set by Set(int32_t) or
+  // Set(text).
+  bool WritesLongsLike(int column, const CSqlData& like) const {
+    const Column& c = *m_columns[column];
+    return c.longKind != LongKind::kNone && typeid(like) == *c.type;
+  }
+  bool WritesTextsLike(int column, const CSqlData& like) const {
+    const Column& c = *m_columns[column];
+    return c.fixedText && typeid(like) == *c.type && like.GetSize() == c.width;
+  }
+  // A fixed-capacity text cell written as CSqlChar's Set(text) would: an
+  // empty text makes a null cell, a longer one is cut to the capacity.
+  bool WriteText(int column, int slot, const char* text);
   bool WriteLong(int column, int slot, int32_t value) {
     Column& c = *m_columns[column];
     if (c.longKind == LongKind::kNone || (c.objectCount > 0 && c.objects[slot].GetValue())) return false;

@@ -662,6 +662,13 @@ int CSqlTable::AddNullRow() {
   return GetNbRows() - 1;
 }
 
+int CSqlTable::AddRowSlot() {
+  SyncColumns();
+  CSqlRow* row = m_rows.NewRow();
+  m_rows.InsertAt(GetNbRows(), row);
+  return row->GetSlot();
+}
+
 bool CSqlTable::CopyRowsTo(CSqlTable& target, int position) const {
   if (position > target.GetNbRows()) return false;
   CSqlRecord& source = const_cast<CSqlRecord&>(m_columns);

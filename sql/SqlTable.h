@@ -314,6 +314,10 @@ class CSqlTable : public CObject {
   // A new last row whose every cell is null, to be filled cell by cell
   // (no record filled and copied); its number.
   int AddNullRow();
+  // A new last row whose every cell the caller writes into the column
+  // arrays (GetRows().GetStore()) at the slot returned: a reader that has
+  // its values at hand, without a record between.
+  int AddRowSlot();
   bool CopyRowsTo(CSqlTable& target, int position) const;
   void RemoveRows(int position, int count = 1);
   void RemoveAllRows() { m_rows.RemoveAll(); }

@@ -416,6 +416,74 @@ bool CSqlSqlite::CloseCursor(int number) {
   return false;
 }
 
+int CSqlSqlite::SelectInto(CSqlTable* table, const char* sql, bool clear, int rowLimit, int option) {
+  // A limit reads the row past it into the record: the engine's loop does.
+  if (rowLimit >= 0) return CSqlEngine::SelectInto(table, sql, clear, rowLimit, option);
+  if (clear) table->RemoveAllRows();
+  CSqlRecord& record = table->GetRecord();
+  const int cursor = OpenCursor(sql, &record, option);
+  if (cursor < 0) return 0;
+  sqlite3_stmt* statement = FindCursor(cursor)->m_statement;
+  // How each column's cells are read, decided once: a cell of a 32-bit
+  // integer class from an integer, a fixed-capacity text from any text,
+  // written in place; anything else (and a column the statement lacks)
+  // through the record's field, nulled first so that it keeps nothing of
+  // the row before, then copied in.
+  enum Way : uint8_t { kThroughRecord, kLong, kText };
+  const int columns = record.GetSize();
+  const int read = std::min(sqlite3_column_count(statement), columns);
+  std::vector<Way> ways;
+  std::vector<int32_t> nullLongs;  // what a null cell of a kLong column holds
+  CSqlColumnStore& store = table->GetRows().GetStore();
+  int count = 0;
+  for (;;) {
+    const int rc = Step(statement);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) {
+      Error("Erreur Lecture Curseur !", "Foreach", rc, sqlite3_errmsg(m_db));
+      break;
+    }
+    const int slot = table->AddRowSlot();
+    if (ways.empty()) {
+      ways.assign(columns, kThroughRecord);
+      nullLongs.assign(columns, 0);
+      for (int c = 0; c < read; ++c) {
+        CSqlData& value = *record.GetField(c)->GetValue();
+        if (store.WritesLongsLike(c, value)) {
+          ways[c] = kLong;
+          value.SetNull(true);
+          nullLongs[c] = value.GetLong();
+        } else if (store.WritesTextsLike(c, value)) {
+          ways[c] = kText;
+        }
+      }
+    }
+    ++count;
+    for (int c = 0; c < columns; ++c) {
+      // The record's way asks for the type itself.
+      const int type = c < read && ways[c] != kThroughRecord ? sqlite3_column_type(statement, c) : SQLITE_NULL;
+      if (ways[c] == kLong) {
+        if (type == SQLITE_INTEGER &&
+            store.WriteLong(c, slot, static_cast<int32_t>(sqlite3_column_int(statement, c))))
+          continue;
+        if (type == SQLITE_NULL && store.WriteLongNull(c, slot, nullLongs[c])) continue;
+      }
+      if (ways[c] == kText) {
+        // A null cell is an empty one, not the text of the row before.
+        const unsigned char* text = type == SQLITE_NULL ? nullptr : sqlite3_column_text(statement, c);
+        if (store.WriteText(c, slot, text ? reinterpret_cast<const char*>(text) : "")) continue;
+      }
+      CSqlData& field = *record.GetField(c)->GetValue();
+      field.SetNull(true);
+      if (c < read && (ways[c] == kThroughRecord || type != SQLITE_NULL)) ReadSqliteColumn(field, statement, c);
+      store.Put(c, slot, field);
+    }
+  }
+  record.SetNullAll(true);
+  CloseCursor(cursor);
+  return count;
+}
+
 CSqlRecord* CSqlSqlite::Foreach(int number) {
   CCursorSqlite* cursor = FindCursor(number);
   if (!cursor || !cursor->m_live || !cursor->m_record) return nullptr;

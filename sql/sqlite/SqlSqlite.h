@@ -73,6 +73,11 @@ class CSqlSqlite : public CSqlEngine {
   int GetTransactionCount(bool askServer = false) override;
   int UpdateInTransaction(const char* table, const char* column, const char* condition) override;
   int Last() override;
+  // The rows straight into the table's column arrays where the column's
+  // class allows it, through the table's record for the others; the record
+  // is left null, as the cursor loop leaves it.
+  int SelectInto(CSqlTable* table, const char* sql, bool clear = true, int rowLimit = -1,
+                 int option = kSqlDefaultOption) override;
   int OpenCursor(const char* sql, CSqlRecord* record, int option = kSqlDefaultOption) override;
   int OpenCursorRecord(const char* sql, CSqlRecord* record, int option = kSqlDefaultOption) override;
   bool CloseCursor(int cursor) override;

@@ -368,3 +368,51 @@ TEST_F(SqliteTest, BulkInsertBindsEveryClassAsTheRowInsertDoes) {
     EXPECT_NE(Value(a).find("'Club d''Annecy'"), std::string::npos) << Value(a);
   }
 }
+
+// SelectInto writes each cell as the column's class reads SQLite's value:
+// texts cut to their capacity, an empty text null, a time of 0 null, a
+// number into a text column and a text into a number column through the
+// class; a null after a set row keeps nothing of that row (a date, an
+// object per cell, included); the table's record is left null.
+TEST_F(SqliteTest, SelectIntoReadsEveryCellAsItsClass) {
+  Raw("Create Table Cellule (Code Integer, Nom Varchar(8), Clt Integer, Tps Integer, Pts Double, Jour Date)");
+  Raw("Insert Into Cellule Values (1, 'Abcdefg', 3, 61230, 1.5, '2020-01-02'), (2, Null, Null, Null, Null, Null), "
+      "(3, '', 0, 0, 0, Null), (4, '12', -1, -500, 2.25, '2021-03-04')");
+  CSqlTable into;
+  into.AddColumn(new CSqlField(new CSqlLong, "Code"));
+  into.AddColumn(new CSqlField(new CSqlChar(4), "Nom"));
+  into.AddColumn(new CSqlField(new CSqlClt, "Clt"));
+  into.AddColumn(new CSqlField(new CSqlChrono, "Tps"));
+  into.AddColumn(new CSqlField(new CSqlDouble, "Pts"));
+  into.AddColumn(new CSqlField(new CSqlDate, "Jour"));
+  into.AddColumn(new CSqlField(new CSqlChar(6), "CodeTexte"));
+  into.AddColumn(new CSqlField(new CSqlLong, "NomNombre"));
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ASSERT_EQ(engine->SelectInto(&into, "Select Code, Nom, Clt, Tps, Pts, Jour, Code, Nom From Cellule Order By Code"),
+              4);
+    Sent cells;
+    for (int r = 0; r < into.GetNbRows(); ++r) {
+      std::string row;
+      for (int c = 0; c < into.GetNbColumns(); ++c) {
+        if (c) row += " ";
+        if (into.IsNullAt(c, r))
+          row += "~";
+        else if (c == 1 || c == 6)
+          row += into.GetStringAt(c, r).GetString();
+        else if (c == 4)
+          row += std::to_string(into.GetValueAt(c, r)->GetDouble());
+        else if (c == 5)
+          row += into.GetStringAt(c, r).IsEmpty() ? "?" : "D";
+        else
+          row += std::to_string(into.GetLongAt(c, r));
+      }
+      cells.push_back(row);
+    }
+    EXPECT_EQ(cells, (Sent{"1 Abcd 3 61230 1.500000 D 1 0", "2 ~ ~ ~ ~ ~ 2 ~", "3 ~ 0 ~ 0.000000 ~ 3 ~",
+                           "4 12 -1 -500 2.250000 D 4 12"}));
+    EXPECT_EQ(into.GetStringAt(1, 1), "");
+    EXPECT_EQ(into.GetLongAt(2, 1), -1);
+    for (int c = 0; c < into.GetRecord().GetSize(); ++c) EXPECT_TRUE(into.GetRecord().GetValueAt(c)->IsNull()) << c;
+  }
+}
