@@ -1,6 +1,7 @@
 // The results table: construction, the load of an event and the row helpers.
 #include "results/SqlTableChrono.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -146,6 +147,12 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
   const bool plainRunNumber =
       runField && typeid(*runField->GetValue()) == typeid(CSqlLong) && runField->GetFormat().IsEmpty();
   std::vector<std::pair<int64_t, const std::vector<int>*>> runsByNumber;
+  // The run rows to copy, in the order met, with the columns they go to.
+  struct RunCopy {
+    int row, runRow;
+    const std::vector<int>* targets;
+  };
+  std::vector<RunCopy> copies;
 
   const int coureurColumn = FindColumn("Code_coureur");
   const int dossardColumn = FindColumn("Dossard");
@@ -203,9 +210,33 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
         targets = &found->second;
         if (plainRunNumber) runsByNumber.emplace_back(key, targets);
       }
-      for (int c = 0; c < manches->GetNbColumns(); ++c) SetValueAt((*targets)[c], row, *manches, c, m);
+      copies.push_back({row, m, targets});
     }
   }
+  // Column by column, each run's cells in one pass, unless two runs share a
+  // column: a row's cell then takes its run rows in their order.
+  std::vector<const std::vector<int>*> runs;
+  std::vector<bool> taken(GetNbColumns(), false);
+  bool shared = false;
+  for (const RunCopy& copy : copies) {
+    if (std::find(runs.begin(), runs.end(), copy.targets) != runs.end()) continue;
+    runs.push_back(copy.targets);
+    for (int column : *copy.targets) {
+      shared |= taken[column];
+      taken[column] = true;
+    }
+  }
+  for (const std::vector<int>* targets : runs) {
+    if (shared) break;
+    std::vector<std::pair<int, int>> rows;
+    for (const RunCopy& copy : copies)
+      if (copy.targets == targets) rows.emplace_back(copy.row, copy.runRow);
+    for (int c = 0; c < manches->GetNbColumns(); ++c) SetValuesAt((*targets)[c], *manches, c, rows);
+  }
+  if (shared)
+    for (const RunCopy& copy : copies)
+      for (int c = 0; c < manches->GetNbColumns(); ++c)
+        SetValueAt((*copy.targets)[c], copy.row, *manches, c, copy.runRow);
 
   if (m_base->GetInterSelection() > 0)
     LoadInterTime(m_base->GetInterSelection(), m_base->GetCodeEvenement(), m_base->GetManche());

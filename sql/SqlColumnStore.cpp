@@ -218,6 +218,25 @@ bool CSqlColumnStore::WriteText(int column, int slot, const char* text) {
   return true;
 }
 
+bool CSqlColumnStore::CopyRawCells(int column, const CSqlColumnStore& from, int fromColumn,
+                                   const std::vector<std::pair<int, int>>& slots) {
+  Column& c = *m_columns[column];
+  const Column& f = *from.m_columns[fromColumn];
+  if (c.width == 0 || c.width != f.width || *c.type != *f.type || c.objectCount > 0 || f.objectCount > 0)
+    return false;
+  const size_t width = c.width;
+  for (const auto& [slot, fromSlot] : slots) {
+    uint8_t* cell = &c.bytes[slot * width];
+    const uint8_t* fromCell = &f.bytes[fromSlot * width];
+    if (c.fixedText)
+      CopyText(cell, fromCell, c.width);
+    else
+      CopyCell(cell, fromCell, c.width);
+    c.nulls[slot] = f.nulls[fromSlot];
+  }
+  return true;
+}
+
 void CSqlColumnStore::Adopt(int column, int slot, CSqlData* value) {
   Column& c = *m_columns[column];
   if (c.objects.empty()) {

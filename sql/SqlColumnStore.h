@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "sql/SqlData.h"
@@ -71,6 +72,10 @@ class CSqlColumnStore {
   // same class, its bytes copied; false (nothing done) when either cell is
   // a lasting object or the classes differ.
   bool CopyRaw(int column, int slot, const CSqlColumnStore& from, int fromColumn, int fromSlot);
+  // CopyRaw for each pair of slots (here, there) in turn, when no cell of
+  // either column is a lasting object; false (nothing done) otherwise.
+  bool CopyRawCells(int column, const CSqlColumnStore& from, int fromColumn,
+                    const std::vector<std::pair<int, int>>& slots);
   // The cell takes the value object itself.
   void Adopt(int column, int slot, CSqlData* value);
   // The cell's value object, out of the store (the array cell is dropped).

@@ -362,6 +362,22 @@ bool CSqlTable::SetValueAt(int column, int row, const CSqlTable& source, int sou
   return SetValueAt(column, row, *value);
 }
 
+void CSqlTable::SetValuesAt(int column, const CSqlTable& source, int sourceColumn,
+                            const std::vector<std::pair<int, int>>& rows) {
+  std::vector<std::pair<int, int>> slots;
+  slots.reserve(rows.size());
+  bool inStore = true;
+  for (const auto& [row, sourceRow] : rows) {
+    if (!InStore(column, row) || !source.InStore(sourceColumn, sourceRow)) {
+      inStore = false;
+      break;
+    }
+    slots.emplace_back(m_rows.SlotAt(row), source.m_rows.SlotAt(sourceRow));
+  }
+  if (inStore && m_rows.GetStore().CopyRawCells(column, source.m_rows.GetStore(), sourceColumn, slots)) return;
+  for (const auto& [row, sourceRow] : rows) SetValueAt(column, row, source, sourceColumn, sourceRow);
+}
+
 bool CSqlTable::IsNullCell(int column, int row) const {
   if (!ColumnExists(column) || !RowExists(row)) return true;
   const CSqlColumnStore& store = m_rows.GetStore();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Collections.h"
@@ -272,6 +273,10 @@ class CSqlTable : public CObject {
   // bytes of the cell copied where both cells are of one class in their
   // column arrays.
   bool SetValueAt(int column, int row, const CSqlTable& source, int sourceColumn, int sourceRow);
+  // SetValueAt(column, row, source, sourceColumn, sourceRow) for each pair
+  // of rows (row here, source row) in turn; the column's checks made once.
+  void SetValuesAt(int column, const CSqlTable& source, int sourceColumn,
+                   const std::vector<std::pair<int, int>>& rows);
 
   // Columns.
   int FindColumn(const char* name) const { return m_columns.Find(name); }
