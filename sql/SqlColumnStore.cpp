@@ -43,6 +43,14 @@ inline void CopyText(void* to, const void* from, int width) {
   static_cast<char*>(to)[n] = '\0';
 }
 
+// A cell of either kind.
+inline void CopyCellOf(bool fixedText, void* to, const void* from, int width) {
+  if (fixedText)
+    CopyText(to, from, width);
+  else
+    CopyCell(to, from, width);
+}
+
 }  // namespace
 
 void CSqlColumnStore::Bytes::Grow(size_t n, uint8_t fill) {
@@ -144,10 +152,7 @@ void CSqlColumnStore::Put(int column, int slot, const CSqlData& value) {
       --c.objectCount;
     }
     uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
-    if (c.fixedText)
-      CopyText(cell, value.GetData(), c.width);
-    else
-      CopyCell(cell, value.GetData(), c.width);
+    CopyCellOf(c.fixedText, cell, value.GetData(), c.width);
     c.nulls[slot] = value.m_null;
     return;
   }
@@ -199,10 +204,7 @@ bool CSqlColumnStore::CopyRaw(int column, int slot, const CSqlColumnStore& from,
     return false;
   uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
   const uint8_t* fromCell = &f.bytes[static_cast<size_t>(fromSlot) * f.width];
-  if (c.fixedText)
-    CopyText(cell, fromCell, c.width);
-  else
-    CopyCell(cell, fromCell, c.width);
+  CopyCellOf(c.fixedText, cell, fromCell, c.width);
   c.nulls[slot] = f.nulls[fromSlot];
   return true;
 }
@@ -228,10 +230,7 @@ bool CSqlColumnStore::CopyRawCells(int column, const CSqlColumnStore& from, int 
   for (const auto& [slot, fromSlot] : slots) {
     uint8_t* cell = &c.bytes[slot * width];
     const uint8_t* fromCell = &f.bytes[fromSlot * width];
-    if (c.fixedText)
-      CopyText(cell, fromCell, c.width);
-    else
-      CopyCell(cell, fromCell, c.width);
+    CopyCellOf(c.fixedText, cell, fromCell, c.width);
     c.nulls[slot] = f.nulls[fromSlot];
   }
   return true;
@@ -258,10 +257,7 @@ CSqlData* CSqlColumnStore::Release(int column, int slot) {
 
 void CSqlColumnStore::Load(const Column& c, int slot, CSqlData& value) {
   const uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
-  if (c.fixedText)
-    CopyText(value.GetData(), cell, c.width);
-  else
-    CopyCell(value.GetData(), cell, c.width);
+  CopyCellOf(c.fixedText, value.GetData(), cell, c.width);
   value.m_null = c.nulls[slot];
 }
 
@@ -282,10 +278,7 @@ void CSqlColumnStore::Commit(int column, int slot, const CSqlData& view) {
   Column& c = *m_columns[column];
   if (c.width == 0 || (&view != c.view.get() && &view != c.otherView.get())) return;
   uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
-  if (c.fixedText)
-    CopyText(cell, view.GetData(), c.width);
-  else
-    CopyCell(cell, view.GetData(), c.width);
+  CopyCellOf(c.fixedText, cell, view.GetData(), c.width);
   c.nulls[slot] = view.m_null;
 }
 
