@@ -15,9 +15,6 @@ IMPLEMENT_DYNAMIC(CSqlChronoEcart, CSqlChrono)
 
 namespace {
 
-int SubCode(int64_t v) { return ChronoSubCode(v); }
-int64_t StatusClass(int64_t v) { return ChronoStatusClass(v); }
-
 struct StatusClassInfo {
   int32_t number;
   const char* display;
@@ -279,8 +276,8 @@ CString FormatChronoTime(int32_t value, const char* format) {
 
 CString ChronoStatusWord(int32_t number) {
   if (number > 0) return CString();
-  const int64_t cls = StatusClass(number);
-  const int sub = SubCode(number);
+  const int64_t cls = ChronoStatusClass(number);
+  const int sub = ChronoSubCode(number);
   CString word;
   if (const StatusClassInfo* c = FindClass(cls)) {
     word = c->display;
@@ -295,7 +292,7 @@ CString ChronoStatusWord(int32_t number) {
 
 int ChronoStatusRank(int32_t number) {
   if (number > 0) return 1;
-  const int64_t cls = StatusClass(number);
+  const int64_t cls = ChronoStatusClass(number);
   if (const StatusClassInfo* c = FindClass(cls)) return c->place;
   if (int n = EliminationStage(cls)) return 3 + (12 - n);
   return 100;
