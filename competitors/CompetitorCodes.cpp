@@ -10,7 +10,7 @@
 #include "frame/Counters.h"
 #include "frame/SharedHelpers.h"
 #include "platform/cp1252.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sql/SqlData.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlTable.h"

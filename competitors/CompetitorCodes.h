@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/CString.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 
 class CBase;
 class CSqlEngine;

@@ -14,7 +14,7 @@
 #include "platform/cp1252.h"
 #include "platform/window/DialogRows.h"
 #include "platform/window/Menu.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sql/SqlData.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlTable.h"

@@ -20,7 +20,7 @@
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "platform/window/CommonDialogs.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlData.h"
 #include "sql/SqlField.h"

@@ -15,7 +15,7 @@
 #include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "results/SqlTableChrono.h"
 #include "sources/CompetitorUpdates.h"
 #include "sources/VirtualPistara.h"

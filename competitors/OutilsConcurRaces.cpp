@@ -17,7 +17,7 @@
 #include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sql/SqlData.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlTable.h"

@@ -19,7 +19,7 @@
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "platform/window/Wnd.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sources/CompetitorUpdates.h"
 #include "sql/SqlData.h"
 #include "sql/SqlDate.h"

@@ -8,8 +8,8 @@
 
 #include "documents/EditionCourse.h"
 #include "documents/ReportTbl.h"
-#include "editions/files/EditionContext.h"
-#include "editions/files/EditionTranslation.h"
+#include "editionfiles/EditionContext.h"
+#include "editionfiles/EditionTranslation.h"
 #include "platform/Collections.h"
 
 class CSqlTableChrono;

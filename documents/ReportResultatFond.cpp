@@ -5,7 +5,7 @@
 #include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "print/ReportPreviewDialog.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlChrono.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "editions/files/EditionType.h"
+#include "editionfiles/EditionType.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
 #include "platform/DataFormat.h"
@@ -12,7 +12,7 @@
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "platform/window/Window.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "print/ReportPreviewDialog.h"
 #include "results/KoSeeding.h"
 #include "results/SqlTableChrono.h"

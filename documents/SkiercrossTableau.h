@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "editions/files/EditionContext.h"
+#include "editionfiles/EditionContext.h"
 #include "platform/CString.h"
 
 class CBase;

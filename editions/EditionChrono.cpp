@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "documents/SkiercrossTableau.h"
-#include "editions/files/EditionType.h"
+#include "editionfiles/EditionType.h"
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
@@ -14,7 +14,7 @@
 #include "platform/WinApp.h"
 #include "platform/cp1252.h"
 #include "points/Ouvreurs.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "results/ComputedColumns.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlChrono.h"

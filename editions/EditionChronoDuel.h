@@ -5,7 +5,7 @@
 #pragma once
 
 #include "editions/EditionChrono.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 
 class CEditionChronoDuel : public CEditionChrono {
  public:

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "editions/files/EditionContext.h"
-#include "editions/files/EditionDefinition.h"
-#include "editions/files/EditionTranslation.h"
+#include "editionfiles/EditionContext.h"
+#include "editionfiles/EditionDefinition.h"
+#include "editionfiles/EditionTranslation.h"
 #include "print/LytReport.h"
 
 class CBase;

@@ -20,7 +20,7 @@
 #include "platform/Files.h"
 #include "platform/Utf8Text.h"
 #include "platform/net/HttpClient.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sql/SqlData.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlTable.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "frame/Base.h"
-#include "frame/app/Exports.h"
-#include "frame/app/Nivalo_dllApp.h"
+#include "app/Exports.h"
+#include "app/Nivalo_dllApp.h"
 #include "host/SampleCompetition.h"
 #include "platform/cp1252.h"
 #include "platform/display/Display.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/app/Exports.h"
+#include "app/Exports.h"
 
 class NivaloLibrary {
  public:

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "frame/Base.h"
-#include "frame/app/Exports.h"
-#include "frame/app/Nivalo_dllApp.h"
+#include "app/Exports.h"
+#include "app/Nivalo_dllApp.h"
 #include "host/ExportCalls.h"
 #include "host/RaceDay.h"
 #include "host/SampleCompetition.h"

@@ -13,7 +13,7 @@
 #include "platform/Profile.h"
 #include "points/Points.h"
 #include "results/ComputedColumns.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlValues.h"

@@ -9,7 +9,7 @@
 #include "platform/Profile.h"
 #include "platform/UserInterface.h"
 #include "points/Ouvreurs.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlData.h"
 #include "sql/SqlEngine.h"

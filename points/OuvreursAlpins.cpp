@@ -14,7 +14,7 @@
 #include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
 #include "points/Ouvreurs.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlDate.h"
 #include "sql/SqlEngine.h"

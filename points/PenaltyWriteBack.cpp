@@ -5,7 +5,7 @@
 #include "frame/Base.h"
 #include "platform/cp1252.h"
 #include "points/Penalty.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sql/SqlRecord.h"
 #include "sql/SqlTable.h"
 

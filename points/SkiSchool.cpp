@@ -13,7 +13,7 @@
 #include "frame/SqlIniFile.h"
 #include "platform/DataFormat.h"
 #include "platform/Profile.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlValues.h"

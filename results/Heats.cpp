@@ -10,7 +10,7 @@
 #include "frame/Base.h"
 #include "platform/DataFormat.h"
 #include "platform/Profile.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "results/KoSeeding.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlValues.h"

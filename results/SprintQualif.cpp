@@ -8,7 +8,7 @@
 
 #include "frame/Base.h"
 #include "platform/DataFormat.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlValues.h"
 

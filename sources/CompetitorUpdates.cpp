@@ -12,7 +12,7 @@
 #include "platform/DataFormat.h"
 #include "platform/window/Window.h"
 #include "platform/window/Wnd.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sources/VirtualPistara.h"
 #include "sql/SqlData.h"
 #include "sql/SqlEngine.h"

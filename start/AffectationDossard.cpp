@@ -14,7 +14,7 @@
 #include "platform/cp1252.h"
 #include "platform/window/Menu.h"
 #include "platform/window/UserDraw.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "results/SqlTableChrono.h"
 #include "sources/Filtrage.h"
 #include "sql/SqlData.h"

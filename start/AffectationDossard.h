@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sql/SqlTable.h"
 #include "ui/dialogs/KeyButton.h"
 #include "ui/dialogs/MyDialog.h"

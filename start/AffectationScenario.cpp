@@ -15,7 +15,7 @@
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "platform/window/Menu.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sql/SqlEngine.h"
 #include "sql/registry/SqlDriver.h"
 #include "start/AffectationDossard.h"

@@ -8,7 +8,7 @@
 #include "frame/Base.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sql/SqlChrono.h"
 #include "sql/SqlData.h"
 #include "sql/SqlTable.h"

@@ -11,7 +11,7 @@
 #include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
 #include "platform/window/Window.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "results/SqlTableChrono.h"
 #include "sources/CompetitorUpdates.h"
 #include "sources/Filtrage.h"

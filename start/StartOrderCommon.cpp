@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/DataFormat.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sql/SqlData.h"
 #include "sql/SqlField.h"
 #include "sql/SqlText.h"

@@ -10,7 +10,7 @@
 
 #include "platform/CString.h"
 #include "platform/window/Window.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlTable.h"
 

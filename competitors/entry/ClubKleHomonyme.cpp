@@ -17,7 +17,7 @@
 #include "platform/UserInterface.h"
 #include "platform/WinApp.h"
 #include "platform/cp1252.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sources/ClubSiteSearch.h"
 #include "sources/VirtualPistara.h"
 #include "sql/SqlEngine.h"

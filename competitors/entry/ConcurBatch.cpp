@@ -17,7 +17,7 @@
 #include "frame/SharedHelpers.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "print/LytReport.h"
 #include "results/SqlTableChrono.h"
 #include "sources/FindCourseDlg.h"

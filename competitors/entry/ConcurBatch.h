@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/CString.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 
 class CSqlData;
 class CSqlEngine;

@@ -13,7 +13,7 @@
 #include "platform/Profile.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sql/SqlData.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlField.h"

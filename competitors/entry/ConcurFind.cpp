@@ -11,7 +11,7 @@
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "platform/window/Menu.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sources/VirtualCoureur.h"
 #include "sources/VirtualTableCoureur.h"
 #include "sql/SqlData.h"

@@ -22,7 +22,7 @@
 #include "platform/Utf8Text.h"
 #include "platform/cp1252.h"
 #include "platform/net/HttpClient.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlRecord.h"
 #include "sql/registry/SqlDriver.h"

@@ -14,7 +14,7 @@
 #include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
-#include "points/WriteBack.h"
+#include "results/WriteBack.h"
 #include "sources/GridAdherent.h"
 #include "start/AffectationDossard.h"
 #include "start/ValueDialogs.h"

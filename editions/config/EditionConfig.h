@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "editions/files/EditionContext.h"
+#include "editionfiles/EditionContext.h"
 #include "platform/window/CommonControls.h"
 #include "platform/window/ImageList.h"
 #include "ui/dialogs/KeyButton.h"

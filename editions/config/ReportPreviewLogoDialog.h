@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "editions/files/EditionContext.h"
+#include "editionfiles/EditionContext.h"
 #include "print/ReportPreviewDialog.h"
 
 // The notification code that tells the logo page the file was saved.

@@ -10,8 +10,8 @@
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
 #include "platform/Profile.h"
-#include "points/ui/PenaAlpin.h"
-#include "points/ui/PenaFond.h"
+#include "penalty/PenaAlpin.h"
+#include "penalty/PenaFond.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlTable.h"
 

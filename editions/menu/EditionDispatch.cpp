@@ -10,7 +10,7 @@
 #include "editions/EditionChrono.h"
 #include "editions/EditionChronoDuel.h"
 #include "editions/EditionChronoEtiquette.h"
-#include "editions/files/EditionType.h"
+#include "editionfiles/EditionType.h"
 #include "editions/menu/ChoiceDialogs.h"
 #include "editions/menu/CourseEdition.h"
 #include "editions/menu/EditionActivityDispatch.h"

@@ -1,6 +1,6 @@
 #include "editions/menu/EditionEntry.h"
 
-#include "editions/files/EditionType.h"
+#include "editionfiles/EditionType.h"
 #include "editions/menu/EditionMenu.h"
 #include "platform/WinApp.h"
 #include "platform/window/ModelessSlot.h"

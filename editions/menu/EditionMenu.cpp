@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "editions/files/EditionType.h"
+#include "editionfiles/EditionType.h"
 #include "frame/SharedHelpers.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"

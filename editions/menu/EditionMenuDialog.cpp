@@ -15,7 +15,7 @@
 #include "editions/config/EditionConfigLogo.h"
 #include "editions/config/EditionConfigOrder.h"
 #include "editions/config/EditionConfigPages.h"
-#include "editions/files/EditionType.h"
+#include "editionfiles/EditionType.h"
 #include "editions/menu/EditionEntry.h"
 #include "editions/menu/EditionMenu.h"
 #include "editions/menu/ParamEdition.h"

@@ -18,7 +18,7 @@
 #include "platform/window/Window.h"
 #include "print/ReportPreviewDialog.h"
 #include "results/SqlTableChrono.h"
-#include "tests/editions/EditionFilesFixture.h"
+#include "tests/editionfiles/EditionFilesFixture.h"
 #include "tests/print/PrintSupport.h"
 #include "tests/support/LocalDatabase.h"
 

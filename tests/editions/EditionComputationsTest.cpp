@@ -8,7 +8,7 @@
 #include "sql/SqlChrono.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
-#include "tests/editions/EditionFilesFixture.h"
+#include "tests/editionfiles/EditionFilesFixture.h"
 #include "tests/results/ResultsFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/window/Window.h"
 #include "print/ReportPreviewDialog.h"
 #include "sql/SqlText.h"
-#include "tests/editions/EditionFilesFixture.h"
+#include "tests/editionfiles/EditionFilesFixture.h"
 #include "tests/print/PrintSupport.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "sql/SqlEngine.h"
 #include "sql/SqlNumeric.h"
 #include "sql/SqlText.h"
-#include "tests/editions/EditionFilesFixture.h"
+#include "tests/editionfiles/EditionFilesFixture.h"
 #include "tests/print/PrintSupport.h"
 #include "tests/support/LocalDatabase.h"
 #include "ui/dialogs/MyDialog.h"

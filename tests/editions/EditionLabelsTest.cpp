@@ -8,7 +8,7 @@
 #include "platform/draw/TextMeasurer.h"
 #include "platform/window/Window.h"
 #include "print/ReportPreviewDialog.h"
-#include "tests/editions/EditionFilesFixture.h"
+#include "tests/editionfiles/EditionFilesFixture.h"
 #include "tests/print/PrintSupport.h"
 #include "tests/results/ResultsFixture.h"
 

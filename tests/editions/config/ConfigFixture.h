@@ -18,7 +18,7 @@
 #include "ui/grid/GridCtrl.h"
 #include "platform/window/UserDraw.h"
 #include "platform/window/Window.h"
-#include "tests/editions/EditionFilesFixture.h"
+#include "tests/editionfiles/EditionFilesFixture.h"
 
 // A scripted user that keeps the menus it was shown.
 class MenuUser : public TestUser {

@@ -19,7 +19,7 @@
 #include "platform/window/PaintDC.h"
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/Window.h"
-#include "tests/editions/EditionFilesFixture.h"
+#include "tests/editionfiles/EditionFilesFixture.h"
 #include "tests/support/TestSupport.h"
 
 class MenuTest : public ::testing::Test {

@@ -1,0 +1,192 @@
+#include "results/WriteBack.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/DataFormat.h"
+#include "sql/SqlData.h"
+#include "sql/SqlEngine.h"
+#include "sql/SqlField.h"
+#include "sql/SqlNumeric.h"
+#include "sql/SqlTable.h"
+#include "sql/SqlText.h"
+
+SqlWrites::SqlWrites(const std::vector<CString>& statements) {
+  for (const CString& s : statements) Add(s);
+}
+
+void SqlWrites::Add(const CString& statement) { m_steps.push_back({statement, nullptr}); }
+
+void SqlWrites::Add(const SqlWrites& writes) {
+  m_steps.insert(m_steps.end(), writes.m_steps.begin(), writes.m_steps.end());
+}
+
+void SqlWrites::AddRows(const CString& sql, std::shared_ptr<CSqlTable> values) {
+  m_steps.push_back({sql, std::move(values)});
+}
+
+bool SqlWrites::Run(CSqlEngine* engine, size_t* failed) const {
+  if (failed) *failed = 0;
+  if (!engine) return false;
+  for (size_t i = 0; i < m_steps.size(); ++i) {
+    const Step& step = m_steps[i];
+    if (failed) *failed = i;
+    if (step.values ? !engine->ExecuteRows(step.sql, step.values.get()) : !engine->Execute(step.sql)) return false;
+  }
+  if (failed) *failed = m_steps.size();
+  return true;
+}
+
+bool ExecuteAllOrNothing(CSqlEngine* engine, const std::vector<CString>& statements,
+                         CString* error, size_t* failed) {
+  return ExecuteAllOrNothing(engine, SqlWrites(statements), error, failed);
+}
+
+bool ExecuteAllOrNothing(CSqlEngine* engine, const SqlWrites& writes, CString* error, size_t* failed) {
+  if (failed) *failed = 0;
+  if (!engine) return false;
+  if (writes.IsEmpty()) return true;
+  const bool show = engine->GetShowErrors();
+  if (error) {
+    engine->SetShowErrors(false);
+    engine->ClearErrorText();
+  }
+  const bool begun = engine->Begin();
+  bool ok = begun && writes.Run(engine, failed);
+  if (ok) ok = engine->Commit();
+  if (!ok) {
+    if (error) *error = engine->GetErrorText();
+    if (begun) engine->Rollback();
+  }
+  engine->SetShowErrors(show);
+  return ok;
+}
+
+CString SqlValueOrNull(const CString& text) {
+  CString value(text);
+  value.Trim();
+  return value.IsEmpty() ? CString("null") : value;
+}
+
+CompetitorUpdate::CompetitorUpdate(const char* table, std::vector<CString> columns,
+                                   const CString& condition, const char* key)
+    : m_table(table), m_columns(std::move(columns)), m_condition(condition), m_key(key) {}
+
+void CompetitorUpdate::Add(const CString& code, std::vector<CString> values) {
+  auto known = m_index.emplace(code.str(), m_codes.size());
+  if (!known.second) {
+    m_values[known.first->second] = std::move(values);
+    return;
+  }
+  m_codes.push_back(code);
+  m_values.push_back(std::move(values));
+}
+
+std::vector<CString> CompetitorUpdate::Statements() const {
+  // Long enough to spare round trips, short enough for any server's limit.
+  constexpr size_t kPerStatement = 250;
+  std::vector<CString> statements;
+  for (size_t first = 0; first < m_codes.size(); first += kPerStatement) {
+    const size_t last = std::min(m_codes.size(), first + kPerStatement);
+    CString sql = "Update " + m_table + " Set ";
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+      if (c) sql += ", ";
+      sql += m_columns[c] + " = Case " + m_key;
+      for (size_t i = first; i < last; ++i)
+        sql += " When '" + SqlEscapeQuotes(m_codes[i]) + "' Then " + m_values[i][c];
+      sql += " End";
+    }
+    sql += " Where " + m_condition + " And " + m_key + " In (";
+    for (size_t i = first; i < last; ++i) {
+      if (i > first) sql += ",";
+      sql += "'" + SqlEscapeQuotes(m_codes[i]) + "'";
+    }
+    sql += ")";
+    statements.push_back(sql);
+  }
+  return statements;
+}
+
+namespace {
+
+enum class Literal { Null, Whole, Text, Other };
+
+// What an SQL value text stands for; a quoted text's content is put in
+// `text`. Decimals stay texts of SQL (a decimal literal is exact on one
+// server and a double on another), and so does a quoted text with a
+// backslash, which some servers read as an escape.
+Literal ReadLiteral(const CString& value, CString& text) {
+  const char* p = value.GetString();
+  const int n = value.GetLength();
+  if (value.CompareNoCase("null") == 0) return Literal::Null;
+  if (n >= 2 && p[0] == '\'' && p[n - 1] == '\'') {
+    text.Empty();
+    for (int i = 1; i < n - 1; ++i) {
+      if (p[i] == '\\') return Literal::Other;
+      if (p[i] == '\'') {
+        if (i + 1 >= n - 1 || p[i + 1] != '\'') return Literal::Other;
+        ++i;
+      }
+      text += p[i];
+    }
+    return Literal::Text;
+  }
+  const int digits = n - (p[0] == '-' ? 1 : 0);
+  if (digits < 1 || digits > 9) return Literal::Other;
+  for (int i = n - digits; i < n; ++i)
+    if (p[i] < '0' || p[i] > '9') return Literal::Other;
+  return Literal::Whole;
+}
+
+}  // namespace
+
+SqlWrites CompetitorUpdate::Writes(const CSqlEngine* engine) const {
+  // Below this, one short statement parses faster than the rows bind.
+  constexpr size_t kBoundFrom = 50;
+  SqlWrites writes;
+  if (m_codes.empty()) return writes;
+  if (!engine || engine->GetKind() != SqlEngineSqlite || m_codes.size() < kBoundFrom) return SqlWrites(Statements());
+  // Each column takes one kind of value, whole numbers or texts, nulls
+  // beside either; anything else keeps the statements' texts.
+  std::vector<Literal> kinds(m_columns.size(), Literal::Null);
+  CString text;
+  for (const std::vector<CString>& values : m_values) {
+    if (values.size() != m_columns.size()) return SqlWrites(Statements());
+    for (size_t c = 0; c < values.size(); ++c) {
+      const Literal kind = ReadLiteral(values[c], text);
+      if (kind == Literal::Other || (kind != Literal::Null && kinds[c] != Literal::Null && kinds[c] != kind))
+        return SqlWrites(Statements());
+      if (kind != Literal::Null) kinds[c] = kind;
+    }
+  }
+  auto table = std::make_shared<CSqlTable>("Valeurs");
+  CString sql = "Update " + m_table + " Set ";
+  for (size_t c = 0; c < m_columns.size(); ++c) {
+    sql += (c ? ", " : "") + m_columns[c] + " = ?";
+    table->AddColumn(new CSqlField(kinds[c] == Literal::Whole ? static_cast<CSqlData*>(new CSqlLong) : new CSqlText(0),
+                                   FormatInt("V%-d", static_cast<int>(c))));
+  }
+  sql += " Where " + m_condition + " And " + m_key + " = ?";
+  table->AddColumn(new CSqlField(new CSqlText(0), m_key));
+  CSqlRecord& record = table->GetRecord();
+  for (size_t i = 0; i < m_codes.size(); ++i) {
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+      CSqlData* cell = record.GetValueAt(static_cast<int>(c));
+      switch (ReadLiteral(m_values[i][c], text)) {
+        case Literal::Whole: cell->Set(static_cast<int32_t>(std::atol(m_values[i][c]))); break;
+        case Literal::Text:
+          cell->Set(text);
+          cell->SetNull(false);  // '' is a value, as it was between the quotes
+          break;
+        default: cell->SetNull(true); break;
+      }
+    }
+    CSqlData* code = record.GetValueAt(static_cast<int>(m_columns.size()));
+    code->Set(m_codes[i]);
+    code->SetNull(false);
+    table->AddRow(&record);
+  }
+  writes.AddRows(sql, std::move(table));
+  return writes;
+}

@@ -1,0 +1,52 @@
+// The application object and the registry of this test program, emptied
+// around each test, and host-style databases for the connect functions.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "frame/Base.h"
+#include "app/Exports.h"
+#include "app/Nivalo_dllApp.h"
+#include "host/SampleCompetition.h"
+#include "sql/registry/SqlDriver.h"
+#include "sql/sqlite/SqlSqlite.h"
+#include "tests/support/TestSupport.h"
+
+inline void ResetLibraryState() {
+  theApp.SetBase(nullptr);
+  theSqlDriver.ReleaseEngines();
+}
+
+// A SQLite file opened as the host opens it, holding the sample competition
+// unless it is asked empty.
+class HostSqlite {
+ public:
+  HostSqlite(const std::string& path, bool withSample) {
+    sqlite3_open(path.c_str(), &m_db);
+    if (withSample && m_db) {
+      CSqlSqlite writer("SQLite");
+      writer.AttachHandle(m_db);
+      CString why;
+      m_ok = sample::CreateSampleCompetition(writer, &why);
+      if (!m_ok) ADD_FAILURE() << why.GetString();
+    }
+  }
+  ~HostSqlite() { sqlite3_close_v2(m_db); }
+  HostSqlite(const HostSqlite&) = delete;
+  HostSqlite& operator=(const HostSqlite&) = delete;
+  sqlite3* handle() const { return m_db; }
+  void Run(const char* sql) { ASSERT_EQ(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+ private:
+  sqlite3* m_db = nullptr;
+  bool m_ok = true;
+};
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetLibraryState(); }
+  void TearDown() override { ResetLibraryState(); }
+  TempDir dir;
+};

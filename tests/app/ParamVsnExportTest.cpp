@@ -1,0 +1,72 @@
+// The race parameters' export: the window and the database object checked
+// first, a negative code opening an empty event, an existing one loaded,
+// and the challenge activity opening the challenge parameters instead.
+#include <gtest/gtest.h>
+
+#include "platform/cp1252.h"
+#include "platform/window/ScriptedInput.h"
+#include "platform/window/Window.h"
+#include "platform/window/Wnd.h"
+#include "setup/ParamVsn.h"
+#include "sql/SqlTable.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+using ParamVsnExport = AppTest;
+
+TEST_F(ParamVsnExport, ChecksThenOpensANewOrAnExistingEvent) {
+  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(showParamVSN(window, sample::kSampleEvent, "ALP"), -1) << "no connect yet";
+  HostSqlite host(dir.file("host.db"), true);
+  ASSERT_EQ(connectSQLite(host.handle()), 1);
+  CWnd* before = theApp.GetHostWnd();
+  TestUser user;
+  EXPECT_EQ(showParamVSN(nullptr, -1, "ALP"), -1);
+  EXPECT_EQ(showParamVSN(reinterpret_cast<void*>(0x1234), -1, "ALP"), -1) << "not a window";
+  EXPECT_EQ(theApp.GetHostWnd(), before) << "set only once the checks passed";
+  CBase* base = theApp.GetBase();
+  struct Case {
+    int code;
+    const char* activite;
+    const char* caption;
+    int answer;
+  } cases[] = {
+      {-1, "ALP", "Paramètres Course", IDCANCEL},
+      {sample::kSampleEvent, "ALP", "Paramètres Course", IDCANCEL},
+      {-1, "CHA-CMB", "Paramètres Challenge / Combiné", IDCANCEL},
+      {sample::kSampleEvent, "CHA-CMB", "Paramètres Challenge / Combiné", IDCANCEL},
+      {-1, "CHA-CMBX", "Paramètres Course", IDCANCEL},
+      {-1, "CHA", "Paramètres Course", IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.activite) + " " + std::to_string(c.code));
+    {
+      user.ExpectDialog(cp1252::FromUtf8(c.caption).c_str(), [&](HWND w) {
+        const CSqlTable* evenement = base->GetTable("Evenement");
+        const CSqlTable* epreuve = base->GetTable("Epreuve");
+        if (c.code < 0) {
+          EXPECT_EQ(evenement->GetNbRows(), 0);
+          EXPECT_EQ(epreuve->GetNbRows(), 0);
+          EXPECT_TRUE(evenement->GetRecord().GetValue("Code")->IsNull());
+          EXPECT_TRUE(evenement->GetRecord().GetValue("Nom")->IsNull());
+          // The race parameters start the race of their activity.
+          if (std::string(c.activite) != "CHA-CMB")
+            EXPECT_EQ(epreuve->GetRecord().GetString("Code_activite").str(), c.activite);
+          EXPECT_EQ(DialogDriver(w).Text(IDC_PARAM_NOM).str(), "");
+        } else {
+          EXPECT_EQ(evenement->GetRecord().GetString("Code").str(), std::to_string(c.code));
+          EXPECT_GT(epreuve->GetNbRows(), 0);
+          EXPECT_NE(DialogDriver(w).Text(IDC_PARAM_NOM).str(), "");
+        }
+        DialogDriver(w).Press(VK_ESCAPE);
+      });
+    }
+    EXPECT_EQ(showParamVSN(window, c.code, c.activite), c.answer);
+    EXPECT_EQ(theApp.GetHostWnd()->m_hWnd, window);
+  }
+  DestroyWindow(window);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "results/WriteBack.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "sql/SqlTable.h"
+#include "tests/support/LocalDatabase.h"
+
+namespace {
+
+class CompetitorUpdateTest : public ::testing::TestWithParam<Engine> {
+ protected:
+  static constexpr int kFillers = 60;
+
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(m_db.Open(GetParam(), "writes.db"));
+    ASSERT_TRUE(engine().Execute(
+        "Create Table T (Code_evenement integer, Code_coureur varchar(20), N integer, S varchar(20), D double)"));
+    ASSERT_TRUE(engine().Execute("Insert Into T Values (1, 'A', 1, 'a', 1.5), (1, 'B''x', 2, 'b', 2.5), "
+                                 "(1, 'C', 3, 'c', 3.5), (1, 'D', 4, 'd', 4.5), (2, 'A', 5, 'e', 5.5)"));
+    // Enough competitors for SQLite to take bound rows.
+    std::string fillers;
+    for (int i = 0; i < kFillers; ++i) fillers += (i ? ", " : "") + std::string("(1, 'F") + std::to_string(i) + "', " + std::to_string(1000 + i) + ", 'f', 0)";
+    ASSERT_TRUE(engine().Execute(("Insert Into T Values " + fillers).c_str()));
+    m_db.Sent().clear();
+  }
+  CSqlEngine& engine() { return *theSqlDriver.GetCurrentEngine(); }
+
+  // "code n s d" of each row of the table, nulls as "-", in code order.
+  std::string Rows() {
+    std::unique_ptr<CSqlTable> t(engine().SelectTable(
+        "Select Code_evenement, Code_coureur, N, S, D From T Where Code_coureur Not Like 'F%' "
+        "Order By Code_evenement, Code_coureur"));
+    std::string rows;
+    // An empty text is read as null on one engine, as '' on the other.
+    for (int r = 0; t && r < t->GetNbRows(); ++r) {
+      for (int c = 0; c < 5; ++c)
+        rows += (c ? " " : "") + (t->IsNullAt(c, r) || t->GetStringAt(c, r).IsEmpty()
+                                      ? std::string("-")
+                                      : "[" + t->GetStringAt(c, r).str() + "]");
+      rows += "\n";
+    }
+    return rows;
+  }
+
+  bool SentContains(const char* text) {
+    for (const std::string& s : m_db.Sent())
+      if (s.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  LocalDatabase m_db;
+};
+
+// Whole numbers, quoted texts (a doubled quote, an empty text that stays a
+// value) and nulls: on SQLite bound to one prepared statement, on MariaDB
+// in grouped statements, the same rows; a code given again takes its last
+// values; other events and codes are left alone.
+TEST_P(CompetitorUpdateTest, PlainValuesGoThroughOnePreparedStatement) {
+  CompetitorUpdate update("T", {"N", "S"}, "Code_evenement = 1");
+  update.Add("A", {"7", "'l''eau'"});
+  update.Add("B'x", {"null", "''"});
+  update.Add("C", {"-12", "NULL"});
+  update.Add("A", {"8", "'x'"});
+  for (int i = 0; i < kFillers; ++i) update.Add(("F" + std::to_string(i)).c_str(), {std::to_string(i).c_str(), "'g'"});
+  ASSERT_TRUE(ExecuteAllOrNothing(&engine(), update.Writes(&engine())));
+  EXPECT_EQ(Rows(),
+            "[1] [A] [8] [x] [1.50]\n"
+            "[1] [B'x] - - [2.50]\n"
+            "[1] [C] [-12] - [3.50]\n"
+            "[1] [D] [4] [d] [4.50]\n"
+            "[2] [A] [5] [e] [5.50]\n");
+  // The table reads an empty text as null: the database tells them apart.
+  std::unique_ptr<CSqlTable> empty(engine().SelectTable("Select Code_coureur From T Where S = ''"));
+  ASSERT_TRUE(empty && empty->GetNbRows() == 1);
+  EXPECT_EQ(empty->GetStringAt(0, 0), "B'x");
+  std::unique_ptr<CSqlTable> fillers(
+      engine().SelectTable("Select Count(*), Min(N), Max(N) From T Where Code_coureur Like 'F%' And S = 'g'"));
+  ASSERT_TRUE(fillers && fillers->GetNbRows() == 1);
+  EXPECT_EQ(fillers->GetStringAt(0, 0) + " " + fillers->GetStringAt(1, 0) + " " + fillers->GetStringAt(2, 0), "60 0 59");
+  if (GetParam() != Engine::Sqlite) return;
+  EXPECT_TRUE(SentContains("Update T Set N = ?, S = ? Where Code_evenement = 1 And Code_coureur = ?"));
+  EXPECT_FALSE(SentContains("Case"));
+  std::unique_ptr<CSqlTable> types(
+      engine().SelectTable("Select typeof(N), typeof(S) From T Where Code_evenement = 1 And Code_coureur = 'A'"));
+  ASSERT_TRUE(types && types->GetNbRows() == 1);
+  EXPECT_EQ(types->GetStringAt(0, 0) + " " + types->GetStringAt(1, 0), "integer text");
+}
+
+// A value that is no plain literal keeps the grouped statements' texts,
+// which write the same rows.
+TEST_P(CompetitorUpdateTest, OtherValuesKeepTheGroupedStatements) {
+  const struct {
+    const char* what;
+    const char* first;
+    const char* second;
+    const char* rows;
+  } cases[] = {
+      {"a decimal", "12.25", "1", "[1] [A] [12.25]\n[1] [B'x] [1.00]\n"},
+      {"an expression", "N * 2", "null", "[1] [A] [2.00]\n[1] [B'x] -\n"},
+      {"a number and a text in one column", "'7'", "8", "[1] [A] [7.00]\n[1] [B'x] [8.00]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_db.Sent().clear();
+    CompetitorUpdate update("T", {"D"}, "Code_evenement = 1");
+    update.Add("A", {c.first});
+    update.Add("B'x", {c.second});
+    for (int i = 0; i < kFillers; ++i) update.Add(("F" + std::to_string(i)).c_str(), {"0"});
+    ASSERT_TRUE(ExecuteAllOrNothing(&engine(), update.Writes(&engine())));
+    std::unique_ptr<CSqlTable> t(engine().SelectTable(
+        "Select Code_evenement, Code_coureur, D From T Where Code_evenement = 1 And Code_coureur In ('A', 'B''x') "
+        "Order By Code_coureur"));
+    std::string rows;
+    for (int r = 0; t && r < t->GetNbRows(); ++r)
+      for (int col = 0; col < 3; ++col)
+        rows += (col ? " " : "") + (t->IsNullAt(col, r) ? std::string("-") : "[" + t->GetStringAt(col, r).str() + "]") +
+                (col == 2 ? "\n" : "");
+    EXPECT_EQ(rows, c.rows);
+    if (GetParam() == Engine::Sqlite) EXPECT_TRUE(SentContains("Case Code_coureur"));
+  }
+}
+
+// A refused row takes the whole write back with it.
+TEST_P(CompetitorUpdateTest, ARefusedRowLeavesEveryRowAsItWas) {
+  ASSERT_TRUE(engine().Execute("Create Unique Index T_N On T (N)"));
+  const std::string before = Rows();
+  CompetitorUpdate update("T", {"N"}, "Code_evenement = 1");
+  update.Add("A", {"9"});
+  for (int i = 1; i < kFillers; ++i) update.Add(("F" + std::to_string(i)).c_str(), {std::to_string(100 + i).c_str()});
+  update.Add("C", {"4"});  // D's number
+  CString error;
+  EXPECT_FALSE(ExecuteAllOrNothing(&engine(), update.Writes(&engine()), &error));
+  EXPECT_FALSE(error.IsEmpty());
+  EXPECT_EQ(Rows(), before);
+}
+
+NIVALO_BOTH_ENGINES(CompetitorUpdateTest);
+
+}  // namespace
