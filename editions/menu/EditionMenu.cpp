@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "editionfiles/EditionType.h"
+#include "editionfiles/EditionWorkingCopy.h"
 #include "frame/SharedHelpers.h"
 #include "platform/Files.h"
-#include "platform/Profile.h"
 #include "sql/SqlNumeric.h"
 #include "sql/SqlText.h"
 
@@ -215,10 +215,8 @@ CString CEditionMenu::GetEditionFile(int row, bool useWorkingCopy, bool makeWork
   switch (m_table.GetLongAt(kType, row, 0)) {
     case kMenuEdition: {
       const CString file = m_menuFile.GetFileName();
-      if (!useWorkingCopy || GetProfileInt("EDITION", "BACKUP", 1) == 0) return file;
-      const CString copy = file + ".BAK";
-      if (!makeWorkingCopy) return copy;
-      return Files::Copy(file, copy, false) ? copy : file;
+      if (!useWorkingCopy || !IsWorkingCopyOn()) return file;
+      return makeWorkingCopy ? MakeWorkingCopy(file) : WorkingCopyName(file);
     }
     case kMenuPersoEdition:
       return m_persoMenuFile.GetFileName();

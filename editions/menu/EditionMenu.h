@@ -172,5 +172,8 @@ class CEditionMenu : public CResizingDialog {
   bool m_filling = false;
   // The selection of a menu without a window.
   int m_selectedRow = -1;
+  // The last Modify configures the menu file's working copy: validating
+  // the configuration makes the copy the menu file.
+  bool m_configuringWorkingCopy = false;
   bool m_selectedIsNode = false;
 };

@@ -16,6 +16,7 @@
 #include "editions/config/EditionConfigOrder.h"
 #include "editions/config/EditionConfigPages.h"
 #include "editionfiles/EditionType.h"
+#include "editionfiles/EditionWorkingCopy.h"
 #include "editions/menu/EditionEntry.h"
 #include "editions/menu/EditionMenu.h"
 #include "editions/menu/ParamEdition.h"
@@ -173,6 +174,7 @@ void CEditionMenu::OnModify() {
   if (row < 0) return;
   const EditionMenuEntry e = GetEntry(row);
   const CString file = GetEditionFile(row, true, true);
+  m_configuringWorkingCopy = e.type == kMenuEdition && file != m_menuFile.GetFileName();
   const int kind = GetEditionKind(e.key, file, e.type);
   if (kind == kEditionEquipe) {
     PrintTeamEdition(true);
@@ -218,6 +220,13 @@ void CEditionMenu::OpenConfiguration(int row, const CString& file, int kind) {
 }
 
 LRESULT CEditionMenu::OnEditionUpdate(WPARAM, LPARAM) {
+  if (m_configuringWorkingCopy) {
+    // What was validated is what the print button and the next Modify read.
+    if (!CommitWorkingCopy(m_menuFile.GetFileName()))
+      ShowMessageBox("Enregistrement du fichier " + m_menuFile.GetFileName() + " impossible !", "Editions ...",
+                     MB_OK | MB_ICONEXCLAMATION);
+    m_menuFile.Load();
+  }
   RefreshSelectedLabel();
   PrintSelected(true);
   return 0;
