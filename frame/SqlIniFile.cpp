@@ -110,6 +110,8 @@ void AddKeyRow(CSqlTable& section, int id, const char* key, const char* value) {
 
 bool CSqlIniFile::Load() {
   Clear();
+  // What was not saved is forgotten: nothing is left to write back.
+  m_dirty = false;
   if (m_fileName.IsEmpty()) return false;
   m_document = IniDocument::Open(m_fileName);
   if (!m_document->FileExists()) return false;

@@ -109,6 +109,8 @@ CEditionConfig::CEditionConfig(CWnd* parent, const char* title, bool applyFlag)
 }
 
 CEditionConfig::~CEditionConfig() {
+  // A store left dirty would write itself back when it goes.
+  DiscardChanges();
   // The pages go in page order, before the context stores they write.
   for (auto& page : m_pages) {
     if (page && page->m_hWnd) page->DestroyWindow();
@@ -279,6 +281,13 @@ void CEditionConfig::OnApply() {
 
 void CEditionConfig::OnCancel() {
   if (ShowMessageBox("Confirmation Abandon ? ", "Information Configuration Edition",
-                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
-    EndDialog(IDCANCEL);
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    return;
+  DiscardChanges();
+  EndDialog(IDCANCEL);
+}
+
+void CEditionConfig::DiscardChanges() {
+  for (auto& context : m_contexts)
+    if (context->GetStore().IsDirty()) context->GetStore().Load();
 }

@@ -96,6 +96,9 @@ class CEditionConfig : public CResizingDialog {
   bool IsApplying() const { return m_applying; }
   // Saves a dirty context store; a failure is told in French.
   static bool SaveContextStore(EditionContext& context);
+  // Forgets every change that no save wrote: Annuler, and the end of the
+  // dialog, write nothing.
+  void DiscardChanges();
 
   CTabCtrl m_tab;
   CKeyButton m_btnValider, m_btnAnnuler, m_btnAppliquer;

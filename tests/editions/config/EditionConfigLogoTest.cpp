@@ -149,6 +149,23 @@ TEST_F(LogoPage, ADeletedFirstPageFormLeavesItEmpty) {
                     "[LOGO3]\r\nName=Course\r\nLOGO1=.\\Edition\\Logos\\c.png|0|0|400|0|6||\r\n");
 }
 
+TEST_F(LogoPage, AFormDeletedThenCancelledIsNeverWritten) {
+  {
+    LogoDialog d(ContextFile());
+    TestUser user;
+    user.ExpectDialog("Configuration Edition", [&](HWND w) {
+      user.Expect(IDYES, "Voulez vous vraiment supprimer ce formulaire ?");
+      DialogDriver(d.page->m_hWnd).Click(IDC_LOGO_DELETE);
+      EXPECT_EQ(d.page->m_forms.GetNbRows(), 1);
+      user.Expect(IDYES, "Confirmation Abandon");
+      DialogDriver(w).Press(VK_ESCAPE);
+    });
+    EXPECT_EQ(d.dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(File(), kContext);
+  }
+  EXPECT_EQ(File(), kContext) << "nor when the dialog goes";
+}
+
 TEST_F(LogoPage, ImageFilesAreStoredRelativeToTheProgramFolder) {
   TempDir elsewhere;
   const std::string outside = elsewhere.file("logo.png");

@@ -5,11 +5,13 @@
 #include <functional>
 
 #include "editions/config/EditionConfig.h"
+#include "editions/config/EditionConfigLogo.h"
 #include "editions/config/EditionConfigPages.h"
 #include "editions/menu/EditionEntry.h"
 #include "editions/menu/EditionMenu.h"
 #include "frame/SharedHelpers.h"
 #include "platform/Files.h"
+#include "platform/draw/DC.h"
 #include "platform/window/ModelessSlot.h"
 #include "print/ReportPreviewDialog.h"
 #include "sources/ListeCateg.h"
@@ -18,12 +20,17 @@
 
 namespace {
 
-// A start list of the sample's first race whose header prints its title.
+// A start list of the sample's first race whose header prints its title,
+// and its page context with a logo on the first page.
 const char* const kRoadMenu =
     "[MENU::]\nALP_DEPART=Liste du jour\n"
+    "[CONTEXT]\nFILENAME=CxtRoad\n"
     "[ALP_DEPART]\nTitle=Liste des engagés\nNeedActiveRun=0\n"
     "Cell1=Dossard|Dos|3||||\nCell2=Nom|Nom|20||||\n"
     "[Header]\nCell1=@REPORT_NAME|0,0,max,|CE B S 16||\n";
+const char* const kRoadContext =
+    "[PAGE]\nLogoPage1=LOGO1\n"
+    "[LOGO1]\nName=Standard\nLOGO1=.\\Edition\\Logos\\road.png|100|50|300|0|3||\n";
 
 class ConfigurationRoad : public DispatchTest {
  protected:
@@ -32,6 +39,10 @@ class ConfigurationRoad : public DispatchTest {
     ASSERT_NO_FATAL_FAILURE(OpenSample());
     WriteProfileInt("EDITION", "BACKUP", 1);
     ProgramFile("Edition/TESTROAD.INI", kRoadMenu);
+    ProgramFile("Edition/CxtRoad.INI", kRoadContext);
+    std::filesystem::create_directories(m_program->file("Edition/Logos"));
+    CImageDC picture(200, 100, RGB(30, 90, 200));
+    ASSERT_TRUE(picture.SavePng(m_program->file("Edition/Logos/road.png").c_str()));
     m_menu = std::make_unique<CEditionMenu>(m_base.get(), "TESTROAD", "");
     ASSERT_TRUE(m_menu->Create(IDD_EDITION_MENU, nullptr));
     m_menu->ShowWindow(SW_SHOW);
@@ -61,18 +72,31 @@ class ConfigurationRoad : public DispatchTest {
     DialogDriver(m_menu->m_hWnd).Press(VK_F4);
     return dynamic_cast<CEditionConfig*>(EditionConfigSlot().Get());
   }
-  template <class Page>
-  static Page* PageOf(CEditionConfig* config) {
-    for (int i = 0; config && i < config->GetPageCount(); ++i)
-      if (auto* page = dynamic_cast<Page*>(config->GetPage(i))) return page;
-    return nullptr;
-  }
   static bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-  // The menu file as the system reads it (what it writes goes to the data folder).
-  static std::string MenuFile() {
+  // A file of "Edition\" as the system reads it (what it writes goes to
+  // the data folder).
+  static std::string EditionFile(const char* name) {
     std::string bytes;
-    EXPECT_TRUE(Files::ReadAll(GetAppFolder() + "Edition\\TESTROAD.INI", bytes));
+    EXPECT_TRUE(Files::ReadAll(GetAppFolder() + "Edition\\" + name, bytes)) << name;
     return cp1252::ToUtf8(bytes);
+  }
+  static std::string MenuFile() { return EditionFile("TESTROAD.INI"); }
+  // The pictures of the last PDF printed.
+  int PrintedImages() const {
+    const std::string list = Capture("pdfimages -list " + Quoted(m_pdf) + " 2>/dev/null");
+    int lines = 0;
+    for (char c : list) lines += c == '\n';
+    return lines - 2;  // two lines of titles
+  }
+  // Shows the configuration's page of that class.
+  template <class Page>
+  static Page* ShowPageOf(CEditionConfig* config) {
+    for (int i = 0; config && i < config->GetPageCount(); ++i)
+      if (auto* page = dynamic_cast<Page*>(config->GetPage(i))) {
+        config->ShowPage(i);
+        return page;
+      }
+    return nullptr;
   }
 
   TestUser user;
@@ -83,7 +107,7 @@ class ConfigurationRoad : public DispatchTest {
 TEST_F(ConfigurationRoad, WhatIsValidatedIsWhatTheMenuPrintsAndTheNextModifyShows) {
   ASSERT_TRUE(Has(PrintFromMenu(), "Liste des engagés"));
   CEditionConfig* config = Modify();
-  auto* advanced = PageOf<CEditionConfigAdvanced>(config);
+  auto* advanced = ShowPageOf<CEditionConfigAdvanced>(config);
   ASSERT_NE(advanced, nullptr);
   DialogDriver(advanced->m_hWnd).TypeInto(IDC_ADVANCED_TITLE, "Engagés du jour"_w);
   // Valider prints the edition again.
@@ -94,7 +118,7 @@ TEST_F(ConfigurationRoad, WhatIsValidatedIsWhatTheMenuPrintsAndTheNextModifyShow
   EXPECT_TRUE(Has(printed, "Engagés du jour")) << printed;
   EXPECT_FALSE(Has(printed, "Liste des engagés")) << printed;
   config = Modify();
-  advanced = PageOf<CEditionConfigAdvanced>(config);
+  advanced = ShowPageOf<CEditionConfigAdvanced>(config);
   ASSERT_NE(advanced, nullptr);
   EXPECT_EQ(DialogDriver(advanced->m_hWnd).Text(IDC_ADVANCED_TITLE), "Engagés du jour"_w);
 
@@ -106,6 +130,30 @@ TEST_F(ConfigurationRoad, WhatIsValidatedIsWhatTheMenuPrintsAndTheNextModifyShow
   EXPECT_FALSE(Has(MenuFile(), "Autre titre")) << MenuFile();
   const std::string after = PrintFromMenu();
   EXPECT_TRUE(Has(after, "Engagés du jour")) << after;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigurationRoad, AFormDeletedThenCancelledStaysInTheFileAndOnThePage) {
+  PrintFromMenu();
+  ASSERT_EQ(PrintedImages(), 1);
+  const std::string context = EditionFile("CxtRoad.INI");
+  CEditionConfig* config = Modify();
+  auto* logo = ShowPageOf<CEditionConfigLogo>(config);
+  ASSERT_NE(logo, nullptr);
+  user.Expect(IDYES, "Voulez vous vraiment supprimer ce formulaire ?");
+  DialogDriver(logo->m_hWnd).Click(IDC_LOGO_DELETE);
+  ASSERT_EQ(logo->m_forms.GetNbRows(), 0);
+  user.Expect(IDYES, "Confirmation Abandon");
+  DialogDriver(config->m_hWnd).Press(VK_ESCAPE);
+  EXPECT_EQ(EditionFile("CxtRoad.INI"), context);
+  // The window goes with the next Modify, or the menu.
+  EditionConfigSlot().Reset();
+  EXPECT_EQ(EditionFile("CxtRoad.INI"), context);
+  PrintFromMenu();
+  EXPECT_EQ(PrintedImages(), 1);
 }
 
 }  // namespace
