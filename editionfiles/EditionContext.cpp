@@ -39,8 +39,11 @@ void EditionContext::SetText(const char* section, const char* key, const char* v
     return;
   }
   const CString prefixed = m_prefix + section;
-  const CString plain = m_store.HasKey(section, key) ? m_store.GetValue(section, key) : CString(defaultValue);
-  if (plain == CString(value ? value : "")) {
+  // The value the edition would take without a key of its own here: the
+  // plain section's, or the definition's when it has one.
+  CString inherited = m_store.HasKey(section, key) ? m_store.GetValue(section, key) : CString(defaultValue);
+  if (m_parent && m_parent->HasKey(prefixed, key)) inherited = m_parent->GetValue(prefixed, key);
+  if (inherited == CString(value ? value : "")) {
     if (m_store.HasKey(prefixed, key)) m_store.DeleteKey(prefixed, key);
   } else {
     m_store.SetValue(prefixed, key, value);
@@ -53,7 +56,9 @@ void EditionContext::SetInt(const char* section, const char* key, int value, int
     return;
   }
   const CString prefixed = m_prefix + section;
-  if (m_store.GetInt(section, key, defaultValue) == value) {
+  int inherited = m_store.GetInt(section, key, defaultValue);
+  if (m_parent) inherited = m_parent->GetInt(prefixed, key, inherited);
+  if (inherited == value) {
     if (m_store.HasKey(prefixed, key)) m_store.DeleteKey(prefixed, key);
   } else {
     m_store.SetInt(prefixed, key, value);

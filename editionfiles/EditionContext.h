@@ -88,7 +88,8 @@ class EditionContext : public CObject {
   CString GetText(const char* section, const char* key, const char* defaultValue) const;
   int GetInt(const char* section, const char* key, int defaultValue) const;
   // Without a prefix into the plain section; with one into the prefixed
-  // section, or the prefixed key removed when the plain value is the same.
+  // section, or the prefixed key removed when the value is the one the
+  // edition takes without it (the plain section's, or the definition's).
   void SetText(const char* section, const char* key, const char* value, const char* defaultValue);
   void SetInt(const char* section, const char* key, int value, int defaultValue);
 

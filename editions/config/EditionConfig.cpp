@@ -67,7 +67,8 @@ void CEditionConfigChild::OnParentCancel() {
 
 CEditionConfig* CEditionConfigChild::GetConfig() const { return dynamic_cast<CEditionConfig*>(m_pParent); }
 
-EditionContext& CEditionConfigChild::Context(const CString& fileName, const CString& prefix) {
+EditionContext& CEditionConfigChild::Context(const CString& fileName, const CString& prefix,
+                                             const CSqlIniFile* definition) {
   EditionContext* context = nullptr;
   if (CEditionConfig* config = GetConfig()) {
     context = &config->SharedContext(fileName);
@@ -79,6 +80,8 @@ EditionContext& CEditionConfigChild::Context(const CString& fileName, const CStr
     context = m_ownContext.get();
   }
   context->SetPrefix(prefix);
+  // The page shows what prints: the definition's own values count.
+  context->SetParent(definition);
   return *context;
 }
 

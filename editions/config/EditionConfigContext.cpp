@@ -75,9 +75,10 @@ const DialogTemplateRegistration kFontReg(FontTemplate());
 
 // ---- "Mise en page "
 
-CEditionConfigMargin::CEditionConfigMargin(CWnd* parent, const char* contextFile, const char* key)
+CEditionConfigMargin::CEditionConfigMargin(CWnd* parent, const char* contextFile, const char* key,
+                                           const CSqlIniFile* definition)
     : CEditionConfigChild(IDD_EDITION_CONFIG_MARGIN, parent), m_fileName(contextFile ? contextFile : ""),
-      m_prefix(PrefixOf(key)) {
+      m_prefix(PrefixOf(key)), m_definition(definition) {
   // Read when the page is built, as the pages' stores are.
   GetContext();
 }
@@ -126,9 +127,10 @@ void CEditionConfigMargin::Apply() {
 
 // ---- "Police"
 
-CEditionConfigFont::CEditionConfigFont(CWnd* parent, const char* contextFile, const char* key)
+CEditionConfigFont::CEditionConfigFont(CWnd* parent, const char* contextFile, const char* key,
+                                       const CSqlIniFile* definition)
     : CEditionConfigChild(IDD_EDITION_CONFIG_FONT, parent), m_fileName(contextFile ? contextFile : ""),
-      m_prefix(PrefixOf(key)) {
+      m_prefix(PrefixOf(key)), m_definition(definition) {
   GetContext();
   for (const Band& b : kBands) {
     m_anchors.Add(MakeAnchor(b.edit, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_HSTRETCH));

@@ -1,7 +1,9 @@
 // The pages that edit the page context of an edition rather than its
 // definition: "Mise en page " (margins, orientation, paper) and "Police"
 // (the band fonts and their grids). With the edition's menu key the values
-// are stored as that edition's own, under the prefix "<key>::".
+// are stored as that edition's own, under the prefix "<key>::", and with the
+// edition's definition file they show and keep its "[<key>::MARGIN]" and
+// "[<key>::CONTEXT]" values, as the print reads them.
 #pragma once
 
 #include "editions/config/EditionConfig.h"
@@ -20,10 +22,11 @@ enum : UINT {
 class CEditionConfigMargin : public CEditionConfigChild {
   DECLARE_DYNAMIC(CEditionConfigMargin)
  public:
-  CEditionConfigMargin(CWnd* parent, const char* contextFile, const char* key);
+  CEditionConfigMargin(CWnd* parent, const char* contextFile, const char* key,
+                       const CSqlIniFile* definition = nullptr);
   BOOL OnInitDialog() override;
   void Apply() override;
-  EditionContext& GetContext() { return Context(m_fileName, m_prefix); }
+  EditionContext& GetContext() { return Context(m_fileName, m_prefix, m_definition); }
 
   // Edit, spin and value of each margin: top, bottom, left, right of the
   // first page, then of the following pages.
@@ -35,6 +38,7 @@ class CEditionConfigMargin : public CEditionConfigChild {
   int m_orientation = 0;  // 0 "Portrait", 1 "Paysage"
   int m_format = 1;       // 0 "A3", 1 "A4", 2 "A5"
   CString m_fileName, m_prefix;
+  const CSqlIniFile* m_definition;
   CSpinButtonCtrl m_spins[8];
 
  protected:
@@ -44,12 +48,12 @@ class CEditionConfigMargin : public CEditionConfigChild {
 class CEditionConfigFont : public CEditionConfigChild {
   DECLARE_DYNAMIC(CEditionConfigFont)
  public:
-  CEditionConfigFont(CWnd* parent, const char* contextFile, const char* key);
+  CEditionConfigFont(CWnd* parent, const char* contextFile, const char* key, const CSqlIniFile* definition = nullptr);
   BOOL OnInitDialog() override;
   void Apply() override;
   void OnChooseFont(int row);
   void OnBorderCheck(int row);
-  EditionContext& GetContext() { return Context(m_fileName, m_prefix); }
+  EditionContext& GetContext() { return Context(m_fileName, m_prefix, m_definition); }
 
   struct Band {
     UINT edit, button, check;
@@ -58,6 +62,7 @@ class CEditionConfigFont : public CEditionConfigChild {
   CString m_texts[5];
   int m_borders[5] = {};
   CString m_fileName, m_prefix;
+  const CSqlIniFile* m_definition;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -143,6 +143,35 @@ TEST_F(ContextPages, EqualMarginsRemoveTheEditionsOwnKeys) {
             "[LISTE::PAGE]\r\nORIENTATION=2\r\nFORMAT=9\r\n");
 }
 
+TEST_F(ContextPages, TheDefinitionsOwnValuesAreShownAndKeptAsThePrintReadsThem) {
+  folder.Write("Edition/CxtTest.INI", "[MARGIN]\r\nLEFT=120\r\nTOP=90\r\n");
+  folder.Write("Edition/TEST.INI",
+               "[CONTEXT]\r\nFILENAME=CxtTest\r\n[LISTE]\r\n[LISTE::MARGIN]\r\nLEFT=150\r\nTOP=60\r\n[LISTE::CONTEXT]\r\nEveryRow='Arial' S 9\r\n");
+  auto edition = Edition("TEST.INI", "LISTE");
+  const CSqlIniFile* definition = &edition->m_main.GetStore();
+  CEditionConfig dialog(nullptr, nullptr, false);
+  auto* margin = new CEditionConfigMargin(&dialog, folder.Path("Edition/CxtTest.INI"), "LISTE", definition);
+  auto* font = new CEditionConfigFont(&dialog, folder.Path("Edition/CxtTest.INI"), "LISTE", definition);
+  dialog.AddPage(font, IDD_EDITION_CONFIG_FONT, "Police", 5);
+  TestUser user;
+  Validate(dialog, margin, IDD_EDITION_CONFIG_MARGIN, user, [&](HWND) {
+    DialogDriver p(margin->m_hWnd);
+    EXPECT_EQ(p.Text(1943), "150");
+    EXPECT_EQ(p.Text(1944), "60");
+    EXPECT_EQ(DialogDriver(font->m_hWnd).Text(1382), "'Arial' S 9");
+    // The plain section's left margin, and the definition's top margin.
+    p.TypeInto(1943, "120");
+    p.TypeInto(1944, "60");
+  });
+  // The left margin is the edition's own again, against the definition's;
+  // the top margin is the definition's, nothing of its own.
+  EXPECT_EQ(folder.Read("Edition/CxtTest.INI"), "[MARGIN]\r\nLEFT=120\r\nTOP=90\r\n[LISTE::MARGIN]\r\nLEFT=120\r\n");
+  auto printed = Edition("TEST.INI", "LISTE");
+  EXPECT_EQ(printed->m_context.GetLeft(), 120);
+  EXPECT_EQ(printed->m_context.GetTop(), 60);
+  EXPECT_EQ(printed->m_context.GetEveryRowFont(), "'Arial' S 9");
+}
+
 TEST_F(ContextPages, OrientationAndFormatAreWrittenAsTheirCodes) {
   folder.Write("Edition/CxtTest.INI", "[PAGE]\r\nORIENTATION=3\r\nFORMAT=5\r\n");
   CEditionConfig dialog(nullptr, nullptr, false);

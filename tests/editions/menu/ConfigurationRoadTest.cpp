@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "editions/config/EditionConfig.h"
+#include "editions/config/EditionConfigContext.h"
 #include "editions/config/EditionConfigLogo.h"
 #include "editions/config/EditionConfigPages.h"
 #include "editions/menu/EditionEntry.h"
@@ -88,6 +89,15 @@ class ConfigurationRoad : public DispatchTest {
     for (char c : list) lines += c == '\n';
     return lines - 2;  // two lines of titles
   }
+  // Where the first word `word` of the last PDF begins, in points from the
+  // page's left edge; -1 when it is not there.
+  double WordLeft(const std::string& word) const {
+    const std::string boxes = Capture("pdftotext -bbox " + Quoted(m_pdf) + " - 2>/dev/null");
+    const size_t at = boxes.find(">" + word + "</word>");
+    if (at == std::string::npos) return -1;
+    const size_t x = boxes.rfind("xMin=\"", at);
+    return x == std::string::npos ? -1 : std::atof(boxes.c_str() + x + 6);
+  }
   // Shows the configuration's page of that class.
   template <class Page>
   static Page* ShowPageOf(CEditionConfig* config) {
@@ -154,6 +164,34 @@ TEST_F(ConfigurationRoad, AFormDeletedThenCancelledStaysInTheFileAndOnThePage) {
   EXPECT_EQ(EditionFile("CxtRoad.INI"), context);
   PrintFromMenu();
   EXPECT_EQ(PrintedImages(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigurationRoad, TheMarginPageShowsTheDefinitionsMarginThatPrints) {
+  // 30 mm (85.0 points) on the first page for this edition, 10 mm (28.3
+  // points) by the context's default; the titles begin a few points inside.
+  const auto expectInside = [](double x, double margin) {
+    EXPECT_GE(x, margin);
+    EXPECT_LT(x, margin + 5);
+  };
+  ProgramFile("Edition/TESTROAD.INI", std::string(kRoadMenu) + "[ALP_DEPART::MARGIN]\nLEFTFIRST=300\n");
+  PrintFromMenu();
+  const double wide = WordLeft("Dos");
+  expectInside(wide, 85.0);
+  CEditionConfig* config = Modify();
+  auto* margin = ShowPageOf<CEditionConfigMargin>(config);
+  ASSERT_NE(margin, nullptr);
+  DialogDriver page(margin->m_hWnd);
+  EXPECT_EQ(page.Text(1941), "300");
+  page.TypeInto(1941, "100");
+  Printed([&] { DialogDriver(config->m_hWnd).Press(VK_F2); });
+  EXPECT_NEAR(wide - WordLeft("Dos"), 56.7, 0.5);
+  EXPECT_TRUE(Has(EditionFile("CxtRoad.INI"), "[ALP_DEPART::MARGIN]\r\nLEFTFIRST=100\r\n")) << EditionFile("CxtRoad.INI");
+  PrintFromMenu();
+  expectInside(WordLeft("Dos"), 28.3);
 }
 
 }  // namespace
