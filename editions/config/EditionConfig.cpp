@@ -88,7 +88,14 @@ EditionContext& CEditionConfigChild::Context(const CString& fileName, const CStr
 bool CEditionConfigChild::SaveContext(EditionContext& context, bool now) {
   CEditionConfig* config = GetConfig();
   if (config && config->IsApplying() && !now) return true;
-  return CEditionConfig::SaveContextStore(context);
+  return CEditionConfig::SaveStore(context.GetStore());
+}
+
+bool CEditionConfigChild::SaveDefinition(CSqlIniFile& store) {
+  CEditionConfig* config = GetConfig();
+  if (!config || !config->IsApplying()) return CEditionConfig::SaveStore(store);
+  config->KeepForSave(store);
+  return true;
 }
 
 // ---- the dialog
@@ -136,11 +143,16 @@ EditionContext& CEditionConfig::SharedContext(const CString& fileName) {
   return *m_contexts.back();
 }
 
-bool CEditionConfig::SaveContextStore(EditionContext& context) {
-  CSqlIniFile& store = context.GetStore();
+void CEditionConfig::KeepForSave(CSqlIniFile& store) {
+  for (CSqlIniFile* kept : m_definitions)
+    if (kept == &store) return;
+  m_definitions.push_back(&store);
+}
+
+bool CEditionConfig::SaveStore(CSqlIniFile& store) {
   if (!store.IsDirty()) return true;
   if (store.Save()) return true;
-  ShowMessageBox("Enregistrement du fichier " + context.GetFileName() + " impossible !\nLes modifications ne sont pas enregistrées.",
+  ShowMessageBox("Enregistrement du fichier " + store.GetFileName() + " impossible !\nLes modifications ne sont pas enregistrées.",
                  "Information Configuration Edition", MB_OK | MB_ICONEXCLAMATION);
   return false;
 }
@@ -263,11 +275,14 @@ bool CEditionConfig::ApplyPages() {
   for (int i = 0; i < GetPageCount(); ++i)
     if (GetPage(i)->m_hWnd) GetPage(i)->Apply();
   m_applying = false;
-  // The margin, font and logo pages wrote one store per context file: one
-  // save each, after every page.
+  // The definition pages share the edition's store, and the margin, font
+  // and logo pages one store per context file: one save each, after every
+  // page.
   bool saved = true;
-  for (auto& context : m_contexts) saved = SaveContextStore(*context) && saved;
-  if (m_pParentWnd && m_pParentWnd->m_hWnd)
+  for (CSqlIniFile* store : m_definitions) saved = SaveStore(*store) && saved;
+  for (auto& context : m_contexts) saved = SaveStore(context->GetStore()) && saved;
+  // What is printed again must be what was written.
+  if (saved && m_pParentWnd && m_pParentWnd->m_hWnd)
     m_pParentWnd->SendMessage(EditionUpdateMessage(), 0, reinterpret_cast<LPARAM>(this));
   return saved;
 }
@@ -291,6 +306,8 @@ void CEditionConfig::OnCancel() {
 }
 
 void CEditionConfig::DiscardChanges() {
+  for (CSqlIniFile* store : m_definitions)
+    if (store->IsDirty()) store->Load();
   for (auto& context : m_contexts)
     if (context->GetStore().IsDirty()) context->GetStore().Load();
 }

@@ -65,6 +65,8 @@ class CEditionConfigChild : public CResizingDialog {
   // the dialog is applying, written at once otherwise. False (after a
   // French message) when the file could not be written.
   bool SaveContext(EditionContext& context, bool now = false);
+  // The same for the edition's definition store (not owned).
+  bool SaveDefinition(CSqlIniFile& store);
 
   CWnd* m_pParent;
 
@@ -94,8 +96,11 @@ class CEditionConfig : public CResizingDialog {
   // The one store of a context file for every page of the dialog.
   EditionContext& SharedContext(const CString& fileName);
   bool IsApplying() const { return m_applying; }
-  // Saves a dirty context store; a failure is told in French.
-  static bool SaveContextStore(EditionContext& context);
+  // The definition stores the pages wrote while applying: saved once, after
+  // every page.
+  void KeepForSave(CSqlIniFile& store);
+  // Saves a dirty store; a failure is told in French, naming the file.
+  static bool SaveStore(CSqlIniFile& store);
   // Forgets every change that no save wrote: Annuler, and the end of the
   // dialog, write nothing.
   void DiscardChanges();
@@ -119,10 +124,12 @@ class CEditionConfig : public CResizingDialog {
   void OnShowWindow(BOOL show, UINT status);
   DECLARE_MESSAGE_MAP()
   void LayoutPages();
-  // Every page checked, then applied, the context stores saved once.
+  // Every page checked, then applied, the stores saved once; the parent is
+  // told only when every file was written.
   bool ApplyPages();
 
  private:
   std::vector<std::unique_ptr<EditionContext>> m_contexts;
+  std::vector<CSqlIniFile*> m_definitions;
   bool m_applying = false;
 };

@@ -160,5 +160,5 @@ void CEditionConfigAgg::Apply() {
     store.SetValue(section, Key("Agg_AnMax", n + 1), m_to[n]);
     store.SetValue(section, Key("Agg_AnMin", n + 1), m_from[n]);
   }
-  if (store.IsDirty()) store.Save();
+  SaveDefinition(store);
 }

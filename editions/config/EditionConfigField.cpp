@@ -352,6 +352,5 @@ void CEditionConfigField::Apply() {
   if (!m_edition || !CanApply()) return;
   UpdateData(TRUE);
   m_edition->m_main.SaveCells();
-  CSqlIniFile& store = m_edition->m_main.GetStore();
-  if (store.IsDirty()) store.Save();
+  SaveDefinition(m_edition->m_main.GetStore());
 }

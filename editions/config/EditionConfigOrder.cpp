@@ -224,5 +224,5 @@ void CEditionConfigOrder::Apply() {
   store.SetValue(section, "GroupBy", groupBy);
   store.SetInt(section, "Rupture_page_next", m_pageBreak);
   store.SetInt(section, "Rupture_lastrow", m_lastRow);
-  if (store.IsDirty()) store.Save();
+  SaveDefinition(store);
 }

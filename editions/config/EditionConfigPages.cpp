@@ -126,10 +126,6 @@ std::vector<CString> WrittenKeys(CSqlIniFile& store, const CString& section) {
   return keys;
 }
 
-void SaveDefinition(CEditionInterface* edition) {
-  if (StoreOf(edition).IsDirty()) StoreOf(edition).Save();
-}
-
 }  // namespace
 
 // ---- "En-Tête && Pied de Page"
@@ -168,7 +164,7 @@ void CEditionConfigHeader::Apply() {
   store.SetInt(section, "Label", m_label);
   store.SetInt(section, "Trailer", m_trailer);
   store.SetInt(section, "HeaderAllPages", m_headerAllPages);
-  SaveDefinition(m_edition);
+  SaveDefinition(StoreOf(m_edition));
 }
 
 // ---- "Avancé"
@@ -246,7 +242,7 @@ void CEditionConfigAdvanced::Apply() {
   else if (!m_menuSection.IsEmpty()) store.SetValue(m_menuSection, section, m_menuTitle);
   store.SetValue(section, "Title", m_title);
   for (int i = 0; i < 17; ++i) store.SetInt(section, kOptions[i].key, m_options[i]);
-  SaveDefinition(m_edition);
+  SaveDefinition(StoreOf(m_edition));
 }
 
 // ---- "Etiquette"
@@ -299,5 +295,5 @@ void CEditionConfigLabel::Apply() {
   const CString& section = SectionOf(m_edition);
   store.SetInt(section, "EtiqRow", m_rows);
   store.SetInt(section, "EtiqCol", m_columns);
-  SaveDefinition(m_edition);
+  SaveDefinition(StoreOf(m_edition));
 }

@@ -195,3 +195,33 @@ TEST_F(ConfigurationRoad, TheMarginPageShowsTheDefinitionsMarginThatPrints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConfigurationRoad, ADefinitionThatCannotBeWrittenIsToldAndNothingPrints) {
+  CEditionConfig* config = Modify();
+  auto* advanced = ShowPageOf<CEditionConfigAdvanced>(config);
+  ASSERT_NE(advanced, nullptr);
+  DialogDriver(advanced->m_hWnd).TypeInto(IDC_ADVANCED_TITLE, "Engagés du jour"_w);
+  // The data folder's "Edition" is a file: the working copy can be written nowhere.
+  TempDir unwritable;
+  std::ofstream(unwritable.file("Edition")) << "x";
+  Paths::SetDataFolder(unwritable.path().c_str());
+  std::remove(m_pdf.c_str());
+  // Both files the pages wrote: the definition's working copy and the
+  // context, whose logo page adds the absent "LogoPage2".
+  user.Expect(IDOK, "Enregistrement du fichier " + GetAppFolder() + "Edition\\TESTROAD.INI.BAK impossible !");
+  user.Expect(IDOK, "Enregistrement du fichier " + GetAppFolder() + "Edition\\CxtRoad.INI impossible !");
+  DialogDriver(config->m_hWnd).Press(VK_F2);
+  EXPECT_EQ(user.Pending(), 0);
+  EXPECT_TRUE(IsWindowVisible(config->m_hWnd)) << "the dialog stays, its values with it";
+  EXPECT_FALSE(std::filesystem::exists(m_pdf)) << "nothing printed";
+  Paths::SetDataFolder(m_data->path().c_str());
+  EXPECT_FALSE(Has(MenuFile(), "Engagés du jour")) << MenuFile();
+  // Once the file can be written, Valider writes it and prints it.
+  const std::string reprint = Printed([&] { DialogDriver(config->m_hWnd).Press(VK_F2); });
+  EXPECT_TRUE(Has(reprint, "Engagés du jour")) << reprint;
+  EXPECT_TRUE(Has(MenuFile(), "=Engagés du jour\r\n")) << MenuFile();
+}
+
+}  // namespace
