@@ -333,6 +333,8 @@ void CEditionConfigField::ShowCellMenu(int row) {
 
 bool CEditionConfigField::CanApply() {
   if (!m_edition) return true;
+  // A cell still being typed in goes to the table before it is checked.
+  if (m_grid.m_hWnd) m_grid.EndEditing();
   const CSqlTable& cells = m_edition->m_main.m_cells;
   for (int r = 0; r < cells.GetNbRows(); ++r)
     for (const char* column : {"Ref", "Label", "Position", "Context", "Format", "Condition"}) {

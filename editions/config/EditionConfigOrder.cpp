@@ -204,6 +204,8 @@ void CEditionConfigOrder::ShowKeyMenu(int row) {
 
 void CEditionConfigOrder::Apply() {
   if (!m_edition) return;
+  // A key still being typed in is the key.
+  if (m_grid.m_hWnd) m_grid.EndEditing();
   UpdateData(TRUE);
   CString orderBy, groupBy;
   for (int r = 1; r < m_grid.GetRowCount(); ++r) {

@@ -6,7 +6,9 @@
 
 #include "editions/config/EditionConfig.h"
 #include "editions/config/EditionConfigContext.h"
+#include "editions/config/EditionConfigField.h"
 #include "editions/config/EditionConfigLogo.h"
+#include "editions/config/EditionConfigOrder.h"
 #include "editions/config/EditionConfigPages.h"
 #include "editions/menu/EditionEntry.h"
 #include "editions/menu/EditionMenu.h"
@@ -97,6 +99,14 @@ class ConfigurationRoad : public DispatchTest {
     if (at == std::string::npos) return -1;
     const size_t x = boxes.rfind("xMin=\"", at);
     return x == std::string::npos ? -1 : std::atof(boxes.c_str() + x + 6);
+  }
+  // A click on a cell of a grid, through the input queue.
+  static void ClickCell(CGridCtrl& grid, int row, int col) {
+    CRect r;
+    ASSERT_TRUE(grid.GetCellRect(row, col, &r));
+    CPoint p = r.CenterPoint();
+    grid.ClientToScreen(&p);
+    Input::LeftClick(p);
   }
   // Shows the configuration's page of that class.
   template <class Page>
@@ -222,6 +232,40 @@ TEST_F(ConfigurationRoad, ADefinitionThatCannotBeWrittenIsToldAndNothingPrints) 
   const std::string reprint = Printed([&] { DialogDriver(config->m_hWnd).Press(VK_F2); });
   EXPECT_TRUE(Has(reprint, "Engagés du jour")) << reprint;
   EXPECT_TRUE(Has(MenuFile(), "=Engagés du jour\r\n")) << MenuFile();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigurationRoad, TextStillBeingTypedInACellIsKeptByValider) {
+  std::string menu = kRoadMenu;
+  menu.replace(menu.find("NeedActiveRun=0\n"), 16, "NeedActiveRun=0\nOrderBy=Dossard\n");
+  ProgramFile("Edition/TESTROAD.INI", menu);
+  // By bib, 19 VINCENT comes before 34 BLANC.
+  const std::string byBib = PrintFromMenu();
+  EXPECT_LT(byBib.find("VINCENT"), byBib.find("BLANC")) << byBib;
+  CEditionConfig* config = Modify();
+  auto* data = ShowPageOf<CEditionConfigField>(config);
+  ASSERT_NE(data, nullptr);
+  // The first column's title, typed and not ended when F2 is pressed.
+  ClickCell(data->m_grid, 2, 2);
+  Input::TypeText("Bib");
+  ASSERT_TRUE(data->m_grid.IsEditing());
+  std::string reprint = Printed([] { Input::PressKey(VK_F2); });
+  EXPECT_TRUE(Has(reprint, "Bib ")) << reprint;
+  EXPECT_TRUE(Has(MenuFile(), "=Dossard|Bib|3||||\r\n")) << MenuFile();
+
+  // The sort key likewise: by name, BLANC comes before VINCENT.
+  config = Modify();
+  auto* order = ShowPageOf<CEditionConfigOrder>(config);
+  ASSERT_NE(order, nullptr);
+  ClickCell(order->m_grid, 1, 1);
+  Input::TypeText("Nom");
+  ASSERT_TRUE(order->m_grid.IsEditing());
+  reprint = Printed([] { Input::PressKey(VK_F2); });
+  EXPECT_LT(reprint.find("BLANC"), reprint.find("VINCENT")) << reprint;
+  EXPECT_TRUE(Has(MenuFile(), "OrderBy=Nom\r\n") || Has(MenuFile(), "ORDERBY=Nom\r\n")) << MenuFile();
 }
 
 }  // namespace
