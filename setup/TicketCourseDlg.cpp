@@ -118,21 +118,31 @@ void CTicketCourseDlg::OnLiasse() {
     UpdateData(FALSE);
     return;
   }
-  UpdateData(TRUE);
+  if (!ReadControls()) return;
   const BOOL informatise = m_liasse == 1;
   if (CWnd* w = GetDlgItem(IDC_TICKET_DEPART)) w->EnableWindow(informatise);
   if (CWnd* w = GetDlgItem(IDC_TICKET_NOMBRE)) w->EnableWindow(informatise);
   UpdateRange();
 }
 
+bool CTicketCourseDlg::ReadControls() {
+  // A refused field takes the focus back, and the field that loses it would
+  // check again, without end: the checks that come meanwhile are passed over.
+  if (m_reading) return false;
+  m_reading = true;
+  const BOOL read = UpdateData(TRUE);
+  m_reading = false;
+  return read != FALSE;
+}
+
 void CTicketCourseDlg::UpdateRange() {
-  UpdateData(TRUE);
+  if (!ReadControls()) return;
   m_banner.m_caption.Format("Plage de %d à %d"_w, m_numeroDepart, m_numeroDepart + m_nbTicket - 1);
   if (m_banner.m_hWnd) m_banner.Invalidate();
 }
 
 void CTicketCourseDlg::OnOK() {
-  UpdateData(TRUE);
+  if (!ReadControls()) return;
   if (m_liasse == 1) {
     const CString depart = FormatInt("%-ld", m_numeroDepart);
     if (depart.GetLength() != 9) {

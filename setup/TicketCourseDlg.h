@@ -39,6 +39,10 @@ class CTicketCourseDlg : public CResizingDialog {
   int m_code;
 
  protected:
+  // The controls read into the members, each field checked once: false
+  // after the refusal, the focus left on the field it names.
+  bool ReadControls();
+  bool m_reading = false;
   void DoDataExchange(CDataExchange* dx) override;
   void OnOK() override;
   DECLARE_MESSAGE_MAP()

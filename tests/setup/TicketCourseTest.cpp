@@ -79,6 +79,43 @@ TEST_P(RaceTickets, TheKindAndRangeAreShownCheckedAndSaved) {
   EXPECT_EQ(Rows("Select Liasse, Numero_Depart, Nb_Ticket From Evenement_TicketCourse"), "0,612345678,50");
 }
 
+// A field that is not a number is refused once, the focus on it, and the
+// dialog neither closes nor writes.
+TEST_P(RaceTickets, ARefusedFieldIsSaidOnceAndWritesNothing) {
+  ASSERT_NO_FATAL_FAILURE(Event("ALP", {""}));
+  Run({"Insert Into Evenement_TicketCourse (Code_evenement, Liasse, Numero_Depart, Nb_Ticket) "
+       "Values (1, 1, 612345678, 50)"});
+  const struct {
+    const char* label;
+    const char* depart;
+    const char* nombre;
+    int refused;  // the field the message points to
+  } cases[] = {
+      {"empty start number, the focus in the count", "", "50", IDC_TICKET_DEPART},
+      {"a new start number, an empty count", "612345600", "", IDC_TICKET_NOMBRE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    RunTickets(
+        &base(),
+        [&](CTicketCourseDlg&, DialogDriver& d, TestUser& user) {
+          ASSERT_TRUE(d.IsChecked(IDC_TICKET_INFORMATISE));
+          user.AllowAny();  // leaving an empty field says so too
+          d.TypeInto(IDC_TICKET_DEPART, c.depart);
+          d.TypeInto(IDC_TICKET_NOMBRE, c.nombre);
+          user.AllowAny(false);
+          const size_t before = user.Shown().size();
+          user.Expect(IDOK, "Entrez un nombre entier.");
+          d.Press(VK_F2);
+          EXPECT_EQ(user.Shown().size(), before + 1) << "one message";
+          EXPECT_TRUE(d.IsOpen());
+          EXPECT_EQ(::GetFocus(), d.Control(c.refused)) << "the focus where the message points";
+        },
+        IDCANCEL);
+    EXPECT_EQ(Rows("Select Liasse, Numero_Depart, Nb_Ticket From Evenement_TicketCourse"), "1,612345678,50");
+  }
+}
+
 TEST_P(RaceTickets, TheKindIsLockedOnceTheControlRunIsTimed) {
   ASSERT_NO_FATAL_FAILURE(Event("ALP", {""}));
   Run({"Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, 'A', 1, null)",
