@@ -7,6 +7,7 @@
 #include "platform/cp1252.h"
 #include "platform/window/Controls.h"
 #include "platform/window/Window.h"
+#include "setup/HeaderSave.h"
 #include "setup/ParamVsn.h"
 #include "sources/VirtualTableCoureur.h"
 #include "sql/SqlData.h"
@@ -297,5 +298,5 @@ void CEnteteFond::PrepareWrite() {
   SetFieldText(nordique, "Depart", m_startMode == 1 ? "L" : m_startMode == 2 ? "A" : "I");
   CSqlTable* races = RaceRows();
   for (int r = 0; r < races->GetNbRows(); ++r)
-    if (!races->IsRowNull(r) && races->IsNull("Penalite_tir", r)) races->SetString("Penalite_tir", r, "0");
+    if (!IsRaceRowEmpty(*races, r) && races->IsNull("Penalite_tir", r)) races->SetString("Penalite_tir", r, "0");
 }

@@ -226,7 +226,7 @@ bool CEnteteRaces::Save() {
   if (!races || !m_base || !m_base->GetEngine()) return false;
   int filled = 0;
   for (int r = 0; r < races->GetNbRows(); ++r) {
-    if (races->IsRowNull(r)) continue;
+    if (IsRaceRowEmpty(*races, r)) continue;
     if (!CheckRaceRow(r)) return false;
     ++filled;
   }
@@ -244,39 +244,28 @@ bool CEnteteRaces::Save() {
   PrepareWrite();
   if (RecordText(nordique, "Code_evenement").IsEmpty()) SetFieldText(nordique, "Code_evenement", ev);
   if (RecordText(nordique, "Code_epreuve").IsEmpty()) SetFieldText(nordique, "Code_epreuve", "1");
-  // The races are written from a copy: the cached ones are reloaded from
-  // what the database took.
-  CSqlTable work(*epreuves, true);
   CSqlEngine* engine = m_base->GetEngine();
   CHeaderSave save(engine);
-  save.Step(engine->Save(nordiques, -1), "l'entête nordique"_w);
   const std::vector<const char*> columns = RaceColumns();
-  int i = 0;
-  for (int r = 0; save.Ok() && r < races->GetNbRows(); ++r) {
-    if (races->IsRowNull(r)) continue;
-    ++i;
-    if (work.GetNbRows() < i) work.AddRow(&epreuve);
-    const int w = i - 1;
+  auto fill = [&](CSqlTable& work, int w, int r, bool) {
     auto set = [&](const char* column, const CString& value) {
       if (work.FindColumn(column) < 0) return;
       if (value.IsEmpty()) work.SetNull(column, w);
       else work.SetString(column, w, value);
     };
     set("Code_evenement", ev);
-    work.SetLong("Code_epreuve", w, i);
     set("Nombre_de_manche", RecordText(epreuve, "Nombre_de_manche"));
     set("Code_grille_categorie", m_categoryGrid);
     set("Code_categorie", Cell(*races, "Categorie", r));
     for (const char* column : columns) set(column, Cell(*races, column, r));
-    save.Step(engine->Save(&work, w), FormatInt("la course %-d", i));
-  }
-  for (const char* table : kRaceTables) {
-    if (!save.Ok()) break;
-    save.Step(engine->Execute("Delete From " + CString(table) + " Where Code_evenement = " + ev +
-                              " And Code_epreuve > " + FormatInt("%-d", i)),
-              FormatInt("la suppression des courses après la course %-d"_w, i));
-  }
+  };
+  std::vector<int> numbers;
+  WriteRaces(engine, ev, *races, *epreuves, epreuve, fill,
+             [&](bool ok, const CString& what) { return save.Step(ok, what); }, numbers);
+  // Race 1's header, once the races have their numbers.
+  if (save.Ok()) save.Step(engine->Save(nordiques, -1), "l'entête nordique"_w);
   if (!save.Finish(kEntete)) return false;
+  KeepRaceNumbers(*races, numbers);
   if (m_base->LoadEpreuves(std::atoi(ev)) > 0) epreuves->GetRow(0)->CopyTo(epreuve);
   CWnd* host = m_owner->m_host;
   if (host && host->m_hWnd) ::SendMessage(host->m_hWnd, kHostEventUpdated, 0, 0);

@@ -1,9 +1,12 @@
 #include "setup/HeaderSave.h"
 
+#include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "platform/window/Window.h"
 #include "sql/SqlEngine.h"
+#include "sql/SqlField.h"
+#include "sql/SqlTable.h"
 
 const char* const kRaceTables[6] = {"Epreuve",
                                     "Epreuve_Alpine",
@@ -11,6 +14,84 @@ const char* const kRaceTables[6] = {"Epreuve",
                                     "Epreuve_Alpine_Manche_Ouvreur",
                                     "Epreuve_Nordique",
                                     "Epreuve_Transfert"};
+
+namespace {
+
+// Below every race number a table holds: where a race that changes its
+// number waits for the others to leave theirs.
+constexpr int kParked = -1000000;
+
+}  // namespace
+
+bool IsRaceRowEmpty(const CSqlTable& races, int row) {
+  const int origin = races.FindColumn(kRaceRowOrigin);
+  for (int c = 0; c < races.GetNbColumns(); ++c)
+    if (c != origin && !races.IsNullAt(c, row)) return false;
+  return true;
+}
+
+void WriteRaces(CSqlEngine* engine, const CString& event, CSqlTable& races, CSqlTable& cached,
+                const CSqlRecord& newRace, const std::function<void(CSqlTable&, int, int, bool)>& fill,
+                const std::function<bool(bool, const CString&)>& step, std::vector<int>& numbers) {
+  const int origin = races.FindColumn(kRaceRowOrigin);
+  numbers.assign(static_cast<size_t>(races.GetNbRows()), 0);
+  CString kept, moving, renumbered;
+  int i = 0;
+  for (int r = 0; r < races.GetNbRows(); ++r) {
+    if (IsRaceRowEmpty(races, r)) continue;
+    numbers[static_cast<size_t>(r)] = ++i;
+    if (origin < 0 || races.IsNullAt(origin, r)) continue;
+    const int from = races.GetLongAt(origin, r);
+    kept += (kept.IsEmpty() ? "" : ", ") + FormatInt("%-d", from);
+    if (from == i) continue;
+    moving += (moving.IsEmpty() ? "" : ", ") + FormatInt("%-d", from);
+    renumbered += FormatInt(" When %-d", kParked - from) + FormatInt(" Then %-d", i);
+  }
+  const CString where = " Where Code_evenement = " + event;
+  for (const char* table : kRaceTables)
+    if (!step(engine->Execute("Delete From " + CString(table) + where + " And Code_epreuve > 0" +
+                              (kept.IsEmpty() ? CString() : " And Code_epreuve Not In (" + kept + ")")),
+              "la suppression des courses retirées"_w))
+      return;
+  // The races that move are parked on numbers no race has, then take their
+  // own: no two rows meet on one key whatever the order of the moves.
+  for (const char* table : kRaceTables) {
+    if (moving.IsEmpty()) break;
+    const CString t(table);
+    if (!step(engine->Execute("Update " + t + FormatInt(" Set Code_epreuve = %-d - Code_epreuve", kParked) + where +
+                              " And Code_epreuve In (" + moving + ")") &&
+                  engine->Execute("Update " + t + " Set Code_epreuve = Case Code_epreuve" + renumbered + " End" +
+                                  where + FormatInt(" And Code_epreuve < %-d", kParked)),
+              "la renumérotation des courses"_w))
+      return;
+  }
+  const int cachedCode = cached.FindColumn("Code_epreuve");
+  CSqlTable work(cached, false);
+  CSqlRecord row(cached.GetRecord());
+  for (int r = 0; r < races.GetNbRows(); ++r) {
+    const int number = numbers[static_cast<size_t>(r)];
+    if (number == 0) continue;
+    int from = -1;
+    for (int k = 0; origin >= 0 && cachedCode >= 0 && !races.IsNullAt(origin, r) && k < cached.GetNbRows(); ++k)
+      if (cached.GetLongAt(cachedCode, k) == races.GetLongAt(origin, r)) from = k;
+    if (from >= 0) {
+      cached.LoadRow(from, &row);
+      work.AddRow(&row);
+    } else {
+      work.AddRow(&newRace);
+    }
+    const int w = work.GetNbRows() - 1;
+    work.SetLong("Code_epreuve", w, number);
+    fill(work, w, r, from < 0);
+    if (!step(engine->Save(&work, w), FormatInt("la course %-d", number))) return;
+  }
+}
+
+void KeepRaceNumbers(CSqlTable& races, const std::vector<int>& numbers) {
+  const int origin = races.FindColumn(kRaceRowOrigin);
+  for (int r = 0; origin >= 0 && r < races.GetNbRows() && r < static_cast<int>(numbers.size()); ++r)
+    if (numbers[static_cast<size_t>(r)] > 0) races.SetLongAt(origin, r, numbers[static_cast<size_t>(r)]);
+}
 
 CHeaderSave::CHeaderSave(CSqlEngine* engine) : m_engine(engine) {
   // The engine's own box is held back: the refusal is said once, here.
@@ -29,8 +110,8 @@ CHeaderSave::~CHeaderSave() {
 
 bool CHeaderSave::Step(bool ok, const CString& what) {
   if (!m_refused.IsEmpty()) return false;
-  if (ok) m_written.push_back(what);
-  else m_refused = what;
+  if (!ok) m_refused = what;
+  else if (m_written.empty() || m_written.back() != what) m_written.push_back(what);
   return ok;
 }
 

@@ -5,14 +5,39 @@
 // first refusal and the message says what already went through.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/CString.h"
 
 class CSqlEngine;
+class CSqlRecord;
+class CSqlTable;
 
 // The tables whose rows belong to one race of an event: they go with it.
 extern const char* const kRaceTables[6];
+
+// The column of the race rows that keeps the number of the race a row was
+// read from (null for a row added since), so that the rows of that race
+// follow it when the races are numbered again.
+inline constexpr const char* kRaceRowOrigin = "Code_epreuve";
+
+// True when every cell of the race row but its origin is null.
+bool IsRaceRowEmpty(const CSqlTable& races, int row);
+
+// The event's races written from the race rows: the filled rows become the
+// races 1, 2, ... in their order. The rows of the races no row holds any
+// more go from every race table; those of a race whose number changes take
+// the new one; then each race is its cached row (`cached`, the event's
+// races as loaded), or a copy of `newRace` for a row added, with its new
+// number, completed by `fill` (work table, its row, race row, added) and
+// saved. Each write is reported to `step`, which stops the writes by
+// answering false. `numbers` gets each race row's new number (0 for an
+// empty row), which KeepRaceNumbers puts in the rows once it is committed.
+void WriteRaces(CSqlEngine* engine, const CString& event, CSqlTable& races, CSqlTable& cached,
+                const CSqlRecord& newRace, const std::function<void(CSqlTable&, int, int, bool)>& fill,
+                const std::function<bool(bool, const CString&)>& step, std::vector<int>& numbers);
+void KeepRaceNumbers(CSqlTable& races, const std::vector<int>& numbers);
 
 class CHeaderSave {
  public:

@@ -4,6 +4,7 @@
 
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
+#include "frame/ReferenceSchema.h"
 #include "frame/SharedHelpers.h"
 #include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
@@ -14,6 +15,7 @@
 #include "setup/EnteteFond.h"
 #include "setup/EnteteSaut.h"
 #include "setup/EnteteVitesse.h"
+#include "setup/HeaderSave.h"
 #include "setup/TicketCourseDlg.h"
 #include "sources/VirtualTableCoureur.h"
 #include "sources/ui/ListeInscription.h"
@@ -126,6 +128,15 @@ bool IsPositiveNumber(const CString& text) {
   for (int i = 0; i < text.GetLength(); ++i)
     if (text[i] < '0' || text[i] > '9') return false;
   return std::atol(text) > 0;
+}
+
+// A text cell as wide as the race's column it is read from and saved to.
+CSqlVarChar* RaceText(const char* column) {
+  int size = 0;
+  if (const schema::Table* epreuve = schema::FindReferenceTable("Epreuve"))
+    for (const schema::Column& c : epreuve->columns)
+      if (c.name == column) size = c.size;
+  return new CSqlVarChar(size > 0 ? size : 20);
 }
 
 CSqlField* Column(CSqlTable& table, const char* name, CSqlData* value, const char* label = nullptr, int width = 0) {
@@ -350,24 +361,25 @@ void CParamVsn::InitRaceGrid() {
   if (!m_races) {
     m_races = std::make_unique<CSqlTable>();
     CSqlTable& t = *m_races;
-    Column(t, "Code_grille_categorie", new CSqlVarChar(8));
-    Column(t, "Categorie", new CSqlVarChar(8), "Catégorie", 9);
-    Column(t, "Sexe", new CSqlVarChar(1), nullptr, 4);
-    Column(t, "Distance", new CSqlVarChar(12));
+    Column(t, "Code_grille_categorie", RaceText("Code_grille_categorie"));
+    Column(t, "Categorie", RaceText("Code_categorie"), "Catégorie", 9);
+    Column(t, "Sexe", RaceText("Sexe"), nullptr, 4);
+    Column(t, "Distance", RaceText("Distance"));
     Column(t, "Point_haut", new CSqlLong);
     Column(t, "Point_bas", new CSqlLong);
     Column(t, "Montee_tot", new CSqlLong);
     Column(t, "Montee_maxi", new CSqlLong);
-    Column(t, "Tir", new CSqlVarChar(20));
-    Column(t, "Penalite_tir", new CSqlVarChar(20));
+    Column(t, "Tir", RaceText("Tir"));
+    Column(t, "Penalite_tir", RaceText("Penalite_tir"));
     Column(t, "Heure_depart", new CSqlChrono);
-    Column(t, "Fichier_transfert", new CSqlVarChar(12), "Codex", 12);
-    Column(t, "Codex_obligatoire", new CSqlVarChar(1), "Epreuve Homologable", 15);
+    Column(t, "Fichier_transfert", RaceText("Fichier_transfert"), "Codex", 12);
+    Column(t, "Codex_obligatoire", RaceText("Codex_obligatoire"), "Epreuve Homologable", 15);
     Column(t, "Penalite_calculee", new CSqlDouble);
     Column(t, "Penalite_appliquee", new CSqlDouble);
-    Column(t, "Code_discipline", new CSqlVarChar(8), "Disc.");
-    Column(t, "Code_regroupement", new CSqlVarChar(8), "Regroup.");
-    Column(t, "Code_niveau", new CSqlVarChar(8), "Niveau");
+    Column(t, "Code_discipline", RaceText("Code_discipline"), "Disc.");
+    Column(t, "Code_regroupement", RaceText("Code_regroupement"), "Regroup.");
+    Column(t, "Code_niveau", RaceText("Code_niveau"), "Niveau");
+    Column(t, kRaceRowOrigin, new CSqlLong);
   }
   const CString code = TextOf(m_base, "Evenement", "Code");
   CSqlEngine* engine = m_base ? m_base->GetEngine() : nullptr;
@@ -377,7 +389,7 @@ void CParamVsn::InitRaceGrid() {
                            "Distance, Point_haut, Point_bas, Montee_tot, Montee_maxi," +
                            "Tir, Penalite_tir, Heure_depart, Fichier_transfert, Codex_obligatoire, "
                            "Penalite_calculee, Penalite_appliquee, " +
-                           "Code_discipline, Code_regroupement, Code_niveau " + "From Epreuve " +
+                           "Code_discipline, Code_regroupement, Code_niveau, Code_epreuve " + "From Epreuve " +
                            "Where Code_evenement = " + code + " Order By Code_epreuve",
                        true, -1);
   if (m_races->GetNbRows() == 0) {

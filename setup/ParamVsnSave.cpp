@@ -129,9 +129,9 @@ bool CParamVsn::CheckCodexUnique() {
   const int n = m_races->GetNbRows();
   for (int r = 0; r < n; ++r) {
     const CString codex = Cell(*m_races, "Fichier_transfert", r);
-    if (m_races->IsRowNull(r) || codex.IsEmpty()) continue;
+    if (IsRaceRowEmpty(*m_races, r) || codex.IsEmpty()) continue;
     for (int later = r + 1; later < n; ++later)
-      if (!m_races->IsRowNull(later) && Cell(*m_races, "Fichier_transfert", later) == codex) {
+      if (!IsRaceRowEmpty(*m_races, later) && Cell(*m_races, "Fichier_transfert", later) == codex) {
         Refuse("Codex non unique !!!");
         return false;
       }
@@ -145,7 +145,7 @@ bool CParamVsn::CheckCodexCoherent() {
   CString reference;
   for (int r = 0; r < m_races->GetNbRows(); ++r) {
     const CString codex = Cell(*m_races, "Fichier_transfert", r);
-    if (m_races->IsRowNull(r) || codex.IsEmpty()) continue;
+    if (IsRaceRowEmpty(*m_races, r) || codex.IsEmpty()) continue;
     const CString t0 = MakeCodexT0(codex);
     if (first) {
       reference = t0;
@@ -164,7 +164,7 @@ void CParamVsn::SetEventCodex() {
     codex = ControlText(IDC_PARAM_CODEX_FIS);
   } else if (m_races) {
     for (int r = 0; r < m_races->GetNbRows() && codex.IsEmpty(); ++r)
-      if (!m_races->IsRowNull(r) && !Cell(*m_races, "Fichier_transfert", r).IsEmpty())
+      if (!IsRaceRowEmpty(*m_races, r) && !Cell(*m_races, "Fichier_transfert", r).IsEmpty())
         codex = MakeCodexT0(Cell(*m_races, "Fichier_transfert", r));
   }
   SetDlgItemText(IDC_PARAM_CODEX, codex);
@@ -176,7 +176,7 @@ bool CParamVsn::Save() {
   if (!m_base || !m_races || !m_base->GetEngine()) return false;
   if (!CheckForm()) return false;
   for (int r = 0; r < m_races->GetNbRows(); ++r)
-    if ((r == 0 || !m_races->IsRowNull(r)) && !CheckRaceRow(r)) return false;
+    if ((r == 0 || !IsRaceRowEmpty(*m_races, r)) && !CheckRaceRow(r)) return false;
   if (m_races->GetNbRows() == 0) {
     CSqlRecord& record = m_races->GetRecord();
     record.SetNullAll();
@@ -214,10 +214,6 @@ bool CParamVsn::WriteEventAndRaces(CSqlEngine* engine, bool& created) {
   CSqlRecord& evenement = evenements->GetRecord();
   CSqlRecord& epreuve = epreuves->GetRecord();
   const CSqlRecord typed(evenement);
-  // The races are written from a copy: the cached ones are reloaded from
-  // what the database took.
-  CSqlTable work(*epreuves, true);
-
   const bool showErrors = engine->GetShowErrors();
   engine->SetShowErrors(false);
   engine->ClearErrorText();
@@ -239,12 +235,8 @@ bool CParamVsn::WriteEventAndRaces(CSqlEngine* engine, bool& created) {
 
   const CString code = RecordText(evenement, "Code");
   const CString fis = ControlText(IDC_PARAM_CODEX_FIS);
-  int i = 0;
-  for (int r = 0; ok && r < m_races->GetNbRows(); ++r) {
-    if (m_races->IsRowNull(r)) continue;
-    ++i;
-    if (work.GetNbRows() < i) work.AddRow(&epreuve);
-    const int w = i - 1;
+  const CString gestion = m_base->GetManagementOption() ? "11" : "1";
+  auto fill = [&](CSqlTable& work, int w, int r, bool added) {
     auto set = [&](const char* column, const CString& value) {
       if (work.FindColumn(column) < 0) return;
       if (value.IsEmpty()) work.SetNull(column, w);
@@ -254,13 +246,13 @@ bool CParamVsn::WriteEventAndRaces(CSqlEngine* engine, bool& created) {
       set(column, Cell(*m_races, rowColumn ? rowColumn : column, r));
     };
     set("Code_evenement", code);
-    set("Code_epreuve", FormatInt("%-d", i));
     for (const char* column : {"Code_activite", "Code_entite", "Code_saison", "Code_origine"})
       set(column, RecordText(evenement, column));
     if (work.IsNull("Code_calendrier", w)) set("Code_calendrier", m_base->GetCodeCalendrier());
     for (const char* column : {"Code_regroupement", "Code_niveau", "Code_discipline"}) fromRow(column);
-    for (const char* column : {"Nombre_de_manche", "Code_gestion", "Code_grille_categorie"})
-      set(column, RecordText(epreuve, column));
+    for (const char* column : {"Nombre_de_manche", "Code_grille_categorie"}) set(column, RecordText(epreuve, column));
+    // Each race keeps its own homologation status; a new one is not homologated.
+    if (added || work.IsNull("Code_gestion", w)) set("Code_gestion", gestion);
     fromRow("Code_categorie", "Categorie");
     for (const char* column : {"Sexe", "Fichier_transfert", "Codex_obligatoire"}) fromRow(column);
     set("Fichier_transfert_int", fis);
@@ -270,25 +262,24 @@ bool CParamVsn::WriteEventAndRaces(CSqlEngine* engine, bool& created) {
     if (m_races->IsNull("Penalite_tir", r)) m_races->SetString("Penalite_tir", r, "0");
     for (const char* column : {"Penalite_tir", "Heure_depart", "Penalite_calculee", "Penalite_appliquee"})
       fromRow(column);
-    ok = engine->Save(&work, w);
-    const CString race = FormatInt("la course %-d", i);
-    if (ok) written.push_back(race);
-    else refused = race;
-  }
-  for (const char* table : kRaceTables) {
-    if (!ok) break;
-    ok = engine->Execute("Delete From " + CString(table) + " Where Code_evenement = " + code +
-                         " And Code_epreuve > " + FormatInt("%-d", i));
-    if (!ok) refused = FormatInt("la suppression des courses après la course %-d"_w, i);
-  }
-  if (ok && !written.empty() && i < work.GetNbRows()) written.push_back("les courses retirées"_w);
+  };
+  auto step = [&](bool done, const CString& what) {
+    if (!done) refused = what;
+    else if (written.empty() || written.back() != what) written.push_back(what);
+    return ok = done;
+  };
+  std::vector<int> numbers;
+  if (ok) WriteRaces(engine, code, *m_races, *epreuves, epreuve, fill, step, numbers);
   if (ok && transaction) {
     ok = engine->Commit();
     if (!ok) refused = "la validation";
   }
   const CString why = engine->GetErrorText();
   engine->SetShowErrors(showErrors);
-  if (ok) return true;
+  if (ok) {
+    KeepRaceNumbers(*m_races, numbers);
+    return true;
+  }
 
   if (transaction) {
     engine->Rollback();

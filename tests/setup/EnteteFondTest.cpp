@@ -263,7 +263,7 @@ TEST_P(NordicHeader, TheSaveWritesTheHeaderAndOneRacePerFilledRow) {
             "1,BMBM0121,M,3 / 4,,U16|2,BMBM0123,M,0,,U16|3,BMBM0125,M,0,12.5,U16");
   EXPECT_EQ(Rows("Select Code_epreuve, Style, Depart, Nom_dt, JugeA, Piste, Lieu From Epreuve_Nordique"),
             "1,Y,L,DELEGUE,CHEF TIR,LA BOUCLE,VAL THORENS");
-  EXPECT_EQ(Column("Select Count(*) From Epreuve_Transfert"), "0") << "race 5's rows go with it";
+  EXPECT_EQ(Column("Select Code_epreuve From Epreuve_Transfert"), "3") << "race 5's rows follow it";
   EXPECT_EQ(m_host->messages, (std::vector<UINT>{0x467, 0x467}));
   EXPECT_EQ(base().GetTable("Epreuve")->GetNbRows(), 3) << "the races reloaded";
   // A grid without a filled row is refused, nothing written.

@@ -309,6 +309,74 @@ TEST_P(RaceParameters, RacesBeyondTheLastRowGoWithTheirRows) {
   EXPECT_EQ(host.messages, std::vector<UINT>{0x467});
 }
 
+// A save that changes nothing writes back what each race holds: its own
+// homologation status and its texts at their full width.
+TEST_P(RaceParameters, ASaveThatChangesNothingKeepsEachRaceAsItWas) {
+  Event("ALP", {"AMBM0123", "AMBF0124", "AMBM0125"});
+  Run({"Update Epreuve Set Code_gestion = 12, Codex_obligatoire = 'O' Where Code_epreuve In (1, 3)",
+       "Update Epreuve Set Distance = '15 KM CLASSIQUE', Code_niveau = 'NIVEAU DE VINGT CARA', "
+       "Code_regroupement = 'REGROUPEMENT LONG 20' Where Code_epreuve = 2"});
+  ASSERT_TRUE(base().LoadEvenement(1));
+  base().LoadEpreuves(1);
+  RunParamVsn(&base(), nullptr, "ALP", [&](CParamVsn&, DialogDriver& d) {
+    TestUser inner;
+    inner.Expect(IDOK, W("Enregistrement Effectué ! "));
+    d.Press(VK_F2);
+  });
+  EXPECT_EQ(Rows("Select Code_epreuve, Code_gestion, Codex_obligatoire, Distance, Code_niveau, Code_regroupement "
+                 "From Epreuve Order By Code_epreuve"),
+            "1,12,O,,N1,A|2,11,N,15 KM CLASSIQUE,NIVEAU DE VINGT CARA,REGROUPEMENT LONG 20|3,12,O,,N1,A");
+}
+
+// Race 2 of three removed: race 3 becomes race 2 with its own rows; a new
+// race is not homologated and has no rows of another race.
+TEST_P(RaceParameters, RemovingAMiddleRaceRenumbersTheOthersWithTheirRows) {
+  Event("ALP", {"AMBM0123", "AMBF0124", "AMBM0125"});
+  for (int race : {1, 2, 3}) {
+    const std::string n = std::to_string(race);
+    Run({"Update Epreuve Set Date_calendrier = '2027/01/0" + n + "', Code_gestion = " + (race == 3 ? "12" : "11") +
+             ", Codex_obligatoire = '" + (race == 3 ? "O" : "N") + "' Where Code_epreuve = " + n,
+         "Insert Into Epreuve_Transfert (Code_evenement, Code_epreuve, Commentaire) Values (1, " + n + ", 'T" + n +
+             "')",
+         "Insert Into Epreuve_Alpine (Code_evenement, Code_epreuve, Nom_piste) Values (1, " + n + ", 'P" + n + "')",
+         "Insert Into Epreuve_Alpine_Manche (Code_evenement, Code_epreuve, Code_manche, Traceur) Values (1, " + n +
+             ", 1, 'M" + n + "')"});
+  }
+  ASSERT_TRUE(base().LoadEvenement(1));
+  base().LoadEpreuves(1);
+  RunParamVsn(&base(), nullptr, "ALP", [&](CParamVsn& p, DialogDriver& d) {
+    CRect cell;
+    ASSERT_TRUE(p.m_grid.GetCellRect(0, 1, &cell));
+    DialogDriver(p.m_grid.m_hWnd).ClickAt(cell.CenterPoint());
+    PumpWaitingMessages();
+    if (::GetFocus() != p.m_grid.m_hWnd) ::SetFocus(p.m_grid.m_hWnd);
+    ASSERT_EQ(p.m_grid.m_focus->m_row, 1);
+    {
+      TestUser inner;
+      inner.Expect(IDYES, "Confirmation Suppression ?");
+      d.Press(VK_F8);
+    }
+    // Saved twice: the second save finds the races where the first put them.
+    for (int save = 0; save < 2; ++save) {
+      TestUser inner;
+      inner.Expect(IDOK, W("Enregistrement Effectué ! "));
+      d.Press(VK_F2);
+    }
+    p.OnInserer();
+    FillRow(*p.GetRaceRows(), 2, "F", "AMBF0126");
+    TestUser inner;
+    inner.Expect(IDOK, W("Enregistrement Effectué ! "));
+    d.Press(VK_F2);
+  });
+  EXPECT_EQ(Rows("Select Code_epreuve, Fichier_transfert, Date_calendrier, Code_gestion, Codex_obligatoire From "
+                 "Epreuve Order By Code_epreuve"),
+            "1,AMBM0123,01/01/2027,11,N|2,AMBM0125,03/01/2027,12,O|3,AMBF0126,01/01/2027,11,N")
+      << "a new race takes the event's date, as race 1 holds it";
+  EXPECT_EQ(Rows("Select Code_epreuve, Commentaire From Epreuve_Transfert Order By Code_epreuve"), "1,T1|2,T3");
+  EXPECT_EQ(Rows("Select Code_epreuve, Nom_piste From Epreuve_Alpine Order By Code_epreuve"), "1,P1|2,P3");
+  EXPECT_EQ(Rows("Select Code_epreuve, Traceur From Epreuve_Alpine_Manche Order By Code_epreuve"), "1,M1|2,M3");
+}
+
 TEST_P(RaceParameters, ARefusedRaceLeavesTheEventAndItsRacesAsTheyWere) {
   if (IsSqlite())
     Run({"Create Trigger refus Before Insert On Epreuve When New.Code_epreuve = 2 Begin Select Raise(Abort, "
@@ -381,7 +449,7 @@ TEST_P(RaceParameters, ARefusedRemovalOfRacesIsNamedAndWritesNothing) {
     ASSERT_EQ(p.GetRaceRows()->GetNbRows(), 1);
     d.TypeInto(IDC_PARAM_NOM, "Renommée");
     TestUser inner;
-    inner.Expect(IDOK, W("Enregistrement impossible : la suppression des courses après la course 1 a été refusé(e)"));
+    inner.Expect(IDOK, W("Enregistrement impossible : la suppression des courses retirées a été refusé(e)"));
     d.Press(VK_F2);
   });
   EXPECT_EQ(Rows("Select Code, Nom From Evenement"), "1,Coupe");
