@@ -7,6 +7,7 @@
 #include "frame/Base.h"
 #include "app/Exports.h"
 #include "app/Nivalo_dllApp.h"
+#include "editions/menu/EditionMenu.h"
 #include "host/SampleCompetition.h"
 #include "platform/cp1252.h"
 #include "platform/display/Display.h"
@@ -69,6 +70,20 @@ std::string SampleText(const ExportCall& call, sqlite3* db, const std::string& w
   return "";
 }
 
+// Without a desktop the menu left open is shown on the terminal: its
+// caption, then its entries as the tree nests them.
+void ShowOpenMenu() {
+  auto* menu = dynamic_cast<CEditionMenu*>(theApp.GetEditionMenuSlot()->Get());
+  if (!menu || !menu->m_hWnd) return;
+  CString caption;
+  menu->GetWindowText(caption);
+  std::fprintf(stderr, "[%s]\n", cp1252::ToUtf8(caption.str()).c_str());
+  for (int row = 0; row < menu->GetRowCount(); ++row) {
+    const EditionMenuEntry entry = menu->GetEntry(row);
+    std::fprintf(stderr, "%*s%s\n", 2 + 2 * entry.level, "", cp1252::ToUtf8(entry.label.str()).c_str());
+  }
+}
+
 }  // namespace
 
 int CallExportOnSample(const ExportCall& call, sqlite3* db, const std::string& work, const std::string& text) {
@@ -82,6 +97,7 @@ int CallExportOnSample(const ExportCall& call, sqlite3* db, const std::string& w
   // What stays open (the edition menu, a job's progress window) is the
   // person's until they close it.
   if (display::IsOpen()) display::RunUntilNoWindowShown();
+  else ShowOpenMenu();
   std::printf("%s : %d\n", call.name, answer);
   ReleaseLibrary(window);
   return answer;

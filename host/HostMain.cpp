@@ -273,11 +273,13 @@ int main(int argc, char** argv) {
     case Parsed::Run:
       break;
   }
+  // Every road reads the installation's files (the edition menus, the
+  // draw scenarios) from the folder of the library.
+  Paths::SetProgramFolder(ProgramFolderOf(o.library));
   if (o.dialog) return host::ShowSampleDialog();
   if (o.editor) return host::ShowSampleEditor();
   if (o.raceDay) {
     if (!MakeWorkFolder(o.work)) return 1;
-    Paths::SetProgramFolder(ProgramFolderOf(o.library));
     return raceday::RunRaceDay(o.work);
   }
   // What the host can check on its own is checked before the library loads.
@@ -359,10 +361,7 @@ int main(int argc, char** argv) {
   }
   theSqlDriver.SetLocalEngine(nullptr);
   // Then its documents, made by the library's code in the host's process.
-  if (rc == 0) {
-    Paths::SetProgramFolder(ProgramFolderOf(o.library));
-    rc = raceday::PrintSampleDocuments(db, o.work);
-  }
+  if (rc == 0) rc = raceday::PrintSampleDocuments(db, o.work);
   // The library keeps its SQL functions on the connection: it is unloaded
   // once the connection is closed.
   sqlite3_close_v2(db);

@@ -322,12 +322,14 @@ TEST(HostProgram, AnExportOpensItsDialogOnTheSampleEvent) {
       {"showConcur", "showConcur : 2", "[Inscription des Concurrents : (ALP-VSN-SL-F : Liste = 27)"},
       {"showParamVSN", "showParamVSN : 2", "[Paramètres Course : ALP-VSN-SL"},
       {"showParamVSN=CHA-CMB", "showParamVSN : 2", "[Paramètres Challenge / Combiné] (fenêtre annulée)"},
-      {"edition", "edition : 1", ""},
+      // The sample's menu, left open: read from the installation beside the library.
+      {"edition", "edition : 1", "[Editions ...]\n  Listes de départ\n    Liste de départ\n"},
       {"startlist", "startlist : 2", "[Préparation Liste de Départ ...] (fenêtre annulée)"},
       {"dupliFusion", "dupliFusion : -1", "[Duplication / Fusion ] (fenêtre annulée)"},
   };
   for (const auto& c : cases) {
-    HostRun run = RunHost(dir, {"--work", dir.file("work"), "--export", c.option});
+    // As the main job runs it: the library named, its folder the installation's.
+    HostRun run = RunHost(dir, {"--library", kLibraryFile, "--work", dir.file("work"), "--export", c.option});
     EXPECT_EQ(run.status, c.answer.find("-1") == std::string::npos ? 0 : 1) << c.option << "\n" << run.err;
     EXPECT_NE(run.out.find(c.answer + "\n"), std::string::npos) << c.option << "\n" << run.out;
     EXPECT_NE(run.err.find(c.shown), std::string::npos) << c.option << "\n" << run.err;
