@@ -42,9 +42,9 @@ int ChooserKind(const CString& c) {
   return k;
 }
 
-void CChronoEdition::SelectCategory(CSqlTableChrono* table) {
+void SelectChronoCategory(CWnd* parent, CBase* base, CSqlTableChrono* table) {
   if (!ReachDialog("CListeCateg", CString())) return;
-  CListeCateg dialog(this, m_base, table, 0);
+  CListeCateg dialog(parent, base, table, 0);
   if (dialog.DoModal() != IDOK) return;
   table->m_categ = dialog.m_strCode;
   table->m_sexe = dialog.m_strSexe;
@@ -53,6 +53,8 @@ void CChronoEdition::SelectCategory(CSqlTableChrono* table) {
   table->m_libelleCateg = dialog.m_strLibelle;
   table->ApplyCategFilter();
 }
+
+void CChronoEdition::SelectCategory(CSqlTableChrono* table) { SelectChronoCategory(this, m_base, table); }
 
 int CChronoEdition::RefuseOfficialEdition(CSqlTableChrono* table, CWnd* parent) {
   const int count = CountWithoutTime(table);
@@ -66,89 +68,93 @@ int CChronoEdition::RefuseOfficialEdition(CSqlTableChrono* table, CWnd* parent) 
 }
 
 void CChronoEdition::PrintEdition(const CString& code) {
-  CString c = code;
   HTREEITEM item = m_tree.m_hWnd ? m_tree.GetSelectedItem() : nullptr;
   m_request.menuLabel = item ? m_tree.GetItemText(item) : CString();
-  const CString title = m_request.menuLabel;
+  PrintChronoEdition(this, m_base, m_request, code);
+}
+
+void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, const CString& code) {
+  CString c = code;
+  const CString title = request.menuLabel;
   const CString app = GetAppFolder();
 
   // Templates: no working table.
-  if (RunTemplateEdition(this, m_base, c, title)) return;
+  if (RunTemplateEdition(parent, base, c, title)) return;
 
   const int k = ChooserKind(c);
-  m_request.settingsFamily = Contains(c, "_PERSONEL_") ? 0 : 1;
+  request.settingsFamily = Contains(c, "_PERSONEL_") ? 0 : 1;
 
-  m_base->GetNombreManches();
-  const int runs = m_base->GetNbManches();
-  const int run = m_base->GetManche();
-  m_base->SetManche(1);
-  auto* table = new CSqlTableChrono(m_base, c != "NOR_RESULTAT_COURSE_CLUB");
+  base->GetNombreManches();
+  const int runs = base->GetNbManches();
+  const int run = base->GetManche();
+  base->SetManche(1);
+  auto* table = new CSqlTableChrono(base, c != "NOR_RESULTAT_COURSE_CLUB");
   table->SetName("CHRONO");
-  m_base->RemoveTable("CHRONO");
-  m_base->AddTable(table);
-  m_base->SetManche(run);
+  base->RemoveTable("CHRONO");
+  base->AddTable(table);
+  base->SetManche(run);
 
   DocumentRequest doc;
-  doc.base = m_base;
-  doc.parent = this;
+  doc.base = base;
+  doc.parent = parent;
   doc.table = table;
-  doc.options = &m_request;
+  doc.options = &request;
   auto print = [&](const char* document, const CString& edition, const DocumentValues& values = {}) {
     doc.code = edition;
     PrintDocument(document, doc, values);
   };
 
   if (k == 6) {
-    SelectCategory(table);
+    SelectChronoCategory(parent, base, table);
     print(c == "EQUIPE_KLE_MIXTE" ? "CReportEquipeMixte" : "CReportEquipe", c);
     return;
   }
 
-  const CString activite = m_base->GetCodeActivite();
+  const CString activite = base->GetCodeActivite();
   if (activite == "ALP" || activite == "FS") {
     switch (k) {
       case 1: {
         DocumentValues v;
         v.rows = 5;
         v.columns = 1;
-        if (!AskLabelSheet(this, c, v.rows, v.columns)) return;
-        SelectCategory(table);
+        if (!AskLabelSheet(parent, c, v.rows, v.columns)) return;
+        SelectChronoCategory(parent, base, table);
         print("CReportEtiquette", c, v);
         return;
       }
       case 4:
-        SelectCategory(table);
+        SelectChronoCategory(parent, base, table);
         if (c == "ALP_RESULTAT_PENA") {
           if (!ReachDialog("CPenaAlpin", c)) return;
-          CPenaAlpin pena(this, table, m_base);
+          CPenaAlpin pena(parent, table, base);
           pena.DoModal();
         } else if (Begins(c, "ALP_RESULTAT_MANCHE")) {
           if (!ReachDialog("CChoixManche", c)) return;
-          CChoixManche choix(m_base, this);
+          CChoixManche choix(base, parent);
           if (choix.DoModal() != IDOK) return;
-          RemoveRowsWithoutRunTime(table, m_base->GetManche());
+          RemoveRowsWithoutRunTime(table, base->GetManche());
           print("CReportResultatMancheAlpin", c);
         } else if (Begins(c, "ALP_RESULTAT_PERFORMANCE1")) {
           if (!ReachDialog("CChoixManche", c)) return;
-          CChoixManche choix(m_base, this);
+          CChoixManche choix(base, parent);
           if (choix.DoModal() != IDOK) return;
           print("CReportPerformance1Alpin", c);
         } else if (c == "ALP_RESULTAT_COMBINE") {
-          RunCombineAlpin(this, table, m_base, &m_request, c);
+          RunCombineAlpin(parent, table, base, &request, c);
         } else {
           if (Contains(c, "_OFFICIEL")) table->FixOfficiel();
           table->SetChronoFormats();
           const int v2 = c.Find("_V2_");
-          if (v2 >= 0) RunTemplate(this, m_base, title, app + "Etat\\" + c.Mid(v2 + 4) + ".lyt");
+          if (v2 >= 0) RunTemplate(parent, base, title, app + "Etat\\" + c.Mid(v2 + 4) + ".lyt");
           else print("CReportResultatAlpin", c);
         }
         return;
       case 5: print("CReportHomoloAlpin", c); return;
       case 7: {
-        SelectCategory(table);
+        SelectChronoCategory(parent, base, table);
         DocumentValues v;
         if (c == "GROUPE_GP_INDI" || c == "GROUPE_GP_INDI_DETAIL" || c == "GROUPE_GP_TABLEAU")
-          v.pageBreak = AskPageBreak(this) ? 1 : 0;
+          v.pageBreak = AskPageBreak(parent) ? 1 : 0;
         if (c == "GROUPE_GP_INDI") print("CReportGroupe", c, v);
         else if (c == "GROUPE_GP_INDI_DETAIL") {
           v.detail = 1;
@@ -157,7 +163,7 @@ void CChronoEdition::PrintEdition(const CString& code) {
         else if (c == "GROUPE_GP_TABLEAU") print("CReportGroupeTableau", c, v);
         return;
       }
-      case 10: SelectCategory(table); return;
+      case 10: SelectChronoCategory(parent, base, table); return;
       default: return;
     }
   }
@@ -168,21 +174,21 @@ void CChronoEdition::PrintEdition(const CString& code) {
         DocumentValues v;
         v.rows = 5;
         v.columns = 1;
-        if (!AskLabelSheet(this, c, v.rows, v.columns)) return;
-        SelectCategory(table);
+        if (!AskLabelSheet(parent, c, v.rows, v.columns)) return;
+        SelectChronoCategory(parent, base, table);
         print("CReportEtiquette", c, v);
         return;
       }
       case 2:
-        SelectCategory(table);
+        SelectChronoCategory(parent, base, table);
         print("CReportParticipantFond", c);
         return;
       case 3:
         if (table->IsTeamRace()) {
-          SelectCategory(table);
+          SelectChronoCategory(parent, base, table);
           print("CReportRelais", c);
         } else if (c == "NOR_DEPART_FICHE") {
-          SelectCategory(table);
+          SelectChronoCategory(parent, base, table);
           DocumentValues v;
           v.picture = "FICHEMANU.TIF";
           print("CReportDepartFiche", c, v);
@@ -193,37 +199,37 @@ void CChronoEdition::PrintEdition(const CString& code) {
           print("CReportDepartFiche", c, v);
         } else if (c == "NOR_DEPART_COULOIR") {
           if (!ReachDialog("CCouloir", c)) return;
-          CCouloir lanes(this);
+          CCouloir lanes(parent);
           if (lanes.DoModal() != IDOK) return;
-          SelectCategory(table);
+          SelectChronoCategory(parent, base, table);
           DocumentValues v;
           v.lanes = lanes.m_nombre;
           v.lane = lanes.m_enCours;
           print("CReportDepartCouloir", c, v);
         } else if (activite == "FOND" || activite == "BIATH" || activite == "ROL") {
-          if (activite == "FOND" && m_base->GetCodeDiscipline() == "FCN" && Begins(c, "NOR_DEPART_OFFICIEL")) c += "_FCN";
+          if (activite == "FOND" && base->GetCodeDiscipline() == "FCN" && Begins(c, "NOR_DEPART_OFFICIEL")) c += "_FCN";
           if (runs > 1) {
             c += "_POURSUITE";
-            m_base->SetManche(2);
+            base->SetManche(2);
           }
-          SelectCategory(table);
+          SelectChronoCategory(parent, base, table);
           print("CReportDepartFond", c);
         } else if (activite == "SAUT") {
           if (c == "NOR_DEPART_OFFICIEL") c += "_SAUT";
           if (c == "NOR_DEPART_OFFICIEL_SP") c += "_SAUT";
           if (c == "NOR_DEPART_OFFICIEL_SAUT_2M" && ReachDialog("CFiltreSaut", c)) {
-            CFiltreSaut filter(this);
+            CFiltreSaut filter(parent);
             if (filter.DoModal() == IDOK) KeepFirstRoundRanks(table, atoi(filter.m_strNombre));
           }
-          SelectCategory(table);
+          SelectChronoCategory(parent, base, table);
           ReverseFirstRoundOrder(table);
           print("CReportSaut", c);
         }
         return;
       case 4:
-        SelectCategory(table);
+        SelectChronoCategory(parent, base, table);
         if (c == "ALP_RESULTAT_COMBINE") {
-          RunCombineAlpin(this, table, m_base, &m_request, c);
+          RunCombineAlpin(parent, table, base, &request, c);
         } else if (table->IsTeamRace()) {
           if (Contains(c, "_OFFICIEL")) c = "NOR_RESULTAT_COURSE_OFFICIEL_RELAIS";
           print("CReportRelais", c);
@@ -234,11 +240,11 @@ void CChronoEdition::PrintEdition(const CString& code) {
             return;
           }
           if (!ReachDialog("CPenaFond", c)) return;
-          CPenaFond pena(this, table, m_base);
+          CPenaFond pena(parent, table, base);
           pena.DoModal();
         } else {
-          if (runs > 1) m_base->SetManche(2);
-          if (activite == "FOND" && m_base->GetCodeDiscipline() == "FCN") c += "_FCN";
+          if (runs > 1) base->SetManche(2);
+          if (activite == "FOND" && base->GetCodeDiscipline() == "FCN") c += "_FCN";
           if (c == "NOR_RESULTAT_COURSE_CLUB") {
             print("CReportResultatFond", c);
             return;
@@ -246,7 +252,7 @@ void CChronoEdition::PrintEdition(const CString& code) {
           DocumentValues v;
           v.last = 1;
           if (Contains(c, "NOR_RESULTAT_COURSE_OFFICIEL")) {
-            if (RefuseOfficialEdition(table, this) > 0) return;
+            if (CChronoEdition::RefuseOfficialEdition(table, parent) > 0) return;
             v.officiel = 1;
           }
           if (activite == "FOND" || activite == "ROL") {
@@ -254,14 +260,14 @@ void CChronoEdition::PrintEdition(const CString& code) {
           } else if (activite == "BIATH") {
             print("CReportResultatFond", c + "_BIATHLON", v);
           } else if (activite == "SAUT") {
-            if (Contains(m_base->GetCodeNiveau(), "INT")) print("CReportResultatSautFis", c + "_SAUT_FIS");
+            if (Contains(base->GetCodeNiveau(), "INT")) print("CReportResultatSautFis", c + "_SAUT_FIS");
             else print("CReportResultatSaut", c + "_SAUT");
           }
         }
         return;
       case 5:
-        if (activite == "SAUT") RunTemplate(this, m_base, "Homologation Saut", app + "HomoloSaut.lyt");
-        else RunTemplate(this, m_base, "Homologation Fond / Biathlon", app + "HomoloFond.lyt");
+        if (activite == "SAUT") RunTemplate(parent, base, "Homologation Saut", app + "HomoloSaut.lyt");
+        else RunTemplate(parent, base, "Homologation Fond / Biathlon", app + "HomoloFond.lyt");
         return;
       default: return;
     }
@@ -272,28 +278,28 @@ void CChronoEdition::PrintEdition(const CString& code) {
       case 1: {
         DocumentValues v;
         if (c == "ETIQUETTE_KLE") {
-          if (!AskLabelSheet(this, c, v.rows, v.columns)) return;
-          SelectCategory(table);
+          if (!AskLabelSheet(parent, c, v.rows, v.columns)) return;
+          SelectChronoCategory(parent, base, table);
           print("CReportEtiquetteKle", c, v);
         } else {
           v.rows = 4;
           v.columns = 1;
-          if (!AskLabelSheet(this, c, v.rows, v.columns)) return;
-          SelectCategory(table);
+          if (!AskLabelSheet(parent, c, v.rows, v.columns)) return;
+          SelectChronoCategory(parent, base, table);
           print("CReportEtiquette", c, v);
         }
         return;
       }
       case 2:
-        SelectCategory(table);
+        SelectChronoCategory(parent, base, table);
         print("CReportKle", c);
         return;
       case 4: {
-        SelectCategory(table);
+        SelectChronoCategory(parent, base, table);
         const bool qualif = Contains(c, "KLE_RESULTAT_QUALIF");
         if (qualif || Contains(c, "KLE_RESULTAT_B_QUALIF")) {
           QualifEditionValues q;
-          if (!AskQualification(this, c, q)) return;
+          if (!AskQualification(parent, c, q)) return;
           DocumentValues v;
           v.qualif1 = q.run1;
           v.qualif2 = q.run2;
@@ -306,7 +312,7 @@ void CChronoEdition::PrintEdition(const CString& code) {
           table->SortByTps(2);
           print("CReportResultatKle", c);
         } else if (c == "KLE_RESULTAT_PERFORMANCE") {
-          std::unique_ptr<CSqlTableChrono> performance(MakePerformanceTable(m_base));
+          std::unique_ptr<CSqlTableChrono> performance(MakePerformanceTable(base));
           if (!performance) return;
           doc.table = performance.get();
           print("CReportChallengePerformance", c);

@@ -96,3 +96,10 @@ class CChronoEdition : public CCourseEdition {
   bool ConfigureReport(CReportCourse& report) override;
   void SaveReportSettings(CReportCourse& report) override;
 };
+
+// The chooser's dispatch of a code over the window that asks and owns what
+// prints: the chooser for its editions, the edition menu for the editions
+// of its files that name a document. The request's label is the title.
+void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, const CString& code);
+// The category choice on the working table; on cancel every row stays.
+void SelectChronoCategory(CWnd* parent, CBase* base, CSqlTableChrono* table);

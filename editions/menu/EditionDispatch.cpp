@@ -132,6 +132,22 @@ bool PrintBracketEdition(CEditionMenu& menu, const MenuEdition& e) {
   return true;
 }
 
+// An edition that a menu file lists without a definition of its own names a
+// document rather than a list: it prints as the chooser prints that code
+// (the official results of an alpine race are the alpine results document,
+// with its jury). Homologation, teams, groups and race-table lists keep
+// their own branch.
+bool PrintDocumentEdition(CEditionMenu& menu, const MenuEdition& e) {
+  if (e.type != kMenuEdition && e.type != kMenuPersoEdition) return false;
+  if (e.kind > kEditionResultat) return false;
+  const CSqlIniFile& file = e.type == kMenuEdition ? menu.GetMenuFile() : menu.GetPersoMenuFile();
+  if (file.FindSection(e.code)) return false;
+  ReportRunOptions request;
+  request.menuLabel = e.label;
+  PrintChronoEdition(&menu, menu.GetBase(), request, e.code);
+  return true;
+}
+
 void PrintGenericList(CEditionMenu& menu, const MenuEdition& e) {
   CBase* base = menu.GetBase();
   const bool activeRun = menu.NeedsActiveRun(e.file, e.code, e.kind);
@@ -243,6 +259,7 @@ void CEditionMenu::PrintSelected(bool useWorkingCopy) {
   if (PrintScriptEdition(*this, e)) return;
   if (PrintBracketEdition(*this, e)) return;
   if (PrintActivityEdition(*this, e)) return;
+  if (PrintDocumentEdition(*this, e)) return;
   PrintKindEdition(*this, e);
 }
 

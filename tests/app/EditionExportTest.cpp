@@ -20,6 +20,9 @@
 #include "platform/window/Wnd.h"
 #include "print/ReportPreviewDialog.h"
 #include "sources/ListeCateg.h"
+#include "setup/ParamEditionCombine.h"
+#include "sql/sqlite/SqlSqlite.h"
+#include "start/ValueDialogs.h"
 #include "tests/app/AppFixture.h"
 #include "tests/print/PrintSupport.h"
 
@@ -91,71 +94,186 @@ class MenuUser : public UserInterface {
   UserInterface* m_previous;
 };
 
-// The export on the sample as the host calls it: the sample's menu, each of
-// its editions printed from it leaving its PDF, read as a reader reads it.
-TEST_F(EditionExport, EachEntryOfTheSampleMenuLeavesItsPdf) {
-  // The installation's own edition files, a private data folder.
+// What the host's database answers: the first column of every row, in UTF-8.
+std::vector<std::string> Column(sqlite3* db, const std::string& sql) {
+  std::vector<std::string> out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, cp1252::FromUtf8(sql).c_str(), -1, &st, nullptr) != SQLITE_OK) return out;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    out.push_back(cp1252::ToUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0) ? sqlite3_column_text(st, 0) : reinterpret_cast<const unsigned char*>(""))));
+  sqlite3_finalize(st);
+  return out;
+}
+
+// The sample event of each edition type as the host calls the export on
+// it: the menu of that type from the installation's own files, each entry
+// printed from it leaving its PDF, read as a reader reads it. Every PDF
+// names the event or one of its competitors, as the database holds them.
+TEST_F(EditionExport, EveryEditionTypeOpensItsMenuAndEachEntryLeavesItsPdf) {
+  // The dialogs of the higher layers, as the library installs them when it loads.
+  InstallStartDialogs();
+  InstallSetupDialogs();
   Paths::SetProgramFolder(NIVALO_PROGRAM_DIR);
   Paths::SetDataFolder(dir.path().c_str());
   HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
   HostSqlite host(dir.file("host.db"), true);
+  {
+    CSqlSqlite writer("SQLite");
+    writer.AttachHandle(host.handle());
+    CString why;
+    ASSERT_TRUE(sample::AddDocumentDetails(writer, &why) && sample::AddSchoolAndCircuitEvents(writer, &why) &&
+                sample::AddNordicEvents(writer, &why))
+        << cp1252::ToUtf8(why.str());
+  }
+  ASSERT_EQ(connectSQLite(host.handle()), 1);
+  // The season of the sample, as the host's settings give it.
+  theApp.GetBase()->SetCodeSaisonBase("2027");
+  const int fond = sample::kNordicEvents[0], mass = sample::kNordicEvents[1], pursuit = sample::kNordicEvents[2],
+            biathlon = sample::kNordicEvents[3], relay = sample::kNordicEvents[4], jump = sample::kNordicEvents[5];
+  auto activity = [](int event, const char* code) {
+    return "Update Evenement Set Code_activite = '" + std::string(code) + "' Where Code = " + std::to_string(event);
+  };
+  auto race = [](int event, const char* set) {
+    return "Update Epreuve Set " + std::string(set) + " Where Code_evenement = " + std::to_string(event);
+  };
+  struct Case {
+    const char* type;
+    int event;
+    std::vector<std::string> before;  // the event made of that type
+    int entries;                      // printable entries of its menu
+    std::string section = "";         // only the entries of this sub-menu; "-" before it: all but them
+  } cases[] = {
+      {"ALPIN", sample::kSampleEvent, {}, 13, "-MENU::CIRCUIT"},
+      // The circuit's standings on an event of the circuit.
+      {"ALPIN", sample::kCircuitEvents[2], {}, 8, "MENU::CIRCUIT"},
+      {"KLE", sample::kSchoolEvent, {}, 19},
+      {"SKIERCROSS", sample::kSkiercrossEvent, {}, 3},
+      // The official results are refused while a skier has no time.
+      {"FOND", fond, {"Delete From Resultat Where Code_evenement = " + std::to_string(fond) + " And Code_coureur = 'NOR0113'"}, 14},
+      {"BIATHLON", biathlon, {}, 6},
+      {"RELAIS", relay, {}, 3},
+      {"SAUT", jump, {"Delete From Resultat Where Code_evenement = " + std::to_string(jump) + " And Code_coureur = 'NOR0505'"}, 7},
+      {"FOND_NC", mass, {race(mass, "Code_regroupement = 'NOR.CHA'"),
+                         "Delete From Resultat Where Code_evenement = " + std::to_string(mass) + " And Code_coureur = 'NOR0206'"}, 5},
+      {"FOND_POP", mass, {race(mass, "Code_regroupement = 'POP'")}, 5},
+      {"ROLLERSKI", pursuit, {activity(pursuit, "ROL")}, 6},
+      {"DUEL", sample::kSkiercrossEvent, {race(sample::kSkiercrossEvent, "Code_discipline = 'KO-2'")}, 3},
+      {"KLE_ZENDRA", sample::kSchoolEvent, {race(sample::kSchoolEvent, "Code_discipline = 'ZENDRA1'")}, 4},
+      {"TELEMARK", sample::kSampleEvent, {activity(sample::kSampleEvent, "TM")}, 5},
+      {"SNOWBOARD", sample::kSampleEvent, {activity(sample::kSampleEvent, "SB")}, 6},
+      {"FS", sample::kSampleEvent, {activity(sample::kSampleEvent, "FS")}, 6},
+      {"VITESSE", sample::kSampleEvent, {activity(sample::kSampleEvent, "SS")}, 3},
+      {"CHALLENGE", sample::kSampleEvent, {activity(sample::kSampleEvent, "CHA-CMB")}, 4},
+      {"INSCRIPTION", sample::kSampleEvent, {activity(sample::kSampleEvent, "ALP"),
+                                             "Update Evenement Set Code_calendrier = 'INS' Where Code = 1"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    for (const std::string& sql : c.before) host.Run(sql.c_str());
+    ASSERT_EQ(edition(window, c.event), 1);
+    auto* menu = dynamic_cast<CEditionMenu*>(theApp.GetEditionMenuSlot()->Get());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetEditionType().str(), c.type);
+    const std::string event = Column(host.handle(), "Select Nom From Evenement Where Code = " + std::to_string(c.event))[0];
+    const std::vector<std::string> competitors =
+        Column(host.handle(), "Select Nom From Resultat Where Code_evenement = " + std::to_string(c.event));
+    int printed = 0;
+    for (int row = 0; row < menu->GetRowCount(); ++row) {
+      const EditionMenuEntry entry = menu->GetEntry(row);
+      menu->SelectRow(row);
+      if (menu->GetSelectedRow() != row) continue;  // a group of the tree
+      if (!c.section.empty() && (c.section[0] == '-') == (entry.section.str() == c.section.substr(c.section[0] == '-')))
+        continue;
+      const std::string code = entry.key.str();
+      SCOPED_TRACE(code);
+      const std::string pdf = KeptOutput("edition-" + std::string(c.type) + "-" + code + ".pdf", "editions");
+      std::remove(pdf.c_str());
+      MenuUser user;
+      EditionCallObserver observer;
+      observer.reached = [&](EditionCall& call) {
+        if (call.target == "CSqlReport") call.pdfOutput = pdf.c_str();
+        return true;
+      };
+      observer.printed = [&](const EditionCall&, CReportPreviewDialog* doc) {
+        if (doc && !std::filesystem::exists(pdf)) EXPECT_TRUE(doc->ExportPdf(pdf.c_str()));
+      };
+      const EditionCallObserver previous = SetEditionCallObserver(observer);
+      menu->m_reportEnv.m_pdfFile = pdf.c_str();
+      menu->m_reportEnv.m_outputKind = LYT_OUTPUT_PREVIEW;
+      menu->PrintSelected(false);
+      menu->m_reportEnv.m_pdfFile.Empty();
+      SetEditionCallObserver(previous);
+      // A sheet its dialog opens by itself (the penalty's) is in a preview:
+      // written to PDF from there, as a person does.
+      if (!std::filesystem::exists(pdf) && OpenPreviews().GetSize() > 0)
+        EXPECT_TRUE(static_cast<CReportPreviewDialog*>(OpenPreviews().GetAt(OpenPreviews().GetSize() - 1))
+                        ->ExportPdf(pdf.c_str()));
+      OpenPreviews().RemoveAll();
+      ASSERT_TRUE(std::filesystem::exists(pdf)) << "dialogs: " << user.dialogs.size();
+      ++printed;
+      const std::string text = PdfText(pdf);
+      // The judges' cards are blank forms; the pupils' labels are those of
+      // the medal winners, whom the sample's race table does not give.
+      if (code == "NOR_DEPART_FICHE_JUGE" || code == "ETIQUETTE_KLE") continue;
+      bool named = text.find(event) != std::string::npos;
+      for (const std::string& nom : competitors) named = named || (!nom.empty() && text.find(nom) != std::string::npos);
+      EXPECT_TRUE(named) << text;
+    }
+    EXPECT_EQ(printed, c.entries);
+  }
+  theApp.GetEditionMenuSlot()->Reset();
+  DestroyWindow(window);
+  Paths::SetProgramFolder("");
+  Paths::SetDataFolder("");
+}
+
+// The official results of an alpine race are the alpine results document:
+// its jury block names the forerunners of each run, as the database holds
+// them, above the ranking.
+TEST_F(EditionExport, TheAlpineOfficialResultsPrintTheJuryBlock) {
+  Paths::SetProgramFolder(NIVALO_PROGRAM_DIR);
+  Paths::SetDataFolder(dir.path().c_str());
+  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HostSqlite host(dir.file("host.db"), true);
+  {
+    CSqlSqlite writer("SQLite");
+    writer.AttachHandle(host.handle());
+    CString why;
+    ASSERT_TRUE(sample::AddDocumentDetails(writer, &why)) << cp1252::ToUtf8(why.str());
+  }
   ASSERT_EQ(connectSQLite(host.handle()), 1);
   ASSERT_EQ(edition(window, sample::kSampleEvent), 1);
   auto* menu = dynamic_cast<CEditionMenu*>(theApp.GetEditionMenuSlot()->Get());
   ASSERT_NE(menu, nullptr);
-  // What each edition of the sample's menu prints: its title, the event, a
-  // competitor of the sample.
-  const std::map<std::string, std::string> titles = {
-      {"ALP_DEPART", "Liste de Départ"},
-      {"ALP_DEPART_CLUB", "Liste de Départ par Club"},
-      {"ALP_RESULTAT", "Résultats"},
-      {"ALP_RESULTAT_CATEG", "Résultats par Catégorie"},
-      {"ALP_RESULTAT_CLUB", "Résultats par Club"},
-      {"ALP_RESULTAT_PENA", "Calcul de la Pénalité"},
-      {"ALP_RESULTAT_COURSE_OFFICIEL", "Résultats Officiels"},
-      {"ALP_HOMOLOGATION", "HOMOLOGATION ALPINE"},
+  int row = -1;
+  for (int r = 0; r < menu->GetRowCount(); ++r)
+    if (menu->GetEntry(r).key == "ALP_RESULTAT_COURSE_OFFICIEL") row = r;
+  ASSERT_TRUE(menu->SelectRow(row));
+  const std::string pdf = KeptOutput("edition-official-results-jury.pdf", "editions");
+  std::remove(pdf.c_str());
+  MenuUser user;
+  EditionCallObserver observer;
+  std::vector<std::string> targets;
+  observer.reached = [&](EditionCall& call) {
+    targets.push_back(call.target.str());
+    return true;
   };
-  int printed = 0;
-  for (int row = 0; row < menu->GetRowCount(); ++row) {
-    const EditionMenuEntry entry = menu->GetEntry(row);
-    menu->SelectRow(row);
-    if (menu->GetSelectedRow() != row) continue;  // a group of the tree
-    const std::string code = entry.key.str();
-    SCOPED_TRACE(code);
-    const std::string pdf = KeptOutput("edition-export-" + code + ".pdf", "editions");
-    std::remove(pdf.c_str());
-    MenuUser user;
-    EditionCallObserver observer;
-    observer.reached = [&](EditionCall& call) {
-      if (call.target == "CSqlReport") call.pdfOutput = pdf.c_str();
-      return true;
-    };
-    observer.printed = [&](const EditionCall&, CReportPreviewDialog* doc) {
-      if (doc) EXPECT_TRUE(doc->ExportPdf(pdf.c_str()));
-    };
-    const EditionCallObserver previous = SetEditionCallObserver(observer);
-    menu->m_reportEnv.m_pdfFile = pdf.c_str();
-    menu->m_reportEnv.m_outputKind = LYT_OUTPUT_PREVIEW;
-    menu->PrintSelected(false);
-    menu->m_reportEnv.m_pdfFile.Empty();
-    SetEditionCallObserver(previous);
-    // A sheet its dialog opens by itself (the penalty's) is in a preview:
-    // written to PDF from there, as a person does.
-    if (!std::filesystem::exists(pdf) && OpenPreviews().GetSize() > 0)
-      EXPECT_TRUE(static_cast<CReportPreviewDialog*>(OpenPreviews().GetAt(OpenPreviews().GetSize() - 1))
-                      ->ExportPdf(pdf.c_str()));
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << "dialogs: " << user.dialogs.size();
-    ++printed;
-    const std::string text = PdfText(pdf);
-    ASSERT_TRUE(titles.count(code)) << text;
-    // The lists name every competitor; the homologation and penalty sheets
-    // the race and a few.
-    const std::string competitor = code == "ALP_HOMOLOGATION" || code == "ALP_RESULTAT_PENA" ? "" : "PETIT";
-    for (const std::string& part : {titles.at(code), std::string("Coupe des Écrins"), competitor})
-      EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
-    OpenPreviews().RemoveAll();
-  }
-  EXPECT_EQ(printed, 8);
+  observer.printed = [&](const EditionCall&, CReportPreviewDialog* doc) {
+    if (doc) EXPECT_TRUE(doc->ExportPdf(pdf.c_str()));
+  };
+  const EditionCallObserver previous = SetEditionCallObserver(observer);
+  menu->PrintSelected(false);
+  SetEditionCallObserver(previous);
+  EXPECT_EQ(targets, (std::vector<std::string>{"CListeCateg", "CReportResultatAlpin"}));
+  const std::string text = PdfText(pdf);
+  const std::vector<std::string> forerunners = Column(
+      host.handle(), "Select Nom From Epreuve_Alpine_Manche_Ouvreur Where Code_evenement = 1 Order By Code_manche, Code");
+  ASSERT_FALSE(forerunners.empty());
+  const size_t jury = text.find("JURY DE COMPETITION");
+  ASSERT_NE(jury, std::string::npos) << text;
+  for (const std::string& name : forerunners) EXPECT_NE(text.find(name, jury), std::string::npos) << name << "\n" << text;
+  EXPECT_NE(text.find("Résultats Officiels"), std::string::npos) << text;
+  OpenPreviews().RemoveAll();
   theApp.GetEditionMenuSlot()->Reset();
   DestroyWindow(window);
   Paths::SetProgramFolder("");

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
@@ -303,7 +304,9 @@ TEST_P(RaceDayTest, TheDayFromTheEventToTheFisXml) {
 
   const std::string results = PdfText(day.GetDocuments().results);
   EXPECT_NE(results.find("Résultats Officiels"), std::string::npos) << results;
-  EXPECT_NE(results.find("Pénalité appliquée : " + Hundredths(penalty)), std::string::npos) << results;
+  // The alpine results document: its jury block carries the race's penalty.
+  EXPECT_NE(results.find("JURY DE COMPETITION"), std::string::npos) << results;
+  EXPECT_NE(results.find("PENALITE DE L'EPREUVE : " + Hundredths(penalty)), std::string::npos) << results;
   int lines = 0;
   std::istringstream text(results);
   std::string line;
@@ -311,6 +314,8 @@ TEST_P(RaceDayTest, TheDayFromTheEventToTheFisXml) {
     int rank = 0, bib = 0;
     char code[32], time1[16], time2[16], total[16], pts[16];
     if (std::sscanf(line.c_str(), " %d %d %31s", &rank, &bib, code) != 3) continue;
+    // The rows of the status groups begin with the bib: no rank there.
+    if (!codeOf.count(bib)) continue;
     // The three times and the race points close the line.
     std::istringstream words(line);
     std::vector<std::string> w;
@@ -322,7 +327,8 @@ TEST_P(RaceDayTest, TheDayFromTheEventToTheFisXml) {
     std::snprintf(pts, sizeof pts, "%s", w[w.size() - 1].c_str());
     SCOPED_TRACE(line);
     ++lines;
-    EXPECT_EQ(code, codeOf[bib]);
+    // The code without its federation's prefix ("VSN").
+    EXPECT_EQ(code, codeOf[bib].substr(3));
     EXPECT_EQ(rank, rankOf[bib]);
     EXPECT_EQ(Thousandths(time1), t1[bib]);
     EXPECT_EQ(Thousandths(time2), t2[bib]);
@@ -330,8 +336,25 @@ TEST_P(RaceDayTest, TheDayFromTheEventToTheFisXml) {
     EXPECT_EQ(pts, Hundredths(racePoints[bib]));
   }
   EXPECT_EQ(lines, 55) << results;
-  for (const char* status : {"ABANDONS (2)", "DISQUALIFIES (1)", "Dsq (17)", "ABSENTS (1)"})
-    EXPECT_NE(results.find(status), std::string::npos) << status;
+  // The status groups under their headings, by bib as the times were
+  // handed over: abandons 31 (run 2) and 12, disqualified 23 at gate 17,
+  // absent 7.
+  std::map<std::string, std::vector<int>> groups;
+  {
+    std::istringstream lines(results);
+    std::string heading;
+    for (std::string l; std::getline(lines, l);) {
+      if (l == "ABANDONS" || l == "DISQUALIFIES" || l == "ABSENTS") heading = l;
+      else if (l.find_first_not_of(' ') == std::string::npos) continue;
+      else if (!heading.empty() && std::isdigit(static_cast<unsigned char>(l[l.find_first_not_of(' ')])))
+        groups[heading].push_back(std::atoi(l.c_str()));
+      else heading.clear();
+    }
+  }
+  EXPECT_EQ(groups["ABANDONS"], (std::vector<int>{31, 12}));
+  EXPECT_EQ(groups["DISQUALIFIES"], std::vector<int>{23});
+  EXPECT_EQ(groups["ABSENTS"], std::vector<int>{7});
+  EXPECT_NE(results.find("Porte(s) : 17"), std::string::npos) << results;
   EXPECT_NE(PdfText(day.GetDocuments().penalty).find("PENALITE DE L'EPREUVE"), std::string::npos);
 
   // The homologation, then the FIS XML: valid, and read back as a new event

@@ -44,7 +44,11 @@ class MenuDispatch : public DispatchTest {
                 "KLE_RESULTAT_PERFORMANCE=Performance\nALP_HOMOLOGATION=Homologation\nGROUPE_GP_CLUB=Circuit clubs\n"
                 "GROUPE_GP_INDI=Circuit\nCHRONO_LIST_START1=Départ chrono\nALP_DEPART=Départ\nALP_RESULTAT=Résultats\n"
                 "ALP_DEPART_SANS=Départ sans manche\nALP_RESULTAT_MANCHE_ACTIVE=Résultats par manche\n"
-                "[ALP_DEPART_SANS]\nNeedActiveRun=0\n[ALP_RESULTAT_MANCHE_ACTIVE]\nNeedActiveRun=1\n");
+                "ALP_RESULTAT_COURSE_OFFICIEL=Officiels\nNOR_PARTICIPANT=Participants\nETIQUETTE_ADR=Adresses\n"
+                "[ALP_DEPART_SANS]\nNeedActiveRun=0\n[ALP_RESULTAT_MANCHE_ACTIVE]\nNeedActiveRun=1\n"
+                // The lists have a definition; the other codes name documents.
+                "[ALP_DEPART]\nTitle=Départ\n[ALP_RESULTAT]\nTitle=Résultats\n[ALP_RESULTAT_PENA]\nTitle=Pénalité\n"
+                "[ETIQUETTE]\nTitle=Etiquettes\n");
   }
   void TearDown() override {
     GetEditionMakers() = m_makers;
@@ -144,6 +148,14 @@ TEST_F(MenuDispatch, EachCodeReachesWhatItsActivityAndKindCallFor) {
       {"ALP", nullptr, 2, "ALP_RESULTAT_MANCHE_ACTIVE", {{kManche, VK_F2}, {kCateg, VK_F5}},
        "CChoixManche:ALP_RESULTAT_MANCHE_ACTIVE / CListeCateg: / CEditionChrono:ALP_RESULTAT_MANCHE_ACTIVE@{menu}| "},
       {"ALP", nullptr, 1, "ALP_DEPART", {{kCateg, VK_ESCAPE}}, "CListeCateg:"},
+      // Without a definition of its own an edition is the chooser's document
+      // of its code: the category step (a cancel keeps every row), then it.
+      {"ALP", nullptr, 2, "ALP_RESULTAT_COURSE_OFFICIEL", {{kCateg, VK_ESCAPE}},
+       "CListeCateg: / CReportResultatAlpin:ALP_RESULTAT_COURSE_OFFICIEL"},
+      {"FOND", "FCL", 1, "NOR_PARTICIPANT", {{kCateg, VK_F5}}, "CListeCateg: / CReportParticipantFond:NOR_PARTICIPANT"},
+      {"ALP", nullptr, 1, "ETIQUETTE_ADR", {{"Configuration des Etiquettes", VK_RETURN}, {kCateg, VK_F5}},
+       "CEtiqPage:ETIQUETTE_ADR / CListeCateg: / CReportEtiquette:ETIQUETTE_ADR|5|1"},
+      {"TM", nullptr, 1, "ALP_RESULTAT_COURSE_OFFICIEL", {}, ""},  // no document of the chooser there
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.activite) + " " + c.code);
