@@ -365,7 +365,7 @@ int FloorRead(sqlite3* db, const std::string& path) {
   sqlite3_prepare_v2(db,
                      "Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Prenom, Sexe, An, Nation, "
                      "Comite, Club, Clt, Tps, Pts, Tps_chrono, Categ) "
-                     "Values (1000, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?11, '???')",
+                     "Values (1000, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?11, '?\?\?')",
                      -1, &f.resultat, nullptr);
   sqlite3_prepare_v2(db,
                      "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) "

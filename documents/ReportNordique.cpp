@@ -14,7 +14,7 @@ struct NordicRecordsKeeper::Saved {
     bool present = false;
     CSqlRecord record;
   };
-  Kept kept[4] = {{"Epreuve"}, {"Discipline"}, {"Epreuve_Nordique"}, {"Epreuve_Transfert"}};
+  Kept kept[4] = {{"Epreuve", false, {}}, {"Discipline", false, {}}, {"Epreuve_Nordique", false, {}}, {"Epreuve_Transfert", false, {}}};
   int event = -1;
   int manche = 1;
 };

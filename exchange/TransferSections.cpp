@@ -88,15 +88,6 @@ int32_t ReadTime(const char* text, bool nordique) {
   return chrono.IsNull() ? 0 : chrono.GetLong();
 }
 
-void PutTime(CSqlRecord* r, const char* column, int32_t value) {
-  const int c = Column(r, column);
-  if (c < 0) return;
-  if (value == 0)
-    r->GetValueAt(c)->SetNull(true);
-  else
-    r->GetField(c)->Set(value);
-}
-
 // A number field holds digits; a decimal one may have a sign and a point or
 // a comma before further digits. An empty field is no value, not a wrong one.
 bool IsNumberField(const CString& text, bool decimal) {

@@ -38,8 +38,10 @@ const ReportFunctionRow* FindReportFunction(const char* name) {
 
 CString ArgString(const ReportArgs& args, size_t k) { return k < args.size() && args[k] ? args[k]->GetString() : CString(); }
 std::string_view ArgView(const ReportArgs& args, size_t k) {
-  if (k >= args.size() || !args[k] || typeid(*args[k]) != typeid(CResultStringExpr)) return {};
-  return static_cast<const CResultStringExpr&>(*args[k]).View();
+  if (k >= args.size() || !args[k]) return {};
+  const auto& arg = *args[k];
+  if (typeid(arg) != typeid(CResultStringExpr)) return {};
+  return static_cast<const CResultStringExpr&>(arg).View();
 }
 int32_t ArgLong(const ReportArgs& args, size_t k) { return k < args.size() && args[k] ? args[k]->GetLong() : 0; }
 double ArgDouble(const ReportArgs& args, size_t k) { return k < args.size() && args[k] ? args[k]->GetDouble() : 0.0; }

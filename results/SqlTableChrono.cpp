@@ -144,8 +144,8 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
   // A run number without a format names its columns by its digits: each
   // number's columns are found by the number, its text made once.
   const CSqlField* runField = manches ? manches->GetColumn(mancheCode) : nullptr;
-  const bool plainRunNumber =
-      runField && typeid(*runField->GetValue()) == typeid(CSqlLong) && runField->GetFormat().IsEmpty();
+  const CSqlData* runValue = runField ? runField->GetValue() : nullptr;
+  const bool plainRunNumber = runValue && typeid(*runValue) == typeid(CSqlLong) && runField->GetFormat().IsEmpty();
   std::vector<std::pair<int64_t, const std::vector<int>*>> runsByNumber;
   // The run rows to copy, in the order met, with the columns they go to.
   struct RunCopy {

@@ -47,8 +47,6 @@ DialogTemplate CombineAlpinTemplate() {
 }
 const DialogTemplateRegistration kCombineAlpinReg(CombineAlpinTemplate());
 
-CString N(int value) { return FormatInt("%-ld", value); }
-
 // The value of a race column: a time, or points with two decimals.
 CSqlField* RaceField(const CSqlTableChrono& combined, bool points, const CString& name) {
   if (points) return new CSqlField(new CSqlDouble, name, "%7.2lf");

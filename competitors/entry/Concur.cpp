@@ -48,12 +48,6 @@ using concur_sql::IsLocal;
 const char kPlacement[] = "v2015";
 const char kClubSite[] = "club.kle.example";
 
-CSqlCloud* CurrentCloud() {
-  if (IsCloudVsn()) return theSqlDriver.GetCloudVsn();
-  if (IsCloudKle()) return theSqlDriver.GetCloudKle();
-  return nullptr;
-}
-
 DialogTemplate ConcurTemplate() {
   DialogTemplate t;
   t.id = IDD_CONCUR;
@@ -547,7 +541,7 @@ BOOL CConcur::OnInitDialog() {
   m_bannerCounter.m_color1 = 0xFF8000;
   m_bannerCounter.m_color2 = 0x800000;
   m_bannerCounter.m_captionColor = 0xFFFF;
-  std::memset(&m_bannerCounter.m_font, 0, sizeof(LOGFONT));
+  m_bannerCounter.m_font = LOGFONT{};
   m_bannerCounter.m_font.lfHeight = -14;
   m_bannerCounter.m_font.lfWeight = 700;
   std::strcpy(m_bannerCounter.m_font.lfFaceName, "Tahoma Bold");
@@ -579,7 +573,7 @@ BOOL CConcur::OnInitDialog() {
 }
 
 void CConcur::StyleLabelBanner(CWndBanner& banner, const char* caption, COLORREF colour) {
-  std::memset(&banner.m_font, 0, sizeof(LOGFONT));
+  banner.m_font = LOGFONT{};
   std::strcpy(banner.m_font.lfFaceName, "Arial Narrow");
   banner.m_font.lfWeight = 700;
   banner.m_font.lfHeight = -12;

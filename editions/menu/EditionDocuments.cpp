@@ -191,7 +191,7 @@ EditionCallObserver SetEditionCallObserver(EditionCallObserver observer) {
 }
 
 bool PrintDocument(const char* document, const DocumentRequest& request, const DocumentValues& values) {
-  EditionCall call{document, request.code, CString(), request.subtitle, ValuesOf(document, values)};
+  EditionCall call{document, request.code, CString(), request.subtitle, ValuesOf(document, values), CString()};
   const auto maker = Makers().find(document);
   if (!Reach(call) || maker == Makers().end()) return maker != Makers().end();
   std::unique_ptr<CReportTbl> report = maker->second(request, values);
@@ -204,7 +204,7 @@ bool PrintDocument(const char* document, const DocumentRequest& request, const D
 
 void RunTemplate(CWnd* parent, CBase* base, const CString& title, const CString& path,
                  const std::vector<CString>& parameters) {
-  EditionCall call{"CSqlReport", CString(), path, title, parameters};
+  EditionCall call{"CSqlReport", CString(), path, title, parameters, CString()};
   if (!Reach(call)) return;
   CSqlReport report(parent ? parent->m_hWnd : nullptr, &theSqlDriver, base, title);
   for (const CString& p : parameters) report.GetParameters().Add(p);
@@ -214,11 +214,11 @@ void RunTemplate(CWnd* parent, CBase* base, const CString& title, const CString&
 }
 
 void TellUnregistered(const char* dialog, const CString& code) {
-  EditionCall call{dialog, code, CString(), CString(), {}};
+  EditionCall call{dialog, code, CString(), CString(), {}, CString()};
   Reach(call);
 }
 
 bool ReachList(const char* list, const CString& code, const CString& file, const std::vector<CString>& values) {
-  EditionCall call{list, code, file, CString(), values};
+  EditionCall call{list, code, file, CString(), values, CString()};
   return Reach(call);
 }

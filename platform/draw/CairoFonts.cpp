@@ -113,7 +113,7 @@ FontRecord& RecordOf(const LOGFONT& font) {
       lastKey.italic == (font.lfItalic != 0) && std::strncmp(lastKey.face, font.lfFaceName, LF_FACESIZE - 1) == 0)
     return *last;
   FontKey key{};
-  std::strncpy(key.face, font.lfFaceName, LF_FACESIZE - 1);
+  std::memcpy(key.face, font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE - 1));
   key.height = font.lfHeight;
   key.bold = font.lfWeight >= 600;
   key.italic = font.lfItalic != 0;

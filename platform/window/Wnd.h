@@ -302,7 +302,7 @@ class CWnd : public CCmdTarget {
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                  \
   const MessageMap* theClass::GetThisMessageMap() {             \
-    using ThisClass = theClass;                                 \
+    using ThisClass [[maybe_unused]] = theClass;                \
     using TheBaseClass = baseClass;                             \
     static const MessageMapEntry entries[] = {
 

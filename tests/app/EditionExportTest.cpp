@@ -195,7 +195,7 @@ TEST_F(EditionExport, EveryEditionTypeOpensItsMenuAndEachEntryLeavesItsPdf) {
         return true;
       };
       observer.printed = [&](const EditionCall&, CReportPreviewDialog* doc) {
-        if (doc && !std::filesystem::exists(pdf)) EXPECT_TRUE(doc->ExportPdf(pdf.c_str()));
+        if (doc && !std::filesystem::exists(pdf)) { EXPECT_TRUE(doc->ExportPdf(pdf.c_str())); }
       };
       const EditionCallObserver previous = SetEditionCallObserver(observer);
       menu->m_reportEnv.m_pdfFile = pdf.c_str();
@@ -205,9 +205,10 @@ TEST_F(EditionExport, EveryEditionTypeOpensItsMenuAndEachEntryLeavesItsPdf) {
       SetEditionCallObserver(previous);
       // A sheet its dialog opens by itself (the penalty's) is in a preview:
       // written to PDF from there, as a person does.
-      if (!std::filesystem::exists(pdf) && OpenPreviews().GetSize() > 0)
+      if (!std::filesystem::exists(pdf) && OpenPreviews().GetSize() > 0) {
         EXPECT_TRUE(static_cast<CReportPreviewDialog*>(OpenPreviews().GetAt(OpenPreviews().GetSize() - 1))
                         ->ExportPdf(pdf.c_str()));
+      }
       OpenPreviews().RemoveAll();
       ASSERT_TRUE(std::filesystem::exists(pdf)) << "dialogs: " << user.dialogs.size();
       ++printed;
@@ -259,7 +260,7 @@ TEST_F(EditionExport, TheAlpineOfficialResultsPrintTheJuryBlock) {
     return true;
   };
   observer.printed = [&](const EditionCall&, CReportPreviewDialog* doc) {
-    if (doc) EXPECT_TRUE(doc->ExportPdf(pdf.c_str()));
+    if (doc) { EXPECT_TRUE(doc->ExportPdf(pdf.c_str())); }
   };
   const EditionCallObserver previous = SetEditionCallObserver(observer);
   menu->PrintSelected(false);

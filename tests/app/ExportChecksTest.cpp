@@ -83,7 +83,7 @@ TEST_F(ExportChecks, AWindowThatIsNoneNoConnectAndANegativeCodeAnswerMinusOneAnd
     for (Case& c : cases) {
       SCOPED_TRACE(std::string(call.name) + ": " + c.what);
       ResetLibraryState();
-      if (c.connected) ASSERT_EQ(connectSQLite(host.handle()), 1);
+      if (c.connected) { ASSERT_EQ(connectSQLite(host.handle()), 1); }
       if (std::string(c.what) == "a window destroyed") {
         HWND gone = CreateWindowEx(0, "#32770", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         DestroyWindow(gone);

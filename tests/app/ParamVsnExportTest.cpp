@@ -52,8 +52,9 @@ TEST_F(ParamVsnExport, ChecksThenOpensANewOrAnExistingEvent) {
           EXPECT_TRUE(evenement->GetRecord().GetValue("Code")->IsNull());
           EXPECT_TRUE(evenement->GetRecord().GetValue("Nom")->IsNull());
           // The race parameters start the race of their activity.
-          if (std::string(c.activite) != "CHA-CMB")
+          if (std::string(c.activite) != "CHA-CMB") {
             EXPECT_EQ(epreuve->GetRecord().GetString("Code_activite").str(), c.activite);
+          }
           EXPECT_EQ(DialogDriver(w).Text(IDC_PARAM_NOM).str(), "");
         } else {
           EXPECT_EQ(evenement->GetRecord().GetString("Code").str(), std::to_string(c.code));

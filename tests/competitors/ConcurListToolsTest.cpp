@@ -123,7 +123,7 @@ TEST_P(ListTools, TheMenuFollowsTheGroupingTheActivityAndTheEngine) {
     EXPECT_NE(menu.find(run), std::string::npos) << k.regroupement << "/" << k.activite << ":\n" << menu;
     for (const std::string& line : k.unwanted)
       EXPECT_EQ(menu.find("\n" + line + "\n"), std::string::npos) << line;
-    if (std::string(k.activite) == "SS") EXPECT_NE(menu.find("\nCompteurs Sections - Catégories\n"), std::string::npos);
+    if (std::string(k.activite) == "SS") { EXPECT_NE(menu.find("\nCompteurs Sections - Catégories\n"), std::string::npos); }
   }
 }
 

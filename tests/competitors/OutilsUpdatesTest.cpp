@@ -255,10 +255,11 @@ TEST_P(OutilsUpdates, SkiSchoolPointsAndLevelsFromThePupils) {
       [&](COutilsConcur&, DialogDriver& d) {
         Database().Sent().clear();
         Vsn(user, d, 32);
-        if (GetParam() == Engine::Sqlite)
+        if (GetParam() == Engine::Sqlite) {
           EXPECT_EQ(std::count_if(Database().Sent().begin(), Database().Sent().end(),
                                   [](const std::string& s) { return s.find("From Pistara") != std::string::npos; }),
                     1);
+        }
       },
       user);
   EXPECT_EQ(Rows("Select Code_coureur, Point, Niveau, Ordre_niveau From Resultat Order By Nom"),

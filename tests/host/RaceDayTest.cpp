@@ -216,7 +216,7 @@ TEST_P(RaceDayTest, TheDayFromTheEventToTheFisXml) {
       EXPECT_EQ(bib, static_cast<int>(i) + 1) << byPoints[i].second;
   }
   for (const auto& [code, bib] : bibOf)
-    if (!pointed.count(code)) EXPECT_GT(bib, 40) << code;
+    if (!pointed.count(code)) { EXPECT_GT(bib, 40) << code; }
   std::vector<int> bibs(59);
   std::iota(bibs.begin(), bibs.end(), 1);
   EXPECT_EQ(LeadingNumbers(PdfText(day.GetDocuments().startList1)), bibs) << "run 1 starts in bib order";

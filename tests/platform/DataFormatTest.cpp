@@ -75,6 +75,6 @@ TEST(DataFormat, DecimalsAsTyped) {
   for (const auto& c : cases) {
     double value = 0;
     EXPECT_EQ(ReadDecimal(c.text, value), c.read) << c.text;
-    if (c.read) EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    if (c.read) { EXPECT_DOUBLE_EQ(value, c.value) << c.text; }
   }
 }

@@ -87,8 +87,8 @@ std::vector<std::string> Contents(Document& doc) {
     for (int i = 0; i < page->GetSize(); ++i) {
       CDiagramEntity* obj = page->GetAt(i);
       out.push_back("object " + Describe(obj));
-      if (obj) EXPECT_EQ(doc.master.GetAt(obj->m_masterIndex), obj) << "one object under its number";
-      if (obj) EXPECT_EQ(page->IndexOf(obj), i);
+      if (obj) { EXPECT_EQ(doc.master.GetAt(obj->m_masterIndex), obj) << "one object under its number"; }
+      if (obj) { EXPECT_EQ(page->IndexOf(obj), i); }
     }
     out.push_back("extent " + std::to_string(page->GetExtent().cx) + "," + std::to_string(page->GetExtent().cy));
   }

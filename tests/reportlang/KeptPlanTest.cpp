@@ -34,7 +34,8 @@ class KeptPlan : public ReportTest {
   // What one evaluation gave: the result's kind and literal, and the
   // errors it recorded.
   std::string Outcome(ResultPtr r, size_t errorsBefore) {
-    std::string out = r ? std::string(typeid(*r).name()) + " " + r->Format(&report->GetEnv()).str() : "<none>";
+    const auto* result = r.get();
+    std::string out = result ? std::string(typeid(*result).name()) + " " + r->Format(&report->GetEnv()).str() : "<none>";
     for (size_t e = errorsBefore; e < report->GetErrors().size(); ++e)
       out += "\n" + cp1252::ToUtf8(report->GetErrors()[e].str());
     return out;
@@ -119,7 +120,7 @@ TEST_F(KeptPlan, ACallLineAndAnIntegerReadGiveWhatTheScanGives) {
       ResultPtr r = report->Evaluate(&band, tokens, kTypeLong);
       int32_t value = -99;
       EXPECT_EQ(report->EvaluateLong(&band, line, value), r != nullptr) << text;
-      if (r) EXPECT_EQ(value, r->GetLong()) << text << " (i = " << row.i << ")";
+      if (r) { EXPECT_EQ(value, r->GetLong()) << text << " (i = " << row.i << ")"; }
     }
   }
 }

@@ -119,7 +119,7 @@ TEST_P(CompetitorUpdateTest, OtherValuesKeepTheGroupedStatements) {
         rows += (col ? " " : "") + (t->IsNullAt(col, r) ? std::string("-") : "[" + t->GetStringAt(col, r).str() + "]") +
                 (col == 2 ? "\n" : "");
     EXPECT_EQ(rows, c.rows);
-    if (GetParam() == Engine::Sqlite) EXPECT_TRUE(SentContains("Case Code_coureur"));
+    if (GetParam() == Engine::Sqlite) { EXPECT_TRUE(SentContains("Case Code_coureur")); }
   }
 }
 

@@ -109,7 +109,7 @@ TEST_P(NordicHeader, TheJuryRowsAndTheGridColumnsFollowTheActivity) {
       CString title;
       CWnd::FromHandle(d.Window())->GetWindowText(title);
       EXPECT_EQ(cp1252::ToUtf8(title.str()), std::string("Entête Nordique : (") + c.activite + "-VSN-" +
-                                                  c.discipline + " : Liste = ???) VAL THORENS le 12/01/2027");
+                                                  c.discipline + " : Liste = ?\?\?) VAL THORENS le 12/01/2027");
       EXPECT_EQ(d.IsVisible(IDC_FOND_LABEL_JURY), c.jury);
       for (UINT id : CEnteteFond::kJury[3]) EXPECT_EQ(d.IsVisible(id), c.jury) << id;
       EXPECT_EQ(d.Text(CEnteteFond::kJury[3][1]).str(), c.jury ? "MEMBRE" : "");

@@ -476,7 +476,7 @@ TEST_P(Homologation, TheAccessCodeComesFromTheKeyAndTheSettings) {
   for (const auto& t : typed) {
     uint64_t code = 0;
     EXPECT_EQ(ParseAccessCode(t.typed, code), t.ok) << t.typed;
-    if (t.ok) EXPECT_EQ(code, t.code) << t.typed;
+    if (t.ok) { EXPECT_EQ(code, t.code) << t.typed; }
   }
 }
 

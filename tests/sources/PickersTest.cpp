@@ -54,7 +54,7 @@ TEST_P(Pickers, TheSecondRunPromptGivesTheTypedNumber) {
     });
     CFiltreSaut dialog(nullptr);
     EXPECT_EQ(dialog.DoModal(), c.answer);
-    if (c.answer == IDOK) EXPECT_EQ(dialog.GetNombre(), c.number) << (c.typed ? c.typed : "(as it opened)");
+    if (c.answer == IDOK) { EXPECT_EQ(dialog.GetNombre(), c.number) << (c.typed ? c.typed : "(as it opened)"); }
   }
 }
 

@@ -119,7 +119,7 @@ TEST_P(Pupils, Hundredths) {
   for (const auto& c : cases) {
     long long h = -7;
     EXPECT_EQ(HundredthsOfText(c.text, h), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(h, c.hundredths) << c.text;
+    if (c.ok) { EXPECT_EQ(h, c.hundredths) << c.text; }
   }
   CSqlTable points("T");
   points.AddColumn(new CSqlField(new CSqlLong, "Point"));

@@ -81,7 +81,7 @@ TEST_P(Affectation, ANegativeShiftMeetingAnyBibOfTheEventIsRefused) {
     EXPECT_EQ(Bibs(), c.after);
     EXPECT_EQ(cached, c.after);
     EXPECT_EQ(user.Beeps().empty(), !c.beep);
-    if (!c.shown) EXPECT_EQ(grid, c.after);
+    if (!c.shown) { EXPECT_EQ(grid, c.after); }
   }
 }
 

@@ -116,9 +116,9 @@ TEST_P(Scenario, RandomStepsInAnyCaseAndTheProgramsOwnExample) {
   for (int r = 0; r < t->GetNbRows(); ++r) {
     const std::string code = t->GetStringAt(0, r).str();
     if (code[0] == 'F' && r < 15) women.push_back(t->GetLongAt(1, r));
-    if (code == "F16" || code == "F17") EXPECT_TRUE(t->IsNullAt(1, r)) << code;
-    if (code == "M01") EXPECT_EQ(t->GetLongAt(1, r), 56);
-    if (code == "M03") EXPECT_EQ(t->GetLongAt(1, r), 58);
+    if (code == "F16" || code == "F17") { EXPECT_TRUE(t->IsNullAt(1, r)) << code; }
+    if (code == "M01") { EXPECT_EQ(t->GetLongAt(1, r), 56); }
+    if (code == "M03") { EXPECT_EQ(t->GetLongAt(1, r), 58); }
     if (code[0] == 'F' && r > 0 && r < 15) ordered = ordered && women[r] == women[r - 1] + 1;
   }
   std::vector<int> sorted(women);

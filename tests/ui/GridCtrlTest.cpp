@@ -969,7 +969,7 @@ TEST_F(Grid, AGridOf300RowsIsScrolledByItsArrowTrackAndThumb) {
   const int barX = origin.x + client.right + 8, top = origin.y, bottom = origin.y + client.bottom;
   auto topRow = [&] { return f.grid.GetTopleftNonFixedCell().row; };
   auto page = [&] {
-    SCROLLINFO si{sizeof si, SIF_ALL};
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
     f.grid.GetScrollInfo(SB_VERT, &si);
     return static_cast<int>(si.nPage);
   };
@@ -1029,6 +1029,7 @@ TEST_F(Grid, APictureOfAGridWithItsScrollBars) {
     track += c == GetSysColor(COLOR_SCROLLBAR);
     face += c == GetSysColor(COLOR_BTNFACE);
   }
+  EXPECT_GT(track, 0) << "the track is drawn";
   EXPECT_GT(face, 5) << "the thumb is drawn";
 }
 

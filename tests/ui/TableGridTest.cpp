@@ -770,7 +770,7 @@ TEST_F(TableGrid, CellsShowTheirImagesOnScreen) {
   EXPECT_EQ(images[1]->args[0], two.left + m + (inner - 16) / 2);
   // The text of the plain cell starts past the image and a margin.
   for (const DrawCall* t : recorder.Find("DrawText"))
-    if (t->text == "B1") EXPECT_EQ(t->args[0], one.left + m + m + 16);
+    if (t->text == "B1") { EXPECT_EQ(t->args[0], one.left + m + m + 16); }
 }
 
 // Printed at the block's scale: twice the size when the grid prints twice as large.

@@ -58,7 +58,7 @@ TEST_F(EditionConfigDialog, ValiderAppliesThePagesAndTellsTheParent) {
     EXPECT_EQ(result, c.closes ? IDOK : IDCANCEL);
     EXPECT_EQ(open, !c.closes);
     EXPECT_EQ(parent.updates, c.updates);
-    if (c.updates) EXPECT_EQ(parent.last, reinterpret_cast<LPARAM>(&dialog));
+    if (c.updates) { EXPECT_EQ(parent.last, reinterpret_cast<LPARAM>(&dialog)); }
     const bool written = folder.Read("Edition/TEST.INI").find(cp1252::FromUtf8("=Dossard|N°|3||||")) !=
                          std::string::npos;
     EXPECT_EQ(written, c.updates > 0) << folder.Read("Edition/TEST.INI");

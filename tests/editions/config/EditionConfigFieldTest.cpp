@@ -6,13 +6,6 @@ namespace {
 
 using DataPage = ConfigTest;
 
-// The texts of a menu's sub-menu entries, in order.
-std::vector<CString> Texts(const MenuEntry& menu) {
-  std::vector<CString> texts;
-  for (const MenuEntry& e : menu.entries) texts.push_back(e.text);
-  return texts;
-}
-
 struct Catalogue {
   Catalogue(int runs, const char* activity) { CEditionConfigField::BuildFieldCatalogue(table, menu, runs, activity); }
   ~Catalogue() { menu.DestroyMenu(); }

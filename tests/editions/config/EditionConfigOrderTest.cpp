@@ -52,7 +52,7 @@ TEST_F(OrderPage, KeysAndBreaksAreReadAndWrittenBack) {
         rows.push_back(std::string(page.m_grid.GetItemText(r, 1)) + "|" + page.m_grid.GetItemText(r, 2).GetString() +
                        "|" + page.m_grid.GetItemText(r, 3).GetString());
       EXPECT_EQ(rows, c.rows);
-      if (!c.rows.empty()) EXPECT_EQ(page.m_grid.GetItemText(static_cast<int>(c.rows.size()), 0), std::to_string(c.rows.size()).c_str());
+      if (!c.rows.empty()) { EXPECT_EQ(page.m_grid.GetItemText(static_cast<int>(c.rows.size()), 0), std::to_string(c.rows.size()).c_str()); }
       DialogDriver p(page.m_hWnd);
       EXPECT_FALSE(p.IsChecked(IDC_EDITION_CONFIG_PAGE_BREAK));
       EXPECT_TRUE(p.IsChecked(IDC_EDITION_CONFIG_LAST_ROW));

@@ -71,7 +71,7 @@ TEST_F(OptionPages, TheMenuTitleIsRewrittenWhereTheMenuListsTheEdition) {
       if (c.enabled) p.TypeInto(IDC_ADVANCED_MENU_TITLE, "Liste par club");
       p.Click(2015);   // "EmptyBib"
       p.Click(1053);   // "FixationBestTimeToTotal"
-      if (c.enabled) EXPECT_TRUE(SaveWindowPng(w, Picture("edition_config_advanced.png").c_str()));
+      if (c.enabled) { EXPECT_TRUE(SaveWindowPng(w, Picture("edition_config_advanced.png").c_str())); }
     });
     std::string expected = cp1252::FromUtf8(c.written);
     expected += "NEEDACTIVERUN=0\r\nREMOVENT=0\r\nEMPTYBIB=1\r\nINITINTER=0\r\nLASTROWDT=0\r\nQUALIFFINAL=0\r\nSAUTM2=0\r\n"

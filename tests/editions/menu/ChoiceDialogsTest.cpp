@@ -36,7 +36,7 @@ TEST_F(ChoiceDialogs, TheRunOfferedFollowsTheRaceAndItsTimes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (*c.sql) ASSERT_NO_FATAL_FAILURE(Run(c.sql));
+    if (*c.sql) { ASSERT_NO_FATAL_FAILURE(Run(c.sql)); }
     ASSERT_NO_FATAL_FAILURE(MakeActivity(c.activite, nullptr, c.runs));
     user.ExpectDialog("Sélection de la Manche"_w, [&](HWND w) {
       DialogDriver d(w);

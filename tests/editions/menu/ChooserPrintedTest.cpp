@@ -32,7 +32,7 @@ class ChooserPrinted : public DispatchTest {
       if (call.target == "CSqlReport") call.pdfOutput = pdf.c_str();
     };
     reached.onPrinted = [&](const EditionCall&, CReportPreviewDialog* doc) {
-      if (doc) EXPECT_TRUE(doc->ExportPdf(pdf.c_str())) << doc->GetLastError().str();
+      if (doc) { EXPECT_TRUE(doc->ExportPdf(pdf.c_str())) << doc->GetLastError().str(); }
     };
     chooser.PrintEdition(code);
     EXPECT_TRUE(std::filesystem::exists(pdf)) << code << ": " << reached.All();
@@ -143,7 +143,7 @@ TEST_F(ChooserPrinted, TheNordicAndJumpingDocumentsLeaveTheirPdf) {
       Reached reached(true);
       reached.onReached = [&](EditionCall& call) { documents.push_back(call.target.str()); };
       reached.onPrinted = [&](const EditionCall&, CReportPreviewDialog* doc) {
-        if (doc) EXPECT_TRUE(doc->ExportPdf(pdf.c_str())) << doc->GetLastError().str();
+        if (doc) { EXPECT_TRUE(doc->ExportPdf(pdf.c_str())) << doc->GetLastError().str(); }
       };
       chooser.PrintEdition(c.code);
       EXPECT_EQ(user.Pending(), 0) << reached.All();

@@ -168,7 +168,7 @@ TEST_P(HandicapsTest, ABlockOfCountersIsNewAndDrawnAtOnce) {
   const int before = base().NewCompteur();
   TakeSent();
   const std::vector<int> block = NewCompteurs(base(), 1200);
-  if (IsSqlite()) EXPECT_LE(TakeSent().size(), 5u);
+  if (IsSqlite()) { EXPECT_LE(TakeSent().size(), 5u); }
   ASSERT_EQ(block.size(), 1200u);
   EXPECT_GT(block.front(), before);
   EXPECT_TRUE(std::is_sorted(block.begin(), block.end()));
