@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "editionfiles/EditionFileName.h"
 #include "editionfiles/EditionType.h"
 #include "frame/SharedHelpers.h"
 #include "print/LytReport.h"
@@ -105,7 +106,7 @@ void EditionContext::GetLogo(const char* section) {
     record.SetNullAll();
     for (int i = 0; i < values.GetSize() && i < 7; ++i) {
       CString value = values[i];
-      if (i == 0 && value.Left(2) == ".\\") value = GetAppFolder() + value.Mid(2);
+      if (i == 0) value = ResolveEditionFileName(value);
       record.SetString(kLogoTexts[i], value);
     }
     m_logos.AddRow();

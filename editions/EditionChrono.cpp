@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "documents/SkiercrossTableau.h"
+#include "editionfiles/EditionFileName.h"
 #include "editionfiles/EditionType.h"
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
@@ -111,7 +112,7 @@ CString CEditionChrono::GetContextFileName() {
 CString CEditionChrono::FileKey(const char* key) {
   if (!m_main.HasKey(key)) return TypeFileName(true);
   const CString value = Key(key);
-  return value.CompareNoCase("THIS") == 0 ? m_main.GetFileName() : value;
+  return value.CompareNoCase("THIS") == 0 ? m_main.GetFileName() : ResolveEditionFileName(value);
 }
 
 CString CEditionChrono::GetHeaderFileName() {

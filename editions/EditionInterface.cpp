@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "editionfiles/EditionFileName.h"
 #include "frame/Base.h"
 #include "platform/DataFormat.h"
 #include "sql/SqlEngine.h"
@@ -170,13 +171,13 @@ void CEditionInterface::Load(const char* fileName, const char* sectionName) {
 CString CEditionInterface::GetContextFileName() { return EditionContext::ChooseFileName(m_main.GetStore(), m_base); }
 
 CString CEditionInterface::GetHeaderFileName() {
-  return m_main.HasKey("HeaderFileName") ? Key("HeaderFileName") : m_main.GetFileName();
+  return m_main.HasKey("HeaderFileName") ? ResolveEditionFileName(Key("HeaderFileName")) : m_main.GetFileName();
 }
 CString CEditionInterface::GetFirstHeaderFileName() {
-  return m_main.HasKey("FirstHeaderFileName") ? Key("FirstHeaderFileName") : m_main.GetFileName();
+  return m_main.HasKey("FirstHeaderFileName") ? ResolveEditionFileName(Key("FirstHeaderFileName")) : m_main.GetFileName();
 }
 CString CEditionInterface::GetTrailerFileName() {
-  return m_main.HasKey("TrailerFileName") ? Key("TrailerFileName") : m_main.GetFileName();
+  return m_main.HasKey("TrailerFileName") ? ResolveEditionFileName(Key("TrailerFileName")) : m_main.GetFileName();
 }
 
 bool CEditionInterface::Print(CLytReportEnv& env) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "editionfiles/EditionFileName.h"
 #include "editions/config/EditionConfigField.h"
 #include "editions/config/ReportPreviewLogoDialog.h"
 #include "frame/SharedHelpers.h"
@@ -367,7 +368,7 @@ void CEditionConfigLogo::ShowItemMenu(int row) {
 void CEditionConfigLogo::ChooseImageFile(int row) {
   const int tableRow = row - m_grid.GetFixedRowCount();
   if (tableRow < 0 || tableRow >= m_images.GetNbRows()) return;
-  const CString current = ResolveAppRelativePath(m_images.GetString("Name", tableRow));
+  const CString current = ResolveEditionFileName(m_images.GetString("Name", tableRow));
   CFileDialog dialog(TRUE, nullptr, current, OFN_HIDEREADONLY,
                      "Fichiers BMP,JPG, GIF (*.bmp, *.jpg, *.gif)|*.bmp; *.jpg; *.gif|Tous les fichiers (*.*)|*.*||", this);
   dialog.m_ofn.lpstrTitle = "Chargement Logo";

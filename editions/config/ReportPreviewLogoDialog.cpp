@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "editionfiles/EditionFileName.h"
 #include "frame/SharedHelpers.h"
 #include "platform/UserInterface.h"
 #include "preview/ReportEntityPicture.h"
@@ -10,20 +11,9 @@
 
 IMPLEMENT_DYNAMIC(CReportPreviewLogoDialog, CReportPreviewDialog)
 
-namespace {
-
-CString ProgramPath(const char* file) {
-  CString path(file ? file : "");
-  if (path.Left(2) == ".\\") return ResolveAppRelativePath(path);
-  const bool absolute = path.Left(1) == "\\" || path.Left(1) == "/" || (path.GetLength() > 1 && path[1] == ':');
-  return absolute || path.IsEmpty() ? path : GetAppFolder() + path;
-}
-
-}  // namespace
-
 CReportPreviewLogoDialog::CReportPreviewLogoDialog(const char* contextFile, CWnd* parent, const char* section)
     : CReportPreviewDialog(parent, PREVIEW_ALL), m_section(section ? section : "") {
-  m_context.Load(ProgramPath(contextFile));
+  m_context.Load(ResolveEditionFileName(contextFile ? contextFile : ""));
 }
 
 CReportPreviewLogoDialog::~CReportPreviewLogoDialog() = default;

@@ -2,6 +2,8 @@
 // configuration window, changed, validated or cancelled, printed again from
 // the menu and opened again; each step read back from the edition file and
 // from the printed PDF.
+#include <unistd.h>
+
 #include <functional>
 
 #include "editions/config/EditionConfig.h"
@@ -266,6 +268,31 @@ TEST_F(ConfigurationRoad, TextStillBeingTypedInACellIsKeptByValider) {
   reprint = Printed([] { Input::PressKey(VK_F2); });
   EXPECT_LT(reprint.find("BLANC"), reprint.find("VINCENT")) << reprint;
   EXPECT_TRUE(Has(MenuFile(), "OrderBy=Nom\r\n") || Has(MenuFile(), "ORDERBY=Nom\r\n")) << MenuFile();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigurationRoad, RelativeFileNamesAreTheProgramFolders) {
+  // A header band in a file of its own and a logo, both named without ".\",
+  // printed by a host that started in another folder.
+  std::string menu = kRoadMenu;
+  menu.replace(menu.find("NeedActiveRun=0\n"), 16,
+               "NeedActiveRun=0\nHeaderFileName=Edition\\ROADHEAD.INI\nHeaderSectionName=Tete\n");
+  ProgramFile("Edition/TESTROAD.INI", menu);
+  ProgramFile("Edition/ROADHEAD.INI", "[Tete]\nCell1='Tête de la course'|0,0,max,|CE S 12||\n");
+  ProgramFile("Edition/CxtRoad.INI",
+              "[PAGE]\nLogoPage1=LOGO1\n[LOGO1]\nName=Standard\nLOGO1=Edition\\Logos\\road.png|100|50|300|0|3||\n");
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  TempDir elsewhere;
+  ASSERT_EQ(chdir(elsewhere.path().c_str()), 0);
+  const std::string text = PrintFromMenu();
+  const int images = PrintedImages();
+  ASSERT_EQ(chdir(here), 0);
+  EXPECT_TRUE(Has(text, "Tête de la course")) << text;
+  EXPECT_EQ(images, 1);
 }
 
 }  // namespace
