@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "competitors/OutilsConcur.h"
@@ -908,11 +909,20 @@ void CConcur::ClearForm(bool all) {
   CSqlTable* adresse = Adresse();
   if (!table) return;
   CSqlRecord& record = table->GetRecord();
+  // A row only looked at leaves nothing to the next entry: what the form
+  // keeps comes from an entry made.
+  if (m_recordIsShownRow) all = true;
+  m_recordIsShownRow = false;
   if (all) {
     record.SetNullAll();
   } else {
-    for (const char* column : {"Code_coureur", "Dossard", "Nom", "Prenom", "Sexe", "An", "Point", "Date_naissance"})
-      if (record.Find(column) >= 0) record.SetNull(column);
+    // The columns the form does not show (times, ranks, qualification...)
+    // never go to the next entry.
+    std::set<const CSqlField*> shown;
+    for (int i = 0; i < m_boundFields.GetSize(); ++i) shown.insert(m_boundFields[i]->m_column);
+    for (int i = 0; i < record.GetFieldCount(); ++i)
+      if (!shown.count(record.GetField(i))) record.SetNullAt(i);
+    for (const char* column : {"Dossard", "Nom", "Prenom", "Sexe", "Point"}) record.SetNull(column);
     if (m_entite == "FIS")
       for (const char* column : {"Nation", "Comite", "Club"}) record.SetNull(column);
     if (m_regroupement == "NOR.CHA") record.SetNull("Groupe");
@@ -940,6 +950,7 @@ void CConcur::ShowSelectedRow() {
   } else {
     m_btnAjouter.SetWindowText("Modifier (@F5@)");
     table->LoadRow(row);
+    m_recordIsShownRow = true;
     if (fis && m_activite == "ALP" && m_regroupement != "CHI") {
       m_comboPrefix.EnableWindow(FALSE);
       GetDlgItem(IDC_CONCUR_NUMERO)->EnableWindow(FALSE);
@@ -1045,6 +1056,8 @@ void CConcur::OnReset() {
 }
 
 void CConcur::AfterAdd() {
+  // The entry just written is the user's: its other fields stay for the next.
+  m_recordIsShownRow = false;
   ClearForm(false);
   GotoDlgCtrl(GetDlgItem(IDC_CONCUR_NUMERO));
   m_grid.ResetSelectedRange();

@@ -263,6 +263,8 @@ class CConcur : public CMyDialog {
   bool m_noTicketBundle = true;
   bool m_fullBirthDate = false;
   bool m_addressShown = true;
+  // The form's record holds a grid row as loaded, not an entry being made.
+  bool m_recordIsShownRow = false;
   CWnd* m_parent;
   CBase* m_base;
 

@@ -37,6 +37,21 @@ CString UpdateOfRecord(const CSqlRecord& record, const CString& where) {
   return BuildUpdateSql(record, "Resultat", -1, true) + " " + where;
 }
 
+// The form's record as it was, whatever a row loaded for a rights check
+// leaves in it: an entry being typed is not another competitor's row.
+class KeepRecord {
+ public:
+  // The copy's values are made anew: the nulls are copied after.
+  explicit KeepRecord(CSqlRecord& record) : m_record(record), m_saved(record) { m_saved.CopyValues(record); }
+  KeepRecord(const KeepRecord&) = delete;
+  KeepRecord& operator=(const KeepRecord&) = delete;
+  ~KeepRecord() { m_record.CopyValues(m_saved); }
+
+ private:
+  CSqlRecord& m_record;
+  CSqlRecord m_saved;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- checks
@@ -444,6 +459,7 @@ bool CConcur::DeleteCompetitors(const CDWordArray& rows, bool withPupils) {
   if (!table || !engine) return false;
   if (IsEntryLocked()) return false;
   const CString event = Int(std::atol(m_codeEvenement));
+  KeepRecord keep(table->GetRecord());
   std::vector<CString> statements;
   std::vector<int> deleted;
   for (int i = rows.GetSize() - 1; i >= 0; --i) {
@@ -503,6 +519,7 @@ bool CConcur::WriteRegistration(int row, int value) {
   CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
   if (!table || !engine || row < 0 || row >= table->GetNbRows() || IsEntryLocked()) return false;
   // A change of the box is a modification of the competitor: rights and journal as one.
+  KeepRecord keep(table->GetRecord());
   table->LoadRow(row);
   if (!CheckRights('U')) return false;
   const CString code = table->GetString("Code_coureur", row);
@@ -536,6 +553,7 @@ int CConcur::SaveCellEdit(int row, int col) {
   CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
   const int r = row - m_grid.GetFixedRowCount();
   if (!engine || IsEntryLocked()) return -1;
+  KeepRecord keep(table->GetRecord());
   table->LoadRow(r);
   if (!CheckRights('U')) return -1;
   const CString name = m_grid.GetColumnName(col);

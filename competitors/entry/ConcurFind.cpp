@@ -180,6 +180,7 @@ void CConcurFind::OnOK() {
       // Each person is a new entry, whatever row the entry dialog's grid had.
       m_concur->m_grid.SetFocusCell(-1, -1);
       m_concur->m_grid.ResetSelectedRange();
+      m_concur->ShowSelectedRow();
       m_concur->FillFromSupportRow(m_found);
       m_concur->AddOrModifyCompetitor(false);
     }

@@ -243,6 +243,9 @@ TEST_P(ConcurForm, SeveralLicenseesFoundAreListedWithTheirPointsAndEntered) {
        "('VSN701', 'PETITJEAN', 'Lise', 'F', '2012-05-02', 'FRA', 'MB', 'SC Autrans')",
        "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values ('VSN700', 'FAU', 9, 45.5)",
        "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values ('VSN701', 'FAU', 9, 80)"});
+  // A competitor with results, looked at before the search: nothing of it goes to the persons entered.
+  Person("VSN1", "BERNARD", "Luc");
+  Run({"Update Resultat Set Groupe = 'G1', Tps = 61230 Where Code_coureur = 'VSN1'"});
   ASSERT_TRUE(base().LoadEvenement(1));
   base().LoadEpreuves(1);
   TestUser user;
@@ -264,12 +267,16 @@ TEST_P(ConcurForm, SeveralLicenseesFoundAreListedWithTheirPointsAndEntered) {
           DialogDriver(w).Press(VK_F2);
         });
         user.Expect(IDYES, W("Confirmation Inscription des 2 concurrents sélectionnés !").c_str());
+        SelectCode(c, "VSN1");
+        d.TypeInto(IDC_CONCUR_NUMERO, "");
+        d.TypeInto(IDC_CONCUR_PRENOM, "");
         d.TypeInto(IDC_CONCUR_NOM, "PETIT");
         d.Press(VK_F3);
-        EXPECT_EQ(c.Resultat()->GetNbRows(), 2);
+        EXPECT_EQ(c.Resultat()->GetNbRows(), 3);
       },
       user);
-  EXPECT_EQ(Rows("Select Code_coureur, Point From Resultat Order By 1"), "VSN700,45.50|VSN701,80.00");
+  EXPECT_EQ(Rows("Select Code_coureur, Nom, Point, Groupe, Tps Is Null From Resultat Order By 1"),
+            "VSN1,BERNARD,,G1,0|VSN700,PETIT,45.50,,1|VSN701,PETITJEAN,80.00,,1");
 }
 
 TEST_P(ConcurForm, AMergedPupilLeavesTheSharedEventsAndIsRenamedElsewhere) {

@@ -360,6 +360,47 @@ TEST_P(Concur, AddingChecksFirstAndWritesTheCompetitorWithItsAddress) {
   EXPECT_EQ(Rows("Select Code_coureur, Ville, Pays, Tel From Resultat_Adresse"), "VSN2,Autrans,FRA,");
 }
 
+TEST_P(Concur, ANewCompetitorCarriesOnlyWhatWasTypedAndNoOtherRowsResults) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "BERNARD", "Luc");
+  Run({"Update Resultat Set Tps = 61230, Clt = 3, Pts = 12.5, Groupe = 'G1', Equipe = 'E1', Code_qualif = 'Q', "
+       "Etat_inscription = 4 Where Code_coureur = 'VSN1'"});
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        auto add = [&](const char* number, const char* nom) {
+          d.TypeInto(IDC_CONCUR_NUMERO, number);
+          d.TypeInto(IDC_CONCUR_NOM, nom);
+          d.TypeInto(IDC_CONCUR_SEXE, "F");
+          d.Press(VK_F5);
+        };
+        // A row looked at, then no row: the form is a new entry's.
+        SelectCode(c, "VSN1");
+        c.m_grid.SetFocusCell(-1, -1);
+        c.m_grid.ResetSelectedRange();
+        c.ShowSelectedRow();
+        add("2", "APRES");
+        // A box ticked on a row while the next entry is typed.
+        d.TypeInto(IDC_CONCUR_NUMERO, "3");
+        d.TypeInto(IDC_CONCUR_NOM, "COCHE");
+        d.TypeInto(IDC_CONCUR_SEXE, "F");
+        CSqlTable* t = c.Resultat();
+        EXPECT_TRUE(c.WriteRegistration(t->FindRow(t->FindColumn("Code_coureur"), "VSN1"), 0));
+        d.Press(VK_F5);
+        // A team typed for an entry stays for the next one, as the form shows it.
+        d.TypeInto(IDC_CONCUR_EQUIPE, "E2");
+        add("4", "EQUIPE");
+        EXPECT_EQ(d.Text(IDC_CONCUR_EQUIPE), "E2");
+        add("5", "SUIVANT");
+      },
+      user);
+  // 1: null.
+  EXPECT_EQ(Rows("Select Code_coureur, Nom, Groupe, Equipe, Tps Is Null, Clt Is Null, Pts Is Null, "
+                 "Code_qualif Is Null, Etat_inscription Is Null From Resultat Where Code_coureur <> 'VSN1' "
+                 "Order By Code_coureur"),
+            "VSN2,APRES,,,1,1,1,1,1|VSN3,COCHE,,,1,1,1,1,1|VSN4,EQUIPE,,E2,1,1,1,1,1|VSN5,SUIVANT,,E2,1,1,1,1,1");
+}
+
 TEST_P(Concur, AFailedInsertShowsNoRowAndLeavesNothing) {
   ASSERT_NO_FATAL_FAILURE(Event());
   Refuse(*this, engine(), IsSqlite(), "Insert", "Resultat_Adresse", "VSN8");
