@@ -162,6 +162,9 @@ class CConcur : public CMyDialog {
   int CreateTicketRunner();
   int CheckDuplicateCode(const CString& code);
   int CheckDuplicateBib(long bib);
+  // The ticket holder's checks; CheckTicketCode then gives a bundle's new
+  // holder its provisional code.
+  int CheckTicket(const CString& code);
   int CheckTicketCode(CString& code);
   int CheckTicketNumber(const CString& number);
   int CheckTicketHolder();

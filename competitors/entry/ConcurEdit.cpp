@@ -192,10 +192,14 @@ int CConcur::CreateTicketRunner() {
   return 1;
 }
 
-int CConcur::CheckTicketCode(CString& code) {
+int CConcur::CheckTicket(const CString& code) {
   if (code.Left(3) != "TIC") return 1;
-  if (m_noTicketBundle) return CheckTicketNumber(code);
-  if (!CheckTicketHolder()) return 0;
+  return m_noTicketBundle ? CheckTicketNumber(code) : CheckTicketHolder();
+}
+
+int CConcur::CheckTicketCode(CString& code) {
+  if (!CheckTicket(code)) return 0;
+  if (code.Left(3) != "TIC" || m_noTicketBundle) return 1;
   const CString provisional = NewProvisionalCode(*m_base, "TMP");
   if (provisional.IsEmpty()) return 0;
   code = provisional;
@@ -354,7 +358,8 @@ void CConcur::AddOrModifyCompetitor(bool pupilUpdate) {
   const CString oldCode = table->GetString("Code_coureur", row);
   if (IsEntryLocked()) return;
   if (code == oldCode) {
-    if (!CheckTicketCode(code) || !CheckRights('U')) return;
+    // The row is modified under the code it has: a bundle's holder keeps it.
+    if (!CheckTicket(code) || !CheckRights('U')) return;
     record.SetString("Code_evenement", m_codeEvenement);
     bool written = false;
     CSqlRecord& address = adresse->GetRecord();

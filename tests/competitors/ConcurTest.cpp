@@ -401,6 +401,28 @@ TEST_P(Concur, ANewCompetitorCarriesOnlyWhatWasTypedAndNoOtherRowsResults) {
             "VSN2,APRES,,,1,1,1,1,1|VSN3,COCHE,,,1,1,1,1,1|VSN4,EQUIPE,,E2,1,1,1,1,1|VSN5,SUIVANT,,E2,1,1,1,1,1");
 }
 
+TEST_P(Concur, ATicketHolderOfABundleIsModifiedUnderTheCodeItHas) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Run({"Insert Into Evenement_TicketCourse (Code_evenement, Liasse, Numero_Depart) Values (1, 5, 1)",
+       "Insert Into Resultat (Code_evenement, Code_coureur, Nom, Prenom, Sexe, An, Nation) "
+       "Values (1, 'TIC620000000001', 'TICKET', 'Ana', 'F', 2011, 'FRA')",
+       "Insert Into Resultat_Adresse (Code_evenement, Code_coureur, Code_postal, Ville) "
+       "Values (1, 'TIC620000000001', '38880', 'Autrans')"});
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        SelectCode(c, "TIC620000000001");
+        d.TypeInto(IDC_CONCUR_NOM, "TICKETTE");
+        d.Press(VK_F5);
+        EXPECT_EQ(c.Resultat()->GetNbRows(), 1);
+        EXPECT_EQ(c.Resultat()->GetString("Code_coureur", 0), "TIC620000000001");
+        EXPECT_EQ(c.Resultat()->GetString("Nom", 0), "TICKETTE");
+      },
+      user);
+  EXPECT_EQ(Rows("Select Code_coureur, Nom From Resultat"), "TIC620000000001,TICKETTE");
+  EXPECT_EQ(Rows("Select Code_coureur, Code_postal, Ville From Resultat_Adresse"), "TIC620000000001,38880,Autrans");
+}
+
 TEST_P(Concur, AFailedInsertShowsNoRowAndLeavesNothing) {
   ASSERT_NO_FATAL_FAILURE(Event());
   Refuse(*this, engine(), IsSqlite(), "Insert", "Resultat_Adresse", "VSN8");
