@@ -23,6 +23,7 @@
 #include "results/WriteBack.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlData.h"
+#include "sql/SqlDate.h"
 #include "sql/SqlField.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlRecord.h"
@@ -421,16 +422,28 @@ void COutilsConcur::ImportFile(const CString& path) {
           if (CString(c) == column) return text;
         return CString();
       };
-      CString an = given("An");
-      std::vector<std::pair<const char*, CString>> values = {
-          {"Nom", given("Nom")}, {"Prenom", given("Prenom")}, {"Sexe", given("Sexe")},
-          {"Naissance", an.IsEmpty() ? CString() : an + "/01/01"}, {"Point", given("Point")}};
+      // 1 January of the year, in the form the column reads its text.
+      CString naissance;
+      const CString an = given("An");
+      CSqlTable* pistara = base->GetTable("Pistara");
+      const int born = pistara ? pistara->GetRecord().Find("Naissance") : -1;
+      if (!an.IsEmpty()) {
+        CSqlDate date(std::atoi(an));
+        date.Format(naissance, born >= 0 ? pistara->GetRecord().GetFormatAt(born).GetString() : nullptr);
+      }
+      const bool known = pupils.count(l.code.Mid(3).str()) > 0;
+      std::vector<std::pair<const char*, CString>> values;
+      for (const auto& [column, text] : std::vector<std::pair<const char*, CString>>{
+               {"Nom", given("Nom")}, {"Prenom", given("Prenom")}, {"Sexe", given("Sexe")},
+               {"Naissance", naissance}, {"Point", given("Point")}})
+        // A value the line lacks leaves a known pupil's stored one.
+        if (!known || !text.IsEmpty()) values.push_back({column, text});
       auto address = [&](const char* column) {
         for (const auto& [c, text] : l.address)
           if (CString(c) == column) return text;
         return CString();
       };
-      if (!l.address.empty() || !pupils.count(l.code.Mid(3).str()))
+      if (!l.address.empty() || !known)
         for (const auto& [to, from] : std::vector<std::pair<const char*, const char*>>{
                  {"Adresse1", "Adresse1"}, {"Adresse2", "Adresse2"}, {"Code_postal", "Code_postal"},
                  {"Ville", "Ville"}, {"Pays", "Adresse3"}})

@@ -237,7 +237,12 @@ void CConcur::UpdatePistaraPupil() {
   SetFieldText(pupil, "Code", number);
   for (const char* column : {"Nom", "Prenom", "Sexe", "Point"}) SetFieldText(pupil, column, RecordText(record, column));
   const CString an = RecordText(record, "An");
-  SetFieldText(pupil, "Naissance", an.GetLength() == 4 ? an + "-01-01" : CString());
+  // The year-first text read as it is written, not through the day-first display format.
+  const int naissance = pupil.Find("Naissance");
+  if (naissance >= 0 && an.GetLength() == 4)
+    pupil.GetValueAt(naissance)->Set(an + "-01-01");
+  else if (naissance >= 0)
+    pupil.SetNullAt(naissance);
   const CString discipline = m_discipline;
   const std::pair<const char*, const char*> tests[] = {{"B", "Point_bravane"}, {"K", "Point_korval"}, {"T", "Point_talpin"}};
   for (const auto& [letter, column] : tests)

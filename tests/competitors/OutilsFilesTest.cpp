@@ -178,6 +178,37 @@ TEST_P(Files, RowsEnteredAlreadyTakeTheLinesValuesAndTheLastOfALineGivenTwice) {
             "VSN1,M,ANCIEN,Pol,2005|VSN2,M,AUTRE,Jean,2004");
 }
 
+// A ski-school line follows its pupil: born on 1 January of the line's year,
+// and a value the line lacks leaves the known pupil's stored one.
+TEST_P(Files, APupilsLineGivesItsBirthYearAndLeavesWhatItLacks) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Run({"Insert Into Pistara (Code, Nom, Prenom, Sexe, Naissance, Point) "
+       "Values ('12345', 'ELEVE', 'Jean', 'M', '2001-02-20', 7.5)"});
+  Write("eleves.txt", "KLE12345|M|ELEVE|Jean|2013|\r\nKLE777|F|NOUVELLE|Ana|2012||||||||||||||8.25|\r\n");
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur&, DialogDriver& d) {
+        Choose(user, "Importation Concurrents", "eleves.txt");
+        d.Press(VK_F11);
+        EXPECT_EQ(Info(d), "Importation Terminée ...");
+      },
+      user);
+  std::unique_ptr<CSqlTable> pupils(engine().SelectTable("Select Code, Nom, Naissance, Point From Pistara Order By Code"));
+  ASSERT_TRUE(pupils);
+  ASSERT_EQ(pupils->GetNbRows(), 2);
+  auto born = [&](int r) {
+    CString text;
+    pupils->GetValue("Naissance", r)->Format(text, "%4Y-%2M-%2D");
+    return text.str();
+  };
+  EXPECT_EQ(pupils->GetString("Code", 0), "12345");
+  EXPECT_EQ(born(0), "2013-01-01");
+  EXPECT_DOUBLE_EQ(pupils->GetDouble("Point", 0), 7.5) << "a line without points";
+  EXPECT_EQ(pupils->GetString("Code", 1), "777");
+  EXPECT_EQ(born(1), "2012-01-01");
+  EXPECT_DOUBLE_EQ(pupils->GetDouble("Point", 1), 8.25);
+}
+
 // A save file chosen for the import: its competitors and teams come into the
 // event; the teams take numbers after the event's highest "EQU", their legs
 // with them, so that no team of the event is overwritten.
