@@ -246,7 +246,8 @@ void SavePupilPoints(CBase* base, CSqlTable& pupils) {
   const CString bravane = HundredthsText(record, "Point_bravane", "999999");
   const CString korval = HundredthsText(record, "Point_korval", "999999");
   const CString talpin = HundredthsText(record, "Point_talpin", "999999");
-  const CString point = HundredthsText(record, "Point", "99999");
+  // No points is six nines, as for the tests: five would read back as 999.99 points.
+  const CString point = HundredthsText(record, "Point", "999999");
   membership->Execute("Update Pistara_ Set Points_Open = " + point + " Where Numero_Open = " + Quoted(code) + " ");
   membership->Execute("Update Adherent Set Point_Open_Bravane = " + bravane + " , Point_Open_Korval = " + korval +
                       " , Point_Open_Talpin = " + talpin + " Where Numero_Adherent = " + Quoted(code) + " ");

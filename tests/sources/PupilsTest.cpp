@@ -235,12 +235,22 @@ TEST_P(MemberPupils, PointsWrittenBackAsHundredths) {
   EXPECT_EQ(MemberColumn("Select Point_Open_Bravane From Adherent Where Code_Eleve = 1"), "1250");
   EXPECT_EQ(MemberColumn("Select Point_Open_Korval From Adherent Where Code_Eleve = 1"), "999999");
   EXPECT_EQ(MemberColumn("Select Point_Open_Talpin From Adherent Where Code_Eleve = 1"), "999999");
-  // 1.13 is 113 hundredths, not 112; a null Point is five nines.
+  // 1.13 is 113 hundredths, not 112; a null Point is "no points", six nines.
   r.SetString("Point_bravane", "1.13");
   r.SetNull("Point");
   SavePupilPoints(basePtr(), pupils);
   EXPECT_EQ(MemberColumn("Select Point_Open_Bravane From Adherent Where Code_Eleve = 1"), "113");
-  EXPECT_EQ(MemberColumn("Select Points_Open From Pistara_ Where Numero_Open = 'L000012345'"), "99999");
+  EXPECT_EQ(MemberColumn("Select Points_Open From Pistara_ Where Numero_Open = 'L000012345'"), "999999");
+  // A pupil of the circuit saved without points reads back without points.
+  Run({"Insert Into Pistara (Code, Nom) Values ('L54321', 'SANSPOINT')"});
+  RunMember({"Insert Into Pistara_ (Numero_Open, Nom_Open, Points_Open) Values ('L000054321', 'SANSPOINT', 1500)"});
+  r.SetNullAll(true);
+  r.SetString("Code", "L54321");
+  r.SetString("Nom", "SANSPOINT");
+  SavePupilPoints(basePtr(), pupils);
+  CSqlRecord back(r);
+  ASSERT_TRUE(LoadPupilByCode(basePtr(), back, "L000054321"));
+  EXPECT_TRUE(back.IsNullAt(back.Find("Point"))) << back.GetString("Point").str();
 }
 
 TEST_P(MemberPupils, NewMember) {
