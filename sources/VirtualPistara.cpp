@@ -253,13 +253,11 @@ void SavePupilPoints(CBase* base, CSqlTable& pupils) {
                       " , Point_Open_Talpin = " + talpin + " Where Numero_Adherent = " + Quoted(code) + " ");
 }
 
-bool SavePupilAsMember(CBase* base, CSqlTable& pupils) {
-  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
-  CSqlEngine* membership = base ? base->GetMembershipEngine() : nullptr;
-  if (!engine) return false;
-  if (!membership) return engine->InsertRow(&pupils, -1);
+namespace {
+
+// The membership pupil and the member of the local pupil of the record.
+bool WriteMember(CBase* base, CSqlEngine* membership, CSqlTable& pupils) {
   CSqlRecord& pupil = pupils.GetRecord();
-  engine->Save(&pupils, -1);
   if (FieldText(pupil, "Sexe").IsEmpty()) SetFieldText(pupil, "Sexe", "M");
 
   CSqlTable* eleves = base->GetMembershipTable("Eleve");
@@ -304,6 +302,30 @@ bool SavePupilAsMember(CBase* base, CSqlTable& pupils) {
   StorePointHundredths(ValueText(pupil, "Point_talpin"), member, "Point");
   SetFieldText(member, "Code_Ecole", code.Mid(2, 3));
   return membership->Save(adherents, -1);
+}
+
+}  // namespace
+
+bool SavePupilAsMember(CBase* base, CSqlTable& pupils) {
+  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
+  CSqlEngine* membership = base ? base->GetMembershipEngine() : nullptr;
+  if (!engine) return false;
+  if (!membership) return engine->InsertRow(&pupils, -1);
+  // The local pupil, the membership pupil and the member: all three or none.
+  const bool shared = membership == engine;
+  if (!engine->Begin()) return false;
+  if (!shared && !membership->Begin()) {
+    engine->Rollback();
+    return false;
+  }
+  bool written = engine->Save(&pupils, -1) && WriteMember(base, membership, pupils);
+  if (!shared) {
+    if (written) written = membership->Commit();
+    if (!written) membership->Rollback();
+  }
+  if (written) written = engine->Commit();
+  if (!written) engine->Rollback();
+  return written;
 }
 
 void CVirtualPistara::CopyToResultat(CSqlRecord& resultat, CSqlRecord& adresse) {

@@ -288,6 +288,27 @@ TEST_P(MemberPupils, NewMember) {
   EXPECT_EQ(MemberColumn("Select count(*) From Eleve"), "5");
 }
 
+// The local pupil, the membership pupil and the member go together: a
+// member the membership base refuses leaves no row of it anywhere.
+TEST_P(MemberPupils, AMemberTheMembershipBaseRefusesLeavesNoRow) {
+  if (GetParam() == Engine::Sqlite)
+    RunMember({"Create Trigger refus Before Insert On Adherent Begin Select Raise(Abort, 'refus'); End"});
+  else
+    RunMember({"Create Trigger refus Before Insert On Adherent For Each Row "
+               "Signal Sqlstate '45000' Set Message_text = 'refus'"});
+  member().SetShowErrors(false);
+  CSqlTable& pupils = Table("Pistara");
+  CSqlRecord& r = pupils.GetRecord();
+  r.SetNullAll(true);
+  r.SetString("Code", "L000000903");
+  r.SetString("Nom", "REFUSE");
+  r.SetString("Sexe", "F");
+  EXPECT_FALSE(SavePupilAsMember(basePtr(), pupils));
+  EXPECT_EQ(Column("Select count(*) From Pistara"), "0");
+  EXPECT_EQ(MemberColumn("Select count(*) From Eleve"), "3");
+  EXPECT_EQ(MemberColumn("Select count(*) From Adherent"), "3");
+}
+
 }  // namespace
 
 NIVALO_BOTH_ENGINES(Pupils);
