@@ -230,8 +230,14 @@ bool ChoosePupil(CSqlTable& entries, int row, const CSqlTable& pupils, int pupil
   choice.newCode = pupils.GetString("Code_coureur", pupil);
   choice.changes = std::make_unique<ConcurCellChanges>(&entries);
   const CString points = LowerPoints(entries.GetString("Point", row), pupils.GetString("Point", pupil));
+  // A value the site does not give keeps the competitor's stored one.
+  auto given = [&](const char* column) {
+    CString text = pupils.FindColumn(column) >= 0 ? pupils.GetString(column, pupil) : CString();
+    text.Trim();
+    return text.IsEmpty() ? entries.GetString(column, row) : text;
+  };
   for (const char* column : {"Nom", "Prenom", "Sexe", "An"})
-    if (!choice.changes->SetText(row, column, pupils.GetString(column, pupil))) {
+    if (!choice.changes->SetText(row, column, given(column))) {
       refusal = U("valeur non valide reçue du site");
       return false;
     }
@@ -242,7 +248,7 @@ bool ChoosePupil(CSqlTable& entries, int row, const CSqlTable& pupils, int pupil
   for (const char* column : kIdentity) {
     const int c = entries.FindColumn(column);
     if (c < 0) continue;
-    CString text = column == CString("Point") ? points : pupils.GetString(column, pupil);
+    CString text = column == CString("Point") ? points : given(column);
     text.Trim();
     CString sql("null");
     if (!text.IsEmpty()) {

@@ -375,6 +375,35 @@ TEST_P(Web, TheClubSiteUpdateMatchesKeysChoosesHomonymsAndRenamesSafely) {
   EXPECT_EQ(Column("Select Code_coureur From Resultat_Manche"), "KLE20") << "the runs follow the new code";
 }
 
+// An answer that lacks a value (no first name, a birth year sent as a number
+// and so not read) keeps the stored one.
+TEST_P(Web, AnIncompleteClubSiteAnswerKeepsWhatItDoesNotGive) {
+  EventSpec e;
+  e.activite = e.entite = "KLE";
+  ASSERT_NO_FATAL_FAILURE(Event(e));
+  Person("KLE40", Name("SEUL"), "Lina", 2011);
+  Person("KLE50", Name("ANNEE"), "Noa", 2012);
+  const std::string seul = Name("SEUL") + "|LINA|F|2011", annee = Name("ANNEE") + "|NOA|F|2012";
+  std::string cased;
+  for (char ch : annee + "," + seul)  // the criteria in the grid's order, by name
+    cased += std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' ? ch : '_';
+  Answer("pistara-" + cased.substr(0, 80) + ".json",
+         R"({"erreur": 0, "pistara": [
+      {"Key_Open": ")" + seul + R"(", "Code_coureur": "KLE41", "Nom": ")" + Name("SEUL") + R"(", "Sexe": "F", "An": 2011},
+      {"Key_Open": ")" + annee + R"(", "Code_coureur": "KLE51", "Nom": ")" + Name("ANNEE") + R"(", "Prenom": "Noa", "Sexe": "F", "An": 2013}]})");
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        SelectAll(c);
+        user.Expect(IDYES, W("pour les 2 concurrents sélectionnés"));
+        c.ClubSiteUpdateSelected();
+        d.Click(IDCANCEL);
+      },
+      user);
+  EXPECT_EQ(Rows("Select Code_coureur, Nom, Prenom, An From Resultat Order By Code_coureur"),
+            "KLE41," + Name("SEUL") + ",Lina,2011|KLE51," + Name("ANNEE") + ",Noa,2012");
+}
+
 TEST_P(Web, PalmaresPagesOpenOnePerCompetitor) {
   EventSpec e;
   e.activite = e.entite = "KLE";
