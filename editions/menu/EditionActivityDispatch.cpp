@@ -116,7 +116,7 @@ class Branch {
   bool PenaSnowboard() {
     if (!Table(true) || !ReachList("CEditionPenaSnowboard", m_e.code, m_e.file)) return true;
     CEditionPenaSnowboard list(m_base, m_e.file, m_e.code, m_doc.table);
-    list.Print(m_menu.m_reportEnv);
+    m_menu.PrintList(list);
     return true;
   }
 

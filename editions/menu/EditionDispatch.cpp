@@ -3,6 +3,7 @@
 // activity, then the branch of its kind or the generic list of its
 // definition.
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "frame/SqlIniFile.h"
 #include "lua/LuaReport.h"
 #include "platform/Profile.h"
+#include "platform/UserInterface.h"
 #include "platform/ScriptReports.h"
 #include "platform/WinApp.h"
 #include "print/ReportPreviewDialog.h"
@@ -148,6 +150,25 @@ bool PrintDocumentEdition(CEditionMenu& menu, const MenuEdition& e) {
   return true;
 }
 
+// The file of one category beside the export's file: its name followed by
+// the category, the sex and the distance, kept to letters and digits so that
+// no text of the database changes the folder written to.
+CString CategoryFile(const CString& file, const CString& categ, const CString& sexe, const CString& distance) {
+  const int dot = file.ReverseFind('.');
+  const int slash = file.ReverseFind('\\');
+  const bool extension = dot > slash;
+  CString name = extension ? file.Left(dot) : file;
+  for (const CString& part : {categ, sexe, distance}) {
+    if (part.IsEmpty()) continue;
+    name += '_';
+    for (int i = 0; i < part.GetLength(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(part[i]);
+      name += std::isalnum(c) || c == '-' ? static_cast<char>(c) : '_';
+    }
+  }
+  return extension ? name + file.Mid(dot) : name;
+}
+
 void PrintGenericList(CEditionMenu& menu, const MenuEdition& e) {
   CBase* base = menu.GetBase();
   const bool activeRun = menu.NeedsActiveRun(e.file, e.code, e.kind);
@@ -164,13 +185,19 @@ void PrintGenericList(CEditionMenu& menu, const MenuEdition& e) {
   if (dialog.DoModal() != IDOK) return;
   if (dialog.m_severalRows) {
     const int count = static_cast<int>(dialog.m_grid.m_selectionList.size());
+    // An export writes a file per category, named after it.
+    const CString file = menu.m_reportEnv.m_outputFile;
+    const bool toFile = menu.m_reportEnv.m_outputKind != LYT_OUTPUT_PREVIEW && menu.m_reportEnv.m_outputKind != 255;
     for (int n = 0; n < count; ++n) {
       dialog.SelectCategory(n);
       CSqlTableChrono copy(*table, true);
       TakeCategory(&copy, dialog);
       if (!ReachList("CEditionChrono", e.code, e.file, {copy.m_categ + " " + copy.m_sexe})) continue;
+      if (toFile) menu.m_reportEnv.m_outputFile = CategoryFile(file, copy.m_categ, copy.m_sexe, copy.m_distance);
       CEditionChrono list(e.code, base, e.file, e.type, &copy);
-      list.Print(menu.m_reportEnv);
+      const bool printed = menu.PrintList(list);
+      menu.m_reportEnv.m_outputFile = file;
+      if (!printed) return;
     }
     return;
   }
@@ -178,7 +205,7 @@ void PrintGenericList(CEditionMenu& menu, const MenuEdition& e) {
   table->SetCallingWindow(menu.m_hWnd);
   if (!ReachList("CEditionChrono", e.code, e.file, {table->m_categ + " " + table->m_sexe})) return;
   CEditionChrono list(e.code, base, e.file, e.type, table);
-  list.Print(menu.m_reportEnv);
+  menu.PrintList(list);
 }
 
 void PrintKindEdition(CEditionMenu& menu, const MenuEdition& e) {
@@ -193,7 +220,7 @@ void PrintKindEdition(CEditionMenu& menu, const MenuEdition& e) {
       CSqlTableChrono* table = menu.PrepareRaceTable(true);
       if (!table || !ReachList("CEditionChronoEtiquette", e.code, e.file)) return;
       CEditionChronoEtiquette labels(e.code, base, e.file, e.type, table);
-      labels.Print(menu.m_reportEnv);
+      menu.PrintList(labels);
       return;
     }
     case kEditionHomologation:
@@ -261,6 +288,12 @@ void CEditionMenu::PrintSelected(bool useWorkingCopy) {
   if (PrintActivityEdition(*this, e)) return;
   if (PrintDocumentEdition(*this, e)) return;
   PrintKindEdition(*this, e);
+}
+
+bool CEditionMenu::PrintList(CEditionInterface& list) {
+  if (list.Print(m_reportEnv)) return true;
+  ShowMessageBox(list.GetError(), "Editions ...", MB_OK | MB_ICONEXCLAMATION);
+  return false;
 }
 
 CSqlTableChrono* CEditionMenu::PrepareRaceTable(bool withCategoryChoice) {

@@ -59,6 +59,9 @@ void CEditionMenu::ExportSelected() {
       m_reportEnv.m_bandFilter.Add(code + "::LABEL");
       m_reportEnv.m_bandFilter.Add("Header");
     }
+    // The installation may come without its Tmp\ folder: made (in the data
+    // folder, over the program folder) before the file is written there.
+    EnsureDirectory(GetAppFolder() + "Tmp");
     m_reportEnv.m_outputFile = GetAppFolder() + "Tmp\\" + code + c.extension;
     PrintSelected(false);
     return;

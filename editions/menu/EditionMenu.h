@@ -21,6 +21,7 @@
 #include "ui/dialogs/ResizingDialog.h"
 
 class CBase;
+class CEditionInterface;
 class CReportCourse;
 class CSqlTableChrono;
 
@@ -117,6 +118,9 @@ class CEditionMenu : public CResizingDialog {
   // choice, null when it was cancelled.
   CSqlTableChrono* PrepareRaceTable(bool withCategoryChoice);
   bool NeedsActiveRun(const CString& file, const CString& code, int kind);
+  // Prints or exports a list with the menu's environment; a failure (a file
+  // that cannot be written) is told in a message box. False then.
+  bool PrintList(CEditionInterface& list);
   // The file button: the export pop-up menu, then the dispatch.
   void ExportSelected();
   // The team ranking document of the selected edition; with askLayout it

@@ -3,6 +3,9 @@
 // reaching the document, list, template or dialog its row names; the run
 // asked of start and result lists, the lane
 // start list's run, and the export of an edition to a file.
+#include <fstream>
+#include <sstream>
+
 #include "editions/menu/ChoiceDialogs.h"
 #include "editions/menu/EditionActivityDispatch.h"
 #include "editions/menu/EditionMakers.h"
@@ -221,6 +224,98 @@ TEST_F(MenuDispatch, TheExportWritesUnderTmpWithItsSeparatorAndSections) {
     EXPECT_EQ(cp1252::ToUtf8(menu.m_reportEnv.m_outputFile.str()), tmp + c.extension);
     EXPECT_NE(reached.All().find("CEditionChrono:ALP_DEPART_SANS"), std::string::npos) << reached.All();
   }
+  menu.DestroyWindow();
+}
+
+// The bibs and names of an exported text file ("Données brutes", TAB), in
+// its order, as "bib name".
+std::vector<std::string> ExportedRows(const CString& file) {
+  std::ifstream in(Paths::ForReading(file), std::ios::binary);
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string bib, nom;
+    std::istringstream fields(line);
+    std::getline(fields, bib, '\t');
+    std::getline(fields, nom, '\t');
+    bib.erase(0, bib.find_first_not_of(' '));
+    if (!bib.empty()) rows.push_back(bib + " " + cp1252::ToUtf8(nom));
+  }
+  return rows;
+}
+
+class MenuExport : public MenuDispatch {
+ protected:
+  void SetUp() override {
+    MenuDispatch::SetUp();
+    ProgramFile("Edition/EXPORT.INI",
+                "[MENU::]\nALP_EXPORT=Export\n[ALP_EXPORT]\nOrderBy=Dossard\nCell1=Dossard|Dos.|5|R||\nCell2=Nom|Nom|20|||\n");
+  }
+  // The event's bibs and names as the database holds them, by bib.
+  std::vector<std::string> Rows(const std::string& where = "") {
+    std::vector<std::string> out;
+    std::unique_ptr<CSqlTable> rows(theSqlDriver.GetCurrentEngine()->SelectTable(
+        cp1252::FromUtf8("Select Dossard, Nom From Resultat Where Code_evenement = 1" + where + " Order By Dossard")
+            .c_str()));
+    for (int r = 0; rows && r < rows->GetNbRows(); ++r)
+      out.push_back(std::to_string(rows->GetLong("Dossard", r)) + " " + cp1252::ToUtf8(rows->GetString("Nom", r).str()));
+    return out;
+  }
+};
+
+// The installation has no Tmp\ folder: the export makes it (in the data
+// folder) and writes its file there; a file that cannot be made is told.
+TEST_F(MenuExport, AnExportWithoutTheTmpFolderIsWrittenAndAFailureIsTold) {
+  std::filesystem::remove_all(m_program->file("Tmp"));
+  CEditionMenu menu(m_base.get(), "EXPORT", "");
+  ASSERT_TRUE(menu.Create(IDD_EDITION_MENU, nullptr));
+  menu.SelectRow(RowOf(menu, "ALP_EXPORT"));
+  user.ExpectMenu(100);
+  Script({{kCateg, VK_F5}});
+  menu.ExportSelected();
+  EXPECT_EQ(user.Pending(), 0);
+  const CString file = GetAppFolder() + "Tmp\\ALP_EXPORT.txt";
+  EXPECT_EQ(ExportedRows(file), Rows());
+  EXPECT_FALSE(std::filesystem::exists(m_program->file("Tmp"))) << "the program folder is left as installed";
+
+  // A file where the folder should be: nothing can be written, and it is said.
+  std::filesystem::remove_all(m_data->file("Tmp"));
+  std::ofstream(m_data->file("Tmp")) << "";
+  user.ExpectMenu(100);
+  Script({{kCateg, VK_F5}, {nullptr, IDOK, "Création du fichier"}});
+  menu.ExportSelected();
+  EXPECT_EQ(user.Pending(), 0);
+  menu.DestroyWindow();
+}
+
+// Several categories exported at once: a file for each, named after it,
+// holding its own competitors.
+TEST_F(MenuExport, SeveralCategoriesExportAFileEach) {
+  Run("Update Epreuve Set Code_categorie = 'U14' Where Code_evenement = 1 And Code_epreuve = 1");
+  Run("Update Epreuve Set Code_categorie = 'U16' Where Code_evenement = 1 And Code_epreuve = 2");
+  ASSERT_NO_FATAL_FAILURE(MakeActivity("ALP", nullptr, 1));
+  CEditionMenu menu(m_base.get(), "EXPORT", "");
+  ASSERT_TRUE(menu.Create(IDD_EDITION_MENU, nullptr));
+  menu.SelectRow(RowOf(menu, "ALP_EXPORT"));
+  user.ExpectMenu(100);
+  user.ExpectDialog(CString(cp1252::FromUtf8(kCateg).c_str()), [](HWND w) {
+    auto* dialog = dynamic_cast<CListeCateg*>(CWnd::FromHandlePermanent(w));
+    ASSERT_NE(dialog, nullptr);
+    for (int row : {0, 1}) {
+      CRect cell;
+      ASSERT_TRUE(dialog->m_grid.GetCellRect(1, row, &cell)) << row;
+      DialogDriver(dialog->m_grid.m_hWnd).ClickAt(cell.CenterPoint(), row == 0 ? Input::None : Input::Ctrl);
+    }
+    DialogDriver(w).Press(VK_F2);
+  });
+  menu.ExportSelected();
+  EXPECT_EQ(user.Pending(), 0);
+  const std::vector<std::string> women = ExportedRows(GetAppFolder() + "Tmp\\ALP_EXPORT_U14_F.txt");
+  const std::vector<std::string> men = ExportedRows(GetAppFolder() + "Tmp\\ALP_EXPORT_U16_M.txt");
+  EXPECT_EQ(women, Rows(" And Categ = 'U14' And Sexe = 'F'"));
+  EXPECT_EQ(men, Rows(" And Categ = 'U16' And Sexe = 'M'"));
+  EXPECT_FALSE(women.empty());
+  EXPECT_FALSE(men.empty());
   menu.DestroyWindow();
 }
 
