@@ -105,6 +105,8 @@ void CEditionMenu::AddMenuSection(const CString& section, int parent, int depth,
       if (m_persoMenuFile.FindSection(sub)) {
         const int id = AddRow(key, parent, sub, depth, kMenuPersoSubMenu, label);
         AddMenuSection(sub, id, depth + 1, false, true);
+        // Its folder holds the copies made from its editions.
+        AddPersoFolder(GetFolderOfSection(sub), id, depth + 1);
       } else {
         AddRow(key, parent, section, depth, kMenuPersoEdition, label);
       }
@@ -119,6 +121,7 @@ bool CEditionMenu::HasSectionRow(const CString& section) const {
 }
 
 void CEditionMenu::AddPersoFolder(const CString& folder, int parent, int depth) {
+  if (folder.IsEmpty()) return;
   const CString section = GetSectionOfFolder(folder);
   CString base = folder;
   if (!base.IsEmpty() && base[base.GetLength() - 1] != '\\') base += '\\';
@@ -148,7 +151,17 @@ CString CEditionMenu::GetPersoFolder() const {
 CString CEditionMenu::GetFolderOfSection(const CString& section) const {
   CString rest = section;
   if (rest.Find("MENU::") == 0) rest = rest.Mid(6);
+  // A menu file names sub-menus, not paths: a part that would climb out of
+  // the personal folder, or a separator of its own, gives no folder.
+  if (rest.Find('\\') >= 0 || rest.Find('/') >= 0) return CString();
   rest.Replace("::", "\\");
+  for (int start = 0; start <= rest.GetLength();) {
+    int end = rest.Find('\\', start);
+    if (end < 0) end = rest.GetLength();
+    const CString part = rest.Mid(start, end - start);
+    if (part == "." || part == "..") return CString();
+    start = end + 1;
+  }
   return GetPersoFolder() + rest;
 }
 

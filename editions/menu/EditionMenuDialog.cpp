@@ -259,7 +259,13 @@ void CEditionMenu::OnDelete() {
       return;
     }
   } else {
+    // Written at once: the next menu reads the file before this one goes.
     m_persoMenuFile.DeleteKey(e.section, e.key);
+    if (!m_persoMenuFile.Save()) {
+      ShowMessageBox("Enregistrement du fichier " + m_persoMenuFile.GetFileName() + " impossible !", "Editions ...",
+                     MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
   }
   m_tree.DeleteItem(m_tree.GetSelectedItem());
   UpdateButtons();
@@ -270,13 +276,15 @@ void CEditionMenu::OnCreate() {
   const int row = GetSelectedRow();
   if (row < 0) return;
   const EditionMenuEntry e = GetEntry(row);
-  const CString perso = GetPersoFolder();
-  EnsureDirectory(perso.Left(perso.GetLength() - 1));
-  CString target = e.section;
-  target.Replace("MENU::", perso);
-  target.Replace("::", "\\");
+  CString target = GetFolderOfSection(e.section);
+  if (target.IsEmpty()) {
+    ShowMessageBox("Création impossible : le menu " + e.section + " ne désigne pas un dossier des éditions personnelles !",
+                   "Editions ...", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   while (!target.IsEmpty() && target[target.GetLength() - 1] == '\\') target = target.Left(target.GetLength() - 1);
-  EnsureDirectory(target);
+  // Every level of a nested sub-menu's folder, on a fresh installation too.
+  Files::CreateFolders(target);
   const CString sourceName = e.type == kMenuPersoEdition ? m_persoMenuFile.GetFileName()
                              : e.type == kMenuPersoFile  ? e.file
                                                          : m_menuFile.GetFileName();

@@ -92,6 +92,70 @@ TEST_F(EditionMenuDialog, CreateCopiesTheDefinitionIntoTheNextPersonalFile) {
   EXPECT_EQ(menu->GetRowCount(), 28);
 }
 
+// On a fresh installation (no personal folder yet): a copy made in a nested
+// personal sub-menu gets every level of its folder, and a copy of a personal
+// sub-menu's edition is listed in that sub-menu and selected.
+TEST_F(EditionMenuDialog, CreateInAPersonalSubMenuListsTheCopyThere) {
+  std::filesystem::remove_all(Native("Edition/Perso"));
+  auto menu = Open();
+  DialogDriver d(menu->m_hWnd);
+  TestUser user;
+  for (const char* label : {"Tout dedans", "Perso A"}) {
+    SCOPED_TRACE(label);
+    ASSERT_TRUE(menu->SelectRow(RowOfLabel(*menu, label)));
+    d.Press(VK_F5);
+    EXPECT_EQ(cp1252::ToUtf8(menu->GetSelectedLabel().str()), std::string(label) + " (Perso)") << "the copy is selected";
+    EXPECT_EQ(menu->GetSelectedType(), kMenuPersoFile);
+  }
+  EXPECT_TRUE(std::filesystem::exists(Native("Edition/Perso/TESTMENU/PERSOSUB/INNER/Edition1.txt")));
+  EXPECT_TRUE(std::filesystem::exists(Native("Edition/Perso/TESTMENU/PERSOSUB/Edition1.txt")));
+  // Each copy inside its own sub-menu, none as a folder of the root.
+  const std::vector<std::string> lines = TreeLines(menu->m_tree);
+  auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+  const long sub = at("+Mes Editions"), inner = at("  +Dedans");
+  ASSERT_LT(sub, static_cast<long>(lines.size()));
+  EXPECT_LT(sub, inner);
+  EXPECT_LT(inner, at("    Tout dedans (Perso)"));
+  EXPECT_LT(sub, at("  Perso A (Perso)"));
+  EXPECT_EQ(at("+PERSOSUB"), static_cast<long>(lines.size()));
+}
+
+// A menu section holding ".." names no folder: its sub-menu lists nothing of
+// the folders above the personal folder, and Create there is refused.
+TEST_F(EditionMenuDialog, AMenuPathNeverLeavesThePersonalFolder) {
+  folder.Write("Edition/ESCAPE.INI", "[MENU::]\n..=Remonter\n[MENU::..]\nALP_DEPART=Départ\n::..=Encore\n"
+                                     "[MENU::..::..]\nALP_RESULTAT=Résultats\n[ALP_DEPART]\nTitle=Départ\n"
+                                     "[ALP_RESULTAT]\nTitle=Résultats\n");
+  folder.Write("Edition/Perso/Dehors.txt", "[MENU]\nTitre=Dehors\n");
+  folder.Write("Edition/Perso/ESCAPE/Dedans.txt", "[MENU]\nTitre=Dedans\n");
+  CEditionMenu menu(nullptr, "ESCAPE", "");
+  ASSERT_TRUE(menu.Create(IDD_EDITION_MENU, nullptr));
+  EXPECT_EQ(TreeLines(menu.m_tree),
+            (std::vector<std::string>{"+Remonter", "  Départ", "  +Encore", "    Résultats", "Dedans"}));
+  TestUser user;
+  user.Expect(IDOK, "Création impossible : le menu MENU::..::.. ne désigne pas un dossier");
+  ASSERT_TRUE(menu.SelectRow(RowOfLabel(menu, "Résultats")));
+  DialogDriver(menu.m_hWnd).Press(VK_F5);
+  EXPECT_EQ(user.Pending(), 0);
+  EXPECT_FALSE(std::filesystem::exists(Native("Edition/Edition1.txt")));
+  EXPECT_FALSE(std::filesystem::exists(Native("Edition1.txt")));
+  menu.DestroyWindow();
+}
+
+// A personal entry deleted is gone for the next menu, which the edition
+// entry builds before it lets the open one go.
+TEST_F(EditionMenuDialog, ADeletedPersonalEntryIsNotListedByTheNextMenu) {
+  auto menu = Open();
+  TestUser user;
+  menu->SelectRow(RowOfLabel(*menu, "Perso A"));
+  user.Expect(IDYES, "Confirmation de la suppression"_w);
+  DialogDriver(menu->m_hWnd).Press(VK_F6);
+  auto next = Open();
+  EXPECT_LT(RowOfLabel(*next, "Perso B"), next->GetRowCount());
+  EXPECT_GE(RowOfLabel(*next, "Perso B"), 0);
+  EXPECT_EQ(RowOfLabel(*next, "Perso A"), -1);
+}
+
 TEST_F(EditionMenuDialog, DeleteRemovesAPersonalFileOrKeyAfterYes) {
   auto menu = Open();
   DialogDriver d(menu->m_hWnd);
