@@ -32,8 +32,12 @@ void CReportEquipeMixte::PrepareTable() {
     if (tps < 0 || t.IsNullAt(tps, r) || t.GetLongAt(tps, r) <= 0) t.RemoveRows(r);
   const int groupe = t.FindColumn("Groupe"), categ = t.FindColumn("Categ"), equipe = t.FindColumn("Equipe");
   if (groupe >= 0)
-    for (int r = 0; r < t.GetNbRows(); ++r)
-      t.SetStringAt(groupe, r, GroupOf(categ >= 0 ? t.GetStringAt(categ, r) : CString()));
+    for (int r = t.GetNbRows() - 1; r >= 0; --r) {
+      const CString group = GroupOf(categ >= 0 ? t.GetStringAt(categ, r) : CString());
+      // A member of no group is in no team's three.
+      if (group.IsEmpty()) t.RemoveRows(r);
+      else t.SetStringAt(groupe, r, group);
+    }
   t.Sort("Equipe,Groupe, Tps");
   auto text = [&](int c, int r) { return c >= 0 ? t.GetStringAt(c, r) : CString(); };
   CString prev = "???";
@@ -45,6 +49,16 @@ void CReportEquipeMixte::PrepareTable() {
     }
     prev = key;
     ++r;
+  }
+  // A team is complete with its three groups, A, B and C in that order now;
+  // the others are neither totalled nor ranked.
+  for (int r = 0; r < t.GetNbRows();) {
+    int end = r;
+    while (end < t.GetNbRows() && text(equipe, end) == text(equipe, r)) ++end;
+    const bool complete = end - r == 3 && text(groupe, r) == "A" && text(groupe, r + 1) == "B" &&
+                          text(groupe, r + 2) == "C";
+    if (complete) r = end;
+    else t.RemoveRows(r, end - r);
   }
   if (t.FindColumn("TpsTotal") < 0)
     t.InsertColumn(t.GetNbColumns(), new CSqlField(new CSqlChrono, "TpsTotal", t.GetFormat("Tps")));
@@ -73,6 +87,7 @@ void CReportEquipeMixte::PrintRow(int row) {
   if (t.GetStringAt(groupe, row) != "A") return;
   const CString team = t.GetStringAt(equipe, row);
   if (t.GetStringAt(equipe, row + 1) != team || t.GetStringAt(equipe, row + 2) != team) return;
+  if (t.GetStringAt(groupe, row + 1) != "B" || t.GetStringAt(groupe, row + 2) != "C") return;
   ++m_teams;
   const int r = m_rowHeight;
   AdvanceHeight(r);

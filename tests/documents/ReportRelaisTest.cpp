@@ -129,25 +129,38 @@ TEST_F(NordicTeams, MixedTeamsAddTheBestOfEachGroupAndPrintOnlyCompleteTeams) {
   for (const char* absent : {"Tarentaise", "BLANC Marc", "3)", "JACQUEMOUD"}) EXPECT_FALSE(Has(text, absent)) << absent;
 }
 
-TEST_F(NordicTeams, EqualTotalsGoByTeamNameAndAnUnknownCategoryOnlyAddsItsTime) {
-  // Arly's SD member now makes 32:30.0 too; a member of no group adds his
-  // time to Tarentaise.
+TEST_F(NordicTeams, EqualTotalsGoByTeamNameAndAMemberOfNoGroupIsNotInTheTotal) {
+  // Arly's SD member now makes 32:30.0 too; Tarentaise has its B member
+  // (LAURENT 10:50.0) and a timed member of no group (NOVEL, U20, 1:40.0).
   Run("Update Resultat_Manche Set Tps_chrono = 690000 Where Code_coureur = 'NOR0107'");
   Run("Update Resultat_Manche Set Tps_chrono = 100000 Where Code_coureur = 'NOR0111'");
   Run("Update Resultat_Manche Set Tps_chrono = 650000 Where Code_coureur = 'NOR0109'");
   auto t = Race(sample::kNordicEvents[0]);
   CReportEquipeMixte doc(m_base.get(), "EQUIPE_KLE_MIXTE", "", t.get(), m_parent.get(), nullptr);
-  // Tarentaise: VH2 10:10.0 + VH5 10:50.0 + D1 11:30.0 + U20 1:40.0.
-  const int novel = t->FindRow(t->FindColumn("Code_coureur"), "NOR0111");
-  ASSERT_GE(novel, 0);
-  EXPECT_EQ(t->GetString("Groupe", novel), "");
-  EXPECT_EQ(t->GetLong("TpsTotal", novel), 610000 + 650000 + 690000 + 100000);
+  // Tarentaise: VH2 10:10.0 + VH5 10:50.0 + D1 11:30.0, what it prints.
+  const int jacquemoud = t->FindRow(t->FindColumn("Code_coureur"), "NOR0108");
+  ASSERT_GE(jacquemoud, 0);
+  EXPECT_EQ(t->GetLong("TpsTotal", jacquemoud), 610000 + 650000 + 690000);
+  EXPECT_LT(t->FindRow(t->FindColumn("Code_coureur"), "NOR0111"), 0);
   doc.Run();
   const std::string text = Pdf(Keep(doc.GetDocument()), "nordic-mixed-equal.pdf");
-  EXPECT_TRUE(InOrder(text, {"1) Arly : 32:30.0", "2) Beaufortain : 32:30.0", "3) Tarentaise : 34:10.0",
+  EXPECT_TRUE(InOrder(text, {"1) Arly : 32:30.0", "2) Beaufortain : 32:30.0", "3) Tarentaise : 32:30.0",
                              "JACQUEMOUD Yves", "LAURENT Éric", "MARTIN Julie"}))
       << text;
   EXPECT_FALSE(Has(text, "NOVEL")) << text;
+}
+
+TEST_F(NordicTeams, ATeamWithoutItsGroupBIsNeitherRankedNorPrinted) {
+  // Tarentaise's B member abandoned; its member of no group is timed
+  // (NOVEL, 1:40.0): two groups and a third member, not a team.
+  Run("Update Resultat_Manche Set Tps_chrono = 100000 Where Code_coureur = 'NOR0111'");
+  auto t = Race(sample::kNordicEvents[0]);
+  CReportEquipeMixte doc(m_base.get(), "EQUIPE_KLE_MIXTE", "", t.get(), m_parent.get(), nullptr);
+  doc.Run();
+  EXPECT_EQ(doc.GetTeamCount(), 2);
+  const std::string text = Pdf(Keep(doc.GetDocument()), "nordic-mixed-without-b.pdf");
+  EXPECT_TRUE(InOrder(text, {"1) Beaufortain : 32:30.0", "2) Arly : 32:40.0"})) << text;
+  for (const char* absent : {"Tarentaise", "NOVEL", "JACQUEMOUD", "3)"}) EXPECT_FALSE(Has(text, absent)) << absent;
 }
 
 }  // namespace
