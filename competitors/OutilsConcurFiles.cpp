@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "competitors/ColumnText.h"
 #include "competitors/CompetitorCodes.h"
 #include "competitors/OutilsConcur.h"
 #include "competitors/entry/Concur.h"
@@ -171,6 +172,31 @@ void COutilsConcur::ImportFile(const CString& path) {
 
   // First every line is read and checked; then the codes are settled and the
   // database asked once for what exists already.
+  CSqlTable* resultat = base->GetTable("Resultat");
+  CSqlTable* adresses = base->GetTable("Resultat_Adresse");
+  int refused = 0;
+  // The field's label, as the header names it.
+  auto label = [](size_t f) { return CString(f == 0 ? "Code Coureur" : kLabels[f]); };
+  // A value its column would keep as another (a number misread or cut, a
+  // text cut) refuses the line; true when it fits.
+  auto fits = [&](int number, size_t f, const CString& text) {
+    CSqlTable* table = f >= kAddressFirst && f <= kAddressLast ? adresses : resultat;
+    const int c = table ? table->FindColumn(kColumns[f]) : -1;
+    if (c < 0) return true;
+    const CSqlField& column = *table->GetColumn(c);
+    const ColumnTextFit fit = FitOfColumnText(column, text);
+    if (fit == ColumnTextFit::Fits) return true;
+    CString message;
+    message.Format("Ligne %-d du fichier %s : ", number, path.GetString());
+    if (fit == ColumnTextFit::NotANumber)
+      message += label(f) + " non valide !";
+    else
+      message += label(f) + FormatInt(" trop long (%-d caractères au plus) !"_w, TextColumnCapacity(column));
+    ShowMessageBox(message, caption);
+    ++refused;
+    return false;
+  };
+  bool notAFile = false;
   std::vector<ImportLine> lines;
   std::vector<size_t> uncoded;  // lines given no code
   char separator = 0;
@@ -191,6 +217,7 @@ void COutilsConcur::ImportFile(const CString& path) {
       }
       if (!separator) {
         ShowMessageBox("Le fichier " + path + " n'est pas un fichier d'Inscription des concurrents valide !", caption);
+        notAFile = true;
         break;
       }
     } else {
@@ -201,6 +228,7 @@ void COutilsConcur::ImportFile(const CString& path) {
       CString message;
       message.Format(why, n, path.GetString());
       ShowMessageBox(message, caption);
+      ++refused;
     };
     if (fields.size() < 5) {
       refuse("Ligne %-d du fichier %s n'est pas valide !");
@@ -219,6 +247,10 @@ void COutilsConcur::ImportFile(const CString& path) {
       refuse("Ligne %-d du fichier %s : Nom - Prénom vide !"_w);
       continue;
     }
+    bool taken = true;
+    for (size_t f = 0; f < static_cast<size_t>(kRunsFirst) && f < fields.size() && taken; ++f)
+      if (f != 1) taken = fits(n, f, Field(fields, f));
+    if (!taken) continue;
     ImportLine line;
     line.number = n;
     // A two-digit year is expanded as everywhere; an empty one stays empty.
@@ -270,6 +302,13 @@ void COutilsConcur::ImportFile(const CString& path) {
   for (ImportLine& l : lines)
     if (!l.digits.IsEmpty() && entite == "VSN" && !licensees.count(l.code.str()))
       l.code = CString(l.code.GetLength() > 10 ? "LCN" : "TIC") + l.code.Mid(3);
+  // A code that its prefix made longer than the column is refused too.
+  lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const ImportLine& l) { return !fits(l.number, 0, l.code); }),
+              lines.end());
+  if (notAFile) {
+    Info("");
+    return;
+  }
 
   // What the event holds: a competitor, an address or a run given again is
   // updated with what the line gives, and keeps the rest.
@@ -290,7 +329,6 @@ void COutilsConcur::ImportFile(const CString& path) {
                [&](const CSqlTable& t, int r) { pupils.insert(t.GetStringAt(0, r).str()); });
 
   // The values as the target columns read them.
-  CSqlTable* resultat = base->GetTable("Resultat");
   CSqlTable* manche = base->GetTable("Resultat_Manche");
   auto value = [](CSqlTable* table, const char* column, const CString& text) {
     if (text.IsEmpty() || !table) return CString("null");
@@ -485,7 +523,9 @@ void COutilsConcur::ImportFile(const CString& path) {
   }
   FlushQuietly(engine);
   if (m_concur) m_concur->ReloadGrid();
-  Info("Importation Terminée ..."_w);
+  CString done = "Importation Terminée ..."_w;
+  if (refused > 0) done += FormatInt(" (%-d ligne(s) refusée(s))"_w, refused);
+  Info(done);
 }
 
 void COutilsConcur::ImportSaveFile(const CString& path) {

@@ -178,6 +178,55 @@ TEST_P(Files, RowsEnteredAlreadyTakeTheLinesValuesAndTheLastOfALineGivenTwice) {
             "VSN1,M,ANCIEN,Pol,2005|VSN2,M,AUTRE,Jean,2004");
 }
 
+// A value that its column would keep as another refuses its line, named
+// with its field, on every engine; the other lines go in.
+TEST_P(Files, AMistypedNumberOrATooLongTextRefusesItsLine) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  // A line of the code, the name and the year, then fields by index.
+  auto line = [](const std::string& code, const std::string& nom, const std::string& an,
+                 const std::vector<std::pair<int, std::string>>& more = {}) {
+    std::vector<std::string> f = {code, "F", nom, "Ana", an};
+    for (const auto& [i, v] : more) {
+      if (static_cast<int>(f.size()) <= i) f.resize(i + 1);
+      f[i] = v;
+    }
+    std::string out;
+    for (const std::string& v : f) out += v + "|";
+    return out + "\r\n";
+  };
+  const std::string code28 = "VSN1234567890123456789012345", code29 = code28 + "6";
+  Write("erreurs.txt", line("VSN1", "BON", "2009") +                      // 1
+                           line("VSN2", "ANNEE", "20O9") +                  // 2: a letter O in the year
+                           line("VSN3", "DOSSARD", "2009", {{12, "1O"}}) +  // 3
+                           line("VSN4", "GRANDE", "99999999999999") +       // 4: beyond 32 bits
+                           line("VSN5", "BIB", "2009", {{12, "99999999999"}}) +
+                           line("VSN6", "INFINI", "2009", {{18, "1e400"}}) +
+                           line("VSN7", "NAN", "2009", {{18, "nan"}}) +
+                           line(code28, "LONG", "2009") + line(code29, "LONG", "2009") +  // 8, 9
+                           line("VSN10", std::string(51, 'N'), "2009") +
+                           line("VSN11", "VIRGULE", "2010", {{12, "7"}, {18, "12,5"}}) +
+                           line("VSN12", "CATEGORIE", "2010", {{20, "U16-TROPLONG"}}));
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur&, DialogDriver& d) {
+        Choose(user, "Importation Concurrents", "erreurs.txt");
+        user.AllowAny();
+        d.Press(VK_F11);
+        EXPECT_EQ(Info(d), "Importation Terminée ... (10 ligne(s) refusée(s))");
+      },
+      user);
+  const std::string file = " du fichier " + cp1252::ToUtf8(Paths::FromNative(m_dir.file("erreurs.txt")).str()) + " : ";
+  EXPECT_EQ(Boxes(user), "Ligne 2" + file + "An non valide !|Ligne 3" + file + "Dossard non valide !|Ligne 4" + file +
+                             "An non valide !|Ligne 5" + file + "Dossard non valide !|Ligne 6" + file +
+                             "Point non valide !|Ligne 7" + file + "Point non valide !|Ligne 8" + file +
+                             "Code Coureur trop long (20 caractères au plus) !|Ligne 9" + file +
+                             "Code Coureur trop long (20 caractères au plus) !|Ligne 10" + file +
+                             "Nom trop long (50 caractères au plus) !|Ligne 12" + file +
+                             "Categorie trop long (10 caractères au plus) !");
+  EXPECT_EQ(Rows("Select Code_coureur, Nom, An, Dossard, Point From Resultat Order By 1"),
+            "VSN1,BON,2009,,|VSN11,VIRGULE,2010,7,12.50");
+}
+
 // A ski-school line follows its pupil: born on 1 January of the line's year,
 // and a value the line lacks leaves the known pupil's stored one.
 TEST_P(Files, APupilsLineGivesItsBirthYearAndLeavesWhatItLacks) {

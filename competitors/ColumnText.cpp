@@ -1,0 +1,72 @@
+#include "competitors/ColumnText.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "sql/SqlData.h"
+#include "sql/SqlField.h"
+#include "sql/SqlText.h"
+
+namespace {
+
+std::string Trimmed(const char* text) {
+  std::string s(text ? text : "");
+  const size_t first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+bool WholeNumberWithin(const std::string& s, long long low, long long high) {
+  size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  if (i == s.size()) return false;
+  for (size_t k = i; k < s.size(); ++k)
+    if (s[k] < '0' || s[k] > '9') return false;
+  errno = 0;
+  const long long v = std::strtoll(s.c_str(), nullptr, 10);
+  return errno != ERANGE && v >= low && v <= high;
+}
+
+bool FiniteNumber(std::string s) {
+  for (char& c : s)
+    if (c == ',') c = '.';
+  // Digits, one point, an exponent: no "nan", "inf" or hexadecimal form.
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &end);
+  return end && *end == '\0' && end != s.c_str() && errno != ERANGE && std::isfinite(v);
+}
+
+}  // namespace
+
+int TextColumnCapacity(const CSqlField& column) {
+  const CSqlData* value = column.GetValue();
+  if (!value) return 0;
+  CString type;
+  value->GetTypeName(type);
+  if (type != "char" && type != "varchar") return 0;
+  return static_cast<const CSqlChar*>(value)->GetCapacity();
+}
+
+ColumnTextFit FitOfColumnText(const CSqlField& column, const char* text) {
+  const CSqlData* value = column.GetValue();
+  if (!value || !text || !*text) return ColumnTextFit::Fits;
+  CString type;
+  value->GetTypeName(type);
+  const std::string s = Trimmed(text);
+  if (type == "long" || type == "short") {
+    if (s.empty()) return ColumnTextFit::Fits;
+    const bool small = type == "short";
+    return WholeNumberWithin(s, small ? INT16_MIN : INT32_MIN, small ? INT16_MAX : INT32_MAX)
+               ? ColumnTextFit::Fits
+               : ColumnTextFit::NotANumber;
+  }
+  if (type == "double") return s.empty() || FiniteNumber(s) ? ColumnTextFit::Fits : ColumnTextFit::NotANumber;
+  const int capacity = TextColumnCapacity(column);
+  return capacity > 0 && static_cast<int>(std::string(text).size()) > capacity ? ColumnTextFit::TooLong
+                                                                                : ColumnTextFit::Fits;
+}

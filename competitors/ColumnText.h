@@ -1,0 +1,19 @@
+// Whether a text typed or read for a column is stored as it stands, for the
+// competitor form, its tools and its text import: a value that the column
+// would keep as another (a number misread, wrapped or infinite, a text cut)
+// is refused by the caller with its own message.
+#pragma once
+
+#include "platform/CString.h"
+
+class CSqlField;
+
+enum class ColumnTextFit { Fits, NotANumber, TooLong };
+
+// A whole-number column takes an optional sign and digits within its range,
+// a decimal column a finite number (a comma as the decimal point), a text
+// column at most its capacity; an empty text fits (a null), and columns of
+// other classes (times, dates) take any text.
+ColumnTextFit FitOfColumnText(const CSqlField& column, const char* text);
+// The most characters of a text column, 0 when it has no limit.
+int TextColumnCapacity(const CSqlField& column);
