@@ -1,5 +1,6 @@
 #include "competitors/ToolsConcurColumnDlg.h"
 
+#include "competitors/ColumnText.h"
 #include "competitors/OutilsConcur.h"
 #include "competitors/entry/Concur.h"
 #include "frame/Base.h"
@@ -85,16 +86,23 @@ void CToolsConcurColumnDlg::OnOK() {
     ShowMessageBox("Aucune colonne n'a été sélectionnée ! "_w, "Information");
     return;
   }
-  if (AfxMessageBox("Confirmation Traitement ?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-  WaitCursor wait;
   CString choice, ancienne, nouvelle;
   m_comboColonne.GetLBText(selection, choice);
   GetDlgItemText(IDC_TOOLS_COLUMN_ANCIENNE, ancienne);
   GetDlgItemText(IDC_TOOLS_COLUMN_NOUVELLE, nouvelle);
   const char* name = ColumnOf(choice);
   CSqlTable* table = m_concur ? m_concur->Resultat() : nullptr;
-  SetDlgItemText(IDC_TOOLS_COLUMN_COMPTEUR, FormatInt("Ligne(s) Modifiées = %-ld"_w, 0));
   const int column = table && name ? table->FindColumn(name) : -1;
+  // The column would keep a cut value: refused before anything changes.
+  if (column >= 0 && FitOfColumnText(*table->GetColumn(column), nouvelle) != ColumnTextFit::Fits) {
+    ShowMessageBox("La Nouvelle Valeur " + nouvelle + " est trop longue pour la colonne " + choice +
+                       FormatInt(" (%-d caractères au plus) !"_w, TextColumnCapacity(*table->GetColumn(column))),
+                   "Information");
+    return;
+  }
+  if (AfxMessageBox("Confirmation Traitement ?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+  WaitCursor wait;
+  SetDlgItemText(IDC_TOOLS_COLUMN_COMPTEUR, FormatInt("Ligne(s) Modifiées = %-ld"_w, 0));
   if (column < 0) return;
   CBase* base = m_concur->GetBase();
   ToolWrites writes(base ? base->GetCodeEvenement() : 0, {name});

@@ -62,13 +62,19 @@ TEST_P(Outils, TheColumnToolReplacesExactValuesAndCountsTheLastRun) {
           EXPECT_EQ(cp1252::ToUtf8(c.Text(IDC_TOOLS_COLUMN_COMPTEUR).str()), "Ligne(s) Modifiées = 2");
           replace(c, "Equipe", "", "Y");
           EXPECT_EQ(cp1252::ToUtf8(c.Text(IDC_TOOLS_COLUMN_COMPTEUR).str()), "Ligne(s) Modifiées = 2");
+          // A value longer than the column would be cut: refused, nothing asked.
+          c.Select(IDC_TOOLS_COLUMN_COLONNE, "Nation");
+          c.TypeInto(IDC_TOOLS_COLUMN_ANCIENNE, "");
+          c.TypeInto(IDC_TOOLS_COLUMN_NOUVELLE, "SUISSE");
+          user.Expect(IDOK, "La Nouvelle Valeur SUISSE est trop longue pour la colonne Nation (3 caractères au plus) !"_w);
+          c.Press(VK_F2);
           SavePicture(w, "outils_colonnes.png");
           c.Press(VK_ESCAPE);
         });
         d.Click(IDC_OUTILS_COLONNES);
       },
       user);
-  EXPECT_EQ(Rows("Select Code_coureur, Club, Equipe From Resultat Order By 1"), "VSN1,C,X|VSN2,a,Y|VSN3,C,Y");
+  EXPECT_EQ(Rows("Select Code_coureur, Club, Equipe, Nation From Resultat Order By 1"), "VSN1,C,X,|VSN2,a,Y,|VSN3,C,Y,");
 }
 
 TEST_P(Outils, AColumnReplacementTheDatabaseRefusesWritesNothingAndNamesTheRow) {
