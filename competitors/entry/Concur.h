@@ -152,6 +152,8 @@ class CConcur : public CMyDialog {
   void OnReset();
 
   // Checks, rights and the journal: 1 go on, 0 stop (the user was told).
+  // The form's texts that their columns would keep as others are refused.
+  int CheckFormValues();
   int CheckNewCompetitor();
   int CheckRights(char mode);
   int CheckRightsKle(char mode);

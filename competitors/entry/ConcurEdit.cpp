@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "competitors/ColumnText.h"
 #include "competitors/CompetitorCodes.h"
 #include "competitors/entry/Concur.h"
 #include "competitors/entry/ConcurSql.h"
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
+#include "platform/DataFormat.h"
 #include "platform/Profile.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
@@ -70,6 +72,52 @@ int CConcur::CheckNewCompetitor() {
     return 0;
   }
   // The year is already a full one: the form's exchange expands two digits.
+  return 1;
+}
+
+int CConcur::CheckFormValues() {
+  CSqlTable* table = Resultat();
+  if (!table) return 0;
+  // The form's names of the columns the message names.
+  auto label = [](const CString& column) -> CString {
+    const std::pair<const char*, const char*> names[] = {
+        {"Code_coureur", "Code Coureur"}, {"Prenom", "Prénom"},         {"Categ", "Catégorie"},
+        {"Critere", "Critère"},           {"Code_mon", "Code Moniteur"}, {"Ordre_niveau", "Ordre Niveau"},
+        {"Code_postal", "Code Postal"},   {"Tel", "Tél"},                {"Tel_portable", "Tél (portable)"}};
+    for (const auto& [name, text] : names)
+      if (column == name) return cp1252::FromUtf8(text).c_str();
+    return column;
+  };
+  auto refuse = [&](const CSqlField& column, ColumnTextFit fit, UINT control) {
+    CString message = "Zone " + label(column.GetName());
+    if (fit == ColumnTextFit::NotANumber)
+      message += " non valide !";
+    else
+      message += FormatInt(" trop longue (%-d caractères au plus) !"_w, TextColumnCapacity(column));
+    ShowMessageBox(message, "Information Concurrent");
+    if (CWnd* w = GetDlgItem(control)) GotoDlgCtrl(w);
+    return 0;
+  };
+  // The code as its two parts make it.
+  CString prefix = m_comboPrefix.GetEditText(), number;
+  GetDlgItemText(IDC_CONCUR_NUMERO, number);
+  prefix.Trim();
+  number.Trim();
+  const int code = table->FindColumn("Code_coureur");
+  if (code >= 0) {
+    const ColumnTextFit fit = FitOfColumnText(*table->GetColumn(code), prefix + number);
+    if (fit != ColumnTextFit::Fits) return refuse(*table->GetColumn(code), fit, IDC_CONCUR_NUMERO);
+  }
+  // Each bound field as typed, before its column reads it (a number too
+  // large would wrap, a text too long would be cut).
+  for (int i = 0; i < m_boundFields.GetSize(); ++i) {
+    const CControlField* field = m_boundFields[i];
+    if (!field->m_column || !GetDlgItem(field->m_id)) continue;
+    CString text;
+    GetDlgItem(field->m_id)->GetWindowText(text);
+    const ColumnTextFit fit = FitOfColumnText(*field->m_column, text);
+    if (fit != ColumnTextFit::Fits) return refuse(*field->m_column, fit, field->m_id);
+  }
   return 1;
 }
 
@@ -305,7 +353,7 @@ void CConcur::AddOrModifyCompetitor(bool pupilUpdate) {
   CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
   if (!table || !adresse || !engine) return;
   GotoDlgCtrl(GetDlgItem(IDC_CONCUR_AJOUTER));
-  if (!ExchangeData(TRUE)) return;
+  if (!CheckFormValues() || !ExchangeData(TRUE)) return;
   CSqlRecord& record = table->GetRecord();
   const int row = CurrentRow();
   const CString identity = RecordText(record, "Nom") + " " + RecordText(record, "Prenom");

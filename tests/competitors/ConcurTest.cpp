@@ -423,6 +423,34 @@ TEST_P(Concur, ATicketHolderOfABundleIsModifiedUnderTheCodeItHas) {
   EXPECT_EQ(Rows("Select Code_coureur, Code_postal, Ville From Resultat_Adresse"), "TIC620000000001,38880,Autrans");
 }
 
+// A bib beyond 32 bits or a text longer than its column is refused as typed,
+// where the column would keep another number or a cut text.
+TEST_P(Concur, TheFormRefusesANumberOrATextItsColumnWouldChange) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        auto typed = [&](const char* number, const std::string& nom, const char* dossard) {
+          d.TypeInto(IDC_CONCUR_NUMERO, number);
+          d.TypeInto(IDC_CONCUR_NOM, nom.c_str());
+          d.TypeInto(IDC_CONCUR_SEXE, "F");
+          d.TypeInto(IDC_CONCUR_DOSSARD, dossard);
+          d.Press(VK_F5);
+        };
+        typed("1", "GRAND", "99999999999");
+        typed("1", std::string(51, 'N'), "1");
+        typed("12345678901234567890", "CODE", "1");  // 23 characters with its prefix
+        EXPECT_EQ(c.Resultat()->GetNbRows(), 0);
+        typed("1", std::string(50, 'N'), "12");
+        EXPECT_EQ(c.Resultat()->GetNbRows(), 1);
+      },
+      user,
+      {{IDOK, "Zone Dossard non valide !"},
+       {IDOK, "Zone Nom trop longue (50 caractères au plus) !"},
+       {IDOK, "Zone Code Coureur trop longue (20 caractères au plus) !"}});
+  EXPECT_EQ(Rows("Select Code_coureur, Dossard, Nom From Resultat"), "VSN1,12," + std::string(50, 'N'));
+}
+
 TEST_P(Concur, AFailedInsertShowsNoRowAndLeavesNothing) {
   ASSERT_NO_FATAL_FAILURE(Event());
   Refuse(*this, engine(), IsSqlite(), "Insert", "Resultat_Adresse", "VSN8");
