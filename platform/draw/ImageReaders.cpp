@@ -113,15 +113,17 @@ bool ReadBmp(const std::vector<unsigned char>& file, Decoded& out) {
     compression = b.U32(30);
     colours = b.U32(46);
     if (compression == 3 || compression == 6) {
-      size_t masks = 54;
-      if (header == 40) {
-        if (!b.Has(masks, compression == 6 ? 16 : 12)) return false;
-        paletteAt += compression == 6 ? 16 : 12;
-      }
+      // The masks follow a 40-byte header and end the longer ones; a header
+      // of another size may not hold them, so the file must.
+      const size_t masks = 54;
+      const bool alphaMask = header >= 56 || compression == 6;
+      const size_t maskBytes = alphaMask ? 16 : 12;
+      if (!b.Has(masks, maskBytes)) return false;
+      if (header == 40) paletteAt += maskBytes;
       red = Mask(b.U32(masks));
       green = Mask(b.U32(masks + 4));
       blue = Mask(b.U32(masks + 8));
-      if (header >= 56 || compression == 6) alpha = Mask(b.U32(masks + 12));
+      if (alphaMask) alpha = Mask(b.U32(masks + 12));
     }
   } else {
     return false;
@@ -143,9 +145,12 @@ bool ReadBmp(const std::vector<unsigned char>& file, Decoded& out) {
       palette.push_back(Opaque(file[p + 2], file[p + 1], file[p]));
     }
   }
-  out.width = width;
-  out.height = height;
-  out.pixels.assign(static_cast<size_t>(width) * height, 0);
+  // The pixels are made once the file is known to hold them.
+  auto allocate = [&] {
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(static_cast<size_t>(width) * height, 0);
+  };
   auto at = [&](int row) -> uint32_t* {
     const int y = topDown ? row : height - 1 - row;
     return &out.pixels[static_cast<size_t>(y) * width];
@@ -155,6 +160,7 @@ bool ReadBmp(const std::vector<unsigned char>& file, Decoded& out) {
     if (topDown || bpp != (compression == 1 ? 8 : 4)) return false;
     std::vector<int> index;
     if (!DecodeRle(b, offset, width, height, bpp, index)) return false;
+    allocate();
     for (int row = 0; row < height; ++row)
       for (int x = 0; x < width; ++x) {
         const size_t i = static_cast<size_t>(index[static_cast<size_t>(row) * width + x]);
@@ -172,6 +178,7 @@ bool ReadBmp(const std::vector<unsigned char>& file, Decoded& out) {
   }
   const size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
   if (!b.Has(offset, stride * height)) return false;
+  allocate();
   bool anyAlpha = false;
   for (int row = 0; row < height; ++row) {
     const unsigned char* src = file.data() + offset + stride * row;
@@ -459,7 +466,9 @@ bool ReadTiff(const char* path, Decoded& out) {
   out.pixels.resize(raster.size());
   for (size_t i = 0; i < raster.size(); ++i) {
     const uint32_t p = raster[i];
-    out.pixels[i] = Premultiplied(TIFFGetR(p), TIFFGetG(p), TIFFGetB(p), TIFFGetA(p));
+    // The library's raster is premultiplied already (it associates an
+    // unassociated alpha itself).
+    out.pixels[i] = (TIFFGetA(p) << 24) | (TIFFGetR(p) << 16) | (TIFFGetG(p) << 8) | TIFFGetB(p);
   }
   return true;
 }

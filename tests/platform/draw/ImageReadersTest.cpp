@@ -145,8 +145,13 @@ TEST(ImageReaders, DamagedOrOutOfBoundsBmpFilesAreRefused) {
   Bytes huge = Bmp(40, 100000, 2, 24, 0, {}, {}, Bytes(24, 0));
   Bytes depth = Bmp(40, 3, 2, 7, 0, {}, {}, Bytes(24, 0));
   Bytes jpegInside = Bmp(40, 3, 2, 24, 4, {}, {}, Bytes(24, 0));
+  // A header of 41 bytes with bit-field masks, the file ending with the
+  // header: the masks it announces are not in the file.
+  Bytes shortMasks = Bmp(40, 1, 1, 32, 3, {}, {}, {});
+  shortMasks[14] = 41;
+  shortMasks.push_back(0);
   for (const Case& c : {Case{"pixels cut short", cut}, Case{"too wide", huge}, Case{"seven bits", depth},
-                        Case{"embedded JPEG", jpegInside}}) {
+                        Case{"embedded JPEG", jpegInside}, Case{"masks past the end", shortMasks}}) {
     Write(dir.file("bad.bmp"), c.bytes);
     Image image;
     EXPECT_FALSE(image.Load(dir.file("bad.bmp").c_str())) << c.what;
@@ -348,6 +353,41 @@ TEST(ImageReaders, TiffFormsInColourAndInFaxCodedBlackAndWhite) {
   Write(dir.file("bad.tif"), {'I', 'I', '*', 0, 8, 0, 0, 0, 0, 0});
   Image image;
   EXPECT_FALSE(image.Load(dir.file("bad.tif").c_str()));
+}
+
+// A red at half opacity reads the same from a TIFF, whether its alpha is
+// stored associated or not, as from a 32-bit BMP: premultiplied once,
+// (255 * 128 + 127) / 255 = 128 for the red.
+TEST(ImageReaders, SemiTransparentTiffIsPremultipliedOnce) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    uint16_t extra;
+    unsigned char red;
+  };
+  for (const Case& c : {Case{"unassociated alpha", EXTRASAMPLE_UNASSALPHA, 255},
+                        Case{"associated alpha", EXTRASAMPLE_ASSOCALPHA, 128}}) {
+    const std::string path = dir.file("half.tif");
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 1);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &c.extra);
+    unsigned char row[4] = {c.red, 0, 0, 128};
+    TIFFWriteScanline(t, row, 0, 0);
+    TIFFClose(t);
+    Image image;
+    ASSERT_TRUE(image.Load(path.c_str())) << c.what;
+    EXPECT_EQ(image.Pixels()[0], 0x80800000u) << c.what;
+  }
+  Write(dir.file("half.bmp"), Bmp(40, 1, 1, 32, 0, {}, {}, {0, 0, 255, 128}));
+  Image bmp;
+  ASSERT_TRUE(bmp.Load(dir.file("half.bmp").c_str()));
+  EXPECT_EQ(bmp.Pixels()[0], 0x80800000u);
 }
 
 }  // namespace
