@@ -90,6 +90,20 @@ class FisReader {
   void SetLong(const char* table, const char* column, int value) {
     if (CSqlTable* t = T(table)) t->SetLong(column, 0, value);
   }
+  // An hour of the day written "18:00" (older files wrote it as a run time,
+  // "1800:00.000", which the time's own entry reads); empty is none.
+  void SetHour(const char* table, const char* column, const CString& text) {
+    CSqlTable* t = T(table);
+    const int c = t ? t->FindColumn(column) : -1;
+    if (c < 0 || t->GetNbRows() == 0) return;
+    const int32_t hour = ParseFisStartTime(text);
+    if (text.IsEmpty())
+      t->SetNullAt(c, 0);
+    else if (hour > 0)
+      t->SetLong(column, 0, hour);
+    else
+      t->SetString(column, 0, text);
+  }
   bool IsNull(const char* table, const char* column) const {
     CSqlTable* t = T(table);
     return !t || t->IsNull(column, 0);
@@ -344,7 +358,8 @@ bool FisReader::ReadRaceheader(XmlElement* root) {
   SetFromChild(header, "VSN_Homologation_Date", "Epreuve", "Date_calendrier");
   SetFromChild(header, "VSN_Homologation_Commentaire", "Epreuve_Transfert", "Commentaire");
   SetFromChild(header, "VSN_Homologation_Date_transmission", "Evenement_Transfert", "Date_transmission");
-  SetFromChild(header, "VSN_Homologation_Heure_transmission", "Evenement_Transfert", "Heure_transmission");
+  if (Child(header, "VSN_Homologation_Heure_transmission", text))
+    SetHour("Evenement_Transfert", "Heure_transmission", text);
   SetFromChild(header, "VSN_Homologation_Qualite_transmetteur", "Evenement_Transfert", "Qualite_transmetteur");
   SetFromChild(header, "VSN_Organisateur", "Evenement", "Organisateur");
   SetFromChild(header, "VSN_Commentaire", "Evenement", "Commentaire");

@@ -119,6 +119,12 @@ class FisWriter {
     const CSqlData* v = t ? t->GetRecord().GetValue(column) : nullptr;
     return v && !v->IsNull() ? v->Text("%2D/%2M/%4Y") : CString();
   }
+  // An hour of the day as an hour ("18:00"); nothing when there is none.
+  CString HourCell(const char* table, const char* column) const {
+    const CSqlTable* t = m_base.GetTable(table);
+    const CSqlData* v = t ? t->GetRecord().GetValue(column) : nullptr;
+    return v && !v->IsNull() ? FormatFisStartTime(v->GetLong()) : CString();
+  }
   CString Activite() const { return m_base.GetCodeActivite(); }
   bool NordicFamily() const { return IsActiviteNordique(Activite()) || Activite() == "FS"; }
 
@@ -269,7 +275,7 @@ void FisWriter::WriteRaceheader() {
   Leaf("VSN_Homologation_Date", DateCell("Epreuve", "Date_calendrier"));
   Leaf("VSN_Homologation_Commentaire", Cell("Epreuve_Transfert", "Commentaire"));
   Leaf("VSN_Homologation_Date_transmission", DateCell("Evenement_Transfert", "Date_transmission"));
-  Leaf("VSN_Homologation_Heure_transmission", Cell("Evenement_Transfert", "Heure_transmission"));
+  Leaf("VSN_Homologation_Heure_transmission", HourCell("Evenement_Transfert", "Heure_transmission"));
   Leaf("VSN_Homologation_Qualite_transmetteur", Cell("Evenement_Transfert", "Qualite_transmetteur"));
   Leaf("VSN_Logiciel", CString("NIVALO ") + kVersion);
   Leaf("VSN_Organisateur", Evenement("Organisateur"));

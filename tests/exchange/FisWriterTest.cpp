@@ -71,6 +71,37 @@ TEST_P(FisExport, TheSampleEventsFileIsTheSameByteForByte) {
   EXPECT_TRUE(written == expected) << "written " << written.size() << " bytes, expected " << expected.size();
 }
 
+// The homologation's transmission hour is an hour of the day: 18:00 is
+// written "18:00" (not as a run time, "1800:00.000") and read back as
+// 18 h; no hour is written as nothing and read back as none.
+TEST_P(FisExport, TheTransmissionHourIsWrittenAndReadAsAnHour) {
+  CString error;
+  ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
+  const std::string event = std::to_string(sample::kSampleEvent);
+  struct Case {
+    const char* stored;  // the column's milliseconds, or null
+    const char* written;
+    const char* readBack;
+  };
+  for (const Case& c : {Case{"64800000", "18:00", "64800000"}, Case{"null", "", ""}}) {
+    SCOPED_TRACE(c.stored);
+    Run({"Delete From Evenement_Transfert Where Code_evenement = " + event,
+         "Insert Into Evenement_Transfert (Code_evenement, Heure_transmission) Values (" + event + ", " + c.stored + ")"});
+    ASSERT_TRUE(Export(sample::kSampleEvent, 2));
+    XmlDocument doc(m_path.c_str());
+    ASSERT_NE(doc.GetRootElement(), nullptr) << doc.GetError();
+    XmlElement* header = doc.GetRootElement()->FindElementZ("Raceheader");
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(header->FindElementZ("VSN_Homologation_Heure_transmission"), nullptr);
+    EXPECT_EQ(Child(header, "VSN_Homologation_Heure_transmission"), c.written);
+    CImportation job(nullptr, &base());
+    ASSERT_TRUE(job.ImportXml(m_path.c_str()));
+    const std::string code = std::to_string(base().GetCodeEvenement());
+    EXPECT_EQ(Rows(engine(), "Select Heure_transmission + 0 From Evenement_Transfert Where Code_evenement = " + code),
+              (std::vector<std::string>{c.readBack}));
+  }
+}
+
 TEST_P(FisExport, TheSampleEventGivesOneValidFilePerRace) {
   CString error;
   ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
