@@ -8,6 +8,8 @@
 using loader::Int;
 
 bool CBase::LoadEvenement(int code) {
+  // What is said of a failure is this load's, not an earlier statement's.
+  if (CSqlEngine* engine = GetEngine()) engine->ClearErrorText();
   if (!LoadRecord("Evenement", "Select * from Evenement Where Code = " + Int(code))) return false;
   CSqlTable* table = GetTable("Evenement");
   if (table->GetNbRows() > 0)

@@ -24,6 +24,16 @@ TEST_P(EventLoaders, TheEventRecordAndItsRowMirrorEachOther) {
   EXPECT_EQ(base().GetCodeEvenement(), -1);
 }
 
+// A load that succeeds leaves no error of the statement before it behind.
+TEST_P(EventLoaders, AnEventLoadedClearsTheErrorBeforeIt) {
+  engine().SetShowErrors(false);
+  EXPECT_FALSE(engine().Execute("Select Nom From Table_Absente"));
+  ASSERT_FALSE(engine().GetErrorText().IsEmpty());
+  ASSERT_TRUE(base().LoadEvenement(sample::kSampleEvent));
+  EXPECT_EQ(engine().GetErrorText().str(), "");
+  engine().SetShowErrors(true);
+}
+
 TEST_P(EventLoaders, RacesAndTheCurrentRace) {
   base().LoadEvenement(1);
   EXPECT_EQ(base().LoadEpreuves(1), 2);
