@@ -169,7 +169,12 @@ int sendClubKLE(void* window, int code, const char* club) {
     if (code < 0 || !StartJob(window)) return -1;
     // The club names a file: a plain name only.
     const CString name = "Kle" + CString(club ? club : "") + "_" + FormatInt("%-d", code) + ".xml";
-    if (!IsBaseFileName(name)) return 0;
+    if (!IsBaseFileName(name)) {
+      ShowMessageBox("Envoi refusé : l'école « "_w + CString(club ? club : "") +
+                         " » doit être un nom de fichier, sans dossier ni caractère réservé."_w,
+                     "Envoi Club KLE", MB_ICONEXCLAMATION);
+      return 0;
+    }
     CBase* base = theApp.GetBase();
     base->LoadEvenement(code);
     base->LoadEpreuves(code);

@@ -92,7 +92,8 @@ int CallExportOnSample(const ExportCall& call, sqlite3* db, const std::string& w
     return -1;
   }
   HWND window = MakeHostWindow();
-  const std::string argument = text.empty() ? SampleText(call, db, work) : text;
+  // The command line's text is UTF-8; the library's texts are Windows-1252.
+  const std::string argument = cp1252::FromUtf8(text.empty() ? SampleText(call, db, work) : text);
   const int answer = call.call(window, sample::kSampleEvent, argument.c_str());
   // What stays open (the edition menu, a job's progress window) is the
   // person's until they close it.

@@ -6,6 +6,7 @@
 
 #include "exchange/xml/XmlDocument.h"
 #include "frame/SharedHelpers.h"
+#include "host/ExportCalls.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
 #include "platform/cp1252.h"
@@ -86,7 +87,9 @@ TEST_F(ExchangeExports, ExportXmlWritesTheEventsFileOnTheHostWindow) {
   EXPECT_EQ(ftpVSN(nullptr, path.c_str()), -1);
   EXPECT_EQ(sendClubKLE(nullptr, sample::kSampleEvent, "K01"), -1);
   EXPECT_EQ(sendClubKLE(window, -1, "K01"), -1);
-  // The club names the file: a folder in it is refused before anything is written.
+  // The club names the file: a folder in it is refused before anything is
+  // written, and the person is told why.
+  user.Expect(IDOK, "l'école « ../K01 » doit être un nom de fichier"_w);
   EXPECT_EQ(sendClubKLE(window, sample::kSampleEvent, "../K01"), 0);
   EXPECT_EQ(listDownload(nullptr), -1);
   EXPECT_FALSE(Files::Exists(dir.file("a.xml").c_str()) || Files::Exists(dir.file("b.xml").c_str()));
@@ -97,6 +100,21 @@ TEST_F(ExchangeExports, ExportXmlWritesTheEventsFileOnTheHostWindow) {
   DestroyWindow(window);
   ResetLibraryState();
   EXPECT_EQ(exportXML(window, sample::kSampleEvent, path.c_str()), -1);
+}
+
+// The host hands the library the text of its command line ("école" typed
+// in a UTF-8 terminal) in the library's own characters, as every text.
+std::string g_handedText;
+int RecordText(void*, int, const char* text) {
+  g_handedText = text ? text : "";
+  return 1;
+}
+
+TEST_F(ExchangeExports, TheHostHandsItsArgumentInTheLibrarysCharacters) {
+  HostSqlite host(dir.file("host.db"), true);
+  const host::ExportCall call{"sendClubKLE", true, "école", RecordText};
+  EXPECT_EQ(host::CallExportOnSample(call, host.handle(), dir.path(), "école"), 1);
+  EXPECT_EQ(g_handedText, "\xE9" "cole");
 }
 
 TEST_F(ExchangeExports, SendClubKleSendsTheEventFromTheProgramsTmpFolder) {
