@@ -210,16 +210,20 @@ int CBase::CopyEvenement(int source, int code, bool withResults, bool intoBaseSe
   }
   bool written = false;
   auto fail = [&]() {
+    // What is said is the cause, not what the clean-up met after it.
+    const CString cause = engine->GetErrorText();
     engine->SetIdentityInsert(evenements, false);
     if (own) {
       engine->Rollback();
-    } else if (written) {
+    } else if (written && !engine->IsTransactionLost()) {
+      // A transaction the database ended holds nothing of the copy.
       for (const char* table : kResultTables)
         if (GetTable(table)) DeleteEvenementTable(table, code);
       for (const char* table : kDefinitionTables)
         if (GetTable(table)) DeleteEvenementTable(table, code);
       DeleteEvenementTable("Evenement", code);
     }
+    engine->SetErrorText(cause);
     return -1;
   };
 

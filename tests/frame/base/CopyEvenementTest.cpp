@@ -135,6 +135,25 @@ TEST_P(CopyEvenementTest, InsideTheCallersTransactionAFailedCopyIsUndoneByItself
   EXPECT_EQ(Snapshot("Resultat_Chrono"), before);
 }
 
+// A copy that the database ends itself (here a trigger that rolls the
+// transaction back, as a full disk does) says its cause, not the refusals
+// that a clean-up in the ended transaction would meet after it.
+TEST_P(CopyEvenementTest, ACopyTheDatabaseEndedSaysItsCause) {
+  if (GetParam() != Engine::Sqlite) GTEST_SKIP() << "a trigger that ends the transaction is SQLite's";
+  Run({"Create Trigger Refus Before Insert On Epreuve Begin Select Raise(Rollback, 'copie refusee par le declencheur'); End"});
+  auto before = Snapshot();
+  ASSERT_TRUE(engine().Begin());
+  engine().SetShowErrors(false);
+  EXPECT_EQ(base().CopyEvenement(1, 80, true, false), -1);
+  const std::string said = engine().GetErrorText().str();
+  EXPECT_NE(said.find("copie refusee par le declencheur"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Delete From"), std::string::npos) << said;
+  engine().Rollback();
+  engine().SetShowErrors(true);
+  Run({"Drop Trigger Refus"});
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_P(CopyEvenementTest, AnEventThatDoesNotExistIsNotCopied) {
   auto before = Snapshot();
   EXPECT_EQ(base().CopyEvenement(99, -1, true, true), -1);
