@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "competitors/ColumnText.h"
 #include "competitors/CompetitorCodes.h"
 #include "competitors/relay/RelayMakers.h"
 #include "frame/Base.h"
@@ -378,7 +379,11 @@ bool CConcurRelais::CheckForm() {
       return false;
     }
     const CString code = WindowText(m_legCode[i]);
-    if (!code.IsEmpty() && !IsAllDigits(code)) {
+    // The runner code is stored as a number: one beyond its column would wrap.
+    CSqlTable* legs = m_base ? m_base->GetTable("Resultat_Equipe") : nullptr;
+    const int matric = legs ? legs->FindColumn("Matric") : -1;
+    if (!code.IsEmpty() && (!IsAllDigits(code) || (matric >= 0 && FitOfColumnText(*legs->GetColumn(matric), code) !=
+                                                                      ColumnTextFit::Fits))) {
       ShowMessageBox("Code du Relais " + LegLetter(i + 1) + " Incorrect ! ", kInformation);
       return false;
     }
@@ -448,7 +453,7 @@ void CConcurRelais::AddOrModifyTeam() {
   CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
   const CString event = Int(m_base->GetCodeEvenement());
   CString code;
-  code.Format("EQU%-ld", static_cast<long>(GetLastTeamNumber() + 1));
+  code.Format("EQU%lld", GetLastTeamNumber() + 1);
 
   CSqlRecord& team = resultat->GetRecord();
   team.SetNullAll();
@@ -544,11 +549,13 @@ void CConcurRelais::RefreshCachedLeg() {
     }
 }
 
-int CConcurRelais::GetLastTeamNumber() const {
+// A team number is the text of a code (the import may bring any): it is read
+// in 64 bits, where a code of 20 characters always fits.
+long long CConcurRelais::GetLastTeamNumber() const {
   const CSqlTable* resultat = m_base ? m_base->GetTable("Resultat") : nullptr;
-  int last = 0;
+  long long last = 0;
   for (int r = 0; resultat && r < resultat->GetNbRows(); ++r)
-    last = std::max(last, std::atoi(resultat->GetString("Code_coureur", r).Mid(3)));
+    last = std::max(last, std::atoll(resultat->GetString("Code_coureur", r).Mid(3)));
   return last;
 }
 

@@ -68,7 +68,7 @@ class CConcurRelais : public CResizingDialog {
   void AssignBibs();
   void ShowEditions();
   void ShowCompetitors();
-  int GetLastTeamNumber() const;
+  long long GetLastTeamNumber() const;
   void RefreshCachedLeg();
   // The form's team fields, and leg k's, into the records about to be written.
   void FillTeamRecord(CSqlRecord& team) const;

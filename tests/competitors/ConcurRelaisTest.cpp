@@ -142,6 +142,28 @@ TEST_P(Relay, NumbersFollowTheHighestAndADeletedTeamLeavesNothingBehind) {
   EXPECT_EQ(Rows("Select count(*) From Resultat_Manche Where Code_coureur = 'EQU8'"), "0") << "no inherited time";
 }
 
+// Team numbers go past 32 bits as texts; a runner code beyond the column's
+// range is refused, where it was stored wrapped.
+TEST_P(Relay, TeamNumbersGoOnPastTheIntegersAndALegCodeMustFitItsColumn) {
+  ASSERT_NO_FATAL_FAILURE(Event("REL", "2"));
+  Team("EQU2147483647", "GRANDE");
+  TestUser user;
+  RunDialog(
+      [&](CConcurRelais&, DialogDriver& d) {
+        d.TypeInto(IDC_RELAIS_NOM, "SUIVANTE");
+        d.Press(VK_F6);
+        d.TypeInto(IDC_RELAIS_NOM, "ENCORE");
+        d.Press(VK_F6);
+        d.TypeInto(IDC_RELAIS_NOM, "TROPLOIN");
+        d.TypeInto(CConcurRelais::kCodeIds[0], "2147483648");
+        d.Press(VK_F6);
+      },
+      user, {{IDOK, "Code du Relais A Incorrect ! "}});
+  EXPECT_EQ(Rows("Select Code_coureur, Nom From Resultat Where Code_coureur Like 'EQU%' Order By Nom"),
+            "EQU2147483649,ENCORE|EQU2147483647,GRANDE|EQU2147483648,SUIVANTE");
+  EXPECT_EQ(Rows("Select count(*) From Resultat_Equipe Where Matric Is Not Null"), "0");
+}
+
 TEST_P(Relay, SixLegsAndATeamWithTwoLegsShownAfterAFullOne) {
   ASSERT_NO_FATAL_FAILURE(Event("REL", "6"));
   Team("EQU1", "PLEINE", {{"A", "A1", "C1"}, {"B", "B1", "C1"}, {"C", "C1", "C1"}, {"D", "D1", "C1"}});
