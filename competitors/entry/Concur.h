@@ -159,6 +159,7 @@ class CConcur : public CMyDialog {
   int CheckRightsKle(char mode);
   int CheckRightsVsn(char mode);
   int CreateRunnerFromPrefix();
+  int RefuseBarePrefix();
   int CreateExtRunner();
   int CreatePistaraPupil();
   int CreateTicketRunner();

@@ -187,6 +187,10 @@ int CConcur::CheckRightsVsn(char mode) {
 }
 
 int CConcur::CreateRunnerFromPrefix() {
+  // Only these prefixes make a person with a number of their own: a code is
+  // never a bare prefix.
+  const CString bare = RecordText(Resultat()->GetRecord(), "Code_coureur").Left(3);
+  if (bare != "EXT" && bare != "KLE" && bare != "TIC") return RefuseBarePrefix();
   if (ShowMessageBox("Confirmation Création Coureur ?"_w, "Création Coureur"_w,
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return 0;
@@ -203,6 +207,12 @@ int CConcur::CreateRunnerFromPrefix() {
   if (prefix == "KLE") return CreatePistaraPupil();
   if (prefix == "TIC") return CreateTicketRunner();
   return 1;
+}
+
+int CConcur::RefuseBarePrefix() {
+  ShowMessageBox("Le Numéro du Code Coureur est vide ! "_w, "Création Coureur"_w);
+  GotoDlgCtrl(GetDlgItem(IDC_CONCUR_NUMERO));
+  return 0;
 }
 
 int CConcur::CreateExtRunner() {
@@ -368,6 +378,10 @@ void CConcur::AddOrModifyCompetitor(bool pupilUpdate) {
     if (code.GetLength() <= 3) {
       if (!CreateRunnerFromPrefix()) return;
       code = RecordText(record, "Code_coureur");
+      if (code.GetLength() <= 3) {
+        RefuseBarePrefix();
+        return;
+      }
     } else if (code.Left(3) == "KLE") {
       CSqlTable* pistara = m_base->GetTable("Pistara");
       if (pistara && (!LoadPupilByCode(m_base, pistara->GetRecord(), code.Mid(3)) ||

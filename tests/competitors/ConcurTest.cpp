@@ -425,7 +425,7 @@ TEST_P(Concur, ATicketHolderOfABundleIsModifiedUnderTheCodeItHas) {
 
 // A bib beyond 32 bits or a text longer than its column is refused as typed,
 // where the column would keep another number or a cut text.
-TEST_P(Concur, TheFormRefusesANumberOrATextItsColumnWouldChange) {
+TEST_P(Concur, TheFormRefusesNumbersTextsAndCodesItCannotStoreAsTyped) {
   ASSERT_NO_FATAL_FAILURE(Event());
   TestUser user;
   RunDialog(
@@ -441,13 +441,17 @@ TEST_P(Concur, TheFormRefusesANumberOrATextItsColumnWouldChange) {
         typed("1", std::string(51, 'N'), "1");
         typed("12345678901234567890", "CODE", "1");  // 23 characters with its prefix
         EXPECT_EQ(c.Resultat()->GetNbRows(), 0);
+        // The federation's prefix alone: the number is asked for, nothing is made up.
+        typed("", "SANSNUMERO", "");
+        EXPECT_EQ(c.Resultat()->GetNbRows(), 0);
         typed("1", std::string(50, 'N'), "12");
         EXPECT_EQ(c.Resultat()->GetNbRows(), 1);
       },
       user,
       {{IDOK, "Zone Dossard non valide !"},
        {IDOK, "Zone Nom trop longue (50 caractères au plus) !"},
-       {IDOK, "Zone Code Coureur trop longue (20 caractères au plus) !"}});
+       {IDOK, "Zone Code Coureur trop longue (20 caractères au plus) !"},
+       {IDOK, "Le Numéro du Code Coureur est vide ! "}});
   EXPECT_EQ(Rows("Select Code_coureur, Dossard, Nom From Resultat"), "VSN1,12," + std::string(50, 'N'));
 }
 
