@@ -577,7 +577,8 @@ void CAffectationDossard::ShiftBibs(int step) {
     return;
   }
   CSqlTable* table = GridTable();
-  if (table->IsNull("Dossard", row)) {
+  // A bib of 0 or below is none: shifting "from" it would move every bib.
+  if (IsFree(*table, row)) {
     ShowMessageBox("La Ligne sélectionnée a un dossard Vide !"_w, kInformation, MB_OK);
     return;
   }

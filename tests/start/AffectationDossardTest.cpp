@@ -109,6 +109,32 @@ TEST_P(Affectation, TheShiftMenusMoveEveryBibFromTheFocusedOne) {
   EXPECT_EQ(grid, "B=22 C=24");
 }
 
+// A row without a bib (none, 0 or below) is no place to shift from.
+TEST_P(Affectation, AShiftFromARowWithoutABibIsRefused) {
+  for (const char* dossard : {"null", "0", "-3"}) {
+    SCOPED_TRACE(dossard);
+    Run({"Delete From Resultat", "Delete From Evenement", "Delete From Epreuve", "Delete From Discipline"});
+    ASSERT_NO_FATAL_FAILURE(Event({{"A", dossard}, {"B", "1"}, {"C", "4"}}));
+    const std::string before = Bibs();
+    TestUser user;
+    std::string cached;
+    RunDialog(
+        user,
+        [&](CAffectationDossard& a, DialogDriver& d) {
+          Focus(a, "A");
+          d.Press(VK_F9);
+          d.Press(VK_F10);
+          cached = Bibs(*a.m_resultat);
+        },
+        [](TestUser& u) {
+          u.Expect(IDOK, "La Ligne sélectionnée a un dossard Vide !"_w);
+          u.Expect(IDOK, "La Ligne sélectionnée a un dossard Vide !"_w);
+        });
+    EXPECT_EQ(Bibs(), before) << "nothing written";
+    EXPECT_EQ(cached, before);
+  }
+}
+
 TEST_P(Affectation, ClearingARangeAlsoClearsReserveAndRank) {
   ASSERT_NO_FATAL_FAILURE(Event({{"A", "9"}, {"B", "10"}, {"C", "15"}, {"D", "20"}, {"E", "21"}}));
   TestUser user;
