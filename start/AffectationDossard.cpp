@@ -103,11 +103,7 @@ void SetBanner(CWndBanner& banner, const CString& text) {
 CAffectationDossard::CAffectationDossard(CWnd* parent, CBase* base)
     : CMyDialog(IDD_AFFECTATION_DOSSARD, parent), m_base(base) {
   m_resultat = m_base ? m_base->GetTable("Resultat") : nullptr;
-  m_random = [] {
-    // Seeded once, at the first draw; later draws go on with the sequence.
-    if (!Random::IsSeeded()) Random::Seed(static_cast<unsigned>(Clock::TickCount()));
-    return Random::Next();
-  };
+  m_random = Random::NextDraw;
   m_anchors.Add(MakeAnchor(IDC_DOSSARD_TITRE, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_HSTRETCH));
   m_anchors.Add(MakeAnchor(IDC_DOSSARD_COMPTEUR, ANCHOR_RIGHT | ANCHOR_TOP));
   m_anchors.Add(MakeAnchor(IDC_DOSSARD_GRILLE, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_HSTRETCH | ANCHOR_VSTRETCH));
@@ -732,7 +728,7 @@ void CAffectationDossard::OnDraw() {
   m_grid.Refresh();
 }
 
-std::vector<int> DrawRandomOrder(int count, const std::function<int()>& random) {
+std::vector<int> DrawRandomOrder(int count, const std::function<uint32_t()>& random) {
   std::vector<int> pool(static_cast<size_t>(count > 0 ? count : 0));
   for (int i = 0; i < count; ++i) pool[i] = i;
   std::vector<int> order;
@@ -740,14 +736,14 @@ std::vector<int> DrawRandomOrder(int count, const std::function<int()>& random) 
   while (!pool.empty()) {
     // Values at or above the pool's largest multiple are drawn again, so
     // that every offset left is as likely.
-    const int size = static_cast<int>(pool.size());
-    const int limit = (Random::kMax + 1) / size * size;
-    int value;
+    const uint64_t size = pool.size();
+    const uint64_t limit = (uint64_t{Random::kDrawMax} + 1) / size * size;
+    uint64_t value;
     do value = random();
-    while (value < 0 || value >= limit);
-    const int t = value % size;
+    while (value >= limit);
+    const size_t t = static_cast<size_t>(value % size);
     order.push_back(pool[t]);
-    pool.erase(pool.begin() + t);
+    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(t));
   }
   return order;
 }

@@ -22,9 +22,10 @@
 class CBase;
 
 // The offsets 0 .. count - 1 in the order a random draw gives them to
-// `count` rows: each the next of the pool left, drawn from the 15-bit
-// generator by rejection of the values past the pool's largest multiple.
-std::vector<int> DrawRandomOrder(int count, const std::function<int()>& random);
+// `count` rows: each the next of the pool left, drawn from the draws'
+// 32-bit generator by rejection of the values past the pool's largest
+// multiple.
+std::vector<int> DrawRandomOrder(int count, const std::function<uint32_t()>& random);
 
 enum : UINT {
   IDD_AFFECTATION_DOSSARD = 0x21,
@@ -93,8 +94,8 @@ class CAffectationDossard : public CMyDialog {
   void DrawBibsRandom(int first);
   void DrawBibsInOrder(int first, bool byPoints);
   bool KeepBestPoints(const char* number);
-  // The random draw's generator, 0..32767 (platform/Random.h by default).
-  std::function<int()> m_random;
+  // The random draw's generator, 0..Random::kDrawMax (Random::NextDraw by default).
+  std::function<uint32_t()> m_random;
 
   // The scenarios.
   CString GetScenarioFolder() const;

@@ -1,6 +1,7 @@
 // The bib draws: random (exactly F to F + n - 1 to the free shown rows, a
 // seeded sequence repeated, rejection of the values past the pool's largest
-// multiple, even over many seeds), by points with the equal-points warning,
+// multiple, even over many seeds, any count of rows, seeds a moment apart
+// unrelated), by points with the equal-points warning,
 // in the list's order, and the best-points selection.
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ TEST(RandomDraw, EveryOrderIsAPermutationAndEachRowTakesEachBibAlike) {
   constexpr int kSeeds = 20000, kRows = 6;
   int counts[kRows][kRows] = {};
   for (int seed = 1; seed <= kSeeds; ++seed) {
-    Random::Seed(static_cast<unsigned>(seed));
-    const std::vector<int> order = DrawRandomOrder(kRows, Random::Next);
+    Random::SeedDraws(static_cast<uint64_t>(seed));
+    const std::vector<int> order = DrawRandomOrder(kRows, Random::NextDraw);
     ASSERT_EQ(order.size(), static_cast<size_t>(kRows));
     std::vector<int> sorted(order);
     std::sort(sorted.begin(), sorted.end());
@@ -38,14 +39,52 @@ TEST(RandomDraw, EveryOrderIsAPermutationAndEachRowTakesEachBibAlike) {
 }
 
 TEST(RandomDraw, ValuesPastThePoolsLargestMultipleAreDrawnAgain) {
-  // 32768 = 6 x 5461 + 2: 32766 and 32767 would favour offsets 0 and 1.
-  std::vector<int> values = {32766, 32767, 5, 32767, 0, 0, 0, 0, 0};
+  // 2^32 = 6 x 715,827,882 + 4: the last four values would favour offsets 0
+  // to 3; 2^32 = 5 x 858,993,459 + 1.
+  std::vector<uint32_t> values = {4294967292u, 4294967295u, 5, 4294967295u, 0, 0, 0, 0, 0};
   size_t next = 0;
   const std::vector<int> order = DrawRandomOrder(6, [&] { return values[next++]; });
   EXPECT_EQ(order, (std::vector<int>{5, 0, 1, 2, 3, 4}));
   EXPECT_EQ(next, 9u);
   // A generator that answers zeros gives the table's order.
-  EXPECT_EQ(DrawRandomOrder(4, [] { return 0; }), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(DrawRandomOrder(4, [] { return 0u; }), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(RandomDraw, AnyCountOfRowsIsDrawn) {
+  // Past 32,768 rows a 15-bit generator left no value to keep.
+  constexpr int kRows = 40000;
+  Random::SeedDraws(11);
+  std::vector<int> order = DrawRandomOrder(kRows, Random::NextDraw);
+  std::sort(order.begin(), order.end());
+  ASSERT_EQ(order.size(), static_cast<size_t>(kRows));
+  for (int i = 0; i < kRows; ++i) ASSERT_EQ(order[i], i);
+}
+
+TEST(RandomDraw, DrawsStartedAMomentApartAreUnrelated) {
+  // Seeds one apart (a tick count a millisecond later): the first offset of
+  // a draw of 1,000 rows at one seed says nothing of the next one's.
+  int near = 0, previous = -1;
+  for (uint64_t seed = 1000; seed <= 3000; ++seed) {
+    Random::SeedDraws(seed);
+    const int first = static_cast<int>(Random::NextDraw() % 1000);
+    if (previous >= 0) {
+      const int d = (first - previous + 1000) % 1000;
+      near += d <= 9 || d >= 991;
+    }
+    previous = first;
+  }
+  // 2,000 pairs and a window of 19 offsets of 1,000: 38 expected.
+  EXPECT_LT(near, 80);
+  // The start comes from the entropy source: with the clock stopped, two
+  // starts give two sequences.
+  Clock::VirtualTimeScope stopped(2027, 1, 10, 9);
+  auto start = [] {
+    Random::SeedDrawsFromEntropy();
+    std::vector<uint32_t> v;
+    for (int i = 0; i < 4; ++i) v.push_back(Random::NextDraw());
+    return v;
+  };
+  EXPECT_NE(start(), start());
 }
 
 TEST_P(Draws, RandomDrawGivesTheFreeShownRowsTheBibsFromTheFirst) {
@@ -66,7 +105,7 @@ TEST_P(Draws, RandomDrawGivesTheFreeShownRowsTheBibsFromTheFirst) {
         a.m_grid.SetFilter("Sexe", "F", "");  // hides I
         a.m_grid.ApplyFilter();
         CSqlTable* t = a.m_grid.GetTable();
-        Random::Seed(7);
+        Random::SeedDraws(7);
         d.Press(VK_F7);
         first = Bibs(*t);
       },
@@ -87,7 +126,7 @@ TEST_P(Draws, RandomDrawGivesTheFreeShownRowsTheBibsFromTheFirst) {
     CSqlTable* t = a.m_grid.GetTable();
     a.m_grid.SetFilter("Sexe", "F", "");
     a.m_grid.ApplyFilter();
-    Random::Seed(7);
+    Random::SeedDraws(7);
     a.DrawBibsRandom(101);
     second = Bibs(*t);
   });
@@ -113,7 +152,7 @@ TEST_P(Draws, TwoRandomGroupsInOneMillisecondDiffer) {
   TestUser user;
   RunDialog(user, [&](CAffectationDossard& a, DialogDriver&) {
     for (int seed = 1; seed <= kSeeds; ++seed) {
-      Random::Seed(static_cast<unsigned>(seed));
+      Random::SeedDraws(static_cast<uint64_t>(seed));
       for (int r = 0; r < a.m_resultat->GetNbRows(); ++r) a.m_resultat->SetNull("Dossard", r);
       Filter(a, "Sexe = 'F'");
       a.DrawBibsRandom(1);

@@ -100,7 +100,7 @@ TEST_P(Scenario, RandomStepsInAnyCaseAndTheProgramsOwnExample) {
   ASSERT_NO_FATAL_FAILURE(Event(Join(Join(Group("F", 17, "F", 10), Group("M", 3, "M", 50)),
                                      {{"X", "40", "null", "null", "X"}})));
   SetAppFolder(NIVALO_PROGRAM);
-  Random::Seed(3);
+  Random::SeedDraws(3);
   TestUser user;
   RunDialog(
       user, [&](CAffectationDossard&, DialogDriver& d) { d.Press(VK_F5); },
