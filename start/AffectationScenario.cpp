@@ -1,8 +1,13 @@
 // The draw scenarios of the bib assignment: step files (checked first, then
 // run as one transaction) and Lua scripts, listed per activity under the
 // program folder's "Scenario\".
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "frame/ActivityCodes.h"
@@ -11,6 +16,7 @@
 #include "frame/SqlIniFile.h"
 #include "lua/LuaMachine.h"
 #include "lua/LuaReport.h"
+#include "platform/DataFormat.h"
 #include "platform/Paths.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
@@ -34,13 +40,38 @@ CString Upper(CString text) {
   return text;
 }
 
-// The line of the file where a step follows "Action={" (0 for none): such a
-// step would be cut by the block reading, and the next steps run without it.
-int StepOnActionLine(const CString& path, CString& line) {
-  CString text;
-  if (!LoadTextFile(path, text)) return 0;
+// The largest number of a "TIRAGE" step: the bibs it leaves free before
+// the draw's first.
+constexpr int kMaxDrawNumber = 9999;
+
+// True when the number of a "TIRAGE" step counts bibs: empty (0) or digits.
+bool IsBibCount(CString number) {
+  number.Trim();
+  if (number.GetLength() > 4) return false;
+  for (int i = 0; i < number.GetLength(); ++i)
+    if (number[i] < '0' || number[i] > '9') return false;
+  return std::atoi(number) <= kMaxDrawNumber;
+}
+
+// The step file read as its steps will run (the lines of the "Action" block
+// of section "Scenario"): false, with what makes it unfit and where, when a
+// run of it would do other than its lines say.
+bool CheckStepFile(const CString& path, CString& error) {
+  CString name(path);
+  if (const int slash = name.ReverseFind('\\'); slash >= 0) name = name.Mid(slash + 1);
+  auto refuse = [&](int line, const CString& why, const CString& text = CString()) {
+    error = "Scénario refusé : "_w + name + (line > 0 ? FormatInt(", ligne %-d", line) : CString()) + " : " + why +
+            (text.IsEmpty() ? CString() : "\n" + text) + "\nRien n'a été modifié."_w;
+    return false;
+  };
+  std::ifstream in(Paths::ForReading(path), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return refuse(0, "le fichier ne peut pas être lu"_w);
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+      return refuse(0, "le fichier n'est pas un texte");
   CStringArray lines;
-  SplitString(text, lines, '\n', false);
+  SplitString(bytes.c_str(), lines, '\n', false);
   CString section;
   for (int i = 0; i < lines.GetSize(); ++i) {
     CString l = lines[i];
@@ -54,14 +85,31 @@ int StepOnActionLine(const CString& path, CString& line) {
     if (l.Left(1) == ";" || equal < 0 || section.CompareNoCase("Scenario") != 0) continue;
     CString key = l.Left(equal), rest = l.Mid(equal + 1);
     key.Trim();
-    if (key.CompareNoCase("Action") != 0 || rest.Left(1) != "{") continue;
-    rest = rest.Mid(1);
-    rest.Trim();
-    if (rest.IsEmpty()) continue;
-    line = l;
-    return i + 1;
+    if (key.CompareNoCase("Action") != 0) continue;
+    if (rest.Left(1) != "{") return refuse(i + 1, "\"Action\" n'ouvre pas de bloc \"{\"", l);
+    CString after = rest.Mid(1);
+    after.Trim();
+    // Such a step would be cut by the block reading, and the next ones run without it.
+    if (!after.IsEmpty()) return refuse(i + 1, "une étape suit \"Action={\""_w, l);
+    for (int j = i + 1; j < lines.GetSize(); ++j) {
+      CString step = lines[j];
+      step.Trim(" \t\r");
+      if (step.IsEmpty() || step.Left(1) == ";") continue;
+      if (step.Left(1) == "}") return true;
+      const int open = step.Find('=');
+      if (step.Left(1) == "[" || (open >= 0 && step.Mid(open + 1, 1) == "{")) break;
+      CStringArray fields;
+      SplitString(step, fields, '|', true);
+      CString command = fields.GetSize() ? fields[0] : CString();
+      command.MakeUpper();
+      if (command == "TIRAGE" && fields.GetSize() > 1 && !IsBibCount(fields[1]))
+        return refuse(j + 1, FormatInt("le nombre de TIRAGE n'est pas un nombre de dossards de 0 à %-d"_w,
+                                       kMaxDrawNumber),
+                      step);
+    }
+    return refuse(i + 1, "le bloc \"Action={\" n'est pas fermé par \"}\""_w, l);
   }
-  return 0;
+  return refuse(0, "pas de clé \"Action\" dans la section [Scenario]"_w);
 }
 
 }  // namespace
@@ -104,11 +152,9 @@ void CAffectationDossard::RunScenarioMenu() {
 }
 
 bool CAffectationDossard::RunIniScenarioFile(const CString& path) {
-  CString line;
-  if (const int number = StepOnActionLine(path, line)) {
-    CString text;
-    text.Format("Scénario refusé : ligne %-d, une étape suit \"Action={\" : \n"_w, number);
-    ShowMessageBox(text + line + "\nRien n'a été modifié."_w, "Erreur", MB_OK | MB_ICONERROR);
+  CString error;
+  if (!CheckStepFile(path, error)) {
+    ShowMessageBox(error, "Erreur", MB_OK | MB_ICONERROR);
     return false;
   }
   CSqlIniFile file(path);
@@ -230,7 +276,14 @@ bool CAffectationDossard::ApplyScenarioFilter(const CString& condition, const CS
 }
 
 bool CAffectationDossard::RunDrawStep(const CString& mode, int number) {
-  const int first = number + GetMaxBib() + 1;
+  const int64_t from = int64_t{number} + GetMaxBib() + 1;
+  const CSqlTable* table = GridTable();
+  const int64_t last = from + (table ? table->GetNbRows() : 0);
+  if (number < 0 || last > INT32_MAX) {
+    ShowMessageBox(FormatInt("Tirage impossible : les dossards dépasseraient %-d !"_w, INT32_MAX), "Erreur", MB_OK);
+    return false;
+  }
+  const int first = static_cast<int>(from);
   if (Upper(mode).Left(4) == "ALEA")
     DrawBibsRandom(first);
   else

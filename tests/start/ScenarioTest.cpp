@@ -174,8 +174,8 @@ TEST_P(Scenario, ARefusedWriteOrAStepOnTheActionLineChangesNothing) {
   {
     TestUser user;
     RunFirst(user, [](TestUser& u) { u.Expect(IDOK, "ligne 3"); });
-    EXPECT_EQ(user.Shown()[1].text, W("Scénario refusé : ligne 3, une étape suit \"Action={\" : \nAction={FILTRE|Sexe = "
-                                      "'M'\nRien n'a été modifié."));
+    EXPECT_EQ(user.Shown()[1].text, W("Scénario refusé : a.ini, ligne 3 : une étape suit \"Action={\"\nAction={FILTRE|Sexe "
+                                      "= 'M'\nRien n'a été modifié."));
     EXPECT_EQ(Bibs(), "F01=- F02=- F03=- F04=- F05=- F06=-");
   }
   File("Scenario/ALP/Dossard/a.ini", Steps("Essai", {"TIRAGE|0|alea"}));
@@ -195,6 +195,41 @@ TEST_P(Scenario, ARefusedWriteOrAStepOnTheActionLineChangesNothing) {
       });
   EXPECT_EQ(Bibs(), "F01=- F02=- F03=- F04=- F05=- F06=-");
   EXPECT_EQ(grid, "F01=- F02=- F03=- F04=- F05=- F06=-");
+}
+
+// A step file that would not run as its lines say is refused before any
+// step, naming the file and the line.
+TEST_P(Scenario, AStepFileThatCannotRunAsWrittenIsRefusedWithItsLine) {
+  const std::string count = "le nombre de TIRAGE n'est pas un nombre de dossards de 0 à 9999\n";
+  const char binary[] = "[Scenario]\nTitre=Essai\nAction={\nTIRAGE|0\n\x01\x02\0\x03\n}\n";
+  const struct {
+    const char* label;
+    std::string text;
+    std::string message;  // after "Scénario refusé : essai.ini"
+  } cases[] = {
+      {"a number past any bib", Steps("Essai", {"FILTRE|Sexe = 'F'", "TIRAGE|2147483647"}),
+       ", ligne 6 : " + count + "TIRAGE|2147483647"},
+      {"a negative number", Steps("Essai", {"TIRAGE|-100000"}), ", ligne 5 : " + count + "TIRAGE|-100000"},
+      {"not a number", Steps("Essai", {"tirage| abc |ALEA"}), ", ligne 5 : " + count + "tirage| abc |ALEA"},
+      {"no Action", "[Scenario]\nTitre=Essai\n", " : pas de clé \"Action\" dans la section [Scenario]"},
+      {"no closing brace", "[Scenario]\nTitre=Essai\nAction={\nTIRAGE|0\n",
+       ", ligne 3 : le bloc \"Action={\" n'est pas fermé par \"}\"\nAction={"},
+      {"binary content", std::string(binary, sizeof binary - 1),
+       " : le fichier n'est pas un texte"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Run({"Delete From Resultat", "Delete From Evenement", "Delete From Epreuve", "Delete From Discipline"});
+    ASSERT_NO_FATAL_FAILURE(Event(Join(Group("F", 2, "F", 10), {{"M", "5", "3", "null", "M"}})));
+    const std::string path = m_program.path() + "/Scenario/ALP/Dossard/essai.ini";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << c.text;
+    TestUser user;
+    RunFirst(user, [](TestUser& u) { u.Expect(IDOK, "Scénario refusé"_w); });
+    ASSERT_EQ(user.Shown().size(), 2u);
+    EXPECT_EQ(user.Shown()[1].text, W(("Scénario refusé : essai.ini" + c.message + "\nRien n'a été modifié.").c_str()));
+    EXPECT_EQ(Bibs(), "F01=- F02=- M=5");
+  }
 }
 
 TEST_P(Scenario, TheMenuListsStepFilesThenScriptsWhoseWritesShowAtOnce) {
