@@ -562,7 +562,9 @@ int Load(lua_State* L) {
 }
 
 // One write per row of the range inside one transaction: when the engine
-// refuses a row, everything is rolled back and the answer is false.
+// refuses a row, everything is rolled back and the answer is false. Inside
+// a transaction of the caller's (a draw scenario's) the rows join it, and
+// the caller commits or rolls back.
 int WriteRows(lua_State* L, bool (*write)(CBase*, CSqlEngine*, CSqlTable*, int)) {
   CBase* base = Base(L);
   CountAtLeast(L, 1);
@@ -575,11 +577,12 @@ int WriteRows(lua_State* L, bool (*write)(CBase*, CSqlEngine*, CSqlTable*, int))
   int first = 0, last = table->GetNbRows() - 1;
   if (lua_gettop(L) >= 2) first = last = ArgInt(L, 2);
   if (lua_gettop(L) >= 3) last = ArgInt(L, 3);
-  const bool began = engine->Begin();
+  const bool own = engine->GetTransactionCount() == 0;
+  const bool began = !own || engine->Begin();
   bool ok = began;
   for (int row = first; ok && row <= last; ++row) ok = RowExists(table, row) && write(base, engine, table, row);
-  if (ok) ok = engine->Commit();
-  else if (began) engine->Rollback();
+  if (own && ok) ok = engine->Commit();
+  else if (own && began) engine->Rollback();
   lua_pushboolean(L, ok);
   return 1;
 }

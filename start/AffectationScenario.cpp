@@ -293,15 +293,30 @@ bool CAffectationDossard::RunDrawStep(const CString& mode, int number) {
 
 void CAffectationDossard::RunScript(const CString& path) {
   if (!m_base) return;
+  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+  // The script's writes are one transaction, as a step file's are: an error
+  // part way leaves nothing of what it wrote before.
+  const bool own = engine && engine->GetTransactionCount() == 0 && engine->Begin();
   // The application's list of script reports owns the runner.
   auto* report = new CLuaReport(new CBase(*m_base), this, Paths::ForReading(path).c_str(), "report");
-  if (CLuaVirtualMachine* machine = report->GetMachine(); machine && machine->GetErrorCount() == 0) {
+  CLuaVirtualMachine* machine = report->GetMachine();
+  if (machine && machine->GetErrorCount() == 0) {
     machine->Call(0, 0);
     machine->EndCall();
   }
+  if (own) {
+    if (!machine || machine->GetErrorCount() > 0) {
+      engine->Rollback();
+      ShowMessageBox("Scénario interrompu par une erreur du script : rien n'a été modifié !"_w,
+                     "Information Scénario"_w, MB_OK | MB_ICONERROR);
+    } else if (!engine->Commit()) {
+      engine->Rollback();
+      ShowMessageBox("Scénario refusé par la base : rien n'a été modifié !\n"_w + engine->GetErrorText(),
+                     "Information Scénario"_w, MB_OK | MB_ICONERROR);
+    }
+  }
   CString sql;
   sql.Format("Select * From Resultat Where Code_evenement = %-d", m_base->GetCodeEvenement());
-  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
   std::unique_ptr<CSqlTable> fresh(engine ? engine->SelectTable(sql) : nullptr);
   if (!fresh) return;
   const int code = fresh->FindColumn("Code_coureur");

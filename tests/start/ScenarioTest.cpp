@@ -253,6 +253,54 @@ TEST_P(Scenario, TheMenuListsStepFilesThenScriptsWhoseWritesShowAtOnce) {
   EXPECT_EQ(Bibs(), "A=99 B=7");
 }
 
+// A script scenario is one transaction: its row writes join it, and an
+// error part way takes back what it wrote before.
+TEST_P(Scenario, AScriptIsAllOrNothing) {
+  const std::string writes =
+      "sql.Load('Select Code_evenement, Code_coureur, Code_manche, Rang From Resultat_Manche Where Code_evenement "
+      "= 1', 'Resultat_Manche')\n"
+      "local r = sql.AddRow('Resultat_Manche')\n"
+      "sql.SetCell('Resultat_Manche', 'Code_evenement', r, 1) sql.SetCell('Resultat_Manche', 'Code_coureur', r, 'A')\n"
+      "sql.SetCell('Resultat_Manche', 'Code_manche', r, 1) sql.SetCell('Resultat_Manche', 'Rang', r, 5)\n"
+      "ok = sql.Insert('Resultat_Manche')\n"
+      "sql.Execute(\"Update Resultat Set Dossard = 42 Where Code_coureur = 'A'\")\n";
+  const struct {
+    const char* label;
+    std::string tail;
+    const char* bibs;
+    const char* runRows;
+  } cases[] = {
+      {"written", "if not ok then error('refus') end\n", "A=42 B=7", "A|1|5"},
+      {"an error after the writes", "error('panne')\n", "A=- B=7", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Run({"Delete From Resultat", "Delete From Resultat_Manche", "Delete From Evenement", "Delete From Epreuve",
+         "Delete From Discipline"});
+    ASSERT_NO_FATAL_FAILURE(Event({{"A", "null"}, {"B", "7"}}));
+    File("Scenario/ALP/Dossard/script.lua", "-- Script\n" + writes + c.tail);
+    TestUser user;
+    user.onUnexpected = nullptr;  // the script's own error window
+    std::string grid;
+    RunDialog(
+        user,
+        [&](CAffectationDossard& a, DialogDriver& d) {
+          d.Press(VK_F5);
+          grid = Bibs(*a.m_grid.GetTable());
+        },
+        [&](TestUser& u) {
+          u.ExpectMenu(1);
+          if (c.tail.find("panne") != std::string::npos)
+            u.Expect(IDOK, "Scénario interrompu par une erreur du script : rien n'a été modifié !"_w);
+        });
+    EXPECT_EQ(Bibs(), c.bibs);
+    std::unique_ptr<CSqlTable> run(engine().SelectTable("Select Code_coureur, Code_manche, Rang From Resultat_Manche"));
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->GetNbRows() ? run->GetRowText(0).str() : std::string(), c.runRows);
+    EXPECT_EQ(grid, c.bibs) << "the grid shows what the database kept";
+  }
+}
+
 TEST_P(Scenario, TheCircuitDrawRunsTheProgramsScript) {
   ASSERT_NO_FATAL_FAILURE(Event({{"A", "null", "2"}, {"B", "5", "1"}, {"C", "null", "1"}}, "KLE"));
   SetAppFolder(NIVALO_PROGRAM);
