@@ -16,12 +16,16 @@ EditionContext::~EditionContext() = default;
 
 bool EditionContext::Load(const char* fileName) { return m_store.Open(fileName); }
 
+const CSqlIniFile& EditionContext::OwnStore() const { return m_ownFile ? *m_ownFile : m_store; }
+
+bool EditionContext::ReadsParent() const { return m_parent && m_parent != m_ownFile; }
+
 CString EditionContext::GetText(const char* section, const char* key, const char* defaultValue) const {
   CString v = m_store.HasKey(section, key) ? m_store.GetValue(section, key) : CString(defaultValue);
   if (m_prefix.IsEmpty()) return v;
   const CString prefixed = m_prefix + section;
-  if (m_parent && m_parent->HasKey(prefixed, key)) v = m_parent->GetValue(prefixed, key);
-  if (m_store.HasKey(prefixed, key)) v = m_store.GetValue(prefixed, key);
+  if (ReadsParent() && m_parent->HasKey(prefixed, key)) v = m_parent->GetValue(prefixed, key);
+  if (OwnStore().HasKey(prefixed, key)) v = OwnStore().GetValue(prefixed, key);
   return v;
 }
 
@@ -30,8 +34,8 @@ int EditionContext::GetInt(const char* section, const char* key, int defaultValu
   int v = m_store.GetInt(section, key, defaultValue);
   if (m_prefix.IsEmpty()) return v;
   const CString prefixed = m_prefix + section;
-  if (m_parent) v = m_parent->GetInt(prefixed, key, v);
-  return m_store.GetInt(prefixed, key, v);
+  if (ReadsParent()) v = m_parent->GetInt(prefixed, key, v);
+  return OwnStore().GetInt(prefixed, key, v);
 }
 
 void EditionContext::SetText(const char* section, const char* key, const char* value, const char* defaultValue) {
@@ -40,14 +44,15 @@ void EditionContext::SetText(const char* section, const char* key, const char* v
     return;
   }
   const CString prefixed = m_prefix + section;
-  // The value the edition would take without a key of its own here: the
-  // plain section's, or the definition's when it has one.
+  // The value the edition would take without a key of its own: the plain
+  // section's, or the definition's when it has one.
   CString inherited = m_store.HasKey(section, key) ? m_store.GetValue(section, key) : CString(defaultValue);
-  if (m_parent && m_parent->HasKey(prefixed, key)) inherited = m_parent->GetValue(prefixed, key);
+  if (ReadsParent() && m_parent->HasKey(prefixed, key)) inherited = m_parent->GetValue(prefixed, key);
+  CSqlIniFile& own = m_ownFile ? *m_ownFile : m_store;
   if (inherited == CString(value ? value : "")) {
-    if (m_store.HasKey(prefixed, key)) m_store.DeleteKey(prefixed, key);
+    if (own.HasKey(prefixed, key)) own.DeleteKey(prefixed, key);
   } else {
-    m_store.SetValue(prefixed, key, value);
+    own.SetValue(prefixed, key, value);
   }
 }
 
@@ -58,11 +63,12 @@ void EditionContext::SetInt(const char* section, const char* key, int value, int
   }
   const CString prefixed = m_prefix + section;
   int inherited = m_store.GetInt(section, key, defaultValue);
-  if (m_parent) inherited = m_parent->GetInt(prefixed, key, inherited);
+  if (ReadsParent()) inherited = m_parent->GetInt(prefixed, key, inherited);
+  CSqlIniFile& own = m_ownFile ? *m_ownFile : m_store;
   if (inherited == value) {
-    if (m_store.HasKey(prefixed, key)) m_store.DeleteKey(prefixed, key);
+    if (own.HasKey(prefixed, key)) own.DeleteKey(prefixed, key);
   } else {
-    m_store.SetInt(prefixed, key, value);
+    own.SetInt(prefixed, key, value);
   }
 }
 

@@ -4,7 +4,8 @@
 // While an edition prints, the context carries the prefix "<CODE>::" and the
 // edition's definition file as parent; every value is then looked up in the
 // context file's plain section, then in the parent's prefixed section, then
-// in the context file's prefixed section, each overriding the one before.
+// in the context file's prefixed section, each overriding the one before. A
+// personal edition file keeps its own values in its prefixed sections only.
 #pragma once
 
 #include "frame/SqlIniFile.h"
@@ -29,6 +30,15 @@ class EditionContext : public CObject {
   const CString& GetPrefix() const { return m_prefix; }
   // Not owned; null for none.
   void SetParent(const CSqlIniFile* parent) { m_parent = parent; }
+  // An edition in a file of its own (a personal edition, whose section is
+  // always "EDITION") keeps its own values in that file, the parent: the
+  // context file's prefixed sections would be every such edition's.
+  // Not owned; null: the context file keeps them.
+  void SetOwnFile(CSqlIniFile* definition) {
+    m_ownFile = definition;
+    if (definition) m_parent = definition;
+  }
+  CSqlIniFile* GetOwnFile() const { return m_ownFile; }
 
   int GetLeftFirst() const { return GetInt("MARGIN", "LEFTFIRST", 100); }
   int GetRightFirst() const { return GetInt("MARGIN", "RIGHTFIRST", 100); }
@@ -108,9 +118,13 @@ class EditionContext : public CObject {
     CString set = GetText("PAGE", key, "");
     return set.IsEmpty() ? CString("DEFAULT") : set;
   }
+  // Where the edition's own values are: its file, or the context file.
+  const CSqlIniFile& OwnStore() const;
+  bool ReadsParent() const;
   CSqlIniFile m_store;
   CString m_prefix;
   const CSqlIniFile* m_parent = nullptr;
+  CSqlIniFile* m_ownFile = nullptr;
   CSqlTable m_logos;
 };
 

@@ -40,6 +40,8 @@ class CEditionChrono : public CEditionInterface {
   void LastRow() override;
   void Finish() override;
   CString GetContextFileName() override;
+  // A file of its own: every such file's section is "EDITION".
+  bool KeepsOwnContextValues() const override { return m_menuType == 3; }
   CString GetHeaderFileName() override;
   CString GetFirstHeaderFileName() override;
   CString GetTrailerFileName() override;

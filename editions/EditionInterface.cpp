@@ -79,6 +79,7 @@ void CEditionInterface::Load(const char* fileName, const char* sectionName) {
   m_context.Load(GetContextFileName());
   m_context.SetPrefix(section.IsEmpty() ? "" : (section + "::").GetString());
   m_context.SetParent(&m_main.GetStore());
+  if (KeepsOwnContextValues()) m_context.SetOwnFile(&m_main.GetStore());
 
   m_title = Key("Title");
   m_main.m_style = m_context.GetEveryRowStyle();

@@ -45,6 +45,9 @@ class CEditionInterface : public CEditionMain {
   void Finish() override;
 
   virtual CString GetContextFileName();
+  // The edition's own page values are kept in its definition file rather
+  // than in the context file's sections of its code.
+  virtual bool KeepsOwnContextValues() const { return false; }
   virtual CString GetHeaderFileName();
   virtual CString GetFirstHeaderFileName();
   virtual CString GetTrailerFileName();

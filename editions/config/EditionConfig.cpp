@@ -67,8 +67,8 @@ void CEditionConfigChild::OnParentCancel() {
 
 CEditionConfig* CEditionConfigChild::GetConfig() const { return dynamic_cast<CEditionConfig*>(m_pParent); }
 
-EditionContext& CEditionConfigChild::Context(const CString& fileName, const CString& prefix,
-                                             const CSqlIniFile* definition) {
+EditionContext& CEditionConfigChild::Context(const CString& fileName, const CString& prefix, CSqlIniFile* definition,
+                                             bool ownFile) {
   EditionContext* context = nullptr;
   if (CEditionConfig* config = GetConfig()) {
     context = &config->SharedContext(fileName);
@@ -82,6 +82,7 @@ EditionContext& CEditionConfigChild::Context(const CString& fileName, const CStr
   context->SetPrefix(prefix);
   // The page shows what prints: the definition's own values count.
   context->SetParent(definition);
+  context->SetOwnFile(ownFile ? definition : nullptr);
   return *context;
 }
 

@@ -59,8 +59,10 @@ class CEditionConfigChild : public CResizingDialog {
  protected:
   // The context file's one store of the dialog (the margin, font and logo
   // pages share it), with the page's prefix and the edition's definition
-  // (not owned, may be null) set; a page without a dialog has its own.
-  EditionContext& Context(const CString& fileName, const CString& prefix, const CSqlIniFile* definition = nullptr);
+  // (not owned, may be null) set, the definition keeping the edition's own
+  // values when `ownFile`; a page without a dialog has its own.
+  EditionContext& Context(const CString& fileName, const CString& prefix, CSqlIniFile* definition = nullptr,
+                          bool ownFile = false);
   // A context store written by a page: kept for the dialog's one save when
   // the dialog is applying, written at once otherwise. False (after a
   // French message) when the file could not be written.

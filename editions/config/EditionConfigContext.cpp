@@ -1,5 +1,6 @@
 #include "editions/config/EditionConfigContext.h"
 
+#include "editions/EditionInterface.h"
 #include "platform/cp1252.h"
 #include "preview/FontStyleEdit.h"
 
@@ -18,6 +19,9 @@ const CEditionConfigFont::Band CEditionConfigFont::kBands[5] = {
 namespace {
 
 CString PrefixOf(const char* key) { return key && *key ? CString(key) + "::" : CString(); }
+
+CSqlIniFile* DefinitionOf(CEditionInterface* edition) { return edition ? &edition->m_main.GetStore() : nullptr; }
+bool KeepsOwnValues(CEditionInterface* edition) { return edition && edition->KeepsOwnContextValues(); }
 
 DialogTemplate MarginTemplate() {
   DialogTemplate t;
@@ -75,10 +79,14 @@ const DialogTemplateRegistration kFontReg(FontTemplate());
 
 // ---- "Mise en page "
 
+EditionContext& CEditionConfigMargin::GetContext() {
+  return Context(m_fileName, m_prefix, DefinitionOf(m_edition), KeepsOwnValues(m_edition));
+}
+
 CEditionConfigMargin::CEditionConfigMargin(CWnd* parent, const char* contextFile, const char* key,
-                                           const CSqlIniFile* definition)
+                                           CEditionInterface* edition)
     : CEditionConfigChild(IDD_EDITION_CONFIG_MARGIN, parent), m_fileName(contextFile ? contextFile : ""),
-      m_prefix(PrefixOf(key)), m_definition(definition) {
+      m_prefix(PrefixOf(key)), m_edition(edition) {
   // Read when the page is built, as the pages' stores are.
   GetContext();
 }
@@ -123,14 +131,19 @@ void CEditionConfigMargin::Apply() {
   const int formats[] = {8, 9, 11};
   c.SetFormat(formats[m_format >= 0 && m_format <= 2 ? m_format : 1]);
   SaveContext(c);
+  if (CSqlIniFile* own = c.GetOwnFile()) SaveDefinition(*own);
 }
 
 // ---- "Police"
 
+EditionContext& CEditionConfigFont::GetContext() {
+  return Context(m_fileName, m_prefix, DefinitionOf(m_edition), KeepsOwnValues(m_edition));
+}
+
 CEditionConfigFont::CEditionConfigFont(CWnd* parent, const char* contextFile, const char* key,
-                                       const CSqlIniFile* definition)
+                                       CEditionInterface* edition)
     : CEditionConfigChild(IDD_EDITION_CONFIG_FONT, parent), m_fileName(contextFile ? contextFile : ""),
-      m_prefix(PrefixOf(key)), m_definition(definition) {
+      m_prefix(PrefixOf(key)), m_edition(edition) {
   GetContext();
   for (const Band& b : kBands) {
     m_anchors.Add(MakeAnchor(b.edit, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_HSTRETCH));
@@ -200,4 +213,5 @@ void CEditionConfigFont::Apply() {
   c.SetEveryRowFont(m_texts[3]);
   c.SetTrailerFont(m_texts[4]);
   SaveContext(c);
+  if (CSqlIniFile* own = c.GetOwnFile()) SaveDefinition(*own);
 }

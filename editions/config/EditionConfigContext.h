@@ -2,12 +2,15 @@
 // definition: "Mise en page " (margins, orientation, paper) and "Police"
 // (the band fonts and their grids). With the edition's menu key the values
 // are stored as that edition's own, under the prefix "<key>::", and with the
-// edition's definition file they show and keep its "[<key>::MARGIN]" and
-// "[<key>::CONTEXT]" values, as the print reads them.
+// edition they show and keep its definition's "[<key>::MARGIN]" and
+// "[<key>::CONTEXT]" values, as the print reads them; a personal edition
+// file keeps its own values there.
 #pragma once
 
 #include "editions/config/EditionConfig.h"
 #include "platform/window/CommonControls.h"
+
+class CEditionInterface;
 
 enum : UINT {
   IDD_EDITION_CONFIG_MARGIN = 148,
@@ -22,11 +25,11 @@ enum : UINT {
 class CEditionConfigMargin : public CEditionConfigChild {
   DECLARE_DYNAMIC(CEditionConfigMargin)
  public:
-  CEditionConfigMargin(CWnd* parent, const char* contextFile, const char* key,
-                       const CSqlIniFile* definition = nullptr);
+  // The edition (not owned) may be null.
+  CEditionConfigMargin(CWnd* parent, const char* contextFile, const char* key, CEditionInterface* edition = nullptr);
   BOOL OnInitDialog() override;
   void Apply() override;
-  EditionContext& GetContext() { return Context(m_fileName, m_prefix, m_definition); }
+  EditionContext& GetContext();
 
   // Edit, spin and value of each margin: top, bottom, left, right of the
   // first page, then of the following pages.
@@ -38,7 +41,7 @@ class CEditionConfigMargin : public CEditionConfigChild {
   int m_orientation = 0;  // 0 "Portrait", 1 "Paysage"
   int m_format = 1;       // 0 "A3", 1 "A4", 2 "A5"
   CString m_fileName, m_prefix;
-  const CSqlIniFile* m_definition;
+  CEditionInterface* m_edition;
   CSpinButtonCtrl m_spins[8];
 
  protected:
@@ -48,12 +51,12 @@ class CEditionConfigMargin : public CEditionConfigChild {
 class CEditionConfigFont : public CEditionConfigChild {
   DECLARE_DYNAMIC(CEditionConfigFont)
  public:
-  CEditionConfigFont(CWnd* parent, const char* contextFile, const char* key, const CSqlIniFile* definition = nullptr);
+  CEditionConfigFont(CWnd* parent, const char* contextFile, const char* key, CEditionInterface* edition = nullptr);
   BOOL OnInitDialog() override;
   void Apply() override;
   void OnChooseFont(int row);
   void OnBorderCheck(int row);
-  EditionContext& GetContext() { return Context(m_fileName, m_prefix, m_definition); }
+  EditionContext& GetContext();
 
   struct Band {
     UINT edit, button, check;
@@ -62,7 +65,7 @@ class CEditionConfigFont : public CEditionConfigChild {
   CString m_texts[5];
   int m_borders[5] = {};
   CString m_fileName, m_prefix;
-  const CSqlIniFile* m_definition;
+  CEditionInterface* m_edition;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -196,14 +196,13 @@ void CEditionMenu::OpenConfiguration(int row, const CString& file, int kind) {
     edition = new CEditionChrono(e.key, m_base, file, e.type, nullptr);
   auto* config = new CEditionConfig(this, "Configuration Edition : " + edition->GetTitle(), false);
   const CString context = edition->GetContextFileName();
-  const CSqlIniFile* definition = &edition->m_main.GetStore();
   if (kind == kEditionEtiquette) {
     config->AddPage(new CEditionConfigLabel(config, edition), IDD_EDITION_CONFIG_LABEL, "Etiquette", 6);
     config->AddPage(new CEditionConfigField(config, edition, true), IDD_EDITION_CONFIG_FIELD, "Données"_w, 0);
     config->AddPage(new CEditionConfigOrder(config, edition), IDD_EDITION_CONFIG_ORDER, "Tri && Rupture", 1);
-    config->AddPage(new CEditionConfigMargin(config, context, e.key, definition), IDD_EDITION_CONFIG_MARGIN,
+    config->AddPage(new CEditionConfigMargin(config, context, e.key, edition), IDD_EDITION_CONFIG_MARGIN,
                     "Mise en page ", 3);
-    config->AddPage(new CEditionConfigFont(config, context, e.key, definition), IDD_EDITION_CONFIG_FONT, "Police", 4);
+    config->AddPage(new CEditionConfigFont(config, context, e.key, edition), IDD_EDITION_CONFIG_FONT, "Police", 4);
     config->AddPage(new CEditionConfigLogo(config, context), IDD_EDITION_CONFIG_LOGO, "Logo", 5);
   } else {
     config->AddPage(new CEditionConfigField(config, edition, true), IDD_EDITION_CONFIG_FIELD, "Données"_w, 0);
@@ -212,9 +211,9 @@ void CEditionMenu::OpenConfiguration(int row, const CString& file, int kind) {
     config->AddPage(new CEditionConfigHeader(config, edition), IDD_EDITION_CONFIG_HEADER,
                     "En-Tête && Pied de Page"_w, 2);
     config->AddPage(new CEditionConfigAdvanced(config, edition), IDD_EDITION_CONFIG_ADVANCED, "Avancé"_w, 7);
-    config->AddPage(new CEditionConfigMargin(config, context, e.key, definition), IDD_EDITION_CONFIG_MARGIN,
+    config->AddPage(new CEditionConfigMargin(config, context, e.key, edition), IDD_EDITION_CONFIG_MARGIN,
                     "Mise en page ", 3);
-    config->AddPage(new CEditionConfigFont(config, context, e.key, definition), IDD_EDITION_CONFIG_FONT, "Police", 5);
+    config->AddPage(new CEditionConfigFont(config, context, e.key, edition), IDD_EDITION_CONFIG_FONT, "Police", 5);
     config->AddPage(new CEditionConfigLogo(config, context), IDD_EDITION_CONFIG_LOGO, "Logo", 4);
   }
   // One configuration window at a time, whichever menu opened the last.

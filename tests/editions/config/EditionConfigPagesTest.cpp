@@ -148,10 +148,9 @@ TEST_F(ContextPages, TheDefinitionsOwnValuesAreShownAndKeptAsThePrintReadsThem) 
   folder.Write("Edition/TEST.INI",
                "[CONTEXT]\r\nFILENAME=CxtTest\r\n[LISTE]\r\n[LISTE::MARGIN]\r\nLEFT=150\r\nTOP=60\r\n[LISTE::CONTEXT]\r\nEveryRow='Arial' S 9\r\n");
   auto edition = Edition("TEST.INI", "LISTE");
-  const CSqlIniFile* definition = &edition->m_main.GetStore();
   CEditionConfig dialog(nullptr, nullptr, false);
-  auto* margin = new CEditionConfigMargin(&dialog, folder.Path("Edition/CxtTest.INI"), "LISTE", definition);
-  auto* font = new CEditionConfigFont(&dialog, folder.Path("Edition/CxtTest.INI"), "LISTE", definition);
+  auto* margin = new CEditionConfigMargin(&dialog, folder.Path("Edition/CxtTest.INI"), "LISTE", edition.get());
+  auto* font = new CEditionConfigFont(&dialog, folder.Path("Edition/CxtTest.INI"), "LISTE", edition.get());
   dialog.AddPage(font, IDD_EDITION_CONFIG_FONT, "Police", 5);
   TestUser user;
   Validate(dialog, margin, IDD_EDITION_CONFIG_MARGIN, user, [&](HWND) {

@@ -74,7 +74,7 @@ class ConfigurationRoad : public DispatchTest {
     return Printed([this] { DialogDriver(m_menu->m_hWnd).Click(IDC_EDITION_MENU_PRINT); });
   }
   CEditionConfig* Modify() {
-    DialogDriver(m_menu->m_hWnd).Press(VK_F4);
+    DialogDriver(m_menu->m_hWnd).Click(IDC_EDITION_MENU_MODIFY);
     return dynamic_cast<CEditionConfig*>(EditionConfigSlot().Get());
   }
   static bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
@@ -293,6 +293,53 @@ TEST_F(ConfigurationRoad, RelativeFileNamesAreTheProgramFolders) {
   ASSERT_EQ(chdir(here), 0);
   EXPECT_TRUE(Has(text, "Tête de la course")) << text;
   EXPECT_EQ(images, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigurationRoad, APersonalEditionsMarginsAreItsOwn) {
+  // Two personal editions of the type, on the same page context.
+  const char* const personal =
+      "[MENU]\nTitre=%s\n[CONTEXT]\nFILENAME=CxtRoad\n"
+      "[EDITION]\nNeedActiveRun=0\nCell1=Dossard|Dos|3||||\nCell2=Nom|Nom|20||||\n";
+  for (const char* title : {"Perso Un", "Perso Deux"}) {
+    char text[512];
+    std::snprintf(text, sizeof text, personal, title);
+    ProgramFile(std::string("Edition/Perso/TESTROAD/Edition") + (title[6] == 'U' ? "1" : "2") + ".txt", text);
+  }
+  m_menu->RefillMenu();
+  const auto select = [this](const char* label) {
+    for (int r = 0; r < m_menu->GetRowCount(); ++r)
+      if (m_menu->GetEntry(r).label == label) return m_menu->SelectRow(r);
+    return false;
+  };
+  ASSERT_TRUE(select("Perso Un"));
+  CEditionConfig* config = Modify();
+  auto* margin = ShowPageOf<CEditionConfigMargin>(config);
+  ASSERT_NE(margin, nullptr);
+  DialogDriver(margin->m_hWnd).TypeInto(1941, "300");
+  Printed([&] { DialogDriver(config->m_hWnd).Press(VK_F2); });
+  const double own = WordLeft("Dos");
+  EXPECT_TRUE(Has(EditionFile("Perso\\TESTROAD\\Edition1.txt"), "[EDITION::MARGIN]\r\nLEFTFIRST=300\r\n"))
+      << EditionFile("Perso\\TESTROAD\\Edition1.txt");
+  EXPECT_FALSE(Has(EditionFile("CxtRoad.INI"), "EDITION::")) << EditionFile("CxtRoad.INI");
+  // The other one keeps the context's 10 mm, 20 mm (56.7 points) to the left.
+  ASSERT_TRUE(select("Perso Deux"));
+  PrintFromMenu();
+  EXPECT_NEAR(own - WordLeft("Dos"), 56.7, 0.5);
+  ASSERT_TRUE(select("Perso Un"));
+  PrintFromMenu();
+  EXPECT_NEAR(WordLeft("Dos"), own, 0.1);
+  // Its page shows its own margin, the other's the context's.
+  config = Modify();
+  EXPECT_EQ(DialogDriver(ShowPageOf<CEditionConfigMargin>(config)->m_hWnd).Text(1941), "300");
+  user.Expect(IDYES, "Confirmation Abandon");
+  DialogDriver(config->m_hWnd).Press(VK_ESCAPE);
+  ASSERT_TRUE(select("Perso Deux"));
+  config = Modify();
+  EXPECT_EQ(DialogDriver(ShowPageOf<CEditionConfigMargin>(config)->m_hWnd).Text(1941), "100");
 }
 
 }  // namespace
