@@ -346,6 +346,8 @@ CString KeyText(Mirror& m, XKeyEvent& key, KeySym& sym) {
     if (n > 0) text = CString(buffer, n);
   }
   if (text.IsEmpty() && !(key.state & (ControlMask | Mod1Mask))) text = TextOfKeySym(sym);
+  // X gives Delete the character 127; the key deletes and types nothing.
+  if (sym == XK_Delete || sym == XK_KP_Delete) text.Empty();
   return text;
 }
 

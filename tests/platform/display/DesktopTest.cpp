@@ -934,6 +934,13 @@ TEST_F(DesktopTest, TypingAndSelectingInAnEditWithTheRealMouseAndKeyboard) {
   Settle();
   EXPECT_EQ(Selection(edit), std::make_pair(0, 5));
   EXPECT_EQ(PixelsDifferingFromPicture(dialog.m_hWnd), 0) << "the selection shows as the headless picture has it";
+  // Delete takes the selection, then the character after the caret; it
+  // types nothing itself.
+  Press(XK_Delete);
+  EXPECT_EQ(GetWindowTextString(edit), "X-Germain");
+  Press(XK_Home);
+  Press(XK_Delete);
+  EXPECT_EQ(GetWindowTextString(edit), "-Germain");
   // A long text scrolls to keep its end, where the caret is, in view.
   Press(XK_a, XK_Control_L);
   Type("Saint-Germain-en-Laye, Vallée de Chamonix");
