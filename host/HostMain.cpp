@@ -41,15 +41,17 @@ struct Options {
   std::string exportName;  // a library export called on the sample event
   std::string exportText;  // its text argument, when given
   bool raceDay = false;    // the scripted race day on a new database
+  bool newSample = false;  // the sample made again over the one the folder holds
 };
 
 const char kUsage[] =
     "usage: nivalo_host [--library libnivalo_dll.so] [--work folder]\n"
     "                   [--mysql host=...;port=...;socket=...;user=...;database=...]\n"
     "                   [--odbc DSN=...;...] [--dialog | --editor | --export NAME[=TEXT]]\n"
-    "                   [--race-day]\n"
-    "The sample competition is made in folder/sample.db (a database there that is\n"
-    "not the sample is left alone), its results are printed, and its run-1 start\n"
+    "                   [--race-day] [--new-sample]\n"
+    "The sample competition is made in folder/sample.db the first time (a database\n"
+    "there that is not the sample is left alone; what was saved in the sample stays\n"
+    "until --new-sample makes it again), its results are printed, and its run-1 start\n"
     "list, official results (PDF) and FIS XML are left in folder/documents; with\n"
     "--mysql or --odbc the host connects to that database instead and reports the\n"
     "answer. --race-day runs a scripted race day through the library's exports on a\n"
@@ -75,6 +77,7 @@ Parsed ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--dialog") o.dialog = true;
     else if (a == "--editor") o.editor = true;
     else if (a == "--race-day") o.raceDay = true;
+    else if (a == "--new-sample") o.newSample = true;
     else if (a == "--export" && i + 1 < argc) {
       const std::string value = argv[++i];
       const size_t equal = value.find('=');
@@ -333,8 +336,11 @@ int main(int argc, char** argv) {
   theSqlDriver.SetLocalInstalled(1);
   theSqlDriver.SetCurrentEngine(engine);
 
+  // The sample is made once: what a person saved in it through an export
+  // is there at the next start, unless they ask for it anew.
   CString why;
-  if (!sample::CreateSampleCompetition(*engine, &why) || !sample::AddDocumentDetails(*engine, &why)) {
+  const bool make = found == Found::Empty || o.newSample;
+  if (make && (!sample::CreateSampleCompetition(*engine, &why) || !sample::AddDocumentDetails(*engine, &why))) {
     std::fprintf(stderr, "nivalo_host: sample competition not created: %s\n", Out(why).c_str());
     theSqlDriver.SetLocalEngine(nullptr);
     sqlite3_close(db);

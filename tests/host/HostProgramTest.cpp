@@ -175,14 +175,44 @@ TEST(HostProgram, ADatabaseThatIsNotTheSampleIsLeftAsItIs) {
   EXPECT_EQ(Snapshot(file), mine);
 }
 
-TEST(HostProgram, TheSampleIsMadeAgainInItsOwnFolder) {
+// The sample is made once: what a person saved in it (a name mended here,
+// as a dialog of --export saves it) is there at the next start, and only
+// --new-sample makes it again.
+TEST(HostProgram, TheSampleIsMadeOnceAndAgainOnlyWhenAsked) {
   TempDir dir;
   const std::string work = dir.file("work");
-  for (int pass = 0; pass < 2; ++pass) {
-    HostRun run = RunHost(dir, {"--library", kLibraryFile, "--work", work});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+  const std::string file = work + "/sample.db";
+  auto names = [&] {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "Select Count(*) From Resultat Where Nom = 'SAISI'", -1, &st, nullptr);
+      if (sqlite3_step(st) == SQLITE_ROW) out = std::to_string(sqlite3_column_int(st, 0));
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+  };
+  HostRun run = RunHost(dir, {"--library", kLibraryFile, "--work", work});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "Update Resultat Set Nom = 'SAISI' Where Code_coureur = (Select Min(Code_coureur) From Resultat)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
   }
+  ASSERT_EQ(names(), "1");
+  run = RunHost(dir, {"--library", kLibraryFile, "--work", work});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(names(), "1") << "the saved name stays";
+  run = RunHost(dir, {"--library", kLibraryFile, "--work", work, "--new-sample"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(names(), "0") << "the sample made again";
 }
 
 TEST(HostProgram, AFileThatIsNotADatabaseSaysSoOnce) {
