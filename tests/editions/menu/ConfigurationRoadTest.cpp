@@ -52,7 +52,10 @@ class ConfigurationRoad : public DispatchTest {
     ASSERT_TRUE(m_menu->Create(IDD_EDITION_MENU, nullptr));
     m_menu->ShowWindow(SW_SHOW);
     ASSERT_TRUE(m_menu->SelectRow(0));
-    m_pdf = KeptOutput("configuration-road.pdf", "editions");
+    // A file of each case's own: the cases run side by side.
+    m_pdf = KeptOutput(std::string("configuration-road-") +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pdf",
+                       "editions");
     m_menu->m_reportEnv.m_pdfFile = m_pdf.c_str();
   }
   void TearDown() override {
