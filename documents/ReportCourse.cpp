@@ -254,7 +254,7 @@ void CReportCourse::PrintRow(int row) {
           (first == 'B' && (n == "Clt2" || n == "Tps2")) || (first == 'T' && (n == "Clt" || n == "Tps")))
         prefix = "[N " + column.m_justification + " TO BC Red C White PC Black " + RowFontTail();
     }
-    WriteCell(x, y, w, prefix + m_results->GetStringAt(c, row));
+    WriteCell(x, y, w, prefix + (WithoutStartTime(column.m_name, row) ? CString() : m_results->GetStringAt(c, row)));
     x += m_quadrillage ? w + 25 : w + m_gap;
   }
   if (stopped && m_results->GetLongAt(m_groupColumn, row) <= -800 && m_name.Left(3) == "ALP") {
@@ -271,6 +271,15 @@ void CReportCourse::PrintRow(int row) {
     if (m_doc) m_doc->PageBreak();
     PrintHeader();
   }
+}
+
+bool CReportCourse::WithoutStartTime(const CString& column, int row) const {
+  CString run;
+  if (column.Left(12) == "Heure_depart") run = column.Mid(12);
+  else if (column.Left(16) == "HeureDepartEcart") run = column.Mid(16);
+  else return false;
+  const int start = m_results->FindColumn("Heure_depart" + run);
+  return start >= 0 && m_results->IsNullAt(start, row);
 }
 
 void CReportCourse::PrintGroupBreak(int row) {

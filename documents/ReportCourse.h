@@ -43,6 +43,9 @@ class CReportCourse : public CReportTbl {
   virtual void PrintColumnTitles();
   void PrintHeader() override { PrintColumnTitles(); }
   void PrintRow(int row) override;
+  // A start time or start gap of a competitor who has no start time (a null
+  // time is not midnight): printed empty.
+  bool WithoutStartTime(const CString& column, int row) const;
 
   // The layout file of a document name and settings family.
   static CString LayoutFileName(const CString& name, int settingsFamily, bool withCalendar = true);

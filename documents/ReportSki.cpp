@@ -180,11 +180,17 @@ void CReportSki::FillStartGaps() {
     const CString name = m_results->GetColumnNameAt(c);
     if (name.Left(16) != "HeureDepartEcart") continue;
     const int source = m_results->FindColumn("Heure_depart" + name.Mid(16));
+    // A competitor without a start time has no gap and is not the first start.
+    auto startAt = [&](int r, int32_t& v) {
+      if (source < 0 || m_results->IsNullAt(source, r)) return false;
+      v = m_results->GetLongAt(source, r);
+      return v >= 0;
+    };
     bool any = false;
     int32_t first = 0;
     for (int r = 0; r < m_results->GetNbRows(); ++r) {
-      const int32_t v = source >= 0 ? m_results->GetLongAt(source, r) : 0;
-      if (v >= 0 && (!any || v < first)) {
+      int32_t v = 0;
+      if (startAt(r, v) && (!any || v < first)) {
         first = v;
         any = true;
       }
@@ -194,8 +200,9 @@ void CReportSki::FillStartGaps() {
       return;
     }
     for (int r = 0; r < m_results->GetNbRows(); ++r) {
-      const int32_t v = source >= 0 ? m_results->GetLongAt(source, r) : 0;
-      m_results->SetLongAt(c, r, v >= 0 ? v - first : 0);
+      int32_t v = 0;
+      if (startAt(r, v)) m_results->SetLongAt(c, r, v - first);
+      else m_results->SetNullAt(c, r);
     }
   }
 }

@@ -107,7 +107,9 @@ bool CSqlTableChrono::AddHeureDepartEcartColumn(const char* gapName, const char*
   const int gap = AddColumn(new CSqlField(new CSqlChronoOk0, gapName, "[P1000]%ok0%2m'%2ss"));
   bool found = false;
   int32_t reference = 0;
+  // A competitor without a start time has no gap and is not the first start.
   for (int row = 0; row < GetNbRows(); ++row) {
+    if (IsNullAt(start, row)) continue;
     const int32_t s = TimeAt(*this, start, row);
     if (s >= 0 && (!found || s < reference)) {
       reference = s;
@@ -120,7 +122,7 @@ bool CSqlTableChrono::AddHeureDepartEcartColumn(const char* gapName, const char*
   }
   for (int row = 0; row < GetNbRows(); ++row) {
     const int32_t s = TimeAt(*this, start, row);
-    if (s < 0) SetNullAt(gap, row);
+    if (s < 0 || IsNullAt(start, row)) SetNullAt(gap, row);
     else SetLongAt(gap, row, s - reference);
   }
   return true;

@@ -174,6 +174,33 @@ TEST_F(NordicDocuments, StartListsCountOnlyTheRegisteredAndAMassStartListsByBib)
       EXPECT_FALSE(Has(text, absent)) << absent;
     // By start time, which the sample gives by bib.
     EXPECT_TRUE(InOrder(text, {"BLANC Marc", "CHEVALLIER Luc", "DUNAND Paul", "REY Sophie"})) << text;
+    // Each gap from the first start time stored; REY has none (she has no
+    // run row): nothing is printed for her, and she is not the first start.
+    auto starts = Query("Select r.Nom, r.Prenom, m.Heure_depart From Resultat r Left Join Resultat_Manche m On "
+                        "m.Code_evenement = r.Code_evenement And m.Code_coureur = r.Code_coureur And m.Code_manche = 1 "
+                        "Where r.Code_evenement = 8 Order By r.Dossard");
+    long first = -1;
+    for (int i = 0; i < starts->GetNbRows(); ++i)
+      if (!starts->IsNullAt(2, i) && (first < 0 || starts->GetLongAt(2, i) < first)) first = starts->GetLongAt(2, i);
+    ASSERT_GE(first, 0);
+    int checked = 0;
+    for (int i = 0; i < starts->GetNbRows(); ++i) {
+      const std::string name = cp1252::ToUtf8((starts->GetStringAt(0, i) + " " + starts->GetStringAt(1, i)).str());
+      const size_t at = text.find(name);
+      ASSERT_NE(at, std::string::npos) << name;
+      const std::string line = text.substr(at, text.find('\n', at) - at);
+      if (starts->IsNullAt(2, i)) {
+        EXPECT_EQ(line.find('\''), std::string::npos) << line;
+        EXPECT_EQ(line.find("00h00"), std::string::npos) << line;
+        continue;
+      }
+      const long gap = (starts->GetLongAt(2, i) - first) / 1000;
+      char expected[32];
+      std::snprintf(expected, sizeof expected, "%02ld'%02lds", (gap / 60) % 100, gap % 60);
+      EXPECT_NE(line.find(expected), std::string::npos) << expected << "\n" << line;
+      ++checked;
+    }
+    EXPECT_EQ(checked, 12);
   }
   auto t = Race(sample::kNordicEvents[1]);
   CReportDepartFond doc(m_base.get(), "NOR_DEPART_OFFICIEL", "", t.get(), m_parent.get(), nullptr);

@@ -105,6 +105,19 @@ TEST(ComputedFamilies, ATimeFamilyIsAddedOnceWithTheFormatsOfTheTotal) {
   EXPECT_EQ(t.GetTypeName("@P_CLT").str(), t.GetTypeName("Clt").str());
 }
 
+// Start gaps from the first start time stored: a competitor without one
+// (listed first) is not the first start and has no gap.
+TEST(ComputedFamilies, StartGapsCountFromTheFirstStartTimeThatExists) {
+  CSqlTableChrono t = MemoryTable({"Heure_depart1:t"});
+  for (int i = 0; i < 3; ++i) t.AddRow();
+  t.SetLongAt(0, 1, 37800000);  // 10h30:00
+  t.SetLongAt(0, 2, 37830000);  // 10h30:30
+  ASSERT_TRUE(t.AddHeureDepartEcartColumn("@HEUREDEPART_ECART1", "Heure_depart1"));
+  EXPECT_TRUE(t.IsNull("@HEUREDEPART_ECART1", 0));
+  EXPECT_EQ(t.GetLong("@HEUREDEPART_ECART1", 1), 0);
+  EXPECT_EQ(t.GetLong("@HEUREDEPART_ECART1", 2), 30000);
+}
+
 using ComputedColumns = ResultsTest;
 
 TEST_P(ComputedColumns, AFamilyIsRankedOverallAndPerSexInAnOpenCategory) {

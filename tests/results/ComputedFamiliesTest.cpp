@@ -165,9 +165,12 @@ TEST_P(Families, StartGapsAndAStartListNotReady) {
        "(1, 'A', 1, 36000000), (1, 'B', 1, 36030000), (1, 'C', 1, null)"});
   auto t = Load(false);
   EXPECT_EQ(PrepareComputedField(*t, "@HEUREDEPART_ECART"), "@HEUREDEPART_ECART1");
-  // One competitor without a start time: the reference is 0.
-  EXPECT_EQ(Value(*t, "@HEUREDEPART_ECART1", "B"), 36030000);
-  EXPECT_EQ(Value(*t, "@HEUREDEPART_ECART1", "A"), 36000000);
+  // One competitor without a start time: the gaps from A's 10h00:00, none for C.
+  EXPECT_EQ(Value(*t, "@HEUREDEPART_ECART1", "B"), 30000);
+  EXPECT_EQ(Value(*t, "@HEUREDEPART_ECART1", "A"), 0);
+  const int c = t->FindRow(t->FindColumn("Code_coureur"), "C");
+  ASSERT_GE(c, 0);
+  EXPECT_TRUE(t->IsNull("@HEUREDEPART_ECART1", c));
 
   auto empty = MemoryTable({"Heure_depart1:t"});
   TestUser user;
