@@ -212,36 +212,42 @@ void CConcur::FindVsnLicensees() {
   if (rows.GetSize() > 1 &&
       AfxMessageBox(U("Confirmation de la recherche des licenciés VSN ?"), MB_YESNO | MB_DEFBUTTON2) != IDYES)
     return;
-  // The candidates of every surname in one statement; the identity is then
-  // matched here, exactly, the lowest code first.
+  // The identity is matched by the engine, as its collation compares names,
+  // in one statement for a block of competitors: each competitor's licensees
+  // tagged with its row, the lowest code first. A missing year matches none.
   std::vector<int> wanted;
-  CString names;
   for (unsigned u : rows) {
     const int row = static_cast<int>(u);
     if (table->GetString("Code_coureur", row).Left(3) == "VSN") continue;
+    if (table->IsNull("An", row)) continue;
     wanted.push_back(row);
-    names += (names.IsEmpty() ? "" : ",") + Quoted(table->GetString("Nom", row));
   }
   if (wanted.empty()) return;
-  std::unique_ptr<CSqlTable> candidates(engine->SelectTable(
-      "Select Code_coureur, Nom, Prenom, Sexe, Naissance From Coureur Where Code_coureur Like 'VSN%' And Nom In (" +
-      names + ") Order By Code_coureur"));
+  std::map<int, CString> licensee;
+  constexpr size_t kBlock = 100;
+  for (size_t first = 0; first < wanted.size(); first += kBlock) {
+    CString sql;
+    for (size_t i = first; i < wanted.size() && i < first + kBlock; ++i) {
+      const int row = wanted[i];
+      sql += CString(sql.IsEmpty() ? "" : " Union All ") + "Select " + Int(row) +
+             " r, Code_coureur From Coureur Where Code_coureur Like 'VSN%' And Nom = " +
+             Quoted(table->GetString("Nom", row)) + " And Prenom = " + Quoted(table->GetString("Prenom", row)) +
+             " And Sexe = " + Quoted(table->GetString("Sexe", row)) +
+             " And Year(Naissance) = " + Int(table->GetLong("An", row));
+    }
+    std::unique_ptr<CSqlTable> found(engine->SelectTable(sql + " Order By 1, 2"));
+    for (int f = 0; found && f < found->GetNbRows(); ++f)
+      licensee.emplace(static_cast<int>(found->GetLongAt(0, f)), found->GetStringAt(1, f));
+  }
   CString refused;
   const int event = std::atoi(m_codeEvenement);
   std::vector<int> renamedRows;
   std::vector<std::pair<CString, CString>> renames;
   for (int row : wanted) {
-    CString found;
-    for (int c = 0; candidates && c < candidates->GetNbRows() && found.IsEmpty(); ++c) {
-      candidates->LoadRow(c);
-      const CSqlRecord& p = candidates->GetRecord();
-      if (RecordText(p, "Nom") == table->GetString("Nom", row) && RecordText(p, "Prenom") == table->GetString("Prenom", row) &&
-          RecordText(p, "Sexe") == table->GetString("Sexe", row) && YearOf(p, "Naissance") == table->GetString("An", row))
-        found = RecordText(p, "Code_coureur");
-    }
-    if (found.IsEmpty()) continue;
+    auto it = licensee.find(row);
+    if (it == licensee.end()) continue;
     renamedRows.push_back(row);
-    renames.emplace_back(table->GetString("Code_coureur", row), found);
+    renames.emplace_back(table->GetString("Code_coureur", row), it->second);
   }
   // Every result table of the competitors follows, or none, in a few
   // statements for them all; a licensee who is in the event already is not

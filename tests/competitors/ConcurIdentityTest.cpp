@@ -103,6 +103,26 @@ TEST_P(Identity, AFederationCodeIsFoundByTheIdentityAndRenamesEverywhere) {
   EXPECT_EQ(Column("Select Code_coureur From Resultat_Manche"), "VSN9") << "the runs follow";
 }
 
+// The identity matches as the engine compares texts (MariaDB's collation
+// ignores case, SQLite's does not), and never on a missing birth year.
+TEST_P(Identity, TheLicenseeIsMatchedAsTheEngineComparesAndNeverWithoutAYear) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Run({"Insert Into Resultat (Code_evenement, Code_coureur, Nom, Prenom, Sexe, An) Values (1, 'EXT1', 'SANSAN', 'Lou', 'F', null)",
+       "Insert Into Coureur (Code_coureur, Nom, Prenom, Sexe, Naissance) Values ('VSN10', 'SANSAN', 'Lou', 'F', null)"});
+  Person("EXT2", "durand", "zoe", 2011);
+  Licensee("VSN20", "DURAND", "Zoe", "F", "2011-03-04");
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver&) {
+        c.m_grid.SetSelectedRange(2, 1, c.m_grid.GetRowCount() - 1, c.m_grid.GetColumnCount() - 1);
+        user.Expect(IDYES, W("Confirmation de la recherche des licenciés VSN ?"));
+        c.FindVsnLicensees();
+      },
+      user);
+  EXPECT_EQ(Column("Select Code_coureur From Resultat Order By Code_coureur"),
+            GetParam() == Engine::Sqlite ? "EXT1|EXT2" : "EXT1|VSN20");
+}
+
 TEST_P(Identity, ACopyIntoAnotherLocalEventNeedsThatEventAndLeavesTheShownRows) {
   ASSERT_NO_FATAL_FAILURE(Event());
   Run({"Insert Into Evenement (Code, Nom) Values (2, 'Autre')",
