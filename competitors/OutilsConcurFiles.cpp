@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "competitors/ColumnText.h"
 #include "competitors/CompetitorCodes.h"
 #include "competitors/OutilsConcur.h"
 #include "competitors/entry/Concur.h"
@@ -23,6 +22,7 @@
 #include "platform/window/CommonDialogs.h"
 #include "results/WriteBack.h"
 #include "results/SqlTableChrono.h"
+#include "sql/SqlColumnText.h"
 #include "sql/SqlData.h"
 #include "sql/SqlDate.h"
 #include "sql/SqlField.h"

@@ -1,6 +1,5 @@
 #include "competitors/ToolsConcurColumnDlg.h"
 
-#include "competitors/ColumnText.h"
 #include "competitors/OutilsConcur.h"
 #include "competitors/entry/Concur.h"
 #include "frame/Base.h"
@@ -9,6 +8,7 @@
 #include "platform/cp1252.h"
 #include "platform/window/DialogRows.h"
 #include "platform/window/Window.h"
+#include "sql/SqlColumnText.h"
 #include "sql/SqlData.h"
 #include "sql/SqlTable.h"
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "competitors/ColumnText.h"
 #include "competitors/CompetitorCodes.h"
 #include "competitors/entry/Concur.h"
 #include "competitors/entry/ConcurSql.h"
@@ -16,6 +15,7 @@
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "results/WriteBack.h"
+#include "sql/SqlColumnText.h"
 #include "sql/SqlData.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlField.h"

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "competitors/ColumnText.h"
 #include "competitors/CompetitorCodes.h"
 #include "competitors/relay/RelayMakers.h"
 #include "frame/Base.h"
@@ -20,6 +19,7 @@
 #include "start/AffectationDossard.h"
 #include "start/ValueDialogs.h"
 #include "sources/VirtualTableCoureur.h"
+#include "sql/SqlColumnText.h"
 #include "sql/SqlData.h"
 #include "sql/SqlDate.h"
 #include "sql/SqlEngine.h"

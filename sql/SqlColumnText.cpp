@@ -1,4 +1,4 @@
-#include "competitors/ColumnText.h"
+#include "sql/SqlColumnText.h"
 
 #include <cerrno>
 #include <cmath>

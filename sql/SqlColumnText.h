@@ -1,7 +1,7 @@
-// Whether a text typed or read for a column is stored as it stands, for the
-// competitor form, its tools and its text import: a value that the column
-// would keep as another (a number misread, wrapped or infinite, a text cut)
-// is refused by the caller with its own message.
+// Whether a text typed or read for a column is stored as it stands: a value
+// that the column would keep as another (a number misread, wrapped or
+// infinite, a text cut) is refused by the form, tool, import or filter that
+// got it, with its own message.
 #pragma once
 
 #include "platform/CString.h"
