@@ -184,7 +184,8 @@ CString CGridCtrlFilterTableInscrit::BuildFilter() const {
     CSqlData* value = table->GetRecord().GetValueAt(column);
     const bool numeric = value && value->IsNumeric();
     const bool text = value && !numeric && !value->IsDate();
-    auto literal = [&](const CString& v) { return numeric ? v : "'" + SqlEscapeQuotes(v) + "'"; };
+    // Quoted whatever the column: a typed text stays one value.
+    auto literal = [&](const CString& v) { return "'" + SqlEscapeQuotes(v) + "'"; };
     if (op == FilterValue)
       append(name + (text ? " LIKE " : "=") + literal(data1));
     else if (op == FilterRange)

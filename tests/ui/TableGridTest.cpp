@@ -318,7 +318,8 @@ TEST_F(TableGrid, FiltersBecomeTheFilterTextOfTheTable) {
   } cases[] = {
       {"Nom", 1, "DU", "", "Nom LIKE 'DU'", "DU", 2},
       {"Nom", 1, "DUP", "", "Nom LIKE 'DUP'", "DUP", 1},
-      {"Dossard", 1, "12", "", "Dossard=12", "12", 1},
+      // A number too is quoted: whatever was typed stays one value.
+      {"Dossard", 1, "12", "", "Dossard='12'", "12", 1},
       {"Categ", 3, "U12", "U14", "Categ>='U12' AND Categ<='U14'", "de U12 à U14", 3},
       // Quotes of the value are doubled: the row narrows to that name.
       {"Nom", 1, "O'NEIL", "", "Nom LIKE 'O''NEIL'", "O'NEIL", 1},
@@ -345,6 +346,22 @@ TEST_F(TableGrid, FiltersBecomeTheFilterTextOfTheTable) {
   EXPECT_EQ(f.grid.m_tableFilter.GetNbRows(), 2) << "one filter per column";
   EXPECT_TRUE(f.grid.RemoveFilter("Nom"));
   EXPECT_FALSE(f.grid.RemoveFilter("Nom"));
+}
+
+// What is typed in a number column's filter is a number or is refused: it
+// never widens the filter, nor leaves a filter that looks set and filters nothing.
+TEST_F(TableGrid, ANumberColumnsFilterTakesANumberOnly) {
+  Fixture<CGridCtrlFilterTable> f(Sample(), 2);
+  const int col = f.table->FindColumn("Dossard") + 1;
+  TestUser user;
+  for (const char* typed : {"12 OR Dossard=3", "12) OR (1=1", "1O"}) {
+    user.Expect(IDOK, "Filtre refusé : la colonne Dossard attend un nombre ! "_w);
+    EXPECT_FALSE(f.grid.SetColumnFilter(col, typed)) << typed;
+    EXPECT_EQ(f.grid.m_tableFilter.GetNbRows(), 0) << typed;
+    EXPECT_EQ(f.grid.m_nVisibleRows, 5) << typed;
+  }
+  EXPECT_TRUE(f.grid.SetColumnFilter(col, " 12 "));
+  EXPECT_EQ(f.grid.m_nVisibleRows, 1);
 }
 
 TEST_F(TableGrid, TheFilterRowDropsDownTheValuesAndHidesTheRowsThatFail) {

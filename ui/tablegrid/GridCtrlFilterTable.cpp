@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "platform/UserInterface.h"
+#include "sql/SqlColumnText.h"
 #include "sql/SqlField.h"
+#include "sql/SqlFilter.h"
 #include "sql/SqlNumeric.h"
 #include "sql/SqlText.h"
 
@@ -84,6 +87,13 @@ bool CGridCtrlFilterTable::RemoveFilter(const char* name) {
 bool CGridCtrlFilterTable::SetColumnFilter(int col, const char* text) {
   if (!m_pTable || m_arColumns.IsEmpty() || TableColumnOf(col) < 0) return false;
   const CString name = GetColumnName(col);
+  // A number column's filter is a number: "1O" or "1 OR ..." would be read
+  // as another value.
+  const CSqlField* field = m_pTable->GetColumn(TableColumnOf(col));
+  if (text && *text && field && FitOfColumnText(*field, text) == ColumnTextFit::NotANumber) {
+    ShowMessageBox("Filtre refusé : la colonne "_w + name + " attend un nombre ! ", "Information Filtre");
+    return false;
+  }
   if (text && *text) SetFilter(name, text, "");
   else RemoveFilter(name);
   Refresh();
@@ -98,11 +108,9 @@ CString CGridCtrlFilterTable::BuildFilter() const {
     if (name.IsEmpty()) continue;
     CSqlField* field = m_pTable->GetColumn(m_pTable->FindColumn(name));
     if (!field || !field->GetValue()) continue;
-    const bool numeric = field->GetValue()->IsNumeric();
-    // Quotes of the value are doubled: a name such as O'NEIL stays one value.
-    auto literal = [numeric](const CString& value) {
-      return numeric ? value : "'" + SqlEscapeQuotes(value) + "'";
-    };
+    // Every value is quoted, its quotes doubled: a name such as O'NEIL, or
+    // whatever is typed in a number column, stays one value.
+    auto literal = [](const CString& value) { return "'" + SqlEscapeQuotes(value) + "'"; };
     CString expression;
     switch (m_tableFilter.GetShort("Operator", r)) {
       case FilterValue:
@@ -125,7 +133,14 @@ void CGridCtrlFilterTable::ApplyFilter() {
   if (!m_pTable) return;
   m_pTable->MarkAllRows();
   const CString filter = BuildFilter();
-  if (!filter.IsEmpty()) m_pTable->MarkRows(filter);
+  CSqlFilterArray parsed;
+  if (!filter.IsEmpty() && !m_pTable->ParseFilter(filter, parsed)) {
+    // No filter that looks set while every row shows.
+    ShowMessageBox("Filtre non valide, il est supprimé : "_w + GetFilterDescription() + " ! ", "Information Filtre");
+    m_tableFilter.RemoveAllRows();
+  } else if (!filter.IsEmpty()) {
+    m_pTable->MarkRows(filter);
+  }
   UpdateRowHeights();
   SendMessageToParent(-1, -1, GVN_FILTER_CHANGED);
 }
