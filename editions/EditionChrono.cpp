@@ -683,18 +683,38 @@ bool CEditionChrono::ExpandCltCat(const CString& name, CString& output) {
 bool CEditionChrono::ExpandCount(const CString& name, CString& output) {
   const int row = CurrentRow();
   if (row < 0) return false;
-  const int c = m_table->FindColumn(name.Mid(7));
+  const CString target = name.Mid(7);
+  const int c = m_table->FindColumn(target);
   if (c < 0) return false;
-  // Every group heading asks for its count: the column's values are
-  // counted once for the rows as they are, not once per group.
+  // The group the heading opens: its value under the values of the groups
+  // around it (the break band's columns up to this one), so that an inner
+  // heading counts its own group and not every row of that value.
+  std::vector<int> columns;
+  for (const auto& band : m_ruptures) {
+    const CStringArray& group = band->m_groupColumns;
+    for (int i = 0; i < group.GetSize() && columns.empty(); ++i) {
+      if (group[i].CompareNoCase(target) != 0) continue;
+      for (int k = 0; k <= i; ++k)
+        if (const int column = m_table->FindColumn(group[k]); column >= 0) columns.push_back(column);
+    }
+    if (!columns.empty()) break;
+  }
+  if (columns.empty()) columns.push_back(c);
+  auto key = [&](int r) {
+    std::string text;
+    for (int column : columns) text += m_table->GetStringAt(column, r).str() + '\x1f';
+    return text;
+  };
+  // Every group heading asks for its count: the groups are counted once for
+  // the rows as they are, not once per heading.
   if (m_valueCountRows != m_table->GetNbRows()) {
     m_valueCounts.clear();
     m_valueCountRows = m_table->GetNbRows();
   }
   auto [counts, added] = m_valueCounts.try_emplace(c);
   if (added)
-    for (int r = 0; r < m_table->GetNbRows(); ++r) ++counts->second[m_table->GetStringAt(c, r).str()];
-  output = FormatInt("(%-d)", counts->second[m_table->GetStringAt(c, row).str()]);
+    for (int r = 0; r < m_table->GetNbRows(); ++r) ++counts->second[key(r)];
+  output = FormatInt("(%-d)", counts->second[key(row)]);
   return true;
 }
 

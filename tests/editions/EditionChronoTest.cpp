@@ -205,6 +205,40 @@ TEST_P(EditionChronoTest, ByClubBreaksCountTheirCompetitors) {
   }
 }
 
+// The results by category and sex: each heading counts its own group, the
+// sex under its category, as the database holds them.
+TEST_P(EditionChronoTest, GroupHeadingsCountTheirOwnGroup) {
+  auto table = Table();
+  CEditionChrono list("ALP_RESULTAT_CATEG", m_base.get(), File("ALPIN.INI"), 1, table.get());
+  // The text with its runs of blanks as one, none before a comma.
+  std::string text;
+  for (char ch : PdfText(Pdf(list, "resultats-categorie-sexe"))) {
+    if (ch == ' ' && !text.empty() && text.back() == ' ') continue;
+    if (ch == ',' && !text.empty() && text.back() == ' ') text.pop_back();
+    text += ch;
+  }
+  ASSERT_FALSE(text.empty());
+  const auto groups = Query("Select Categ || ' ' || Sexe From Resultat Where Code_evenement = 1 "
+                            "Group By Categ, Sexe Order By Categ, Sexe");
+  const auto counts = Query("Select Count(*) From Resultat Where Code_evenement = 1 Group By Categ, Sexe "
+                            "Order By Categ, Sexe");
+  const auto categs = Query("Select Categ From Resultat Where Code_evenement = 1 Group By Categ, Sexe "
+                            "Order By Categ, Sexe");
+  const auto inCateg = Query("Select (Select Count(*) From Resultat s Where s.Code_evenement = 1 And s.Categ = "
+                             "r.Categ) From Resultat r Where Code_evenement = 1 Group By Categ, Sexe "
+                             "Order By Categ, Sexe");
+  const auto sexes = Query("Select Sexe From Resultat Where Code_evenement = 1 Group By Categ, Sexe "
+                           "Order By Categ, Sexe");
+  ASSERT_GT(groups.size(), 2u);
+  size_t at = 0;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const std::string heading = "= " + categs[i] + " (" + inCateg[i] + "), Sexe = " + sexes[i] + " (" + counts[i] + ")";
+    at = text.find(heading, at);
+    ASSERT_NE(at, std::string::npos) << heading << "\n" << text;
+    ++at;
+  }
+}
+
 TEST_P(EditionChronoTest, TextHtmlAndWorkbookExportsReadBack) {
   const auto names = Query("Select Nom From Resultat Where Code_evenement = 1 Order By Dossard");
   TempDir out;
