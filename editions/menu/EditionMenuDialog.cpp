@@ -202,8 +202,8 @@ void CEditionMenu::OpenConfiguration(int row, const CString& file, int kind) {
     config->AddPage(new CEditionConfigOrder(config, edition), IDD_EDITION_CONFIG_ORDER, "Tri && Rupture", 1);
     config->AddPage(new CEditionConfigMargin(config, context, e.key, edition), IDD_EDITION_CONFIG_MARGIN,
                     "Mise en page ", 3);
-    config->AddPage(new CEditionConfigFont(config, context, e.key, edition), IDD_EDITION_CONFIG_FONT, "Police", 4);
-    config->AddPage(new CEditionConfigLogo(config, context), IDD_EDITION_CONFIG_LOGO, "Logo", 5);
+    config->AddPage(new CEditionConfigFont(config, context, e.key, edition), IDD_EDITION_CONFIG_FONT, "Police", 5);
+    config->AddPage(new CEditionConfigLogo(config, context), IDD_EDITION_CONFIG_LOGO, "Logo", 4);
   } else {
     config->AddPage(new CEditionConfigField(config, edition, true), IDD_EDITION_CONFIG_FIELD, "Données"_w, 0);
     config->AddPage(new CEditionConfigOrder(config, edition), IDD_EDITION_CONFIG_ORDER, "Tri && Rupture", 1);

@@ -204,6 +204,7 @@ TEST_F(EditionMenuDialog, ModifyOpensOneConfigurationWindowOrTheScriptsEditor) {
   ASSERT_NE(config, nullptr);
   EXPECT_TRUE(std::filesystem::exists(Native("Edition/TESTMENU.INI.BAK")));
   EXPECT_EQ(config->GetPageCount(), 8);
+  EXPECT_EQ(config->m_pageImages, (std::vector<int>{0, 1, 8, 2, 7, 3, 5, 4}));
   CString title;
   config->GetWindowText(title);
   EXPECT_EQ(cp1252::ToUtf8(title.str()), "Configuration Edition : Liste de Départ");
@@ -226,6 +227,8 @@ TEST_F(EditionMenuDialog, ModifyOpensOneConfigurationWindowOrTheScriptsEditor) {
   config = dynamic_cast<CEditionConfig*>(EditionConfigSlot().Get());
   ASSERT_NE(config, nullptr);
   EXPECT_EQ(config->GetPageCount(), 6);
+  // Each page has its own tab image whatever the set: "Police" 5, "Logo" 4.
+  EXPECT_EQ(config->m_pageImages, (std::vector<int>{6, 0, 1, 3, 5, 4}));
 }
 
 TEST_F(EditionMenuDialog, AConfigurationChangeReadsTheLabelFromTheWorkingCopy) {
