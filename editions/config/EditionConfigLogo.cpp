@@ -248,7 +248,30 @@ void CEditionConfigLogo::StoreLogoItems(int row, bool now) {
   SaveContext(context, now);
 }
 
+bool CEditionConfigLogo::CanStoreImages() {
+  if (m_grid.m_hWnd) m_grid.EndEditing();
+  for (int r = 0; r < m_images.GetNbRows(); ++r)
+    for (const char* column : kImageColumns) {
+      if (m_images.GetString(column, r).Find('|') < 0) continue;
+      // The line's fields are separated by "|": one inside a field would
+      // cut it when the file is read again.
+      CString text;
+      text.Format("Logo n°%d, colonne \"%s\" : le caractère \"|\" est interdit !\nModification impossible !"_w, r + 1,
+                  m_images.GetLabelAt(m_images.FindColumn(column)).GetString());
+      ShowMessageBox(text, "Information Configuration Edition", MB_OK | MB_ICONEXCLAMATION);
+      return false;
+    }
+  return true;
+}
+
+bool CEditionConfigLogo::CanApply() { return CanStoreImages(); }
+
 void CEditionConfigLogo::OnFormChanged() {
+  // The images shown go to their form now: the form stays shown until they can.
+  if (m_current >= 0 && !CanStoreImages()) {
+    SelectForm(m_form, m_current);
+    return;
+  }
   StoreLogoItems(m_current);
   const int chosen = ChosenForm(m_form);
   if (chosen >= 0) {
@@ -271,6 +294,7 @@ void CEditionConfigLogo::OnAddForm() {
     ShowMessageBox("Nom du Formulaire Vide !\nAjout Impossible !", "Information Création"_w, MB_OK);
     return;
   }
+  if (m_current >= 0 && !CanStoreImages()) return;
   if (ShowMessageBox("Voulez vous vraiment ajouter un nouveau formulaire ?", "Confirmation Création"_w,
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return;
@@ -316,6 +340,7 @@ void CEditionConfigLogo::OnDeleteForm() {
 void CEditionConfigLogo::OnGraphicMode() {
   const int chosen = ChosenForm(m_form);
   if (chosen < 0) return;
+  if (m_current >= 0 && !CanStoreImages()) return;
   // The window reads the file: the images shown go there first, so that
   // it shows them and the reload after its save keeps them.
   StoreLogoItems(m_current);

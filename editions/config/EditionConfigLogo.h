@@ -43,6 +43,7 @@ class CEditionConfigLogo : public CEditionConfigChild {
   ~CEditionConfigLogo() override;
 
   BOOL OnInitDialog() override;
+  bool CanApply() override;
   void Apply() override;
   void Reload() override;
 
@@ -56,6 +57,9 @@ class CEditionConfigLogo : public CEditionConfigChild {
   void OnGraphicMode();
   void ShowItemMenu(int row);
 
+  // The images shown can be written as image lines: no field holds the
+  // lines' separator "|" (the refusal is told in French).
+  bool CanStoreImages();
   // The row chosen in a combo of the form list, -1 for none.
   int ChosenForm(const CComboGridCtrlTable& combo) const;
   EditionContext& GetContext() { return Context(m_fileName, ""); }

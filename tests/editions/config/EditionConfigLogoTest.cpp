@@ -149,6 +149,27 @@ TEST_F(LogoPage, ADeletedFirstPageFormLeavesItEmpty) {
                     "[LOGO3]\r\nName=Course\r\nLOGO1=.\\Edition\\Logos\\c.png|0|0|400|0|6||\r\n");
 }
 
+TEST_F(LogoPage, ABarInAnImageFieldIsRefusedAndNothingIsWritten) {
+  LogoDialog d(ContextFile());
+  TestUser user;
+  user.ExpectDialog("Configuration Edition", [&](HWND w) {
+    CEditionConfigLogo& page = *d.page;
+    page.m_grid.SetItemText(1, 7, "C Red|B");
+    user.Expect(IDOK, "Logo n°1, colonne \"Style\" : le caractère \"|\" est interdit !\nModification impossible !"_w);
+    DialogDriver(w).Press(VK_F2);
+    EXPECT_TRUE(IsWindowVisible(w)) << "the dialog stays open";
+    // Another form would write these images at once: the form stays shown.
+    user.Expect(IDOK, "Logo n°1, colonne \"Style\""_w);
+    DialogDriver(page.m_hWnd).Select(IDC_LOGO_FORM, "Course");
+    EXPECT_EQ(page.m_current, 0);
+    EXPECT_EQ(page.m_form.GetEditText(), "Standard");
+    user.Expect(IDYES, "Confirmation Abandon");
+    DialogDriver(w).Press(VK_ESCAPE);
+  });
+  EXPECT_EQ(d.dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(File(), kContext) << "nothing written";
+}
+
 TEST_F(LogoPage, AFormDeletedThenCancelledIsNeverWritten) {
   {
     LogoDialog d(ContextFile());
