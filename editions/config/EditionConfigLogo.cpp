@@ -1,5 +1,6 @@
 #include "editions/config/EditionConfigLogo.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "editionfiles/EditionFileName.h"
@@ -298,8 +299,9 @@ void CEditionConfigLogo::OnAddForm() {
   if (ShowMessageBox("Voulez vous vraiment ajouter un nouveau formulaire ?", "Confirmation Création"_w,
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return;
-  const int rows = m_forms.GetNbRows();
-  const int code = rows > 0 ? m_forms.GetLong("Code", rows - 1) + 1 : 1;
+  // A code no form has: the forms are listed in the file's order, not by code.
+  int code = 1;
+  for (int r = 0; r < m_forms.GetNbRows(); ++r) code = std::max(code, m_forms.GetLong("Code", r) + 1);
   // The images being edited go to their form first: the new form's empty
   // list takes their place in the grid.
   StoreLogoItems(m_current);

@@ -170,6 +170,31 @@ TEST_F(LogoPage, ABarInAnImageFieldIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(File(), kContext) << "nothing written";
 }
 
+TEST_F(LogoPage, AnAddedFormTakesACodeNoFormHas) {
+  // The file lists form 2 before form 1: the last listed code is 1.
+  const char* const outOfOrder =
+      "[PAGE]\r\nLogoPage1=LOGO2\r\n"
+      "[LOGO2]\r\nName=Course\r\nLOGO1=.\\Edition\\Logos\\c.png|0|0|400|0|6||\r\n"
+      "[LOGO1]\r\nName=Standard\r\n";
+  folder.Write("Edition/CxtTest.INI", outOfOrder);
+  LogoDialog d(ContextFile());
+  TestUser user;
+  user.ExpectDialog("Configuration Edition", [&](HWND w) {
+    d.page->m_form.SetEditText("Nouveau");
+    user.Expect(IDYES, "Voulez vous vraiment ajouter un nouveau formulaire ?");
+    DialogDriver(d.page->m_hWnd).Click(IDC_LOGO_ADD);
+    EXPECT_EQ(d.page->m_forms.GetString("Code", 2), "3");
+    DialogDriver(w).Press(VK_F2);
+  });
+  EXPECT_EQ(d.dialog.DoModal(), IDOK);
+  // Form 2 whole, still on the first page, and the new form beside it.
+  const std::string file = File();
+  EXPECT_NE(file.find("[LOGO2]\r\nName=Course\r\nLOGO1=.\\Edition\\Logos\\c.png|0|0|400|0|6||\r\n"), std::string::npos)
+      << file;
+  EXPECT_NE(file.find("LogoPage1=LOGO2\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("[LOGO3]\r\nNAME=Nouveau\r\n"), std::string::npos) << file;
+}
+
 TEST_F(LogoPage, AFormDeletedThenCancelledIsNeverWritten) {
   {
     LogoDialog d(ContextFile());

@@ -346,3 +346,29 @@ TEST_F(ConfigurationRoad, APersonalEditionsMarginsAreItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConfigurationRoad, AnAddedFormLeavesThePrintedFormWhole) {
+  // The context lists form 2, the first page's, before form 1.
+  ProgramFile("Edition/CxtRoad.INI",
+              "[PAGE]\nLogoPage1=LOGO2\n"
+              "[LOGO2]\nName=Course\nLOGO1=.\\Edition\\Logos\\road.png|100|50|300|0|3||\n"
+              "[LOGO1]\nName=Standard\n");
+  PrintFromMenu();
+  ASSERT_EQ(PrintedImages(), 1);
+  CEditionConfig* config = Modify();
+  auto* logo = ShowPageOf<CEditionConfigLogo>(config);
+  ASSERT_NE(logo, nullptr);
+  logo->m_form.SetEditText("Nouveau");
+  user.Expect(IDYES, "Voulez vous vraiment ajouter un nouveau formulaire ?");
+  DialogDriver(logo->m_hWnd).Click(IDC_LOGO_ADD);
+  Printed([&] { DialogDriver(config->m_hWnd).Press(VK_F2); });
+  EXPECT_EQ(PrintedImages(), 1);
+  const std::string context = EditionFile("CxtRoad.INI");
+  EXPECT_TRUE(Has(context, "[LOGO2]\r\nName=Course\r\nLOGO1=.\\Edition\\Logos\\road.png|100|50|300|0|3||\r\n"))
+      << context;
+  EXPECT_TRUE(Has(context, "[LOGO3]\r\nNAME=Nouveau\r\n")) << context;
+}
+
+}  // namespace
