@@ -27,8 +27,10 @@ CString CReportHomoloAlpin::Value(const char* table, const char* column) const {
   CSqlTable* t = m_base ? m_base->GetTable(table) : nullptr;
   if (!t) return CString();
   const CSqlRecord& record = t->GetRecord();
+  // What is not stored prints nothing (a null time is not "00h00:00").
   for (int i = 0; i < record.GetFieldCount(); ++i)
-    if (record.GetField(i)->GetName().CompareNoCase(column) == 0) return record.GetField(i)->GetText();
+    if (record.GetField(i)->GetName().CompareNoCase(column) == 0)
+      return record.IsNullAt(i) ? CString() : record.GetField(i)->GetText();
   return CString();
 }
 
@@ -114,7 +116,12 @@ void CReportHomoloAlpin::PrintSheet() {
   At(L + 1200, y,
      "Homologation : " +
          Value("Pistes", Value("Epreuve", "Code_activite") == "FIS" ? "Homologation_fis" : "Homologation_vsn"));
+  // The track's altitudes, else those of run 1's header (which the FIS file carries).
   CString D = Value("Pistes", "Altitude_Depart"), A = Value("Pistes", "Altitude_Arrivee");
+  if (D.IsEmpty() && A.IsEmpty()) {
+    D = Value("Epreuve_Alpine_Manche", "Altitude_Depart");
+    A = Value("Epreuve_Alpine_Manche", "Altitude_Arrivee");
+  }
   const long v = std::atol(D) - std::atol(A);
   CString V;
   if (v > 0) V.Format("%ld m", v);

@@ -85,6 +85,40 @@ TEST_F(Sheets, HomologationCasesOfActivityAltitudesAndRuns) {
   EXPECT_TRUE(Has(labels, "Dénivelée : "));
 }
 
+// What the race header stores is printed, and nothing for what it does not:
+// the altitudes of run 1 when the track has none, no start time for a run
+// without one, no hour for a transmission without one.
+TEST_F(Sheets, TheSheetPrintsWhatIsStoredAndNothingForWhatIsNot) {
+  Run("Update Pistes Set Altitude_depart = Null, Altitude_arrivee = Null");
+  Run("Update Epreuve_Alpine_Manche Set Altitude_Depart = 2150, Altitude_Arrivee = 1820 Where Code_manche = 1");
+  Run("Update Epreuve_Alpine_Manche Set Heure_depart = Null Where Code_manche = 2");
+  Run("Update Evenement_Transfert Set Heure_transmission = Null");
+  const std::string text = KeptDocument(Homologation(), "homologation-stored");
+  auto line = [&](const std::string& start) {
+    const size_t at = text.find(start);
+    return at == std::string::npos ? std::string("(none)") : text.substr(at, text.find('\n', at) - at);
+  };
+  const std::string altitudes = line("Altitude départ");
+  EXPECT_NE(altitudes.find("Altitude départ : 2150 m"), std::string::npos) << text;
+  EXPECT_NE(altitudes.find("Arrivée : 1820 m"), std::string::npos) << altitudes;
+  EXPECT_NE(text.find("Dénivelée : 330 m"), std::string::npos) << text;
+  // Run 1 at 9 h as stored; run 2 has no start time.
+  EXPECT_NE(line("1ière Manche").find("Heure départ : 09h00:00"), std::string::npos) << line("1ière Manche");
+  const std::string run2 = line("2ème Manche");
+  ASSERT_NE(run2.find("Heure départ :"), std::string::npos) << text;
+  EXPECT_EQ(run2.substr(run2.find("Heure départ :") + std::string("Heure départ :").size()).find_first_not_of(' '),
+            std::string::npos)
+      << run2;
+  EXPECT_EQ(text.find("00h00:00"), std::string::npos) << text;
+  // The transmission's date as stored, no hour after it.
+  const size_t block = text.find("Transmission des résultats");
+  ASSERT_NE(block, std::string::npos) << text;
+  const size_t hour = text.find("Heure :", block);
+  ASSERT_NE(hour, std::string::npos) << text;
+  const std::string rest = text.substr(hour + 7, text.find('\n', hour) - hour - 7);
+  EXPECT_EQ(rest.find_first_not_of(' '), std::string::npos) << rest;
+}
+
 TEST_F(Sheets, AFormLongerThanThePageGoesOnOnTheNext) {
   CReportPreviewDialog* doc = Homologation("BottomMargin=1800\nPiedPage=0\n");
   ASSERT_GE(doc->GetPageCount(), 2);
