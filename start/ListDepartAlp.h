@@ -88,6 +88,8 @@ class CListDepartAlp : public CResizingDialog {
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // Enter does nothing: the dialog closes only through Sortie.
+  void OnOK() override {}
   CString EventCode() const;
   // The pass's transaction: the run rows made, the selection read into the
   // working table, the ranks computed by `order`, then the clearing, the

@@ -261,6 +261,8 @@ TEST_P(ListDepartAlp, DeclinedOrCancelledPassesChangeNothing) {
     d.Click(IDC_ALP_MODE_BIBO);
     EXPECT_TRUE(d.IsEnabled(IDC_ALP_BIBO));
     SavePicture(d.Window(), "list_depart_alp.png");
+    d.Press(VK_RETURN);
+    EXPECT_TRUE(d.IsOpen()) << "closed only through Sortie";
   });
   EXPECT_EQ(RunColumn(2), "A=4");
   EXPECT_EQ(user.Pending(), 0);
