@@ -92,6 +92,36 @@ TEST(EditionContext, AValueEqualToThePlainOneRemovesThePrefixedKey) {
   EXPECT_EQ(again.GetStore().GetValue("MARGIN", "LEFT"), "55");
 }
 
+TEST(EditionContext, AFileOfItsOwnKeepsItsOwnValues) {
+  // Every personal edition is "EDITION": the context file's [EDITION::MARGIN]
+  // is every one's, and is not read for any of them.
+  ProgramFolder prog;
+  prog.Write("Edition/CxtTest.INI", "[MARGIN]\nLEFT=50\nTOP=30\n[EDITION::MARGIN]\nLEFT=70\nTOP=75\n");
+  prog.Write("Edition/Perso/Edition1.txt", "[EDITION::MARGIN]\nLEFT=80\n");
+  CSqlIniFile own(prog.Path("Edition/Perso/Edition1.txt"));
+  EditionContext context;
+  context.Load(prog.Path("Edition/CxtTest.INI"));
+  context.SetPrefix("EDITION::");
+  context.SetOwnFile(&own);
+  EXPECT_EQ(context.GetLeft(), 80);
+  EXPECT_EQ(context.GetTop(), 30);
+  context.SetLeft(50);  // the plain value: its own key goes
+  context.SetTop(40);   // written in its own file
+  EXPECT_FALSE(context.GetStore().IsDirty()) << "the context file is not written";
+  ASSERT_TRUE(own.Save());
+  std::string text = prog.Read("Edition/Perso/Edition1.txt");
+  std::erase(text, '\r');
+  EXPECT_EQ(text, "[EDITION::MARGIN]\nTOP=40\n");
+  CSqlIniFile again(prog.Path("Edition/Perso/Edition1.txt"));
+  context.SetOwnFile(&again);
+  EXPECT_EQ(context.GetLeft(), 50);
+  EXPECT_EQ(context.GetTop(), 40);
+  // Without the file of its own, the context file's section is read.
+  context.SetOwnFile(nullptr);
+  context.SetParent(nullptr);
+  EXPECT_EQ(context.GetLeft(), 70);
+}
+
 TEST(EditionContext, TheContextFileOfADefinitionFile) {
   ProgramFolder prog;
   prog.Write("Edition/ALPIN.INI", "[CONTEXT]\nFILENAME=CxtAlpin\n");
