@@ -1,6 +1,8 @@
 #include "documents/ReportCourse.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -189,8 +191,13 @@ int CReportCourse::ColumnWidth(CEditionCourse& column) {
       column.m_size = chars;
     }
   }
-  if (column.m_size < 0) return -column.m_size;
-  return column.m_size * m_rowWidth;
+  const int64_t width =
+      column.m_size < 0 ? -static_cast<int64_t>(column.m_size) : static_cast<int64_t>(column.m_size) * m_rowWidth;
+  // A width that does not fit the page (a layout file's 2147483647) is not
+  // taken: the column is as wide as the page.
+  const int64_t page = m_doc ? static_cast<int64_t>(Resolve(RIGHTMARGIN)) - Resolve(LEFTMARGIN) : 0;
+  if (page > 0 && width > page) return static_cast<int>(page);
+  return static_cast<int>(std::min<int64_t>(width, INT32_MAX / 4));
 }
 
 void CReportCourse::WriteCell(int x, int y, int w, const CString& text) {

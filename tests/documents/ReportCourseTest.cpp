@@ -76,6 +76,26 @@ TEST_F(ReportCourse, ColumnEntriesCountOnlyThePiecesABarCloses) {
   EXPECT_FALSE(doc.GetColumnBounds(3, left, right));
 }
 
+// A layout whose width does not fit the page (the largest integer, or its
+// negative units) is not taken: the column is the page's width, and the
+// rows print their names.
+TEST_F(ReportCourse, AWidthThatDoesNotFitThePageIsNotTaken) {
+  for (const char* width : {"2147483647", "-2147483647"}) {
+    SCOPED_TRACE(width);
+    Layout("LISTE", std::string("col1=Nom|") + width + "|Nom|\ncol2=Dossard|3|Dos|\n");
+    auto t = Table(3);
+    ::CReportCourse doc("LISTE", "", t.get(), m_parent.get(), false, nullptr);
+    CReportPreviewDialog* d = Keep(doc.GetDocument());
+    int left, right;
+    ASSERT_TRUE(doc.GetColumnBounds(0, left, right));
+    EXPECT_EQ(left, d->ResolvePosition(LEFTMARGIN));
+    EXPECT_EQ(right, d->ResolvePosition(RIGHTMARGIN));
+    doc.Run();
+    const std::string text = Pdf(d, "liste-largeur.pdf");
+    for (const char* name : {"NOM1", "NOM2", "NOM3"}) EXPECT_NE(text.find(name), std::string::npos) << name << text;
+  }
+}
+
 TEST_F(ReportCourse, TheGridBoxesEveryCellAndColumnsTouch) {
   for (int grid : {0, 1}) {
     Layout("LISTE", "Quadrillage=" + std::to_string(grid) + "\ncol1=Dossard|-200|Dos.|\ncol2=Nom|-400|Nom|\n");
