@@ -204,10 +204,9 @@ CString FisWriter::DocumentPath(int index) const {
 
 void FisWriter::KeepRaceCompetitors(CSqlTableChrono& results) {
   if (m_races < 2) return;
-  CString filter = m_base.BuildFiltreCategorie(m_base.GetCodeEvenement(), m_race);
-  const CString sexe = Epreuve("Sexe");
-  if (filter.IsEmpty() && (sexe == "M" || sexe == "F")) filter = " Sexe = '" + sexe + "' ";
-  if (filter.IsEmpty()) return;
+  CSqlTable* epreuve = m_base.GetTable("Epreuve");
+  CString filter;
+  if (!epreuve || !CSqlTableChrono::RaceFilter(m_base, epreuve->GetRecord(), filter) || filter.IsEmpty()) return;
   results.m_filtre = filter;
   results.ApplyCategFilter();
 }

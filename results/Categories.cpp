@@ -1,6 +1,7 @@
 // The race's category grid: the category table of the rankings, categories
-// from the birth year, the narrowing to one category, sex or distance, and
-// the category order columns.
+// from the birth year, the narrowing to one category, sex or distance, the
+// races of an event, and the category order columns.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/DataFormat.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlEngine.h"
+#include "sql/SqlFilter.h"
 #include "sql/SqlValues.h"
 
 namespace {
@@ -44,6 +46,43 @@ int FindCategoryByYear(const std::vector<CategoryRow>& categories, int32_t an, c
     if (categories[c].anMin <= an && an <= categories[c].anMax) return static_cast<int>(c);
   }
   return -1;
+}
+
+// The condition of a category of the grid, a sex and a distance. The
+// category "*" (every category) needs no row of the grid to narrow by sex
+// and distance: a race of every category is often run in a grid without
+// one. False for any other code that the grid does not hold.
+bool CategoryCondition(const CSqlTable* categories, const CString& categ, const CString& sexe,
+                       const CString& distance, CString& filter) {
+  filter.Empty();
+  int found = -1;
+  for (int c = 0; categories && c < categories->GetNbRows(); ++c) {
+    if (categories->GetString("Code", c) == categ) {
+      found = c;
+      break;
+    }
+  }
+  if (found < 0 && categ != "*") return false;
+  auto add = [&filter](const CString& part) {
+    if (!filter.IsEmpty()) filter += " And ";
+    filter += part;
+  };
+  if (found >= 0) {
+    if (categories->GetString("Type", found) == "C")
+      add(" Categ = '" + SqlEscapeQuotes(categ) + "' ");
+    else if (categ != "*")
+      add(" An >= " + categories->GetString("An_min", found) + " And An <= " + categories->GetString("An_max", found));
+  }
+  if (sexe == "M") add(" Sexe = 'M' ");
+  if (sexe == "F") add(" Sexe = 'F' ");
+  if (!distance.IsEmpty()) add(" Distance = '" + SqlEscapeQuotes(distance) + "' ");
+  return true;
+}
+
+CString TrimmedDistance(const CString& distance) {
+  CString trimmed = distance;
+  trimmed.TrimLeft(" ");
+  return trimmed;
 }
 
 }  // namespace
@@ -100,28 +139,7 @@ void CSqlTableChrono::ApplyCategFilter() {
   if (filter.IsEmpty() && !m_categ.IsEmpty() && m_base) {
     if (CSqlTable* epreuve = m_base->GetTable("Epreuve"))
       m_base->LoadCategoriesEpreuve(epreuve->GetRecord());
-    CSqlTable* categories = m_base->GetTable("Categorie");
-    int found = -1;
-    for (int c = 0; categories && c < categories->GetNbRows(); ++c) {
-      if (categories->GetString("Code", c) == m_categ) {
-        found = c;
-        break;
-      }
-    }
-    if (found >= 0) {
-      auto add = [&filter](const CString& part) {
-        if (!filter.IsEmpty()) filter += " And ";
-        filter += part;
-      };
-      if (categories->GetString("Type", found) == "C")
-        add(" Categ = '" + SqlEscapeQuotes(m_categ) + "' ");
-      else if (m_categ != "*")
-        add(" An >= " + categories->GetString("An_min", found) +
-            " And An <= " + categories->GetString("An_max", found));
-      if (m_sexe == "M") add(" Sexe = 'M' ");
-      if (m_sexe == "F") add(" Sexe = 'F' ");
-      if (!m_distance.IsEmpty()) add(" Distance = '" + SqlEscapeQuotes(m_distance) + "' ");
-    }
+    CategoryCondition(m_base->GetTable("Categorie"), m_categ, m_sexe, m_distance, filter);
   }
   if (filter.IsEmpty()) return;
   std::unique_ptr<CSqlTable> selected(Select(filter));
@@ -130,6 +148,92 @@ void CSqlTableChrono::ApplyCategFilter() {
     selected->CopyRowsTo(*this, 0);
   }
   ComputeClassement();
+}
+
+bool CSqlTableChrono::RaceFilter(CBase& base, const CSqlRecord& race, CString& filter) {
+  base.LoadCategoriesEpreuve(race);
+  return CategoryCondition(base.GetTable("Categorie"), RecordText(race, "Code_categorie"),
+                           RecordText(race, "Sexe"), TrimmedDistance(RecordText(race, "Distance")), filter);
+}
+
+void CSqlTableChrono::ForEachRace(const std::function<void()>& work) {
+  CSqlTable* races = m_base ? m_base->GetTable("Epreuve") : nullptr;
+  const int count = races ? races->GetNbRows() : 0;
+  const int rows = GetNbRows();
+  if (count < 2 || rows == 0) {
+    work();
+    return;
+  }
+  const CSqlRecord current = races->GetRecord();
+  // The rows of each race, then those of none.
+  std::vector<std::vector<int>> rowsOf(static_cast<size_t>(count) + 1);
+  std::vector<char> placed(static_cast<size_t>(rows), 0);
+  for (int e = 0; e < count; ++e) {
+    CSqlRecord race = races->GetRecord();
+    races->LoadRow(e, &race);
+    CString filter;
+    CSqlFilterArray filters;
+    if (!RaceFilter(*m_base, race, filter) || (!filter.IsEmpty() && !ParseFilter(filter, filters))) continue;
+    for (int r = 0; r < rows; ++r) {
+      if (placed[r] || (!filter.IsEmpty() && !EvaluateFilter(r, filters))) continue;
+      rowsOf[e].push_back(r);
+      placed[r] = 1;
+    }
+  }
+  for (int r = 0; r < rows; ++r)
+    if (!placed[r]) rowsOf[count].push_back(r);
+  m_base->LoadCategoriesEpreuve(current);
+  int groups = 0;
+  for (const std::vector<int>& g : rowsOf) groups += g.empty() ? 0 : 1;
+  if (groups < 2) {
+    work();
+    return;
+  }
+
+  std::vector<int> order;
+  order.reserve(static_cast<size_t>(rows));
+  for (const std::vector<int>& g : rowsOf) order.insert(order.end(), g.begin(), g.end());
+  ReorderRows(order);
+  CSqlTable all(*this, true);
+  const CString categ = m_categ, sexe = m_sexe, distance = m_distance;
+  std::unique_ptr<CSqlTable> done;
+  int first = 0;
+  for (int e = 0; e <= count; ++e) {
+    const int n = static_cast<int>(rowsOf[e].size());
+    if (n == 0) continue;
+    RemoveAllRows();
+    for (int i = first; i < first + n; ++i) {
+      all.LoadRow(i);
+      AddRow(&all.GetRecord());
+    }
+    first += n;
+    if (e < count) {
+      races->LoadRow(e);
+      m_categ = races->GetString("Code_categorie", e);
+      m_sexe = races->GetString("Sexe", e);
+      m_distance = TrimmedDistance(races->GetString("Distance", e));
+    } else {
+      races->GetRecord() = current;
+      m_categ = categ;
+      m_sexe = sexe;
+      m_distance = distance;
+    }
+    work();
+    if (!done) {
+      done = std::make_unique<CSqlTable>(*this, true);
+      continue;
+    }
+    // A column the work added for this race only.
+    for (int c = done->GetNbColumns(); c < GetNbColumns(); ++c) done->AddColumn(new CSqlField(*GetColumn(c)));
+    CopyRowsTo(*done, done->GetNbRows());
+  }
+  RemoveAllRows();
+  done->CopyRowsTo(*this, 0);
+  races->GetRecord() = current;
+  m_categ = categ;
+  m_sexe = sexe;
+  m_distance = distance;
+  m_base->LoadCategoriesEpreuve(current);
 }
 
 void CSqlTableChrono::AddOrderCateg() {

@@ -332,7 +332,12 @@ void CSqlTableChrono::ComputeCumulTimes() {
   for (int row = 0; row < GetNbRows(); ++row) ComputeCumulTimeRow(row, columns, activite);
 }
 
+// A race's ranks and points never come from another race's times.
 void CSqlTableChrono::ComputeClassement() {
+  ForEachRace([this] { ClassifyRace(); });
+}
+
+void CSqlTableChrono::ClassifyRace() {
   const CString activite = GetActivite();
   const int nbManches = GetNbManches();
   CSqlTable* categories = nullptr;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -139,6 +140,20 @@ class CSqlTableChrono : public CSqlTable {
   CSqlTable* GetCategorieBase();
   void SetCategFromAn();
   void ApplyCategFilter();
+  // ---- the races of an event
+  // The condition that keeps the competitors of a race (a row of Epreuve),
+  // as ApplyCategFilter narrows to its category, sex and distance; false
+  // for a race whose category its grid does not hold. It loads the race's
+  // grid into the database's Categorie table.
+  static bool RaceFilter(CBase& base, const CSqlRecord& race, CString& filter);
+  // Runs `work` once for each race of the event whose competitors the
+  // table holds, with only that race's rows in the table, the race as the
+  // current Epreuve record and its category, sex and distance as the
+  // table's own; the rows of no race once more, together. A row belongs to
+  // the first race whose condition it meets. When the rows are those of one
+  // race (or none), `work` runs once on the table as it is. The rows come
+  // back grouped race by race; the current race and the filters as they were.
+  void ForEachRace(const std::function<void()>& work);
   // The qualified of a category saved into another event, placeholders for
   // the places left; false at the first save the database refused.
   bool AssignCategDistance(int anMin, int anMax, const char* sexe, const char* distance,
@@ -478,6 +493,8 @@ class CSqlTableChrono : public CSqlTable {
     int sautChrono1 = -1, sautChrono2 = -1, sautTps1 = -1, sautTps2 = -1;
   };
   RunColumns FindRunColumns(int nbManches) const;
+  // The classification of the rows as one race.
+  void ClassifyRace();
   struct JumpColumns;
   JumpColumns FindJumpColumns() const;
   void ComputeJumpTotals(int row, const JumpColumns& columns);

@@ -1,7 +1,10 @@
 // The results of the sample competition, on SQLite and on MariaDB: the
-// women's slalom of two runs, by category, with ranks and points.
+// women's slalom of two runs, by category, with ranks and points; and the
+// event's two races, each ranked and scored on its own.
 #include "host/SampleCompetition.h"
 #include "tests/results/ResultsFixture.h"
+#include "platform/DataFormat.h"
+#include "tests/support/SampleRaces.h"
 
 namespace {
 
@@ -48,6 +51,62 @@ TEST_P(SampleRace, TheWomensSlalomByCategory) {
   const int best = table.FindRow(table.FindColumn("Dossard"), "19");
   EXPECT_EQ(table.GetLong("Clt", best), 1);
   EXPECT_EQ(table.GetString("Pts", best).str(), "  0.00");
+}
+
+using Races = std::vector<const std::vector<sample_races::Result>*>;
+
+// Every row of the table against the hand-worked results of its race.
+void ExpectRaces(const CSqlTable& table, const Races& races) {
+  for (const auto* race : races) {
+    for (const sample_races::Result& r : *race) {
+      const int row = table.FindRow(table.FindColumn("Dossard"), std::to_string(r.bib).c_str());
+      ASSERT_GE(row, 0) << r.bib;
+      CString pts = table.GetString("Pts", row);
+      pts.Trim();
+      EXPECT_EQ(table.GetLong("Clt", row), r.clt) << "bib " << r.bib;
+      EXPECT_EQ(pts.str(), r.pts) << "bib " << r.bib;
+    }
+  }
+}
+
+// The whole event in one table, as the editions load it: each race is
+// ranked and scored against its own times, never the other race's (the
+// ladies' winner is first with 0.00, not third behind two men).
+TEST_P(SampleRace, EachRaceOfTheEventIsRankedAndScoredOnItsOwn) {
+  CString error;
+  ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
+  base().LoadEvenement(sample::kSampleEvent);
+  base().LoadEpreuves(sample::kSampleEvent);
+  CSqlTableChrono table(&base(), true);
+  ASSERT_EQ(table.GetNbRows(), sample::kSampleCompetitors);
+  ASSERT_NO_FATAL_FAILURE(ExpectRaces(table, {&sample_races::Ladies(), &sample_races::Men()}));
+  // The first race stays the current one.
+  EXPECT_EQ(base().GetTable("Epreuve")->GetRecord().GetLong("Code_epreuve"), 1);
+
+  // Narrowed to a race, the same ranks and points.
+  for (const char* sexe : {"F", "M"}) {
+    CSqlTableChrono race(table, true);
+    race.m_categ = "*";
+    race.m_sexe = sexe;
+    race.ApplyCategFilter();
+    EXPECT_EQ(race.GetNbRows(), 20) << sexe;
+    ASSERT_NO_FATAL_FAILURE(ExpectRaces(race, {sexe[0] == 'F' ? &sample_races::Ladies() : &sample_races::Men()}));
+  }
+
+  // The fixing writes each race's own ranks and points.
+  ASSERT_TRUE(table.FixOfficiel());
+  std::unique_ptr<CSqlTable> fixed(engine().SelectTable("Select Dossard, Clt, Pts From Resultat Where Code_evenement = 1"));
+  ASSERT_TRUE(fixed);
+  ASSERT_EQ(fixed->GetNbRows(), sample::kSampleCompetitors);
+  for (const auto* race : {&sample_races::Ladies(), &sample_races::Men()}) {
+    for (const sample_races::Result& r : *race) {
+      const int row = fixed->FindRow(fixed->FindColumn("Dossard"), std::to_string(r.bib).c_str());
+      ASSERT_GE(row, 0);
+      EXPECT_EQ(fixed->GetLong("Clt", row), r.clt) << r.bib;
+      CString pts = fixed->IsNull("Pts", row) ? CString() : CString(FormatDouble("%.2lf", fixed->GetDouble("Pts", row)));
+      EXPECT_EQ(pts.str(), r.pts) << r.bib;
+    }
+  }
 }
 
 NIVALO_BOTH_ENGINES(SampleRace);
