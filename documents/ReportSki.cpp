@@ -255,19 +255,22 @@ void CReportSki::FillPerformance() {
 void CReportSki::PrepareRanking(bool computeTotal) {
   if (m_orderBy.IsEmpty() || !m_results) return;
   if (m_name != "ALP_RESULTAT_COMBINE") {
-    m_results->ComputeCumulTimes();
-    const int runs = m_base ? m_base->GetNbManches() : 1;
-    for (int r = 1; r <= runs; ++r) {
-      CString n;
-      n.Format("%d", r);
-      const int clt = m_results->FindColumn("Clt" + n), tps = m_results->FindColumn("Tps" + n);
-      if (clt >= 0 && tps >= 0) m_results->RankColumn(clt, tps, "", "", false);
-    }
-    if (computeTotal) {
-      const int clt = m_results->FindColumn("Clt"), tps = m_results->FindColumn("Tps");
-      if (clt >= 0 && tps >= 0) m_results->RankColumn(clt, tps, "", "", false);
-      m_results->ComputePts("Tps", "Pts", "Clt", "PtsClt", "Medaille", -1);
-    }
+    // Each race of the event ranked and scored among its own competitors.
+    m_results->ForEachRace([&] {
+      m_results->ComputeCumulTimes();
+      const int runs = m_base ? m_base->GetNbManches() : 1;
+      for (int r = 1; r <= runs; ++r) {
+        CString n;
+        n.Format("%d", r);
+        const int clt = m_results->FindColumn("Clt" + n), tps = m_results->FindColumn("Tps" + n);
+        if (clt >= 0 && tps >= 0) m_results->RankColumn(clt, tps, "", "", false);
+      }
+      if (computeTotal) {
+        const int clt = m_results->FindColumn("Clt"), tps = m_results->FindColumn("Tps");
+        if (clt >= 0 && tps >= 0) m_results->RankColumn(clt, tps, "", "", false);
+        m_results->ComputePts("Tps", "Pts", "Clt", "PtsClt", "Medaille", -1);
+      }
+    });
   }
   FillCategoryRanks();
   const CString n = RunText();
