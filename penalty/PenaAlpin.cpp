@@ -215,8 +215,17 @@ BOOL CPenaAlpin::OnInitDialog() {
 void CPenaAlpin::OnOK() {
   if (!ExchangeData(TRUE)) return;
   m_parameters.facteurF = m_facteurF;
-  CReportPenaAlpin sheet(this, m_results, CReportPenaAlpin::kEditionCode, "", m_base, nullptr, m_parameters);
-  sheet.Run();
-  m_lastPenalty = std::move(sheet.GetPenalty());
-  if (!sheet.GetWriteError().IsEmpty()) ShowMessageBox(sheet.GetWriteError(), "Erreur", MB_ICONERROR);
+  // The races of an event are penalised each on its own competitors, a
+  // sheet each, with the values shown and the F value of its discipline.
+  m_results->ForEachRace([this] {
+    AlpinePenaltyParameters parameters = m_parameters;
+    if (CSqlTable* epreuve = m_base->GetTable("Epreuve")) m_base->LoadDisciplineEpreuve(epreuve->GetRecord());
+    const CSqlRecord* discipline = RecordOf(m_base, "Discipline");
+    if (discipline && discipline->Find("Facteur_f") >= 0 && !discipline->GetValue("Facteur_f")->IsNull())
+      parameters.facteurF = discipline->GetLong("Facteur_f");
+    CReportPenaAlpin sheet(this, m_results, CReportPenaAlpin::kEditionCode, "", m_base, nullptr, parameters);
+    sheet.Run();
+    m_lastPenalty = std::move(sheet.GetPenalty());
+    if (!sheet.GetWriteError().IsEmpty()) ShowMessageBox(sheet.GetWriteError(), "Erreur", MB_ICONERROR);
+  });
 }

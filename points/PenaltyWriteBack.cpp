@@ -72,7 +72,12 @@ bool WriteAlpinePenalty(CBase& base, const AlpinePenalty& penalty,
       return false;
     }
     const int code = base.GetCodeEvenement();
-    const bool found = base.LoadEpreuveAlpine(code);
+    // The alpine row of the race penalised, not of the event's first race.
+    const CSqlRecord& race = base.GetTable("Epreuve")->GetRecord();
+    const int epreuve = race.Find("Code_epreuve") >= 0 && !race.GetValue("Code_epreuve")->IsNull()
+                            ? race.GetLong("Code_epreuve")
+                            : 1;
+    const bool found = base.LoadEpreuveAlpine(code, epreuve);
     CSqlRecord& record = alpine->GetRecord();
     record.SetDouble("Additif_pena", parameters.adder);
     record.SetDouble("Correction_pena", parameters.correction);
@@ -81,7 +86,7 @@ bool WriteAlpinePenalty(CBase& base, const AlpinePenalty& penalty,
     } else {
       // A race without its alpine row gets one, so the adder is not lost.
       record.SetLong("Code_evenement", code);
-      record.SetLong("Code_epreuve", 1);
+      record.SetLong("Code_epreuve", epreuve);
       statements.push_back(BuildInsertHead("Epreuve_Alpine", record, false) +
                            BuildInsertValues(record, false));
     }
