@@ -103,9 +103,18 @@ void CListeCateg::FillList() {
   CSqlTable* epreuves = m_base->GetTable("Epreuve");
   const int code = categories->FindColumn("Code");
   for (int e = 0; epreuves && e < epreuves->GetNbRows(); ++e) {
-    const int r = categories->FindRow(code, epreuves->GetString("Code_categorie", e));
-    if (r < 0) continue;
-    copyCategory(r);
+    const CString categorie = epreuves->GetString("Code_categorie", e);
+    const int r = categories->FindRow(code, categorie);
+    if (r >= 0) {
+      copyCategory(r);
+    } else if (categorie == "*") {
+      // A race of every category is listed though its grid has no "*".
+      row.SetNullAll(true);
+      row.SetString("Code", "*");
+      row.SetString("Libelle", "Toutes catégories"_w);
+    } else {
+      continue;
+    }
     const CString sexe = epreuves->GetString("Sexe", e);
     row.SetString("Sexe", sexe);
     row.SetString("Libelle_sexe", LibelleSexe(sexe));

@@ -1,6 +1,7 @@
 // The category (with its sex and distance) that a start list or an edition
 // works on: one row per race of the event, or per category for the
-// ski-school circuit; or every category, or a free competitor filter.
+// ski-school circuit, a race of every category ("*") whether or not its
+// grid holds one; or every category, or a free competitor filter.
 // Choosing a category makes its race the database object's current race.
 #pragma once
 
