@@ -207,10 +207,16 @@ void PrintLine(const std::vector<CString>& cells) {
 
 // The race's results: its category, sex, ranks, times in the race's format
 // and points, computed by the results table of the event narrowed to the
-// race's sex.
-void PrintRace(CBase& base, const CString& sex) {
+// race's category, sex and distance, as the editions' category list does.
+void PrintRace(CBase& base, int race) {
+  CSqlTable* races = base.GetTable("Epreuve");
+  races->LoadRow(race);
+  const CString sex = races->GetString("Sexe", race);
   CSqlTableChrono table(&base, true);
-  table.m_filtre = " Sexe = '" + sex + "' ";
+  table.m_categ = races->GetString("Code_categorie", race);
+  table.m_sexe = sex;
+  table.m_distance = races->GetString("Distance", race);
+  table.m_distance.TrimLeft(" ");
   table.ApplyCategFilter();
   PrepareOrderBy(table, "OrderCateg, Cltc, Dossard");
   // A run without a time prints "-".
@@ -256,7 +262,7 @@ int PrintCompetition(CBase& base, int code) {
                 sex == "F" ? "Dames" : "Hommes", races->GetLong("Nombre_de_manche", i),
                 Out(day, "%a3D %2D/%2M").c_str(), Out(CString("départ"_w)).c_str(),
                 Out(start, "[P1000]%ok0%2hh%2m:%2s").c_str());
-    PrintRace(base, sex);
+    PrintRace(base, i);
     std::printf("\n");
   }
   return 0;

@@ -411,6 +411,21 @@ void ExpectAllCategories(ScriptedUser& user) {
   user.ExpectDialog("Liste des Catégories"_w, [](HWND c) { DialogDriver(c).Click(IDC_LISTE_CATEG_TOUTES); });
 }
 
+// The race of the list's row (one row per race, in race order) chosen in
+// the category list; every category for a negative row.
+void ExpectRace(ScriptedUser& user, int row) {
+  if (row < 0) {
+    ExpectAllCategories(user);
+    return;
+  }
+  user.ExpectDialog("Liste des Catégories"_w, [row](HWND c) {
+    CListeCateg& list = DialogOf<CListeCateg>(c);
+    CRect cell;
+    if (list.m_grid.GetCellRect(1, row, &cell)) DialogDriver(list.m_grid.m_hWnd).ClickAt(cell.CenterPoint());
+    DialogDriver(c).Press(VK_F2);
+  });
+}
+
 // The last preview a document opened, exported to the PDF; the previews closed.
 bool ExportLastPreview(const std::string& pdf, std::string& why) {
   CArrayReportPreviewDialog& previews = OpenPreviews();
@@ -522,9 +537,9 @@ bool Day::PrintStartList(int run) {
   return ok;
 }
 
-bool Day::PrintStartListFromMenu(int run) {
-  std::string& pdf = run == 1 ? m_documents.startList1 : m_documents.startList2;
-  pdf = File(run == 1 ? "depart-manche1.pdf" : "depart-manche2.pdf");
+bool Day::PrintStartListFromMenu(int run, int raceRow, std::string* racePdf) {
+  std::string& pdf = racePdf ? *racePdf : run == 1 ? m_documents.startList1 : m_documents.startList2;
+  if (!racePdf) pdf = File(run == 1 ? "depart-manche1.pdf" : "depart-manche2.pdf");
   const std::string number = std::to_string(run);
   return PrintEntry("ALP_DEPART", pdf, [&](ScriptedUser& u) {
     u.ExpectDialog("Sélection de la Manche"_w, [&](HWND m) {
@@ -532,7 +547,7 @@ bool Day::PrintStartListFromMenu(int run) {
       c.TypeInto(IDC_CHOIX_MANCHE_NUMERO, number.c_str());
       c.Press(VK_F2);
     });
-    ExpectAllCategories(u);
+    ExpectRace(u, raceRow);
   });
 }
 
@@ -544,6 +559,53 @@ bool Day::PrintOfficialResults() {
   });
   if (CModelessSlot* slot = theApp.GetEditionMenuSlot()) slot->Reset();
   return ok;
+}
+
+bool Day::PrintPenaltyFromMenu(int raceRow, const std::string& pdf) {
+  return PrintEntry("ALP_RESULTAT_PENA", pdf, [&](ScriptedUser& u) {
+    ExpectRace(u, raceRow);
+    u.ExpectDialog("Calcul Pénalité"_w, [&](HWND p) {
+      if (raceRow < 0) Picture(p, "race_day_6_penalite.png");
+      DialogDriver d(p);
+      d.Press(VK_F2);
+      std::string why;
+      ExportLastPreview(pdf, why);
+      // The sheet's preview had the focus.
+      ::SetFocus(p);
+      if (d.IsOpen()) d.Press(VK_ESCAPE);
+    });
+  });
+}
+
+bool Day::PrintRaceDocuments() {
+  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+  if (!engine) return Fail("pas de base connectée");
+  std::unique_ptr<CSqlTable> races(engine->SelectTable(
+      ("Select Code_epreuve From Epreuve Where Code_evenement = " + std::to_string(m_event) + " Order By Code_epreuve")
+          .c_str()));
+  if (!races || races->GetNbRows() == 0) return Fail("pas d'épreuve : " + Utf8(engine->GetErrorText()));
+  m_documents.races.clear();
+  for (int row = 0; row < races->GetNbRows(); ++row) {
+    RaceDocuments race;
+    race.race = races->GetLong("Code_epreuve", row);
+    const std::string name = "epreuve" + std::to_string(race.race) + ".pdf";
+    race.penalty = File(("penalite-" + name).c_str());
+    race.startList1 = File(("depart-manche1-" + name).c_str());
+    race.results = File(("resultats-officiels-" + name).c_str());
+    // The penalty first: it heads the official results, which fix the race.
+    for (int step = 0; step < 3; ++step) {
+      if (edition(m_host, m_event) != 1) return Fail("edition a répondu -1");
+      bool ok = false;
+      if (step == 0) ok = PrintPenaltyFromMenu(row, race.penalty);
+      if (step == 1) ok = PrintStartListFromMenu(1, row, &race.startList1);
+      if (step == 2)
+        ok = PrintEntry("ALP_RESULTAT_COURSE_OFFICIEL", race.results, [row](ScriptedUser& u) { ExpectRace(u, row); });
+      if (CModelessSlot* slot = theApp.GetEditionMenuSlot()) slot->Reset();
+      if (!ok) return false;
+    }
+    m_documents.races.push_back(race);
+  }
+  return true;
 }
 
 std::vector<RunTime> Day::TimesOfRun(int run) const {
@@ -630,19 +692,7 @@ bool Day::FixAndPrintResults() {
   if (edition(m_host, m_event) != 1) return Fail("edition a répondu -1");
   // The race's penalty first: it heads the official results.
   m_documents.penalty = File("penalite.pdf");
-  bool ok = PrintEntry("ALP_RESULTAT_PENA", m_documents.penalty, [&](ScriptedUser& u) {
-    ExpectAllCategories(u);
-    u.ExpectDialog("Calcul Pénalité"_w, [&](HWND p) {
-      Picture(p, "race_day_6_penalite.png");
-      DialogDriver d(p);
-      d.Press(VK_F2);
-      std::string why;
-      ExportLastPreview(m_documents.penalty, why);
-      // The sheet's preview had the focus.
-      ::SetFocus(p);
-      if (d.IsOpen()) d.Press(VK_ESCAPE);
-    });
-  });
+  bool ok = PrintPenaltyFromMenu(-1, m_documents.penalty);
   if (CModelessSlot* slot = theApp.GetEditionMenuSlot()) slot->Reset();
   if (!ok || !PrintOfficialResults()) return false;
   m_log.push_back("pénalité calculée, résultats fixés, résultats officiels : " + m_documents.results);
@@ -717,6 +767,7 @@ bool Day::ExportFis() {
   if (files.empty()) return Fail("aucun fichier XML écrit");
   std::sort(files.begin(), files.end());
   m_documents.fisXml = files.front();
+  m_documents.fisXmlFiles = files;
   std::string names;
   for (const std::string& f : files) names += (names.empty() ? "" : ", ") + f;
   m_log.push_back("FIS XML : " + names);

@@ -32,8 +32,18 @@ struct Documents {
   std::string penalty;      // PDF, the penalty sheet
   std::string results;      // PDF, the official results
   std::string homologation;  // PDF
-  std::string fisXml;
+  std::string fisXml;     // the first race's
+  std::vector<std::string> fisXmlFiles;  // one per race, in name order
+  // Each race of an event of several (the main job's sample): its penalty
+  // sheet, run-1 start list and official results, the race chosen in the
+  // category list.
+  struct Race {
+    int race = 0;  // Code_epreuve
+    std::string penalty, startList1, results;
+  };
+  std::vector<Race> races;
 };
+using RaceDocuments = Documents::Race;
 
 // A run's time or status for one bib as the timing hands it over:
 // thousandths, or a status (negative) with the gate missed.
@@ -75,6 +85,10 @@ class Day {
   void UseEvent(int code) { m_event = code; }
   bool PrintStartList(int run);
   bool PrintOfficialResults();
+  // For each race of the event in turn: its penalty computed and printed,
+  // its run-1 start list and its official results (which fix it), each a
+  // PDF named by the race.
+  bool PrintRaceDocuments();
 
   // The run times the day enters (RunAll): bibs 1..59 with three statuses
   // in run 1 and every finisher of run 1 in run 2.
@@ -100,8 +114,11 @@ class Day {
  private:
   bool Fail(const std::string& what);
   bool PrintEntry(const char* key, const std::string& pdf, const std::function<void(ScriptedUser&)>& answer);
-  // The run's start list from the edition menu that is open.
-  bool PrintStartListFromMenu(int run);
+  // The run's start list from the edition menu that is open: every
+  // category, or the race of the category list's row into `racePdf`.
+  bool PrintStartListFromMenu(int run, int raceRow = -1, std::string* racePdf = nullptr);
+  // The penalty of every category or of the race of the row, its sheet to the PDF.
+  bool PrintPenaltyFromMenu(int raceRow, const std::string& pdf);
   void Picture(HWND__* window, const char* name);
   std::string File(const char* name) const { return m_folder + "/" + name; }
 

@@ -60,7 +60,7 @@ int PrintSampleDocuments(sqlite3* db, const std::string& work) {
   HWND window = host::MakeHostWindow();
   Day day(window, folder);
   day.UseEvent(sample::kSampleEvent);
-  const bool ok = day.PrintStartList(1) && day.PrintOfficialResults() && day.ExportFis();
+  const bool ok = day.PrintRaceDocuments() && day.ExportFis();
   host::ReleaseLibrary(window);
   std::fflush(stderr);
   if (terminal >= 0) {
@@ -72,8 +72,10 @@ int PrintSampleDocuments(sqlite3* db, const std::string& work) {
                  journal.c_str());
     return 1;
   }
-  std::printf("start list: %s\nofficial results: %s\nFIS XML: %s\n", day.GetDocuments().startList1.c_str(),
-              day.GetDocuments().results.c_str(), day.GetDocuments().fisXml.c_str());
+  for (const RaceDocuments& race : day.GetDocuments().races)
+    std::printf("race %d: penalty %s\nrace %d: start list %s\nrace %d: official results %s\n", race.race,
+                race.penalty.c_str(), race.race, race.startList1.c_str(), race.race, race.results.c_str());
+  for (const std::string& xml : day.GetDocuments().fisXmlFiles) std::printf("FIS XML: %s\n", xml.c_str());
   return 0;
 }
 

@@ -30,7 +30,8 @@ bool CreateReferenceData(CSqlEngine& engine, CString* error = nullptr);
 // What the race documents print besides: the jury and the officials, the
 // forerunners, the track and the runs' gates and tracers, the intermediate
 // times, the gates missed by the disqualified, the competitors' addresses,
-// the race's codes and penalty and the transmission record.
+// the race's codes and penalty, the level's penalty values and the
+// transmission record.
 bool AddDocumentDetails(CSqlEngine& engine, CString* error = nullptr);
 
 // The ski-school event (kSchoolEvent): a giant slalom of two runs for

@@ -13,6 +13,9 @@ bool AddDocumentDetails(CSqlEngine& engine, CString* error) {
       "Where Code = 1",
       "Update Epreuve Set Fichier_transfert = 'AF0123', Date_calendrier = '2027-01-16', Code_gestion = 12, "
       "Penalite_calculee = 23.1, Penalite_appliquee = 24.55 Where Code_evenement = 1",
+      // The level's penalty values: circuit adder, minimum, maximum, flat value.
+      "Update Niveau Set Additif_de_circuit = 4, Pen_min = 10, Pen_max = 200, Note_forfaitaire = 165 "
+      "Where Code_activite = 'ALP' And Code = 'REG'",
       "Update Epreuve_Alpine Set Code_dt = 'DT0001', Nom_dt = 'ROCHE Bernard', Code_Nation_dt = 'FRA', "
       "Code_arbitre = 'AR0002', Nom_arbitre = 'FAVRE Michel', Code_nation_arbitre = 'FRA', "
       "Code_arbitre_assistant = 'AS0003', Nom_arbitre_assistant = 'BLANC Sophie', Code_nation_arbitre_ass = 'ITA', "

@@ -280,24 +280,38 @@ TEST(HostProgram, FilesAndFoldersWithoutWritePermissionGiveTheReasonOnce) {
   chmod(lockedWithFile.c_str(), 0755);
 }
 
-// After the results, the sample's run-1 start list, official results and
-// FIS XML are left in the work folder, their paths printed; the jobs' lines
-// go to their journal there, not to the terminal.
-TEST(HostProgram, TheMainJobLeavesTheSamplesDocuments) {
+// After the results, each race of the sample's event leaves its penalty
+// sheet, run-1 start list and official results, a file each named by the
+// race, and its FIS XML, their paths printed; the jobs' lines go to their
+// journal there, not to the terminal. What the files rank agrees with the
+// console: the ladies' winner is first with 0.00 in both, and no man is in
+// the ladies' files.
+TEST(HostProgram, TheMainJobLeavesEachRacesDocuments) {
   TempDir dir;
   const std::string work = dir.file("work");
   HostRun run = RunHost(dir, {"--library", kLibraryFile, "--work", work});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const std::string documents = work + "/documents/";
-  for (const std::string& line : {"start list: " + documents + "depart-manche1.pdf\n",
-                                  "official results: " + documents + "resultats-officiels.pdf\n",
-                                  "FIS XML: " + documents + "fis/FRAAF0123.xml\n"})
+  for (const char* race : {"1", "2"}) {
+    const std::string name = std::string("epreuve") + race + ".pdf";
+    for (const std::string& line : {"race " + std::string(race) + ": penalty " + documents + "penalite-" + name + "\n",
+                                    "race " + std::string(race) + ": start list " + documents + "depart-manche1-" + name + "\n",
+                                    "race " + std::string(race) + ": official results " + documents +
+                                        "resultats-officiels-" + name + "\n"})
+      EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  }
+  for (const std::string& line : {"FIS XML: " + documents + "fis/FRAAF0123.xml\n",
+                                  "FIS XML: " + documents + "fis/FRAAF0123_2.xml\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
-  EXPECT_NE(Text(documents + "depart-manche1.pdf").find("Liste de Départ"), std::string::npos);
-  EXPECT_NE(Text(documents + "resultats-officiels.pdf").find("Résultats Officiels"), std::string::npos);
-  // The two races share a codex: the second has a file of its own.
-  EXPECT_TRUE(std::filesystem::exists(documents + "fis/FRAAF0123_2.xml"));
+  EXPECT_NE(Text(documents + "depart-manche1-epreuve1.pdf").find("Liste de Départ"), std::string::npos);
+  const std::string ladies = Text(documents + "resultats-officiels-epreuve1.pdf");
+  EXPECT_NE(ladies.find("Résultats Officiels"), std::string::npos);
+  // Bib 19, 1:34.50, wins the ladies' slalom; bib 27, 1:32.38, the men's.
+  EXPECT_NE(ladies.find("VINCENT"), std::string::npos) << ladies;
+  EXPECT_EQ(ladies.find("BONNET"), std::string::npos) << ladies;
+  EXPECT_NE(run.out.find("   1   19  VINCENT Agathe "), std::string::npos) << run.out;
+  EXPECT_NE(Text(documents + "resultats-officiels-epreuve2.pdf").find("BONNET"), std::string::npos);
   EXPECT_NE(ReadFile(documents + "journal.txt").find("Exportation XML OK ..."), std::string::npos);
 }
 
