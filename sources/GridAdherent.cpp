@@ -60,8 +60,8 @@ BOOL CGridAdherent::OnInitDialog() {
   const CString name = m_table ? m_table->GetName() : CString();
   const bool coureur = name == "Coureur", source = name == "VirtualTableCoureur";
   if (coureur) {
-    CString sql = "Select * From Coureur Where Nom Like '" + SqlEscapeQuotes(m_strNamePrefix) + "%'";
-    if (!m_strCodePrefix.IsEmpty()) sql += " And Code_coureur Like '" + SqlEscapeQuotes(m_strCodePrefix) + "%'";
+    CString sql = "Select * From Coureur Where " + SqlBeginsWith("Nom", m_strNamePrefix);
+    if (!m_strCodePrefix.IsEmpty()) sql += " And " + SqlBeginsWith("Code_coureur", m_strCodePrefix);
     sql += " Order By Nom, Prenom";
     if (CSqlEngine* engine = theSqlDriver.GetCurrentEngine()) engine->SelectInto(m_table, sql, true, -1, 10);
   }

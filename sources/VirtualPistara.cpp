@@ -166,16 +166,21 @@ int CVirtualPistara::Load() {
                                         " Order By Nom, Prenom ", true, -1);
   }
   const CString code = GetCriterionData("Code");
-  const CString nom = SqlEscapeQuotes(GetCriterionData("Nom"));
-  const CString prenom = SqlEscapeQuotes(GetCriterionData("Prenom"));
+  // The names' criteria are beginnings ("text%"), matched as typed.
+  auto typed = [&](const char* column) {
+    CString text = GetCriterionData(column);
+    if (text.Right(1) == "%") text = text.Left(text.GetLength() - 1);
+    return text;
+  };
+  const CString nom = typed("Nom"), prenom = typed("Prenom");
   CString sexe = GetCriterionData("Sexe");
   if (sexe != "M" && sexe != "F") sexe.Empty();
 
   CString sql = MembersSelect(*membership, false) + "And a.Numero_Adherent Is not null And " +
                 LengthFunction(*membership) + "(a.Numero_Adherent) > 0 ";
   if (!code.IsEmpty()) sql += "And a.Numero_Adherent = " + Quoted(code) + " ";
-  sql += "And b.Nom_Eleve LIKE '" + nom + "%' ";
-  if (!prenom.IsEmpty()) sql += "And b.Prenom_Eleve LIKE '" + prenom + "%' ";
+  sql += "And " + SqlBeginsWith("b.Nom_Eleve", nom) + " ";
+  if (!prenom.IsEmpty()) sql += "And " + SqlBeginsWith("b.Prenom_Eleve", prenom) + " ";
   if (!sexe.IsEmpty()) sql += "And a.Sexe_Adherent = '" + sexe + "' ";
   sql += " Union " + CircuitSelect(*membership, false);
   bool where = false;
@@ -184,8 +189,8 @@ int CVirtualPistara::Load() {
     where = true;
   };
   if (!code.IsEmpty()) condition("Numero_Open = " + Quoted(code) + " ");
-  if (!nom.IsEmpty()) condition("Nom_Open LIKE '" + nom + "%' ");
-  if (!prenom.IsEmpty()) condition("Prenom_Open LIKE '" + prenom + "%' ");
+  if (!nom.IsEmpty()) condition(SqlBeginsWith("Nom_Open", nom) + " ");
+  if (!prenom.IsEmpty()) condition(SqlBeginsWith("Prenom_Open", prenom) + " ");
   if (!sexe.IsEmpty()) condition("Sexe_Open = '" + sexe + "' ");
   membership->SelectInto(this, sql, true, -1);
 

@@ -140,9 +140,15 @@ CString CVirtualTableCoureur::BuildCriteriaWhere(bool whereWritten) const {
   for (int i = 0; i < m_criteria.GetNbRows(); ++i) {
     where += whereWritten ? " And " : " Where ";
     whereWritten = true;
-    where += m_criteria.GetStringAt(kField, i) + " " + m_criteria.GetStringAt(kOp, i);
     const CString data = m_criteria.GetStringAt(kData, i);
-    if (m_criteria.GetStringAt(kIsString, i) == "O")
+    const bool text = m_criteria.GetStringAt(kIsString, i) == "O";
+    // A beginning ("text%"), the text matched as typed.
+    if (text && m_criteria.GetStringAt(kOp, i).CompareNoCase("Like") == 0 && data.Right(1) == "%") {
+      where += SqlBeginsWith(m_criteria.GetStringAt(kField, i), data.Left(data.GetLength() - 1)) + " ";
+      continue;
+    }
+    where += m_criteria.GetStringAt(kField, i) + " " + m_criteria.GetStringAt(kOp, i);
+    if (text)
       where += " '" + SqlEscapeQuotes(data) + "' ";
     else
       where += " " + (IsSafeNumericData(data) ? data : CString("Null")) + " ";

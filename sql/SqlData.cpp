@@ -101,6 +101,15 @@ CString SqlEscapeQuotes(const char* text) {
   return s;
 }
 
+CString SqlBeginsWith(const char* column, const char* text) {
+  CString pattern;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (*p == '!' || *p == '%' || *p == '_') pattern += '!';
+    pattern += *p;
+  }
+  return CString(column) + " Like '" + SqlEscapeQuotes(pattern) + "%' Escape '!'";
+}
+
 void TrimTrailingBlanks(char* buffer) {
   if (!buffer) return;
   size_t n = std::strlen(buffer);

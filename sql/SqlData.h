@@ -100,6 +100,10 @@ class CSqlData : public CObject {
 // The quoting of a text for an SQL literal: every quote is doubled, every
 // other character (a backslash too) kept. The caller adds the quotes.
 CString SqlEscapeQuotes(const char* text);
+// The condition that a column begins with the text as typed, the same on
+// every engine: "%" and "_" are letters there, and a backslash too (MariaDB's
+// default escape), the pattern's escape being named.
+CString SqlBeginsWith(const char* column, const char* text);
 
 // Removes the blanks at the end of a zero-terminated buffer, in place.
 void TrimTrailingBlanks(char* buffer);

@@ -70,7 +70,7 @@ TEST_P(Factory, RulesGiveListsAndPointsColumn) {
     EXPECT_EQ(persons->GetPointColumn().str(), std::string(c.points));
     EXPECT_TRUE(persons->NeedsSupportList());
     // The family's criterion comes first.
-    EXPECT_EQ(persons->BuildCriteriaWhere(false).str(), " Where Code_coureur Like '" + std::string(c.type) + "%' ");
+    EXPECT_EQ(persons->BuildCriteriaWhere(false).str(), " Where Code_coureur Like '" + std::string(c.type) + "%' Escape '!' ");
   }
 }
 
@@ -109,7 +109,7 @@ TEST_P(Factory, CriteriaAsWhereText) {
   EXPECT_EQ(source.AddCriterion("Year(Naissance)", ">=", "2005", false), 1);
   EXPECT_EQ(source.AddCriterion("Code_nation", "In", "('FRA', 'SUI')", false), 2);
   EXPECT_EQ(source.BuildCriteriaWhere(false).str(),
-            " Where Nom Like 'D''AR%'  And Year(Naissance) >= 2005  And Code_nation In ('FRA', 'SUI') ");
+            " Where Nom Like 'D''AR%' Escape '!'  And Year(Naissance) >= 2005  And Code_nation In ('FRA', 'SUI') ");
   EXPECT_EQ(source.BuildCriteriaWhere(true).Left(5).str(), " And ");
   EXPECT_FALSE(source.HasUnsafeCriterion());
   EXPECT_EQ(source.GetCriterionData("Year(Naissance)").str(), "2005");

@@ -16,7 +16,7 @@ TEST_P(Instructors, SearchAndCopy) {
   source.AddCriterion("Code", "=", "1234", true);
   source.AddCriterion("Nom", "Like", "RO%", true);
   EXPECT_EQ(source.Load(), 1);
-  EXPECT_EQ(source.BuildCriteriaWhere(false).str(), " Where Matric = 1234  And Nom Like 'RO%' ");
+  EXPECT_EQ(source.BuildCriteriaWhere(false).str(), " Where Matric = 1234  And Nom Like 'RO%' Escape '!' ");
   CVirtualMoniteur byName(basePtr());
   byName.AddCriterion("Nom", "Like", "R%", true);
   EXPECT_EQ(byName.Load(), 2);
@@ -53,6 +53,25 @@ TEST_P(Instructors, SearchAndCopy) {
   ASSERT_EQ(columns.GetSize(), 9);
   EXPECT_EQ(static_cast<CSqlField*>(columns[7])->GetLabel().str(), "Diplome Nord.");
   EXPECT_EQ(source.GetColumn(source.FindColumn("Matric"))->GetWidth(), 6);
+}
+
+// A name typed for a search is matched as typed on every engine: "_" and
+// "%" are letters, and a backslash is no escape (MariaDB's default one).
+TEST_P(Instructors, ATypedNameIsMatchedAsTyped) {
+  Run({"Insert Into Moniteur (Matric, Nom) Values (1, 'DU_PONT')", "Insert Into Moniteur (Matric, Nom) Values (2, 'DUXPONT')",
+       "Insert Into Moniteur (Matric, Nom) Values (3, '50%OFF')", "Insert Into Moniteur (Matric, Nom) Values (4, '50XOFF')",
+       "Insert Into Moniteur (Matric, Nom) Values (5, 'A\\B')", "Insert Into Moniteur (Matric, Nom) Values (6, 'A%B')",
+       "Insert Into Moniteur (Matric, Nom) Values (7, 'O!NEIL')", "Insert Into Moniteur (Matric, Nom) Values (8, 'OXNEIL')"});
+  const struct {
+    const char* typed;
+    const char* found;
+  } cases[] = {{"DU_", "DU_PONT"}, {"50%", "50%OFF"}, {"A\\", "A\\B"}, {"O!", "O!NEIL"}, {"DU", "DUXPONT|DU_PONT"}};
+  for (const auto& c : cases) {
+    CVirtualMoniteur source(basePtr());
+    source.AddCriterion("Nom", "Like", (std::string(c.typed) + "%").c_str(), true);
+    source.Load();
+    EXPECT_EQ(Cells(source, "Nom"), c.found) << c.typed;
+  }
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_P(LicensedPersons, TypedCodeBecomesTheFullCode) {
   EXPECT_EQ(source->Load(), 1);
   EXPECT_EQ(Cells(*source, "Code_coureur"), "VSN123456");
   EXPECT_EQ(source->BuildCriteriaWhere(false).str(),
-            " Where Code_coureur Like 'VSN%'  And Code_coureur = 'VSN123456' ");
+            " Where Code_coureur Like 'VSN%' Escape '!'  And Code_coureur = 'VSN123456' ");
   // Every family: the persons sorted by name.
   auto all = Source("", false);
   EXPECT_EQ(all->Load(), 6);

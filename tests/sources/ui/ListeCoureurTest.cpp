@@ -205,13 +205,13 @@ TEST_P(ListSearch, CriteriaOfTheForm) {
     driver.Press(VK_F3);
     ASSERT_NE(d.GetSource(), nullptr);
     EXPECT_EQ(d.GetSource()->BuildCriteriaWhere(false).str(),
-              " Where Code_coureur Like 'VSN%'  And Sexe = 'F'  And Year(Naissance) >= 2004  And Code_comite In ('AP') ");
+              " Where Code_coureur Like 'VSN%' Escape '!'  And Sexe = 'F'  And Year(Naissance) >= 2004  And Code_comite In ('AP') ");
     EXPECT_EQ(Cells(*d.GetSource(), "Code_coureur"), "VSN1");
     // A club ticked makes the committee irrelevant: its number is the committee's × 1000 + its own.
     Tick(d.m_comboClub, "Nom_reduit", "SKI GAP");
     driver.Press(VK_F3);
     EXPECT_EQ(d.GetSource()->BuildCriteriaWhere(false).str(),
-              " Where Code_coureur Like 'VSN%'  And Sexe = 'F'  And Year(Naissance) >= 2004  And Code_club In (12034) ");
+              " Where Code_coureur Like 'VSN%' Escape '!'  And Sexe = 'F'  And Year(Naissance) >= 2004  And Code_club In (12034) ");
     // Valid licences only, points from 50.
     driver.Click(IDC_LC_DAME);
     driver.Click(IDC_LC_HOMME);
