@@ -1,5 +1,6 @@
 #include "start/ListDepartAlp.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <unordered_set>
@@ -207,11 +208,27 @@ void CListDepartAlp::OnTraitement() {
     return;
   if (!ExchangeData(TRUE)) return;
   m_condition.Empty();
+  m_base->LoadTableEvenement("Resultat", m_base->GetCodeEvenement());
   if (m_filtrage) {
-    m_base->LoadTableEvenement("Resultat", m_base->GetCodeEvenement());
     CFiltrage filter(this, m_base->GetTable("Resultat"), 0);
     if (filter.DoModal() != IDOK) return;
     m_condition = filter.m_strCondition;
+  }
+  // Without a filter, the order of each race is built among its own
+  // competitors, the races one after the other.
+  m_conditions.assign(1, m_condition);
+  CSqlTable* races = m_base->GetTable("Epreuve");
+  if (!m_filtrage && races && races->GetNbRows() > 1) {
+    std::vector<CString> byRace;
+    for (int e = 0; e < races->GetNbRows(); ++e) {
+      CSqlRecord race = races->GetRecord();
+      races->LoadRow(e, &race);
+      CString filter;
+      if (!CSqlTableChrono::RaceFilter(*m_base, race, filter) || filter.IsEmpty()) break;
+      byRace.push_back(filter);
+    }
+    if (byRace.size() == static_cast<size_t>(races->GetNbRows())) m_conditions = byRace;
+    if (CSqlTable* epreuve = m_base->GetTable("Epreuve")) m_base->LoadCategoriesEpreuve(epreuve->GetRecord());
   }
   if (m_mode == 0)
     PrepareBibo();
@@ -288,25 +305,33 @@ bool CListDepartAlp::RunPass(bool byBib, CSqlTable& working,
   };
   if (byBib && !ensureRows(m_reference)) return false;
   if (!ensureRows(m_manche)) return false;
-  const int base = m_firstPass ? 0 : GetMaxRang();
-  if (!ReadRows(engine, working, SelectionQuery(byBib)))
-    return refuse("Sélection des concurrents refusée par la base : la liste de départ n'a pas été modifiée !"_w,
-                  "Information");
-  const std::vector<std::pair<CString, int>> ranks = order(working);
-  SqlWrites statements;
-  if (m_firstPass)
-    statements.Add(" Update Resultat_Manche  Set Rang = null  Where Code_evenement = " + event + run);
-  CompetitorUpdate update("Resultat_Manche", {"Rang"}, "Code_evenement = " + event + run);
-  for (size_t i = 0; i < ranks.size(); ++i) {
-    update.Add(ranks[i].first, {Long(base + ranks[i].second)});
-    SetMessage(FormatInt("Traitement Enregistrement n°%-ld/", static_cast<int32_t>(i + 1)) +
-               Long(static_cast<int32_t>(ranks.size())));
+  int base = m_firstPass ? 0 : GetMaxRang();
+  const std::vector<CString> conditions = PassConditions();
+  for (size_t k = 0; k < conditions.size(); ++k) {
+    m_condition = conditions[k];
+    if (!ReadRows(engine, working, SelectionQuery(byBib)))
+      return refuse("Sélection des concurrents refusée par la base : la liste de départ n'a pas été modifiée !"_w,
+                    "Information");
+    const std::vector<std::pair<CString, int>> ranks = order(working);
+    SqlWrites statements;
+    if (m_firstPass && k == 0)
+      statements.Add(" Update Resultat_Manche  Set Rang = null  Where Code_evenement = " + event + run);
+    CompetitorUpdate update("Resultat_Manche", {"Rang"}, "Code_evenement = " + event + run);
+    int last = 0;
+    for (size_t i = 0; i < ranks.size(); ++i) {
+      update.Add(ranks[i].first, {Long(base + ranks[i].second)});
+      last = std::max(last, ranks[i].second);
+      SetMessage(FormatInt("Traitement Enregistrement n°%-ld/", static_cast<int32_t>(i + 1)) +
+                 Long(static_cast<int32_t>(ranks.size())));
+    }
+    base += last;
+    statements.Add(update.Writes(engine));
+    if (k + 1 == conditions.size())
+      statements.Add(" Delete From Resultat_Manche  Where Code_evenement = " + event + run +
+                     " And Rang Is null  And (Tps_chrono Is Null Or Tps_chrono = 0) ");
+    if (!statements.Run(engine))
+      return refuse("Ecriture de la liste de départ refusée par la base : rien n'a été modifié !"_w, "Information");
   }
-  statements.Add(update.Writes(engine));
-  statements.Add(" Delete From Resultat_Manche  Where Code_evenement = " + event + run +
-                 " And Rang Is null  And (Tps_chrono Is Null Or Tps_chrono = 0) ");
-  if (!statements.Run(engine))
-    return refuse("Ecriture de la liste de départ refusée par la base : rien n'a été modifié !"_w, "Information");
   if (!engine->Commit()) {
     begun = false;
     engine->Rollback();
@@ -371,25 +396,29 @@ bool CListDepartAlp::PrepareByBib() {
   CSqlTable working(*m_base->GetTable("Resultat_Manche"), false);
   working.AddColumn(new CSqlField(new CSqlLong, "Dossard"));
   working.AddColumn(new CSqlField(new CSqlChar(20), "CodeCoureur"));
+  // The condition names competitors' columns: it is read on the event's
+  // competitors, whose codes then choose the working rows.
+  CSqlTable* resultat = m_base->GetTable("Resultat");
   std::unordered_set<std::string> kept;
-  if (!m_condition.IsEmpty()) {
-    // The condition names competitors' columns: it is read on the event's
-    // competitors, whose codes then choose the working rows.
-    CSqlTable* resultat = m_base->GetTable("Resultat");
-    std::unique_ptr<CSqlTable> chosen(resultat ? resultat->Select(m_condition) : nullptr);
+  auto keep = [&](const CString& condition) {
+    kept.clear();
+    std::unique_ptr<CSqlTable> chosen(resultat ? resultat->Select(condition) : nullptr);
     CSqlFilterArray filters;
-    if (!resultat || !chosen || !resultat->ParseFilter(m_condition, filters)) {
-      ShowMessageBox("Filtre invalide : la liste de départ n'a pas été modifiée !\n"_w + m_condition, "Information",
-                     MB_OK);
-      return false;
-    }
+    if (!resultat || !chosen || !resultat->ParseFilter(condition, filters)) return false;
     const int code = chosen->FindColumn("Code_coureur");
     for (int r = 0; r < chosen->GetNbRows(); ++r) kept.insert(chosen->GetStringAt(code, r).str());
+    return true;
+  };
+  for (const CString& condition : PassConditions()) {
+    if (condition.IsEmpty() || keep(condition)) continue;
+    ShowMessageBox("Filtre invalide : la liste de départ n'a pas été modifiée !\n"_w + condition, "Information", MB_OK);
+    return false;
   }
   return RunPass(true, working, [&](CSqlTable& w) {
     const int code = w.FindColumn("CodeCoureur"), chrono = w.FindColumn("Tps_chrono"),
               clt = w.FindColumn("Clt_chrono");
     if (!m_condition.IsEmpty()) {
+      keep(m_condition);
       for (int r = w.GetNbRows() - 1; r >= 0; --r)
         if (!kept.count(w.GetStringAt(code, r).str())) w.RemoveRows(r);
     }

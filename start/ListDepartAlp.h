@@ -81,6 +81,12 @@ class CListDepartAlp : public CResizingDialog {
   int m_impairs = 1;
   int m_filtrage = 0;
   CString m_condition;
+  // The conditions of a pass, one after the other: the filter chosen, or,
+  // without one, each race of an event of several races.
+  std::vector<CString> m_conditions;
+  std::vector<CString> PassConditions() const {
+    return m_conditions.empty() ? std::vector<CString>{m_condition} : m_conditions;
+  }
   bool m_firstPass = true;
   CBase* m_base;
   CKeyButton m_btnTraitement, m_btnSortie;
@@ -91,9 +97,11 @@ class CListDepartAlp : public CResizingDialog {
   // Enter does nothing: the dialog closes only through Sortie.
   void OnOK() override {}
   CString EventCode() const;
-  // The pass's transaction: the run rows made, the selection read into the
-  // working table, the ranks computed by `order`, then the clearing, the
-  // ranks and the deletion; all of it rolled back on any refusal.
+  // The pass's transaction: the run rows made; for each condition in turn
+  // (the current one in m_condition) the selection read into the working
+  // table and the ranks computed by `order`, after the ranks of the
+  // condition before; the clearing first, the deletion last; all of it
+  // rolled back on any refusal.
   bool RunPass(bool byBib, CSqlTable& working,
                const std::function<std::vector<std::pair<CString, int>>(CSqlTable&)>& order);
   void SetMessage(const CString& text);

@@ -109,6 +109,29 @@ TEST_P(ListDepartAlp, BiboReversesTheBestWithTheirTiesAndPutsStatusesThenNoTimeL
   EXPECT_EQ(user.Pending(), 0);
 }
 
+// An event of two races, the ladies' and the men's: without a filter each
+// race's best two are reversed among its own competitors, and the men's
+// race starts after the ladies', in one pass.
+TEST_P(ListDepartAlp, EachRaceOfTheEventHasItsOwnReversedBest) {
+  ASSERT_NO_FATAL_FAILURE(Event({{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}, {"E", "5", "null", "null", "M"},
+                                 {"F", "6", "null", "null", "M"}, {"G", "7", "null", "null", "M"},
+                                 {"H", "8", "null", "null", "M"}}));
+  Run({"Update Epreuve Set Sexe = 'F' Where Code_evenement = 1",
+       "Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, Code_discipline, "
+       "Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche, Distance) Values (1, 2, 'ALP', 'VSN', '2027', "
+       "'SL', 'G', '*', 'M', 2, '')"});
+  LoadCached();
+  for (auto [code, ms] : std::vector<std::pair<const char*, int>>{{"A", 10000}, {"B", 11000}, {"C", 12000},
+                                                                   {"D", 13000}, {"E", 9000}, {"F", 9500},
+                                                                   {"G", 12500}, {"H", 14000}})
+    RunTime(code, 1, ms);
+  TestUser user;
+  RunAlp(user, [&](CListDepartAlp& a, DialogDriver& d) { Pass(user, a, d, [](CListDepartAlp& a) { a.m_bibo = 2; }); });
+  // Together the men's two would open the run: F=1 E=2 A=3 B=4 ...
+  EXPECT_EQ(RunColumn(2), "A=2 B=1 C=3 D=4 E=6 F=5 G=7 H=8");
+  EXPECT_EQ(user.Pending(), 0);
+}
+
 TEST_P(ListDepartAlp, EvenBibsThenOddBibsInASecondPassNumberOn) {
   ASSERT_NO_FATAL_FAILURE(Event({{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}, {"E", "5"}, {"F", "6"}, {"G", "7"}}));
   for (auto [code, ms] : std::vector<std::pair<const char*, int>>{
