@@ -33,6 +33,8 @@
 namespace {
 
 using concur_sql::Int;
+using concur_sql::IsCloudVsn;
+using concur_sql::Quoted;
 
 CString U(const char* utf8) { return CString(cp1252::FromUtf8(utf8).c_str()); }
 
@@ -282,10 +284,19 @@ void CConcur::ResetTimes() {
   const CString event = Int(std::atol(m_codeEvenement));
   ConcurCellChanges changes(table);
   for (int r = 0; r < table->GetNbRows(); ++r) changes.SetNull(r, "Tps");
-  // The runs go in the same transaction as the times they made.
-  if (!Commit(*this, changes,
-              {"Delete From Resultat_Manche Where Code_evenement = " + event,
-               "Delete From Resultat_Parallele Where Code_evenement = " + event}))
+  // The runs go in the same transaction as the times they made. On the
+  // federation's cloud the list holds what the user may see: only those
+  // competitors' runs go, and the duels between them alone.
+  CString runs = " Where Code_evenement = " + event, duels = runs;
+  if (IsCloudVsn()) {
+    CString codes;
+    for (int r = 0; r < table->GetNbRows(); ++r) codes += (r ? ", " : "") + Quoted(table->GetString("Code_coureur", r));
+    if (codes.IsEmpty()) codes = "''";
+    runs += " And Code_coureur In (" + codes + ")";
+    for (const char* column : {"Code_coureur1", "Code_coureur2", "Code_coureur"})
+      duels += CString(" And (") + column + " Is Null Or " + column + " In (" + codes + "))";
+  }
+  if (!Commit(*this, changes, {"Delete From Resultat_Manche" + runs, "Delete From Resultat_Parallele" + duels}))
     return;
   ShowMessageBox(U("Remise à Zéro des Temps effectuée !"), "Information");
 }

@@ -46,6 +46,31 @@ TEST_P(ConcurCloud, ARegionalCommitteeSeesItsCommitteesAndTheTeams) {
   EXPECT_EQ(Rows("Select Count(*) From Resultat"), "4") << "nothing removed from the database";
 }
 
+// The reset of the times deletes what the user may see: the runs of the
+// listed competitors, the duels between them alone.
+TEST_P(ConcurCloud, TheResetOfTheTimesKeepsWhatTheUserDoesNotSee) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "A", "a", 2011, "01");
+  Person("VSN2", "B", "b", 2011, "02");
+  Person("VSN3", "C", "c", 2011, "03");
+  Run({"Update Evenement Set Code_comite = '05'", "Update Resultat Set Tps = 60000"});
+  for (const char* code : {"VSN1", "VSN2", "VSN3"})
+    Run({std::string("Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, '") +
+         code + "', 1, 60000)"});
+  Run({"Insert Into Resultat_Parallele (Code_evenement, Code_tour, Code_niveau, Code_sequence, Code_coureur1, "
+       "Code_coureur2) Values (1, 1, 1, 1, 'VSN1', 'VSN2')",
+       "Insert Into Resultat_Parallele (Code_evenement, Code_tour, Code_niveau, Code_sequence, Code_coureur1, "
+       "Code_coureur2) Values (1, 1, 1, 2, 'VSN1', 'VSN3')"});
+  ASSERT_TRUE(base().LoadEvenement(1));
+  Cloud("CR", "01, 02");
+  TestUser user;
+  RunDialog([&](CConcur& c, DialogDriver&) { c.ResetTimes(); }, user,
+            {{IDYES, "Confirmation de la Remise à Zéro des Temps ? "}, {IDOK, "Remise à Zéro des Temps effectuée !"}});
+  EXPECT_EQ(Rows("Select Code_coureur From Resultat_Manche"), "VSN3");
+  EXPECT_EQ(Rows("Select Code_sequence From Resultat_Parallele"), "2");
+  EXPECT_EQ(Rows("Select Code_coureur, Tps Is Null From Resultat Order By 1"), "VSN1,1|VSN2,1|VSN3,0");
+}
+
 TEST_P(ConcurCloud, WhatTheUserWritesIsJournalled) {
   ASSERT_NO_FATAL_FAILURE(Event());
   Cloud("VSN", "");
