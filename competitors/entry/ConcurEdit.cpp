@@ -544,8 +544,10 @@ bool CConcur::DeleteCompetitors(const CDWordArray& rows, bool withPupils) {
     if (IsCloudKle() && !CheckRightsKle('D')) return false;
     if (IsCloudVsn() && !CheckRightsVsn('D')) return false;
     for (const char* t : CompetitorResultTables()) {
-      // The runs numbered from 100 are the qualifying rounds of other events.
-      const CString runs = CString(t) == "Resultat_Manche" ? " And Code_manche < 100" : "";
+      // The runs numbered from 100 are the qualifying rounds of other events,
+      // kept with their intermediate times.
+      const CString runs =
+          CString(t) == "Resultat_Manche" || CString(t) == "Resultat_Inter" ? " And Code_manche < 100" : "";
       statements.push_back(CString("Delete From ") + t + " Where Code_evenement = " + event +
                            " And Code_coureur = " + Quoted(code) + runs);
     }

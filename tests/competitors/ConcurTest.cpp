@@ -513,6 +513,7 @@ TEST_P(Concur, DeletingRemovesEveryResultRowButTheQualifyingRuns) {
   RowsEverywhere(*this, run, 1, "VSN2");
   RowsEverywhere(*this, run, 1, "VSN3");
   Run({"Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche) Values (1, 'VSN1', 100)",
+       "Insert Into Resultat_Inter (Code_evenement, Code_coureur, Code_manche, Code_inter) Values (1, 'VSN1', 100, 1)",
        "Update Resultat Set Nom = Code_coureur"});
   TestUser user;
   RunDialog(
@@ -527,11 +528,12 @@ TEST_P(Concur, DeletingRemovesEveryResultRowButTheQualifyingRuns) {
       user,
       {{IDOK, "Aucune ligne d'inscription sélectionnée !"},
        {IDYES, "Confirmation de la suppression des 2 concurrents sélectionnés ? "}});
-  for (const char* table : {"Resultat", "Resultat_Inter", "Resultat_Saut", "Resultat_Notation", "Resultat_Equipe",
+  for (const char* table : {"Resultat", "Resultat_Saut", "Resultat_Notation", "Resultat_Equipe",
                             "Resultat_Adresse", "Resultat_Qualif"})
     EXPECT_EQ(Rows(std::string("Select Code_coureur From ") + table), "VSN3") << table;
+  // A qualifying run keeps its intermediate times.
   EXPECT_EQ(Rows("Select Code_coureur, Code_manche From Resultat_Manche Order By 1, 2"), "VSN1,100|VSN3,1");
-  EXPECT_EQ(Rows("Select Code_coureur From Resultat_Inter"), "VSN3");
+  EXPECT_EQ(Rows("Select Code_coureur, Code_manche From Resultat_Inter Order By 1, 2"), "VSN1,100|VSN3,1");
   EXPECT_EQ(Rows("Select Code_coureur From Resultat_Saut"), "VSN3");
   EXPECT_EQ(Rows("Select Code_coureur From Resultat_Notation"), "VSN3");
 }
