@@ -897,6 +897,9 @@ BOOL CConcur::OnCommand(WPARAM wParam, LPARAM lParam) {
       case IDC_CONCUR_COUREUR: OnRunners(); return TRUE;
       case IDC_CONCUR_RECH_INS: OnSearchRegistered(); return TRUE;
       case IDC_CONCUR_ADRESSE_BTN: OnToggleAddress(); return TRUE;
+      case IDC_CONCUR_MAJ_CLUB:
+        if (ButtonEnabled(IDC_CONCUR_MAJ_CLUB)) OnClubSiteUpdateAll();
+        return TRUE;
       default: break;
     }
   }

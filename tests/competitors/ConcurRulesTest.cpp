@@ -82,6 +82,20 @@ TEST_P(ConcurRules, TicketNumbersAndHandisportPieces) {
        {IDOK, "La longueur du Numéro de Ticket Course est invalide !"}});
 }
 
+// The club-site button of a ski-school event runs the update of every row.
+TEST_P(ConcurRules, TheClubSiteButtonUpdatesEveryCompetitor) {
+  ConcurTest::EventSpec e;
+  e.activite = e.entite = "KLE";
+  ASSERT_NO_FATAL_FAILURE(Event(e));
+  TestUser user;
+  RunDialog(
+      [&](CConcur&, DialogDriver& d) {
+        EXPECT_TRUE(d.IsEnabled(IDC_CONCUR_MAJ_CLUB));
+        d.Click(IDC_CONCUR_MAJ_CLUB);
+      },
+      user, {{IDOK, "Aucun Concurrent"}});
+}
+
 TEST_P(ConcurRules, TheSearchAmongTheEntriesFindsARowTheFilterHides) {
   ASSERT_NO_FATAL_FAILURE(Event());
   Person("VSN1234", "BERNARD", "Luc", 2011);
