@@ -152,8 +152,9 @@ int connectWebPrivateKLE_ODBC(void* environment, void* connection, const char* u
 
 int exportXML(void* window, int code, const char* path) {
   return Guarded("exportXML", 0, [&] {
-    // The code first: a refused call leaves the host window as it was.
-    if (code < 0 || !StartJob(window)) return -1;
+    // The code and the file first: a refused call leaves the host window as
+    // it was, and no file is made up from an empty name.
+    if (code < 0 || !path || !*path || !StartJob(window)) return -1;
     CBase* base = theApp.GetBase();
     base->LoadEvenement(code);
     base->LoadEpreuves(code);
@@ -186,7 +187,7 @@ int sendClubKLE(void* window, int code, const char* club) {
 }
 
 int listDownload(void* window) {
-  return Guarded("listDownload", 0, [&] { return StartJob(window) ? theApp.ShowListDownload() : -1; });
+  return Guarded("listDownload", -1, [&] { return StartJob(window) ? theApp.ShowListDownload() : -1; });
 }
 
 int ftpVSN(void* window, const char* path) {
@@ -198,7 +199,7 @@ int ftpVSN(void* window, const char* path) {
 }
 
 int showConcur(void* window, int code) {
-  return Guarded("showConcur", 0, [&] {
+  return Guarded("showConcur", -1, [&] {
     if (!StartDialog(window, code, "Information Concurrent")) return -1;
     RegisterConcurWithLowerLayers();
     CConcur dialog(theApp.GetHostWnd(), theApp.GetBase());
@@ -207,7 +208,7 @@ int showConcur(void* window, int code) {
 }
 
 int showConcurRelais(void* window, int code) {
-  return Guarded("showConcurRelais", 0, [&] {
+  return Guarded("showConcurRelais", -1, [&] {
     if (!StartDialog(window, code, "Information Relais")) return -1;
     RegisterConcurWithLowerLayers();
     CConcurRelais dialog(theApp.GetHostWnd(), theApp.GetBase());
@@ -216,7 +217,7 @@ int showConcurRelais(void* window, int code) {
 }
 
 int showParamVSN(void* window, int code, const char* activite) {
-  return Guarded("showParamVSN", 0, [&] {
+  return Guarded("showParamVSN", -1, [&] {
     HWND hwnd = static_cast<HWND>(window);
     CBase* base = theApp.GetBase();
     if (!hwnd || !IsWindow(hwnd) || !base) return -1;
@@ -243,7 +244,7 @@ int showParamVSN(void* window, int code, const char* activite) {
 }
 
 int homologation(void* window, int code) {
-  return Guarded("homologation", 0, [&] {
+  return Guarded("homologation", -1, [&] {
     if (!StartDialog(window, code, "Information Homologation")) return -1;
     CBase* base = theApp.GetBase();
     const CString a = base->GetCodeActivite();
@@ -257,7 +258,7 @@ int homologation(void* window, int code) {
 }
 
 int startlist(void* window, int code) {
-  return Guarded("startlist", 0, [&] {
+  return Guarded("startlist", -1, [&] {
     if (!StartDialog(window, code, "Information Course")) return -1;
     CBase* base = theApp.GetBase();
     CWnd* host = theApp.GetHostWnd();
@@ -295,7 +296,7 @@ int startlist(void* window, int code) {
 }
 
 int edition(void* window, int code) {
-  return Guarded("edition", 0, [&] {
+  return Guarded("edition", -1, [&] {
     // A code that names no event has nothing to print: said, and -1.
     if (!StartDialog(window, code, "Information Edition")) return -1;
     ShowEditionMenu("", theApp.GetBase(), theApp.GetHostWnd());

@@ -2,6 +2,8 @@
 // opened, and on an event it runs the dialog over the host's window.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/cp1252.h"
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/Window.h"
@@ -37,6 +39,10 @@ TEST_F(ConcurExport, ChecksFirstThenTheDialogOnTheHostWindow) {
   EXPECT_GT(rows, 0) << "the sample event's competitors";
   EXPECT_EQ(theApp.GetHostWnd()->m_hWnd, window);
   EXPECT_EQ(user.Shown()[0].caption, "Information Concurrent");
+  // An error inside the dialog is told and answered -1, as any failed export.
+  user.ExpectDialog("Inscription des Concurrents", [](HWND) { throw std::runtime_error("panne"); });
+  user.Expect(IDOK, "Erreur interne dans showConcur : panne");
+  EXPECT_EQ(showConcur(window, sample::kSampleEvent), -1);
   DestroyWindow(window);
 }
 

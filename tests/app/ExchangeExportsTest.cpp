@@ -84,6 +84,10 @@ TEST_F(ExchangeExports, ExportXmlWritesTheEventsFileOnTheHostWindow) {
   // The preconditions answer -1 and write nothing.
   EXPECT_EQ(exportXML(nullptr, sample::kSampleEvent, dir.file("a.xml").c_str()), -1);
   EXPECT_EQ(exportXML(window, -1, dir.file("b.xml").c_str()), -1);
+  // No file name: refused, no file made up in the current folder.
+  EXPECT_EQ(exportXML(window, sample::kSampleEvent, nullptr), -1);
+  EXPECT_EQ(exportXML(window, sample::kSampleEvent, ""), -1);
+  EXPECT_FALSE(Files::Exists("_2"));
   EXPECT_EQ(ftpVSN(nullptr, path.c_str()), -1);
   EXPECT_EQ(sendClubKLE(nullptr, sample::kSampleEvent, "K01"), -1);
   EXPECT_EQ(sendClubKLE(window, -1, "K01"), -1);
