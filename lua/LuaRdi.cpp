@@ -177,9 +177,7 @@ int GetClientSize(lua_State* L) {
 
 int ShowCaption(lua_State* L) {
   AtLeast(L, 1);
-  Doc* doc = Window(L);
-  if (Flag(L, 2, true)) doc->ModifyStyle(0, WS_CAPTION, SWP_FRAMECHANGED);
-  else doc->ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+  Window(L)->ShowCaption(Flag(L, 2, true));
   return 0;
 }
 
@@ -212,8 +210,7 @@ int SetZoomFactor(lua_State* L) {
 int DoModal(lua_State* L) {
   Exactly(L, 1);
   Doc* doc = Window(L);
-  doc->ShowWindow(SW_SHOW);
-  const bool ok = RunModalLoop(doc->m_hWnd) == IDOK;
+  const bool ok = doc->DoModal() == IDOK;
   if (ok)
     if (CGridCtrlMessage* w = GetMessageWindow(L, false)) w->SetFocus();
   lua_pushboolean(L, ok);

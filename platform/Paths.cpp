@@ -233,6 +233,14 @@ std::string DataFolder() {
   return f.data.empty() ? DefaultDataFolder() : f.data;
 }
 
+std::string DocumentsFolder() {
+  if (const char* d = std::getenv("XDG_DOCUMENTS_DIR"); d && *d && IsDir(d)) return WithSlash(Absolute(d));
+  const char* h = std::getenv("HOME");
+  if (!h || !*h) return WithSlash(fs::temp_directory_path().string());
+  const std::string home = WithSlash(Absolute(h));
+  return IsDir(home + "Documents") ? home + "Documents/" : home;
+}
+
 void SetProgramFolder(const CString& folder) {
   std::string n = folder.IsEmpty() ? std::string() : WithSlash(Absolute(ToNative(folder)));
   Folders& f = TheFolders();

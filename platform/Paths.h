@@ -41,6 +41,11 @@ std::string DataFolder();
 void SetProgramFolder(const CString& folder);
 void SetDataFolder(const CString& folder);
 
+// The person's documents folder, where what they save goes first:
+// $XDG_DOCUMENTS_DIR, else ~/Documents when there is one, else the home
+// folder (a Linux folder with a trailing "/").
+std::string DocumentsFolder();
+
 // The program folder in the system's form, with its trailing backslash.
 CString AppFolder();
 // The file title of the module that holds the library ("nivalo_dll").

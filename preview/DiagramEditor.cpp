@@ -363,7 +363,8 @@ void CDiagramEditor::ScrollTo(int bar, int code, UINT thumb) {
   SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
   GetScrollInfo(bar, &si);
   int pos = si.nPos;
-  const int maxPos = si.nMax;
+  // The last position shows the end of the page at the window's far edge.
+  const int maxPos = std::max(si.nMin, si.nMax - std::max(0, static_cast<int>(si.nPage) - 1));
   switch (code) {
     case SB_LINELEFT: pos = std::max(si.nMin, pos - 1); break;
     case SB_LINERIGHT: pos = std::min(maxPos, pos + 1); break;
@@ -372,7 +373,7 @@ void CDiagramEditor::ScrollTo(int bar, int code, UINT thumb) {
     case SB_LEFT: pos = si.nMin; break;
     case SB_RIGHT: pos = maxPos; break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: pos = static_cast<int>(thumb); break;
+    case SB_THUMBTRACK: pos = std::clamp(static_cast<int>(thumb), si.nMin, maxPos); break;
     default: break;
   }
   if (bar == SB_HORZ) SetHScroll(pos);

@@ -5,6 +5,7 @@
 // the object's own fields.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/CObject.h"
@@ -149,6 +150,10 @@ class CDiagramEntity : public CObject {
   }
 
   int m_masterIndex = -1;
+  // What the object's owner (the code that placed it) is called back with
+  // when the canvas notifies its objects (CReportEditor::NotifyObjectsFrom);
+  // none by default. Not copied with the object.
+  std::function<void(CDiagramEntity*)> m_ownerHook;
   CDiagramEntityContainer* m_parent = nullptr;
   int m_left = 0, m_right = 0, m_top = 0, m_bottom = 0;
   CSize m_markerSize{8, 8};

@@ -230,6 +230,11 @@ int CReportEditor::GetMaxRight(int first, int last) const {
   return FromPixels(right);
 }
 
+void CReportEditor::NotifyObjectsFrom(int n) {
+  for (int i = std::max(0, n); i < m_master.GetSize(); ++i)
+    if (CDiagramEntity* obj = m_master.ReadAt(i); obj && obj->m_ownerHook) obj->m_ownerHook(obj);
+}
+
 void CReportEditor::ResetCursor() {
   int left = m_context.m_marginLeft, top = m_context.m_marginTop;
   if (m_insertPage >= 1 && m_insertPage <= GetPageCount()) {

@@ -96,6 +96,8 @@ class CReportEditor : public CDiagramEditor {
   void ApplyLabelFlagToAll();
   void DeleteObjectsFrom(int n);
   int GetMaxRight(int first, int last) const;
+  // Calls the owner hook of every object numbered from n on that has one.
+  void NotifyObjectsFrom(int n);
   int GetCursorX();
   int GetCursorY();
   void ResetCursor();

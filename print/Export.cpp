@@ -81,6 +81,9 @@ void CReportPreviewDialog::Export() {
   CFileDialog dialog(FALSE, nullptr, "*.pdf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                      "Fichier PDF|*.pdf|Fichier Excel|*.xls|Fichier HTML|*.html||", this);
   dialog.m_ofn.lpstrTitle = "Enregistrer Sous ...";
+  // The person's own documents, not the program's folder.
+  const CString documents = Paths::FromNative(Paths::DocumentsFolder());
+  dialog.m_ofn.lpstrInitialDir = documents;
   if (dialog.DoModal() != IDOK) return;
   CString path = dialog.GetPathName();
   const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));

@@ -205,6 +205,7 @@ class CLytReportEngineVPE : public CLytReportEngine {
   void SetFont(const CString& name, int size) override;
   void ApplyLabelFlag() override;
   int GetObjectCount() override;
+  void NotifyObjects(int first) override;
   int GetMaxRight(int first, int last) override;
   void SetBkMode(char mode) override;
   void SetBkColour(COLORREF colour) override;

@@ -214,6 +214,9 @@ void CLytReportEngineVPE::ApplyLabelFlag() {
 int CLytReportEngineVPE::GetObjectCount() {
   return m_document ? m_document->GetEditor().GetPage(m_document->GetInsertPage())->GetSize() : 0;
 }
+void CLytReportEngineVPE::NotifyObjects(int first) {
+  if (m_document) m_document->GetEditor().NotifyObjectsFrom(first);
+}
 int CLytReportEngineVPE::GetMaxRight(int first, int last) {
   return m_document ? m_document->GetEditor().GetMaxRight(first, last) : 0;
 }

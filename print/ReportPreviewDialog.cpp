@@ -734,6 +734,51 @@ CRect CReportPreviewDialog::GetCanvasRect() {
   return rect;
 }
 
+void CReportPreviewDialog::ShowCaption(bool show) {
+  if (!m_hWnd) return;
+  if (show) {
+    ModifyStyle(0, WS_CAPTION, SWP_FRAMECHANGED);
+    SetIcon(LoadIcon(AfxGetResourceHandle(), 6021), TRUE);
+  } else {
+    ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+  }
+  // Another size first, so that the layout is made again whatever it was.
+  CRect client;
+  GetClientRect(&client);
+  SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width() + 1, client.Height() + 1));
+  SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+}
+
+INT_PTR CReportPreviewDialog::DoModal() {
+  if (!m_hWnd) return -1;
+  ShowWindow(SW_SHOW);
+  RecalcLayout();
+  m_editor.SetFocus();
+  m_editor.OnKeyNavigate(VK_TAB);
+  // Window handles only: Fermer deletes the document while the loop runs.
+  const HWND self = m_hWnd, canvas = m_editor.m_hWnd;
+  const auto own = [self, canvas](MSG& msg) {
+    if (!::IsWindow(self)) return false;
+    const UINT m = msg.message;
+    const bool button = (m >= WM_LBUTTONDOWN && m <= WM_MBUTTONDBLCLK) || (m >= WM_NCLBUTTONDOWN && m <= WM_NCMBUTTONDBLCLK);
+    if (button) {
+      CRect window;
+      ::GetWindowRect(self, &window);
+      if (!window.PtInRect(msg.pt)) return true;
+    }
+    if (!canvas || !::IsWindow(canvas)) return false;
+    if (m == WM_KEYDOWN && msg.wParam == VK_TAB) {
+      ::SendMessage(canvas, WM_KEYDOWN, msg.wParam, msg.lParam);
+      return true;
+    }
+    HWND focus = ::GetFocus();
+    if (focus != self && !::IsChild(self, focus)) ::SetFocus(canvas);
+    return false;
+  };
+  // Fermer deletes the document: nothing of it is read after the loop.
+  return RunModalLoop(m_hWnd, own, true);
+}
+
 void CReportPreviewDialog::RecalcLayout() {
   if (!m_hWnd) return;
   CRect client;
@@ -808,7 +853,11 @@ void CReportPreviewDialog::Close() {
     if (answer == IDYES) Save();
   }
   if (m_client) m_client->OnClosed(this);
-  if (m_hWnd) EndDialog(2);
+  if (m_hWnd) {
+    EndDialog(2);
+    // The end of a modal run of the document's own, which it outlives.
+    ::EndDialog(m_hWnd, 2);
+  }
   CloseDocument(this);
 }
 

@@ -182,6 +182,13 @@ class CReportPreviewDialog : public CResizingDialog {
   // ---- the window
   BOOL SetTimer(UINT id, UINT elapse);
   void CenterOnScreen();
+  // Adds (with its icon) or removes the caption, then lays the window out
+  // again for its new client area.
+  void ShowCaption(bool show);
+  // Shows the document and runs its own loop until it is hidden (Fermer,
+  // or a script's end): the canvas keeps the keyboard, Tab going from one
+  // editable text to the next, and clicks outside the window are dropped.
+  INT_PTR DoModal() override;
   // A unit of the rulers (pixels, centimetres or inches); the canvas
   // counts inches in tenths of a millimetre.
   void SetUnit(int unit);

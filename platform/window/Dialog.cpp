@@ -222,11 +222,16 @@ void EndModalLoop(HWND window, INT_PTR result) { EndDialog(window, result); }
 
 HWND GetRunningModal() { return ModalStack().empty() ? nullptr : ModalStack().back(); }
 
-INT_PTR RunModalLoop(HWND window) {
+INT_PTR RunModalLoop(HWND window) { return RunModalLoop(window, {}, false); }
+
+INT_PTR RunModalLoop(HWND window, const std::function<bool(MSG&)>& filter, bool untilHidden) {
   HWND__* r = windowlayer::Record(window);
   if (!r) return -1;
+  // A window of its own loop outlives a run: an end of an earlier run is not this one's.
+  if (untilHidden) r->modalEnded = false;
   ModalStack().push_back(window);
-  while (IsWindow(window) && !r->modalEnded) {
+  auto outer = SetRunningFilter(filter);
+  while (IsWindow(window) && !r->modalEnded && (!untilHidden || IsWindowVisible(window))) {
     if (PumpMessage()) continue;
     ModalRequest request;
     request.window = window;
@@ -235,6 +240,7 @@ INT_PTR RunModalLoop(HWND window) {
     if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(window))) request.templateId = dialog->GetTemplateId();
     if (!CurrentUser().ActOnModal(request) && IsWindow(window) && !r->modalEnded) EndDialog(window, IDCANCEL);
   }
+  SetRunningFilter(std::move(outer));
   ModalStack().pop_back();
   return r->alive || r->modalEnded ? r->modalResult : -1;
 }

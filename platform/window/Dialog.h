@@ -122,4 +122,9 @@ HWND GetRunningModal();
 // Runs a modal loop for a window until EndDialog (dialogs) or EndModalLoop;
 // answers the result. Used by DoModal, message boxes and popup menus.
 INT_PTR RunModalLoop(HWND window);
+// The same for a window of its own loop (the print document's): each
+// message goes first to the filter (SetRunningFilter), and the loop also
+// ends when the window is hidden. A loop runs with its own filter or none:
+// a nested dialog's loop does not see the document's.
+INT_PTR RunModalLoop(HWND window, const std::function<bool(MSG&)>& filter, bool untilHidden);
 void EndModalLoop(HWND window, INT_PTR result);

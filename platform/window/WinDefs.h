@@ -174,6 +174,7 @@ inline constexpr UINT WM_DELETEITEM = 0x002D; inline constexpr UINT WM_COMPAREIT
 inline constexpr UINT WM_GETICON = 0x007F; inline constexpr UINT WM_SETICON = 0x0080; inline constexpr UINT WM_NCCALCSIZE = 0x0083; inline constexpr UINT WM_NCACTIVATE = 0x0086;
 inline constexpr UINT WM_NCMOUSEMOVE = 0x00A0; inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1; inline constexpr UINT WM_NCLBUTTONUP = 0x00A2;
 inline constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3; inline constexpr UINT WM_NCRBUTTONDOWN = 0x00A4; inline constexpr UINT WM_NCRBUTTONUP = 0x00A5;
+inline constexpr UINT WM_NCMBUTTONDOWN = 0x00A7; inline constexpr UINT WM_NCMBUTTONUP = 0x00A8; inline constexpr UINT WM_NCMBUTTONDBLCLK = 0x00A9;
 inline constexpr UINT WM_PARENTNOTIFY = 0x0210; inline constexpr UINT WM_SIZING = 0x0214; inline constexpr UINT WM_MOVING = 0x0216;
 inline constexpr UINT WM_ENTERSIZEMOVE = 0x0231; inline constexpr UINT WM_EXITSIZEMOVE = 0x0232; inline constexpr UINT WM_NCMOUSELEAVE = 0x02A2; inline constexpr UINT WM_SETFONT = 0x0030; inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_WINDOWPOSCHANGING = 0x0046; inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047; inline constexpr UINT WM_NOTIFY = 0x004E;
@@ -190,6 +191,7 @@ inline constexpr UINT CTLCOLOR_DLG = 4; inline constexpr UINT CTLCOLOR_SCROLLBAR
 inline constexpr UINT WM_MOUSEFIRST = 0x0200; inline constexpr UINT WM_MOUSEMOVE = 0x0200; inline constexpr UINT WM_LBUTTONDOWN = 0x0201; inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203; inline constexpr UINT WM_RBUTTONDOWN = 0x0204; inline constexpr UINT WM_RBUTTONUP = 0x0205;
 inline constexpr UINT WM_RBUTTONDBLCLK = 0x0206; inline constexpr UINT WM_MBUTTONDOWN = 0x0207; inline constexpr UINT WM_MBUTTONUP = 0x0208;
+inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A; inline constexpr UINT WM_MOUSELAST = 0x020A; inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
 inline constexpr UINT WM_MOUSEHOVER = 0x02A1; inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
 inline constexpr UINT WM_CUT = 0x0300; inline constexpr UINT WM_COPY = 0x0301; inline constexpr UINT WM_PASTE = 0x0302; inline constexpr UINT WM_CLEAR = 0x0303; inline constexpr UINT WM_UNDO = 0x0304;

@@ -1012,6 +1012,18 @@ LRESULT DispatchMessage(const MSG* msg) {
   return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
+namespace {
+std::function<bool(MSG&)>& RunningFilter() {
+  static std::function<bool(MSG&)> filter;
+  return filter;
+}
+}  // namespace
+
+std::function<bool(MSG&)> SetRunningFilter(std::function<bool(MSG&)> filter) {
+  std::swap(RunningFilter(), filter);
+  return filter;
+}
+
 BOOL PumpMessage() {
   MSG msg;
   if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return FALSE;
@@ -1020,6 +1032,8 @@ BOOL PumpMessage() {
     return TRUE;
   }
   if (msg.hwnd && !IsWindow(msg.hwnd)) return TRUE;
+  // A copy: the filter may end its own loop, and be replaced, as it runs.
+  if (const auto filter = RunningFilter(); filter && filter(msg)) return TRUE;
   if (!CWnd::WalkPreTranslateTree(nullptr, &msg)) {
     TranslateMessage(&msg);
     DispatchMessage(&msg);

@@ -113,6 +113,10 @@ DWORD GetMessagePos();
 // (PreTranslateMessage, which runs the dialog manager), and dispatches it.
 // False when nothing was waiting.
 BOOL PumpMessage();
+// The filter of the modal loop that runs now (RunModalLoop): every message
+// pumped is shown to it first, and it answers true when it took the message
+// (dropped it or handled it itself). Answers the filter it replaces.
+std::function<bool(MSG&)> SetRunningFilter(std::function<bool(MSG&)> filter);
 // Pumps until nothing is waiting; answers how many messages were handled.
 int PumpWaitingMessages();
 

@@ -96,6 +96,30 @@ struct EngineOnPage {
   CLytReportEngineVPE engine;
 };
 
+// The report tells the owners of the objects placed from a number on: each
+// object with an owner hook is called back once, the ones before it and a
+// deleted one not at all.
+TEST_F(LayoutReport, NotifyObjectsCallsTheOwnersFromTheNumberOn) {
+  EngineOnPage e;
+  CReportPreviewDialog* doc = e.engine.GetDocument();
+  ASSERT_TRUE(doc);
+  CReportEditor& editor = doc->GetEditor();
+  std::vector<int> called;
+  for (int i = 0; i < 4; ++i) {
+    auto* label = new CReportEntityLabel;
+    editor.GetPage(1)->Add(label);
+    label->m_ownerHook = [&called, i](CDiagramEntity*) { called.push_back(i); };
+  }
+  editor.GetPage(1)->Add(new CReportEntityLabel);  // no owner: nothing to call
+  editor.DeleteObjectsFrom(3);
+  e.engine.NotifyObjects(1);
+  EXPECT_EQ(called, (std::vector<int>{1, 2}));
+  called.clear();
+  CLytReportEngine& base = e.engine;
+  base.NotifyObjects(0);
+  EXPECT_EQ(called, (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(LayoutReport, ThePageIsFullOnceTheCursorPassesTheLimit) {
   EngineOnPage e;
   ASSERT_TRUE(e.engine.GetDocument());

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/Clock.h"
+#include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/WinApp.h"
 #include "platform/cp1252.h"
@@ -162,6 +163,31 @@ TEST_F(PreviewWindow, SaveAsWritesTheChosenKindOfFile) {
   EXPECT_EQ(ReadFile(dir.file("opened")), dir.file("sans-extension.pdf") + "\n") << "the PDF is opened for the user";
 }
 
+// Enregistrer Sous opens in the person's documents folder (~/Documents,
+// else the home folder), not in the program's.
+TEST_F(PreviewWindow, SaveAsStartsInThePersonsDocuments) {
+  const char* home = std::getenv("HOME");
+  const std::string kept = home ? home : "";
+  const char* xdg = std::getenv("XDG_DOCUMENTS_DIR");
+  const std::string keptXdg = xdg ? xdg : "";
+  unsetenv("XDG_DOCUMENTS_DIR");
+  setenv("HOME", dir.path().c_str(), 1);
+  std::vector<std::string> shown;
+  for (bool documents : {false, true}) {
+    if (documents) std::filesystem::create_directories(dir.file("Documents"));
+    user.ExpectMenu(ID_PREVIEW_SAVE_AS);
+    user.ExpectDialog("Enregistrer Sous", [&](HWND w) {
+      auto* dialog = dynamic_cast<CFileDialog*>(CWnd::FromHandlePermanent(w));
+      shown.push_back(dialog ? Paths::ToNative(dialog->GetFolderPath()) : std::string("?"));
+      DialogDriver(w).Click(IDCANCEL);
+    });
+    Command(ID_PREVIEW_SAVE);
+  }
+  if (home) setenv("HOME", kept.c_str(), 1);
+  if (xdg) setenv("XDG_DOCUMENTS_DIR", keptXdg.c_str(), 1);
+  EXPECT_EQ(shown, (std::vector<std::string>{dir.path() + "/", dir.file("Documents") + "/"}));
+}
+
 TEST_F(PreviewWindow, SearchFindsTextsInEveryCase) {
   struct Case {
     const char* searched;
@@ -204,6 +230,90 @@ TEST_F(PreviewWindow, EscapeNeverClosesAndFermerAsksOnlyWhenThereIsSomethingToSa
   Command(ID_PREVIEW_CLOSE);
   EXPECT_EQ(OpenPreviews().GetSize(), 0) << "closed and deleted";
   doc = nullptr;
+}
+
+// End shows the end of the page at the canvas's bottom edge, not past it:
+// the last position of a scroll bar is its range less its page, and the
+// vertical ruler reads from there (it read 30 to 49 cm on an A4 page).
+TEST_F(PreviewWindow, EndShowsTheEndOfThePageAndTheRulerFollows) {
+  doc->CenterOnScreen();
+  PumpWaitingMessages();
+  CReportEditor& editor = doc->GetEditor();
+  SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(editor.GetScrollInfo(SB_VERT, &si));
+  ASSERT_GT(si.nMax, static_cast<int>(si.nPage)) << "the page is taller than the canvas";
+  editor.SetFocus();
+  Input::PressKey(VK_END);
+  ASSERT_TRUE(editor.GetScrollInfo(SB_VERT, &si));
+  EXPECT_EQ(si.nPos, si.nMax - static_cast<int>(si.nPage) + 1);
+  EXPECT_EQ(doc->GetRuler(true).GetScrollOffset(), si.nPos);
+  Input::PressKey(VK_HOME);
+  EXPECT_EQ(doc->GetRuler(true).GetScrollOffset(), 0);
+}
+
+// Its own modal run: shown and laid out, the first editable text takes the
+// keyboard, Tab goes to the canvas (the next text), a click outside the
+// window reaches no other window, and Fermer ends the run with 2.
+int g_clicksElsewhere = 0;
+LRESULT Elsewhere(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_LBUTTONDOWN) ++g_clicksElsewhere;
+  return DefWindowProc(w, m, wp, lp);
+}
+
+TEST_F(PreviewWindow, ItsOwnModalRunKeepsTheKeyboardAndDropsClicksOutside) {
+  WNDCLASS c{};
+  c.lpfnWndProc = Elsewhere;
+  c.lpszClassName = "PreviewElsewhere";
+  RegisterClass(&c);
+  doc->CenterOnScreen();
+  doc->ShowWindow(SW_HIDE);
+  doc->SetMode(2);
+  CRect window;
+  doc->GetWindowRect(&window);
+  HWND other = CreateWindowEx(0, "PreviewElsewhere", "Autre", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr,
+                              nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  ASSERT_FALSE(window.PtInRect(CPoint(5, 5))) << "the other window lies outside the document";
+  CReportEditor& editor = doc->GetEditor();
+  CDiagramEntityContainer* page = editor.GetPage(1);
+  g_clicksElsewhere = 0;
+  bool acted = false;
+  user.ExpectDialog("Résultats"_w, [&](HWND w) {
+    acted = true;
+    EXPECT_TRUE(IsWindowVisible(w));
+    EXPECT_EQ(editor.m_input.object, page->GetAt(0)) << "the first editable text";
+    PostMessage(w, WM_KEYDOWN, VK_TAB, 0);
+    PumpWaitingMessages();
+    EXPECT_EQ(editor.m_input.object, page->GetAt(1)) << "Tab went to the canvas";
+    Input::LeftClick(CPoint(5, 5));
+    EXPECT_EQ(g_clicksElsewhere, 0) << "a click outside the document is dropped";
+    SendMessage(w, WM_COMMAND, ID_PREVIEW_CLOSE, 0);
+  });
+  EXPECT_EQ(doc->DoModal(), 2);
+  EXPECT_TRUE(acted);
+  // Outside the run the other window takes its clicks again.
+  Input::LeftClick(CPoint(5, 5));
+  EXPECT_EQ(g_clicksElsewhere, 1);
+  doc = nullptr;  // closed and deleted
+  EXPECT_EQ(OpenPreviews().GetSize(), 0);
+  DestroyWindow(other);
+}
+
+// The caption comes and goes, and the canvas takes the room it leaves.
+TEST_F(PreviewWindow, ShowCaptionLaysTheWindowOutAgain) {
+  doc->CenterOnScreen();
+  PumpWaitingMessages();
+  CRect with, without;
+  doc->GetEditor().GetWindowRect(&with);
+  doc->ShowCaption(false);
+  EXPECT_FALSE(doc->GetStyle() & WS_CAPTION);
+  doc->GetEditor().GetWindowRect(&without);
+  EXPECT_GT(without.Height(), with.Height());
+  doc->ShowCaption(true);
+  EXPECT_TRUE(doc->GetStyle() & WS_CAPTION);
+  CRect again;
+  doc->GetEditor().GetWindowRect(&again);
+  EXPECT_EQ(again.Height(), with.Height());
 }
 
 TEST_F(PreviewWindow, ModesMakeLabelsEditable) {
