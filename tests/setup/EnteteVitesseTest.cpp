@@ -98,7 +98,10 @@ TEST_P(SpeedHeader, EachRowIsCheckedAndTheSaveSkipsEmptyRows) {
     kept.CopyRowsTo(Races(), 0);
   }
   EXPECT_EQ(Column("Select Count(*) From Epreuve_Nordique"), "0") << "nothing written";
-  // The middle row emptied: two races, the third deleted.
+  // The middle row emptied: two races, race 3 now race 2 with its own rows.
+  for (int race : {2, 3})
+    Run({"Insert Into Epreuve_Transfert (Code_evenement, Code_epreuve, Commentaire) Values (1, " +
+         std::to_string(race) + ", 'T" + std::to_string(race) + "')"});
   for (int c = 0; c < Races().GetNbColumns(); ++c) Races().SetNullAt(c, 1);
   Races().SetString("Distance", 2, "S2");
   RunHeader([&](CEnteteVitesse&, DialogDriver& d, TestUser& user) {
@@ -113,6 +116,7 @@ TEST_P(SpeedHeader, EachRowIsCheckedAndTheSaveSkipsEmptyRows) {
   EXPECT_EQ(Rows("Select Code_epreuve, Fichier_transfert, Distance, Point_haut From Epreuve Order By Code_epreuve"),
             "1,VMBM0121,,100|2,VMBM0123,S2,300");
   EXPECT_EQ(Rows("Select Code_epreuve, Piste, Lieu, Nom_medecin From Epreuve_Nordique"), "1,CHAMOIS,VAL THORENS,CHEF PISTE");
+  EXPECT_EQ(Rows("Select Code_epreuve, Commentaire From Epreuve_Transfert"), "2,T3");
   EXPECT_EQ(m_host->messages, std::vector<UINT>{0x467});
 }
 
