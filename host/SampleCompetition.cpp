@@ -235,7 +235,11 @@ bool CreateSampleCompetition(CSqlEngine& engine, CString* error) {
       code.Format("VSN%d", 271000 + bib * 7);
       CString sexe(p.sexe);
       CString naissance;
-      naissance.Format("%d/%02d/%02d", year, 1 + rnd.Next(12), 1 + rnd.Next(28));
+      // The draws one by one: the order in which a call's arguments are
+      // evaluated is the compiler's, and the two builds' samples differed.
+      const int day = 1 + rnd.Next(28);
+      const int month = 1 + rnd.Next(12);
+      naissance.Format("%d/%02d/%02d", year, month, day);
       w.Insert("Coureur",
                "Code_coureur, Nom, Prenom, Sexe, Naissance, Code_nation, Code_comite, Code_club, Club",
                {"'" + code + "'", Q(p.nom), Q(p.prenom), "'" + sexe + "'", "'" + naissance + "'", Q("FRA"),
@@ -248,7 +252,8 @@ bool CreateSampleCompetition(CSqlEngine& engine, CString* error) {
       // Three in four competitors are on the points list.
       if (rnd.Next(4) != 0) {
         CString pts;
-        pts.Format("%d.%02d", 20 + rnd.Next(180), rnd.Next(100));
+        const int hundredths = rnd.Next(100);
+        pts.Format("%d.%02d", 20 + rnd.Next(180), hundredths);
         w.Insert("Classement_Coureur", "Code_coureur, Type_Classement, Code_liste, Pts",
                  {"'" + code + "'", Q("FAU"), N(kSampleList), pts});
       }
