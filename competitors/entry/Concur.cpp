@@ -1141,7 +1141,17 @@ void CConcur::OnListButton() {
   }
   CListeInscription dialog(this, m_base, m_liste);
   if (dialog.DoModal() != IDOK) return;
+  const CString previous = m_liste;
   m_liste = dialog.GetCodeListe();
+  if (m_liste != previous) {
+    // The licences are marked again for the new list.
+    CString error;
+    if (!UpdateLicenceValidity(m_base, m_liste, &m_bannerCounter, &error))
+      ShowMessageBox("Marquage des licences impossible : rien n'a été écrit ! \n"_w + error, "Information Concurrent",
+                     MB_ICONEXCLAMATION);
+    m_grid.Refresh();
+    UpdateCounters();
+  }
   UpdateTitle();
 }
 

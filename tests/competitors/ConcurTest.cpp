@@ -6,6 +6,7 @@
 
 #include "competitors/CompetitorCodes.h"
 #include "start/AffectationDossard.h"
+#include "sources/ui/ListeInscription.h"
 #include "tests/competitors/ConcurFixture.h"
 
 namespace {
@@ -453,6 +454,33 @@ TEST_P(Concur, TheFormRefusesNumbersTextsAndCodesItCannotStoreAsTyped) {
        {IDOK, "Zone Code Coureur trop longue (20 caractères au plus) !"},
        {IDOK, "Le Numéro du Code Coureur est vide ! "}});
   EXPECT_EQ(Rows("Select Code_coureur, Dossard, Nom From Resultat"), "VSN1,12," + std::string(50, 'N'));
+}
+
+// Another support list chosen: the licences are marked again for it, not
+// the title alone.
+TEST_P(Concur, AnotherSupportListMarksTheLicencesAgain) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Run({"Update Evenement Set Code_liste = 27 Where Code = 1",
+       "Insert Into Liste (Code_liste, Type_classement, Commentaire, Validfrom) Values (27, 'FAU', 'Liste 27', '2026-10-01')",
+       "Insert Into Liste (Code_liste, Type_classement, Commentaire, Validfrom) Values (28, 'FAU', 'Liste 28', '2026-11-01')",
+       "Insert Into Coureur (Code_coureur, Nom, Prenom, Sexe, Date_validite) Values ('VSN1', 'BERNARD', 'Luc', 'F', "
+       "'2020-06-30')"});
+  ASSERT_TRUE(base().LoadEvenement(1));
+  Person("VSN1", "BERNARD", "Luc");
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        user.ExpectDialog("Choix Liste", [&](HWND w) {
+          auto& choice = DialogOf<CListeInscription>(w);
+          choice.m_grid.m_selectedRow = 1;
+          DialogDriver(w).Press(VK_F2);
+        });
+        d.Press(VK_F10);
+        EXPECT_EQ(c.m_liste, "28");
+      },
+      user);
+  // The licence expired before the season: "D".
+  EXPECT_EQ(Rows("Select Code_coureur, Modif_manuel From Resultat"), "VSN1,D");
 }
 
 TEST_P(Concur, AFailedInsertShowsNoRowAndLeavesNothing) {
