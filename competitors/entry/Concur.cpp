@@ -205,26 +205,32 @@ CRect CGridCellConcurInscription::BoxRect(const CRect& cell) const {
   return CRect(left, top, left + 16, top + 16);
 }
 
+bool CGridCellConcurInscription::ShowsBox(int row) const {
+  if (IsMerged() && GetMergeRange().Count() <= 1) return false;
+  CConcur* dialog = Dialog();
+  CGridCtrl* grid = GetGrid();
+  if (!dialog || !grid || row < grid->GetFixedRowCount()) return false;
+  CSqlTable* table = dialog->Resultat();
+  const int r = row - grid->GetFixedRowCount();
+  if (!table || table->FindColumn("Etat_inscription") < 0 || r >= table->GetNbRows()) return false;
+  CSqlTable* evenement = dialog->GetBase()->GetTable("Evenement");
+  return evenement && (evenement->GetRecord().GetLong("Etat_inscription") & RegistrationTicked);
+}
+
 BOOL CGridCellConcurInscription::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd) {
   if (!CGridCell::Draw(dc, row, col, rect, eraseBkgnd)) return FALSE;
-  if (IsMerged() && GetMergeRange().Count() <= 1) return TRUE;
   CConcur* dialog = Dialog();
   CGridCtrl* grid = GetGrid();
   if (!dialog || !grid) return FALSE;
-  if (row < grid->GetFixedRowCount()) return TRUE;
+  if (!ShowsBox(row)) return TRUE;
   CSqlTable* table = dialog->Resultat();
-  CSqlTable* evenement = dialog->GetBase()->GetTable("Evenement");
   const int r = row - grid->GetFixedRowCount();
-  const int column = table ? table->FindColumn("Etat_inscription") : -1;
-  if (column < 0 || r < 0 || r >= table->GetNbRows()) return TRUE;
+  const int column = table->FindColumn("Etat_inscription");
   if (table->IsNullAt(column, r)) table->SetLongAt(column, r, 0);
   const int value = table->GetLongAt(column, r);
-  const int event = evenement ? evenement->GetRecord().GetLong("Etat_inscription") : 0;
-  if (event & RegistrationTicked) {
-    m_rcCheck = BoxRect(rect);
-    DrawThemedFrame(dc, grid, &m_rcCheck, (value & RegistrationTicked) ? DFCS_BUTTONCHECK | DFCS_CHECKED
-                                                                         : DFCS_BUTTONCHECK);
-  }
+  m_rcCheck = BoxRect(rect);
+  DrawThemedFrame(dc, grid, &m_rcCheck, (value & RegistrationTicked) ? DFCS_BUTTONCHECK | DFCS_CHECKED
+                                                                       : DFCS_BUTTONCHECK);
   return TRUE;
 }
 
@@ -233,13 +239,14 @@ void CGridCellConcurInscription::OnClick(CPoint point, int row, int col) {
   CRect cell;
   if (!grid || !grid->GetCellRect(row, col, &cell)) return;
   point.Offset(cell.left, cell.top);
-  // The box of this row: the one remembered is the last row's drawn.
-  if (!BoxRect(cell).PtInRect(point)) return;
+  // The box of this row, where one is drawn: the one remembered is the last row's drawn.
+  if (!ShowsBox(row) || !BoxRect(cell).PtInRect(point)) return;
   ToggleRegistration(row);
   grid->RedrawCell(row, col);
 }
 
 void CGridCellConcurInscription::OnToggleKey(int row, int col) {
+  if (!ShowsBox(row)) return;
   ToggleRegistration(row);
   if (CGridCtrl* grid = GetGrid()) grid->RedrawCell(row, col);
 }

@@ -96,6 +96,8 @@ class CGridCellConcurInscription : public CGridCell {
   void OnClick(CPoint point, int row, int col) override;
   void OnToggleKey(int row, int col) override;
   void ToggleRegistration(int row);
+  // Whether the row's cell has a box: the event uses the box, the row is a competitor's.
+  bool ShowsBox(int row) const;
 
   CRect m_rcCheck;
 

@@ -617,6 +617,40 @@ TEST_P(Concur, TheRegistrationBoxAndTheCellsAreWrittenAsModifications) {
             "EXT2,,O'NEIL|VSN1,2,BERNARD");
 }
 
+// A click where the box is drawn ticks it; where no box is drawn (the event
+// does not use it) it changes nothing.
+TEST_P(Concur, TheRegistrationBoxTicksOnlyWhereItIsDrawn) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "BERNARD", "Luc");
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver&) {
+        CDWordArray list;
+        CGridCtrlTable::ColumnsNamed(c.Resultat(), "Etat_inscription, Code_coureur, Nom", list);
+        c.m_grid.SetTable(c.Resultat(), &list, nullptr, &c);
+        c.m_grid.SetColumnCellType("Etat_inscription", RUNTIME_CLASS(CGridCellConcurInscription));
+        c.m_grid.Refresh();
+        auto click = [&] {
+          auto* cell = dynamic_cast<CGridCellConcurInscription*>(c.m_grid.GetCell(2, 1));
+          ASSERT_TRUE(cell);
+          CRect rect;
+          ASSERT_TRUE(c.m_grid.GetCellRect(2, 1, &rect));
+          cell->OnClick(CPoint(2 * static_cast<int>(cell->GetMargin()) + 24, rect.Height() / 2), 2, 1);
+          cell->OnToggleKey(2, 1);
+        };
+        click();
+        EXPECT_EQ(Rows("Select Etat_inscription From Resultat"), "") << "no box: nothing ticked";
+        c.GetBase()->GetTable("Evenement")->GetRecord().SetLong("Etat_inscription", RegistrationTicked);
+        auto* cell = dynamic_cast<CGridCellConcurInscription*>(c.m_grid.GetCell(2, 1));
+        ASSERT_TRUE(cell);
+        CRect rect;
+        ASSERT_TRUE(c.m_grid.GetCellRect(2, 1, &rect));
+        cell->OnClick(CPoint(2 * static_cast<int>(cell->GetMargin()) + 24, rect.Height() / 2), 2, 1);
+        EXPECT_EQ(Rows("Select Etat_inscription From Resultat"), "4") << "the drawn box ticks";
+      },
+      user);
+}
+
 NIVALO_BOTH_ENGINES(Concur);
 
 }  // namespace
