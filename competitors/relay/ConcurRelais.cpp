@@ -643,6 +643,9 @@ void CConcurRelais::UpdateTeamZones() {
   m_gridTeams.SetSelectionMode(GridTableSingleRow, FALSE);
   m_gridTeams.UpdateScrollBars();
   m_gridTeams.Redraw(nullptr);
+  // No team is selected any more: the form is ready for a new one, so that
+  // F6 cannot write a second copy of the team it showed.
+  LoadTeamForm();
 }
 
 void CConcurRelais::AssignBibs() {

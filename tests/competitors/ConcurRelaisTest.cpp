@@ -164,6 +164,24 @@ TEST_P(Relay, TeamNumbersGoOnPastTheIntegersAndALegCodeMustFitItsColumn) {
   EXPECT_EQ(Rows("Select count(*) From Resultat_Equipe Where Matric Is Not Null"), "0");
 }
 
+// The zones' update leaves no team selected: the form is a new team's, not
+// the team it showed, which F6 would have added a second time.
+TEST_P(Relay, TheZonesUpdateLeavesTheFormReadyForANewTeam) {
+  ASSERT_NO_FATAL_FAILURE(Event("REL", "2"));
+  Team("EQU1", "UN");
+  TestUser user;
+  RunDialog(
+      [&](CConcurRelais& r, DialogDriver& d) {
+        SelectRow(r.m_gridTeams, "Code_coureur", "EQU1");
+        EXPECT_EQ(d.Text(IDC_RELAIS_AJOUTER), "Modifier (@F6@)");
+        d.Click(IDC_RELAIS_MISE_A_JOUR);
+        EXPECT_EQ(d.Text(IDC_RELAIS_AJOUTER), "Ajouter (@F6@)");
+        EXPECT_EQ(d.Text(IDC_RELAIS_NOM), "") << "no team shown that F6 would add again";
+      },
+      user, {{IDYES, "Confirmation de la Mise à Jour des Nations ? "}});
+  EXPECT_EQ(Rows("Select Code_coureur, Nom From Resultat Where Code_coureur Like 'EQU%'"), "EQU1,UN");
+}
+
 TEST_P(Relay, SixLegsAndATeamWithTwoLegsShownAfterAFullOne) {
   ASSERT_NO_FATAL_FAILURE(Event("REL", "6"));
   Team("EQU1", "PLEINE", {{"A", "A1", "C1"}, {"B", "B1", "C1"}, {"C", "C1", "C1"}, {"D", "D1", "C1"}});
