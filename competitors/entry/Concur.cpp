@@ -575,8 +575,11 @@ BOOL CConcur::OnInitDialog() {
   m_base->LoadTableEpreuve("Evenement_Parametre", event, -1);
   ApplyEventParameters();
   ApplyRegistrationLock();
-  // The panel opens as it was left.
-  if (!m_addressShown) ShowAddress(false);
+  // The panel opens as it was left, the form laid out as a hiding lays it.
+  if (!m_addressShown) {
+    m_addressShown = true;
+    OnToggleAddress();
+  }
   GotoDlgCtrl(GetDlgItem(IDC_CONCUR_NUMERO));
   return FALSE;
 }

@@ -52,6 +52,12 @@ TEST_P(ConcurForm, FieldsAreCheckedAndReformattedAsTheyAreLeft) {
 TEST_P(ConcurForm, TheAddressPanelHidesAndComesBackToItsPlace) {
   ASSERT_NO_FATAL_FAILURE(Event());
   TestUser user;
+  CRect nom, grid;
+  auto place = [](CConcur& c, UINT id) {
+    CRect r;
+    c.GetDlgItem(id)->GetWindowRect(&r);
+    return r;
+  };
   RunDialog(
       [&](CConcur& c, DialogDriver& d) {
         auto place = [&](UINT id) {
@@ -59,7 +65,8 @@ TEST_P(ConcurForm, TheAddressPanelHidesAndComesBackToItsPlace) {
           c.GetDlgItem(id)->GetWindowRect(&r);
           return r;
         };
-        const CRect nom = place(IDC_CONCUR_NOM), grid = place(IDC_CONCUR_GRID);
+        nom = place(IDC_CONCUR_NOM);
+        grid = place(IDC_CONCUR_GRID);
         d.Click(IDC_CONCUR_ADRESSE_BTN);
         EXPECT_FALSE(d.IsVisible(IDC_CONCUR_VILLE));
         EXPECT_EQ(d.Text(IDC_CONCUR_ADRESSE_BTN), "Afficher Adresse");
@@ -74,9 +81,19 @@ TEST_P(ConcurForm, TheAddressPanelHidesAndComesBackToItsPlace) {
       },
       user);
   EXPECT_EQ(GetProfileInt("PC", "CONCUR_ADR", 1), 0) << "written when the dialog closes";
-  // The next opening follows it.
+  // The next opening follows it, laid out as the panel left it: shown
+  // again, the panel and the form take their places.
   TestUser again;
-  RunDialog([&](CConcur&, DialogDriver& d) { EXPECT_FALSE(d.IsVisible(IDC_CONCUR_VILLE)); }, again);
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        EXPECT_FALSE(d.IsVisible(IDC_CONCUR_VILLE));
+        EXPECT_GT(place(c, IDC_CONCUR_NOM).top, nom.top);
+        d.Click(IDC_CONCUR_ADRESSE_BTN);
+        EXPECT_TRUE(d.IsVisible(IDC_CONCUR_VILLE));
+        EXPECT_EQ(place(c, IDC_CONCUR_NOM), nom);
+        EXPECT_EQ(place(c, IDC_CONCUR_GRID), grid);
+      },
+      again);
 }
 
 // The paste dialog on the clipboard's text; `name` gives each pasted
