@@ -317,9 +317,12 @@ void COutilsConcur::Info(const CString& text) { SetDlgItemText(IDC_OUTILS_INFO, 
 
 void COutilsConcur::OnColumnTools() {
   CToolsConcurColumnDlg dialog(m_concur);
+  // Its owner is the entry dialog, which is disabled under this one: this
+  // one takes no input meanwhile (a click on a tool would run it under the
+  // column tool), and the keys come back here after.
+  EnableWindow(FALSE);
   dialog.DoModal();
-  // Its owner is the entry dialog, which is disabled under this one: the
-  // keys come back here.
+  EnableWindow(TRUE);
   m_btnColonnes.SetFocus();
 }
 

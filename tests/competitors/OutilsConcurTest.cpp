@@ -49,9 +49,10 @@ TEST_P(Outils, TheColumnToolReplacesExactValuesAndCountsTheLastRun) {
     c.Press(VK_F2);
   };
   RunTools(
-      [&](COutilsConcur&, DialogDriver& d) {
+      [&](COutilsConcur& o, DialogDriver& d) {
         user.ExpectDialog("Modification des Colonnes", [&](HWND w) {
           DialogDriver c(w);
+          EXPECT_FALSE(o.IsWindowEnabled()) << "the tools take no input under the column tool";
           user.Expect(IDOK, "Aucune colonne n'a été sélectionnée"_w);
           c.Press(VK_F2);
           replace(c, "Club", "A", "B", false);
@@ -72,6 +73,7 @@ TEST_P(Outils, TheColumnToolReplacesExactValuesAndCountsTheLastRun) {
           c.Press(VK_ESCAPE);
         });
         d.Click(IDC_OUTILS_COLONNES);
+        EXPECT_TRUE(o.IsWindowEnabled());
       },
       user);
   EXPECT_EQ(Rows("Select Code_coureur, Club, Equipe, Nation From Resultat Order By 1"), "VSN1,C,X,|VSN2,a,Y,|VSN3,C,Y,");
