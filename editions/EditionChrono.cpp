@@ -63,6 +63,13 @@ CString StatusTitle(const CString& group) {
 void SetSprintQualifDialogMaker(SprintQualifDialogMaker maker) { SprintMaker() = std::move(maker); }
 void SetJumpFilterDialogMaker(JumpFilterDialogMaker maker) { JumpMaker() = std::move(maker); }
 
+bool FixOfficielOrSay(CSqlTableChrono* table) {
+  if (!table) return false;
+  if (table->FixOfficiel()) return true;
+  ShowMessageBox(table->GetFixError(), "Information Fixation", MB_OK | MB_ICONERROR);
+  return false;
+}
+
 CString FormatLocalTime(const char* pattern, time_t when) {
   if (!pattern || !*pattern) return CString();
   std::tm local{};
@@ -265,7 +272,13 @@ void CEditionChrono::BeforeRun() {
   const int evenement = m_base->GetCodeEvenement();
   const int runs = m_base->GetNbManches();
 
-  if ((KeyInt("FixationOfficiel", 0) & 1) || officiel) m_table->FixOfficiel();
+  // A fixing that wrote nothing stops the edition: what it would print is not what is stored.
+  const auto fix = [this] {
+    if (FixOfficielOrSay(m_table)) return true;
+    if (m_engine) m_engine->m_active = false;
+    return false;
+  };
+  if (((KeyInt("FixationOfficiel", 0) & 1) || officiel) && !fix()) return;
   if (KeyInt("RemoveNT", 0)) RemoveNotTimed();
   if (KeyInt("EmptyBib", 0)) FillEmptyBibs();
   if (KeyInt("InitInter", 0)) {
@@ -280,15 +293,15 @@ void CEditionChrono::BeforeRun() {
       PrintSkiercrossTableau("", m_table, m_base, app ? app->GetHostWnd() : nullptr, "", "", false);
     }
     m_table->ComputeQualifFinal(true);
-    if (officiel) m_table->FixOfficiel();
+    if (officiel && !fix()) return;
   }
   if (KeyInt("ResultatNotation", 0)) {
     m_table->ComputeNotation();
-    if (officiel) m_table->FixOfficiel();
+    if (officiel && !fix()) return;
   }
   if (KeyInt("ResultatBosse", 0)) {
     m_table->ComputeBosse();
-    if (officiel) m_table->FixOfficiel();
+    if (officiel && !fix()) return;
   }
   if (KeyInt("ClubLicence", 0)) m_table->SetClubFromLicence();
   if (KeyInt("SautM2", 0) && m_engine && JumpMaker()) {

@@ -26,6 +26,11 @@ using JumpFilterDialogMaker = std::function<bool(HWND parent, CString& value)>;
 void SetSprintQualifDialogMaker(SprintQualifDialogMaker maker);
 void SetJumpFilterDialogMaker(JumpFilterDialogMaker maker);
 
+// Fixes the official results of the table; when nothing could be written
+// (a refused write, rows that could not be read) says why and answers false,
+// and the edition stops there.
+bool FixOfficielOrSay(CSqlTableChrono* table);
+
 class CEditionChrono : public CEditionInterface {
  public:
   // Menu type 1: the type's edition file, 2: its personal file, 3: a file

@@ -65,8 +65,15 @@ bool CSqlTableChrono::FixBestTimeToTotal(int row) {
 }
 
 bool CSqlTableChrono::FixOfficiel() {
+  m_fixError.Empty();
   CSqlEngine* engine = m_base ? m_base->GetEngine() : nullptr;
   if (!engine) return false;
+  // Ranks of a table that did not load would overwrite the stored ones.
+  if (m_loadFailed) {
+    m_fixError = "Fixation des résultats impossible : les résultats n'ont pas pu être lus, rien n'a été écrit !"_w;
+    AddLoadMessage(m_fixError);
+    return false;
+  }
   SortByTps(-1);
   const CString activite = GetActivite();
   const CString discipline = GetDiscipline();
@@ -217,7 +224,8 @@ bool CSqlTableChrono::FixOfficiel() {
   // back with it, so the database never holds half the official results.
   engine->ClearErrorText();
   if (!engine->Begin()) {
-    AddLoadMessage("Fixation des résultats impossible : "_w + engine->GetErrorText());
+    m_fixError = "Fixation des résultats impossible : "_w + engine->GetErrorText();
+    AddLoadMessage(m_fixError);
     return false;
   }
   const bool show = engine->GetShowErrors();
@@ -227,13 +235,15 @@ bool CSqlTableChrono::FixOfficiel() {
   if (!written) {
     const CString error = engine->GetErrorText();
     engine->Rollback();
-    AddLoadMessage("Fixation des résultats annulée, rien n'a été écrit : "_w + error);
+    m_fixError = "Fixation des résultats annulée, rien n'a été écrit : "_w + error;
+    AddLoadMessage(m_fixError);
     return false;
   }
   if (!engine->Commit()) {
     const CString error = engine->GetErrorText();
     engine->Rollback();
-    AddLoadMessage("Fixation des résultats annulée, rien n'a été écrit : "_w + error);
+    m_fixError = "Fixation des résultats annulée, rien n'a été écrit : "_w + error;
+    AddLoadMessage(m_fixError);
     return false;
   }
   return true;

@@ -105,7 +105,10 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
   CString sql = "Select * From Resultat Where Code_evenement = " + evenement;
   if (IsTeamRace()) sql += " And Code_coureur Like 'EQU%'";
   sql += " Order By Dossard ";
+  // A refused read says so on the engine; an empty event reads no row and no error.
+  const CString errorBefore = engine ? engine->GetErrorText() : CString();
   if (engine) {
+    engine->ClearErrorText();
     engine->BeginBatch();
     engine->SelectInto(this, sql, true, -1, kSqlDefaultOption);
   }
@@ -124,7 +127,15 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
     engine->SelectInto(manches, "Select * From Resultat_Manche Where Code_evenement = " + evenement,
                        true, -1, kSqlDefaultOption);
   }
-  if (engine) engine->EndBatch();
+  if (engine) {
+    engine->EndBatch();
+    if (!engine->GetErrorText().IsEmpty()) {
+      m_loadFailed = true;
+      AddLoadMessage("Lecture des résultats impossible : "_w + engine->GetErrorText());
+    } else {
+      engine->SetErrorText(errorBefore);
+    }
+  }
   if (manches) manches->Sort("Code_coureur,Code_manche");
 
   if (manches) {

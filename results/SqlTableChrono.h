@@ -51,6 +51,11 @@ class CSqlTableChrono : public CSqlTable {
   // Problems found while loading, one line each ending in "\n".
   const CString& GetLoadMessages() const { return m_loadMessages; }
   int32_t GetNbProblems() const { return m_nbProblems; }
+  // The database refused to read the rows: the table holds none or a part,
+  // and nothing may be written from it.
+  bool IsLoadFailed() const { return m_loadFailed; }
+  // Why the last FixOfficiel wrote nothing; empty after one that wrote.
+  const CString& GetFixError() const { return m_fixError; }
 
   // The filters of ApplyCategFilter; the explicit filter, when not empty,
   // replaces the other three. The label is kept for the caller only.
@@ -531,4 +536,6 @@ class CSqlTableChrono : public CSqlTable {
   std::vector<std::shared_ptr<PenaltyPlan>> m_penaltyPlans;
   CString m_loadMessages;
   int32_t m_nbProblems = 0;
+  bool m_loadFailed = false;
+  CString m_fixError;
 };

@@ -3,6 +3,7 @@
 // "CHRONO" and the document or template that prints it.
 #include <memory>
 
+#include "editions/EditionChrono.h"
 #include "editions/menu/ChoiceDialogs.h"
 #include "editions/menu/CourseEdition.h"
 #include "editions/menu/EditionDocuments.h"
@@ -142,7 +143,7 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
         } else if (c == "ALP_RESULTAT_COMBINE") {
           RunCombineAlpin(parent, table, base, &request, c);
         } else {
-          if (Contains(c, "_OFFICIEL")) table->FixOfficiel();
+          if (Contains(c, "_OFFICIEL") && !FixOfficielOrSay(table)) return;
           table->SetChronoFormats();
           const int v2 = c.Find("_V2_");
           if (v2 >= 0) RunTemplate(parent, base, title, app + "Etat\\" + c.Mid(v2 + 4) + ".lyt");
@@ -318,7 +319,7 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
           print("CReportChallengePerformance", c);
           doc.table = table;
         } else {
-          if (Contains(c, "_OFFICIEL")) table->FixOfficiel();
+          if (Contains(c, "_OFFICIEL") && !FixOfficielOrSay(table)) return;
           print("CReportResultatKle", c);
         }
         return;

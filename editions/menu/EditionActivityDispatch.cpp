@@ -80,7 +80,7 @@ class Branch {
   bool Relay() {
     if (!Table(true)) return true;
     Print("CReportRelais", Contains(m_e.code, "_OFFICIEL") ? CString("NOR_RESULTAT_COURSE_OFFICIEL_RELAIS") : m_e.code);
-    m_doc.table->FixOfficiel();
+    FixOfficielOrSay(m_doc.table);
     return true;
   }
   // The lane start list; the current run is the last while it prints, then 1.

@@ -102,6 +102,29 @@ TEST_P(FixResults, AFailedStatementLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(engine().GetTransactionCount(), 0);
 }
 
+// Rows that could not be read (here the run times' table refused) are not
+// fixed: the ranks of a table without its runs would overwrite the stored
+// ones. The fixing answers false, says why, and writes nothing.
+TEST_P(FixResults, ATableThatDidNotLoadIsNotFixed) {
+  TwoRunRace();
+  Run({"Update Resultat Set Clt = 7 Where Code_coureur = 'A'"});
+  Run({"Alter Table Resultat_Manche Rename To Resultat_Manche_Ailleurs"});
+  TestUser user;
+  user.Expect(IDOK, "Resultat_Manche");  // the engine's report of the refused read
+  auto t = Load();
+  EXPECT_TRUE(t->IsLoadFailed());
+  EXPECT_FALSE(t->FixOfficiel());
+  EXPECT_NE(t->GetFixError().Find("n'ont pas pu être lus"_w), -1) << t->GetFixError().str();
+  EXPECT_EQ(Stored("Clt", "A"), "7");
+  EXPECT_EQ(Stored("Tps", "B"), "null");
+  Run({"Alter Table Resultat_Manche_Ailleurs Rename To Resultat_Manche"});
+  // Read whole again, the same table fixes.
+  auto again = Load();
+  EXPECT_FALSE(again->IsLoadFailed()) << again->GetLoadMessages().str();
+  EXPECT_TRUE(again->FixOfficiel()) << again->GetFixError().str();
+  EXPECT_EQ(Stored("Clt", "A"), "1");
+}
+
 TEST_P(FixResults, ARelayIsClassifiedAndFixed) {
   Race("BIATH", "REL", 1, 0, "R");
   Run({"Update Epreuve Set Penalite_tir = '60'",
