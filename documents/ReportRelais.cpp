@@ -106,8 +106,17 @@ void CReportRelais::PrintRow(int row) {
   };
   for (int l = 1; l <= n; ++l) {
     int x = Resolve(LEFTMARGIN) + 100;
+    // A cell's text held to its cell: cut until it fits, so that a long
+    // club does not run over the category.
     auto cell = [&](const CString& prefix, const CString& value, int k) {
-      DocWrite(m_doc, x, y, -(k * w), -h, prefix + value);
+      CString fitted = value;
+      if (m_doc)
+        while (!fitted.IsEmpty()) {
+          m_doc->RenderText(prefix + fitted);
+          if (m_doc->ResolvePosition(RENDERWIDTH) <= k * w) break;
+          fitted = fitted.Left(fitted.GetLength() - 1);
+        }
+      DocWrite(m_doc, x, y, -(k * w), -h, prefix + fitted);
       x += k * w;
     };
     CString letter;

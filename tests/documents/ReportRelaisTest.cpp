@@ -2,9 +2,11 @@
 // and its legs with leg and cumulated times and ranks, the start list and
 // a team race of pairs without them; the mixed teams' totals from the best
 // member of each group.
+#include <algorithm>
+#include <sstream>
+
 #include "documents/ReportEquipeMixte.h"
 #include "documents/ReportRelais.h"
-
 #include "tests/documents/DocumentsFixture.h"
 
 namespace {
@@ -73,6 +75,25 @@ TEST_F(NordicTeams, TheRelayResultsShowEachLegUnderItsTeam) {
   EXPECT_TRUE(InOrder(text, {"Savoie 1", "A -", "BLANC Marc", "10:00.0", "B -", "CHEVALLIER Luc", "10:20.0",
                              "20:20.0", "C -", "DUNAND Paul", "10:10.0", "30:30.0"}))
       << text;
+  // Each leg's club held to its cell, its category a word of its own after it.
+  auto legs = Query("Select Nom, Club, Categ From Resultat_Equipe Where Code_evenement = 12 Order By Matric");
+  ASSERT_EQ(legs->GetNbRows(), 9);
+  for (int i = 0; i < legs->GetNbRows(); ++i) {
+    const std::string nom = cp1252::ToUtf8(legs->GetStringAt(0, i).str()),
+                      club = cp1252::ToUtf8(legs->GetStringAt(1, i).str()),
+                      categ = cp1252::ToUtf8(legs->GetStringAt(2, i).str());
+    const size_t at = text.find(nom);
+    ASSERT_NE(at, std::string::npos) << nom;
+    std::istringstream words(text.substr(at + nom.size(), text.find('\n', at) - at - nom.size()));
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    const auto categAt = std::find(w.begin(), w.end(), categ);
+    ASSERT_NE(categAt, w.end()) << nom << ": " << text.substr(at, 120);
+    std::string before;
+    for (auto it = w.begin(); it != categAt; ++it) before += (before.empty() ? "" : " ") + *it;
+    EXPECT_FALSE(before.empty()) << nom;
+    EXPECT_EQ(club.rfind(before, 0), 0u) << "a beginning of " << club << ", not " << before;
+  }
   // Dauphiné 1's last leg retired: its cumulated time is the status.
   EXPECT_TRUE(InOrder(text, {"Dauphiné 1", "MARTIN Julie", "Abd", "Abd"})) << text;
   EXPECT_TRUE(InOrder(text, {"(1)", "(1)"}));
