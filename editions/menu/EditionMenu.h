@@ -176,6 +176,8 @@ class CEditionMenu : public CResizingDialog {
   bool m_filling = false;
   // The selection of a menu without a window.
   int m_selectedRow = -1;
+  // The row whose configuration window was opened last.
+  int m_configuredRow = -1;
   // The last Modify configures the menu file's working copy: validating
   // the configuration makes the copy the menu file.
   bool m_configuringWorkingCopy = false;

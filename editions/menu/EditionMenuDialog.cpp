@@ -188,6 +188,7 @@ void CEditionMenu::OnModify() {
 }
 
 void CEditionMenu::OpenConfiguration(int row, const CString& file, int kind) {
+  m_configuredRow = row;
   const EditionMenuEntry e = GetEntry(row);
   CEditionChrono* edition = nullptr;
   if (kind == kEditionEtiquette)
@@ -222,6 +223,10 @@ void CEditionMenu::OpenConfiguration(int row, const CString& file, int kind) {
 }
 
 LRESULT CEditionMenu::OnEditionUpdate(WPARAM, LPARAM) {
+  // The edition that was configured is relabelled and printed again, not
+  // whichever the tree shows selected when the save arrives.
+  if (m_configuredRow >= 0 && m_configuredRow < GetRowCount() && m_configuredRow != GetSelectedRow())
+    SelectRow(m_configuredRow);
   if (m_configuringWorkingCopy) {
     // What was validated is what the print button and the next Modify read.
     if (!CommitWorkingCopy(m_menuFile.GetFileName()))

@@ -247,6 +247,22 @@ TEST_F(EditionMenuDialog, AConfigurationChangeReadsTheLabelFromTheWorkingCopy) {
   EXPECT_EQ(cp1252::ToUtf8(menu->GetSelectedLabel().str()), "Renommée");
 }
 
+// The save of a configuration relabels the edition that was configured,
+// whatever the tree shows selected when it arrives; the other keeps its label.
+TEST_F(EditionMenuDialog, ASavedConfigurationRelabelsTheEditionConfigured) {
+  auto menu = Open();
+  ASSERT_TRUE(menu->SelectRow(RowOfLabel(*menu, "Ma Liste Perso")));
+  DialogDriver(menu->m_hWnd).Press(VK_F4);
+  ASSERT_NE(EditionConfigSlot().Get(), nullptr);
+  ASSERT_TRUE(menu->SelectRow(RowOfLabel(*menu, "Mon Départ")));
+  folder.Write("Edition/Perso/TESTMENU/Edition1.txt", "[MENU]\r\nTitre=Renommée\r\n");
+  menu->SendMessage(EditionUpdateMessage(), 0, reinterpret_cast<LPARAM>(EditionConfigSlot().Get()));
+  EXPECT_EQ(cp1252::ToUtf8(menu->GetSelectedLabel().str()), "Renommée");
+  const std::vector<std::string> lines = TreeLines(menu->m_tree);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Mon Départ"), lines.end());
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "Ma Liste Perso"), lines.end());
+}
+
 TEST_F(EditionMenuDialog, ADocumentsLayoutRequestRunsTheLayoutDialog) {
   auto menu = Open();
   struct Case {
