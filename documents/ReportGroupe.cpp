@@ -209,8 +209,7 @@ void CReportGroupe::PrintGroupBreak(int row) {
   if (!m_pageBreakRupture) {
     NeedHeight(2 * m_groupHeight);
   } else if (!m_groupText.IsEmpty()) {
-    if (m_doc) m_doc->PageBreak();
-    PrintColumnTitles();
+    NewPage();
   }
   m_groupText = text;
   m_rank = 1;

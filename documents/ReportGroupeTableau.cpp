@@ -106,7 +106,8 @@ void CReportGroupeTableau::PrintRow(int a) {
 
 void CReportGroupeTableau::PrintLastRow() {
   if (!m_doc || !m_circuit) return;
-  m_doc->PageBreak();
+  // The legend on a page of its own, the table's page ended with its footer.
+  NewPage(false);
   CurrentEventKeeper keep(m_base);
   const CString F = RowFontTail();
   const int W = m_raceCellWidth;

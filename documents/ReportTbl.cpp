@@ -57,12 +57,19 @@ void CReportTbl::NeedHeight(int height) {
   const long long bottom = m_doc->ResolvePosition(BOTTOM);
   const long long limit = m_doc->ResolvePosition(BOTTOMMARGIN);
   if (bottom + height <= limit) return;
+  NewPage();
+}
+
+void CReportTbl::NewPage(bool withHeader) {
+  if (!m_doc) return;
   const CString band = m_doc->GetSection();
   SetBand(kTrailer);
   PrintTrailer();
   m_doc->PageBreak();
-  SetBand(kHeader);
-  PrintHeader();
+  if (withHeader) {
+    SetBand(kHeader);
+    PrintHeader();
+  }
   m_doc->SetSection(band);
 }
 

@@ -32,6 +32,9 @@ class CReportTbl : public CObject {
   // position: when it does not fit above the printable area's lower limit,
   // the trailer band closes the page and the header band opens the next.
   void NeedHeight(int height);
+  // The page ended with its footer (and page number), the next begun with
+  // its header unless asked otherwise.
+  void NewPage(bool withHeader = true);
   // NeedHeight, then the current position moves down by the height.
   void AdvanceHeight(int height);
 

@@ -140,6 +140,38 @@ TEST_F(Circuit, APageBreakAnsweredYesStartsEachLaterGroupOnANewPage) {
   EXPECT_EQ(labels[Index(labels, "Clt", women - 20 > 0 ? women - 20 : 0)].page, 2) << "column titles head it";
 }
 
+// A page that ends at a group break, or before the table's legend, ends with
+// its footer and its number, as every other page does.
+TEST_F(Circuit, EveryPageEndsWithItsFooterAndNumber) {
+  Layout("PiedPage=1\n");
+  auto pagesOf = [](const std::string& text) {
+    std::vector<std::string> pages;
+    for (size_t start = 0; start < text.size();) {
+      size_t end = text.find('\f', start);
+      if (end == std::string::npos) end = text.size();
+      if (text.find_first_not_of(" \n", start) < end) pages.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return pages;
+  };
+  auto check = [&](CReportPreviewDialog* d, const std::string& name) {
+    const std::vector<std::string> pages = pagesOf(Pdf(d, name));
+    ASSERT_GE(pages.size(), 2u) << name;
+    for (size_t p = 0; p < pages.size(); ++p)
+      EXPECT_NE(pages[p].find("Page n°" + std::to_string(p + 1)), std::string::npos) << name << " page " << p + 1
+                                                                                       << "\n" << pages[p];
+  };
+  auto t = Results();
+  CReportGroupe groups(m_parent.get(), "GROUPE_GP_INDI", "", t.get(), m_base.get(), false, nullptr, false, true);
+  groups.Run();
+  check(Keep(groups.GetDocument()), "circuit-group-pages.pdf");
+  auto u = Results();
+  CReportGroupeTableau table(m_parent.get(), "GROUPE_GP_TABLEAU", "", u.get(), m_base.get(), false, nullptr, false,
+                             false);
+  table.Run();
+  check(Keep(table.GetDocument()), "circuit-table-pages.pdf");
+}
+
 TEST_F(Circuit, ClubsOnTheirTwoBestWomenAndFourBestMen) {
   CSqlTable points;
   for (const char* c : {"Code_coureur", "Club", "Sexe", "Categ", "Identite"})
