@@ -75,6 +75,25 @@ int ShowMessageBox(const char* text, const char* caption, unsigned type) {
   return CurrentUser().MessageBox(request);
 }
 
+void JournalLine(const char* text) { std::fprintf(stderr, "%s\n", cp1252::ToUtf8(text ? text : "").c_str()); }
+
+CString WithoutStatements(const CString& error) {
+  CString kept;
+  int start = 0;
+  while (start < error.GetLength()) {
+    int end = error.Find('\n', start);
+    if (end < 0) end = error.GetLength();
+    const CString line = error.Mid(start, end - start);
+    CString verb = line.Left(7);
+    verb.MakeUpper();
+    const bool statement = verb.Left(7) == "UPDATE " || verb.Left(7) == "INSERT " || verb.Left(7) == "DELETE " ||
+                           verb.Left(7) == "SELECT " || verb.Left(7) == "REPLACE" || line.GetLength() > 200;
+    if (!statement) kept += line + "\n";
+    start = end + 1;
+  }
+  return kept;
+}
+
 int TerminalUser::MessageBox(const MessageBoxRequest& request) {
   std::vector<int> buttons = MessageBoxButtons(request.type);
   int answer = MessageBoxDefault(request.type);

@@ -128,6 +128,12 @@ void AfxSetAppName(const CString& name);
 int AfxMessageBox(const char* text, unsigned type = MB_OK);
 // A message box with its own title, as a window shows it.
 int ShowMessageBox(const char* text, const char* caption, unsigned type = MB_OK);
+// A line of the journal: the standard error, which the host keeps.
+void JournalLine(const char* text);
+// An error text of the engines without the statements it quotes (lines
+// that begin with a statement's verb, or of more than 200 characters), for
+// a message shown to a person.
+CString WithoutStatements(const CString& error);
 
 // Shows each box on standard error; answers from standard input when it is
 // a terminal, otherwise with the default button.

@@ -1,5 +1,6 @@
 #include "start/AffectationDossard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -413,19 +414,37 @@ SqlWrites CAffectationDossard::BibStatements(const std::vector<std::pair<CString
   return update.Writes(theSqlDriver.GetCurrentEngine());
 }
 
-bool CAffectationDossard::WriteAll(const SqlWrites& writes) {
+bool CAffectationDossard::WriteAll(const SqlWrites& writes, const CString& what) {
   if (m_inScenario) {
     m_scenarioWrites.Add(writes);
     return true;
   }
   CString error;
   if (ExecuteAllOrNothing(theSqlDriver.GetCurrentEngine(), writes, &error)) return true;
-  ShowMessageBox("Ecriture des Dossards refusée par la base : rien n'a été modifié !\n"_w + error, kInformation,
-                 MB_OK | MB_ICONERROR);
+  // The person is told what was refused and why; the statements, which can
+  // run to thousands of rows, go to the journal.
+  JournalLine("Ecriture des Dossards refusée par la base :\n"_w + error);
+  CString text = "Ecriture des Dossards refusée par la base : rien n'a été modifié !\n"_w;
+  if (!what.IsEmpty()) text += what + "\n";
+  text += WithoutStatements(error);
+  ShowMessageBox(text, kInformation, MB_OK | MB_ICONERROR);
   return false;
 }
 
-bool CAffectationDossard::WriteBib(const char* code, int bib) { return WriteAll(BibStatements({{code, bib}})); }
+bool CAffectationDossard::WriteBibs(const std::vector<std::pair<CString, int>>& bibs) {
+  CString what;
+  if (bibs.size() == 1) {
+    what = "Dossard " + Int(bibs[0].second) + " du concurrent " + bibs[0].first;
+  } else if (!bibs.empty()) {
+    const auto [low, high] = std::minmax_element(bibs.begin(), bibs.end(),
+                                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    what = Int(static_cast<int>(bibs.size())) + " dossards, du " + Int(low->second) + " (concurrent " + low->first +
+           ") au " + Int(high->second) + " (concurrent " + high->first + ")";
+  }
+  return WriteAll(BibStatements(bibs), what);
+}
+
+bool CAffectationDossard::WriteBib(const char* code, int bib) { return WriteBibs({{code, bib}}); }
 
 void CAffectationDossard::ApplyBibs(const std::vector<std::pair<int, int>>& rowBibs) {
   CSqlTable* table = GridTable();
@@ -531,7 +550,7 @@ void CAffectationDossard::OnSave() {
     bibs.emplace_back(table->GetString("Code_coureur", r), bib);
     rowBibs.emplace_back(r, bib);
   }
-  if (!WriteAll(BibStatements(bibs))) return;
+  if (!WriteBibs(bibs)) return;
   ApplyBibs(rowBibs);
   UpdateCounters();
   m_grid.Refresh();
@@ -648,7 +667,7 @@ void CAffectationDossard::CompactBibs() {
     bibs.emplace_back(table->GetString("Code_coureur", r), n);
     rowBibs.emplace_back(r, n);
   }
-  if (WriteAll(BibStatements(bibs))) ApplyBibs(rowBibs);
+  if (WriteBibs(bibs)) ApplyBibs(rowBibs);
   m_grid.Refresh();
   UpdateCounters();
 }
@@ -770,7 +789,7 @@ void CAffectationDossard::DrawBibsRandom(int first) {
     rowBibs.emplace_back(r, bib);
   }
   SetBanner(m_bannerTitre, counters);
-  if (WriteAll(BibStatements(bibs))) ApplyBibs(rowBibs);
+  if (WriteBibs(bibs)) ApplyBibs(rowBibs);
 }
 
 void CAffectationDossard::DrawBibsInOrder(int first, bool byPoints) {
@@ -804,7 +823,7 @@ void CAffectationDossard::DrawBibsInOrder(int first, bool byPoints) {
                    "Information Tirage par Ordre de Point", MB_OK);
   }
   SetBanner(m_bannerTitre, counters);
-  if (WriteAll(BibStatements(bibs))) ApplyBibs(rowBibs);
+  if (WriteBibs(bibs)) ApplyBibs(rowBibs);
   m_grid.Refresh();
 }
 

@@ -133,7 +133,9 @@ class CAffectationDossard : public CMyDialog {
   CString EventCode() const;
   // Runs the writes in one transaction, or keeps them for the scenario's
   // transaction; false, the refusal said, when the database refused.
-  bool WriteAll(const SqlWrites& writes);
+  // `what` says what the writes were, for the message of a refusal.
+  bool WriteAll(const SqlWrites& writes, const CString& what = CString());
+  bool WriteBibs(const std::vector<std::pair<CString, int>>& bibs);
   // The grouped updates of bibs by competitor (a bib of 0 or less: null).
   SqlWrites BibStatements(const std::vector<std::pair<CString, int>>& bibs) const;
   // Sets the bibs in the grid's table and mirrors them into the cached one.

@@ -228,6 +228,14 @@ TEST_P(Affectation, ARefusedWriteLeavesTheBibsAndTheGridAsTheyWere) {
   EXPECT_EQ(grid, "A=- B=- C=- D=- E=- F=8");
   EXPECT_EQ(Bibs(), "A=- B=- C=- D=- E=- F=8");
   EXPECT_EQ(user.Shown()[0].caption, "Information Dossard");
+  // What was refused and why, not the grouped statement (that goes to the journal).
+  for (const auto& shown : user.Shown()) {
+    const std::string text = cp1252::ToUtf8(shown.text.str());
+    EXPECT_NE(text.find("5 dossards, du 1 (concurrent "), std::string::npos) << text;
+    EXPECT_NE(text.find(") au 5 (concurrent "), std::string::npos) << text;
+    EXPECT_NE(text.find("refus"), std::string::npos) << "the database's reason: " << text;
+    EXPECT_EQ(text.find("Update Resultat"), std::string::npos) << text;
+  }
 }
 
 TEST_P(Affectation, LineFilterRangesAndTheCounters) {
