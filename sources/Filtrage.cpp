@@ -191,6 +191,10 @@ void SplitCommaList(const char* text, CStringArray& pieces) {
 CString BuildListCondition(const char* column, const char* text) {
   CStringArray pieces;
   SplitCommaList(text, pieces);
+  return BuildValuesCondition(column, pieces);
+}
+
+CString BuildValuesCondition(const char* column, const CStringArray& pieces) {
   CString condition(column);
   if (pieces.GetSize() == 1) return condition + "= '" + SqlEscapeQuotes(pieces[0]) + "' ";
   condition += " In (";
@@ -342,7 +346,21 @@ void CFiltrage::OnOK() {
           ShowMessageBox(cp1252::FromUtf8(c.missing).c_str(), kInformation);
           return;
         }
-        part = BuildListCondition(c.column, text);
+        if (c.kind == Kind::Edit) {
+          part = BuildListCondition(c.column, text);
+          break;
+        }
+        // The checked values as they are, not the shown text cut at its
+        // commas: a club "SKI CLUB, MEGEVE" stays one value.
+        CComboBoxCheckString& combo = m_combos[c.combo];
+        CStringArray values;
+        for (int item = 1; item < combo.GetCount(); ++item)
+          if (combo.IsChecked(item)) {
+            CString value;
+            combo.GetLBText(item, value);
+            values.Add(value);
+          }
+        part = BuildValuesCondition(c.column, values);
         break;
       }
     }

@@ -27,6 +27,8 @@ void SplitCommaList(const char* text, CStringArray& pieces);
 // `column= 'v' ` for one piece, `column In ('a', 'b')` for several; quotes
 // of the values doubled.
 CString BuildListCondition(const char* column, const char* text);
+// The same condition of the values as they are.
+CString BuildValuesCondition(const char* column, const CStringArray& values);
 
 class CFiltrage : public CResizingDialog {
   DECLARE_DYNAMIC(CFiltrage)

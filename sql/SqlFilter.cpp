@@ -92,8 +92,8 @@ int FilterOperator(const CString& token) {
 }
 
 // "(" items ")" into the rows of the values table. Quotes are dropped (two
-// in a row give one) and do not protect a comma; a ")" between quotes is
-// text (a club "SC (Autrans)" in a list of values).
+// in a row give one); a "," or a ")" between quotes is text (a club
+// "SC (Autrans)" or "SKI CLUB, MEGEVE" in a list of values).
 bool ReadFilterList(const CString& text, int& pos, CSqlTable& values) {
   const int n = text.GetLength();
   while (pos < n && IsFilterBlank(text[pos])) ++pos;
@@ -125,7 +125,8 @@ bool ReadFilterList(const CString& text, int& pos, CSqlTable& values) {
       }
       continue;
     }
-    if (c == ',') {
+    // A comma between quotes is the value's (a club "SKI CLUB, MEGEVE").
+    if (c == ',' && !quoted) {
       closeItem();
       continue;
     }

@@ -177,6 +177,40 @@ TEST_P(Filtrage, EachConditionSelectsTheSameCompetitorsAsSqlAndInMemory) {
   }
 }
 
+// A chosen value is kept as a value: a club with a comma in its name is
+// one club, through SQL and in memory.
+TEST_P(Filtrage, ACheckedValueWithACommaStaysOneValue) {
+  Run({Insert("VSN7", "VIRGULE", "M", "1990", "S", "GER", "MB", "'SKI CLUB, MEGEVE'", "70", "null", "null"),
+       Insert("VSN8", "SKI", "M", "1990", "S", "GER", "MB", "'SKI CLUB'", "70", "null", "null"),
+       Insert("VSN9", "MEGEVE", "M", "1990", "S", "GER", "MB", "'MEGEVE'", "70", "null", "null")});
+  m_table.reset(engine().SelectTable(
+      "Select r.*, substr(r.Code_coureur, 1, 3) As CodeOrigine From Resultat r Where r.Code_evenement = 1"));
+  ASSERT_TRUE(m_table);
+  auto check = [](CFiltrage& f, const std::vector<std::string>& clubs) {
+    CComboBoxCheckString& combo = *f.ComboOf("Club");
+    combo.SetCheckedText("null");
+    for (int i = 1; i < combo.GetCount(); ++i) {
+      CString text;
+      combo.GetLBText(i, text);
+      if (std::find(clubs.begin(), clubs.end(), text.str()) != clubs.end()) combo.ToggleItem(i);
+    }
+  };
+  const std::string one = Condition([&](CFiltrage& f, DialogDriver& d) {
+    d.Click(1080);
+    check(f, {"SKI CLUB, MEGEVE"});
+  });
+  EXPECT_EQ(one, "Club= 'SKI CLUB, MEGEVE' ");
+  EXPECT_EQ(BySql(one), "VSN7");
+  EXPECT_EQ(InMemory(one), "VSN7");
+  const std::string two = Condition([&](CFiltrage& f, DialogDriver& d) {
+    d.Click(1080);
+    check(f, {"SKI CLUB, MEGEVE", "MEGEVE"});
+  });
+  EXPECT_EQ(two.substr(0, 9), "Club In (") << two;
+  EXPECT_EQ(BySql(two), "VSN7|VSN9");
+  EXPECT_EQ(InMemory(two), "VSN7|VSN9");
+}
+
 TEST_P(Filtrage, TheListsComeFromTheTableInFirstAppearanceAndTheDistanceMayBeASection) {
   m_table->SetLabel("Distance", "Section");
   TestUser user;
