@@ -248,7 +248,7 @@ int CListDepartAlp::GetMaxRang() {
   return max && !max->IsNull() ? max->GetLong() : 0;
 }
 
-CString CListDepartAlp::SelectionQuery(bool byBib) const {
+CString CListDepartAlp::SelectionQuery(bool byBib, bool beyond) const {
   CString sql = byBib ? "Select Resultat_Manche.*, Resultat.Dossard, Resultat.Code_coureur CodeCoureur "
                       : "Select Resultat_Manche.*, Resultat.Dossard ";
   sql += "From Resultat_Manche, Resultat Where Resultat_Manche.Code_evenement = " + EventCode() +
@@ -265,7 +265,7 @@ CString CListDepartAlp::SelectionQuery(bool byBib) const {
            "Resultat_Manche.Tps_chrono = " + FormatInt("%-d", kAbd) + " Or Resultat_Manche.Tps_chrono = " +
            FormatInt("%-d", kDsq) + " ) ";
   }
-  sql += " And Resultat.Dossard >= " + Long(m_firstBib) + " And Resultat.Dossard <= " + Long(m_lastBib);
+  sql += " And Resultat.Dossard >= " + Long(m_firstBib) + (beyond ? " And Resultat.Dossard > " : " And Resultat.Dossard <= ") + Long(m_lastBib);
   if (!(m_pairs && m_impairs)) sql += m_pairs ? " And Resultat.Dossard % 2 = 0 " : " And Resultat.Dossard % 2 = 1 ";
   if (!byBib && !m_condition.IsEmpty()) sql += " And " + m_condition + " ";
   return sql;
@@ -306,12 +306,23 @@ bool CListDepartAlp::RunPass(bool byBib, CSqlTable& working,
   if (byBib && !ensureRows(m_reference)) return false;
   if (!ensureRows(m_manche)) return false;
   int base = m_firstPass ? 0 : GetMaxRang();
+  // The competitors that the default limits (9999, the most the boxes
+  // hold) leave without a place: said once the pass is written.
+  int32_t beyondBib = 0, beyondBound = 0;
   const std::vector<CString> conditions = PassConditions();
   for (size_t k = 0; k < conditions.size(); ++k) {
     m_condition = conditions[k];
     if (!ReadRows(engine, working, SelectionQuery(byBib)))
       return refuse("Sélection des concurrents refusée par la base : la liste de départ n'a pas été modifiée !"_w,
                     "Information");
+    if (m_lastBib >= kNoBound) {
+      CSqlRecord count;
+      count.Add(new CSqlField(new CSqlLong, "N"));
+      if (engine->Select("Select Count(*) From (" + SelectionQuery(byBib, true) + ") s", &count) &&
+          !count.GetValue("N")->IsNull())
+        beyondBib += count.GetLong("N");
+    }
+    if (!byBib && m_borne >= kNoBound && working.GetNbRows() > m_borne) beyondBound += working.GetNbRows() - m_borne;
     const std::vector<std::pair<CString, int>> ranks = order(working);
     SqlWrites statements;
     if (m_firstPass && k == 0)
@@ -340,6 +351,15 @@ bool CListDepartAlp::RunPass(bool byBib, CSqlTable& working,
   m_firstPass = false;
   engine->FlushTables();
   engine->SetShowErrors(show);
+  CString limits;
+  if (beyondBib > 0)
+    limits += "Limite atteinte : " + Long(beyondBib) + " concurrent(s) au-delà du dossard "_w + Long(m_lastBib) +
+              " sans place dans la manche " + Long(m_manche) + " !";
+  if (beyondBound > 0)
+    limits += CString(limits.IsEmpty() ? "" : "\n") + "Limite atteinte : " + Long(beyondBound) +
+              " concurrent(s) au-delà de la place "_w + Long(m_borne) + " sans place dans la manche " +
+              Long(m_manche) + " !";
+  if (!limits.IsEmpty()) ShowMessageBox(limits, "Information", MB_OK | MB_ICONWARNING);
   return true;
 }
 

@@ -65,8 +65,9 @@ class CListDepartAlp : public CResizingDialog {
   bool PrepareBibo();
   bool PrepareByBib();
   int GetMaxRang();
-  // The competitors of the reference run that a pass selects.
-  CString SelectionQuery(bool byBib) const;
+  // The competitors of the reference run that a pass selects; `beyond`:
+  // those the same selection leaves out by a bib above the last bib.
+  CString SelectionQuery(bool byBib, bool beyond = false) const;
 
   int m_manche = 2;
   int m_reference = 1;

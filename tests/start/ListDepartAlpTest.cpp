@@ -109,6 +109,37 @@ TEST_P(ListDepartAlp, BiboReversesTheBestWithTheirTiesAndPutsStatusesThenNoTimeL
   EXPECT_EQ(user.Pending(), 0);
 }
 
+// The default last bib, 9999, leaves the bibs above it without a place:
+// the pass writes the others and says so, in both orders.
+TEST_P(ListDepartAlp, TheDefaultLastBibReachedIsSaid) {
+  ASSERT_NO_FATAL_FAILURE(Event({{"A", "1"}, {"B", "9999"}, {"C", "10000"}, {"D", "12000"}, {"E", "3"}}));
+  for (auto [code, ms] : std::vector<std::pair<const char*, int>>{
+           {"A", 10000}, {"B", 11000}, {"C", 9000}, {"D", 12000}, {"E", -600}})
+    RunTime(code, 1, ms);
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    TestUser user;
+    RunAlp(user, [&](CListDepartAlp& a, DialogDriver& d) {
+      a.m_mode = mode;
+      a.m_bibo = 2;
+      a.ExchangeData(FALSE);
+      user.Expect(IDYES, "Confirmation Preparation de la liste de départ ?"_w);
+      user.Expect(IDOK, "Limite atteinte : 2 concurrent(s) au-delà du dossard 9999 sans place dans la manche 2 !"_w);
+      d.Press(VK_F2);
+    });
+    // E, absent, is eliminated by default and C and D are beyond the last bib.
+    EXPECT_EQ(RunColumn(2), mode == 0 ? "A=2 B=1" : "A=1 B=2");
+    EXPECT_EQ(user.Pending(), 0);
+  }
+  // A last bib the user typed is a choice: nothing to say.
+  TestUser user;
+  RunAlp(user, [&](CListDepartAlp& a, DialogDriver& d) {
+    Pass(user, a, d, [](CListDepartAlp& a) { a.m_lastBib = 9998; });
+  });
+  EXPECT_EQ(RunColumn(2), "A=1");
+  EXPECT_EQ(user.Pending(), 0);
+}
+
 // An event of two races, the ladies' and the men's: without a filter each
 // race's best two are reversed among its own competitors, and the men's
 // race starts after the ladies', in one pass.
