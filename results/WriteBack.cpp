@@ -1,6 +1,7 @@
 #include "results/WriteBack.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -132,10 +133,14 @@ Literal ReadLiteral(const CString& value, CString& text) {
     }
     return Literal::Text;
   }
+  // Up to ten digits, within the 32-bit numbers the values table holds
+  // (the start times of a large event pass nine digits).
   const int digits = n - (p[0] == '-' ? 1 : 0);
-  if (digits < 1 || digits > 9) return Literal::Other;
+  if (digits < 1 || digits > 10) return Literal::Other;
   for (int i = n - digits; i < n; ++i)
     if (p[i] < '0' || p[i] > '9') return Literal::Other;
+  const long long whole = std::atoll(p);
+  if (whole < INT32_MIN || whole > INT32_MAX) return Literal::Other;
   return Literal::Whole;
 }
 
@@ -174,7 +179,7 @@ SqlWrites CompetitorUpdate::Writes(const CSqlEngine* engine) const {
     for (size_t c = 0; c < m_columns.size(); ++c) {
       CSqlData* cell = record.GetValueAt(static_cast<int>(c));
       switch (ReadLiteral(m_values[i][c], text)) {
-        case Literal::Whole: cell->Set(static_cast<int32_t>(std::atol(m_values[i][c]))); break;
+        case Literal::Whole: cell->Set(static_cast<int32_t>(std::atoll(m_values[i][c]))); break;
         case Literal::Text:
           cell->Set(text);
           cell->SetNull(false);  // '' is a value, as it was between the quotes

@@ -89,6 +89,39 @@ TEST_P(CompetitorUpdateTest, PlainValuesGoThroughOnePreparedStatement) {
   EXPECT_EQ(types->GetStringAt(0, 0) + " " + types->GetStringAt(1, 0), "integer text");
 }
 
+// Start times of a large event pass nine digits (1,500,000,000 ms is the
+// 50,000th start at 30 s intervals): still bound, a row each, on SQLite;
+// past the 32-bit numbers, the grouped statements.
+TEST_P(CompetitorUpdateTest, TenDigitWholeNumbersAreBoundToo) {
+  CompetitorUpdate update("T", {"N"}, "Code_evenement = 1");
+  update.Add("A", {"2147483647"});
+  update.Add("B'x", {"-2147483648"});
+  update.Add("C", {"1500000000"});
+  for (int i = 0; i < kFillers; ++i) update.Add(("F" + std::to_string(i)).c_str(), {std::to_string(1000000000 + i).c_str()});
+  ASSERT_TRUE(ExecuteAllOrNothing(&engine(), update.Writes(&engine())));
+  EXPECT_EQ(Rows(),
+            "[1] [A] [2147483647] [a] [1.50]\n"
+            "[1] [B'x] [-2147483648] [b] [2.50]\n"
+            "[1] [C] [1500000000] [c] [3.50]\n"
+            "[1] [D] [4] [d] [4.50]\n"
+            "[2] [A] [5] [e] [5.50]\n");
+  std::unique_ptr<CSqlTable> fillers(engine().SelectTable("Select Min(N), Max(N) From T Where Code_coureur Like 'F%'"));
+  ASSERT_TRUE(fillers && fillers->GetNbRows() == 1);
+  EXPECT_EQ(fillers->GetStringAt(0, 0) + " " + fillers->GetStringAt(1, 0), "1000000000 1000000059");
+  if (GetParam() != Engine::Sqlite) return;
+  size_t bound = 0, grouped = 0;
+  for (const std::string& s : m_db.Sent()) {
+    if (s.find("Update T Set N = ? Where Code_evenement = 1 And Code_coureur = ?") != std::string::npos) ++bound;
+    if (s.find("Case") != std::string::npos) ++grouped;
+  }
+  EXPECT_EQ(bound, 3u + kFillers) << "one bound row per competitor";
+  EXPECT_EQ(grouped, 0u);
+  m_db.Sent().clear();
+  update.Add("C", {"2147483648"});
+  update.Writes(&engine()).Run(&engine());
+  EXPECT_TRUE(SentContains("Case Code_coureur"));
+}
+
 // A value that is no plain literal keeps the grouped statements' texts,
 // which write the same rows.
 TEST_P(CompetitorUpdateTest, OtherValuesKeepTheGroupedStatements) {
