@@ -1,5 +1,7 @@
 #include "documents/ReportEtiquette.h"
 
+#include <string>
+
 #include "frame/Base.h"
 #include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
@@ -7,6 +9,7 @@
 #include "print/ReportPreviewDialog.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlChrono.h"
+#include "sql/SqlEngine.h"
 #include "sql/SqlField.h"
 
 const char* CReportEtiquette::BadCountMessage() {
@@ -58,7 +61,9 @@ void CReportEtiquette::GetLabelRect(int n, CRect& rect) {
   const int column = k % m_labelsPerRow, line = k / m_labelsPerRow;
   rect.left = column * m_labelWidth + m_leftMargin + 50;
   rect.top = line * m_labelHeight + m_topMargin2 + m_topMargin;
-  rect.right = rect.left + m_labelWidth;
+  // As far in from the cell's right as from its left: the right-hand label
+  // ends inside the page's margin.
+  rect.right = rect.left + m_labelWidth - 100;
   rect.bottom = rect.top + m_labelHeight;
 }
 
@@ -84,22 +89,55 @@ void CReportEtiquette::PrintRow(int row) {
   if (entite == "VSN" || entite == "KLE")
     DocWrite(m_doc, LEFTMARGIN, BOTTOM, FREE, FREE, m_fntHeader + "Points = " + m_results->GetString("Point", row));
   if (entite == "FIS") {
-    const int g = (m_usableWidth - 100) / 4;
+    // Four cells across the label's inner width, 50 in from each side.
+    const int g = (m_labelWidth - 100) / 4;
     std::vector<int> columns;
-    for (int i = 0; i < m_columns.GetSize(); ++i) {
-      const CString& n = m_columns[i]->m_name;
-      if (n == "@FIS_PTS_D" || n == "@FIS_PTS_S" || n == "@FIS_PTS_G" || n == "@FIS_PTS_SG") columns.push_back(i);
-    }
+    for (int i = 0; i < m_columns.GetSize(); ++i)
+      if (!FisListType(m_columns[i]->m_name).IsEmpty()) columns.push_back(i);
     if (columns.empty()) return;
+    if (!m_fisPointsLoaded) LoadFisPoints();
+    const CString code = m_results->GetString("Code_coureur", row);
     const int left = Resolve(LEFTMARGIN);
     int y = GetY();
     for (size_t k = 0; k < columns.size(); ++k)
       DocWrite(m_doc, left + static_cast<int>(k) * g, y, -g, FREE, m_fntEveryRow + m_columns[columns[k]]->m_label);
     y = GetY();
-    for (size_t k = 0; k < columns.size(); ++k)
+    for (size_t k = 0; k < columns.size(); ++k) {
+      const auto it = m_fisPoints.find({code.str(), FisListType(m_columns[columns[k]]->m_name).str()});
       DocWrite(m_doc, left + static_cast<int>(k) * g, y, -g, FREE,
-               m_fntEveryRow + m_results->GetString(m_columns[columns[k]]->m_name, row));
+               m_fntEveryRow + (it == m_fisPoints.end() ? CString() : it->second));
+    }
   }
+}
+
+CString CReportEtiquette::FisListType(const CString& column) {
+  if (column == "@FIS_PTS_D") return "IADH";
+  if (column == "@FIS_PTS_S") return "IASL";
+  if (column == "@FIS_PTS_G") return "IAGS";
+  if (column == "@FIS_PTS_SG") return "IASG";
+  return CString();
+}
+
+void CReportEtiquette::LoadFisPoints() {
+  m_fisPointsLoaded = true;
+  m_fisPoints.clear();
+  CSqlTable* classement = m_base ? m_base->GetTable("Classement_Coureur") : nullptr;
+  CSqlEngine* engine = m_base ? m_base->GetEngine() : nullptr;
+  if (!classement || !engine) return;
+  // The event's competitors on the four discipline lists of its list, in one statement.
+  CSqlTable rankings(*classement, false);
+  engine->SelectInto(&rankings, "Select * From Classement_Coureur Where Code_liste = " +
+                                    CString(std::to_string(m_base->GetCodeListe()).c_str()) +
+                                    " And Type_Classement In ('IADH', 'IASL', 'IAGS', 'IASG')"
+                                    " And Code_coureur In (Select Code_coureur From Resultat Where Code_evenement = " +
+                                    CString(std::to_string(m_base->GetCodeEvenement()).c_str()) + ")");
+  const int code = rankings.FindColumn("Code_coureur"), type = rankings.FindColumn("Type_Classement"),
+            pts = rankings.FindColumn("Pts");
+  if (code < 0 || type < 0 || pts < 0) return;
+  for (int r = 0; r < rankings.GetNbRows(); ++r)
+    if (!rankings.IsNullAt(pts, r))
+      m_fisPoints[{rankings.GetStringAt(code, r).str(), rankings.GetStringAt(type, r).str()}] =
+          rankings.GetStringAt(pts, r);
 }
 
 void CReportEtiquette::PrintAddressLabel(int row) {

@@ -3,6 +3,10 @@
 // "ETIQUETTE_ADR" address labels.
 #pragma once
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "documents/ReportSki.h"
 #include "platform/draw/Geometry.h"
 
@@ -33,7 +37,13 @@ class CReportEtiquette : public CReportSki {
  protected:
   // Takes the label's rectangle as the current page's margins.
   void StartLabel(int row);
+  // The discipline list of an FIS points column ("@FIS_PTS_D" ...); empty for another column.
+  static CString FisListType(const CString& column);
+  // The points of the event's competitors on those lists, by competitor and list type.
+  void LoadFisPoints();
   bool m_refused = false;
+  bool m_fisPointsLoaded = false;
+  std::map<std::pair<std::string, std::string>, CString> m_fisPoints;
 };
 
 // The medal labels of the ski-school tests: only the medal winners, each

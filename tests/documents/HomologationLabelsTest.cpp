@@ -1,5 +1,6 @@
 // The homologation form and the label sheets, on the sample competition.
 #include <algorithm>
+#include <regex>
 
 #include "documents/ReportEtiquette.h"
 #include "documents/ReportHomoloAlpin.h"
@@ -149,7 +150,7 @@ TEST_F(Sheets, LabelsFillEachSheetRowByRow) {
     doc.GetLabelRect(c.n, r);
     EXPECT_EQ(r.left, c.left) << c.n;
     EXPECT_EQ(r.top, c.top) << c.n;
-    EXPECT_EQ(r.right, c.left + 633) << c.n;
+    EXPECT_EQ(r.right, c.left + 533) << c.n << ": 50 in from each side of the cell";
     EXPECT_EQ(r.bottom, c.top + 346) << c.n;
   }
   doc.Run();
@@ -160,6 +161,76 @@ TEST_F(Sheets, LabelsFillEachSheetRowByRow) {
   EXPECT_TRUE(Has(first, "Points = ") || std::any_of(first.begin(), first.end(), [](const std::string& l) {
                 return l.rfind("Points = ", 0) == 0;
               }));
+}
+
+TEST_F(Sheets, FisLabelsPrintEachDisciplinesPointsInsideTheirLabel) {
+  Run("Update Evenement Set Code_entite = 'FIS' Where Code = 1");
+  OpenEvent(sample::kSampleEvent);
+  auto code = [&](int bib) {
+    auto q = Query("Select Code_coureur From Resultat Where Code_evenement = 1 And Dossard = " + std::to_string(bib));
+    return q && q->GetNbRows() == 1 ? std::string(q->GetString("Code_coureur", 0).str()) : std::string();
+  };
+  const std::string first = code(1), third = code(3);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(third.empty());
+  auto pts = [&](const std::string& who, const char* type, int list, const char* value) {
+    Run("Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values ('" + who + "', '" +
+        type + "', " + std::to_string(list) + ", " + value + ")");
+  };
+  pts(first, "IADH", 27, "12.25");
+  pts(first, "IASL", 27, "34.75");
+  pts(first, "IAGS", 27, "56.5");
+  pts(first, "IASG", 27, "78.25");
+  pts(first, "IASL", 26, "99.99");  // another list
+  pts(third, "IASG", 27, "101.5");
+  ProgramFile("EDITION.INI",
+              "[ETIQUETTE]\nLeftMargin=100\nRightMargin=100\nTopMargin=100\nTopMargin2=0\nBottomMargin=100\n"
+              "OrderBy=Dossard\ncol1=@FIS_PTS_D|5|DH|\ncol2=@FIS_PTS_S|5|SL|\ncol3=@FIS_PTS_G|5|GS|\n"
+              "col4=@FIS_PTS_SG|5|SG|\n");
+  auto t = Results();
+  CReportEtiquette doc(false, m_base.get(), 3, "ETIQUETTE", "Etiquettes", t.get(), m_parent.get(), 8, nullptr);
+  doc.Run();
+  Pdf(Keep(doc.GetDocument()), "labels-fis.pdf");
+  const std::string bbox =
+      Capture("pdftotext -bbox -f 1 -l 1 " + Quoted(KeptOutput("labels-fis.pdf", "documents")) + " -");
+  // Words in document units (0.1 mm) from PDF points.
+  struct Word {
+    std::string text;
+    double left, right;
+  };
+  std::vector<Word> words;
+  std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
+  for (auto it = std::sregex_iterator(bbox.begin(), bbox.end(), word); it != std::sregex_iterator(); ++it)
+    words.push_back({(*it)[3], std::stod((*it)[1]) * 254 / 72, std::stod((*it)[2]) * 254 / 72});
+  auto find = [&](const std::string& text) {
+    const auto it = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == text; });
+    return it == words.end() ? nullptr : &*it;
+  };
+  // Labels 633 wide (1900 / 3), their text 50 in from each side of the
+  // cell: four points cells of (633 - 100) / 4 = 133 from 150, 783, 1416.
+  struct Case {
+    const char* value;
+    int cellLeft;
+  };
+  for (const Case& c : {Case{"12.25", 150}, Case{"34.75", 283}, Case{"56.50", 416}, Case{"78.25", 549},
+                        Case{"101.50", 1416 + 3 * 133}}) {
+    const Word* w = find(c.value);
+    if (!w) {
+      ADD_FAILURE() << c.value << " not printed";
+      continue;
+    }
+    EXPECT_GE(w->left, c.cellLeft - 5) << c.value;
+    EXPECT_LE(w->right, c.cellLeft + 133 + 5) << c.value << " within its cell";
+  }
+  EXPECT_EQ(find("99.99"), nullptr) << "another list's points";
+  for (const char* title : {"DH", "SL", "GS", "SG"}) EXPECT_NE(find(title), nullptr) << title;
+  // The nation, right-aligned on each label: the right-hand column's ends
+  // 50 inside the cell, at 1949, within the page's margin (2000).
+  double right = 0;
+  for (const Word& w : words)
+    if (w.text == "FRA") right = std::max(right, w.right);
+  EXPECT_GT(right, 1900);
+  EXPECT_LE(right, 1949 + 5);
 }
 
 TEST_F(Sheets, LabelCountsBelowOneAreRefused) {
