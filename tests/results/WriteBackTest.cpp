@@ -16,6 +16,7 @@ class CompetitorUpdateTest : public ::testing::TestWithParam<Engine> {
 
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(m_db.Open(GetParam(), "writes.db"));
+    if (IsSkipped()) return;
     ASSERT_TRUE(engine().Execute(
         "Create Table T (Code_evenement integer, Code_coureur varchar(20), N integer, S varchar(20), D double)"));
     ASSERT_TRUE(engine().Execute("Insert Into T Values (1, 'A', 1, 'a', 1.5), (1, 'B''x', 2, 'b', 2.5), "
