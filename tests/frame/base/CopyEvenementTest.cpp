@@ -27,6 +27,7 @@ const char* const kCopiedTables[][2] = {
     {"Resultat", "Code_evenement"},
     {"Resultat_Manche", "Code_evenement"},
     {"Resultat_Chrono", "Code_evenement"},
+    {"Resultat_Adresse", "Code_evenement"},
 };
 
 class CopyEvenementTest : public BaseTest {
@@ -43,7 +44,9 @@ class CopyEvenementTest : public BaseTest {
          "Insert Into Epreuve_Alpine_Manche_Ouvreur (Code_evenement, Code_epreuve, Code_manche, Code, Nom, Tps) "
          "Values (1, 1, 1, 1, 'OUV', 50000)",
          "Insert Into Resultat_Chrono (Code_evenement, Reserve, Code_manche, Dossard, Heure_passage) "
-         "Values (1, 1, 1, 3, 36000000)"});
+         "Values (1, 1, 1, 3, 36000000)",
+         "Insert Into Resultat_Adresse (Code_evenement, Code_coureur, Adresse1, Ville) "
+         "Values (1, 'VSN271007', '12 rue du Lautaret', 'Briancon')"});
   }
 
   int Count(const char* table, const char* column, int code) {
@@ -91,6 +94,8 @@ TEST_P(CopyEvenementTest, CopyWithResultsUnderAGivenCode) {
   EXPECT_EQ(Count("Resultat", "Code_evenement", 50), sample::kSampleCompetitors);
   EXPECT_EQ(Count("Resultat_Manche", "Code_evenement", 50), Count("Resultat_Manche", "Code_evenement", 1));
   EXPECT_EQ(Count("Resultat_Chrono", "Code_evenement", 50), 1);
+  EXPECT_EQ(Value("Select Adresse1 From Resultat_Adresse Where Code_evenement = 50 And Code_coureur = 'VSN271007'"),
+            "12 rue du Lautaret");
   EXPECT_EQ(Value("Select Tps_chrono From Resultat_Manche Where Code_evenement = 50 And Code_manche = 1 "
                   "And Code_coureur = 'VSN271007'"),
             Value("Select Tps_chrono From Resultat_Manche Where Code_evenement = 1 And Code_manche = 1 "
@@ -122,6 +127,20 @@ TEST_P(CopyEvenementTest, ACopyThatFailsPartWayLeavesNothingBehind) {
   Run({"Create Table Resultat_Chrono (Code_evenement int, Reserve int, Code_manche int, Code_inter int, "
        "Dossard int, Heure_passage int)"});
   EXPECT_EQ(base().CopyEvenement(1, 60, true, false), 60);
+}
+
+// The insert of a copied table refused by the database (an address already
+// filed under the new code) fails the copy, after every table before it.
+TEST_P(CopyEvenementTest, ACopyWhoseInsertIsRefusedLeavesNothingBehind) {
+  Run({"Insert Into Resultat_Adresse (Code_evenement, Code_coureur, Ville) Values (60, 'VSN271007', 'Gap')"});
+  auto before = Snapshot();
+  TestUser user;
+  user.AllowAny();
+  EXPECT_EQ(base().CopyEvenement(1, 60, true, false), -1);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Count("Evenement", "Code", 60), 0);
+  EXPECT_EQ(Count("Resultat_Chrono", "Code_evenement", 60), 0);
+  EXPECT_EQ(Value("Select Ville From Resultat_Adresse Where Code_evenement = 60"), "Gap");
 }
 
 TEST_P(CopyEvenementTest, InsideTheCallersTransactionAFailedCopyIsUndoneByItself) {
