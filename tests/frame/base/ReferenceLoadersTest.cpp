@@ -78,6 +78,21 @@ TEST_P(ReferenceLoaders, TheFirstCategoryByOrderThatFitsTheSex) {
   EXPECT_EQ(engine().GetTransactionCount(), 0);
 }
 
+// Both birth-year bounds belong to the category; an apostrophe in a
+// category or competitor code is written as typed.
+TEST_P(ReferenceLoaders, CategoryBoundsAndQuotesInCodes) {
+  Run({"Insert Into Categorie (Code_activite, Code_entite, Code_saison, Code_grille, Code, Ordre, Type, An_min, An_max, Sexe) "
+       "Values ('ALP', 'VSN', '2027', 'MT', 'L''A', 1, 'C', 2008, 2010, 'T')",
+       "Insert Into Evenement (Code, Nom) Values (5, 'Essai')",
+       "Insert Into Resultat (Code_evenement, Code_coureur, Sexe, An) Values (5, 'O''NEIL', 'F', 2008)",
+       "Insert Into Resultat (Code_evenement, Code_coureur, Sexe, An) Values (5, 'HAUT', 'M', 2010)",
+       "Insert Into Resultat (Code_evenement, Code_coureur, Sexe, An) Values (5, 'AVANT', 'M', 2007)"});
+  EXPECT_FALSE(base().UpdateCategoriesResultat(5, "ALP", "VSN", "2027", "MT"));
+  EXPECT_EQ(Value("Select Categ From Resultat Where Code_coureur = 'O''NEIL'"), "L'A");
+  EXPECT_EQ(Value("Select Categ From Resultat Where Code_coureur = 'HAUT'"), "L'A");
+  EXPECT_EQ(Value("Select Categ From Resultat Where Code_coureur = 'AVANT'"), "???");
+}
+
 TEST_P(ReferenceLoaders, CategoriesInsideTheCallersTransaction) {
   Run({"Update Resultat Set Categ = null"});
   ASSERT_TRUE(engine().Begin());
