@@ -29,13 +29,15 @@ CString ConfiguredSeason() {
   return text;
 }
 
+bool SeasonConfigured() { return !GetProfileString(CBase::kSeasonSection, CBase::kSeasonKey, "").IsEmpty(); }
+
 void SetWidth(CSqlTable* table, const char* column, int width) {
   table->GetColumn(table->FindColumn(column))->SetWidth(width);
 }
 
 }  // namespace
 
-CBase::CBase() : m_driver(&theSqlDriver), m_saison(ConfiguredSeason()) {}
+CBase::CBase() : m_driver(&theSqlDriver), m_saison(ConfiguredSeason()), m_saisonFixed(SeasonConfigured()) {}
 
 CBase::CBase(const CBase& source)
     : CSqlBase(source),
@@ -56,6 +58,7 @@ CBase::CBase(const CBase& source)
       m_ecartsPoursuite(source.m_ecartsPoursuite),
       m_nom(source.m_nom),
       m_saison(source.m_saison),
+      m_saisonFixed(source.m_saisonFixed),
       m_codeOrigine(source.m_codeOrigine),
       m_codeCalendrier(source.m_codeCalendrier),
       m_waitingBoxMaker(source.m_waitingBoxMaker),

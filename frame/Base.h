@@ -53,7 +53,10 @@ class CBase : public CSqlBase {
 
   CString GetNomBase() const { return m_nom; }
   CString GetCodeSaisonBase() const { return m_saison; }
-  void SetCodeSaisonBase(const char* saison) { m_saison = saison; }
+  void SetCodeSaisonBase(const char* saison) {
+    m_saison = saison;
+    m_saisonFixed = true;
+  }
   CString GetCodeOrigine() const { return m_codeOrigine; }
   CString GetCodeCalendrier() const { return m_codeCalendrier; }
   CString GetSaisonSuivante() const;
@@ -263,6 +266,8 @@ class CBase : public CSqlBase {
   // Validation of a federation race code and of a FIS codex: the first rule
   // broken is shown to the user and answers false; an empty code is valid.
   bool CheckCodexVsn(const char* code, const char* activite, const char* discipline);
+  // What CheckCodexVsn would say of the code, empty when it passes.
+  CString CodexVsnFault(const char* code, const char* activite, const char* discipline);
   bool CheckCodexFis(const char* codex);
   // A number never given before in this database; -1 when none could be drawn.
   int NewCompteur();
@@ -346,6 +351,8 @@ class CBase : public CSqlBase {
   bool m_ecartsPoursuite = false;
   CString m_nom;
   CString m_saison;
+  // Set by the profile or by the caller; otherwise the season is the event's.
+  bool m_saisonFixed = false;
   CString m_codeOrigine = "VSN";
   CString m_codeCalendrier = "LOCAL";
   CString m_schemaError;

@@ -16,6 +16,14 @@ bool CBase::LoadEvenement(int code) {
     table->GetRow(0)->CopyFrom(table->GetRecord());
   else
     table->AddRow();
+  // Without a season of its own, the base works in the season of the event
+  // at hand, so that its grids, levels and lists are those of that event.
+  const CSqlRecord& record = table->GetRecord();
+  const int column = record.Find("Code_saison");
+  if (!m_saisonFixed && column >= 0 && !record.IsNullAt(column)) {
+    const CString saison = record.GetString("Code_saison");
+    if (!saison.IsEmpty()) m_saison = saison;
+  }
   return true;
 }
 

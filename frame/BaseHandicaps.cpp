@@ -117,41 +117,34 @@ CString CBase::GetLettreIdentification(const char* activite) {
   return CString();
 }
 
-bool CBase::CheckCodexVsn(const char* code, const char* activite, const char* discipline) {
+CString CBase::CodexVsnFault(const char* code, const char* activite, const char* discipline) {
   CString codex(code);
-  if (codex.IsEmpty()) return true;
-  if (codex.GetLength() != 8) {
-    AfxMessageBox("Longueur Codex VSN Invalide !", MB_OK);
-    return false;
-  }
+  if (codex.IsEmpty()) return CString();
+  if (codex.GetLength() != 8) return "Longueur Codex VSN Invalide !";
   CString lettre = GetLettreIdentification(activite);
   CString first = codex.Left(1);
   CString disc(discipline);
   bool combine = first == "C" && (disc == "FCN" || disc == "SCN");
-  if (first != lettre && !combine) {
-    AfxMessageBox("Codex VSN Invalide : Lettre Activité incorrecte ..."_w, MB_OK);
-    return false;
-  }
+  if (first != lettre && !combine) return "Codex VSN Invalide : Lettre Activité incorrecte ..."_w;
   CString cle = codex.Mid(1, 2);
   cle.MakeUpper();
   if (cle != "NA") {
     LoadComite(cle);
     CSqlTable* comite = GetTable("Comite");
-    if (!comite || comite->GetRecord().GetValue("Code")->IsNull()) {
-      AfxMessageBox(CString("Codex VSN Invalide , Clé Comité "_w) + cle + " Incorrecte ! ", MB_OK);
-      return false;
-    }
+    if (!comite || comite->GetRecord().GetValue("Code")->IsNull())
+      return CString("Codex VSN Invalide , Clé Comité "_w) + cle + " Incorrecte ! ";
   }
   char sexe = codex[3];
-  if (sexe != 'T' && sexe != 'M' && sexe != 'F') {
-    AfxMessageBox("Codex VSN Invalide : Lettre Sexe Incorrecte ...", MB_OK);
-    return false;
-  }
-  if (std::atoi(codex.Mid(4, 4)) == 0) {
-    AfxMessageBox("Codex VSN Invalide : Numero incorrecte ...", MB_OK);
-    return false;
-  }
-  return true;
+  if (sexe != 'T' && sexe != 'M' && sexe != 'F') return "Codex VSN Invalide : Lettre Sexe Incorrecte ...";
+  if (std::atoi(codex.Mid(4, 4)) == 0) return "Codex VSN Invalide : Numero incorrecte ...";
+  return CString();
+}
+
+bool CBase::CheckCodexVsn(const char* code, const char* activite, const char* discipline) {
+  const CString fault = CodexVsnFault(code, activite, discipline);
+  if (fault.IsEmpty()) return true;
+  AfxMessageBox(fault, MB_OK);
+  return false;
 }
 
 bool CBase::CheckCodexFis(const char* codexText) {

@@ -11,8 +11,13 @@ bool AddDocumentDetails(CSqlEngine& engine, CString* error) {
       "Update Evenement Set Organisateur = 'Ski Club de Serre Chevalier', Code_nation = 'FRA', "
       "Code_club = '05012', Club = 'SC Serre Chevalier', Commentaire = 'Coupe des Écrins, manche 1 du circuit' "
       "Where Code = 1",
-      "Update Epreuve Set Fichier_transfert = 'AF0123', Date_calendrier = '2027-01-16', Code_gestion = 12, "
+      "Update Epreuve Set Date_calendrier = '2027-01-16', Code_gestion = 12, "
       "Penalite_calculee = 23.1, Penalite_appliquee = 24.55 Where Code_evenement = 1",
+      // Each race's federation codex: the activity's letter, the committee,
+      // the race's sex and its number, one event codex (AAPT0120) for both.
+      "Update Epreuve Set Fichier_transfert = 'AAPF0122' Where Code_evenement = 1 And Code_epreuve = 1",
+      "Update Epreuve Set Fichier_transfert = 'AAPM0122' Where Code_evenement = 1 And Code_epreuve = 2",
+      "Update Evenement Set Codex = 'AAPT0120' Where Code = 1",
       // The level's penalty values: circuit adder, minimum, maximum, flat value.
       "Update Niveau Set Additif_de_circuit = 4, Pen_min = 10, Pen_max = 200, Note_forfaitaire = 165 "
       "Where Code_activite = 'ALP' And Code = 'REG'",

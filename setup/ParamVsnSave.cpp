@@ -106,8 +106,13 @@ bool CParamVsn::CheckRaceRow(int row) {
   if (!codex.IsEmpty()) {
     if (IsActiviteNordique(m_activite) && ControlText(IDC_PARAM_COMITE) == "FIS") return true;
     if (entite == "VSN") {
-      if (!m_base->CheckCodexVsn(codex, m_activite, m_base->GetTable("Epreuve")->GetRecord().GetString("Code_discipline")))
+      const CString fault =
+          m_base->CodexVsnFault(codex, m_activite, m_base->GetTable("Epreuve")->GetRecord().GetString("Code_discipline"));
+      if (!fault.IsEmpty()) {
+        // Said of the race and the column, so the person knows which cell to mend.
+        Refuse(fault + FormatInt("\nCodex de la course %-d", row + 1) + FormatInt(" (colonne Codex, ligne %-d)", row + 1));
         return false;
+      }
       if (codex.GetLength() < 4 || codex[3] != sexe[0]) {
         Refuse("Codex Invalide (Code Sexe incohérent)"_w + line);
         return false;

@@ -32,6 +32,8 @@ TEST_F(DupliFusionExport, ChecksThenCopiesOrMergesTheChosenWay) {
   EXPECT_EQ(dupliFusion(window, sample::kSampleEvent), -1) << "no connect yet";
   HostSqlite host(dir.file("host.db"), true);
   ASSERT_EQ(connectSQLite(host.handle()), 1);
+  // A base whose season is set (as a profile sets it), other than the sample's.
+  theApp.GetBase()->SetCodeSaisonBase("2021");
   TestUser user;
   EXPECT_EQ(dupliFusion(nullptr, sample::kSampleEvent), -1);
   EXPECT_EQ(dupliFusion(reinterpret_cast<void*>(0x1234), sample::kSampleEvent), -1) << "not a window";

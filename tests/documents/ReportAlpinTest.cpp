@@ -124,7 +124,7 @@ TEST_F(ReportAlpin, FooterOnEveryPageAndTheDelegateOnTheOfficialResults) {
   ASSERT_GE(d->GetPageCount(), 2);
   for (int page = 1; page <= d->GetPageCount(); ++page) {
     const auto labels = Labels(d, page);
-    const std::string number = " AF0123 (Liste N° 27)   Page n°" + std::to_string(page);
+    const std::string number = " AAPF0122 (Liste N° 27)   Page n°" + std::to_string(page);
     EXPECT_TRUE(Has(labels, number)) << page;
     EXPECT_TRUE(Has(labels, "VSN-Ski Version 21.1f (nivalo, pour la fédération VSN et les écoles de ski KLE)")) << page;
     EXPECT_TRUE(Has(labels, "16/01/2027 / Serre Chevalier (FRA-AP-05012) / Ski Club de Serre Chevalier")) << page;

@@ -208,7 +208,7 @@ TEST_F(SampleDocuments, RunResultsIntermediateTimesHomologationAndLabels) {
   CReportHomoloAlpin homologation(false, m_base.get(), "ALP_HOMOLOGATION", "", h.get(), m_parent.get(), nullptr);
   homologation.Run();
   const std::string form = Kept(Keep(homologation.GetDocument()), "alpine-homologation");
-  for (const char* line : {"HOMOLOGATION ALPINE", "Codex : AF0123", "Nom de la piste : Aya", "DELEGUE TECHNIQUE",
+  for (const char* line : {"HOMOLOGATION ALPINE", "Codex : AAPF0122", "Nom de la piste : Aya", "DELEGUE TECHNIQUE",
                            "JUGE D'ARRIVEE", "Transmission des résultats", "Signature du D.T"})
     EXPECT_NE(form.find(line), std::string::npos) << line;
 

@@ -224,6 +224,7 @@ TEST_P(FisExport, TwoRacesOfOneCodexKeepAFileEach) {
   CString error;
   ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
   ASSERT_TRUE(sample::AddDocumentDetails(engine(), &error)) << error.str();
+  ASSERT_TRUE(engine().Execute("Update Epreuve Set Fichier_transfert = 'AF0123' Where Code_evenement = 1"));
   ASSERT_TRUE(Export(sample::kSampleEvent, 0));
   const std::string paths[] = {m_dir.file("FRAAF0123.xml"), m_dir.file("FRAAF0123_2.xml")};
   const char* const sexes[] = {"L", "M"};

@@ -301,8 +301,8 @@ TEST(HostProgram, TheMainJobLeavesEachRacesDocuments) {
                                         "resultats-officiels-" + name + "\n"})
       EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   }
-  for (const std::string& line : {"FIS XML: " + documents + "fis/FRAAF0123.xml\n",
-                                  "FIS XML: " + documents + "fis/FRAAF0123_2.xml\n"})
+  for (const std::string& line : {"FIS XML: " + documents + "fis/FRAAAPF0122.xml\n",
+                                  "FIS XML: " + documents + "fis/FRAAAPM0122.xml\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   EXPECT_NE(Text(documents + "depart-manche1-epreuve1.pdf").find("Liste de Départ"), std::string::npos);
   const std::string ladies = Text(documents + "resultats-officiels-epreuve1.pdf");

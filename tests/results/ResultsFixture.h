@@ -38,6 +38,9 @@ class ResultsTest : public ::testing::TestWithParam<Engine> {
     CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
     ASSERT_TRUE(schema::CreateReferenceSchema(*engine)) << engine->GetErrorText().str();
     m_base = std::make_unique<CBase>();
+    // The base's season set, as a profile sets it: the grids these tests
+    // write are of the base's season, not of the event's.
+    m_base->SetCodeSaisonBase(m_base->GetCodeSaisonBase());
     engine->ReadSchema(m_base.get());
     ASSERT_TRUE(m_base->LoadReferenceTables()) << m_base->GetSchemaError().str();
   }

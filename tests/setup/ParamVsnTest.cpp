@@ -148,6 +148,11 @@ TEST_P(RaceParameters, EachRaceRowIsCheckedInOrderOfItsRules) {
       {"ALP", [](CSqlTable& t) { t.SetString("Fichier_transfert", 0, "AMBF0123"); },
        "Codex Invalide (Code Sexe incohérent) en ligne 1 !"},
       {"ALP", [](CSqlTable& t) { t.SetString("Fichier_transfert", 0, "AMBM0123"); }, ""},
+      // The codex check's refusal says which race and which column.
+      {"ALP", [](CSqlTable& t) { t.SetString("Fichier_transfert", 0, "AF0123"); },
+       "Longueur Codex VSN Invalide !\nCodex de la course 1 (colonne Codex, ligne 1)"},
+      {"ALP", [](CSqlTable& t) { t.SetString("Fichier_transfert", 0, "AZZM0123"); },
+       "Codex VSN Invalide , Clé Comité ZZ Incorrecte ! \nCodex de la course 1 (colonne Codex, ligne 1)"},
       {"ALP", [](CSqlTable& t) { t.SetString("Codex_obligatoire", 0, "O"); },
        "Codex Vide alors que l'épreuve est à homologuer en ligne 1 !"},
       // A mixed race to homologate: the alpine activity only.

@@ -24,6 +24,20 @@ TEST_P(EventLoaders, TheEventRecordAndItsRowMirrorEachOther) {
   EXPECT_EQ(base().GetCodeEvenement(), -1);
 }
 
+// Where no setting names the base's season, the event loaded gives it, so
+// that the grids of the sample (2027) are those its race parameters offer;
+// a season set is kept whatever event is loaded.
+TEST_P(EventLoaders, TheBaseSeasonIsTheEventsWhenNothingSetsIt) {
+  ASSERT_EQ(base().GetCodeSaisonBase().str(), "2021") << "no setting in this test program";
+  ASSERT_TRUE(base().LoadEvenement(sample::kSampleEvent));
+  EXPECT_EQ(base().GetCodeSaisonBase().str(), "2027");
+  EXPECT_FALSE(base().LoadEvenement(999));
+  EXPECT_EQ(base().GetCodeSaisonBase().str(), "2027") << "an unknown event changes nothing";
+  base().SetCodeSaisonBase("2030");
+  ASSERT_TRUE(base().LoadEvenement(sample::kSampleEvent));
+  EXPECT_EQ(base().GetCodeSaisonBase().str(), "2030");
+}
+
 // A load that succeeds leaves no error of the statement before it behind.
 TEST_P(EventLoaders, AnEventLoadedClearsTheErrorBeforeIt) {
   engine().SetShowErrors(false);
