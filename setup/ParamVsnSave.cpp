@@ -36,9 +36,20 @@ CString Joined(const std::vector<CString>& parts) {
   return out;
 }
 
+// A combo's choice is the row its text names: a text typed past the row
+// still selected is no choice. The text takes the key's own spelling.
+bool Chosen(CComboGridCtrlTable& combo) {
+  combo.m_wndList.HideDropDown();
+  const int row = combo.GetCurSel();
+  if (row < 0 || combo.KeyText(row).CompareNoCase(combo.GetEditText()) != 0) return false;
+  combo.SetEditText(combo.KeyText(row));
+  return true;
+}
+
 }  // namespace
 
 bool CParamVsn::CheckForm() {
+  const bool entite = Chosen(m_comboEntite), grille = Chosen(m_comboGrille), comite = Chosen(m_comboComite);
   ExchangeData(TRUE);
   CSqlTable* epreuve = m_base ? m_base->GetTable("Epreuve") : nullptr;
   CSqlTable* evenement = m_base ? m_base->GetTable("Evenement") : nullptr;
@@ -53,10 +64,10 @@ bool CParamVsn::CheckForm() {
     UINT focus;
   };
   const Test tests[] = {
-      {m_comboEntite.GetCurSel() < 0, "La zone Entité est invalide !", IDC_PARAM_ENTITE},
-      {m_comboGrille.GetCurSel() < 0, "La zone Grille de Catégorie est invalide !", IDC_PARAM_GRILLE},
+      {!entite, "La zone Entité est invalide !", IDC_PARAM_ENTITE},
+      {!grille, "La zone Grille de Catégorie est invalide !", IDC_PARAM_GRILLE},
       {isNull(epreuve, "Date_epreuve"), "La Date doît être renseignée !", IDC_PARAM_DATE},
-      {m_comboComite.GetCurSel() < 0, "La zone Comité est invalide !", IDC_PARAM_COMITE},
+      {!comite, "La zone Comité est invalide !", IDC_PARAM_COMITE},
       {ControlText(IDC_PARAM_CLUB).IsEmpty(), "La zone Club est vide !", IDC_PARAM_CLUB},
       {ControlText(IDC_PARAM_STATION).IsEmpty(), "La zone Station est vide !", IDC_PARAM_STATION},
       {isNull(evenement, "Organisateur"), "L'Organisateur n'est pas renseigné !", IDC_PARAM_ORGANISATEUR},

@@ -119,6 +119,13 @@ TEST_P(RaceParameters, TheFormIsCheckedInOrderEachRefusalOnItsField) {
       s.fill();
     }
     EXPECT_EQ(Column("Select Count(*) From Evenement"), "0") << "nothing written by a refusal";
+    // An entity typed past the row still chosen is no entity; one typed in
+    // other letters is the row's own.
+    d.TypeInto(IDC_PARAM_ENTITE, "VSNZZ");
+    outer->Expect(IDOK, W("La zone Entité est invalide !"));
+    d.Press(VK_F2);
+    EXPECT_EQ(Column("Select Count(*) From Evenement"), "0") << "the mistyped entity not saved";
+    d.TypeInto(IDC_PARAM_ENTITE, "vsn");
     EXPECT_TRUE(host.messages.empty());
     outer->Expect(IDOK, W("Enregistrement Effectué ! "));
     d.Press(VK_F2);
