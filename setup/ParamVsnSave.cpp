@@ -252,6 +252,7 @@ bool CParamVsn::WriteEventAndRaces(CSqlEngine* engine, bool& created) {
   const CString code = RecordText(evenement, "Code");
   const CString fis = ControlText(IDC_PARAM_CODEX_FIS);
   const CString gestion = m_base->GetManagementOption() ? "11" : "1";
+  const CString firstDate = epreuves->GetNbRows() > 0 ? epreuves->GetString("Date_epreuve", 0) : CString();
   auto fill = [&](CSqlTable& work, int w, int r, bool added) {
     auto set = [&](const char* column, const CString& value) {
       if (work.FindColumn(column) < 0) return;
@@ -272,7 +273,10 @@ bool CParamVsn::WriteEventAndRaces(CSqlEngine* engine, bool& created) {
     fromRow("Code_categorie", "Categorie");
     for (const char* column : {"Sexe", "Fichier_transfert", "Codex_obligatoire"}) fromRow(column);
     set("Fichier_transfert_int", fis);
-    set("Date_epreuve", RecordText(epreuve, "Date_epreuve"));
+    // The form's date is the first race's: a race on that race's day (or
+    // without a day) follows it, a race of another day keeps its own.
+    if (added || work.IsNull("Date_epreuve", w) || work.GetString("Date_epreuve", w) == firstDate)
+      set("Date_epreuve", RecordText(epreuve, "Date_epreuve"));
     for (const char* column : {"Distance", "Point_haut", "Point_bas", "Montee_tot", "Montee_maxi", "Tir"})
       fromRow(column);
     if (m_races->IsNull("Penalite_tir", r)) m_races->SetString("Penalite_tir", r, "0");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/ExportCalls.h"
+#include "sql/sqlite/SqlSqlite.h"
 #include "platform/cp1252.h"
 #include "platform/window/ModelessSlot.h"
 #include "platform/window/ScriptedInput.h"
@@ -57,6 +58,49 @@ TEST_F(ExportsOnDisplay, EachDialogExportShowsItsDialogOnTheDesktop) {
   ASSERT_NE(menu, nullptr);
   EXPECT_GE(Shown(menu->m_hWnd, "x_export_edition.png"), 0);
   theApp.GetEditionMenuSlot()->Reset();
+  DestroyWindow(window);
+}
+
+// The sample as the host makes it, its race parameters opened on the
+// desktop and saved as they are (F2): the save goes through, each race
+// keeps its own day and codex, and the header (F9) opens after its save.
+TEST_F(ExportsOnDisplay, TheSampleRaceParametersSaveAsTheyAre) {
+  HostSqlite host(dir.file("host.db"), true);
+  {
+    CSqlSqlite writer("SQLite");
+    writer.AttachHandle(host.handle());
+    CString why;
+    ASSERT_TRUE(sample::AddDocumentDetails(writer, &why)) << why.GetString();
+  }
+  ASSERT_EQ(connectSQLite(host.handle()), 1);
+  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  TestUser user;
+  user.ExpectDialog("Paramètres Course"_w, [&](HWND w) {
+    EXPECT_GE(Shown(w, "x_param_vsn_sample.png"), 0);
+    TestUser inner;
+    inner.Expect(IDOK, "Enregistrement Effectué ! "_w);
+    inner.ExpectDialog("", [](HWND header) { DialogDriver(header).Press(VK_ESCAPE); });
+    DialogDriver d(w);
+    d.Press(VK_F2);
+    d.Press(VK_F9);
+    EXPECT_EQ(inner.Pending(), 0) << "saved, then the header shown";
+    for (const MessageBoxRequest& box : inner.Shown()) EXPECT_EQ(std::string(box.caption.str()), "Information Course");
+    d.Press(VK_ESCAPE);
+  });
+  ASSERT_EQ(host::FindExportCall("showParamVSN")->call(window, sample::kSampleEvent, "ALP"), IDCANCEL);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(host.handle(),
+                               "Select Code_epreuve, Date_epreuve, Fichier_transfert, Code_saison From Epreuve "
+                               "Where Code_evenement = 1 Order By Code_epreuve",
+                               -1, &st, nullptr),
+            SQLITE_OK);
+  std::string rows;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    for (int i = 0; i < 4; ++i)
+      rows += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i))) + (i == 3 ? "\n" : " ");
+  sqlite3_finalize(st);
+  EXPECT_EQ(rows, "1 2027/01/16 AAPF0122 2027\n2 2027/01/17 AAPM0122 2027\n");
   DestroyWindow(window);
 }
 
