@@ -150,8 +150,11 @@ void WriteReference(Writer& w) {
               Q(c.matric / 100 == 38 ? "38410" : c.matric / 100 == 73 ? "73700" : "74120")});
   }
   w.Insert("Kle", "Code, Nom, Code_comite", {Q("KLE051"), Q("École de Ski de Serre Chevalier"), Q("AP")});
-  w.Insert("Categorie_Coureur", "Code, Libelle", {Q("J"), Q("Jeunes")});
-  w.Insert("Categorie_Coureur", "Code, Libelle", {Q("S"), Q("Seniors")});
+  // The prefixes of a competitor's code, the entry's choice of where a
+  // person comes from.
+  for (const Code& c : {Code{"VSN", "Licencié fédéral"}, Code{"FIS", "Licence FIS"}, Code{"EXT", "Extérieur"},
+                        Code{"KLE", "Élève d'école de ski"}, Code{"MON", "Moniteur"}, Code{"TIC", "Ticket course"}})
+    w.Insert("Categorie_Coureur", "Code, Libelle", {Q(c.code), Q(c.libelle)});
 
   const CString alp = Q("ALP"), vsn = Q("VSN"), saison = Q("2027");
   w.Insert("Niveau", "Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre, Sexe, Niveau, Code_calendrier, Officiel",
@@ -240,10 +243,12 @@ bool CreateSampleCompetition(CSqlEngine& engine, CString* error) {
       const int day = 1 + rnd.Next(28);
       const int month = 1 + rnd.Next(12);
       naissance.Format("%d/%02d/%02d", year, month, day);
+      // A licensee's Code_club is his club's number (its Matric), as the
+      // entry reads it to find his club.
       w.Insert("Coureur",
                "Code_coureur, Nom, Prenom, Sexe, Naissance, Code_nation, Code_comite, Code_club, Club",
                {"'" + code + "'", Q(p.nom), Q(p.prenom), "'" + sexe + "'", "'" + naissance + "'", Q("FRA"),
-                Q(club.comite), Q(club.code), Q(club.nom)});
+                Q(club.comite), "'" + N(club.matric) + "'", Q(club.nom)});
       w.Insert("Resultat",
                "Code_evenement, Code_coureur, Dossard, Nom, Prenom, Sexe, An, Date_naissance, Categ, "
                "Nation, Comite, Club",

@@ -1,5 +1,7 @@
 // People, lists, correspondences and counts, and the list points of the
 // entries.
+#include <cstdlib>
+
 #include "tests/frame/base/BaseFixture.h"
 
 namespace {
@@ -10,6 +12,30 @@ using PeopleLoaders = BaseTest;
 struct CloudSlot : CSqlDriver {
   static void Put(CSqlDriver& driver, CSqlCloud* cloud) { (driver.*(&CloudSlot::m_cloudVsn)).reset(cloud); }
 };
+
+// The entry finds a licensee's club by its number (Code_club, the club's
+// Matric): each of the sample's licensees has his own there.
+TEST_P(PeopleLoaders, EachSampleLicenseesClubIsFoundByItsNumber) {
+  for (const char* code : {"VSN271007", "VSN271014", "VSN271147"}) {
+    SCOPED_TRACE(code);
+    ASSERT_TRUE(base().LoadCoureur(code));
+    const CSqlRecord& coureur = Table("Coureur").GetRecord();
+    ASSERT_TRUE(base().LoadClub(std::atoi(coureur.GetString("Code_club"))));
+    EXPECT_EQ(Table("Club").GetRecord().GetString("Nom_reduit").str(), coureur.GetString("Club").str());
+  }
+  EXPECT_EQ(Value("Select Count(*) From Coureur a Where Code_club <> '' And Not Exists "
+                  "(Select * From Club b Where b.Matric = a.Code_club And b.Nom_reduit = a.Club)"),
+            "0");
+}
+
+// The entry's code prefix combo offers the cached Categorie_Coureur: in the
+// sample, the prefixes a competitor's code begins with.
+TEST_P(PeopleLoaders, TheSampleCodePrefixesAreThoseOfCompetitorCodes) {
+  const CSqlTable& prefixes = Table("Categorie_Coureur");
+  std::string codes;
+  for (int r = 0; r < prefixes.GetNbRows(); ++r) codes += (r ? " " : "") + prefixes.GetString("Code", r).str();
+  EXPECT_EQ(codes, "EXT FIS KLE MON TIC VSN");
+}
 
 TEST_P(PeopleLoaders, CompetitorsAndTheirRows) {
   EXPECT_TRUE(base().LoadCoureur("VSN271007"));
