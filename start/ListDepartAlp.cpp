@@ -332,7 +332,7 @@ bool CListDepartAlp::RunPass(bool byBib, CSqlTable& working,
     for (size_t i = 0; i < ranks.size(); ++i) {
       update.Add(ranks[i].first, {Long(base + ranks[i].second)});
       last = std::max(last, ranks[i].second);
-      SetMessage(FormatInt("Traitement Enregistrement n°%-ld/", static_cast<int32_t>(i + 1)) +
+      SetMessage("Traitement Enregistrement n°"_w + FormatInt("%-ld/", static_cast<int32_t>(i + 1)) +
                  Long(static_cast<int32_t>(ranks.size())));
     }
     base += last;

@@ -163,6 +163,18 @@ TEST_P(ListDepartAlp, EachRaceOfTheEventHasItsOwnReversedBest) {
   EXPECT_EQ(user.Pending(), 0);
 }
 
+// The progress line shows the system's own text, its "n°" as typed.
+TEST_P(ListDepartAlp, TheProgressLineCountsTheRowsWritten) {
+  ASSERT_NO_FATAL_FAILURE(Event({{"A", "1"}, {"B", "2"}}));
+  RunTime("A", 1, 10000);
+  RunTime("B", 1, 11000);
+  TestUser user;
+  RunAlp(user, [&](CListDepartAlp& a, DialogDriver& d) {
+    Pass(user, a, d);
+    EXPECT_EQ(d.Text(IDC_ALP_MESSAGE).str(), std::string("Traitement Enregistrement n°2/2"_w));
+  });
+}
+
 TEST_P(ListDepartAlp, EvenBibsThenOddBibsInASecondPassNumberOn) {
   ASSERT_NO_FATAL_FAILURE(Event({{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}, {"E", "5"}, {"F", "6"}, {"G", "7"}}));
   for (auto [code, ms] : std::vector<std::pair<const char*, int>>{
