@@ -1177,6 +1177,13 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         if (i >= 0 && i != d->current) ComboSelect(h, i, true);
         return 0;
       }
+      // Ctrl+A selects the whole text, as in an edit.
+      if (ch == 1) {
+        d->selStart = 0;
+        d->selEnd = Record(h)->text.GetLength();
+        ComboCaretMoved(h, d);
+        return 0;
+      }
       // Typing replaces the selection, or goes in at the caret.
       CString& text = Record(h)->text;
       int a = 0, b = 0;
@@ -1210,6 +1217,12 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       d->selStart = d->selEnd = -1;
       return DefWindowProc(h, message, wParam, lParam);
     case WM_SETFOCUS:
+      // As the edit of a combo does: the whole text selected, so that what
+      // is typed replaces it rather than follows it.
+      if (HasEdit(h)) {
+        d->selStart = 0;
+        d->selEnd = Record(h)->text.GetLength();
+      }
       ComboCaretMoved(h, d);
       NotifyParent(h, CBN_SETFOCUS);
       return 0;

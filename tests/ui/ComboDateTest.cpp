@@ -117,6 +117,33 @@ TEST_F(DateCombo, TheCalendarOpensOnTodayAndEveryMoveSetsTheDate) {
   EXPECT_EQ(::GetCapture(), nullptr);
 }
 
+// What a person types into the date shown replaces it, whether he came by
+// the mouse (the calendar opening shows the date again) or by Tab, and
+// Ctrl+A selects the whole date.
+TEST_F(DateCombo, TypingReplacesTheDateShownAndCtrlASelectsIt) {
+  DateFixture f;
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20, 60, 100, 20, f.host.m_hWnd,
+                             reinterpret_cast<HMENU>(301)));
+  f.combo.m_date.SetDate(2027, 1, 16);
+  f.combo.ShowDate();
+  other.SetFocus();
+  Input::LeftClick(Input::CenterOf(f.combo.m_hWnd));
+  ASSERT_TRUE(f.combo.m_calendar.IsWindowVisible());
+  Input::PressKey(VK_ESCAPE);
+  Input::TypeText("20/01/2027");
+  EXPECT_EQ(f.Text(), "20/01/2027");
+  other.SetFocus();
+  EXPECT_EQ(f.Date(), "20/01/2027");
+  f.combo.SetFocus();
+  Input::TypeText("21/01/2027");
+  EXPECT_EQ(f.Text(), "21/01/2027") << "the focus coming by the keyboard selects the date too";
+  Input::PressKey(VK_END);
+  Input::PressKey('A', Input::Ctrl);
+  Input::TypeText("22/01/2027");
+  EXPECT_EQ(f.Text(), "22/01/2027");
+}
+
 TEST_F(DateCombo, APictureOfAnOpenCalendar) {
   const std::string folder = NIVALO_PICTURES;
   std::filesystem::create_directories(folder);

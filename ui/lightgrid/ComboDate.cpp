@@ -326,6 +326,9 @@ void CComboDate::ShowDate() {
   m_settingOwnText = true;
   ::SetWindowText(m_hWnd, text);
   m_settingOwnText = false;
+  // The date shown while the person is at it is selected: what is typed
+  // next replaces it.
+  if (::GetFocus() == m_hWnd) SetEditSel(0, -1);
 }
 
 void CComboDate::ParseText(BOOL reformat) {

@@ -94,12 +94,30 @@ TEST_F(ComboList, TypingReplacesTheEditSelection) {
     HWND host = CreateWindowEx(0, "#32770", "", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, nullptr, nullptr, nullptr, nullptr);
     HWND combo = CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10, 120, 150, host,
                                 ControlId(5), nullptr, nullptr);
+    SetFocus(combo);
     SetWindowText(combo, "Annecy");
     if (c.start != -2) SendMessage(combo, CB_SETEDITSEL, 0, MAKELPARAM(c.start, c.end));
-    SetFocus(combo);
     for (const char* p = c.typed; *p; ++p) SendMessage(combo, WM_CHAR, static_cast<unsigned char>(*p), 0);
     EXPECT_EQ(GetWindowTextString(combo), c.result) << c.what;
   }
+}
+
+// The focus coming to a combo selects its whole text, and so does Ctrl+A:
+// what is typed then replaces the text rather than follows it.
+TEST_F(ComboList, TheFocusAndCtrlASelectTheWholeText) {
+  HWND host = CreateWindowEx(0, "#32770", "", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND combo = CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10, 120, 150, host,
+                              ControlId(5), nullptr, nullptr);
+  HWND other = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 50, 120, 20, host, ControlId(6), nullptr, nullptr);
+  SetWindowText(combo, "16/01/2027");
+  SetFocus(other);
+  SetFocus(combo);
+  Input::TypeText("20/01/");
+  EXPECT_EQ(GetWindowTextString(combo), "20/01/");
+  Input::PressKey(VK_HOME);
+  Input::PressKey('A', Input::Ctrl);
+  Input::TypeText("Lyon");
+  EXPECT_EQ(GetWindowTextString(combo), "Lyon");
 }
 
 }  // namespace
