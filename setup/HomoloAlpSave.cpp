@@ -2,6 +2,8 @@
 // choice before anything is written, then the race's header, its runs,
 // each race's status and date, the transfer rows and the officials in one
 // transaction.
+#include <string>
+
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
 #include "platform/DataFormat.h"
@@ -42,8 +44,12 @@ bool CHomoloAlp::CheckBeforeSave() {
   if (RecordText(*alpine, "Code_dt").IsEmpty()) return Refuse("Le code du D.T. est Vide !\nHomologation non autorisée !");
   if (RecordText(*alpine, "Nom_dt").IsEmpty()) return Refuse("Le nom du D.T. est Vide !\nHomologation non autorisée !");
   for (int r = 0; m_status && r < m_status->GetNbRows(); ++r)
-    if (m_status->GetString("StatusHomologation", r).IsEmpty())
-      return Refuse("Homologation : Option Oui ou Non n'a pas été faite !");
+    if (m_status->GetString("StatusHomologation", r).IsEmpty()) {
+      // Said with where the choice is made: the race grid's column.
+      const std::string where = "\nChoisir Oui ou Non dans la colonne Homologation de la grille des courses, ligne " +
+                                std::to_string(r + 1) + " !";
+      return Refuse(("Homologation : Option Oui ou Non n'a pas été faite !" + where).c_str());
+    }
   return true;
 }
 

@@ -274,7 +274,8 @@ TEST_P(AlpineHomologation, EachCheckRefusesInItsOrderAndNothingIsWritten) {
       {"Update Epreuve_Alpine Set Nom_dt = null", "Update Epreuve_Alpine Set Nom_dt = 'DELEGUE'",
        "Le nom du D.T. est Vide !\nHomologation non autorisée !"},
       {"Update Epreuve Set Info = null", "Update Epreuve Set Info = null",
-       "Homologation : Option Oui ou Non n'a pas été faite !"},
+       "Homologation : Option Oui ou Non n'a pas été faite !\nChoisir Oui ou Non dans la colonne Homologation de la "
+       "grille des courses, ligne 1 !"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
