@@ -1828,9 +1828,11 @@ void RightClick(POINT screenPoint) {
 void Wheel(POINT screenPoint, int delta) {
   g_cursor = screenPoint;
   L().last.pt = screenPoint;
-  HWND target = GetFocus();
+  // What is under the pointer scrolls, as a person expects; the focus only
+  // where nothing that takes input is there.
   LRESULT hit = HTNOWHERE;
-  if (!target) target = MouseTargetAt(screenPoint, &hit);
+  HWND target = MouseTargetAt(screenPoint, &hit);
+  if (!target) target = GetFocus();
   if (!target) return;
   PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(), static_cast<WORD>(static_cast<short>(delta))),
               MAKELPARAM(screenPoint.x, screenPoint.y));

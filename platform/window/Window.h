@@ -261,7 +261,7 @@ void RightClick(POINT screenPoint);
 void LeftDown(POINT screenPoint);
 void LeftUp(POINT screenPoint);
 // A turn of the wheel (120 a notch, negative towards the user), heard by
-// the focus window, else by the window under the point.
+// the window under the point, else by the focus window.
 void Wheel(POINT screenPoint, int delta);
 // The centre of a window, in screen coordinates.
 POINT CenterOf(HWND hwnd);

@@ -209,6 +209,32 @@ TEST_F(Messages, FocusAndCaptureAreAnnouncedToBothWindows) {
   EXPECT_EQ(GetFocus(), b);
 }
 
+// The wheel turns what is under the pointer, not the window with the
+// focus: a list scrolls under the mouse while the person types in a field.
+TEST_F(Messages, TheWheelGoesToTheWindowUnderThePointer) {
+  RegisterTestClass();
+  static std::vector<int>* sink;
+  std::vector<int> wheels;
+  sink = &wheels;
+  WNDCLASS wc{};
+  wc.lpszClassName = "WheelLog";
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_MOUSEWHEEL) sink->push_back(GetDlgCtrlID(h) * 1000 + static_cast<short>(HIWORD(w)));
+    return DefWindowProc(h, m, w, l);
+  };
+  RegisterClass(&wc);
+  HWND top = CreateWindowEx(0, "TestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND field = CreateWindowEx(0, "WheelLog", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top, ControlId(1), nullptr, nullptr);
+  HWND grid = CreateWindowEx(0, "WheelLog", "", WS_CHILD | WS_VISIBLE, 100, 0, 50, 50, top, ControlId(2), nullptr, nullptr);
+  SetFocus(field);
+  Input::Wheel(Input::CenterOf(grid), -120);
+  Input::Wheel(Input::CenterOf(field), 120);
+  // Nothing that takes input under the pointer: the focus hears it.
+  Input::Wheel(POINT{500, 500}, -240);
+  EXPECT_EQ(wheels, (std::vector<int>{2000 - 120, 1000 + 120, 1000 - 240}));
+  DestroyWindow(top);
+}
+
 TEST_F(Messages, ClipboardHoldsUtf8AndGivesWindows1252Back) {
   ASSERT_TRUE(OpenClipboard(nullptr));
   EmptyClipboard();
