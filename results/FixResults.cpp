@@ -1,9 +1,14 @@
 // Fixing results into the database: the official results of every row in
 // one transaction, a rank of one row, a row's best run as its total.
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
 #include "platform/DataFormat.h"
 #include "results/SqlTableChrono.h"
+#include "results/WriteBack.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlValues.h"
 
@@ -40,6 +45,29 @@ bool ExecuteQuietly(CSqlEngine& engine, const CString& sql) {
 CString WhereRow(const CSqlTable& table, const CString& evenement, int row) {
   return " Where Code_evenement = " + evenement + " And Code_coureur = '" +
          QuotedText(table, table.FindColumn("Code_coureur"), row) + "' ";
+}
+
+
+// The rows of the values table (the columns set, then the event and the
+// competitor) as grouped updates: on a server each statement is a round
+// trip, and a few hundred rows a statement are far fewer.
+bool SendGrouped(CSqlEngine& engine, const std::vector<CString>& names, const CSqlTable& values) {
+  const int set = static_cast<int>(names.size()) - 2;
+  CString literal;
+  std::map<CString, std::unique_ptr<CompetitorUpdate>> byEvent;
+  for (int r = 0; r < values.GetNbRows(); ++r) {
+    values.GetValueAt(set, r)->FormatSql(literal);
+    std::unique_ptr<CompetitorUpdate>& update = byEvent[literal];
+    if (!update)
+      update = std::make_unique<CompetitorUpdate>(
+          "Resultat", std::vector<CString>(names.begin(), names.begin() + set), "Code_evenement = " + literal);
+    std::vector<CString> cells(set);
+    for (int c = 0; c < set; ++c) values.GetValueAt(c, r)->FormatSql(cells[c]);
+    update->Add(values.GetStringAt(set + 1, r), std::move(cells));
+  }
+  for (const auto& [event, update] : byEvent)
+    if (!update->Writes(&engine).Run(&engine)) return false;
+  return true;
 }
 
 }  // namespace
@@ -112,33 +140,35 @@ bool CSqlTableChrono::FixOfficiel() {
   // columns of the values table go in the same order.
   CString sql = "Update Resultat Set ";
   CSqlTable values("Fixation");
-  auto mark = [&](const char* assignment, CSqlData* value) {
+  std::vector<CString> names;  // the columns set, in the marks' order
+  auto mark = [&](const char* assignment, const char* name, CSqlData* value) {
     sql += assignment;
+    names.push_back(name);
     values.AddColumn(new CSqlField(value, FormatInt("V%-d", values.GetNbColumns())));
   };
   if (ranks) {
-    mark("Clt = ?", new CSqlLong);
-    mark(", Cltc = ?, ", new CSqlLong);
+    mark("Clt = ?", "Clt", new CSqlLong);
+    mark(", Cltc = ?, ", "Cltc", new CSqlLong);
   }
-  mark("Pts = ?", new CSqlText(0));
-  if (saut) mark(", PtsClt = ?", new CSqlText(0));
+  mark("Pts = ?", "Pts", new CSqlText(0));
+  if (saut) mark(", PtsClt = ?", "PtsClt", new CSqlText(0));
   // Times held as integers travel as integers, not as their texts.
   auto timeValue = [&](int column) -> CSqlData* {
     if (column >= 0 && GetColumn(column)->GetValue()->GetType() == SqlTypeLong) return new CSqlLong;
     return new CSqlText(0);
   };
-  mark(",Tps=?", timeValue(tps));
-  mark(",Tps_chrono=?", timeValue(tpsChrono));
-  mark(",Medaille=?", new CSqlText(0));
+  mark(",Tps=?", "Tps", timeValue(tps));
+  mark(",Tps_chrono=?", "Tps_chrono", timeValue(tpsChrono));
+  mark(",Medaille=?", "Medaille", new CSqlText(0));
   if (best) {
-    mark(",Tps_best=?", timeValue(bestTime));
-    mark(",Clt_best=?", new CSqlLong);
-    mark(",Cltc_best=?", new CSqlLong);
-    mark(",Pts_best=?", new CSqlText(0));
+    mark(",Tps_best=?", "Tps_best", timeValue(bestTime));
+    mark(",Clt_best=?", "Clt_best", new CSqlLong);
+    mark(",Cltc_best=?", "Cltc_best", new CSqlLong);
+    mark(",Pts_best=?", "Pts_best", new CSqlText(0));
   }
-  mark(" ,Penalite=?", penaltyNumber ? static_cast<CSqlData*>(new CSqlLong) : new CSqlText(0));
-  mark(" Where Code_evenement = ?", new CSqlText(0));
-  mark(" And Code_coureur = ?", new CSqlText(0));
+  mark(" ,Penalite=?", "Penalite", penaltyNumber ? static_cast<CSqlData*>(new CSqlLong) : new CSqlText(0));
+  mark(" Where Code_evenement = ?", "Code_evenement", new CSqlText(0));
+  mark(" And Code_coureur = ?", "Code_coureur", new CSqlText(0));
 
   const int coureur = FindColumn("Code_coureur");
   values.GetRows().Reserve(GetNbRows());
@@ -230,7 +260,8 @@ bool CSqlTableChrono::FixOfficiel() {
   }
   const bool show = engine->GetShowErrors();
   engine->SetShowErrors(false);
-  const bool written = engine->ExecuteRows(sql, &values);
+  const bool written = engine->GetKind() == SqlEngineSqlite ? engine->ExecuteRows(sql, &values)
+                                                            : SendGrouped(*engine, names, values);
   engine->SetShowErrors(show);
   if (!written) {
     const CString error = engine->GetErrorText();

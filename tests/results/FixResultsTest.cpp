@@ -1,6 +1,8 @@
 // Fixing results into the database: the official results of every row in
 // one transaction, one rank of one row, a row's best run as its total.
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "tests/results/ResultsFixture.h"
 
@@ -65,6 +67,31 @@ TEST_P(FixResults, OfficialResultsAreWrittenBackInOneTransaction) {
     ASSERT_TRUE(types && types->GetNbRows() == 1);
     EXPECT_EQ(types->GetStringAt(0, 0).str(), "integer integer integer integer real text text");
   }
+}
+
+// On a server each statement is a round trip: the official results of
+// 300 competitors go in a few grouped updates, not one each.
+TEST_P(FixResults, OnAServerTheRowsGoInGroupedStatements) {
+  if (IsSqlite()) GTEST_SKIP() << "SQLite binds one prepared statement";
+  Race("ALP", "GS", 1, 1010);
+  Category("U16", "C", "T", 2000, 2020, 1);
+  for (int i = 0; i < 300; ++i) {
+    const std::string code = "K" + std::to_string(i);
+    Entry(code, i + 1, "F");
+    RunTime(code, 1, Ms("50.00") + 10 * i);
+  }
+  auto updates = [&] {
+    std::unique_ptr<CSqlTable> t(engine().SelectTable(
+        "Select Variable_value From information_schema.Session_status Where Variable_name = 'COM_UPDATE'"));
+    return t && t->GetNbRows() == 1 ? std::atol(t->GetStringAt(0, 0)) : -1L;
+  };
+  auto t = Load();
+  const long before = updates();
+  ASSERT_TRUE(t->FixOfficiel()) << t->GetLoadMessages().str();
+  EXPECT_LE(updates() - before, 2) << "300 rows, at most a few hundred a statement";
+  EXPECT_EQ(Stored("Clt", "K0"), "1");
+  EXPECT_EQ(Stored("Clt", "K299"), "300");
+  EXPECT_EQ(Stored("Tps", "K299"), std::to_string(Ms("50.00") + 2990));
 }
 
 TEST_P(FixResults, BestRunFamilyIsWrittenWithTheOfficialResults) {
