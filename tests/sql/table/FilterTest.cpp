@@ -45,8 +45,9 @@ TEST(SqlTableFilter, Selections) {
       {"Nom LIKE", {"Dupont", "dupuis", "L'Alpe", "Martin", "Petit", "Durand"}},
       {"Nom>=Martin", {"Martin", "Petit", "dupuis"}},
       {"Nom<Durand", {"Dupont"}},
-      // A comma inside quotes still separates two items.
-      {"Categ IN ('U16,U21')", {"Dupont", "dupuis", "L'Alpe"}},
+      // A comma inside quotes is part of the value, as in SQL: no row holds "U16,U21".
+      {"Categ IN ('U16,U21')", {}},
+      {"Categ IN ('U16','U21')", {"Dupont", "dupuis", "L'Alpe"}},
   };
   for (const auto& c : cases) {
     auto t = Entries();
