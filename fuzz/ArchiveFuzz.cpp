@@ -13,31 +13,15 @@
 
 #include "exchange/Archive.h"
 #include "exchange/Echange.h"
-
-namespace {
-
-std::string g_folder;
-
-void RemoveFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(g_folder, ignored);
-}
-
-}  // namespace
+#include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A folder in memory where there is one: every input is written as a file.
-  const std::filesystem::path base =
-      access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-  std::string pattern = (base / "nivalo-fuzz-zip-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  g_folder = pattern;
-  std::atexit(RemoveFolder);
+  FuzzFolder("zip");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = g_folder + "/liste.zip";
+  const std::string path = FuzzFolder("zip") + "/liste.zip";
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -1,8 +1,13 @@
 // The input of a fuzz harness as the system's texts.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/CString.h"
@@ -29,4 +34,23 @@ inline std::vector<CString> InputLines(const uint8_t* data, size_t size, size_t 
   lines.push_back(text.Mid(start));
   lines.resize(count);
   return lines;
+}
+
+// A scratch folder of the harness's own, in memory where there is one
+// (every input is written as a file), removed when the harness ends. Made
+// at the first call; `name` tells the harnesses' folders apart.
+inline const std::string& FuzzFolder(const char* name) {
+  static std::string folder;
+  if (folder.empty()) {
+    const std::filesystem::path base =
+        access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    std::string pattern = (base / (std::string("nivalo-fuzz-") + name + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    folder = pattern;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
+  }
+  return folder;
 }

@@ -8,32 +8,16 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/FuzzInput.h"
 #include "platform/draw/Image.h"
 
-namespace {
-
-std::string g_folder;
-
-void RemoveFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(g_folder, ignored);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A folder in memory where there is one: every input is written as a file.
-  const std::filesystem::path base =
-      access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-  std::string pattern = (base / "nivalo-fuzz-image-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  g_folder = pattern;
-  std::atexit(RemoveFolder);
+  FuzzFolder("image");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = g_folder + "/picture";
+  const std::string path = FuzzFolder("image") + "/picture";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) std::abort();
   if (size && std::fwrite(data, 1, size, f) != size) std::abort();

@@ -14,30 +14,13 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
-namespace {
-
-std::string g_folder;
-
-void RemoveFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(g_folder, ignored);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A folder in memory where there is one: every input is written and saved.
-  const std::filesystem::path base =
-      access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-  std::string pattern = (base / "nivalo-fuzz-ini-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  g_folder = pattern;
-  std::atexit(RemoveFolder);
+  FuzzFolder("ini");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string native = g_folder + "/store.ini";
+  const std::string native = FuzzFolder("ini") + "/store.ini";
   {
     std::ofstream out(native, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
