@@ -60,12 +60,15 @@ TEST_P(InstructorTests, EurotestLeastSquaresConstantAndOffsets) {
   Runner("R90", "", "90", 55000, 55000);
   Runner("X", "", "", 52000, 51000);
   Runner("ONE", "", "", 52000, 0);
+  // A profile of the case's own: the program's, beside it, is shared by
+  // the cases that run side by side.
+  TempDir profile;
+  SetProfileName(profile.file("nivalo_dll.ini").c_str());
   WriteProfileString("EUROTEST", "OFFSET_2", "1.5");
   WriteProfileString("EUROTEST", "OFFSET_FINAL", "0.25");
   auto t = Load();
   t->ComputeEurotestCoeff();
-  WriteProfileString("EUROTEST", "OFFSET_2", nullptr);
-  WriteProfileString("EUROTEST", "OFFSET_FINAL", nullptr);
+  SetProfileName("");
   const double a = 100 / 50.0 + 90 / 55.0, b = 1 / 2500.0 + 1 / 3025.0;
   EXPECT_NEAR(Param("@EUROTEST_PARAM", "M1_A0"), a, 1e-9);
   EXPECT_NEAR(Param("@EUROTEST_PARAM", "M1_B0"), b, 1e-12);
