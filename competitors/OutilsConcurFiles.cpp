@@ -345,7 +345,7 @@ void COutilsConcur::ImportFile(const CString& path) {
   // Rows already in the event are updated the same way: one statement with
   // marks per table and column list, bound for each of them.
   struct Bound {
-    CString sql;
+    CString sql, head;  // head: the insert's without its values
     std::shared_ptr<CSqlTable> rows;
   };
   std::vector<Bound> inserts, updates;
@@ -354,14 +354,19 @@ void COutilsConcur::ImportFile(const CString& path) {
   std::vector<CString> plainUpdates;
   std::set<std::string> updated;
   bool updatedTwice = false;
+  // On a server each statement is a round trip: there the new rows go in
+  // many to a statement and the rows given again in grouped updates.
+  const bool server = engine->GetKind() != SqlEngineSqlite;
+  std::vector<std::unique_ptr<CompetitorUpdate>> grouped;
+  std::map<std::string, size_t> groupOf;
   auto bindRow = [](std::vector<Bound>& bound, std::map<std::string, size_t>& of, const CString& sql,
-                    const std::vector<CString>& literals) {
+                    const std::vector<CString>& literals, const CString& head = CString()) {
     auto [it, added] = of.emplace(sql.str(), bound.size());
     if (added) {
       auto rows = std::make_shared<CSqlTable>("Valeurs");
       for (size_t i = 0; i < literals.size(); ++i)
         rows->AddColumn(new CSqlField(new CSqlText(0), FormatInt("V%-d", static_cast<int>(i))));
-      bound.push_back({sql, rows});
+      bound.push_back({sql, head, rows});
     }
     CSqlTable& rows = *bound[it->second].rows;
     CSqlRecord& record = rows.GetRecord();
@@ -382,9 +387,12 @@ void COutilsConcur::ImportFile(const CString& path) {
     }
     rows.AddRow(&record);
   };
+  // The row is told apart by `code` in its column `keyColumn` among those
+  // that `condition` (SQL, empty for none) picks.
   auto upsert = [&](const char* table, CSqlTable* cached, const CString& key, std::set<std::string>& known,
                     const CString& keyWhere, const CString& keyColumns, const std::vector<CString>& keyValues,
-                    const std::vector<std::pair<const char*, CString>>& values) {
+                    const std::vector<std::pair<const char*, CString>>& values, const CString& condition,
+                    const char* keyColumn, const CString& code) {
     CString sql;
     if (known.count(key.str())) {
       sql = CString("Update ") + table + " Set ";
@@ -397,6 +405,17 @@ void COutilsConcur::ImportFile(const CString& path) {
       }
       sql += keyWhere;
       plainUpdates.push_back(sql);
+      if (server) {
+        std::vector<CString> columns;
+        CString group = CString(table) + "|" + condition;
+        for (const auto& v : values) {
+          columns.push_back(v.first);
+          group += CString("|") + v.first;
+        }
+        auto [it, added] = groupOf.emplace(group.str(), grouped.size());
+        if (added) grouped.push_back(std::make_unique<CompetitorUpdate>(table, std::move(columns), condition, keyColumn));
+        grouped[it->second]->Add(code, literals);
+      }
       updatedTwice = !updated.insert(std::string(table) + "|" + key.str()).second || updatedTwice;
       CString where;
       int k = 0;
@@ -408,7 +427,7 @@ void COutilsConcur::ImportFile(const CString& path) {
         where += (k ? " And " : " Where ") + column + " = ?";
       }
       literals.insert(literals.end(), keyValues.begin(), keyValues.end());
-      bindRow(updates, updateOf, marked + where, literals);
+      if (!server) bindRow(updates, updateOf, marked + where, literals);
     } else {
       CString head = CString("Insert Into ") + table + " (" + keyColumns;
       std::vector<CString> literals = keyValues;
@@ -423,7 +442,7 @@ void COutilsConcur::ImportFile(const CString& path) {
       CString v;
       for (const CString& literal : literals) v += (v.IsEmpty() ? "" : ", ") + literal;
       sql = head + " Values (" + v + ")";
-      bindRow(inserts, insertOf, head + " Values (" + marks + ")", literals);
+      bindRow(inserts, insertOf, head + " Values (" + marks + ")", literals, head);
       known.insert(key.str());
     }
     return sql;
@@ -438,19 +457,21 @@ void COutilsConcur::ImportFile(const CString& path) {
   for (const ImportLine& l : lines) {
     const CString q = Quoted(l.code);
     const CString keyWhere = " Where Code_evenement = " + e + " And Code_coureur = " + q;
+    const CString ofEvent = "Code_evenement = " + e;
     add(upsert("Resultat", resultat, l.code, competitors, keyWhere, "Code_evenement, Code_coureur", {e, q},
-               l.competitor),
+               l.competitor, ofEvent, "Code_coureur", l.code),
         l.number);
     if (!l.address.empty())
       add(upsert("Resultat_Adresse", base->GetTable("Resultat_Adresse"), l.code, addresses, keyWhere,
-                 "Code_evenement, Code_coureur", {e, q}, l.address),
+                 "Code_evenement, Code_coureur", {e, q}, l.address, ofEvent, "Code_coureur", l.code),
           l.number);
     for (size_t m = 0; m < l.runs.size(); ++m) {
       const CString run = FormatInt("%-d", static_cast<int>(m + 1));
       std::vector<std::pair<const char*, CString>> values = {{"Tps_chrono", l.runs[m].first}};
       if (l.hasPenalty[m]) values.push_back({"Penalite", l.runs[m].second});
       add(upsert("Resultat_Manche", manche, l.code + "|" + run, runRows, keyWhere + " And Code_manche = " + run,
-                 "Code_evenement, Code_coureur, Code_manche", {e, q, run}, values),
+                 "Code_evenement, Code_coureur, Code_manche", {e, q, run}, values,
+                 ofEvent + " And Code_manche = " + run, "Code_coureur", l.code),
           l.number);
     }
     if (l.code.Left(3) == "KLE") {
@@ -487,7 +508,8 @@ void COutilsConcur::ImportFile(const CString& path) {
                  {"Ville", "Ville"}, {"Pays", "Adresse3"}})
           values.push_back({to, address(from)});
       const CString p = Quoted(l.code.Mid(3));
-      add(upsert("Pistara", base->GetTable("Pistara"), l.code.Mid(3), pupils, " Where Code = " + p, "Code", {p}, values),
+      add(upsert("Pistara", base->GetTable("Pistara"), l.code.Mid(3), pupils, " Where Code = " + p, "Code", {p}, values,
+                 CString(), "Code", l.code.Mid(3)),
           l.number);
     }
   }
@@ -495,9 +517,15 @@ void COutilsConcur::ImportFile(const CString& path) {
   for (const char* name : {"Resultat", "Resultat_Adresse", "Resultat_Manche", "Pistara"})
     if (CSqlTable* t = base->GetTable(name)) t->GetRecord().SetNullAll();
   SqlWrites writes;
-  for (const Bound& insert : inserts) writes.AddRows(insert.sql, insert.rows);
+  for (const Bound& insert : inserts)
+    if (server)
+      writes.AddInsertRows(insert.head, insert.rows);
+    else
+      writes.AddRows(insert.sql, insert.rows);
   if (updatedTwice)
     for (const CString& update : plainUpdates) writes.Add(update);
+  else if (server)
+    for (const auto& update : grouped) writes.Add(update->Writes(engine));
   else
     for (const Bound& update : updates) writes.AddRows(update.sql, update.rows);
   CString error;

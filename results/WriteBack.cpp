@@ -27,13 +27,20 @@ void SqlWrites::AddRows(const CString& sql, std::shared_ptr<CSqlTable> values) {
   m_steps.push_back({sql, std::move(values)});
 }
 
+void SqlWrites::AddInsertRows(const CString& head, std::shared_ptr<CSqlTable> rows) {
+  m_steps.push_back({head, std::move(rows), true});
+}
+
 bool SqlWrites::Run(CSqlEngine* engine, size_t* failed) const {
   if (failed) *failed = 0;
   if (!engine) return false;
   for (size_t i = 0; i < m_steps.size(); ++i) {
     const Step& step = m_steps[i];
     if (failed) *failed = i;
-    if (step.values ? !engine->ExecuteRows(step.sql, step.values.get()) : !engine->Execute(step.sql)) return false;
+    const bool ok = !step.values   ? engine->Execute(step.sql)
+                    : step.insert ? engine->InsertRows(step.sql, step.values.get())
+                                  : engine->ExecuteRows(step.sql, step.values.get());
+    if (!ok) return false;
   }
   if (failed) *failed = m_steps.size();
   return true;
@@ -98,7 +105,7 @@ std::vector<CString> CompetitorUpdate::Statements() const {
         sql += " When '" + SqlEscapeQuotes(m_codes[i]) + "' Then " + m_values[i][c];
       sql += " End";
     }
-    sql += " Where " + m_condition + " And " + m_key + " In (";
+    sql += " Where " + (m_condition.IsEmpty() ? CString() : m_condition + " And ") + m_key + " In (";
     for (size_t i = first; i < last; ++i) {
       if (i > first) sql += ",";
       sql += "'" + SqlEscapeQuotes(m_codes[i]) + "'";
@@ -172,7 +179,7 @@ SqlWrites CompetitorUpdate::Writes(const CSqlEngine* engine) const {
     table->AddColumn(new CSqlField(kinds[c] == Literal::Whole ? static_cast<CSqlData*>(new CSqlLong) : new CSqlText(0),
                                    FormatInt("V%-d", static_cast<int>(c))));
   }
-  sql += " Where " + m_condition + " And " + m_key + " = ?";
+  sql += " Where " + (m_condition.IsEmpty() ? CString() : m_condition + " And ") + m_key + " = ?";
   table->AddColumn(new CSqlField(new CSqlText(0), m_key));
   CSqlRecord& record = table->GetRecord();
   for (size_t i = 0; i < m_codes.size(); ++i) {

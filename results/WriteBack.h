@@ -12,9 +12,11 @@
 class CSqlEngine;
 class CSqlTable;
 
-// The writes of one operation, in order: SQL texts, and statements with "?"
+// The writes of one operation, in order: SQL texts, statements with "?"
 // marks run once for each row of a values table (CSqlEngine::ExecuteRows,
-// prepared once and bound per row where the engine can prepare).
+// prepared once and bound per row where the engine can prepare), and rows
+// inserted under one head (CSqlEngine::InsertRows, many rows a statement
+// where the engine can).
 class SqlWrites {
  public:
   SqlWrites() = default;
@@ -22,6 +24,8 @@ class SqlWrites {
   void Add(const CString& statement);
   void Add(const SqlWrites& writes);
   void AddRows(const CString& sql, std::shared_ptr<CSqlTable> values);
+  // "Insert Into <table> (<columns>)", the table's columns in that order.
+  void AddInsertRows(const CString& head, std::shared_ptr<CSqlTable> rows);
   bool IsEmpty() const { return m_steps.empty(); }
   // Runs each write in order on the engine, in the caller's transaction;
   // false at the first that the engine refused (its index in `failed`).
@@ -31,6 +35,7 @@ class SqlWrites {
   struct Step {
     CString sql;
     std::shared_ptr<CSqlTable> values;  // null for a plain statement
+    bool insert = false;                // sql is the head of InsertRows
   };
   std::vector<Step> m_steps;
 };
@@ -56,7 +61,8 @@ CString SqlValueOrNull(const CString& text);
 // key column (a pupil's Code) may stand in its place.
 class CompetitorUpdate {
  public:
-  // The condition is SQL without "Where" (the event, the run ...).
+  // The condition is SQL without "Where" (the event, the run ...), or
+  // empty where the key alone tells the rows apart.
   CompetitorUpdate(const char* table, std::vector<CString> columns, const CString& condition,
                    const char* key = "Code_coureur");
   // SQL values, one per column; a code given again takes the new values.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -307,3 +308,55 @@ TEST_P(Files, ASaveFileBringsItsTeamsAfterTheEventsHighestWithTheirLegs) {
 NIVALO_BOTH_ENGINES(Files);
 
 }  // namespace
+
+// On a server each statement is a round trip: 300 lines, new and known,
+// with their addresses and runs, go in a few statements, not a few each.
+TEST_P(Files, OnAServerTheLinesGoInAFewStatements) {
+  if (GetParam() == Engine::Sqlite) GTEST_SKIP() << "SQLite binds one prepared statement a table";
+  ASSERT_NO_FATAL_FAILURE(Event());
+  std::string text;
+  for (int i = 0; i < 300; ++i) {
+    const std::string code = "VSN" + std::to_string(1000 + i);
+    // Every third competitor is entered already, with an address and a run.
+    if (i % 3 == 0) {
+      Person(code, "ANCIEN", "Paul");
+      Run({"Insert Into Resultat_Adresse (Code_evenement, Code_coureur, Ville) Values (1, '" + code + "', 'Lans')",
+           "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, '" + code +
+               "', 1, 5)"});
+    }
+    // The fields by index, the run's time and an empty penalty after the 22.
+    std::vector<std::string> f(24);
+    f[0] = code, f[1] = "M", f[2] = "NOM" + std::to_string(i), f[3] = "D'Ana", f[4] = "2010";
+    f[7] = "38880", f[8] = "Autrans", f[22] = "1:01." + std::to_string(10 + i % 90);
+    for (const std::string& v : f) text += v + "|";
+    text += "\r\n";
+  }
+  Write("lignes.txt", text);
+  auto writes = [&] {
+    std::unique_ptr<CSqlTable> t(engine().SelectTable(
+        "Select Sum(Variable_value) From information_schema.Session_status "
+        "Where Variable_name In ('COM_INSERT', 'COM_UPDATE', 'COM_REPLACE')"));
+    return t && t->GetNbRows() == 1 ? std::atol(t->GetStringAt(0, 0)) : -1L;
+  };
+  const long before = writes();
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur&, DialogDriver& d) {
+        Choose(user, "Importation Concurrents", "lignes.txt");
+        d.Press(VK_F11);
+        EXPECT_EQ(Info(d), "Importation Terminée ...");
+      },
+      user);
+  // An insert and an update for each of the three tables, and the few the
+  // dialog writes on its own.
+  EXPECT_LE(writes() - before, 10) << "300 lines";
+  EXPECT_EQ(Rows("Select Count(*), Count(Distinct Nom), Min(Prenom), Max(Sexe), Min(An), Max(An) From Resultat"),
+            "300,300,D'Ana,M,2010,2010");
+  EXPECT_EQ(Rows("Select Count(*), Min(Ville), Max(Ville), Min(Code_postal) From Resultat_Adresse"),
+            "300,Autrans,Autrans,38880");
+  EXPECT_EQ(Rows("Select Code_coureur, Code_manche, Tps_chrono + 0 From Resultat_Manche "
+                 "Where Code_coureur In ('VSN1000', 'VSN1001', 'VSN1299') Order By 1"),
+            "VSN1000,1,61100|VSN1001,1,61110|VSN1299,1,61390");
+  EXPECT_EQ(Rows("Select Nom From Resultat Where Code_coureur In ('VSN1000', 'VSN1299') Order By 1"), "NOM0|NOM299");
+  EXPECT_EQ(Rows("Select Count(*) From Resultat_Manche Where Penalite Is Not Null"), "0");
+}
