@@ -213,9 +213,17 @@ void CReportGroupe::PrintGroupBreak(int row) {
   }
   m_groupText = text;
   m_rank = 1;
+  // The last of a group may head the next one too.
+  m_lastCompetitor.Empty();
   const int y = GetY() + m_groupHeight;
   DocWrite(m_doc, Resolve(LEFTMARGIN), y, FREE, FREE, m_fntRupture + text);
   SetY(y + 2 * m_groupHeight);
+}
+
+bool CReportGroupe::SameBlock(int a, int r) const {
+  const CSqlTable& p = *m_points;
+  return p.GetString("Code_coureur", r) == p.GetString("Code_coureur", a) &&
+         p.GetString("Categ", r) == p.GetString("Categ", a) && p.GetString("Sexe", r) == p.GetString("Sexe", a);
 }
 
 int CReportGroupe::CircuitRowOf(int event) const {
@@ -245,7 +253,7 @@ void CReportGroupe::PrintRow(int a) {
   }
   SetY(y + m_rowHeight);
   const CString S = FontTail(m_fntEveryRowSmall);
-  for (int r = a; r < p.GetNbRows() && p.GetString("Code_coureur", r) == who; ++r) {
+  for (int r = a; r < p.GetNbRows() && SameBlock(a, r); ++r) {
     NeedHeight(m_smallHeight);
     const int yr = GetY();
     int x = Resolve(LEFTMARGIN) + 100;

@@ -53,6 +53,10 @@ class CReportGroupe : public CReportSki {
   bool ColumnAt(int k, int& left, int& width);
   // The circuit-table row of an event, -1 for none.
   int CircuitRowOf(int event) const;
+  // Whether points row r goes on the block begun at row a: the same
+  // competitor in the same group. A competitor whose category or sex changed
+  // during the season has a block in each group, with that group's races.
+  bool SameBlock(int a, int r) const;
   CString FontTail(const CString& font) const { return font.Mid(1); }
 
   CString m_gridCode = kGridCode;

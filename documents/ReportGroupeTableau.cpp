@@ -91,7 +91,7 @@ void CReportGroupeTableau::PrintRow(int a) {
     if (m_circuit->GetString("Code_regroupement", r) != m_gridCode) continue;
     const int event = m_circuit->GetLong("Code_evenement", r);
     CString text;
-    for (int s = a; s < p.GetNbRows() && p.GetString("Code_coureur", s) == who; ++s)
+    for (int s = a; s < p.GetNbRows() && SameBlock(a, s); ++s)
       if (p.GetLong("Code_evenement", s) == event) {
         if (p.GetDouble("PointPlace", s) > 0) text = p.GetString("PointPlace", s);
         break;

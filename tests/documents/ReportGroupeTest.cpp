@@ -5,6 +5,9 @@
 #include "documents/ReportGroupe.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
 
 #include "documents/ReportGroupeClub.h"
 #include "documents/ReportGroupeTableau.h"
@@ -245,6 +248,142 @@ TEST_F(Circuit, TheTableWrapsAtTheCutAndItsLegendPutsTheEventBack) {
     ASSERT_GE(allard, 0);
     EXPECT_EQ(labels[allard + 3].text.substr(0, 3), "280");
   }
+}
+
+// ALLARD Jules, entered U14 at the first race (a birth year since
+// corrected), ran the two others as U16. The standing follows him into his
+// second category: a block in each, with that category's races and his one
+// total. His U14 race ranks him first of one (100); the U16 men of that
+// race move up a place: BESSON 100, CARREL 80, DELON 60, ESTIENNE 50, GAY 45.
+TEST_F(Circuit, ACompetitorWhoseCategoryChangedIsStandingInBothWithEachCategorysRaces) {
+  Run("Update Resultat Set Categ = 'U14', An = 2014 Where Code_evenement = 3 And Code_coureur = 'GPM0101'");
+  struct Word {
+    std::string text;
+    double x0, x1, y;
+    int page;
+  };
+  // The printed words, line by line down each page.
+  auto lines = [](const std::string& pdf) {
+    const std::string boxes = PdfText(pdf, "-bbox");
+    auto number = [&](size_t from, const char* key) {
+      return std::atof(boxes.c_str() + boxes.find(key, from) + std::strlen(key));
+    };
+    std::vector<Word> words;
+    int page = 0;
+    for (size_t at = 0; (at = boxes.find('<', at)) != std::string::npos; ++at) {
+      if (boxes.compare(at, 6, "<page ") == 0) ++page;
+      if (boxes.compare(at, 6, "<word ") != 0) continue;
+      const size_t text = boxes.find('>', at) + 1;
+      words.push_back({boxes.substr(text, boxes.find('<', text) - text), number(at, "xMin=\""),
+                       number(at, "xMax=\""), number(at, "yMin=\""), page});
+    }
+    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+      return a.page != b.page ? a.page < b.page : a.y + 2 < b.y ? true : b.y + 2 < a.y ? false : a.x0 < b.x0;
+    });
+    std::vector<std::vector<Word>> out;
+    for (const Word& w : words) {
+      if (out.empty() || out.back()[0].page != w.page || std::abs(out.back()[0].y - w.y) > 2) out.emplace_back();
+      out.back().push_back(w);
+    }
+    return out;
+  };
+  auto join = [](auto from, auto to) {
+    std::string text;
+    for (auto w = from; w != to; ++w) text += (text.empty() ? "" : " ") + w->text;
+    return text;
+  };
+  const std::vector<std::string> groups = {"U14 - M", "U16 - M", "U18 - F"};
+  // A competitor's line and, under it, his race lines (the standing) or his
+  // cells by race (the table), by group in printed order.
+  using Block = std::pair<std::string, std::vector<std::string>>;
+  using Standing = std::map<std::string, std::vector<Block>>;
+  auto read = [&](const std::string& pdf, bool table, std::vector<std::string>& headings) {
+    Standing out;
+    std::string group;
+    std::vector<double> races;  // the table's race numbers, centre of each
+    double racesFrom = 1e9;
+    for (const std::vector<Word>& line : lines(pdf)) {
+      const std::string text = join(line.begin(), line.end());
+      if (std::find(groups.begin(), groups.end(), text) != groups.end()) {
+        headings.push_back(group = text);
+      } else if (table && line[0].text == "Clt" && races.empty()) {
+        for (const Word& w : line)
+          if (std::isdigit(static_cast<unsigned char>(w.text[0]))) races.push_back((w.x0 + w.x1) / 2);
+        if (races.size() >= 2) racesFrom = races[0] - (races[1] - races[0]) / 2;
+      } else if (!group.empty() && group != "U18 - F" && std::isdigit(static_cast<unsigned char>(line[0].text[0]))) {
+        auto cells = std::find_if(line.begin(), line.end(), [&](const Word& w) { return w.x0 > racesFrom; });
+        out[group].push_back({join(line.begin(), cells), {}});
+        if (!table) continue;
+        std::vector<std::string> byRace(races.size());
+        for (auto w = cells; w != line.end(); ++w) {
+          size_t k = 0;
+          for (size_t r = 1; r < races.size(); ++r)
+            if (std::abs(races[r] - (w->x0 + w->x1) / 2) < std::abs(races[k] - (w->x0 + w->x1) / 2)) k = r;
+          byRace[k] = w->text;
+        }
+        out[group].back().second = byRace;
+      } else if (!table && out.count(group) && line[0].text.rfind("GP27", 0) == 0) {
+        out[group].back().second.push_back(text);
+      }
+    }
+    return out;
+  };
+
+  auto t = Results();
+  CReportGroupe doc(m_parent.get(), "GROUPE_GP_INDI", "", t.get(), m_base.get(), false, nullptr, false, false);
+  doc.Run();
+  Pdf(Keep(doc.GetDocument()), "circuit-category-changed.pdf");
+  std::vector<std::string> headings;
+  Standing standing = read(KeptOutput("circuit-category-changed.pdf", "documents"), false, headings);
+  EXPECT_EQ(headings, groups);
+  // Best first; races of equal points in either order.
+  for (auto& [group, blocks] : standing)
+    for (Block& b : blocks) {
+      for (size_t r = 1; r < b.second.size(); ++r)
+        EXPECT_GE(std::stoi(b.second[r - 1].substr(b.second[r - 1].rfind(' '))),
+                  std::stoi(b.second[r].substr(b.second[r].rfind(' '))))
+            << b.first;
+      std::sort(b.second.begin(), b.second.end());
+    }
+  const Standing expected = {
+      {"U14 - M", {{"1 U14 M 101 ALLARD Jules MB SC Megève 280", {"GP27A 23/01/2027 1:00.00 1 100"}}}},
+      {"U16 - M",
+       {{"1 U16 M 101 ALLARD Jules MB SC Megève 280",
+         {"GP27B 06/02/2027 1:01.00 2 80", "GP27C 06/03/2027 59.00 1 100"}},
+        {"2 U16 M 102 BESSON Paul MB CS La Clusaz 280",
+         {"GP27A 23/01/2027 1:00.50 1 100", "GP27B 06/02/2027 1:00.00 1 100", "GP27C 06/03/2027 1:00.10 2 80"}},
+        {"3 U16 M 103 CARREL Tom SA SC Les Arcs 130",
+         {"GP27A 23/01/2027 1:01.00 2 80", "GP27B 06/02/2027 1:02.00 4 50"}},
+        {"4 U16 M 104 DELON Marc MB SC Megève 120",
+         {"GP27A 23/01/2027 1:02.00 3 60", "GP27B 06/02/2027 1:01.50 3 60"}},
+        {"5 U16 M 105 ESTIENNE Luc MB CS La Clusaz 110",
+         {"GP27A 23/01/2027 1:03.00 4 50", "GP27B 06/02/2027 Abd 0", "GP27C 06/03/2027 1:02.00 3 60"}},
+        {"6 U16 M 106 FAVRE Noé DA SC Chamrousse 95",
+         {"GP27A 23/01/2027 Abs 0", "GP27B 06/02/2027 1:03.00 5 45", "GP27C 06/03/2027 1:03.00 4 50"}},
+        {"7 U16 M 107 GAY Rémi DA SC Chamrousse 45", {"GP27A 23/01/2027 1:05.00 5 45"}}}}};
+  EXPECT_EQ(standing, expected);
+
+  // The table: points by race in circuit order (GP27A, GP27B, GP27C), empty
+  // where he did not score or ran in his other category.
+  auto u = Results();
+  CReportGroupeTableau table(m_parent.get(), "GROUPE_GP_TABLEAU", "", u.get(), m_base.get(), false, nullptr, false,
+                             false);
+  table.Run();
+  Pdf(Keep(table.GetDocument()), "circuit-table-category-changed.pdf");
+  headings.clear();
+  const Standing cells = read(KeptOutput("circuit-table-category-changed.pdf", "documents"), true, headings);
+  EXPECT_EQ(headings, groups);
+  const Standing expectedCells = {
+      {"U14 - M", {{"1 U14 M 101 ALLARD Jules MB SC Megève 280", {"100", "", ""}}}},
+      {"U16 - M",
+       {{"1 U16 M 101 ALLARD Jules MB SC Megève 280", {"", "80", "100"}},
+        {"2 U16 M 102 BESSON Paul MB CS La Clusaz 280", {"100", "100", "80"}},
+        {"3 U16 M 103 CARREL Tom SA SC Les Arcs 130", {"80", "50", ""}},
+        {"4 U16 M 104 DELON Marc MB SC Megève 120", {"60", "60", ""}},
+        {"5 U16 M 105 ESTIENNE Luc MB CS La Clusaz 110", {"50", "", "60"}},
+        {"6 U16 M 106 FAVRE Noé DA SC Chamrousse 95", {"", "45", "50"}},
+        {"7 U16 M 107 GAY Rémi DA SC Chamrousse 45", {"45", "", ""}}}}};
+  EXPECT_EQ(cells, expectedCells);
 }
 
 }  // namespace
