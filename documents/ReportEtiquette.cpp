@@ -60,7 +60,9 @@ void CReportEtiquette::GetLabelRect(int n, CRect& rect) {
   const int k = n % m_labelsPerPage;
   const int column = k % m_labelsPerRow, line = k / m_labelsPerRow;
   rect.left = column * m_labelWidth + m_leftMargin + 50;
-  rect.top = line * m_labelHeight + m_topMargin2 + m_topMargin;
+  // Every sheet's grid starts at the top margin its height was measured
+  // from; the following pages' margin would push the last row off the sheet.
+  rect.top = line * m_labelHeight + m_topMargin;
   // As far in from the cell's right as from its left: the right-hand label
   // ends inside the page's margin.
   rect.right = rect.left + m_labelWidth - 100;

@@ -138,14 +138,16 @@ TEST_F(Sheets, LabelsFillEachSheetRowByRow) {
               "OrderBy=Dossard\n");
   auto t = Results();
   CReportEtiquette doc(false, m_base.get(), 3, "ETIQUETTE", "Etiquettes", t.get(), m_parent.get(), 8, nullptr);
-  // A4 is 2100 x 2970: labels 633 wide and 346 high.
+  // A4 is 2100 x 2970: labels 633 wide and (2970 - 100 - 100) / 8 = 346
+  // high, from the top margin 100; the following pages' 50 moves none, and
+  // the last row ends at 100 + 8 x 346 = 2868, inside the bottom margin.
   EXPECT_EQ(doc.m_labelWidth, 633);
   EXPECT_EQ(doc.m_labelHeight, 346);
   struct Case {
     int n, left, top;
   };
-  for (const Case& c : {Case{0, 150, 150}, Case{1, 783, 150}, Case{4, 783, 496}, Case{23, 1416, 2572},
-                        Case{24, 150, 150}}) {
+  for (const Case& c : {Case{0, 150, 100}, Case{1, 783, 100}, Case{4, 783, 446}, Case{23, 1416, 2522},
+                        Case{24, 150, 100}}) {
     CRect r;
     doc.GetLabelRect(c.n, r);
     EXPECT_EQ(r.left, c.left) << c.n;
@@ -156,6 +158,21 @@ TEST_F(Sheets, LabelsFillEachSheetRowByRow) {
   doc.Run();
   CReportPreviewDialog* d = Keep(doc.GetDocument());
   EXPECT_EQ(d->GetPageCount(), 2) << "40 competitors on sheets of 24";
+  // On paper: each row of labels' first line starts at its label's top, the
+  // first at 100, the eighth at 2522 (document units from points).
+  Pdf(d, "labels-rows.pdf");
+  const std::string bbox =
+      Capture("pdftotext -bbox -f 1 -l 1 " + Quoted(KeptOutput("labels-rows.pdf", "documents")) + " -");
+  std::vector<double> tops;
+  const std::regex word("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\"");
+  for (auto it = std::sregex_iterator(bbox.begin(), bbox.end(), word); it != std::sregex_iterator(); ++it)
+    tops.push_back(std::stod((*it)[1]) * 254 / 72);
+  ASSERT_FALSE(tops.empty());
+  EXPECT_NEAR(*std::min_element(tops.begin(), tops.end()), 100, 8);
+  const double lastRow = *std::max_element(tops.begin(), tops.end());
+  EXPECT_GT(lastRow, 2522);
+  EXPECT_LT(lastRow, 2522 + 346 / 2) << "the eighth row's text within the first half of its label";
+  EXPECT_TRUE(std::any_of(tops.begin(), tops.end(), [](double y) { return y > 2522 - 8 && y < 2522 + 8; }));
   const auto first = Labels(d, 1);
   EXPECT_TRUE(Has(first, "MARTIN Léa")) << "bib 1 on the first label";
   EXPECT_TRUE(Has(first, "Points = ") || std::any_of(first.begin(), first.end(), [](const std::string& l) {
