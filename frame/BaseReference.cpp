@@ -1,4 +1,8 @@
 // The loaders of the reference grids, category assignment and the stations.
+#include <map>
+#include <string>
+#include <vector>
+
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
@@ -187,9 +191,10 @@ bool CBase::UpdateCategoriesResultat(int code, const char* a, const char* e, con
   CSqlTable* categories = GetTable("CategorieBase");
   if (!resultat || !categories) return false;
 
+  // The competitors of each category, written a few hundred a statement:
+  // a statement per competitor is a round trip each on a server.
+  std::map<std::string, std::vector<CString>> byCategory;
   bool ok = true;
-  const bool own = engine->GetTransactionCount() == 0;
-  if (own) engine->Begin();
   for (int r = 0; r < resultat->GetNbRows(); ++r) {
     CString categorie = "???";
     if (!resultat->IsNull("An", r)) {
@@ -206,11 +211,19 @@ bool CBase::UpdateCategoriesResultat(int code, const char* a, const char* e, con
       }
     }
     if (categorie == "???") ok = false;
-    engine->Execute("Update Resultat Set Categ = '" + Text(categorie) +
-                        "' Where Code_evenement = " + Int(code) + " And Code_coureur = '" +
-                        Text(resultat->GetString("Code_coureur", r)) + "' ",
-                    nullptr);
+    byCategory[categorie.str()].push_back(resultat->GetString("Code_coureur", r));
   }
+  constexpr size_t kPerStatement = 500;
+  const bool own = engine->GetTransactionCount() == 0;
+  if (own) engine->Begin();
+  for (const auto& [categorie, codes] : byCategory)
+    for (size_t first = 0; first < codes.size(); first += kPerStatement) {
+      CString sql = "Update Resultat Set Categ = '" + Text(categorie.c_str()) +
+                    "' Where Code_evenement = " + Int(code) + " And Code_coureur In (";
+      for (size_t i = first; i < codes.size() && i < first + kPerStatement; ++i)
+        sql += (i > first ? ",'" : "'") + Text(codes[i]) + "'";
+      engine->Execute(sql + ")", nullptr);
+    }
   if (own) engine->Commit();
   return ok;
 }

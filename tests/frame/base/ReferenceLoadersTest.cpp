@@ -1,4 +1,6 @@
 // Reference grids, categories by birth year and sex, stations and tracks.
+#include <cstdlib>
+
 #include "tests/frame/base/BaseFixture.h"
 
 namespace {
@@ -91,6 +93,46 @@ TEST_P(ReferenceLoaders, CategoryBoundsAndQuotesInCodes) {
   EXPECT_EQ(Value("Select Categ From Resultat Where Code_coureur = 'O''NEIL'"), "L'A");
   EXPECT_EQ(Value("Select Categ From Resultat Where Code_coureur = 'HAUT'"), "L'A");
   EXPECT_EQ(Value("Select Categ From Resultat Where Code_coureur = 'AVANT'"), "???");
+}
+
+// The competitors of a category are written together, not one statement
+// each: 300 entries in three categories take three updates.
+TEST_P(ReferenceLoaders, CategoriesAreWrittenACategoryAtATime) {
+  std::string values;
+  for (int i = 0; i < 300; ++i)
+    values += (i ? ", (5, 'K" : "(5, 'K") + std::to_string(i) + "', '" + (i % 2 ? "F" : "M") + "', " +
+              std::to_string(2007 + i % 4) + ")";
+  Run({"Insert Into Categorie (Code_activite, Code_entite, Code_saison, Code_grille, Code, Ordre, Type, An_min, An_max, Sexe) "
+       "Values ('ALP', 'VSN', '2027', 'MT', 'M1', 1, 'C', 2008, 2010, 'M')",
+       "Insert Into Categorie (Code_activite, Code_entite, Code_saison, Code_grille, Code, Ordre, Type, An_min, An_max, Sexe) "
+       "Values ('ALP', 'VSN', '2027', 'MT', 'T1', 2, 'C', 2008, 2010, 'T')",
+       "Insert Into Evenement (Code, Nom) Values (5, 'Essai')",
+       "Insert Into Resultat (Code_evenement, Code_coureur, Sexe, An) Values " + values});
+  auto updates = [&]() -> long {
+    if (IsSqlite()) {
+      long n = 0;
+      for (const std::string& s : TakeSent()) n += s.rfind("Update", 0) == 0;
+      return n;
+    }
+    return std::atol(Value("Select Variable_value From information_schema.Session_status "
+                           "Where Variable_name = 'COM_UPDATE'").c_str());
+  };
+  const long before = updates();
+  EXPECT_FALSE(base().UpdateCategoriesResultat(5, "ALP", "VSN", "2027", "MT"));
+  EXPECT_EQ(updates() - before, 3);
+  // 2007 is in no category (75 entries); of the others the men (born 2009)
+  // are M1, the women (2008 and 2010) T1.
+  std::unique_ptr<CSqlTable> t(engine().SelectTable(
+      "Select Categ, Count(*), Min(An), Max(An) From Resultat Where Code_evenement = 5 Group By Categ Order By Categ"));
+  ASSERT_TRUE(t);
+  std::string rows;
+  for (int r = 0; r < t->GetNbRows(); ++r)
+    rows += t->GetStringAt(0, r).str() + ":" + t->GetStringAt(1, r).str() + ":" + t->GetStringAt(2, r).str() + "-" +
+            t->GetStringAt(3, r).str() + " ";
+  EXPECT_EQ(rows, "???:75:2007-2007 M1:75:2009-2009 T1:150:2008-2010 ");
+  EXPECT_EQ(Value("Select Categ From Resultat Where Code_evenement = 5 And Code_coureur = 'K6'"), "M1");
+  EXPECT_EQ(Value("Select Categ From Resultat Where Code_evenement = 5 And Code_coureur = 'K299'"), "T1");
+  EXPECT_EQ(engine().GetTransactionCount(), 0);
 }
 
 TEST_P(ReferenceLoaders, CategoriesInsideTheCallersTransaction) {
