@@ -180,6 +180,22 @@ TEST_P(PeopleLoaders, CombinedListsTakeTheSmallestOfTheFourTypes) {
   EXPECT_EQ(Table("Classement_Coureur").GetNbRows(), 4);
 }
 
+// A FIS alpine list type is made of the race's discipline as typed: an
+// apostrophe in it is read as part of the type.
+TEST_P(PeopleLoaders, AListTypeHoldingAnApostropheFindsItsRankings) {
+  Run({"Insert Into Evenement (Code, Nom, Code_activite, Code_entite, Code_liste) Values (8, 'FIS', 'ALP', 'FIS', 5)",
+       "Insert Into Epreuve (Code_evenement, Code_epreuve, Code_discipline) Values (8, 1, 'S''L')",
+       "Insert Into Resultat (Code_evenement, Code_coureur) Values (8, 'FIS1')",
+       "Insert Into Resultat (Code_evenement, Code_coureur) Values (8, 'FIS2')",
+       "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values ('FIS1', 'IAS''L', 5, 21.4)",
+       "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values ('FIS2', 'IASL', 5, 8)"});
+  base().LoadEvenement(8);
+  base().LoadEpreuves(8);
+  EXPECT_TRUE(base().LoadPointsCoureursListe());
+  EXPECT_EQ(Value("Select Point From Resultat Where Code_coureur = 'FIS1'"), "21.40");
+  EXPECT_EQ(Value("Select Point From Resultat Where Code_coureur = 'FIS2'"), "");
+}
+
 TEST_P(PeopleLoaders, AnEventWithoutEntriesWritesNothing) {
   Run({"Insert Into Evenement (Code, Nom, Code_activite, Code_entite) Values (9, 'Vide', 'ALP', 'VSN')"});
   base().LoadEvenement(9);
