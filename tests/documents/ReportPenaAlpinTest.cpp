@@ -3,6 +3,8 @@
 #include "documents/ReportPenaAlpin.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/DataFormat.h"
 #include "platform/window/Window.h"
@@ -48,6 +50,18 @@ class AlpinePenaltySheet : public ResultsTest {
     return PdfText(pdf);
   }
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  // The line that holds a label, its runs of spaces made one.
+  static std::string LineOf(const std::string& text, const std::string& label) {
+    const size_t at = text.find(label);
+    if (at == std::string::npos) return std::string();
+    const size_t begin = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+    const std::string line = text.substr(begin, text.find('\n', at) - begin);
+    std::string squeezed;
+    for (char c : line)
+      if (c != ' ' || (!squeezed.empty() && squeezed.back() != ' ')) squeezed += c;
+    while (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
+    return squeezed;
+  }
   std::unique_ptr<DocumentParent> parent;
 };
 
@@ -86,6 +100,14 @@ TEST_P(AlpinePenaltySheet, TheAlpineSheetShowsTheSumsThePenaltyAndTheDelegate) {
   EXPECT_DOUBLE_EQ(pen.applied, 12.45);
   EXPECT_TRUE(Has(text, "12.45")) << text;
   EXPECT_TRUE(Has(text, "10.01")) << "list points rounded to two decimals";
+  // Each sum printed on its own label's line.
+  for (const auto& [label, sum] : std::vector<std::pair<std::string, std::string>>{
+           {"(B) POINTS LISTE DES 5 MEILLEURS AU DEPART", "50.01"},
+           {"(A) POINTS LISTE DES 5 MEILLEURS DANS LES 10 PREMIERS", "82.01"},
+           {"(C) POINTS COMPETITION DE CES CONCURRENTS", "57.55"},
+           {"TOTAL (A+B-C) = 74.47 : 10", "7.45"},
+           {"PENALITE DE L'EPREUVE", "12.45"}})
+    EXPECT_EQ(LineOf(text, label), label + " " + sum) << text;
   // The ten finishers in order, the eleventh only among the starters.
   size_t at = 0;
   for (int i = 1; i <= 10; ++i) {
