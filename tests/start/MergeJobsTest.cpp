@@ -235,6 +235,23 @@ TEST_P(MergeTest, RunTimesByBibSkipNoTimeAndUnknownBibsAndQualificationsAreRepla
   EXPECT_EQ(Column("Select Code_coureur From Resultat_Qualif Where Code_evenement = 1"), "S4");
 }
 
+// Two source entries of one bib both match the target's entry: the later
+// run row is saved over the first, leaving the competitor one run row.
+TEST_P(MergeTest, TwoSourceRowsOfOneBibLeaveTheTargetOneRunRowTheLater) {
+  TwoEvents();
+  Competitor(2, "S6", 2, "'C6'");
+  Time(2, "S6", 1, 64500);
+  MergeRequest r = Request(11);
+  r.sourceRun = 1;
+  r.destinationRun = 1;
+  EXPECT_EQ(RunMerge(&base(), nullptr, 1, r), 1);
+  EXPECT_EQ(Rows("Select Code_coureur, Tps_chrono + 0 From Resultat_Manche Where Code_evenement = 1 Order By "
+                 "Code_coureur, Tps_chrono"),
+            "S2 64500|T1 61000");
+  EXPECT_EQ(Rows("Select Code_coureur, Critere From Resultat Where Code_evenement = 1 Order By Code_coureur"),
+            "S2 C6|T1 C1");
+}
+
 // Each merge with a trigger refusing one row part way: -1, said, both
 // events row for row as they were.
 TEST_P(MergeTest, ARefusalPartWayLeavesBothEventsAsTheyWere) {
