@@ -5,6 +5,9 @@
 #include "documents/ReportAlpin.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "documents/ReportResultatAlpin.h"
 #include "preview/ReportEntityPicture.h"
@@ -104,6 +107,21 @@ TEST_F(ReportAlpin, GiantSlalomPrintsDirectionChangesASlalomDoesNot) {
   // (label, run 1, run 2, then the next label).
   EXPECT_EQ(start, gates + 3);
   EXPECT_TRUE(Has(sl, "TEMPS : Ensoleillé"));
+}
+
+// The course block prints run 1's start and finish altitudes, and the drop
+// from the one to the other beside "DENIVELEE".
+TEST_F(ReportAlpin, TheVerticalDropIsTheStartAboveTheFinish) {
+  Run("Update Epreuve_Alpine_Manche Set Altitude_Depart = 2100, Altitude_Arrivee = 1650 Where Code_manche = 1");
+  Run("Update Epreuve_Alpine_Manche Set Altitude_Depart = 1900, Altitude_Arrivee = 1700 Where Code_manche = 2");
+  const auto labels = Jury("ALP_RESULTAT");
+  for (const auto& [label, value] : std::vector<std::pair<std::string, std::string>>{
+           {"DEPART", "2100 m"}, {"ARRIVEE", "1650 m"}, {"DENIVELEE", "450 m"}}) {
+    const int at = Index(labels, label);
+    ASSERT_GE(at, 0) << label;
+    ASSERT_LT(at + 1, static_cast<int>(labels.size())) << label;
+    EXPECT_EQ(labels[at + 1], value) << label;
+  }
 }
 
 TEST_F(ReportAlpin, AStartListPrintsNoWeatherAndNoPenalty) {
