@@ -159,6 +159,45 @@ TEST_P(EditionChronoTest, ResultsByTotalTimeThenStatusGroupsWithTheirCounts) {
   EXPECT_EQ(m_base->GetTable("StatChrono"), nullptr);
 }
 
+// Times shown in English (as a FIS freestyle race shows them) group the
+// abandons under "D.N.F." and the absents under "D.N.S.", each heading
+// followed by its own competitors.
+TEST_P(EditionChronoTest, EnglishStatusGroupsTitleTheAbandonsDnfAndTheAbsentsDns) {
+  for (const char* sql : {"Update Resultat_Manche Set Tps_chrono = -500 Where Code_evenement = 1 And "
+                          "Code_manche = 1 And Code_coureur = 'VSN271007'",
+                          "Update Resultat_Manche Set Tps_chrono = -600 Where Code_evenement = 1 And "
+                          "Code_manche = 1 And Code_coureur In ('VSN271014', 'VSN271147')"})
+    ASSERT_TRUE(theSqlDriver.GetCurrentEngine()->Execute(sql)) << sql;
+  auto table = Table();
+  const int tps = table->FindColumn("Tps");
+  ASSERT_GE(tps, 0);
+  table->ApplyTimeFormat(table->GetFormatAt(tps) + "%en");
+  CEditionChrono list("ALP_RESULTAT", m_base.get(), File("ALPIN.INI"), 1, table.get());
+  const std::string text = PdfText(Pdf(list, "resultats-en"));
+  const auto abandons = Query("Select r.Nom From Resultat r Join Resultat_Manche m On m.Code_evenement = 1 And "
+                              "m.Code_coureur = r.Code_coureur And m.Code_manche = 1 Where r.Code_evenement = 1 "
+                              "And m.Tps_chrono = -500");
+  const auto absents = Query("Select r.Nom From Resultat r Join Resultat_Manche m On m.Code_evenement = 1 And "
+                             "m.Code_coureur = r.Code_coureur And m.Code_manche = 1 Where r.Code_evenement = 1 "
+                             "And m.Tps_chrono = -600");
+  ASSERT_FALSE(abandons.empty());
+  ASSERT_FALSE(absents.empty());
+  ASSERT_NE(abandons.size(), absents.size());
+  for (const auto& [title, names] : {std::make_pair(std::string("D.N.F."), abandons),
+                                     std::make_pair(std::string("D.N.S."), absents)}) {
+    const std::string heading = title + " (" + std::to_string(names.size()) + ")";
+    const size_t at = text.find(heading);
+    ASSERT_NE(at, std::string::npos) << heading << "\n" << text;
+    // Its competitors come before the next group's heading.
+    const size_t next = text.find(" (", at + heading.size());
+    for (const std::string& name : names) {
+      const size_t found = text.find(name, at);
+      EXPECT_NE(found, std::string::npos) << name;
+      EXPECT_LT(found, next) << title << " " << name << "\n" << text;
+    }
+  }
+}
+
 // A results list that asks for the qualification's final ranking of a
 // skiercross builds its bracket first, unseen, for the criteria it ranks by.
 TEST_P(EditionChronoTest, AQualificationFinalListWritesTheBracketsCriteria) {
