@@ -172,6 +172,7 @@ void CListeCateg::TakeRow(int row, bool compareDistance) {
   if (m_strSexe == "F") m_strLibelle += " Dame";
   else if (m_strSexe == "M") m_strLibelle += " Homme";
   m_strFiltre.Empty();
+  m_raceRow = -1;
   CSqlTable* epreuves = m_base ? m_base->GetTable("Epreuve") : nullptr;
   for (int e = 0; epreuves && e < epreuves->GetNbRows(); ++e) {
     if (epreuves->GetString("Code_categorie", e) != m_strCode || epreuves->GetString("Sexe", e) != m_strSexe) continue;
@@ -180,6 +181,7 @@ void CListeCateg::TakeRow(int row, bool compareDistance) {
     distance.TrimLeft(" ");
     if (compareDistance && !m_strDistance.IsEmpty() && distance != m_strDistance) continue;
     epreuves->LoadRow(e);
+    m_raceRow = e;
     return;
   }
 }
@@ -201,6 +203,17 @@ void CListeCateg::OnToutes() {
   m_strSexe.Empty();
   m_strDistance.Empty();
   m_strFiltre.Empty();
+  m_raceRow = -1;
+  // The list holds a row per race, but for the ski-school circuit (a row per
+  // category). Every race of several is every row chosen, each on its own;
+  // the texts stay empty for whoever works on the whole event at once.
+  const int rows = m_list ? m_list->GetNbRows() : 0;
+  m_everyRace = rows > 1 && m_base && m_base->GetCodeEntite() != "KLE";
+  if (m_everyRace) {
+    m_grid.m_selectionList.clear();
+    for (int r = 0; r < rows; ++r) m_grid.m_selectionList.push_back(r);
+    m_severalRows = 1;
+  }
   CResizingDialog::OnOK();
 }
 
@@ -210,6 +223,34 @@ void CListeCateg::OnFiltrage() {
   m_strFiltre = filtrage.m_strCondition;
   m_strLibelle = filtrage.m_strTitre;
   CResizingDialog::OnOK();
+}
+
+CategoryChoice CListeCateg::Choice() const {
+  return {m_strCode, m_strSexe, m_strDistance, m_strFiltre, m_strLibelle, m_raceRow};
+}
+
+std::vector<CategoryChoice> CListeCateg::EveryRace() {
+  std::vector<CategoryChoice> races;
+  if (!m_everyRace) return races;
+  const CategoryChoice every = Choice();
+  for (size_t n = 0; n < m_grid.m_selectionList.size(); ++n) {
+    SelectCategory(static_cast<int>(n));
+    races.push_back(Choice());
+  }
+  // The event's first race current again, and the dialog's own answer.
+  if (CSqlTable* epreuves = m_base->GetTable("Epreuve"); epreuves && epreuves->GetNbRows() > 0) epreuves->LoadRow(0);
+  m_strCode = every.code;
+  m_strSexe = every.sexe;
+  m_strDistance = every.distance;
+  m_strFiltre = every.filtre;
+  m_strLibelle = every.libelle;
+  m_raceRow = every.raceRow;
+  return races;
+}
+
+void CListeCateg::MakeCurrent(CBase* base, const CategoryChoice& choice) {
+  CSqlTable* epreuves = base ? base->GetTable("Epreuve") : nullptr;
+  if (epreuves && choice.raceRow >= 0 && choice.raceRow < epreuves->GetNbRows()) epreuves->LoadRow(choice.raceRow);
 }
 
 void CListeCateg::SelectCategory(int n) {

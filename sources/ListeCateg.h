@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "sql/SqlTable.h"
 #include "ui/dialogs/KeyButton.h"
@@ -13,6 +14,13 @@
 #include "ui/lightgrid/GridTable.h"
 
 class CBase;
+
+// One category choice: what a row of the list gives, and the row of the
+// event's races (Epreuve) it makes current (-1 for none).
+struct CategoryChoice {
+  CString code, sexe, distance, filtre, libelle;
+  int raceRow = -1;
+};
 
 enum : UINT {
   IDD_LISTE_CATEG = 14,
@@ -32,10 +40,20 @@ class CListeCateg : public CResizingDialog {
   void OnFiltrage();
   // Takes the n-th selected row as OK takes the focused one, without the dialog.
   void SelectCategory(int n);
+  // The choice the dialog answered.
+  CategoryChoice Choice() const;
+  // Each race's choice when every category of an event of several races was
+  // asked for: a race is ranked and printed on its own. Empty otherwise.
+  std::vector<CategoryChoice> EveryRace();
+  // Makes the choice's race the current one, as choosing its row does.
+  static void MakeCurrent(CBase* base, const CategoryChoice& choice);
 
   // The results.
   CString m_strCode, m_strSexe, m_strDistance, m_strFiltre, m_strLibelle;
   int m_severalRows = 0;
+  // Every category asked for on an event whose list holds a row per race.
+  bool m_everyRace = false;
+  int m_raceRow = -1;
 
   CBase* m_base;
   CSqlTable* m_competitors;

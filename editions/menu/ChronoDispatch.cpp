@@ -43,16 +43,13 @@ int ChooserKind(const CString& c) {
   return k;
 }
 
-void SelectChronoCategory(CWnd* parent, CBase* base, CSqlTableChrono* table) {
-  if (!ReachDialog("CListeCateg", CString())) return;
+std::vector<CategoryChoice> SelectChronoCategory(CWnd* parent, CBase* base, CSqlTableChrono* table) {
+  if (!ReachDialog("CListeCateg", CString())) return {};
   CListeCateg dialog(parent, base, table, 0);
-  if (dialog.DoModal() != IDOK) return;
-  table->m_categ = dialog.m_strCode;
-  table->m_sexe = dialog.m_strSexe;
-  table->m_distance = dialog.m_strDistance;
-  table->m_filtre = dialog.m_strFiltre;
-  table->m_libelleCateg = dialog.m_strLibelle;
-  table->ApplyCategFilter();
+  if (dialog.DoModal() != IDOK) return {};
+  std::vector<CategoryChoice> races = dialog.EveryRace();
+  TakeCategoryChoice(table, dialog.Choice());
+  return races;
 }
 
 void CChronoEdition::SelectCategory(CSqlTableChrono* table) { SelectChronoCategory(this, m_base, table); }
@@ -106,7 +103,7 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
   };
 
   if (k == 6) {
-    SelectChronoCategory(parent, base, table);
+    doc.races = SelectChronoCategory(parent, base, table);
     print(c == "EQUIPE_KLE_MIXTE" ? "CReportEquipeMixte" : "CReportEquipe", c);
     return;
   }
@@ -119,12 +116,12 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
         v.rows = 5;
         v.columns = 1;
         if (!AskLabelSheet(parent, c, v.rows, v.columns)) return;
-        SelectChronoCategory(parent, base, table);
+        doc.races = SelectChronoCategory(parent, base, table);
         print("CReportEtiquette", c, v);
         return;
       }
       case 4:
-        SelectChronoCategory(parent, base, table);
+        doc.races = SelectChronoCategory(parent, base, table);
         if (c == "ALP_RESULTAT_PENA") {
           if (!ReachDialog("CPenaAlpin", c)) return;
           CPenaAlpin pena(parent, table, base);
@@ -152,7 +149,7 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
         return;
       case 5: print("CReportHomoloAlpin", c); return;
       case 7: {
-        SelectChronoCategory(parent, base, table);
+        doc.races = SelectChronoCategory(parent, base, table);
         DocumentValues v;
         if (c == "GROUPE_GP_INDI" || c == "GROUPE_GP_INDI_DETAIL" || c == "GROUPE_GP_TABLEAU")
           v.pageBreak = AskPageBreak(parent) ? 1 : 0;
@@ -176,20 +173,20 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
         v.rows = 5;
         v.columns = 1;
         if (!AskLabelSheet(parent, c, v.rows, v.columns)) return;
-        SelectChronoCategory(parent, base, table);
+        doc.races = SelectChronoCategory(parent, base, table);
         print("CReportEtiquette", c, v);
         return;
       }
       case 2:
-        SelectChronoCategory(parent, base, table);
+        doc.races = SelectChronoCategory(parent, base, table);
         print("CReportParticipantFond", c);
         return;
       case 3:
         if (table->IsTeamRace()) {
-          SelectChronoCategory(parent, base, table);
+          doc.races = SelectChronoCategory(parent, base, table);
           print("CReportRelais", c);
         } else if (c == "NOR_DEPART_FICHE") {
-          SelectChronoCategory(parent, base, table);
+          doc.races = SelectChronoCategory(parent, base, table);
           DocumentValues v;
           v.picture = "FICHEMANU.TIF";
           print("CReportDepartFiche", c, v);
@@ -202,7 +199,7 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
           if (!ReachDialog("CCouloir", c)) return;
           CCouloir lanes(parent);
           if (lanes.DoModal() != IDOK) return;
-          SelectChronoCategory(parent, base, table);
+          doc.races = SelectChronoCategory(parent, base, table);
           DocumentValues v;
           v.lanes = lanes.m_nombre;
           v.lane = lanes.m_enCours;
@@ -213,7 +210,7 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
             c += "_POURSUITE";
             base->SetManche(2);
           }
-          SelectChronoCategory(parent, base, table);
+          doc.races = SelectChronoCategory(parent, base, table);
           print("CReportDepartFond", c);
         } else if (activite == "SAUT") {
           if (c == "NOR_DEPART_OFFICIEL") c += "_SAUT";
@@ -222,13 +219,13 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
             CFiltreSaut filter(parent);
             if (filter.DoModal() == IDOK) KeepFirstRoundRanks(table, atoi(filter.m_strNombre));
           }
-          SelectChronoCategory(parent, base, table);
+          doc.races = SelectChronoCategory(parent, base, table);
           ReverseFirstRoundOrder(table);
           print("CReportSaut", c);
         }
         return;
       case 4:
-        SelectChronoCategory(parent, base, table);
+        doc.races = SelectChronoCategory(parent, base, table);
         if (c == "ALP_RESULTAT_COMBINE") {
           RunCombineAlpin(parent, table, base, &request, c);
         } else if (table->IsTeamRace()) {
@@ -280,23 +277,23 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
         DocumentValues v;
         if (c == "ETIQUETTE_KLE") {
           if (!AskLabelSheet(parent, c, v.rows, v.columns)) return;
-          SelectChronoCategory(parent, base, table);
+          doc.races = SelectChronoCategory(parent, base, table);
           print("CReportEtiquetteKle", c, v);
         } else {
           v.rows = 4;
           v.columns = 1;
           if (!AskLabelSheet(parent, c, v.rows, v.columns)) return;
-          SelectChronoCategory(parent, base, table);
+          doc.races = SelectChronoCategory(parent, base, table);
           print("CReportEtiquette", c, v);
         }
         return;
       }
       case 2:
-        SelectChronoCategory(parent, base, table);
+        doc.races = SelectChronoCategory(parent, base, table);
         print("CReportKle", c);
         return;
       case 4: {
-        SelectChronoCategory(parent, base, table);
+        doc.races = SelectChronoCategory(parent, base, table);
         const bool qualif = Contains(c, "KLE_RESULTAT_QUALIF");
         if (qualif || Contains(c, "KLE_RESULTAT_B_QUALIF")) {
           QualifEditionValues q;

@@ -13,6 +13,7 @@
 #include "platform/draw/Gdi.h"
 #include "platform/window/CommonControls.h"
 #include "platform/window/ImageList.h"
+#include "sources/ListeCateg.h"
 #include "ui/dialogs/KeyButton.h"
 #include "ui/dialogs/ResizingDialog.h"
 
@@ -102,4 +103,6 @@ class CChronoEdition : public CCourseEdition {
 // of its files that name a document. The request's label is the title.
 void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, const CString& code);
 // The category choice on the working table; on cancel every row stays.
-void SelectChronoCategory(CWnd* parent, CBase* base, CSqlTableChrono* table);
+// Every category of an event of several races answers each race's choice,
+// for the documents that list a race on their own.
+std::vector<CategoryChoice> SelectChronoCategory(CWnd* parent, CBase* base, CSqlTableChrono* table);

@@ -30,7 +30,7 @@ class Branch {
   }
   // With the category choice; false when it was cancelled.
   bool Table(bool withChoice) {
-    m_doc.table = m_menu.PrepareRaceTable(withChoice);
+    m_doc.table = m_menu.PrepareRaceTable(withChoice, &m_doc.races);
     return m_doc.table != nullptr;
   }
   void Print(const char* document, const DocumentValues& values = {}) { PrintDocument(document, m_doc, values); }

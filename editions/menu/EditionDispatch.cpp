@@ -37,14 +37,7 @@ namespace {
 bool Begins(const CString& text, const char* part) { return text.Find(part) == 0; }
 
 // The category's five texts into the table, and its filter.
-void TakeCategory(CSqlTableChrono* table, const CListeCateg& dialog) {
-  table->m_categ = dialog.m_strCode;
-  table->m_sexe = dialog.m_strSexe;
-  table->m_distance = dialog.m_strDistance;
-  table->m_filtre = dialog.m_strFiltre;
-  table->m_libelleCateg = dialog.m_strLibelle;
-  table->ApplyCategFilter();
-}
+void TakeCategory(CSqlTableChrono* table, const CListeCateg& dialog) { TakeCategoryChoice(table, dialog.Choice()); }
 
 // The script reports this menu started; the application's list owns them.
 std::vector<CLuaReport*>& ScriptEditions() {
@@ -151,15 +144,16 @@ bool PrintDocumentEdition(CEditionMenu& menu, const MenuEdition& e) {
 }
 
 // The file of one category beside the export's file: its name followed by
-// the category, the sex and the distance, kept to letters and digits so that
-// no text of the database changes the folder written to.
+// the category (none for a race of every category, "*"), the sex and the
+// distance, kept to letters and digits so that no text of the database
+// changes the folder written to.
 CString CategoryFile(const CString& file, const CString& categ, const CString& sexe, const CString& distance) {
   const int dot = file.ReverseFind('.');
   const int slash = file.ReverseFind('\\');
   const bool extension = dot > slash;
   CString name = extension ? file.Left(dot) : file;
   for (const CString& part : {categ, sexe, distance}) {
-    if (part.IsEmpty()) continue;
+    if (part.IsEmpty() || part == "*") continue;
     name += '_';
     for (int i = 0; i < part.GetLength(); ++i) {
       const unsigned char c = static_cast<unsigned char>(part[i]);
@@ -296,7 +290,7 @@ bool CEditionMenu::PrintList(CEditionInterface& list) {
   return false;
 }
 
-CSqlTableChrono* CEditionMenu::PrepareRaceTable(bool withCategoryChoice) {
+CSqlTableChrono* CEditionMenu::PrepareRaceTable(bool withCategoryChoice, std::vector<CategoryChoice>* races) {
   if (!m_base) return nullptr;
   const int run = m_base->GetManche();
   m_base->SetManche(1);
@@ -309,6 +303,7 @@ CSqlTableChrono* CEditionMenu::PrepareRaceTable(bool withCategoryChoice) {
   if (!ReachDialog("CListeCateg", CString())) return nullptr;
   CListeCateg dialog(this, m_base, table, 0);
   if (dialog.DoModal() != IDOK) return nullptr;
+  if (races) *races = dialog.EveryRace();
   TakeCategory(table, dialog);
   table->AddOrderCateg();
   return table;

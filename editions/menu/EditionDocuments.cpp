@@ -169,6 +169,14 @@ const std::map<std::string, Maker>& Makers() {
   return makers;
 }
 
+// The start lists and results: a race's, printed on their own for each race.
+bool ListsARace(const char* document) {
+  const std::string name = document;
+  for (const char* kind : {"CReportResultat", "CReportDepart", "CReportPerformance", "CReportRelais", "CReportSaut"})
+    if (name.rfind(kind, 0) == 0) return true;
+  return false;
+}
+
 std::vector<CString> ValuesOf(const char* document, const DocumentValues& v) {
   const std::string name = document;
   if (name.find("Etiquette") != std::string::npos) return {Int(v.rows), Int(v.columns)};
@@ -190,9 +198,34 @@ EditionCallObserver SetEditionCallObserver(EditionCallObserver observer) {
   return previous;
 }
 
+void TakeCategoryChoice(CSqlTableChrono* table, const CategoryChoice& choice) {
+  table->m_categ = choice.code;
+  table->m_sexe = choice.sexe;
+  table->m_distance = choice.distance;
+  table->m_filtre = choice.filtre;
+  table->m_libelleCateg = choice.libelle;
+  table->ApplyCategFilter();
+}
+
 bool PrintDocument(const char* document, const DocumentRequest& request, const DocumentValues& values) {
-  EditionCall call{document, request.code, CString(), request.subtitle, ValuesOf(document, values), CString()};
   const auto maker = Makers().find(document);
+  if (request.races.size() > 1 && request.table && ListsARace(document)) {
+    // Each race under its own heading: its competitors, its race current.
+    for (const CategoryChoice& race : request.races) {
+      CListeCateg::MakeCurrent(request.base, race);
+      CSqlTableChrono copy(*request.table, true);
+      TakeCategoryChoice(&copy, race);
+      DocumentRequest one = request;
+      one.table = &copy;
+      one.races.clear();
+      PrintDocument(document, one, values);
+    }
+    CategoryChoice first;
+    first.raceRow = 0;
+    CListeCateg::MakeCurrent(request.base, first);
+    return maker != Makers().end();
+  }
+  EditionCall call{document, request.code, CString(), request.subtitle, ValuesOf(document, values), CString()};
   if (!Reach(call) || maker == Makers().end()) return maker != Makers().end();
   std::unique_ptr<CReportTbl> report = maker->second(request, values);
   if (!values.context.IsEmpty())

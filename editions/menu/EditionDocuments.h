@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/CString.h"
+#include "sources/ListeCateg.h"
 
 class CBase;
 class CLytReportEnv;
@@ -53,6 +54,9 @@ struct DocumentRequest {
   ReportRunOptions* options = nullptr;
   CString code;
   CString subtitle;
+  // Each race's choice when every category of an event of several races was
+  // chosen: a start list or results document prints once per race.
+  std::vector<CategoryChoice> races;
 };
 
 // The documents a dispatch may name and the values they take.
@@ -66,6 +70,9 @@ struct DocumentValues {
   CString title;                       // start cards
   CString context;                     // replaces the document's context file when set
 };
+
+// A category choice's texts and filter into the working table.
+void TakeCategoryChoice(CSqlTableChrono* table, const CategoryChoice& choice);
 
 // Builds, runs and destroys the document of that class. False when this
 // library has no such document (the call is told to the observer all the

@@ -10,12 +10,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "frame/SqlIniFile.h"
 #include "platform/CString.h"
 #include "platform/window/CommonControls.h"
 #include "platform/window/ImageList.h"
 #include "print/LytReport.h"
+#include "sources/ListeCateg.h"
 #include "sql/SqlTable.h"
 #include "ui/dialogs/KeyButton.h"
 #include "ui/dialogs/ResizingDialog.h"
@@ -115,8 +117,9 @@ class CEditionMenu : public CResizingDialog {
   // Prints (or exports, as the environment says) the selected edition.
   void PrintSelected(bool useWorkingCopy);
   // The race table "CHRONO" registered in the base; with the category
-  // choice, null when it was cancelled.
-  CSqlTableChrono* PrepareRaceTable(bool withCategoryChoice);
+  // choice, null when it was cancelled. Every category of an event of
+  // several races gives each race's choice in `races`, when asked.
+  CSqlTableChrono* PrepareRaceTable(bool withCategoryChoice, std::vector<CategoryChoice>* races = nullptr);
   bool NeedsActiveRun(const CString& file, const CString& code, int kind);
   // Prints or exports a list with the menu's environment; a failure (a file
   // that cannot be written) is told in a message box. False then.

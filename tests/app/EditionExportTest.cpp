@@ -230,7 +230,8 @@ TEST_F(EditionExport, EveryEditionTypeOpensItsMenuAndEachEntryLeavesItsPdf) {
 
 // The official results of an alpine race are the alpine results document:
 // its jury block names the forerunners of each run, as the database holds
-// them, above the ranking.
+// them, above the ranking. Every category of the sample's two races prints
+// a document per race, each under its race's heading.
 TEST_F(EditionExport, TheAlpineOfficialResultsPrintTheJuryBlock) {
   Paths::SetProgramFolder(NIVALO_PROGRAM_DIR);
   Paths::SetDataFolder(dir.path().c_str());
@@ -250,8 +251,9 @@ TEST_F(EditionExport, TheAlpineOfficialResultsPrintTheJuryBlock) {
   for (int r = 0; r < menu->GetRowCount(); ++r)
     if (menu->GetEntry(r).key == "ALP_RESULTAT_COURSE_OFFICIEL") row = r;
   ASSERT_TRUE(menu->SelectRow(row));
-  const std::string pdf = KeptOutput("edition-official-results-jury.pdf", "editions");
-  std::remove(pdf.c_str());
+  const std::string pdf[] = {KeptOutput("edition-official-results-jury-1.pdf", "editions"),
+                              KeptOutput("edition-official-results-jury-2.pdf", "editions")};
+  for (const std::string& p : pdf) std::remove(p.c_str());
   MenuUser user;
   EditionCallObserver observer;
   std::vector<std::string> targets;
@@ -259,21 +261,38 @@ TEST_F(EditionExport, TheAlpineOfficialResultsPrintTheJuryBlock) {
     targets.push_back(call.target.str());
     return true;
   };
+  size_t printed = 0;
   observer.printed = [&](const EditionCall&, CReportPreviewDialog* doc) {
-    if (doc) { EXPECT_TRUE(doc->ExportPdf(pdf.c_str())); }
+    if (doc && printed < 2) { EXPECT_TRUE(doc->ExportPdf(pdf[printed].c_str())); }
+    ++printed;
   };
   const EditionCallObserver previous = SetEditionCallObserver(observer);
   menu->PrintSelected(false);
   SetEditionCallObserver(previous);
-  EXPECT_EQ(targets, (std::vector<std::string>{"CListeCateg", "CReportResultatAlpin"}));
-  const std::string text = PdfText(pdf);
-  const std::vector<std::string> forerunners = Column(
-      host.handle(), "Select Nom From Epreuve_Alpine_Manche_Ouvreur Where Code_evenement = 1 Order By Code_manche, Code");
-  ASSERT_FALSE(forerunners.empty());
-  const size_t jury = text.find("JURY DE COMPETITION");
-  ASSERT_NE(jury, std::string::npos) << text;
-  for (const std::string& name : forerunners) EXPECT_NE(text.find(name, jury), std::string::npos) << name << "\n" << text;
-  EXPECT_NE(text.find("Résultats Officiels"), std::string::npos) << text;
+  EXPECT_EQ(targets, (std::vector<std::string>{"CListeCateg", "CReportResultatAlpin", "CReportResultatAlpin"}));
+  ASSERT_EQ(printed, 2u);
+  const char* heading[] = {"Slalom Dames", "Slalom Hommes"};
+  const char* other[] = {"Slalom Hommes", "Slalom Dames"};
+  for (int race = 1; race <= 2; ++race) {
+    SCOPED_TRACE("race " + std::to_string(race));
+    const std::string text = PdfText(pdf[race - 1]);
+    const size_t jury = text.find("JURY DE COMPETITION");
+    ASSERT_NE(jury, std::string::npos) << text;
+    for (const std::string& name :
+         Column(host.handle(), "Select Nom From Epreuve_Alpine_Manche_Ouvreur Where Code_evenement = 1 And "
+                               "Code_epreuve = " + std::to_string(race) + " Order By Code_manche, Code"))
+      EXPECT_NE(text.find(name, jury), std::string::npos) << name << "\n" << text;
+    EXPECT_NE(text.find("Résultats Officiels"), std::string::npos) << text;
+    EXPECT_NE(text.find(heading[race - 1]), std::string::npos) << text;
+    EXPECT_EQ(text.find(other[race - 1]), std::string::npos) << text;
+    // The race's own competitors only, below the ranking's titles.
+    const size_t ranking = text.find("Clt", jury);
+    ASSERT_NE(ranking, std::string::npos) << text;
+    for (const std::string& name : Column(host.handle(), "Select Nom From Resultat Where Code_evenement = 1 And "
+                                                          "Sexe = '" + std::string(race == 1 ? "M" : "F") + "'"))
+      EXPECT_EQ(text.find(" " + name + " ", ranking), std::string::npos) << name << "\n" << text;
+  }
+  EXPECT_FALSE(Column(host.handle(), "Select Nom From Epreuve_Alpine_Manche_Ouvreur Where Code_evenement = 1").empty());
   OpenPreviews().RemoveAll();
   theApp.GetEditionMenuSlot()->Reset();
   DestroyWindow(window);

@@ -247,9 +247,10 @@ TEST_F(ConfigurationRoad, TextStillBeingTypedInACellIsKeptByValider) {
   std::string menu = kRoadMenu;
   menu.replace(menu.find("NeedActiveRun=0\n"), 16, "NeedActiveRun=0\nOrderBy=Dossard\n");
   ProgramFile("Edition/TESTROAD.INI", menu);
-  // By bib, 19 VINCENT comes before 34 BLANC.
+  // Every category of the sample's two races prints a list per race, the
+  // men's last: by bib, 21 MOREL comes before 34 BLANC.
   const std::string byBib = PrintFromMenu();
-  EXPECT_LT(byBib.find("VINCENT"), byBib.find("BLANC")) << byBib;
+  EXPECT_LT(byBib.find("MOREL"), byBib.find("BLANC")) << byBib;
   CEditionConfig* config = Modify();
   auto* data = ShowPageOf<CEditionConfigField>(config);
   ASSERT_NE(data, nullptr);
@@ -261,7 +262,7 @@ TEST_F(ConfigurationRoad, TextStillBeingTypedInACellIsKeptByValider) {
   EXPECT_TRUE(Has(reprint, "Bib ")) << reprint;
   EXPECT_TRUE(Has(MenuFile(), "=Dossard|Bib|3||||\r\n")) << MenuFile();
 
-  // The sort key likewise: by name, BLANC comes before VINCENT.
+  // The sort key likewise: by name, BLANC comes before MOREL.
   config = Modify();
   auto* order = ShowPageOf<CEditionConfigOrder>(config);
   ASSERT_NE(order, nullptr);
@@ -269,7 +270,7 @@ TEST_F(ConfigurationRoad, TextStillBeingTypedInACellIsKeptByValider) {
   Input::TypeText("Nom");
   ASSERT_TRUE(order->m_grid.IsEditing());
   reprint = Printed([] { Input::PressKey(VK_F2); });
-  EXPECT_LT(reprint.find("BLANC"), reprint.find("VINCENT")) << reprint;
+  EXPECT_LT(reprint.find("BLANC"), reprint.find("MOREL")) << reprint;
   EXPECT_TRUE(Has(MenuFile(), "OrderBy=Nom\r\n") || Has(MenuFile(), "ORDERBY=Nom\r\n")) << MenuFile();
 }
 

@@ -105,30 +105,34 @@ TEST_F(MenuDispatch, EachCodeReachesWhatItsActivityAndKindCallFor) {
       {"ALP", nullptr, 1, "ALP_RESULTAT_PENA", {{kCateg, VK_ESCAPE}}, "CListeCateg:"},
       {"ALP", nullptr, 1, "ALP_RESULTAT_PENA", {{kCateg, VK_F5}}, "CListeCateg: / CPenaAlpin:ALP_RESULTAT_PENA"},
       {"TM", nullptr, 1, "ALP_RESULTAT_PENA", {{kCateg, VK_F5}}, "CListeCateg: / CPenaAlpin:ALP_RESULTAT_PENA"},
+      // An ordinary list there; every category of the sample's two races is a list per race.
       {"FOND", "FCL", 1, "ALP_RESULTAT_PENA", {{kCateg, VK_F5}},
-       "CListeCateg: / CEditionChrono:ALP_RESULTAT_PENA@{menu}| "},  // an ordinary list there
+       "CListeCateg: / CEditionChrono:ALP_RESULTAT_PENA@{menu}|* F / CEditionChrono:ALP_RESULTAT_PENA@{menu}|* M"},
       {"ALP", nullptr, 1, "ALP_RESULTAT_QUALIF", {}, "CQualifKle:ALP_RESULTAT_QUALIF"},
       {"ALP", nullptr, 1, "ALP_RESULTAT_COMBINE", {}, "CCombineAlpin:ALP_RESULTAT_COMBINE"},
       {"ALP", nullptr, 2, "ALP_RESULTAT_PERFORMANCE1", {{kCateg, VK_F5}, {kManche, VK_F2}},
-       "CListeCateg: / CChoixManche:ALP_RESULTAT_PERFORMANCE1 / CReportPerformance1Alpin:ALP_RESULTAT_PERFORMANCE1"},
+       "CListeCateg: / CChoixManche:ALP_RESULTAT_PERFORMANCE1 / CReportPerformance1Alpin:ALP_RESULTAT_PERFORMANCE1 / "
+       "CReportPerformance1Alpin:ALP_RESULTAT_PERFORMANCE1"},
       {"SB", "GS", 1, "SB_RESULTAT_PENA", {{kCateg, VK_F5}},
        "CListeCateg: / CEditionPenaSnowboard:SB_RESULTAT_PENA@{menu}"},
       {"FS", "SX", 1, "SB_RESULTAT_PENA", {{kCateg, VK_F5}},
        "CListeCateg: / CEditionPenaSnowboard:SB_RESULTAT_PENA@{menu}"},
       // One run: no run choice is shown.
       {"SB", "GS", 1, "SB_RESULTAT_PERFORMANCE1", {{kCateg, VK_F5}},
-       "CListeCateg: / CChoixManche:SB_RESULTAT_PERFORMANCE1 / CReportPerformance1Alpin:SB_RESULTAT_PERFORMANCE1"},
+       "CListeCateg: / CChoixManche:SB_RESULTAT_PERFORMANCE1 / CReportPerformance1Alpin:SB_RESULTAT_PERFORMANCE1 / "
+       "CReportPerformance1Alpin:SB_RESULTAT_PERFORMANCE1"},
       {"FOND", "FCL", 1, "NOR_RESULTAT_PENA", {{kCateg, VK_F5}}, "CListeCateg: / CPenaFond:NOR_RESULTAT_PENA"},
       {"BIATH", "IND", 1, "NOR_RESULTAT_PENA", {{kCateg, VK_F5}}, "CListeCateg: / CPenaFond:NOR_RESULTAT_PENA"},
       {"CN", "S", 1, "NOR_DEPART_FICHE", {{kCateg, VK_F5}},
-       "CListeCateg: / CReportDepartFiche:NOR_DEPART_FICHE|FICHEMANU.TIF|Fiches Manuelles"},
+       "CListeCateg: / CReportDepartFiche:NOR_DEPART_FICHE|FICHEMANU.TIF|Fiches Manuelles / "
+       "CReportDepartFiche:NOR_DEPART_FICHE|FICHEMANU.TIF|Fiches Manuelles"},
       {"FOND", "FCL", 1, "EQUIPE_KLE_MIXTE", {{kCateg, VK_F5}}, "CListeCateg: / CReportEquipeMixte:EQUIPE_KLE_MIXTE"},
       {"ALP", nullptr, 1, "EQUIPE_CLUB", {}, "CReportEquipe:EQUIPE_CLUB"},
       {"ALP", nullptr, 1, "EQUIPE_KLE_MIXTE", {}, "CReportEquipeMixte:EQUIPE_KLE_MIXTE"},
       {"ALP", nullptr, 1, "ETIQUETTE", {{kCateg, VK_F5}}, "CListeCateg: / CEditionChronoEtiquette:ETIQUETTE@{menu}"},
       {"KLE", nullptr, 1, "KLE_RESULTAT_B_QUALIF", {}, "CQualifKle:KLE_RESULTAT_B_QUALIF"},
       {"KLE", nullptr, 1, "KLE_RESULTAT_TPS_COMPENSE", {{kCateg, VK_F5}},
-       "CListeCateg: / CReportResultatKle:KLE_RESULTAT_TPS_COMPENSE"},
+       "CListeCateg: / CReportResultatKle:KLE_RESULTAT_TPS_COMPENSE / CReportResultatKle:KLE_RESULTAT_TPS_COMPENSE"},
       {"KLE", nullptr, 1, "KLE_RESULTAT_PERFORMANCE", {}, "CReportChallengePerformance:KLE_RESULTAT_PERFORMANCE"},
       {"ALP", nullptr, 1, "ALP_HOMOLOGATION", {{"Choix des Epreuves", VK_F2}},
        "CChoixEpreuve:ALP_HOMOLOGATION / CReportHomoloAlpin:ALP_HOMOLOGATION"},
@@ -143,13 +147,16 @@ TEST_F(MenuDispatch, EachCodeReachesWhatItsActivityAndKindCallFor) {
       {"ALP", nullptr, 1, "CHRONO_LIST_START1", {{kCateg, VK_F5}}, "CListeCateg:"},
       // The generic list and the run it needs.
       {"ALP", nullptr, 2, "ALP_DEPART", {{kManche, VK_F2}, {kCateg, VK_F5}},
-       "CChoixManche:ALP_DEPART / CListeCateg: / CEditionChrono:ALP_DEPART@{menu}| "},
+       "CChoixManche:ALP_DEPART / CListeCateg: / CEditionChrono:ALP_DEPART@{menu}|* F / "
+       "CEditionChrono:ALP_DEPART@{menu}|* M"},
       {"ALP", nullptr, 2, "ALP_DEPART", {{kManche, VK_ESCAPE}}, "CChoixManche:ALP_DEPART"},
       {"ALP", nullptr, 2, "ALP_DEPART_SANS", {{kCateg, VK_F5}},
-       "CListeCateg: / CEditionChrono:ALP_DEPART_SANS@{menu}| "},
-      {"ALP", nullptr, 2, "ALP_RESULTAT", {{kCateg, VK_F5}}, "CListeCateg: / CEditionChrono:ALP_RESULTAT@{menu}| "},
+       "CListeCateg: / CEditionChrono:ALP_DEPART_SANS@{menu}|* F / CEditionChrono:ALP_DEPART_SANS@{menu}|* M"},
+      {"ALP", nullptr, 2, "ALP_RESULTAT", {{kCateg, VK_F5}},
+       "CListeCateg: / CEditionChrono:ALP_RESULTAT@{menu}|* F / CEditionChrono:ALP_RESULTAT@{menu}|* M"},
       {"ALP", nullptr, 2, "ALP_RESULTAT_MANCHE_ACTIVE", {{kManche, VK_F2}, {kCateg, VK_F5}},
-       "CChoixManche:ALP_RESULTAT_MANCHE_ACTIVE / CListeCateg: / CEditionChrono:ALP_RESULTAT_MANCHE_ACTIVE@{menu}| "},
+       "CChoixManche:ALP_RESULTAT_MANCHE_ACTIVE / CListeCateg: / CEditionChrono:ALP_RESULTAT_MANCHE_ACTIVE@{menu}|* F / "
+       "CEditionChrono:ALP_RESULTAT_MANCHE_ACTIVE@{menu}|* M"},
       {"ALP", nullptr, 1, "ALP_DEPART", {{kCateg, VK_ESCAPE}}, "CListeCateg:"},
       // Without a definition of its own an edition is the chooser's document
       // of its code: the category step (a cancel keeps every row), then it.
@@ -183,7 +190,9 @@ TEST_F(MenuDispatch, TheLaneStartListPrintsOnTheLastRunAndLeavesRunOne) {
     if (call.target == "CReportDepartCouloir") runWhilePrinting = m_base->GetManche();
   };
   menu.PrintSelected(false);
-  EXPECT_EQ(reached.All(), "CCouloir:NOR_DEPART_COULOIR / CListeCateg: / CReportDepartCouloir:NOR_DEPART_COULOIR|2|1");
+  // A lane list per race of the sample's two.
+  EXPECT_EQ(reached.All(), "CCouloir:NOR_DEPART_COULOIR / CListeCateg: / CReportDepartCouloir:NOR_DEPART_COULOIR|2|1 / "
+                           "CReportDepartCouloir:NOR_DEPART_COULOIR|2|1");
   EXPECT_EQ(runWhilePrinting, 2);
   EXPECT_EQ(m_base->GetManche(), 1);
 }
@@ -274,8 +283,11 @@ TEST_F(MenuExport, AnExportWithoutTheTmpFolderIsWrittenAndAFailureIsTold) {
   Script({{kCateg, VK_F5}});
   menu.ExportSelected();
   EXPECT_EQ(user.Pending(), 0);
-  const CString file = GetAppFolder() + "Tmp\\ALP_EXPORT.txt";
-  EXPECT_EQ(ExportedRows(file), Rows());
+  // Every category of the sample's two races: a file per race, named by its
+  // sex (its category is every one).
+  EXPECT_EQ(ExportedRows(GetAppFolder() + "Tmp\\ALP_EXPORT_F.txt"), Rows(" And Sexe = 'F'"));
+  EXPECT_EQ(ExportedRows(GetAppFolder() + "Tmp\\ALP_EXPORT_M.txt"), Rows(" And Sexe = 'M'"));
+  EXPECT_EQ(Rows(" And Sexe = 'F'").size() + Rows(" And Sexe = 'M'").size(), 40u);
   EXPECT_FALSE(std::filesystem::exists(m_program->file("Tmp"))) << "the program folder is left as installed";
 
   // A file where the folder should be: nothing can be written, and it is said.
