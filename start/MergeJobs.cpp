@@ -60,11 +60,15 @@ std::vector<CString> InLists(const std::vector<CString>& codes) {
   return lists;
 }
 
-// The target's rows of the work table's competitors deleted, by In lists of
-// their codes read back from it: a server runs "In (Select ... From <work
-// table>)" over an unindexed temporary table once for each row it tests.
+// The target's rows of the work table's competitors deleted. SQLite reads
+// "In (Select ... From <work table>)" once into an index; a server runs it
+// over the unindexed temporary table once for each row it tests, so there
+// the codes are read back and go in In lists.
 bool DeleteRowsOf(CBase* base, const CString& table, const CString& where, const char* work) {
   CSqlEngine* engine = base->GetEngine();
+  if (engine->GetKind() == SqlEngineSqlite)
+    return engine->Execute("Delete From " + table + " Where " + where + " And Code_coureur In (Select Code_coureur from " +
+                           work + " )");
   std::unique_ptr<CSqlTable> read(engine->SelectTable(CString("Select Distinct Code_coureur From ") + work));
   if (!read) return false;
   if (read->GetNbRows() == 0) return true;
@@ -155,11 +159,11 @@ bool ChooseConcurrents(CBase* base, CWnd* parent, int source, std::vector<CStrin
   base->LoadTableEvenement("Resultat", source);
   CFiltrage dialog(parent, resultat, 0);
   if (dialog.DoModal() != IDOK) return false;
-  // No condition keeps every entry.
+  // No condition keeps every entry: the codes are read in the table itself.
   CString condition = dialog.m_strCondition;
   condition.Trim();
-  std::unique_ptr<CSqlTable> kept(condition.IsEmpty() ? new CSqlTable(*resultat, true)
-                                                      : resultat->Select(dialog.m_strCondition));
+  std::unique_ptr<CSqlTable> selected(condition.IsEmpty() ? nullptr : resultat->Select(dialog.m_strCondition));
+  const CSqlTable* kept = condition.IsEmpty() ? resultat : selected.get();
   if (!kept) {
     // Every entry would be taken: refused rather than guessed.
     JobMessage(parent, "Filtre invalide ! "_w + dialog.m_strCondition + "\nRien n'a été copié."_w, kCaption,
