@@ -196,10 +196,19 @@ CString BuildListCondition(const char* column, const char* text) {
 
 CString BuildValuesCondition(const char* column, const CStringArray& pieces) {
   CString condition(column);
-  if (pieces.GetSize() == 1) return condition + "= '" + SqlEscapeQuotes(pieces[0]) + "' ";
-  condition += " In (";
-  for (int i = 0; i < pieces.GetSize(); ++i) condition += (i ? ", '" : "'") + SqlEscapeQuotes(pieces[i]) + "'";
-  return condition + ")";
+  bool empty = false;
+  for (int i = 0; i < pieces.GetSize(); ++i) empty = empty || pieces[i].IsEmpty();
+  if (pieces.GetSize() == 1) {
+    condition += "= '" + SqlEscapeQuotes(pieces[0]) + "' ";
+  } else {
+    condition += " In (";
+    for (int i = 0; i < pieces.GetSize(); ++i) condition += (i ? ", '" : "'") + SqlEscapeQuotes(pieces[i]) + "'";
+    condition += ")";
+  }
+  // The empty value is what a competitor without one shows: a null in the
+  // database as well as an empty text.
+  if (empty) condition = CString("(") + column + " Is Null Or " + condition + ")";
+  return condition;
 }
 
 CFiltrage::CFiltrage(CWnd* parent, CSqlTable* table, int titleEditable)
@@ -338,7 +347,6 @@ void CFiltrage::OnOK() {
         break;
       }
       case Kind::Sex: part = m_sexe == 0 ? " Sexe = 'M' " : m_sexe == 1 ? " Sexe = 'F' " : " Sexe = 'T' "; break;
-      case Kind::Combo:
       case Kind::Edit: {
         CString text;
         GetDlgItemText(c.from, text);
@@ -346,12 +354,13 @@ void CFiltrage::OnOK() {
           ShowMessageBox(cp1252::FromUtf8(c.missing).c_str(), kInformation);
           return;
         }
-        if (c.kind == Kind::Edit) {
-          part = BuildListCondition(c.column, text);
-          break;
-        }
+        part = BuildListCondition(c.column, text);
+        break;
+      }
+      case Kind::Combo: {
         // The checked values as they are, not the shown text cut at its
-        // commas: a club "SKI CLUB, MEGEVE" stays one value.
+        // commas: a club "SKI CLUB, MEGEVE" stays one value, and the empty
+        // value, whose text shows nothing, is a value.
         CComboBoxCheckString& combo = m_combos[c.combo];
         CStringArray values;
         for (int item = 1; item < combo.GetCount(); ++item)
@@ -360,6 +369,10 @@ void CFiltrage::OnOK() {
             combo.GetLBText(item, value);
             values.Add(value);
           }
+        if (values.IsEmpty()) {
+          ShowMessageBox(cp1252::FromUtf8(c.missing).c_str(), kInformation);
+          return;
+        }
         part = BuildValuesCondition(c.column, values);
         break;
       }

@@ -27,7 +27,8 @@ void SplitCommaList(const char* text, CStringArray& pieces);
 // `column= 'v' ` for one piece, `column In ('a', 'b')` for several; quotes
 // of the values doubled.
 CString BuildListCondition(const char* column, const char* text);
-// The same condition of the values as they are.
+// The same condition of the values as they are; with the empty value among
+// them it holds in brackets a null column as well.
 CString BuildValuesCondition(const char* column, const CStringArray& values);
 
 class CFiltrage : public CResizingDialog {

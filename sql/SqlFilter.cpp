@@ -12,6 +12,12 @@ CSqlFilter::CSqlFilter(int column, int op, const CSqlField& field)
   m_values->AddColumn(new CSqlField(field));
 }
 
+CSqlFilter::CSqlFilter()
+    : m_column(-1), m_operator(SqlFilterGroup), m_values(std::make_unique<CSqlTable>()),
+      m_group(std::make_unique<CSqlFilterArray>()) {}
+
+CSqlFilter::~CSqlFilter() = default;
+
 namespace {
 
 bool IsFilterBlank(char c) { return c == ' ' || c == '\t'; }
@@ -21,9 +27,17 @@ bool StartsWithNoCase(const CString& text, int pos, const char* word) {
   return pos + n <= text.GetLength() && text.Mid(pos, n).CompareNoCase(word) == 0;
 }
 
+// Whether the text holds `word` at pos, ended by the text's end, a blank or
+// a closing bracket.
+bool WordAt(const CString& text, int pos, const char* word) {
+  const int end = pos + static_cast<int>(strlen(word));
+  return StartsWithNoCase(text, pos, word) &&
+         (end >= text.GetLength() || IsFilterBlank(text[end]) || text[end] == ')');
+}
+
 // The next token of a filter text from pos, which moves past it. The end of
-// the text gives the empty token.
-CString NextFilterToken(const CString& text, int& pos) {
+// the text gives the empty token. Inside brackets a word ends at ")".
+CString NextFilterToken(const CString& text, int& pos, bool inGroup = false) {
   const int n = text.GetLength();
   int start = pos;
   while (pos < n && IsFilterBlank(text[pos])) ++pos;
@@ -60,6 +74,10 @@ CString NextFilterToken(const CString& text, int& pos) {
     return CString(c);
   }
   if (blankBefore) {
+    if (WordAt(text, pos, "IS NULL")) {
+      pos += 7;
+      return "IS NULL";
+    }
     for (const char* op : {"IN ", "NOT IN "}) {
       if (StartsWithNoCase(text, pos, op)) {
         CString token = text.Mid(pos, static_cast<int>(strlen(op)));
@@ -71,7 +89,7 @@ CString NextFilterToken(const CString& text, int& pos) {
   int first = pos;
   while (pos < n) {
     char d = text[pos];
-    if (IsFilterBlank(d) || d == '<' || d == '=' || d == '>') break;
+    if (IsFilterBlank(d) || d == '<' || d == '=' || d == '>' || (inGroup && d == ')')) break;
     if (d == '!' && pos + 1 < n && text[pos + 1] == '=') break;
     ++pos;
   }
@@ -88,6 +106,7 @@ int FilterOperator(const CString& token) {
   if (token == "!=") return SqlFilterNotEqual;
   if (token == "=") return SqlFilterEqual;
   if (token.CompareNoCase("LIKE") == 0) return SqlFilterLike;
+  if (token == "IS NULL") return SqlFilterIsNull;
   return -1;
 }
 
@@ -135,31 +154,48 @@ bool ReadFilterList(const CString& text, int& pos, CSqlTable& values) {
   return false;
 }
 
-}  // namespace
-
-bool CSqlTable::ParseFilter(const char* filterText, CSqlFilterArray& filters) const {
-  CString text(filterText);
-  int pos = 0;
+// The conditions from pos into filters, up to the text's end or, inside
+// brackets (depth above 0), up to the ")" that closes them, which is read.
+// Each condition is appended before its value is read.
+bool ParseConditions(const CSqlRecord& columns, const CString& text, int& pos, CSqlFilterArray& filters,
+                     int depth) {
+  const bool inGroup = depth > 0;
   for (;;) {
-    CString name = NextFilterToken(text, pos);
-    int column = name.IsEmpty() ? -1 : m_columns.Find(name);
-    if (column < 0) return false;
-    int op = FilterOperator(NextFilterToken(text, pos));
-    if (op < 0) return false;
-    auto* filter = new CSqlFilter(column, op, *m_columns.GetField(column));
-    filters.Add(filter);
-    if (op == SqlFilterIn || op == SqlFilterNotIn) {
-      if (!ReadFilterList(text, pos, *filter->m_values)) return false;
+    while (pos < text.GetLength() && IsFilterBlank(text[pos])) ++pos;
+    CSqlFilter* filter = nullptr;
+    if (pos < text.GetLength() && text[pos] == '(') {
+      ++pos;
+      filter = new CSqlFilter();
+      filters.Add(filter);
+      if (!ParseConditions(columns, text, pos, *filter->m_group, depth + 1)) return false;
     } else {
-      CString value = NextFilterToken(text, pos);
-      CSqlData* comparison = filter->m_values->GetRecord().GetValueAt(0);
-      if (value.IsEmpty())
-        comparison->SetNull(true);
-      else
-        comparison->Set(value.GetString(), nullptr);
+      CString name = NextFilterToken(text, pos, inGroup);
+      int column = name.IsEmpty() ? -1 : columns.Find(name);
+      if (column < 0) return false;
+      int op = FilterOperator(NextFilterToken(text, pos, inGroup));
+      if (op < 0) return false;
+      filter = new CSqlFilter(column, op, *columns.GetField(column));
+      filters.Add(filter);
+      if (op == SqlFilterIn || op == SqlFilterNotIn) {
+        if (!ReadFilterList(text, pos, *filter->m_values)) return false;
+      } else if (op != SqlFilterIsNull) {
+        CString value = NextFilterToken(text, pos, inGroup);
+        CSqlData* comparison = filter->m_values->GetRecord().GetValueAt(0);
+        if (value.IsEmpty())
+          comparison->SetNull(true);
+        else
+          comparison->Set(value.GetString(), nullptr);
+      }
     }
-    CString connector = NextFilterToken(text, pos);
-    if (connector.IsEmpty()) return true;
+    if (inGroup) {
+      while (pos < text.GetLength() && IsFilterBlank(text[pos])) ++pos;
+      if (pos < text.GetLength() && text[pos] == ')') {
+        ++pos;
+        return true;
+      }
+    }
+    CString connector = NextFilterToken(text, pos, inGroup);
+    if (connector.IsEmpty()) return !inGroup;
     if (connector.CompareNoCase("AND") == 0)
       filter->m_connector = SqlFilterAnd;
     else if (connector.CompareNoCase("OR") == 0)
@@ -169,17 +205,32 @@ bool CSqlTable::ParseFilter(const char* filterText, CSqlFilterArray& filters) co
   }
 }
 
+}  // namespace
+
+bool CSqlTable::ParseFilter(const char* filterText, CSqlFilterArray& filters) const {
+  const CString text(filterText);
+  int pos = 0;
+  return ParseConditions(m_columns, text, pos, filters, 0);
+}
+
 bool CSqlTable::EvaluateFilter(int row, const CSqlFilterArray& filters) const {
   if (filters.IsEmpty()) return false;
   bool result = false;
   int join = SqlFilterOr;
   for (int i = 0; i < filters.GetSize(); ++i) {
     const CSqlFilter* filter = filters.GetAt(i);
+    bool d = false;
+    if (filter->m_operator == SqlFilterGroup) {
+      d = EvaluateFilter(row, *filter->m_group);
+      result = join == SqlFilterAnd ? (result && d) : (result || d);
+      join = filter->m_connector;
+      continue;
+    }
     const CSqlData* cell = &CellView(filter->m_column, row);
     const CSqlTable& values = *filter->m_values;
     const CSqlData* value = values.GetRecord().GetValueAt(0);
-    bool d = false;
     switch (filter->m_operator) {
+      case SqlFilterIsNull: d = cell->IsNull(); break;
       case SqlFilterEqual: d = cell->Compare(*value) == 0; break;
       case SqlFilterNotEqual: d = cell->Compare(*value) != 0; break;
       case SqlFilterGreater: d = cell->Compare(*value) > 0; break;

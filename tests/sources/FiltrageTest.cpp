@@ -166,6 +166,21 @@ TEST_P(Filtrage, EachConditionSelectsTheSameCompetitorsAsSqlAndInMemory) {
          f.ComboOf("CodeOrigine")->SetCheckedText("VSN");
        },
        " An >= 2008 AND An <= 2010 And Nation In ('FRA', 'ITA', 'SUI') And CodeOrigine= 'VSN' ", "VSN1|VSN2|VSN3"},
+      // The empty value offered for ROUX, who has no club, is ROUX's.
+      {"the empty club",
+       [](CFiltrage& f, DialogDriver& d) {
+         d.Click(1080);
+         f.ComboOf("Club")->SetCheckedText("");
+       },
+       "(Club Is Null Or Club= '' )", "FIS5"},
+      {"women of no club or of SC (Autrans)",
+       [](CFiltrage& f, DialogDriver& d) {
+         d.Click(1058);
+         d.Click(1847);
+         d.Click(1080);
+         f.ComboOf("Club")->SetCheckedText(",SC (Autrans)");
+       },
+       " Sexe = 'F'  And (Club Is Null Or Club In ('SC (Autrans)', ''))", "FIS5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

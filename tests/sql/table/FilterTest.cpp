@@ -48,6 +48,13 @@ TEST(SqlTableFilter, Selections) {
       // A comma inside quotes is part of the value, as in SQL: no row holds "U16,U21".
       {"Categ IN ('U16,U21')", {}},
       {"Categ IN ('U16','U21')", {"Dupont", "dupuis", "L'Alpe"}},
+      {"Categ Is Null", {"Petit"}},
+      {"Categ is null or Nom = Martin", {"Petit", "Martin"}},
+      // A bracket is one condition: M and (null or U18), where left to right
+      // would add Martin.
+      {"Sexe = M And (Categ Is Null Or Categ = U18)", {"Petit", "Durand"}},
+      {"(Categ = U16 Or Categ = U21) And Sexe = F", {"Dupont", "L'Alpe"}},
+      {"Sexe = F And ((Categ In ('U16')) Or Nom = Martin)", {"Dupont", "Martin"}},
   };
   for (const auto& c : cases) {
     auto t = Entries();
@@ -73,7 +80,8 @@ TEST(SqlTableFilter, AClosingBracketBetweenQuotesIsPartOfTheValue) {
 
 TEST(SqlTableFilter, TextsThatDoNotParse) {
   for (const char* filter : {"Sexe = 'F' AND", "Inconnu = 1", "", "Sexe ~ F", "Sexe = F XOR Nom = a",
-                             "Categ IN U16", "Categ IN ('U16'", "Categ IN('U16')"}) {
+                             "Categ IN U16", "Categ IN ('U16'", "Categ IN('U16')", "(Sexe = F", "()",
+                             "(Sexe = F) Nom = a", "Categ Is", "Sexe = F And (Categ = U16 Or)"}) {
     auto t = Entries();
     t->MarkAllRows();
     EXPECT_EQ(t->MarkRows(filter), 0) << filter;
