@@ -164,6 +164,8 @@ bool CSqlEngine::ExecuteRows(const char* sql, CSqlTable* values) {
 
 bool CSqlEngine::SetIdentityInsert(CSqlTable*, bool) { return true; }
 
+const CSqlCollation* CSqlEngine::GetTextCollation() { return nullptr; }
+
 void CSqlEngine::UpdatePrimaryKeys(CSqlBase* base) {
   for (int i = 0; i < base->GetSize(); ++i) base->GetTableAt(i)->SetKeyColumnsFromFlags();
 }

@@ -13,6 +13,7 @@
 #include "platform/CString.h"
 
 class CSqlBase;
+class CSqlCollation;
 class CSqlRecord;
 class CSqlTable;
 
@@ -124,6 +125,9 @@ class CSqlEngine {
   // Explicit identity inserts (SQL Server); true, nothing done, elsewhere.
   virtual bool SetIdentityInsert(CSqlTable* table, bool on);
   virtual CString Version() = 0;
+  // How the database compares texts, for the in-memory filters; null when it
+  // compares their bytes.
+  virtual const CSqlCollation* GetTextCollation();
 
   // Every table's key columns become those whose fields carry the
   // primary-key flag.

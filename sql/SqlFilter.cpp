@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sql/SqlCollation.h"
 #include "sql/SqlValues.h"
 
 CSqlFilter::CSqlFilter(int column, int op, const CSqlField& field)
@@ -154,6 +155,25 @@ bool ReadFilterList(const CString& text, int& pos, CSqlTable& values) {
   return false;
 }
 
+// The text of a text value, null for a value of another class.
+const char* TextOfValue(const CSqlData& value) {
+  if (const auto* c = dynamic_cast<const CSqlChar*>(&value)) return c->GetText();
+  if (const auto* s = dynamic_cast<const CSqlString*>(&value)) return s->GetString().GetString();
+  return nullptr;
+}
+
+// A cell against a filter value; two texts as the database compares them
+// when it has a collation of its own, so that the filter selects in memory
+// what its SQL selects.
+int CompareCell(const CSqlData& cell, const CSqlData& value, const CSqlCollation* collation) {
+  if (collation && !cell.IsNull() && !value.IsNull()) {
+    const char* a = TextOfValue(cell);
+    const char* b = TextOfValue(value);
+    if (a && b) return collation->Compare(a, b);
+  }
+  return cell.Compare(value);
+}
+
 // The conditions from pos into filters, up to the text's end or, inside
 // brackets (depth above 0), up to the ")" that closes them, which is read.
 // Each condition is appended before its value is read.
@@ -215,6 +235,7 @@ bool CSqlTable::ParseFilter(const char* filterText, CSqlFilterArray& filters) co
 
 bool CSqlTable::EvaluateFilter(int row, const CSqlFilterArray& filters) const {
   if (filters.IsEmpty()) return false;
+  const CSqlCollation* collation = FilterCollation();
   bool result = false;
   int join = SqlFilterOr;
   for (int i = 0; i < filters.GetSize(); ++i) {
@@ -231,17 +252,17 @@ bool CSqlTable::EvaluateFilter(int row, const CSqlFilterArray& filters) const {
     const CSqlData* value = values.GetRecord().GetValueAt(0);
     switch (filter->m_operator) {
       case SqlFilterIsNull: d = cell->IsNull(); break;
-      case SqlFilterEqual: d = cell->Compare(*value) == 0; break;
-      case SqlFilterNotEqual: d = cell->Compare(*value) != 0; break;
-      case SqlFilterGreater: d = cell->Compare(*value) > 0; break;
-      case SqlFilterLess: d = cell->Compare(*value) < 0; break;
-      case SqlFilterGreaterEq: d = cell->Compare(*value) >= 0; break;
-      case SqlFilterLessEq: d = cell->Compare(*value) <= 0; break;
+      case SqlFilterEqual: d = CompareCell(*cell, *value, collation) == 0; break;
+      case SqlFilterNotEqual: d = CompareCell(*cell, *value, collation) != 0; break;
+      case SqlFilterGreater: d = CompareCell(*cell, *value, collation) > 0; break;
+      case SqlFilterLess: d = CompareCell(*cell, *value, collation) < 0; break;
+      case SqlFilterGreaterEq: d = CompareCell(*cell, *value, collation) >= 0; break;
+      case SqlFilterLessEq: d = CompareCell(*cell, *value, collation) <= 0; break;
       case SqlFilterIn:
       case SqlFilterNotIn: {
         bool found = false;
         for (int r = 0; r < values.GetNbRows() && !found; ++r)
-          found = cell->Compare(*values.GetValueAt(0, r)) == 0;
+          found = CompareCell(*cell, *values.GetValueAt(0, r), collation) == 0;
         d = filter->m_operator == SqlFilterIn ? found : !found;
         break;
       }

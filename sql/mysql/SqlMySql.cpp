@@ -45,6 +45,8 @@ void CSqlMySql::Attach(MYSQL* handle) {
   m_transactionDepth = 0;
   m_transactionLost = false;
   m_maxStatement = 0;
+  m_collationRead = false;
+  m_collation.reset();
   // The host set the time limits of its connection: they are named when one expires.
   unsigned read = 0, write = 0;
   if (handle) {
@@ -401,6 +403,8 @@ bool CSqlMySql::Open() {
 }
 
 bool CSqlMySql::Close() {
+  m_collationRead = false;
+  m_collation.reset();
   if (!m_connected) return false;
   if (m_ownsConnection && m_handle) {
     mysql_close(m_handle);

@@ -4,7 +4,10 @@
 // MySQL dialect rewrite first (MySqlDialect.h).
 #pragma once
 
+#include <memory>
+
 #include "platform/Collections.h"
+#include "sql/SqlCollation.h"
 #include "sql/SqlEngine.h"
 
 class CSqlData;
@@ -92,6 +95,9 @@ class CSqlMySql : public CSqlEngine {
   bool Truncate(const char* table) override;
   CString CreateTable(CSqlTable* table) override;
   CString Version() override;
+  // The database's collation, its weights read from the server once per
+  // connection; null (bytes compared) when the server does not give them.
+  const CSqlCollation* GetTextCollation() override;
 
   // Records the error in the error text and shows it when asked to.
   virtual void Error(const char* message, const char* where);
@@ -130,6 +136,8 @@ class CSqlMySql : public CSqlEngine {
   int m_lastCursor = 0;
   int m_transactionDepth = 0;
   int m_maxStatement = 0;  // read from the server on first use
+  std::unique_ptr<CSqlCollation> m_collation;
+  bool m_collationRead = false;  // on first use too
   // What Connect was given, to open the engine's own connection again.
   CString m_server, m_database, m_user, m_password;
   int m_port = 0;

@@ -1,6 +1,7 @@
 // The MySQL engine's schema reader, CREATE TABLE builder and bulk writes.
 #include <mysql.h>
 
+#include <cctype>
 #include <cstdlib>
 
 #include "platform/UserInterface.h"
@@ -49,6 +50,50 @@ CString QuotedName(const char* name) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ collation
+
+const CSqlCollation* CSqlMySql::GetTextCollation() {
+  if (m_collationRead) return m_collation.get();
+  m_collationRead = true;
+  if (!m_connected || !m_handle) return nullptr;
+  const bool showErrors = m_showErrors;
+  m_showErrors = false;
+  CSqlRecord names;
+  names.AddField(new CSqlField(new CSqlChar(64), "collation"));
+  names.AddField(new CSqlField(new CSqlChar(64), "charset"));
+  const bool named = Select("Select @@collation_database, @@character_set_database", &names);
+  const CString collation = names.GetStringAt(0), charset = names.GetStringAt(1);
+  auto isName = [](const CString& name) {
+    if (name.IsEmpty()) return false;
+    for (int i = 0; i < name.GetLength(); ++i)
+      if (!std::isalnum(static_cast<unsigned char>(name[i])) && name[i] != '_') return false;
+    return true;
+  };
+  std::unique_ptr<CSqlTable> weights;
+  if (named && isName(collation) && isName(charset)) {
+    // Every byte's weight in one statement, as the server's columns compare.
+    CString sql = "Select ";
+    for (int b = 0; b < 256; ++b) {
+      CString byte;
+      byte.Format("%02X", b);
+      sql += (b ? ", " : "") + CString("Hex(Weight_String(Convert(_latin1 X'") + byte + "' Using " + charset +
+             ") Collate " + collation + "))";
+    }
+    weights.reset(SelectTable(sql));
+  }
+  m_showErrors = showErrors;
+  if (!weights || weights->GetNbRows() != 1 || weights->GetNbColumns() != 256) return nullptr;
+  std::array<std::string, 256> table;
+  for (int b = 0; b < 256; ++b) {
+    const std::string hex = weights->GetStringAt(b, 0).str();
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+      table[b] += static_cast<char>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16));
+  }
+  // The NO PAD collations count trailing blanks; the others do not.
+  m_collation = std::make_unique<CSqlCollation>(table, collation.Find("nopad") < 0);
+  return m_collation.get();
+}
 
 // ------------------------------------------------------------ bulk writes
 

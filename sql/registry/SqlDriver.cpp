@@ -2,11 +2,18 @@
 
 #include "platform/Profile.h"
 #include "platform/UserInterface.h"
+#include "sql/SqlCollation.h"
 #include "sql/SqlTable.h"
 
 CSqlDriver theSqlDriver;
 
-CSqlDriver::CSqlDriver() = default;
+CSqlDriver::CSqlDriver() {
+  // The in-memory filters compare texts as the engine their SQL goes to.
+  SetFilterCollationSource([]() -> const CSqlCollation* {
+    CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+    return engine ? engine->GetTextCollation() : nullptr;
+  });
+}
 
 CSqlDriver::~CSqlDriver() = default;
 

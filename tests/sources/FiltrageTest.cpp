@@ -226,6 +226,31 @@ TEST_P(Filtrage, ACheckedValueWithACommaStaysOneValue) {
   EXPECT_EQ(InMemory(two), "VSN7|VSN9");
 }
 
+// A chosen value selects in memory what it selects through SQL, as the
+// engine compares: MariaDB's collation (latin1_swedish_ci) ignores case, the
+// accent of "é" and trailing blanks; SQLite compares the bytes.
+TEST_P(Filtrage, AValueSelectsInMemoryWhatTheEngineSelects) {
+  Run({Insert("VSN7", "ACCENT", "M", "1990", "S", "GER", "MB", W("'Méribel'").c_str(), "70", "null", "null"),
+       Insert("VSN8", "CAPITALES", "M", "1990", "S", "GER", "MB", "'MERIBEL'", "70", "null", "null"),
+       Insert("VSN9", "BLANC", "M", "1990", "S", "GER", "MB", "'meribel '", "70", "null", "null")});
+  m_table.reset(engine().SelectTable(
+      "Select r.*, substr(r.Code_coureur, 1, 3) As CodeOrigine From Resultat r Where r.Code_evenement = 1"));
+  ASSERT_TRUE(m_table);
+  const std::string condition = Condition([&](CFiltrage& f, DialogDriver& d) {
+    d.Click(1080);
+    f.ComboOf("Club")->SetCheckedText(W("Méribel").c_str());
+  });
+  EXPECT_EQ(condition, W("Club= 'Méribel' "));
+  const char* selected = GetParam() == Engine::Sqlite ? "VSN7" : "VSN7|VSN8|VSN9";
+  EXPECT_EQ(BySql(condition), selected);
+  EXPECT_EQ(InMemory(condition), selected);
+  // Ordered as the engine orders: "meribel " is before "O" there, after it
+  // in bytes, and "cs val" is not after "CS Val".
+  const char* between = GetParam() == Engine::Sqlite ? "VSN7|VSN8" : "VSN7|VSN8|VSN9";
+  EXPECT_EQ(BySql("Club > 'CS Val' And Club < 'O'"), between);
+  EXPECT_EQ(InMemory("Club > 'CS Val' And Club < 'O'"), between);
+}
+
 TEST_P(Filtrage, TheListsComeFromTheTableInFirstAppearanceAndTheDistanceMayBeASection) {
   m_table->SetLabel("Distance", "Section");
   TestUser user;

@@ -1,0 +1,28 @@
+#include "sql/SqlCollation.h"
+
+#include <cstring>
+
+namespace {
+SqlCollationSource g_source = nullptr;
+}  // namespace
+
+CSqlCollation::CSqlCollation(const std::array<std::string, 256>& weights, bool padSpace)
+    : m_weights(weights), m_padSpace(padSpace) {}
+
+std::string CSqlCollation::Key(const char* text) const {
+  size_t n = std::strlen(text);
+  if (m_padSpace)
+    while (n > 0 && text[n - 1] == ' ') --n;
+  std::string key;
+  for (size_t i = 0; i < n; ++i) key += m_weights[static_cast<unsigned char>(text[i])];
+  return key;
+}
+
+int CSqlCollation::Compare(const char* a, const char* b) const {
+  const int r = Key(a).compare(Key(b));
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+void SetFilterCollationSource(SqlCollationSource source) { g_source = source; }
+
+const CSqlCollation* FilterCollation() { return g_source ? g_source() : nullptr; }
