@@ -163,7 +163,7 @@ BOOL CListeCateg::OnInitDialog() {
   return TRUE;
 }
 
-void CListeCateg::TakeRow(int row, bool compareDistance) {
+void CListeCateg::TakeRow(int row) {
   m_strCode = m_list->GetString("Code", row);
   m_strSexe = m_list->GetString("Sexe", row);
   m_strDistance = m_list->GetString("Distance", row);
@@ -179,7 +179,7 @@ void CListeCateg::TakeRow(int row, bool compareDistance) {
     // The list shows the distance without its leading blanks; so is the race's compared.
     CString distance = epreuves->GetString("Distance", e);
     distance.TrimLeft(" ");
-    if (compareDistance && !m_strDistance.IsEmpty() && distance != m_strDistance) continue;
+    if (!m_strDistance.IsEmpty() && distance != m_strDistance) continue;
     epreuves->LoadRow(e);
     m_raceRow = e;
     return;
@@ -193,7 +193,7 @@ void CListeCateg::OnOK() {
     ShowMessageBox("Aucune Catégorie sélectionnée ! "_w, "Information");
     return;
   }
-  TakeRow(row, true);
+  TakeRow(row);
   m_severalRows = m_grid.m_selectionList.size() > 1 ? 1 : 0;
   CResizingDialog::OnOK();
 }
@@ -255,5 +255,7 @@ void CListeCateg::MakeCurrent(CBase* base, const CategoryChoice& choice) {
 
 void CListeCateg::SelectCategory(int n) {
   if (!m_list || n < 0 || n >= static_cast<int>(m_grid.m_selectionList.size())) return;
-  TakeRow(m_grid.m_selectionList[static_cast<size_t>(n)], false);
+  // Each row its own race: the 10 km row of a category raced on 5 and 10 km
+  // prints on the 10 km race.
+  TakeRow(m_grid.m_selectionList[static_cast<size_t>(n)]);
 }

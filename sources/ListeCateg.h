@@ -66,6 +66,7 @@ class CListeCateg : public CResizingDialog {
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void FillList();
-  // The results from a row of the list; the matching race becomes current.
-  void TakeRow(int row, bool compareDistance);
+  // The results from a row of the list; the race of its category, sex and
+  // distance becomes current.
+  void TakeRow(int row);
 };

@@ -237,13 +237,13 @@ TEST_P(CategoryList, TheChosenCategoryMakesItsRaceCurrent) {
   EXPECT_EQ(dialog.m_strFiltre, "");
   EXPECT_EQ(dialog.m_severalRows, 1);
   EXPECT_EQ(CurrentRace(), "2") << "the race of that distance";
-  // Each selected row in turn, the distance not compared.
+  // Each selected row in turn, on the race of its distance.
   dialog.SelectCategory(0);
   EXPECT_EQ(dialog.m_strLibelle, "Moins de 18 Homme");
   EXPECT_EQ(CurrentRace(), "3");
   dialog.SelectCategory(1);
   EXPECT_EQ(dialog.m_strDistance, "10 km");
-  EXPECT_EQ(CurrentRace(), "1");
+  EXPECT_EQ(CurrentRace(), "2") << "the 10 km row is the 10 km race, not the first U16 F";
 }
 
 TEST_P(CategoryList, AllCategoriesOrAFreeFilter) {
