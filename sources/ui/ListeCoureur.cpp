@@ -228,6 +228,7 @@ void CListeCoureur::DoDataExchange(CDataExchange* dx) {
 
 BOOL CListeCoureur::OnInitDialog() {
   CResizingDialog::OnInitDialog();
+  m_btnImpression.SetDropDown(true);
   CSqlEngine* engine = m_base ? m_base->GetEngine() : nullptr;
   if (CSqlTable* activite = m_base ? m_base->GetTable("Activite") : nullptr) {
     m_activites = new CSqlTable(*activite, false);
@@ -449,11 +450,22 @@ void CListeCoureur::PrintGrid(CLytReportEnv& env) {
 
 void CListeCoureur::OnImpression() {
   if (!m_source) return;
-  // Without the button's drop-down the orientation is portrait.
+  // The button itself and F5 print in portrait; its arrow asks.
+  int orientation = 1;
+  if (m_btnImpression.m_hWnd && m_btnImpression.IsArrowClicked()) {
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 1, "Mode Portrait");
+    menu.AppendMenu(MF_STRING, 2, "Mode Paysage");
+    const UINT command = m_btnImpression.TrackMenu(&menu);
+    m_btnImpression.ClearDropDownState();
+    if (command == 0) return;
+    orientation = static_cast<int>(command);
+  }
   CLytReportEnv env;
   env.m_parent = this;
   env.m_title = "Edition Liste VSN/FIS";
-  env.m_orientation = 1;
+  env.m_orientation = orientation;
   PrintGrid(env);
 }
 

@@ -189,6 +189,36 @@ TEST_P(ListSearch, ListsChecksAndTheGridOfTheLicensees) {
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
+// The print button's arrow offers "Mode Portrait" and "Mode Paysage"; the
+// button itself and F5 print in portrait.
+TEST_P(ListSearch, ThePrintButtonsArrowChoosesTheOrientation) {
+  TestUser user;
+  user.ExpectDialog("Listes V.S.N.", [&](HWND w) {
+    Recorded& d = Dialog(w);
+    AlpineSearch(user, w);
+    ASSERT_NE(d.GetSource(), nullptr);
+    DialogDriver button(d.m_btnImpression.m_hWnd);
+    const CPoint arrow = d.m_btnImpression.GetArrowRect().CenterPoint();
+    for (unsigned mode : {2u, 1u}) {
+      d.printedOrientation = 0;
+      user.ExpectMenu(mode);
+      button.ClickAt(arrow);
+      EXPECT_EQ(user.Pending(), 0) << "the menu was asked";
+      EXPECT_EQ(d.printedOrientation, static_cast<int>(mode));
+      EXPECT_EQ(d.printedTitle.str(), "Edition Liste VSN/FIS");
+    }
+    d.printedOrientation = 0;
+    button.ClickAt(POINT{10, 8});
+    EXPECT_EQ(d.printedOrientation, 1) << "the face prints at once, in portrait";
+    d.printedOrientation = 0;
+    DialogDriver(w).Press(VK_F5);
+    EXPECT_EQ(d.printedOrientation, 1);
+    DialogDriver(w).Press(VK_ESCAPE);
+  });
+  Recorded dialog(&m_owner, basePtr());
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
 TEST_P(ListSearch, CriteriaOfTheForm) {
   TestUser user;
   user.ExpectDialog("Listes V.S.N.", [&](HWND w) {
