@@ -17,6 +17,9 @@
 #include "start/IntervenantInfo.h"
 #include "tests/setup/SetupFixture.h"
 #include "tests/sources/DisplayFixture.h"
+#include "ui/tablegrid/ComboGridCtrlTable.h"
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -113,6 +116,32 @@ TEST_P(SetupOnDisplay, TheNordicFamilyHeadersAreShownOnTheDesktopAsPainted) {
     EXPECT_EQ(c.run(&owner), IDCANCEL);
     EXPECT_EQ(differing, 0);
   }
+}
+
+// The person's keys on the server's keyboard: F4 opens the Entité list over
+// the fields below, Tab goes on to Grille Catégorie and the list goes with
+// the focus, from the layer and from the desktop.
+TEST_P(SetupOnDisplay, TabClosesTheDropDownListTheFocusLeaves) {
+  ASSERT_NO_FATAL_FAILURE(Event("ALP", {"AMBM0123", "AMBF0124"}));
+  CParamVsn dialog(nullptr, &base(), "ALP");
+  TestUser user;
+  user.ExpectDialog(W("Paramètres Course"), [&](HWND w) {
+    ASSERT_GE(Shown(w, "x_param_vsn_tab.png"), 0);
+    ASSERT_TRUE(WaitOnServer([&] { return FocusedOnServer(w); }));
+    auto* entite = dynamic_cast<CComboGridCtrlTable*>(CWnd::FromHandlePermanent(GetDlgItem(w, IDC_PARAM_ENTITE)));
+    ASSERT_NE(entite, nullptr);
+    entite->SetFocus();
+    PressOnServer(XK_F4);
+    HWND list = entite->m_wndList.m_hWnd;
+    ASSERT_TRUE(entite->m_wndList.IsWindowVisible());
+    EXPECT_TRUE(WaitOnServer([&] { return ViewableOnServer(list); })) << "the list shown on the desktop";
+    PressOnServer(XK_Tab);
+    EXPECT_EQ(GetFocus(), GetDlgItem(w, IDC_PARAM_GRILLE));
+    EXPECT_FALSE(entite->m_wndList.IsWindowVisible()) << "the list went with the focus";
+    EXPECT_TRUE(WaitOnServer([&] { return !ViewableOnServer(list); })) << "and left the desktop";
+    DialogDriver(w).Press(VK_ESCAPE);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 NIVALO_SQLITE_ONLY(SetupOnDisplay);

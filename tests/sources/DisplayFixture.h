@@ -15,6 +15,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace display_test {
 
@@ -77,6 +78,40 @@ class OnDisplay : public Fixture {
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(server.SavePng((folder + "/" + name).c_str())) << name;
     return differing;
+  }
+
+  // A key pressed and let go on the server's keyboard (XTest: a test using
+  // it links Xtst), as the person's hand does, then handled by the layer.
+  void PressOnServer(KeySym sym) {
+    const KeyCode code = XKeysymToKeycode(m_reader, sym);
+    XTestFakeKeyEvent(m_reader, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_reader, code, False, CurrentTime);
+    XSync(m_reader, False);
+    for (int i = 0; i < 3; ++i) display::ProcessEvents(5);
+    display::WaitForServer();
+  }
+  // Whether the server shows the desktop's window of a top-level window.
+  bool ViewableOnServer(HWND w) {
+    XWindowAttributes a;
+    const unsigned long window = display::DesktopWindowOf(w);
+    return window && XGetWindowAttributes(m_reader, window, &a) && a.map_state == IsViewable;
+  }
+  // Whether the server's keyboard goes to the desktop's window of a top-level window.
+  bool FocusedOnServer(HWND w) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_reader, &focus, &revert);
+    return focus && focus == display::DesktopWindowOf(w);
+  }
+  // Handles the desktop's events until the condition holds (false after 1.5 s).
+  template <class Condition>
+  bool WaitOnServer(Condition done) {
+    for (int i = 0; i < 300; ++i) {
+      display::ProcessEvents(5);
+      display::WaitForServer();
+      if (done()) return true;
+    }
+    return false;
   }
 
   ::Display* m_reader = nullptr;

@@ -15,8 +15,10 @@ using GridCombo = UiTest;
 class Parent : public CWnd {
  public:
   Parent() { CreateEx(0, "#32770", "Saisie", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr); }
-  BOOL OnCommand(WPARAM wParam, LPARAM) override {
+  // Heard, then reflected to the combo as a dialog does.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     codes.push_back(HIWORD(wParam));
+    CWnd::OnCommand(wParam, lParam);
     return TRUE;
   }
   int Count(UINT code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
@@ -109,6 +111,21 @@ TEST_F(GridCombo, TypingSelectsTheFirstRowThatBeginsWithTheText) {
   f.combo.SetWindowText("");
   Input::TypeText("ABCDEFGHIJKL");
   EXPECT_EQ(f.combo.GetEditText().GetLength(), 9);
+}
+
+// Wherever the focus goes from the combo (Tab, a click, the program), its
+// list goes with it; the combo reads where the focus went as it leaves.
+TEST_F(GridCombo, TheListClosesWhenTheFocusLeavesTheCombo) {
+  ComboFixture f(Names({"Dubois", "DUPONT"}));
+  CWnd next;
+  ASSERT_TRUE(next.CreateEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(20, 60, 220, 80), &f.parent, 201));
+  f.combo.SetFocus();
+  Input::PressKey(VK_F4);
+  ASSERT_TRUE(f.combo.m_wndList.IsWindowVisible());
+  next.SetFocus();
+  EXPECT_FALSE(f.combo.m_wndList.IsWindowVisible());
+  EXPECT_EQ(f.parent.Count(CBN_CLOSEUP), 1);
+  EXPECT_EQ(GetFocus(), next.m_hWnd);
 }
 
 TEST_F(GridCombo, TheDropDownOpensWhereMoreOfItFits) {

@@ -12,6 +12,7 @@ BEGIN_MESSAGE_MAP(CComboGridCtrlTable, CComboBox)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_LBUTTONUP()
+  ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 // ---- the drop-down list
@@ -419,8 +420,9 @@ BOOL CComboGridCtrlTable::OnChildNotify(UINT message, WPARAM wParam, LPARAM lPar
   if (message == WM_COMMAND) {
     switch (HIWORD(wParam)) {
       case CBN_KILLFOCUS: {
-        CWnd* focus = GetFocus();
-        if (focus != this && focus != &m_wndList) {
+        // Only a shown list is closed: several dialogs take a free text in
+        // these combos, which closing would replace by a row's key.
+        if (m_wndList.IsShown() && m_focusGoingTo != m_hWnd && m_focusGoingTo != m_wndList.m_hWnd) {
           CloseDropDown();
           m_wndList.HideDropDown();
         }
@@ -445,6 +447,11 @@ void CComboGridCtrlTable::OnLButtonDown(UINT, CPoint) {
   ToggleDropDown();
   m_bArrowPressed = true;
   Invalidate();
+}
+
+void CComboGridCtrlTable::OnKillFocus(CWnd* newWnd) {
+  m_focusGoingTo = newWnd ? newWnd->m_hWnd : nullptr;
+  Default();
 }
 
 void CComboGridCtrlTable::OnLButtonDblClk(UINT flags, CPoint point) { OnLButtonDown(flags, point); }

@@ -84,10 +84,14 @@ class CComboGridCtrlTable : public CComboBox {
   void OnLButtonDown(UINT flags, CPoint point);
   void OnLButtonDblClk(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
+  void OnKillFocus(CWnd* newWnd);
   DECLARE_MESSAGE_MAP()
 
   void NotifyParent(UINT code);
   bool IsBound() const { return m_wndList.GetTable() != nullptr; }
   CSqlTable* m_pOwnedTable = nullptr;
   bool m_bArrowPressed = false;
+  // Where the focus goes as the combo loses it: the layer's focus still
+  // names the combo while its CBN_KILLFOCUS is heard.
+  HWND m_focusGoingTo = nullptr;
 };
