@@ -993,6 +993,9 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: {
       // The template's height is the dropped list's; the box keeps one line.
       HWND__* r = Record(h);
+      // Scroll-bar styles are the dropped list's: the box itself has none,
+      // which would take the room of its text.
+      r->style &= ~(WS_VSCROLL | WS_HSCROLL);
       d->droppedHeight = r->rect.Height();
       r->rect.bottom = r->rect.top + kComboHeight;
       if (OwnerDrawn(h) && !VariableHeight(h)) d->itemHeight = OwnerMeasure(h, ODT_COMBOBOX, 0, 0, kItemHeight);

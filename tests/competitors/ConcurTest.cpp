@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "competitors/CompetitorCodes.h"
+#include "platform/window/PaintDC.h"
 #include "start/AffectationDossard.h"
 #include "sources/ui/ListeInscription.h"
 #include "tests/competitors/ConcurFixture.h"
@@ -286,6 +287,34 @@ TEST_P(Concur, TheListItsCountersAndItsFilters) {
         ASSERT_TRUE(c.m_grid.SetFilter("Categ", "S", ""));
         EXPECT_EQ(c.m_grid.BuildFilter(), "Categ LIKE 'S'");
         SavePicture(c.m_hWnd, "concur.png");
+      },
+      user);
+}
+
+// The code prefixes of the federation's list, each read whole in the combo
+// between its left margin and its drop button, in the dialog's font at 96 dpi.
+TEST_P(Concur, TheCodePrefixComboShowsEachPrefixWhole) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Run({"Insert Into Categorie_Coureur (Code, Libelle) Values ('VSN', 'Licencié'), ('FIS', 'Coureur FIS'), "
+       "('EXT', 'Extérieur'), ('KLE', 'Ecole'), ('MON', 'Moniteur'), ('TIC', 'Ticket')"});
+  ASSERT_TRUE(base().LoadReferenceTables());
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver&) {
+        ASSERT_NE(c.m_comboPrefix.GetTable(), nullptr);
+        ASSERT_EQ(c.m_comboPrefix.GetCount(), 6);
+        CRect client;
+        c.m_comboPrefix.GetClientRect(&client);
+        const int side = std::min(GetSystemMetrics(SM_CXVSCROLL), client.Height() - 2);
+        const int box = client.Width() - side - 5;
+        const LOGFONT font = WindowFont(c.m_comboPrefix.m_hWnd);
+        for (int i = 0; i < 6; ++i) {
+          CString prefix;
+          c.m_comboPrefix.GetLBText(i, prefix);
+          EXPECT_LE(DefaultTextMeasurer().TextWidth(font, prefix), box) << prefix.str();
+        }
+        c.m_comboPrefix.SetEditText("MON");
+        SavePicture(c.m_hWnd, "concur_prefixe.png");
       },
       user);
 }
