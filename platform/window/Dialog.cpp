@@ -67,6 +67,12 @@ void ClickCommand(HWND dialog, int id) {
 
 void RegisterDialogTemplate(const DialogTemplate& dialogTemplate) { Templates()[dialogTemplate.id] = dialogTemplate; }
 
+std::vector<const DialogTemplate*> RegisteredDialogTemplates() {
+  std::vector<const DialogTemplate*> all;
+  for (const auto& [id, t] : Templates()) all.push_back(&t);
+  return all;
+}
+
 const DialogTemplate* FindDialogTemplate(UINT id) {
   auto it = Templates().find(id);
   return it == Templates().end() ? nullptr : &it->second;

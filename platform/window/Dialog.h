@@ -36,6 +36,9 @@ struct DialogTemplate {
 // dialog's code: `static const DialogTemplateRegistration reg(MakeTemplate());`
 void RegisterDialogTemplate(const DialogTemplate& dialogTemplate);
 const DialogTemplate* FindDialogTemplate(UINT id);
+// Every template registered so far, by id: those of a library linked in
+// part are only there when the object holding them was linked.
+std::vector<const DialogTemplate*> RegisteredDialogTemplates();
 struct DialogTemplateRegistration {
   explicit DialogTemplateRegistration(const DialogTemplate& t) { RegisterDialogTemplate(t); }
 };

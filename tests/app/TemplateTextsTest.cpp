@@ -1,0 +1,193 @@
+// Every dialog template of the library, its controls made and painted
+// headless at 96 dpi with the shipped fonts: each text a control draws fits
+// the box it is drawn in, and the box lies inside the control. The program
+// links every library of the system whole, so that each template that a
+// static object registers is there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/cp1252.h"
+
+#include "platform/draw/DC.h"
+#include "platform/window/Dialog.h"
+#include "platform/window/PaintDC.h"
+#include "platform/window/UserDraw.h"
+#include "platform/window/Window.h"
+#include "tests/support/TestSupport.h"
+#include "ui/dialogs/KeyButton.h"
+#include "ui/dialogs/WndBanner.h"
+#include "ui/grid/GridCtrl.h"
+#include "ui/lightgrid/GridTable.h"
+
+namespace {
+
+// The texts still cut, as "template control: text", each left out of this
+// list once its box is mended. A text cut that is not here fails, and so
+// does one here that shows whole.
+const std::set<std::string> kStillCut = {
+    "15 1053: )",
+    "16 65535: Heure de Départ du Premier Concurrent",
+    "23 65535: Code Evénement",
+    "23 65535: Commentaire",
+    "23 65535: Commentaire Live",
+    "23 65535: Organisateur",
+    "24 65535: DEPART",
+    "24 65535: HOMOLOGATION CHRONO",
+    "24 65535: HOMOLOGATION PISTE",
+    "24 65535: NOMBRE DE TEMPS INTERMEDIAIRES :",
+    "38 65535: Nombre de Partants pour la Deuxième Manche ",
+    "43 1053: )",
+    "45 65535: Catégorie",
+    "45 65535: Dossard",
+    "45 65535: Nombre de Relais ",
+    "45 65535: Nombre de Tours",
+    "47 65535: Nombre de Colonnes",
+    "49 1934: Re-Homologation",
+    "49 65535: 1ère Manche",
+    "49 65535: 2ème Manche",
+    "49 65535: Code",
+    "49 65535: Heure",
+    "49 65535: Heure départ:",
+    "49 65535: Homologation:",
+    "49 65535: Nat ou Comité",
+    "49 65535: Nom du Traceur",
+    "58 1015: F6",
+    "58 1872: F8",
+    "58 65535: Rupture Apres ",
+    "90 1934: Re-Homologation",
+    "90 65535: Gestionnaire Rerozazovuvu",
+    "90 65535: Heure",
+    "90 65535: Nat ou Comité",
+    "109 65535: Ancienne Valeur",
+    "128 65535: Commentaire",
+    "130 65535: Commentaire éventuel",
+    "131 65535: Valeur des Pénalités en 1000ième de secondes",
+    "159 1031: Génération des Temps et des Classements Intermédaires ",
+    "159 1033: Information D.T. en dernière ligne",
+    "159 1041: Remise des Clubs à partir du n° de Licence",
+    "159 1045: Traitement Qualification Manche Ouvreur",
+    "159 1048: Fixation du Classement en fonction de l'ordre d'Edition",
+    "159 1049: Fixation des Temps et des Classements",
+    "159 1050: Fixation Ordre Niveau en fonction de l'ordre d'Edition",
+    "159 1051: Génération des Temps Compensés Handisport ",
+    "159 1052: Génération UNSS Passage Individuel par Equipe",
+    "159 1053: Fixation Information 'Best Time' ...",
+    "159 2011: Demande de la Manche Active nécessaire",
+    "159 2012: Suppression des Temps Totaux \"NT\"",
+    "221 65535: Regroupement par",
+    "221 65535: nés entre",
+    "221 65535: pour les",
+    "251 1934: Re-Homologation",
+    "251 65535: Heure",
+    "251 65535: Nat ou Comité",
+    "251 65535: Point Jury :",
+    "251 65535: Tremplin :",
+    "3000 3503: F6",
+    "3001 3507: F6",
+    "3003 3519: Utilisation de la première ligne pour les entêtes",
+    "6009 65535: Bas",
+    "6009 65535: Droite",
+    "6009 65535: Gauche",
+    "6009 65535: Haut",
+    "9604 9639: Importation des Concurrents,  des Temps , des Notes ...",
+    "9604 9640: Importation des Concurrents et des Temps d'une Manche ",
+    "9604 9641: Importation des Temps d'une Manche avec Clé = Dossard",
+};
+
+// Windows that lay their controls out themselves: their template only names them.
+bool PlacedByItsWindow(UINT templateId) { return templateId == 6013; }  // the preview's status panes
+
+CString WithoutPrefixes(const CString& text) {
+  CString out;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text[i] == '&' && i + 1 < text.GetLength()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+// What of a drawn text does not show: empty when it shows whole.
+std::string Cut(const DrawCall& call, const CRect& control) {
+  if (call.args.size() != 4 || call.text.IsEmpty()) return "";
+  const CRect box(call.args[0], call.args[1], call.args[2], call.args[3]);
+  const CString shown = (call.format & DT_NOPREFIX) ? call.text : WithoutPrefixes(call.text);
+  TextMeasurer& measurer = DefaultTextMeasurer();
+  const std::vector<CString> lines = LayoutTextLines(measurer, call.font, shown, box.Width(), call.format);
+  int widest = 0;
+  for (const CString& line : lines) widest = std::max(widest, measurer.TextWidth(call.font, line));
+  const int height = static_cast<int>(lines.size()) * measurer.Metrics(call.font).tmHeight;
+  std::string why;
+  if (widest > box.Width()) why += " " + std::to_string(widest) + " px wide in " + std::to_string(box.Width());
+  if (height > box.Height()) why += " " + std::to_string(height) + " px high in " + std::to_string(box.Height());
+  CRect inside;
+  if (!(call.format & DT_NOCLIP) && !inside.IntersectRect(box, control)) why += " drawn outside its control";
+  else if (!(call.format & DT_NOCLIP) && (box.right > control.right || box.bottom > control.bottom))
+    why += " its box past the control's edge";
+  return why;
+}
+
+TEST(TemplateTexts, EveryControlTextFitsItsBox) {
+  ResetWindowLayer();
+  // The toolkit's window classes, registered by their first objects. Their
+  // texts (the banners' captions, the grids' cells) are their dialogs' code's.
+  { CGridCtrl grid; CGridTable table; CWndBanner banner; }
+  const std::vector<const DialogTemplate*> templates = RegisteredDialogTemplates();
+  EXPECT_GE(templates.size(), 96u) << "the templates of every library";
+  // The pages of tabbed and scrolled dialogs are children of a window.
+  HWND host = CreateWindowEx(0, "#32770", "", WS_POPUP, 0, 0, 1200, 1000, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(host, nullptr);
+  std::vector<std::string> cuts;
+  std::set<std::string> cut;
+  for (const DialogTemplate* t : templates) {
+    if (PlacedByItsWindow(t->id)) continue;
+    DialogTemplate hidden = *t;
+    hidden.style &= ~WS_VISIBLE;
+    HWND dialog = CreateDialogFromTemplate(hidden, (t->style & WS_CHILD) ? host : nullptr, nullptr, nullptr);
+    if (!dialog) {
+      cuts.push_back("template " + std::to_string(t->id) + " (" + cp1252::ToUtf8(t->caption.str()) + "): not made");
+      continue;
+    }
+    // The command buttons that name their key are key buttons in their dialogs.
+    std::vector<std::unique_ptr<CKeyButton>> keys;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+      if (GetClassNameText(c).CompareNoCase("Button") == 0 && GetWindowTextString(c).Find('@') >= 0 &&
+          !CWnd::FromHandlePermanent(c)) {
+        keys.push_back(std::make_unique<CKeyButton>());
+        keys.back()->SubclassWindow(c);
+      }
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      if (!(GetWindowLong(c, GWL_STYLE) & WS_VISIBLE)) continue;
+      const CString cls = GetClassNameText(c);
+      if (cls.CompareNoCase("Edit") == 0 || cls.CompareNoCase("ComboBox") == 0) continue;
+      CRect r;
+      GetWindowRect(c, &r);
+      if (r.IsRectEmpty()) continue;
+      DrawRecorder recorder;
+      CImageDC image(r.Width(), r.Height(), GetSysColor(COLOR_BTNFACE));
+      RenderWindow(c, image, &recorder);
+      for (const DrawCall* call : recorder.Find("DrawText")) {
+        const std::string why = Cut(*call, CRect(0, 0, r.Width(), r.Height()));
+        if (why.empty()) continue;
+        const std::string key = std::to_string(t->id) + " " + std::to_string(GetDlgCtrlID(c)) + ": " +
+                                cp1252::ToUtf8(call->text.str());
+        cut.insert(key);
+        if (!kStillCut.count(key)) cuts.push_back("\"" + key + "\" (" + cp1252::ToUtf8(t->caption.str()) + "):" + why);
+      }
+    }
+    for (auto& k : keys) k->UnsubclassWindow();
+    DestroyWindow(dialog);
+  }
+  std::string all;
+  for (const std::string& c : cuts) all += c + "\n";
+  EXPECT_TRUE(cuts.empty()) << cuts.size() << " texts cut:\n" << all;
+  for (const std::string& k : kStillCut) EXPECT_TRUE(cut.count(k)) << "\"" << k << "\" shows whole: off the list";
+  DestroyWindow(host);
+  ResetWindowLayer();
+}
+
+}  // namespace
