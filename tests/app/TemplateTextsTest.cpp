@@ -2,10 +2,12 @@
 // headless at 96 dpi with the shipped fonts: each text a control draws fits
 // the box it is drawn in, and the box lies inside the control. The program
 // links every library of the system whole, so that each template that a
-// static object registers is there.
+// static object registers is there. Each dialog's picture is left under the
+// build folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -32,10 +34,6 @@ namespace {
 const std::set<std::string> kStillCut = {
     "15 1053: )",
     "16 65535: Heure de Départ du Premier Concurrent",
-    "23 65535: Code Evénement",
-    "23 65535: Commentaire",
-    "23 65535: Commentaire Live",
-    "23 65535: Organisateur",
     "24 65535: DEPART",
     "24 65535: HOMOLOGATION CHRONO",
     "24 65535: HOMOLOGATION PISTE",
@@ -179,6 +177,9 @@ TEST(TemplateTexts, EveryControlTextFitsItsBox) {
         if (!kStillCut.count(key)) cuts.push_back("\"" + key + "\" (" + cp1252::ToUtf8(t->caption.str()) + "):" + why);
       }
     }
+    // Its picture, to look at: template_<id>.png.
+    std::filesystem::create_directories(NIVALO_PICTURES);
+    SaveWindowPng(dialog, (std::string(NIVALO_PICTURES) + "/template_" + std::to_string(t->id) + ".png").c_str());
     for (auto& k : keys) k->UnsubclassWindow();
     DestroyWindow(dialog);
   }
