@@ -72,8 +72,8 @@ DialogTemplate EnteteAlpinTemplate() {
   t.id = IDD_ENTETE_ALPIN;
   t.caption = "Entête Course"_w;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  t.cx = 470;
-  t.cy = 344;
+  t.cx = 500;
+  t.cy = 352;
   const DWORD edit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
   const DWORD digits = edit | ES_NUMBER;
   const DWORD right = edit | ES_RIGHT;
@@ -101,16 +101,16 @@ DialogTemplate EnteteAlpinTemplate() {
   add(IDC_ALPIN_DENIVELEE, "Edit", "", right | ES_READONLY, 366, 58, 40, 12);
   label(0, "LONGUEUR", 318, 72, 46);
   add(IDC_ALPIN_LONGUEUR, "Edit", "", right, 366, 72, 40, 12);
-  label(0, "HOMOLOGATION PISTE", 318, 86, 80);
-  add(IDC_ALPIN_HOMOLOGATION_PISTE, "Edit", "", edit | ES_UPPERCASE, 400, 86, 64, 12);
-  label(0, "HOMOLOGATION CHRONO", 318, 100, 80);
-  add(IDC_ALPIN_HOMOLOGATION_CHRONO, "ComboBox", "", CBS_DROPDOWN | WS_TABSTOP, 400, 100, 64, 120);
+  label(0, "HOMOLOGATION PISTE", 318, 86, 108);
+  add(IDC_ALPIN_HOMOLOGATION_PISTE, "Edit", "", edit | ES_UPPERCASE, 428, 86, 62, 12);
+  label(0, "HOMOLOGATION CHRONO", 318, 100, 108);
+  add(IDC_ALPIN_HOMOLOGATION_CHRONO, "ComboBox", "", CBS_DROPDOWN | WS_TABSTOP, 428, 100, 62, 120);
 
   label(0, "-M1-", 120, 122, 30);
   label(0, "-M2-", 310, 122, 30);
   label(0, "NOMBRE DE MANCHES", 8, 134, 90);
   add(IDC_ALPIN_MANCHES, "Edit", "", digits, 100, 134, 24, 12);
-  label(0, "NOMBRE DE TEMPS INTERMEDIAIRES :", 8, 148, 90);
+  add(0, "Static", "NOMBRE DE TEMPS INTERMEDIAIRES :", 0, 8, 148, 90, 18);
   add(IDC_ALPIN_INTER1, "Edit", "", digits, 100, 148, 24, 12);
   add(IDC_ALPIN_INTER2, "Edit", "", digits, 290, 148, 24, 12);
   label(0, "TRACEUR", 8, 162, 70);
@@ -140,17 +140,20 @@ DialogTemplate EnteteAlpinTemplate() {
   add(IDC_ALPIN_METEO, "Edit", "", edit, 100, 288, 134, 12);
   label(0, "NEIGE", 250, 288, 36);
   add(IDC_ALPIN_NEIGE, "Edit", "", edit, 290, 288, 134, 12);
-  label(0, "TEMPERATURE", 8, 302, 60);
-  label(0, "DEPART", 70, 302, 28);
+  label(0, "TEMPERATURE", 8, 302, 58);
+  label(0, "DEPART", 67, 302, 32);
   add(IDC_ALPIN_TEMPERATURE_DEPART, "Edit", "", edit, 100, 302, 60, 12);
   label(0, "ARRIVEE", 250, 302, 36);
   add(IDC_ALPIN_TEMPERATURE_ARRIVEE, "Edit", "", edit, 290, 302, 60, 12);
   add(IDOK, "Button", "Enregistrer (@F2@)", WS_TABSTOP, 6, 322, 90, 16);
   add(IDC_ALPIN_TELEMARK, "Button", "Pénalité Télémark (@F5@)", WS_TABSTOP, 180, 322, 110, 16);
-  add(IDCANCEL, "Button", "Sortie (@Esc@)", WS_TABSTOP, 374, 322, 90, 16);
+  add(IDCANCEL, "Button", "Sortie (@Esc@)", WS_TABSTOP, 404, 322, 90, 16);
   // Last, so that they lie under their fields and are painted first.
   add(0, "Button", "JURY DE COMPETITION (F3=Recherche)", BS_GROUPBOX, 4, 4, 306, 112);
-  add(0, "Button", "CARACTERISTIQUES DE LA PISTE", BS_GROUPBOX, 314, 4, 152, 112);
+  add(0, "Button", "CARACTERISTIQUES DE LA PISTE", BS_GROUPBOX, 314, 4, 182, 112);
+  // The rows under the intermediate times make room for the two lines of its label.
+  for (DialogControl& c : t.controls)
+    if (c.y >= 160) c.y += 8;
   return t;
 }
 const DialogTemplateRegistration kEnteteAlpinReg(EnteteAlpinTemplate());

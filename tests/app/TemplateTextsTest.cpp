@@ -34,10 +34,6 @@ namespace {
 const std::set<std::string> kStillCut = {
     "15 1053: )",
     "16 65535: Heure de Départ du Premier Concurrent",
-    "24 65535: DEPART",
-    "24 65535: HOMOLOGATION CHRONO",
-    "24 65535: HOMOLOGATION PISTE",
-    "24 65535: NOMBRE DE TEMPS INTERMEDIAIRES :",
     "38 65535: Nombre de Partants pour la Deuxième Manche ",
     "43 1053: )",
     "45 65535: Catégorie",
