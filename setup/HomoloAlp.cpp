@@ -57,7 +57,7 @@ DialogTemplate HomoloAlpTemplate() {
   f.Value(IDC_HOMOLO_COMITE, 56, 38, 40);
   f.Label("Nom de la piste:", 104, 38, 62);
   f.Value(IDC_HOMOLO_ALP_PISTE, 168, 38, 100);
-  f.Label("Homologation:", 274, 38, 54);
+  f.Label("Homologation:", 272, 38, 58);
   f.Value(IDC_HOMOLO_ALP_HOMOLOGATION_PISTE, 330, 38, 60);
   f.Label("Altitude départ:", 10, 52, 62);
   f.Value(IDC_HOMOLO_ALP_ALTITUDE_DEPART, 74, 52, 44);
@@ -76,15 +76,15 @@ DialogTemplate HomoloAlpTemplate() {
   const char* runs[2] = {"1ère Manche", "2ème Manche"};
   for (int m = 0; m < 2; ++m) {
     const int y = 194 + 14 * m;
-    f.Label(runs[m], 10, y, 46);
-    f.Label("Nbr de portes:", 58, y, 54);
-    f.Edit(CHomoloAlp::kRuns[m][0], 114, y, 20, ES_NUMBER);
-    f.Edit(CHomoloAlp::kRuns[m][1], 136, y, 20, ES_NUMBER);
-    f.Label("Heure départ:", 160, y, 50);
-    f.Edit(CHomoloAlp::kRuns[m][2], 212, y, 34);
-    f.Label("Nom du Traceur", 250, y, 58);
-    f.Edit(CHomoloAlp::kRuns[m][3], 310, y, 46, ES_UPPERCASE);
-    f.Label("Code", 358, y, 18);
+    f.Label(runs[m], 10, y, 54);
+    f.Label("Nbr de portes:", 64, y, 54);
+    f.Edit(CHomoloAlp::kRuns[m][0], 118, y, 16, ES_NUMBER);
+    f.Edit(CHomoloAlp::kRuns[m][1], 136, y, 16, ES_NUMBER);
+    f.Label("Heure départ:", 154, y, 54);
+    f.Edit(CHomoloAlp::kRuns[m][2], 208, y, 32);
+    f.Label("Nom du Traceur", 242, y, 62);
+    f.Edit(CHomoloAlp::kRuns[m][3], 304, y, 50, ES_UPPERCASE);
+    f.Label("Code", 356, y, 22);
     f.Edit(CHomoloAlp::kRuns[m][4], 378, y, 16);
   }
   f.Add(-1, "Button", "Jury (F3=Recherche) ", BS_GROUPBOX, 4, 228, 392, 228);
@@ -104,13 +104,13 @@ DialogTemplate HomoloAlpTemplate() {
   f.Add(-1, "Button", "Transmission des résultats", BS_GROUPBOX, 4, y, 392, 48);
   f.Label("Date", 10, y + 12, 20);
   f.Add(IDC_HOMOLO_DATE_TRANSMISSION, "ComboBox", "", CBS_DROPDOWN | WS_TABSTOP, 32, y + 12, 64, 120);
-  f.Label("Heure", 102, y + 12, 22);
+  f.Label("Heure", 100, y + 12, 26);
   f.Edit(IDC_HOMOLO_HEURE_TRANSMISSION, 126, y + 12, 40);
   f.Label("Moyen de transmission", 172, y + 12, 88);
   f.Add(IDC_HOMOLO_MOYEN_TRANSMISSION, "ComboBox", "", CBS_DROPDOWN | WS_TABSTOP, 262, y + 12, 70, 120);
   f.Label("Resp. transmissions (Tel, Email)", 10, y + 28, 126);
   f.Edit(IDC_HOMOLO_TRANSMETTEUR, 138, y + 28, 186);
-  f.Add(IDC_HOMOLO_REHOMOLOGATION, "Button", "Re-Homologation", WS_TABSTOP, 330, y + 26, 62, 16);
+  f.Add(IDC_HOMOLO_REHOMOLOGATION, "Button", "Re-Homologation", WS_TABSTOP, 326, y + 26, 68, 16);
   f.t.cy = y + 54;
   return f.t;
 }

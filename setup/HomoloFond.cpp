@@ -86,11 +86,11 @@ DialogTemplate HomoloFondTemplate() {
   f.Add(-1, "Button", "Transmission des résultats", BS_GROUPBOX, 4, y, 392, 48);
   f.Label("Date", 10, y + 12, 20);
   f.Add(IDC_HOMOLO_DATE_TRANSMISSION, "ComboBox", "", CBS_DROPDOWN | WS_TABSTOP, 32, y + 12, 64, 120);
-  f.Label("Heure", 102, y + 12, 22);
+  f.Label("Heure", 100, y + 12, 26);
   f.Edit(IDC_HOMOLO_HEURE_TRANSMISSION, 126, y + 12, 40);
   f.Label("Resp. transmissions (Tel, Email)", 10, y + 28, 126);
   f.Edit(IDC_HOMOLO_TRANSMETTEUR, 138, y + 28, 186);
-  f.Add(IDC_HOMOLO_REHOMOLOGATION, "Button", "Re-Homologation", WS_TABSTOP, 330, y + 26, 62, 16);
+  f.Add(IDC_HOMOLO_REHOMOLOGATION, "Button", "Re-Homologation", WS_TABSTOP, 326, y + 26, 68, 16);
   f.t.cy = y + 54;
   return f.t;
 }

@@ -51,11 +51,11 @@ DialogTemplate HomoloSautTemplate() {
   f.Value(IDC_HOMOLO_COMITE, 62, 52, 30);
   f.Label("Discipline :", 96, 52, 40);
   f.Value(IDC_HOMOLO_DISCIPLINE, 138, 52, 30);
-  f.Label("Tremplin :", 172, 52, 36);
-  f.Value(IDC_HOMOLO_SAUT_TREMPLIN, 210, 52, 60);
-  f.Label("Point K :", 274, 52, 30);
-  f.Value(IDC_HOMOLO_SAUT_POINT_K, 306, 52, 24);
-  f.Label("Point Jury :", 334, 52, 36);
+  f.Label("Tremplin :", 172, 52, 40);
+  f.Value(IDC_HOMOLO_SAUT_TREMPLIN, 212, 52, 54);
+  f.Label("Point K :", 270, 52, 30);
+  f.Value(IDC_HOMOLO_SAUT_POINT_K, 300, 52, 24);
+  f.Label("Point Jury :", 326, 52, 44);
   f.Value(IDC_HOMOLO_SAUT_POINT_JURY, 370, 52, 22);
   f.Add(IDC_HOMOLO_GRILLE, "CGridTable", "", WS_TABSTOP | WS_BORDER, 4, 84, 392, 70);
   f.Add(-1, "Button", "Intervenants (F3=Recherche) ", BS_GROUPBOX, 4, 158, 392, 292);
@@ -82,11 +82,11 @@ DialogTemplate HomoloSautTemplate() {
   f.Add(-1, "Button", "Transmission des résultats", BS_GROUPBOX, 4, y, 392, 48);
   f.Label("Date", 10, y + 12, 20);
   f.Add(IDC_HOMOLO_DATE_TRANSMISSION, "ComboBox", "", CBS_DROPDOWN | WS_TABSTOP, 32, y + 12, 64, 120);
-  f.Label("Heure", 102, y + 12, 22);
+  f.Label("Heure", 100, y + 12, 26);
   f.Edit(IDC_HOMOLO_HEURE_TRANSMISSION, 126, y + 12, 40);
   f.Label("Resp. transmissions (Tel, Email)", 10, y + 28, 126);
   f.Edit(IDC_HOMOLO_TRANSMETTEUR, 138, y + 28, 186);
-  f.Add(IDC_HOMOLO_REHOMOLOGATION, "Button", "Re-Homologation", WS_TABSTOP, 330, y + 26, 62, 16);
+  f.Add(IDC_HOMOLO_REHOMOLOGATION, "Button", "Re-Homologation", WS_TABSTOP, 326, y + 26, 68, 16);
   y += 52;
   f.Add(-1, "Static",
         "Pièces à joindre au rapport : \n- CR du comité de course\n- Minutes des compétitions  (barres, chutes, "

@@ -353,19 +353,19 @@ void HomologationForm::Edit(UINT id, int x, int y, int cx, DWORD extra) {
 }
 
 int HomologationForm::Officials(const HomologationOfficial* rows, int count, int x, int y) {
-  Label("Nom-Prénom", x + 104, y, 80);
-  Label("Nat ou Comité", x + 236, y, 50);
-  Label("Code", x + 290, y, 40);
+  Label("Nom-Prénom", x + 114, y, 80);
+  Label("Nat ou Comité", x + 242, y, 56);
+  Label("Code", x + 300, y, 40);
   y += 12;
   for (int i = 0; i < count; ++i, y += 13) {
     const HomologationOfficial& o = rows[i];
     if (o.label && o.function)
-      Edit(o.label, x, y, 100, ES_RIGHT);
+      Edit(o.label, x, y, 110, ES_RIGHT);
     else if (o.defaultLabel)
-      Label(o.defaultLabel, x, y, 100, o.label ? static_cast<int>(o.label) : -1);
-    Edit(o.name, x + 104, y, 128, ES_UPPERCASE);
-    Edit(o.nation, x + 236, y, 50, ES_UPPERCASE);
-    Edit(o.code, x + 290, y, 60);
+      Label(o.defaultLabel, x, y, 110, o.label ? static_cast<int>(o.label) : -1);
+    Edit(o.name, x + 114, y, 124, ES_UPPERCASE);
+    Edit(o.nation, x + 242, y, 54, ES_UPPERCASE);
+    Edit(o.code, x + 300, y, 56);
   }
   return y;
 }
