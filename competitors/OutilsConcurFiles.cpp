@@ -340,10 +340,11 @@ void COutilsConcur::ImportFile(const CString& path) {
   };
   // New rows go in by one prepared insert a table and column list, bound
   // for each row; a row given again is updated in place after them, in the
-  // order of the file. Each line's statements are kept too, to find the
-  // line the database refuses.
-  // Rows already in the event are updated the same way: one statement with
-  // marks per table and column list, bound for each of them.
+  // order of the file. Rows already in the event are updated the same way:
+  // one statement with marks per table and column list, bound for each of
+  // them. The lines' own statements are written out only when they are
+  // needed (a second pass over the lines): to find the line the database
+  // refuses, or for a row given twice.
   struct Bound {
     CString sql, head;  // head: the insert's without its values
     std::shared_ptr<CSqlTable> rows;
@@ -387,24 +388,31 @@ void COutilsConcur::ImportFile(const CString& path) {
     }
     rows.AddRow(&record);
   };
+  bool textPass = false;
+  // The keys the first pass added to the sets of known rows, taken out
+  // again before the second.
+  std::vector<std::pair<std::set<std::string>*, std::string>> addedKeys;
   // The row is told apart by `code` in its column `keyColumn` among those
-  // that `condition` (SQL, empty for none) picks.
+  // that `condition` (SQL, empty for none) picks. The line's statement is
+  // returned on the second pass.
   auto upsert = [&](const char* table, CSqlTable* cached, const CString& key, std::set<std::string>& known,
                     const CString& keyWhere, const CString& keyColumns, const std::vector<CString>& keyValues,
                     const std::vector<std::pair<const char*, CString>>& values, const CString& condition,
                     const char* keyColumn, const CString& code) {
     CString sql;
     if (known.count(key.str())) {
-      sql = CString("Update ") + table + " Set ";
-      CString marked = sql;
       std::vector<CString> literals;
-      for (size_t i = 0; i < values.size(); ++i) {
-        literals.push_back(value(cached, values[i].first, values[i].second));
-        sql += (i ? ", " : "") + CString(values[i].first) + " = " + literals.back();
-        marked += (i ? ", " : "") + CString(values[i].first) + " = ?";
+      for (size_t i = 0; i < values.size(); ++i) literals.push_back(value(cached, values[i].first, values[i].second));
+      if (textPass) {
+        sql = CString("Update ") + table + " Set ";
+        for (size_t i = 0; i < values.size(); ++i)
+          sql += (i ? ", " : "") + CString(values[i].first) + " = " + literals[i];
+        sql += keyWhere;
+        plainUpdates.push_back(sql);
+        return sql;
       }
-      sql += keyWhere;
-      plainUpdates.push_back(sql);
+      CString marked = CString("Update ") + table + " Set ";
+      for (size_t i = 0; i < values.size(); ++i) marked += (i ? ", " : "") + CString(values[i].first) + " = ?";
       if (server) {
         std::vector<CString> columns;
         CString group = CString(table) + "|" + condition;
@@ -439,83 +447,100 @@ void COutilsConcur::ImportFile(const CString& path) {
         marks += ", ?";
       }
       head += ")";
-      CString v;
-      for (const CString& literal : literals) v += (v.IsEmpty() ? "" : ", ") + literal;
-      sql = head + " Values (" + v + ")";
-      bindRow(inserts, insertOf, head + " Values (" + marks + ")", literals, head);
       known.insert(key.str());
+      if (textPass) {
+        CString v;
+        for (const CString& literal : literals) v += (v.IsEmpty() ? "" : ", ") + literal;
+        return head + " Values (" + v + ")";
+      }
+      addedKeys.push_back({&known, key.str()});
+      bindRow(inserts, insertOf, head + " Values (" + marks + ")", literals, head);
     }
     return sql;
   };
   std::vector<CString> statements;
   std::vector<int> lineOf;
   auto add = [&](const CString& sql, int number) {
+    if (!textPass) return;
     statements.push_back(sql);
     lineOf.push_back(number);
   };
   const CString e = FormatInt("%-d", event);
-  for (const ImportLine& l : lines) {
-    const CString q = Quoted(l.code);
-    const CString keyWhere = " Where Code_evenement = " + e + " And Code_coureur = " + q;
-    const CString ofEvent = "Code_evenement = " + e;
-    add(upsert("Resultat", resultat, l.code, competitors, keyWhere, "Code_evenement, Code_coureur", {e, q},
-               l.competitor, ofEvent, "Code_coureur", l.code),
-        l.number);
-    if (!l.address.empty())
-      add(upsert("Resultat_Adresse", base->GetTable("Resultat_Adresse"), l.code, addresses, keyWhere,
-                 "Code_evenement, Code_coureur", {e, q}, l.address, ofEvent, "Code_coureur", l.code),
+  auto build = [&] {
+    for (const ImportLine& l : lines) {
+      const CString q = Quoted(l.code);
+      const CString keyWhere = " Where Code_evenement = " + e + " And Code_coureur = " + q;
+      const CString ofEvent = "Code_evenement = " + e;
+      add(upsert("Resultat", resultat, l.code, competitors, keyWhere, "Code_evenement, Code_coureur", {e, q},
+                 l.competitor, ofEvent, "Code_coureur", l.code),
           l.number);
-    for (size_t m = 0; m < l.runs.size(); ++m) {
-      const CString run = FormatInt("%-d", static_cast<int>(m + 1));
-      std::vector<std::pair<const char*, CString>> values = {{"Tps_chrono", l.runs[m].first}};
-      if (l.hasPenalty[m]) values.push_back({"Penalite", l.runs[m].second});
-      add(upsert("Resultat_Manche", manche, l.code + "|" + run, runRows, keyWhere + " And Code_manche = " + run,
-                 "Code_evenement, Code_coureur, Code_manche", {e, q, run}, values,
-                 ofEvent + " And Code_manche = " + run, "Code_coureur", l.code),
-          l.number);
-    }
-    if (l.code.Left(3) == "KLE") {
-      // The pupil of the circuit follows the line.
-      auto given = [&](const char* column) {
-        for (const auto& [c, text] : l.competitor)
-          if (CString(c) == column) return text;
-        return CString();
-      };
-      // 1 January of the year, in the form the column reads its text.
-      CString naissance;
-      const CString an = given("An");
-      CSqlTable* pistara = base->GetTable("Pistara");
-      const int born = pistara ? pistara->GetRecord().Find("Naissance") : -1;
-      if (!an.IsEmpty()) {
-        CSqlDate date(std::atoi(an));
-        date.Format(naissance, born >= 0 ? pistara->GetRecord().GetFormatAt(born).GetString() : nullptr);
+      if (!l.address.empty())
+        add(upsert("Resultat_Adresse", base->GetTable("Resultat_Adresse"), l.code, addresses, keyWhere,
+                   "Code_evenement, Code_coureur", {e, q}, l.address, ofEvent, "Code_coureur", l.code),
+            l.number);
+      for (size_t m = 0; m < l.runs.size(); ++m) {
+        const CString run = FormatInt("%-d", static_cast<int>(m + 1));
+        std::vector<std::pair<const char*, CString>> values = {{"Tps_chrono", l.runs[m].first}};
+        if (l.hasPenalty[m]) values.push_back({"Penalite", l.runs[m].second});
+        add(upsert("Resultat_Manche", manche, l.code + "|" + run, runRows, keyWhere + " And Code_manche = " + run,
+                   "Code_evenement, Code_coureur, Code_manche", {e, q, run}, values,
+                   ofEvent + " And Code_manche = " + run, "Code_coureur", l.code),
+            l.number);
       }
-      const bool known = pupils.count(l.code.Mid(3).str()) > 0;
-      std::vector<std::pair<const char*, CString>> values;
-      for (const auto& [column, text] : std::vector<std::pair<const char*, CString>>{
-               {"Nom", given("Nom")}, {"Prenom", given("Prenom")}, {"Sexe", given("Sexe")},
-               {"Naissance", naissance}, {"Point", given("Point")}})
-        // A value the line lacks leaves a known pupil's stored one.
-        if (!known || !text.IsEmpty()) values.push_back({column, text});
-      auto address = [&](const char* column) {
-        for (const auto& [c, text] : l.address)
-          if (CString(c) == column) return text;
-        return CString();
-      };
-      if (!l.address.empty() || !known)
-        for (const auto& [to, from] : std::vector<std::pair<const char*, const char*>>{
-                 {"Adresse1", "Adresse1"}, {"Adresse2", "Adresse2"}, {"Code_postal", "Code_postal"},
-                 {"Ville", "Ville"}, {"Pays", "Adresse3"}})
-          values.push_back({to, address(from)});
-      const CString p = Quoted(l.code.Mid(3));
-      add(upsert("Pistara", base->GetTable("Pistara"), l.code.Mid(3), pupils, " Where Code = " + p, "Code", {p}, values,
-                 CString(), "Code", l.code.Mid(3)),
-          l.number);
+      if (l.code.Left(3) == "KLE") {
+        // The pupil of the circuit follows the line.
+        auto given = [&](const char* column) {
+          for (const auto& [c, text] : l.competitor)
+            if (CString(c) == column) return text;
+          return CString();
+        };
+        // 1 January of the year, in the form the column reads its text.
+        CString naissance;
+        const CString an = given("An");
+        CSqlTable* pistara = base->GetTable("Pistara");
+        const int born = pistara ? pistara->GetRecord().Find("Naissance") : -1;
+        if (!an.IsEmpty()) {
+          CSqlDate date(std::atoi(an));
+          date.Format(naissance, born >= 0 ? pistara->GetRecord().GetFormatAt(born).GetString() : nullptr);
+        }
+        const bool known = pupils.count(l.code.Mid(3).str()) > 0;
+        std::vector<std::pair<const char*, CString>> values;
+        for (const auto& [column, text] : std::vector<std::pair<const char*, CString>>{
+                 {"Nom", given("Nom")}, {"Prenom", given("Prenom")}, {"Sexe", given("Sexe")},
+                 {"Naissance", naissance}, {"Point", given("Point")}})
+          // A value the line lacks leaves a known pupil's stored one.
+          if (!known || !text.IsEmpty()) values.push_back({column, text});
+        auto address = [&](const char* column) {
+          for (const auto& [c, text] : l.address)
+            if (CString(c) == column) return text;
+          return CString();
+        };
+        if (!l.address.empty() || !known)
+          for (const auto& [to, from] : std::vector<std::pair<const char*, const char*>>{
+                   {"Adresse1", "Adresse1"}, {"Adresse2", "Adresse2"}, {"Code_postal", "Code_postal"},
+                   {"Ville", "Ville"}, {"Pays", "Adresse3"}})
+            values.push_back({to, address(from)});
+        const CString p = Quoted(l.code.Mid(3));
+        add(upsert("Pistara", base->GetTable("Pistara"), l.code.Mid(3), pupils, " Where Code = " + p, "Code", {p}, values,
+                   CString(), "Code", l.code.Mid(3)),
+            l.number);
+      }
     }
-  }
+  };
   // The records lent to the parsing of the values are the form's: left blank.
-  for (const char* name : {"Resultat", "Resultat_Adresse", "Resultat_Manche", "Pistara"})
-    if (CSqlTable* t = base->GetTable(name)) t->GetRecord().SetNullAll();
+  auto blankRecords = [&] {
+    for (const char* name : {"Resultat", "Resultat_Adresse", "Resultat_Manche", "Pistara"})
+      if (CSqlTable* t = base->GetTable(name)) t->GetRecord().SetNullAll();
+  };
+  build();
+  auto writeOut = [&] {
+    for (auto& [set, key] : addedKeys) set->erase(key);
+    textPass = true;
+    build();
+    blankRecords();
+  };
+  if (updatedTwice) writeOut();
+  blankRecords();
   SqlWrites writes;
   for (const Bound& insert : inserts)
     if (server)
@@ -532,6 +557,7 @@ void COutilsConcur::ImportFile(const CString& path) {
   if (!WriteConcurStatements(engine, writes, &error)) {
     // Nothing was written; the line the database refuses is found again
     // statement by statement, and that attempt is rolled back too.
+    if (!textPass) writeOut();
     size_t failed = statements.size();
     if (engine->Begin()) {
       const bool show = engine->GetShowErrors();
