@@ -45,6 +45,26 @@ TEST_P(Points, AGapJustBelowAHalfHundredthRoundsDown) {
   EXPECT_DOUBLE_EQ(Pts(*t, "Pts", "THIRD"), 3.65);  // 250 x 730 / 50000 = 3.65 exactly
 }
 
+// Points are rounded half up to the hundredth, not cut: behind a 50.00 s
+// winner at F 730, 0.01 s gives 10 x 730 / 50000 = 0.146, 0.15; 0.125 s
+// gives 1.825 exactly in decimals (its binary form lies below), 1.83; and
+// 0.33 s gives 4.818, 4.82.
+TEST_P(Points, RaceTimePointsRoundHalfUpToTheHundredth) {
+  Race("ALP", "GS", 1, 730);
+  const struct {
+    const char* code;
+    int ms;
+    double points;
+  } cases[] = {{"BEST", 50000, 0.00}, {"A", 50010, 0.15}, {"B", 50125, 1.83}, {"C", 50330, 4.82}};
+  int bib = 1;
+  for (const auto& c : cases) {
+    Entry(c.code, bib++);
+    RunTime(c.code, 1, c.ms);
+  }
+  auto t = Load();
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(Pts(*t, "Pts", c.code), c.points) << c.code;
+}
+
 TEST_P(Points, NoValidTimeKeepsThePointsAndNoFactorClearsThem) {
   Race("ALP", "GS", 1, 1010);
   Entry("A", 1);
