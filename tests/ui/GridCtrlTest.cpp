@@ -391,6 +391,10 @@ TEST_F(Grid, ClipboardKeysCopyCutAndPaste) {
   Input::PressKey(VK_INSERT, Input::Ctrl);
   EXPECT_EQ(f.grid.GetItemText(3, 3), "B1");
   EXPECT_EQ(f.grid.GetItemText(4, 4), "C2");
+  // The pasted cells are selected, down to the last pasted line.
+  EXPECT_EQ(f.grid.GetSelectedCount(), 4);
+  EXPECT_TRUE(f.grid.IsCellSelected(4, 3));
+  EXPECT_TRUE(f.grid.IsCellSelected(4, 4));
   OpenClipboard(nullptr);
   EmptyClipboard();
   SetClipboardText("Été"_w);
@@ -678,6 +682,25 @@ TEST_F(Grid, CellTextDragsWithinAGridAndToAnother) {
     EXPECT_FALSE(to.grid.GetItemState(c.row, c.col) & GVIS_DROPHILITED) << c.what;
     EXPECT_EQ(f.grid.GetMouseMode(), MOUSE_NOTHING) << c.what;
   }
+}
+
+// Moved one row up, the text lands over the cell it left: that cell, the
+// last line of the paste, keeps what was dropped; only the one left behind
+// is emptied.
+TEST_F(Grid, CellTextMovedOneRowUpKeepsItsLastPastedLine) {
+  GridFixture f;
+  f.grid.EnableDragAndDrop(true);
+  f.grid.SetSelectedRange(2, 1, 3, 1);
+  TestUser user;
+  const POINT drop = f.CellPoint(1, 1);
+  user.ExpectDrop(drop.x, drop.y, 0);
+  const POINT from = f.CellPoint(2, 1);
+  Input::LeftDown(from);
+  Input::MouseMove(POINT{from.x + 3, from.y + 1});
+  Input::LeftUp(drop);
+  EXPECT_EQ(f.grid.GetItemText(1, 1), "B2");
+  EXPECT_EQ(f.grid.GetItemText(2, 1), "B3");
+  EXPECT_EQ(f.grid.GetItemText(3, 1), "");
 }
 
 // At the right edge the grid scrolls one column per move and pulls the
