@@ -174,6 +174,28 @@ TEST_P(OutilsRaces, DistancesByAFreeChangeOrByTheRaces) {
   EXPECT_EQ(Rows("Select Code_coureur, Distance From Resultat Order By 1"), "VSN1,3 km|VSN2,3 km|VSN3,");
 }
 
+// A race whose category is not of type "C" takes the competitors born in
+// its years, both bounds included, whatever their category.
+TEST_P(OutilsRaces, DistancesByARaceOfBirthYearsTakeBothBounds) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Run({"Insert Into Categorie (Code_activite, Code_entite, Code_saison, Code_grille, Code, Libelle, Ordre, Type, "
+       "An_min, An_max, Sexe) Values ('ALP', 'VSN', '2027', 'G', 'AGE', 'Par années', 3, 'A', 2010, 2012, 'T')",
+       "Update Epreuve Set Code_categorie = 'AGE', Sexe = 'T', Distance = '4 km'"});
+  base().LoadEpreuves(1);
+  for (int an : {2009, 2010, 2011, 2012, 2013}) Person("VSN" + std::to_string(an), "N", "p", an);
+  Run({"Update Resultat Set Distance = Null"});
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur&, DialogDriver& d) {
+        user.ExpectDialog("Mise à Jour des Distances"_w, [&](HWND w) { DialogDriver(w).Press(VK_RETURN); });
+        user.Expect(IDYES, "Confirmation mise à jour pour la catégorie : AGE/T et la distance : 4 km ? "_w);
+        d.Press(VK_F3);
+      },
+      user);
+  EXPECT_EQ(Rows("Select Code_coureur, Distance From Resultat Order By 1"),
+            "VSN2009,|VSN2010,4 km|VSN2011,4 km|VSN2012,4 km|VSN2013,");
+}
+
 TEST_P(OutilsRaces, TeamsComeFromTheClubsTeamOfTheChosenType) {
   ASSERT_NO_FATAL_FAILURE(Event());
   Person("VSN1", "A", "a", 2011, "01", "SC AUTRANS");
