@@ -317,6 +317,42 @@ TEST_P(ListTools, SortsAndCountersReadTheList) {
   EXPECT_EQ(counted, (std::vector<std::string>{"2,A,F,U16,"}));
 }
 
+// Each competitor is marked with the index of the race whose category's
+// years (both bounds) and sex he fits: race 0 the girls of U16 (2011 to
+// 2012), race 1 the boys of S (1900 to 2008); the others none.
+TEST_P(ListTools, TheSortByRaceCategoriesMarksEachCompetitorWithHisRace) {
+  EventSpec spec;
+  spec.sexes = "FM";
+  ASSERT_NO_FATAL_FAILURE(Event(spec));
+  Run({"Update Epreuve Set Code_categorie = 'S' Where Code_epreuve = 2"});
+  base().LoadEpreuves(1);
+  const struct {
+    const char* code;
+    const char* sexe;
+    int an;
+    const char* reserve;
+  } cases[] = {{"VSNA", "F", 2010, ""},  {"VSNB", "F", 2011, "0"}, {"VSNC", "F", 2012, "0"},
+               {"VSND", "F", 2013, ""},  {"VSNE", "M", 2012, ""},  {"VSNF", "M", 2008, "1"},
+               {"VSNG", "M", 2009, ""},  {"VSNH", "F", 2008, ""}};
+  for (const auto& c : cases) {
+    Person(c.code, c.code, "p", c.an);
+    Run({std::string("Update Resultat Set Sexe = '") + c.sexe + "' Where Code_coureur = '" + c.code + "'"});
+  }
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver&) {
+        c.GroupByRaceCategories();
+        const CSqlTable& t = *c.Resultat();
+        for (const auto& k : cases) {
+          const int row = t.FindRow(t.FindColumn("Code_coureur"), k.code);
+          ASSERT_GE(row, 0) << k.code;
+          EXPECT_EQ(t.IsNull("Reserve", row) ? std::string() : t.GetString("Reserve", row).str(), k.reserve)
+              << k.code;
+        }
+      },
+      user);
+}
+
 TEST_P(ListTools, TheLettersOfTheSelectionArePrintedFromTheOrganisationsFile) {
   EventSpec spec;
   spec.regroupement = "NCROS";
