@@ -15,14 +15,14 @@ DialogTemplate EditionConfigTemplate() {
   t.id = IDD_EDITION_CONFIG;
   t.caption = "Configuration Edition";
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-  t.cx = 280;
+  t.cx = 490;
   t.cy = 250;
   t.controls = {
       {IDOK, "Button", "Valider (@F2@)", WS_TABSTOP, 4, 230, 84, 16},
       {static_cast<int>(ID_EDITION_CONFIG_APPLY), "Button", "Appliquer (@F4@)", WS_TABSTOP, 96, 230, 84, 16},
-      {IDCANCEL, "Button", "Annuler (@Esc@)", WS_TABSTOP, 192, 230, 84, 16},
+      {IDCANCEL, "Button", "Annuler (@Esc@)", WS_TABSTOP, 402, 230, 84, 16},
       // Last, so that the pages lie above it.
-      {static_cast<int>(IDC_EDITION_CONFIG_TAB), "SysTabControl32", "", WS_TABSTOP, 4, 4, 272, 222},
+      {static_cast<int>(IDC_EDITION_CONFIG_TAB), "SysTabControl32", "", WS_TABSTOP, 4, 4, 482, 222},
   };
   return t;
 }

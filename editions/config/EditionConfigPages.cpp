@@ -50,7 +50,7 @@ DialogTemplate AdvancedTemplate() {
   DialogTemplate t;
   t.id = IDD_EDITION_CONFIG_ADVANCED;
   t.style = WS_CHILD | DS_CONTROL;
-  t.cx = 262;
+  t.cx = 472;
   t.cy = 180;
   t.controls = {
       {IDC_STATIC, "Static", "Edition Titre", SS_LEFT, 4, 6, 46, 9},
@@ -82,7 +82,7 @@ DialogTemplate AdvancedTemplate() {
   for (int i = 0; i < 17; ++i) {
     const int column = i < 9 ? 0 : 1, line = i < 9 ? i : i - 9;
     t.controls.push_back({static_cast<int>(CEditionConfigAdvanced::kOptions[i].id), "Button",
-                          cp1252::FromUtf8(texts[i]).c_str(), kCheck, 4 + 130 * column, 52 + 14 * line, 128, 10});
+                          cp1252::FromUtf8(texts[i]).c_str(), kCheck, 4 + 234 * column, 52 + 14 * line, 232, 10});
   }
   return t;
 }
