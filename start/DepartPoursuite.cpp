@@ -48,18 +48,18 @@ DialogTemplate PoursuiteTemplate() {
   t.id = IDD_DEPART_POURSUITE;
   t.caption = "Poursuite / Liste de Départ"_w;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-  t.cx = 456;
+  t.cx = 486;
   t.cy = 280;
   t.controls = {
-      {static_cast<int>(IDC_NOR_TITRE), "Static", "Categ / Sex", 0, 6, 4, 444, 12},
-      {static_cast<int>(IDC_NOR_GRILLE), "CGridTable", "", WS_TABSTOP | WS_BORDER, 6, 18, 444, 230},
-      {static_cast<int>(IDC_NOR_ENREGISTRER), "Button", "Enregistrer (@F2@)", WS_TABSTOP, 6, 256, 62, 16},
-      {static_cast<int>(IDC_NOR_CATEGORIE), "Button", "Catégorie (@F5@)"_w, WS_TABSTOP, 70, 256, 62, 16},
-      {static_cast<int>(IDC_NOR_PREPARATION), "Button", "Préparation (@F6@)"_w, WS_TABSTOP, 134, 256, 62, 16},
-      {static_cast<int>(IDC_NOR_SUPPRESSION), "Button", "Suppression (@F7@)", WS_TABSTOP, 198, 256, 62, 16},
-      {static_cast<int>(IDC_NOR_EDITION), "Button", "Edition (@F9@)", WS_TABSTOP, 262, 256, 62, 16},
-      {static_cast<int>(IDC_POURSUITE_RAZ), "Button", "R.A.Z.  (@F10@)", WS_TABSTOP, 326, 256, 62, 16},
-      {IDCANCEL, "Button", "Sortie (@Esc@)", WS_TABSTOP, 388, 256, 62, 16},
+      {static_cast<int>(IDC_NOR_TITRE), "Static", "Categ / Sex", 0, 6, 4, 474, 12},
+      {static_cast<int>(IDC_NOR_GRILLE), "CGridTable", "", WS_TABSTOP | WS_BORDER, 6, 18, 474, 230},
+      {static_cast<int>(IDC_NOR_ENREGISTRER), "Button", "Enregistrer (@F2@)", WS_TABSTOP, 6, 256, 66, 16},
+      {static_cast<int>(IDC_NOR_CATEGORIE), "Button", "Catégorie (@F5@)"_w, WS_TABSTOP, 74, 256, 66, 16},
+      {static_cast<int>(IDC_NOR_PREPARATION), "Button", "Préparation (@F6@)"_w, WS_TABSTOP, 142, 256, 66, 16},
+      {static_cast<int>(IDC_NOR_SUPPRESSION), "Button", "Suppression (@F7@)", WS_TABSTOP, 210, 256, 66, 16},
+      {static_cast<int>(IDC_NOR_EDITION), "Button", "Edition (@F9@)", WS_TABSTOP, 278, 256, 66, 16},
+      {static_cast<int>(IDC_POURSUITE_RAZ), "Button", "R.A.Z.  (@F10@)", WS_TABSTOP, 346, 256, 66, 16},
+      {IDCANCEL, "Button", "Sortie (@Esc@)", WS_TABSTOP, 414, 256, 66, 16},
   };
   return t;
 }

@@ -32,10 +32,8 @@ namespace {
 // list once its box is mended. A text cut that is not here fails, and so
 // does one here that shows whole.
 const std::set<std::string> kStillCut = {
-    "15 1053: )",
     "16 65535: Heure de Départ du Premier Concurrent",
     "38 65535: Nombre de Partants pour la Deuxième Manche ",
-    "43 1053: )",
     "45 65535: Catégorie",
     "45 65535: Dossard",
     "45 65535: Nombre de Relais ",
@@ -88,7 +86,7 @@ std::string Cut(const DrawCall& call, const CRect& control) {
   CRect inside;
   if (!(call.format & DT_NOCLIP) && !inside.IntersectRect(box, control)) why += " drawn outside its control";
   else if (!(call.format & DT_NOCLIP) && (box.right > control.right || box.bottom > control.bottom))
-    why += " its box past the control's edge";
+    why += " its box past the control's edge (" + std::to_string(box.right) + " > " + std::to_string(control.right) + ")";
   return why;
 }
 
