@@ -27,6 +27,7 @@
 #include "platform/cp1252.h"
 #include "platform/draw/DC.h"
 #include "platform/draw/FontTable.h"
+#include "platform/draw/Image.h"
 #include "print/ReportPreviewDialog.h"
 
 struct FloorPage {
@@ -69,6 +70,16 @@ inline int DrawFloorPages(const std::string& path, const std::vector<FloorPage>&
       FcPatternDestroy(pattern);
     }
     return f;
+  };
+  // A picture is read from its file once and set on every page it is on.
+  std::map<std::string, std::pair<Image, cairo_surface_t*>> pictures;
+  auto picture = [&pictures](const CString& path) -> std::pair<Image, cairo_surface_t*>& {
+    auto& p = pictures[path.GetString()];
+    if (!p.second && p.first.Load(path.GetString()) && p.first.IsValid())
+      p.second = cairo_image_surface_create_for_data(
+          reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(p.first.Pixels().data())), CAIRO_FORMAT_ARGB32,
+          p.first.GetWidth(), p.first.GetHeight(), p.first.GetWidth() * 4);
+    return p;
   };
   auto colour = [](cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
@@ -183,6 +194,19 @@ inline int DrawFloorPages(const std::string& path, const std::vector<FloorPage>&
           x = a[0];
           y = a[1];
         }
+      } else if (call.op == "DrawImage") {
+        auto& [image, source] = picture(call.text);
+        if (!source || a[2] == a[0] || a[3] == a[1]) continue;
+        cairo_save(cr);
+        cairo_rectangle(cr, a[0], a[1], a[2] - a[0], a[3] - a[1]);
+        cairo_clip(cr);
+        cairo_translate(cr, a[0], a[1]);
+        cairo_scale(cr, static_cast<double>(a[2] - a[0]) / image.GetWidth(),
+                    static_cast<double>(a[3] - a[1]) / image.GetHeight());
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_restore(cr);
       } else {
         ++skipped;
       }
@@ -193,5 +217,7 @@ inline int DrawFloorPages(const std::string& path, const std::vector<FloorPage>&
   cairo_surface_finish(surface);
   cairo_surface_destroy(surface);
   for (auto& [file, f] : faces) cairo_font_face_destroy(f);
+  for (auto& [path, p] : pictures)
+    if (p.second) cairo_surface_destroy(p.second);
   return skipped;
 }
