@@ -1,5 +1,6 @@
 // The competitor tools on SQLite, driven in their dialog as a person does:
-// the federation's "Mise à Jour Totale" over 2,000 competitors (nations,
+// the federation's "Mise à Jour Totale" over 2,000 competitors, and once
+// over 5,000 and 50,000 for its growth with the event's size (nations,
 // committees, clubs and addresses, birth years, categories, points and
 // licence validity), and the competitor text file exported then imported
 // back into the emptied event for 5,000 competitors with two runs. Each
@@ -203,7 +204,7 @@ void ResetEntries(sqlite3* db) {
 }
 
 void BM_ToolsTotalUpdateSqlite(benchmark::State& state) {
-  constexpr int kCompetitors = 2000;
+  const int kCompetitors = static_cast<int>(state.range(0));
   SqliteBench bench("nivalo_outils_bench");
   sqlite3* db = bench.db();
   FillEvent(db, kCompetitors);
@@ -237,7 +238,9 @@ void BM_ToolsTotalUpdateSqlite(benchmark::State& state) {
   state.counters["update_floor_ms"] = floor / n;
   state.counters["ratio"] = tool / floor;
 }
-BENCHMARK(BM_ToolsTotalUpdateSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ToolsTotalUpdateSqlite)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The growth with the event's size: at most 12 times from 5,000 to 50,000.
+BENCHMARK(BM_ToolsTotalUpdateSqlite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A time in hundredths as the exported file writes it, and back.
 std::string TimeText(int32_t ms) {

@@ -138,6 +138,28 @@ void CSqlSqlite::AttachHandle(sqlite3* handle) {
   const bool read = Select("PRAGMA busy_timeout", &record);
   m_showErrors = shown;
   if (!read || record.GetValueAt(0)->GetLong() <= 0) SetBusyTimeout();
+  FitPageCache();
+}
+
+void CSqlSqlite::FitPageCache() {
+  // SQLite's default cache of 2 MB is outgrown by an event of a few
+  // thousand competitors (some 40 MB for 50,000): a pass over its rows in
+  // another order than the file's then reads most pages from the file
+  // again. The limit is no allocation: pages are kept as they are read.
+  constexpr sqlite3_int64 kCacheKiB = 128 * 1024;
+  auto pragma = [&](const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_int64 value = 0;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+      value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+  };
+  // A positive size counts pages, a negative one KiB; a larger cache that
+  // the host chose is kept.
+  const sqlite3_int64 size = pragma("PRAGMA cache_size");
+  const sqlite3_int64 kib = size < 0 ? -size : size * pragma("PRAGMA page_size") / 1024;
+  if (kib < kCacheKiB) sqlite3_exec(m_db, "PRAGMA cache_size = -131072", nullptr, nullptr, nullptr);
 }
 
 void CSqlSqlite::SetBusyTimeout() {
@@ -267,6 +289,7 @@ bool CSqlSqlite::Open() {
   m_ownsConnection = true;
   RegisterSqliteFunctions(m_db);
   SetBusyTimeout();
+  FitPageCache();
   m_connected = true;
   return true;
 }

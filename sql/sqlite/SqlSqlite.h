@@ -122,6 +122,8 @@ class CSqlSqlite : public CSqlEngine {
   // Inside a transaction the database ended: reports the refusal, true.
   bool RefuseInLostTransaction(const char* context, const char* statement, const char* where);
   void SetBusyTimeout();
+  // Raises the connection's page cache to one that holds a large event.
+  void FitPageCache();
   void ReadColumns(sqlite3_stmt* statement, CSqlRecord& record);
   // The statement prepared once and run for each row of the table, its
   // columns bound in order; a batch of its own is whole or absent.

@@ -35,6 +35,35 @@ TEST_F(SqliteTest, ErrorTextAndMessageBox) {
   EXPECT_EQ(engine->GetErrorText(), "CSqlSqlite::Connect\nConnexion déja Ouverte ! \n"_w);
 }
 
+// A large event outgrows SQLite's default page cache of 2 MB: the engine's
+// connections take 128 MB, on a file it opens or a host's handle, and a
+// larger cache that the host chose stays.
+TEST(SqlitePageCache, TheConnectionHoldsALargeEvent) {
+  auto size = [](sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &s, nullptr);
+    const long long value = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_finalize(s);
+    return value;
+  };
+  CSqlSqlite opened("SQLite");
+  ASSERT_TRUE(opened.Connect(nullptr, ":memory:", nullptr, nullptr));
+  EXPECT_EQ(size(opened.GetHandle()), -131072);
+  for (const auto& [chosen, kept] : {std::pair<const char*, long long>{nullptr, -131072},
+                                     {"PRAGMA cache_size = 1000", -131072},
+                                     {"PRAGMA cache_size = -500000", -500000}}) {
+    sqlite3* host = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &host), SQLITE_OK);
+    if (chosen) sqlite3_exec(host, chosen, nullptr, nullptr, nullptr);
+    {
+      CSqlSqlite attached("SQLite");
+      attached.AttachHandle(host);
+      EXPECT_EQ(size(host), kept) << (chosen ? chosen : "the default");
+    }
+    sqlite3_close(host);
+  }
+}
+
 TEST_F(SqliteTest, OpenOfAnUnreadableFileFails) {
   TestUser user;
   user.Expect(IDOK, "Ouverture de la Base Impossible");
