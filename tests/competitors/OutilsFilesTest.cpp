@@ -305,10 +305,6 @@ TEST_P(Files, ASaveFileBringsItsTeamsAfterTheEventsHighestWithTheirLegs) {
   EXPECT_EQ(Rows("Select Count(*) From Resultat Where Code_evenement <> 1"), "0");
 }
 
-NIVALO_BOTH_ENGINES(Files);
-
-}  // namespace
-
 // On a server each statement is a round trip: 300 lines, new and known,
 // with their addresses and runs, go in a few statements, not a few each.
 TEST_P(Files, OnAServerTheLinesGoInAFewStatements) {
@@ -360,3 +356,7 @@ TEST_P(Files, OnAServerTheLinesGoInAFewStatements) {
   EXPECT_EQ(Rows("Select Nom From Resultat Where Code_coureur In ('VSN1000', 'VSN1299') Order By 1"), "NOM0|NOM299");
   EXPECT_EQ(Rows("Select Count(*) From Resultat_Manche Where Penalite Is Not Null"), "0");
 }
+
+NIVALO_BOTH_ENGINES(Files);
+
+}  // namespace
