@@ -185,9 +185,13 @@ void SelectByKeys(CSqlEngine* engine, const CString& head, const std::vector<CSt
 }
 
 bool RunOrReload(CConcur* concur, const std::vector<CString>& statements) {
+  return RunOrReload(concur, SqlWrites(statements));
+}
+
+bool RunOrReload(CConcur* concur, const SqlWrites& writes) {
   CBase* base = concur ? concur->GetBase() : nullptr;
   CString error;
-  if (WriteConcurStatements(base ? base->GetEngine() : nullptr, statements, &error)) return true;
+  if (WriteConcurStatements(base ? base->GetEngine() : nullptr, writes, &error)) return true;
   TellRefusal(concur, -1, error);
   Reload(concur);
   return false;

@@ -20,6 +20,7 @@ class CBase;
 class CConcur;
 class CSqlEngine;
 class CSqlTable;
+class SqlWrites;
 
 enum : UINT {
   IDD_OUTILS_CONCUR = 48,
@@ -97,6 +98,7 @@ CString TruncationStatement(int engineKind, int event, int unit);
 bool WriteOrReload(CConcur* concur, const ToolWrites& writes);
 // The same for statements that belong to no single row.
 bool RunOrReload(CConcur* concur, const std::vector<CString>& statements);
+bool RunOrReload(CConcur* concur, const SqlWrites& writes);
 // A refused update told the user, and the list reloaded.
 void ReportAndReload(CConcur* concur, const CString& error);
 
@@ -183,6 +185,8 @@ class COutilsConcur : public CResizingDialog {
   bool UpdateComites();
   bool UpdateClubs();
   bool UpdateAddresses();
+  // The address rows written, the grid's addresses read again.
+  bool WriteAddresses(const SqlWrites& writes);
   bool UpdateBirthYears();
   void UpdateKleSchools();
   // The text files.

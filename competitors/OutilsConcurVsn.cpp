@@ -4,6 +4,7 @@
 // update writes in one transaction.
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -24,7 +25,9 @@
 #include "sql/SqlData.h"
 #include "sql/SqlDate.h"
 #include "sql/SqlEngine.h"
+#include "sql/SqlField.h"
 #include "sql/SqlTable.h"
+#include "sql/SqlText.h"
 
 namespace {
 
@@ -259,6 +262,42 @@ bool COutilsConcur::UpdateAddresses() {
                                     "Pays",     "Tel",      "Tel_portable", "Fax", "Email"};
   CString head = "Select Code_coureur";
   for (const char* c : kFrom) head += CString(", ") + c;
+  CString columns = "Code_evenement, Code_coureur";
+  for (const char* c : kTo) columns += CString(", ") + c;
+  const CString ofEvent = FormatInt("Delete From Resultat_Adresse Where Code_evenement = %-d", EventCode());
+  // On SQLite a long statement's parse costs more than its rows: there the
+  // delete and the insert are prepared once and bound for each competitor.
+  if (base->GetEngine()->GetKind() == SqlEngineSqlite) {
+    auto codesOf = std::make_shared<CSqlTable>("Codes");
+    codesOf->AddColumn(new CSqlField(new CSqlText(0), "Code_coureur"));
+    auto rowsOf = std::make_shared<CSqlTable>("Adresses");
+    rowsOf->AddColumn(new CSqlField(new CSqlText(0), "Code_coureur"));
+    for (const char* c : kTo) rowsOf->AddColumn(new CSqlField(new CSqlText(0), c));
+    SelectByKeys(base->GetEngine(), head + " From Coureur_Adresse Where Code_coureur", codes,
+                 [&](const CSqlTable& t, int r) {
+                   CSqlRecord& code = codesOf->GetRecord();
+                   code.GetValueAt(0)->Set(t.GetStringAt(0, r));
+                   code.GetValueAt(0)->SetNull(false);
+                   codesOf->AddRow(&code);
+                   CSqlRecord& row = rowsOf->GetRecord();
+                   for (int c = 0; c < t.GetNbColumns(); ++c) {
+                     const CString text = t.GetStringAt(c, r);
+                     row.GetValueAt(c)->Set(text);
+                     row.GetValueAt(c)->SetNull(text.IsEmpty());
+                   }
+                   rowsOf->AddRow(&row);
+                 });
+    CString marks;
+    for (size_t i = 0; i < std::size(kTo); ++i) marks += ", ?";
+    SqlWrites writes;
+    if (rowsOf->GetNbRows() > 0) {
+      writes.AddRows(ofEvent + " And Code_coureur = ?", codesOf);
+      writes.AddRows("Insert Into Resultat_Adresse (" + columns + ") Values (" + FormatInt("%-d", EventCode()) +
+                         ", ?" + marks + ")",
+                     rowsOf);
+    }
+    return WriteAddresses(writes);
+  }
   std::vector<CString> found, rows;
   SelectByKeys(base->GetEngine(), head + " From Coureur_Adresse Where Code_coureur", codes,
                [&](const CSqlTable& t, int r) {
@@ -268,8 +307,6 @@ bool COutilsConcur::UpdateAddresses() {
                  for (int c = 1; c < t.GetNbColumns(); ++c) values += ", " + QuotedOrNull(t.GetStringAt(c, r));
                  rows.push_back(values + ")");
                });
-  CString columns = "Code_evenement, Code_coureur";
-  for (const char* c : kTo) columns += CString(", ") + c;
   std::vector<CString> statements;
   constexpr size_t kChunk = 200;
   for (size_t first = 0; first < found.size(); first += kChunk) {
@@ -278,13 +315,17 @@ bool COutilsConcur::UpdateAddresses() {
       in += (i > first ? "," : "") + found[i];
       values += (i > first ? ", " : "") + rows[i];
     }
-    statements.push_back(FormatInt("Delete From Resultat_Adresse Where Code_evenement = %-d", EventCode()) +
-                         " And Code_coureur In (" + in + ")");
+    statements.push_back(ofEvent + " And Code_coureur In (" + in + ")");
     statements.push_back("Insert Into Resultat_Adresse (" + columns + ") Values " + values);
   }
-  if (!RunOrReload(m_concur, statements)) return false;
+  return WriteAddresses(SqlWrites(statements));
+}
+
+bool COutilsConcur::WriteAddresses(const SqlWrites& writes) {
+  CSqlTable* table = Resultat();
+  if (!RunOrReload(m_concur, writes)) return false;
   if (m_concur) m_concur->LoadResultatAdresse();
-  for (int r = 0; r < table->GetNbRows(); ++r) Progress(r + 1);
+  for (int r = 0; table && r < table->GetNbRows(); ++r) Progress(r + 1);
   Info("Traitement Effectué ..."_w);
   return true;
 }
