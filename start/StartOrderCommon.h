@@ -33,14 +33,12 @@ inline void QuietFlush(CSqlEngine* engine) {
   engine->SetShowErrors(show);
 }
 
-// False when the database refused the query.
+// False when the database refused the query (an empty result leaves no
+// error text). The engine's own read into a table: SQLite writes the cells
+// straight into the table's columns.
 inline bool ReadRows(CSqlEngine* engine, CSqlTable& table, const CString& sql) {
-  table.RemoveAllRows();
-  const int cursor = engine->OpenCursor(sql, &table.GetRecord());
-  if (cursor < 0) return false;
-  while (engine->Foreach(cursor)) table.AddRow(nullptr, table.GetNbRows());
-  engine->CloseCursor(cursor);
-  return true;
+  engine->ClearErrorText();
+  return engine->SelectInto(&table, sql) > 0 || engine->GetErrorText().IsEmpty();
 }
 
 // The codes of the competitors who have a row of the run; false when the
