@@ -260,7 +260,13 @@ CString& CSqlClt::Format(CString& out, const char* format) const {
 
 CString& CSqlClt::GetTypeName(CString& out) const { return out = "clt"; }
 
-CSqlData* CSqlClt::New() const { return new CSqlClt(GetLong()); }
+// A copy of a rank without a value has none either: written back, it is
+// null, not the rank -1.
+CSqlData* CSqlClt::New() const {
+  auto* copy = new CSqlClt(GetLong());
+  copy->m_null = m_null;
+  return copy;
+}
 
 int CompareRankValues(int32_t value, int32_t other) {
   const int64_t a = value, b = other;
@@ -379,7 +385,12 @@ double CSqlNote::GetDouble() const { return IsNull() ? -900.0 : m_value; }
 
 CString& CSqlNote::ToString(CString& out) const { return Format(out, "%-lf"); }
 
-CSqlData* CSqlNote::New() const { return new CSqlNote(GetDouble()); }
+// As a rank's: a copy of no mark has none (not the mark -900).
+CSqlData* CSqlNote::New() const {
+  auto* copy = new CSqlNote(GetDouble());
+  if (IsNull()) copy->SetNull(true);
+  return copy;
+}
 
 int CompareNoteValues(double a, double b) {
   if (b < a) return -1;

@@ -43,8 +43,7 @@ CString UpdateOfRecord(const CSqlRecord& record, const CString& where) {
 // leaves in it: an entry being typed is not another competitor's row.
 class KeepRecord {
  public:
-  // The copy's values are made anew: the nulls are copied after.
-  explicit KeepRecord(CSqlRecord& record) : m_record(record), m_saved(record) { m_saved.CopyValues(record); }
+  explicit KeepRecord(CSqlRecord& record) : m_record(record), m_saved(record) {}
   KeepRecord(const KeepRecord&) = delete;
   KeepRecord& operator=(const KeepRecord&) = delete;
   ~KeepRecord() { m_record.CopyValues(m_saved); }

@@ -174,9 +174,9 @@ TEST(SqlNumeric, RanksOrderAndDisplay) {
   EXPECT_EQ(none.GetLong(), -1);
   EXPECT_EQ(none.SqlText(), "null");
   std::unique_ptr<CSqlData> copy(none.New());
-  EXPECT_FALSE(copy->IsNull());
+  EXPECT_TRUE(copy->IsNull()) << "a copy of no rank has none";
   EXPECT_EQ(copy->GetLong(), -1);
-  EXPECT_EQ(copy->SqlText(), "-1");
+  EXPECT_EQ(copy->SqlText(), "null");
   CSqlClt first(1);
   first.SetNull(true);
   EXPECT_EQ(first.GetLong(), -1);
@@ -216,8 +216,9 @@ TEST(SqlNumeric, MarksDisplayAndOrder) {
   empty.SetNull(true);
   EXPECT_DOUBLE_EQ(empty.GetDouble(), -900.0);
   std::unique_ptr<CSqlData> copy(empty.New());
-  EXPECT_FALSE(copy->IsNull());
+  EXPECT_TRUE(copy->IsNull()) << "a copy of no mark has none";
   EXPECT_DOUBLE_EQ(copy->GetDouble(), -900.0);
+  EXPECT_EQ(copy->SqlText(), "null");
 
   // Three-way, larger mark first; a sort by it is stable and complete.
   CSqlNote a(12), b(15);

@@ -273,6 +273,29 @@ TEST(SqlTableCopy, CopyWithAndWithoutRows) {
   delete other;
 }
 
+// A rank or a mark without a value is written back as null, whatever copied
+// it: a row added from the record, a copy of the table, a selection, a record.
+TEST(SqlTableCopy, ANullRankStaysNullInEveryCopy) {
+  auto t = MakeTable("Resultat",
+                     {StringField("Nom"), new CSqlField(new CSqlClt, "Clt"), new CSqlField(new CSqlNote, "Note")},
+                     {{"A", "~", "~"}, {"B", "2", "12"}});
+  auto rank = [](const CSqlTable& table, int row) {
+    return table.IsNullAt(1, row) ? std::string("null") : std::to_string(table.GetLongAt(1, row));
+  };
+  EXPECT_EQ(rank(*t, 0), "null");
+  EXPECT_EQ(rank(*t, 1), "2");
+  CSqlTable copy(*t, true);
+  EXPECT_EQ(rank(copy, 0), "null");
+  std::unique_ptr<CSqlTable> chosen(t->Select("Nom = A"));
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(rank(*chosen, 0), "null");
+  t->LoadRow(0);
+  CSqlRecord record(t->GetRecord());
+  EXPECT_TRUE(record.IsNullAt(1));
+  EXPECT_TRUE(record.IsNullAt(2));
+  EXPECT_EQ(BuildInsertValues(record, true).str(), " VALUES ('A',null,null)");
+}
+
 TEST(SplitString, PiecesSeparatorsAndTrim) {
   struct Case {
     const char* text;
