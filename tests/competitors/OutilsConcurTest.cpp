@@ -53,6 +53,10 @@ TEST_P(Outils, TheColumnToolReplacesExactValuesAndCountsTheLastRun) {
         user.ExpectDialog("Modification des Colonnes", [&](HWND w) {
           DialogDriver c(w);
           EXPECT_FALSE(o.IsWindowEnabled()) << "the tools take no input under the column tool";
+          // A click on a tool under it runs nothing: no question, no deletion.
+          const int asked = static_cast<int>(user.Shown().size());
+          d.Click(IDC_OUTILS_SUPPRESSION);
+          EXPECT_EQ(static_cast<int>(user.Shown().size()), asked);
           user.Expect(IDOK, "Aucune colonne n'a été sélectionnée"_w);
           c.Press(VK_F2);
           replace(c, "Club", "A", "B", false);
