@@ -213,7 +213,47 @@ struct ShownGlyphs {
   std::vector<cairo_glyph_t> glyphs;
 };
 
-CDC::~CDC() { DropKept(); }
+// The surfaces of the pictures this context drew, so that a picture drawn
+// again (the logo of every page) is the same surface, which a PDF holds once
+// instead of once a page.
+struct CDC::ImageSurfaces {
+  struct Entry {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    cairo_surface_t* surface = nullptr;
+  };
+  static constexpr size_t kKept = 8;
+  std::vector<std::unique_ptr<Entry>> entries;
+
+  ~ImageSurfaces() {
+    for (auto& e : entries) cairo_surface_destroy(e->surface);
+  }
+  cairo_surface_t* Of(const Image& image) {
+    for (auto& e : entries)
+      if (e->width == image.GetWidth() && e->height == image.GetHeight() && e->pixels == image.Pixels())
+        return e->surface;
+    if (entries.size() == kKept) {
+      // The surface goes before its pixels: cairo copies them for the pages
+      // that still show it.
+      cairo_surface_destroy(entries.front()->surface);
+      entries.erase(entries.begin());
+    }
+    auto e = std::make_unique<Entry>();
+    e->width = image.GetWidth();
+    e->height = image.GetHeight();
+    e->pixels = image.Pixels();
+    e->surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(e->pixels.data()),
+                                                     CAIRO_FORMAT_ARGB32, e->width, e->height,
+                                                     cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, e->width));
+    entries.push_back(std::move(e));
+    return entries.back()->surface;
+  }
+};
+
+CDC::~CDC() {
+  DropKept();
+  m_images.reset();
+}
 
 BOOL CDC::CreateCompatibleDC(CDC* dc) {
   if (dc) {
@@ -717,13 +757,8 @@ void CDC::DrawImage(const Image& image, const CRect& rect) {
   if (!image.IsValid() || rect.Width() == 0 || rect.Height() == 0) return;
   cairo_t* cr = Begin();
   if (!cr) return;
-  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.GetWidth());
-  std::vector<unsigned char> data(static_cast<size_t>(stride) * image.GetHeight());
-  for (int row = 0; row < image.GetHeight(); ++row)
-    std::memcpy(data.data() + static_cast<size_t>(row) * stride,
-                image.Pixels().data() + static_cast<size_t>(row) * image.GetWidth(), image.GetWidth() * 4);
-  cairo_surface_t* s = cairo_image_surface_create_for_data(data.data(), CAIRO_FORMAT_ARGB32, image.GetWidth(),
-                                                           image.GetHeight(), stride);
+  if (!m_images) m_images = std::make_unique<ImageSurfaces>();
+  cairo_surface_t* s = m_images->Of(image);
   cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
   cairo_clip(cr);
   cairo_translate(cr, rect.left, rect.top);
@@ -733,7 +768,6 @@ void CDC::DrawImage(const Image& image, const CRect& rect) {
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
   cairo_paint(cr);
   End(cr);
-  cairo_surface_destroy(s);
 }
 
 // ------------------------------------------------------------------- text

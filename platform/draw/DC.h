@@ -218,6 +218,8 @@ class CDC : public CObject {
     CPoint origin;
   } m_keptFor;
   int m_pixelsPerInch = kScreenPixelsPerInch;
+  struct ImageSurfaces;
+  std::unique_ptr<ImageSurfaces> m_images;
 };
 
 // A context that draws into its own bitmap, filled with a background.

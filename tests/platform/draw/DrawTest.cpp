@@ -6,6 +6,7 @@
 #include "platform/draw/DC.h"
 #include "platform/draw/FontTable.h"
 #include "platform/draw/Image.h"
+#include "platform/draw/PdfDC.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -302,6 +303,61 @@ TEST(Render, HorizontalGradientRunsFromStartToEndColour) {
   CImageDC other(10, 10);
   other.GradientFill(v, 2, &mesh, 1, GRADIENT_FILL_TRIANGLE);
   EXPECT_EQ(other.GetPixel(5, 5), RGB(255, 255, 255)) << "a triangle fill of a rectangle mesh paints nothing";
+}
+
+// The object numbers of the images that pdfimages lists, one line per use.
+std::vector<std::string> ImageObjects(const std::string& pdf) {
+  std::vector<std::string> objects;
+  FILE* p = popen(("pdfimages -list '" + pdf + "' 2>/dev/null").c_str(), "r");
+  if (!p) return objects;
+  char line[512];
+  for (int n = 0; fgets(line, sizeof line, p); ++n) {
+    char type[32];
+    int page, num, width, height, object;
+    if (n >= 2 && sscanf(line, "%d %d %31s %d %d %*s %*s %*s %*s %*s %d", &page, &num, type, &width, &height,
+                         &object) == 6)
+      objects.push_back(std::to_string(page) + ":" + std::to_string(object));
+  }
+  pclose(p);
+  return objects;
+}
+
+TEST(Render, APictureDrawnOnEveryPageIsHeldOnceByThePdfAndAnotherPictureApart) {
+  TempDir dir;
+  const std::string pdf = dir.file("pages.pdf");
+  {
+    CPdfDC dc;
+    ASSERT_TRUE(dc.Open(pdf.c_str()));
+    for (int page = 1; page <= 3; ++page) {
+      // Each page its own copy, as each page's picture reads its file.
+      Image logo;
+      logo.Create(12, 6, page == 3 ? RGB(0, 0, 200) : RGB(200, 0, 0));
+      dc.StartPage(200, 100);
+      logo.Draw(&dc, CRect(10, 10, 34, 22));
+      dc.EndPage();
+    }
+    ASSERT_TRUE(dc.Close());
+  }
+  const std::vector<std::string> uses = ImageObjects(pdf);
+  ASSERT_EQ(uses.size(), 3u) << "one picture a page";
+  EXPECT_EQ(uses[0].substr(2), uses[1].substr(2)) << "the same picture is one object";
+  EXPECT_NE(uses[1].substr(2), uses[2].substr(2)) << "another picture of the same size is its own";
+
+  // More pictures than the context keeps, then the first again: each shows
+  // its own pixels.
+  CImageDC target(100, 10);
+  const COLORREF colours[] = {RGB(250, 0, 0),   RGB(0, 250, 0),   RGB(0, 0, 250),  RGB(250, 250, 0), RGB(0, 250, 250),
+                              RGB(250, 0, 250), RGB(120, 60, 0), RGB(0, 60, 120), RGB(60, 120, 0)};
+  for (int i = 0; i < 9; ++i) {
+    Image square;
+    square.Create(4, 4, colours[i]);
+    square.Draw(&target, CRect(i * 10, 0, i * 10 + 8, 8));
+  }
+  Image first;
+  first.Create(4, 4, colours[0]);
+  first.Draw(&target, CRect(92, 0, 100, 8));
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(target.GetPixel(i * 10 + 4, 4), colours[i]) << i;
+  EXPECT_EQ(target.GetPixel(96, 4), colours[0]);
 }
 
 TEST(Render, PngFilesRoundTripThroughImages) {
