@@ -174,6 +174,34 @@ TEST_P(OutilsRaces, DistancesByAFreeChangeOrByTheRaces) {
   EXPECT_EQ(Rows("Select Code_coureur, Distance From Resultat Order By 1"), "VSN1,3 km|VSN2,3 km|VSN3,");
 }
 
+// Esc in the distance dialog, a free change typed or not: no question, no
+// distance changed, nothing said.
+TEST_P(OutilsRaces, EscInTheDistanceDialogChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "A", "a", 2011);
+  Run({"Update Resultat Set Distance = '5 km'"});
+  for (bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "free change typed" : "by the races");
+    TestUser user;
+    RunTools(
+        [&](COutilsConcur&, DialogDriver& d) {
+          user.ExpectDialog("Mise à Jour des Distances"_w, [&](HWND w) {
+            DialogDriver c(w);
+            if (typed) {
+              c.Click(IDC_DISTANCE_LIBRE);
+              c.TypeInto(IDC_DISTANCE_ANCIENNE, "5 km");
+              c.TypeInto(IDC_DISTANCE_NOUVELLE, "10 km");
+            }
+            c.Press(VK_ESCAPE);
+          });
+          d.Press(VK_F3);
+          EXPECT_EQ(Info(d), "");
+        },
+        user);
+    EXPECT_EQ(Rows("Select Code_coureur, Distance From Resultat"), "VSN1,5 km");
+  }
+}
+
 // A race whose category is not of type "C" takes the competitors born in
 // its years, both bounds included, whatever their category.
 TEST_P(OutilsRaces, DistancesByARaceOfBirthYearsTakeBothBounds) {
