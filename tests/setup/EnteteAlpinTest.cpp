@@ -109,6 +109,29 @@ TEST_P(AlpineHeader, OpensOnRaceOneItsTrackAndItsForerunnersByPosition) {
   }
 }
 
+// A parallel race ("P") names its referees by the courses' colours and
+// takes neither a number of runs nor intermediate times; a slalom keeps
+// them all.
+TEST_P(AlpineHeader, AParallelRaceHasBlueAndRedRefereesAndNoRunsOrIntermediates) {
+  const struct {
+    const char* discipline;
+    const char* arbitre;
+    const char* adjoint;
+    bool enabled;
+  } cases[] = {{"P", "Arbitre BLEU", "Arbitre ROUGE", false}, {"SL", "ARBITRE", "ARBITRE ADJOINT", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.discipline);
+    base().GetTable("Epreuve")->GetRecord().SetString("Code_discipline", c.discipline);
+    base().GetTable("Epreuve")->GetRecord().SetLong("Nombre_de_manche", 2);
+    RunHeader([&](CEnteteAlpin&, DialogDriver& d, TestUser&) {
+      EXPECT_EQ(d.Text(IDC_ALPIN_LABEL_ARBITRE).str(), c.arbitre);
+      EXPECT_EQ(d.Text(IDC_ALPIN_LABEL_ADJOINT).str(), c.adjoint);
+      for (UINT id : {IDC_ALPIN_MANCHES, IDC_ALPIN_INTER1, IDC_ALPIN_INTER2})
+        EXPECT_EQ(d.IsEnabled(id), c.enabled) << id;
+    });
+  }
+}
+
 TEST_P(AlpineHeader, TimingDevicesComeFromTheProgramFolderFile) {
   const std::string name31 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234";
   ASSERT_TRUE(Files::WriteAll(GetAppFolder() + "HomoloChrono.txt",
