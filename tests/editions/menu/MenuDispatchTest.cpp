@@ -166,7 +166,22 @@ TEST_F(MenuDispatch, EachCodeReachesWhatItsActivityAndKindCallFor) {
       {"ALP", nullptr, 1, "ETIQUETTE_ADR", {{"Configuration des Etiquettes", VK_RETURN}, {kCateg, VK_F5}},
        "CEtiqPage:ETIQUETTE_ADR / CListeCateg: / CReportEtiquette:ETIQUETTE_ADR|5|1"},
       {"TM", nullptr, 1, "ALP_RESULTAT_COURSE_OFFICIEL", {}, ""},  // no document of the chooser there
+      // A relay prints every code through the relay document (one for each
+      // of the sample's two races), its official results under the relay's
+      // name; a Nordic relay's homologation is the homologation's, a
+      // biathlon relay's the relay document's.
+      {"FOND", "RELAIS", 1, "NOR_RESULTAT_PENA", {{kCateg, VK_F5}}, "CListeCateg: / CReportRelais:NOR_RESULTAT_PENA / CReportRelais:NOR_RESULTAT_PENA"},
+      {"FOND", "RELAIS", 1, "ALP_RESULTAT_COURSE_OFFICIEL", {{kCateg, VK_F5}},
+       "CListeCateg: / CReportRelais:NOR_RESULTAT_COURSE_OFFICIEL_RELAIS / "
+       "CReportRelais:NOR_RESULTAT_COURSE_OFFICIEL_RELAIS"},
+      {"FOND", "RELAIS", 1, "NOR_HOMOLOGATION", {}, "CSqlReport:@{app}HomoloFond.lyt"},
+      {"BIATH", "RELAIS", 1, "NOR_HOMOLOGATION", {{kCateg, VK_F5}},
+       "CListeCateg: / CReportRelais:NOR_HOMOLOGATION / CReportRelais:NOR_HOMOLOGATION"},
   };
+  // A relay: a discipline of sex "R", under the race's own keys.
+  Run("Insert Into Discipline (Code_activite, Code_entite, Code_saison, Code, Libelle, Sexe) Select Distinct "
+      "Code_activite, Code_entite, Code_saison, 'RELAIS', 'Relais', 'R' From Epreuve Where Code_evenement = " +
+      std::to_string(m_base->GetCodeEvenement()));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.activite) + " " + c.code);
     ASSERT_NO_FATAL_FAILURE(MakeActivity(c.activite, c.discipline, c.runs));
