@@ -23,11 +23,11 @@ DialogTemplate ToolsConcurColumnTemplate() {
   t.cx = 220;
   t.cy = 96;
   t.controls = {
-      row::Label("Colonne", 8, 9, 60),
+      row::Label("Colonne", 8, 9, 64),
       row::ComboBox(IDC_TOOLS_COLUMN_COLONNE, 74, 7, 138, 120, CBS_DROPDOWNLIST | CBS_SORT),
-      row::Label("Ancienne Valeur", 8, 26, 60),
+      row::Label("Ancienne Valeur", 8, 26, 64),
       row::Edit(IDC_TOOLS_COLUMN_ANCIENNE, 74, 24, 138),
-      row::Label("Nouvelle Valeur", 8, 42, 60),
+      row::Label("Nouvelle Valeur", 8, 42, 64),
       row::Edit(IDC_TOOLS_COLUMN_NOUVELLE, 74, 40, 138),
       {static_cast<int>(IDC_TOOLS_COLUMN_COMPTEUR), "Static", "", SS_LEFT | SS_SUNKEN, 8, 58, 204, 11},
       row::Ok("Traitement (@F2@)", 8, 76, 84),

@@ -43,12 +43,12 @@ DialogTemplate ParamChallengeTemplate() {
   t.cy = 292;
   auto& c = t.controls;
   const int edit = static_cast<int>(ES_AUTOHSCROLL);
-  c.push_back(row::Label("Organisateur", 6, 8, 50));
-  c.push_back(row::Edit(IDC_CHALLENGE_ORGANISATEUR, 60, 6, 330, edit));
-  c.push_back(row::Label(W("Evénement"), 6, 24, 50));
-  c.push_back(row::Edit(IDC_CHALLENGE_NOM, 60, 22, 330, ES_MULTILINE | ES_AUTOVSCROLL, 22));
-  c.push_back(row::Label("Commentaire", 6, 50, 50));
-  c.push_back(row::Edit(IDC_CHALLENGE_COMMENTAIRE, 60, 48, 330, ES_MULTILINE | ES_AUTOVSCROLL, 22));
+  c.push_back(row::Label("Organisateur", 6, 8, 54));
+  c.push_back(row::Edit(IDC_CHALLENGE_ORGANISATEUR, 62, 6, 328, edit));
+  c.push_back(row::Label(W("Evénement"), 6, 24, 54));
+  c.push_back(row::Edit(IDC_CHALLENGE_NOM, 62, 22, 328, ES_MULTILINE | ES_AUTOVSCROLL, 22));
+  c.push_back(row::Label("Commentaire", 6, 50, 54));
+  c.push_back(row::Edit(IDC_CHALLENGE_COMMENTAIRE, 62, 48, 328, ES_MULTILINE | ES_AUTOVSCROLL, 22));
   for (int i = 0; i < 5; ++i) {
     const int y = 90 + i * 18;
     c.push_back(row::Label(FormatInt("-%-d-", i + 1), 12, y + 2, 14));

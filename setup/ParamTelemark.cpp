@@ -16,10 +16,10 @@ DialogTemplate ParamTelemarkTemplate() {
   t.cy = 70;
   const DWORD number = WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL | ES_RIGHT;
   t.controls = {
-      {-1, "Static", "Valeur des Pénalités en 1000ième de secondes"_w, 0, 6, 8, 170, 10},
-      {static_cast<int>(IDC_TELEMARK_VALEUR), "Edit", "", number, 180, 6, 64, 12},
-      {-1, "Static", "Nombre de Pénalités lors de la Saisie"_w, 0, 6, 26, 170, 10},
-      {static_cast<int>(IDC_TELEMARK_NOMBRE), "Edit", "", number, 180, 24, 64, 12},
+      {-1, "Static", "Valeur des Pénalités en 1000ième de secondes"_w, 0, 6, 8, 186, 10},
+      {static_cast<int>(IDC_TELEMARK_VALEUR), "Edit", "", number, 196, 6, 48, 12},
+      {-1, "Static", "Nombre de Pénalités lors de la Saisie"_w, 0, 6, 26, 186, 10},
+      {static_cast<int>(IDC_TELEMARK_NOMBRE), "Edit", "", number, 196, 24, 48, 12},
       {IDOK, "Button", "Valider (@F2@)", WS_TABSTOP, 6, 48, 80, 16},
       {IDCANCEL, "Button", "Annuler (@Esc@)", WS_TABSTOP, 164, 48, 80, 16},
   };

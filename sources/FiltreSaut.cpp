@@ -16,9 +16,9 @@ DialogTemplate FiltreSautTemplate() {
   t.cx = 250;
   t.cy = 50;
   t.controls = {
-      {-1, "Static", "Nombre de Partants pour la Deuxième Manche "_w, 0, 6, 9, 170, 10},
-      {static_cast<int>(IDC_FILTRE_SAUT_NOMBRE), "Edit", "", WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 180,
-       7, 64, 12},
+      {-1, "Static", "Nombre de Partants pour la Deuxième Manche "_w, 0, 6, 9, 186, 10},
+      {static_cast<int>(IDC_FILTRE_SAUT_NOMBRE), "Edit", "", WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 196,
+       7, 48, 12},
       {IDOK, "Button", "Valider", WS_TABSTOP | BS_DEFPUSHBUTTON, 6, 28, 70, 16},
       {IDCANCEL, "Button", "Annuler", WS_TABSTOP, 174, 28, 70, 16},
   };

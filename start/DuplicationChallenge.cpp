@@ -67,8 +67,8 @@ DialogTemplate DuplicationChallengeTemplate() {
   c.push_back(row::Edit(IDC_DCHA_COURSE_MANCHE, 62, 56, 50, ES_NUMBER));
   c.push_back(row::Label(W("Manche n°"), 124, 58, 40));
   c.push_back(row::Edit(IDC_DCHA_MANCHE, 166, 56, 30, ES_NUMBER));
-  c.push_back(row::Label(W("Commentaire éventuel"), 8, 78, 80));
-  c.push_back(row::Edit(IDC_DCHA_COMMENTAIRE, 90, 76, 220));
+  c.push_back(row::Label(W("Commentaire éventuel"), 8, 78, 90));
+  c.push_back(row::Edit(IDC_DCHA_COMMENTAIRE, 100, 76, 210));
   c.push_back(row::Button(IDC_DCHA_AJOUTER, "Ajouter (@F6@)", 330, 8, 120, 16));
   c.push_back(row::Button(IDC_DCHA_SUPPRIMER, "Supprimer (@F8@)", 330, 28, 120, 16));
   c.push_back(row::Button(IDC_DCHA_QLM, W("Trophée QLM"), 330, 48, 120, 16));

@@ -65,12 +65,12 @@ DialogTemplate PrepareDepartTemplate() {
   t.cy = 84;
   const DWORD edit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
   t.controls = {
-      {-1, "Static", "Heure de Départ du Premier Concurrent"_w, 0, 8, 10, 140, 10},
-      {static_cast<int>(IDC_PREPARE_PREMIER), "Edit", "", edit, 152, 8, 56, 12},
-      {-1, "Static", "Ecart entre les Départs"_w, 0, 8, 26, 140, 10},
-      {static_cast<int>(IDC_PREPARE_ECART), "Edit", "", edit, 152, 24, 56, 12},
-      {-1, "Static", "Départ En Groupe de"_w, 0, 8, 42, 140, 10},
-      {static_cast<int>(IDC_PREPARE_GROUPE), "Edit", "", edit, 152, 40, 56, 12},
+      {-1, "Static", "Heure de Départ du Premier Concurrent"_w, 0, 8, 10, 156, 10},
+      {static_cast<int>(IDC_PREPARE_PREMIER), "Edit", "", edit, 166, 8, 46, 12},
+      {-1, "Static", "Ecart entre les Départs"_w, 0, 8, 26, 156, 10},
+      {static_cast<int>(IDC_PREPARE_ECART), "Edit", "", edit, 166, 24, 46, 12},
+      {-1, "Static", "Départ En Groupe de"_w, 0, 8, 42, 156, 10},
+      {static_cast<int>(IDC_PREPARE_GROUPE), "Edit", "", edit, 166, 40, 46, 12},
       {IDOK, "Button", "Valider (@F2@)", WS_TABSTOP | BS_DEFPUSHBUTTON, 8, 62, 90, 16},
       {IDCANCEL, "Button", "Annuler (@Esc@)", WS_TABSTOP, 122, 62, 90, 16},
   };

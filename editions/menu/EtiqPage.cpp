@@ -15,10 +15,10 @@ DialogTemplate EtiqPageTemplate() {
   t.cx = 136;
   t.cy = 65;
   t.controls = {
-      row::Label("Nombre de Lignes", 8, 10, 76),
-      row::Edit(IDC_ETIQ_LIGNES, 88, 8, 40, ES_NUMBER | ES_RIGHT),
-      row::Label("Nombre de Colonnes", 8, 28, 76),
-      row::Edit(IDC_ETIQ_COLONNES, 88, 26, 40, ES_NUMBER | ES_RIGHT),
+      row::Label("Nombre de Lignes", 8, 10, 80),
+      row::Edit(IDC_ETIQ_LIGNES, 90, 8, 38, ES_NUMBER | ES_RIGHT),
+      row::Label("Nombre de Colonnes", 8, 28, 80),
+      row::Edit(IDC_ETIQ_COLONNES, 90, 26, 38, ES_NUMBER | ES_RIGHT),
       row::Ok("Valider (@F2@)", 6, 46, 60),
       row::Cancel("Annuler (@Esc@)", 70, 46, 60),
   };

@@ -32,17 +32,6 @@ namespace {
 // list once its box is mended. A text cut that is not here fails, and so
 // does one here that shows whole.
 const std::set<std::string> kStillCut = {
-    "16 65535: Heure de Départ du Premier Concurrent",
-    "38 65535: Nombre de Partants pour la Deuxième Manche ",
-    "45 65535: Catégorie",
-    "45 65535: Dossard",
-    "45 65535: Nombre de Relais ",
-    "45 65535: Nombre de Tours",
-    "47 65535: Nombre de Colonnes",
-    "109 65535: Ancienne Valeur",
-    "128 65535: Commentaire",
-    "130 65535: Commentaire éventuel",
-    "131 65535: Valeur des Pénalités en 1000ième de secondes",
     "221 65535: Regroupement par",
     "221 65535: nés entre",
     "221 65535: pour les",
