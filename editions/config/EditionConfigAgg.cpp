@@ -19,28 +19,28 @@ DialogTemplate AggTemplate() {
   DialogTemplate t;
   t.id = IDD_EDITION_CONFIG_AGG;
   t.style = WS_CHILD | DS_CONTROL;
-  t.cx = 262;
+  t.cx = 350;
   t.cy = 180;
   t.controls = {
-      {IDC_STATIC, "Static", "Regroupement par", SS_LEFT, 4, 7, 62, 9},
-      {static_cast<int>(IDC_AGG_GROUPBY), "Edit", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 66, 5, 70, 12},
-      {IDC_STATIC, "Static", "Calcul de la ", SS_LEFT, 142, 7, 44, 9},
-      {static_cast<int>(IDC_AGG_TYPECOMPUTE), "ComboBox", "", WS_TABSTOP | CBS_DROPDOWN, 186, 5, 72, 80},
-      {IDC_STATIC, "Button", "Avec les critères "_w, BS_GROUPBOX, 2, 24, 258, 92},
+      {IDC_STATIC, "Static", "Regroupement par", SS_LEFT, 4, 7, 76, 9},
+      {static_cast<int>(IDC_AGG_GROUPBY), "Edit", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 82, 5, 66, 12},
+      {IDC_STATIC, "Static", "Calcul de la ", SS_LEFT, 152, 7, 50, 9},
+      {static_cast<int>(IDC_AGG_TYPECOMPUTE), "ComboBox", "", WS_TABSTOP | CBS_DROPDOWN, 202, 5, 80, 80},
+      {IDC_STATIC, "Button", "Avec les critères "_w, BS_GROUPBOX, 2, 24, 342, 92},
   };
   for (int n = 0; n < 4; ++n) {
     const CEditionConfigAgg::Row& r = CEditionConfigAgg::kRows[n];
     const int y = 38 + 19 * n;
     const DWORD number = WS_TABSTOP | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL;
-    t.controls.push_back({static_cast<int>(r.column), "ComboBox", "", WS_TABSTOP | CBS_DROPDOWN, 4, y, 52, 80});
-    t.controls.push_back({IDC_STATIC, "Static", "pour les", SS_LEFT, 58, y + 2, 28, 9});
-    t.controls.push_back({static_cast<int>(r.count), "Edit", "", number, 86, y, 14, 12});
-    t.controls.push_back({IDC_STATIC, "Static", "Meilleurs ", SS_LEFT, 102, y + 2, 34, 9});
-    t.controls.push_back({static_cast<int>(r.sex), "ComboBox", "", WS_TABSTOP | CBS_DROPDOWN, 136, y, 32, 80});
-    t.controls.push_back({IDC_STATIC, "Static", "nés entre"_w, SS_LEFT, 170, y + 2, 34, 9});
-    t.controls.push_back({static_cast<int>(r.from), "Edit", "", number, 204, y, 23, 12});
-    t.controls.push_back({IDC_STATIC, "Static", "et", SS_LEFT, 229, y + 2, 8, 9});
-    t.controls.push_back({static_cast<int>(r.to), "Edit", "", number, 237, y, 23, 12});
+    t.controls.push_back({static_cast<int>(r.column), "ComboBox", "", WS_TABSTOP | CBS_DROPDOWN, 4, y, 84, 80});
+    t.controls.push_back({IDC_STATIC, "Static", "pour les", SS_LEFT, 90, y + 2, 36, 9});
+    t.controls.push_back({static_cast<int>(r.count), "Edit", "", number, 126, y, 18, 12});
+    t.controls.push_back({IDC_STATIC, "Static", "Meilleurs ", SS_LEFT, 146, y + 2, 42, 9});
+    t.controls.push_back({static_cast<int>(r.sex), "ComboBox", "", WS_TABSTOP | CBS_DROPDOWN, 188, y, 40, 80});
+    t.controls.push_back({IDC_STATIC, "Static", "nés entre"_w, SS_LEFT, 230, y + 2, 42, 9});
+    t.controls.push_back({static_cast<int>(r.from), "Edit", "", number, 272, y, 28, 12});
+    t.controls.push_back({IDC_STATIC, "Static", "et", SS_LEFT, 302, y + 2, 10, 9});
+    t.controls.push_back({static_cast<int>(r.to), "Edit", "", number, 312, y, 28, 12});
   }
   return t;
 }

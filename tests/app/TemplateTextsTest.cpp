@@ -32,9 +32,6 @@ namespace {
 // list once its box is mended. A text cut that is not here fails, and so
 // does one here that shows whole.
 const std::set<std::string> kStillCut = {
-    "221 65535: Regroupement par",
-    "221 65535: nés entre",
-    "221 65535: pour les",
     "3000 3503: F6",
     "3001 3507: F6",
     "3003 3519: Utilisation de la première ligne pour les entêtes",
