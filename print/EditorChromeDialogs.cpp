@@ -29,13 +29,13 @@ DialogTemplate MarginsTemplate() {
   t.cy = 98;
   const DWORD edit = ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL;
   t.controls = {
-      row::Label("Gauche", 14, 18, 40, 8),
+      row::Label("Gauche", 14, 18, 40),
       row::Edit(static_cast<int>(IDC_MARGIN_LEFT), 60, 16, 86, edit),
-      row::Label("Droite", 14, 34, 40, 8),
+      row::Label("Droite", 14, 34, 40),
       row::Edit(static_cast<int>(IDC_MARGIN_RIGHT), 60, 32, 86, edit),
-      row::Label("Haut", 14, 50, 40, 8),
+      row::Label("Haut", 14, 50, 40),
       row::Edit(static_cast<int>(IDC_MARGIN_TOP), 60, 48, 86, edit),
-      row::Label("Bas", 14, 66, 40, 8),
+      row::Label("Bas", 14, 66, 40),
       row::Edit(static_cast<int>(IDC_MARGIN_BOTTOM), 60, 64, 86, edit),
       row::Ok("OK", 28, 82),
       row::Cancel("Annuler", 84, 82),

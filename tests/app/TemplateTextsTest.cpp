@@ -32,13 +32,7 @@ namespace {
 // list once its box is mended. A text cut that is not here fails, and so
 // does one here that shows whole.
 const std::set<std::string> kStillCut = {
-    "3000 3503: F6",
-    "3001 3507: F6",
     "3003 3519: Utilisation de la première ligne pour les entêtes",
-    "6009 65535: Bas",
-    "6009 65535: Droite",
-    "6009 65535: Gauche",
-    "6009 65535: Haut",
     "9604 9639: Importation des Concurrents,  des Temps , des Notes ...",
     "9604 9640: Importation des Concurrents et des Temps d'une Manche ",
     "9604 9641: Importation des Temps d'une Manche avec Clé = Dossard",

@@ -13,18 +13,18 @@ DialogTemplate ArrangeTemplate() {
   t.id = IDD_ARRANGECOLUMNS;
   t.caption = "Colonnes";
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-  t.cx = 396;
+  t.cx = 404;
   t.cy = 153;
   const DWORD list = WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY;
   t.controls = {
       {static_cast<int>(IDC_ARRANGE_AVAILABLE), "ListBox", "", list, 7, 7, 126, 139},
-      {static_cast<int>(IDC_ARRANGE_ADD), "Button", "@F5@ Ajouter >>", WS_TABSTOP, 135, 7, 61, 18},
-      {static_cast<int>(IDC_ARRANGE_REMOVE), "Button", "<< Supprimer @F6@", WS_TABSTOP, 135, 27, 61, 18},
-      {static_cast<int>(IDC_ARRANGE_ACTIVE), "ListBox", "", list, 199, 7, 126, 117},
-      {static_cast<int>(IDC_ARRANGE_UP), "Button", "Monter @F7@", WS_TABSTOP, 199, 128, 61, 18},
-      {static_cast<int>(IDC_ARRANGE_DOWN), "Button", "Descendre @F8@", WS_TABSTOP, 264, 128, 61, 18},
-      {IDOK, "Button", "Valider @F2@", WS_TABSTOP, 328, 7, 61, 18},
-      {IDCANCEL, "Button", "Annuler @Esc@", WS_TABSTOP, 328, 28, 61, 18},
+      {static_cast<int>(IDC_ARRANGE_ADD), "Button", "@F5@ Ajouter >>", WS_TABSTOP, 135, 7, 68, 18},
+      {static_cast<int>(IDC_ARRANGE_REMOVE), "Button", "<< Supprimer @F6@", WS_TABSTOP, 135, 27, 68, 18},
+      {static_cast<int>(IDC_ARRANGE_ACTIVE), "ListBox", "", list, 206, 7, 126, 117},
+      {static_cast<int>(IDC_ARRANGE_UP), "Button", "Monter @F7@", WS_TABSTOP, 206, 128, 61, 18},
+      {static_cast<int>(IDC_ARRANGE_DOWN), "Button", "Descendre @F8@", WS_TABSTOP, 271, 128, 61, 18},
+      {IDOK, "Button", "Valider @F2@", WS_TABSTOP, 336, 7, 61, 18},
+      {IDCANCEL, "Button", "Annuler @Esc@", WS_TABSTOP, 336, 28, 61, 18},
   };
   return t;
 }

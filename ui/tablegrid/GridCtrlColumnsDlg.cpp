@@ -18,19 +18,19 @@ DialogTemplate ColumnsTemplate() {
   t.id = IDD_GRIDCTRLCOLUMNS;
   t.caption = "Colonnes";
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-  t.cx = 396;
+  t.cx = 404;
   t.cy = 180;
   t.controls = {
       {static_cast<int>(IDC_COLUMNS_AVAILABLE), "MFCGridCtrl", "", WS_TABSTOP | WS_BORDER, 4, 4, 126, 170},
-      {static_cast<int>(IDC_COLUMNS_ADD), "Button", "@F5@ Ajouter >>", WS_TABSTOP, 134, 4, 61, 16},
-      {static_cast<int>(IDC_COLUMNS_REMOVE), "Button", "<< Supprimer @F6@", WS_TABSTOP, 134, 24, 61, 16},
-      {static_cast<int>(IDC_COLUMNS_ACTIVE), "MFCGridCtrl", "", WS_TABSTOP | WS_BORDER, 199, 4, 126, 150},
-      {static_cast<int>(IDC_COLUMNS_UP), "Button", "Monter @F7@", WS_TABSTOP, 199, 160, 61, 16},
-      {static_cast<int>(IDC_COLUMNS_DOWN), "Button", "Descendre @F8@", WS_TABSTOP, 264, 160, 61, 16},
-      {IDOK, "Button", "Valider @F2@", WS_TABSTOP, 329, 4, 61, 16},
-      {IDCANCEL, "Button", "Annuler @Esc@", WS_TABSTOP, 329, 24, 61, 16},
-      {static_cast<int>(IDC_COLUMNS_WIDTH_LABEL), "Static", "Largeur en Pixel", SS_LEFT, 329, 60, 61, 10},
-      {static_cast<int>(IDC_COLUMNS_WIDTH), "Edit", "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 329, 72, 61, 12},
+      {static_cast<int>(IDC_COLUMNS_ADD), "Button", "@F5@ Ajouter >>", WS_TABSTOP, 134, 4, 68, 16},
+      {static_cast<int>(IDC_COLUMNS_REMOVE), "Button", "<< Supprimer @F6@", WS_TABSTOP, 134, 24, 68, 16},
+      {static_cast<int>(IDC_COLUMNS_ACTIVE), "MFCGridCtrl", "", WS_TABSTOP | WS_BORDER, 206, 4, 126, 150},
+      {static_cast<int>(IDC_COLUMNS_UP), "Button", "Monter @F7@", WS_TABSTOP, 206, 160, 61, 16},
+      {static_cast<int>(IDC_COLUMNS_DOWN), "Button", "Descendre @F8@", WS_TABSTOP, 271, 160, 61, 16},
+      {IDOK, "Button", "Valider @F2@", WS_TABSTOP, 337, 4, 61, 16},
+      {IDCANCEL, "Button", "Annuler @Esc@", WS_TABSTOP, 337, 24, 61, 16},
+      {static_cast<int>(IDC_COLUMNS_WIDTH_LABEL), "Static", "Largeur en Pixel", SS_LEFT, 337, 60, 61, 10},
+      {static_cast<int>(IDC_COLUMNS_WIDTH), "Edit", "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 337, 72, 61, 12},
   };
   return t;
 }
