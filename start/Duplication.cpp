@@ -34,15 +34,15 @@ DialogTemplate DuplicationTemplate() {
   t.id = IDD_DUPLICATION;
   t.caption = "Duplication / Fusion ";
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  t.cx = 420;
+  t.cx = 460;
   t.cy = 214;
-  t.controls.push_back(row::Group("Duplication", 4, 4, 200, 92));
-  t.controls.push_back(row::Group("Fusion", 4, 100, 200, 92));
+  t.controls.push_back(row::Group("Duplication", 4, 4, 240, 92));
+  t.controls.push_back(row::Group("Fusion", 4, 100, 240, 92));
   for (int i = 0; i < 12; ++i) {
     const int id = static_cast<int>(IDC_DUPLI_CHOIX) + i;
     const int y = i < 6 ? 14 + i * 13 : 110 + (i - 6) * 13;
     const CString text = W(kChoices[i]);
-    t.controls.push_back(i == 0 ? row::FirstRadio(id, text, 10, y, 190) : row::Radio(id, text, 10, y, 190));
+    t.controls.push_back(i == 0 ? row::FirstRadio(id, text, 10, y, 230) : row::Radio(id, text, 10, y, 230));
   }
   t.controls.push_back(row::Label(W("Course n°"), 212, 10, 50));
   t.controls.push_back(row::Edit(IDC_DUPLI_COURSE, 264, 8, 40, ES_NUMBER | WS_GROUP));
@@ -66,6 +66,9 @@ DialogTemplate DuplicationTemplate() {
   t.controls.push_back(row::Check(IDC_DUPLI_MAJ_POINTS, W("Mise à jour des Points"), 212, 178, 200));
   t.controls.push_back(row::Ok("Valider (@F2@)", 4, 196, 90));
   t.controls.push_back(row::Cancel("Annuler (@Esc@)", 326, 196, 90));
+  // The right column beside the choices, which take the room of their texts.
+  for (DialogControl& c : t.controls)
+    if (c.x >= 210) c.x += 40;
   return t;
 }
 const DialogTemplateRegistration kDuplicationReg(DuplicationTemplate());

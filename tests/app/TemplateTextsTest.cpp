@@ -9,12 +9,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/cp1252.h"
-
 #include "platform/draw/DC.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/PaintDC.h"
@@ -27,16 +25,6 @@
 #include "ui/lightgrid/GridTable.h"
 
 namespace {
-
-// The texts still cut, as "template control: text", each left out of this
-// list once its box is mended. A text cut that is not here fails, and so
-// does one here that shows whole.
-const std::set<std::string> kStillCut = {
-    "3003 3519: Utilisation de la première ligne pour les entêtes",
-    "9604 9639: Importation des Concurrents,  des Temps , des Notes ...",
-    "9604 9640: Importation des Concurrents et des Temps d'une Manche ",
-    "9604 9641: Importation des Temps d'une Manche avec Clé = Dossard",
-};
 
 // Windows that lay their controls out themselves: their template only names them.
 bool PlacedByItsWindow(UINT templateId) { return templateId == 6013; }  // the preview's status panes
@@ -81,7 +69,6 @@ TEST(TemplateTexts, EveryControlTextFitsItsBox) {
   HWND host = CreateWindowEx(0, "#32770", "", WS_POPUP, 0, 0, 1200, 1000, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(host, nullptr);
   std::vector<std::string> cuts;
-  std::set<std::string> cut;
   for (const DialogTemplate* t : templates) {
     if (PlacedByItsWindow(t->id)) continue;
     DialogTemplate hidden = *t;
@@ -112,10 +99,8 @@ TEST(TemplateTexts, EveryControlTextFitsItsBox) {
       for (const DrawCall* call : recorder.Find("DrawText")) {
         const std::string why = Cut(*call, CRect(0, 0, r.Width(), r.Height()));
         if (why.empty()) continue;
-        const std::string key = std::to_string(t->id) + " " + std::to_string(GetDlgCtrlID(c)) + ": " +
-                                cp1252::ToUtf8(call->text.str());
-        cut.insert(key);
-        if (!kStillCut.count(key)) cuts.push_back("\"" + key + "\" (" + cp1252::ToUtf8(t->caption.str()) + "):" + why);
+        cuts.push_back("template " + std::to_string(t->id) + " (" + cp1252::ToUtf8(t->caption.str()) + ") control " +
+                       std::to_string(GetDlgCtrlID(c)) + " \"" + cp1252::ToUtf8(call->text.str()) + "\":" + why);
       }
     }
     // Its picture, to look at: template_<id>.png.
@@ -127,7 +112,6 @@ TEST(TemplateTexts, EveryControlTextFitsItsBox) {
   std::string all;
   for (const std::string& c : cuts) all += c + "\n";
   EXPECT_TRUE(cuts.empty()) << cuts.size() << " texts cut:\n" << all;
-  for (const std::string& k : kStillCut) EXPECT_TRUE(cut.count(k)) << "\"" << k << "\" shows whole: off the list";
   DestroyWindow(host);
   ResetWindowLayer();
 }

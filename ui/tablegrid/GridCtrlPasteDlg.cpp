@@ -19,23 +19,23 @@ DialogTemplate PasteTemplate() {
   t.id = IDD_GRIDCTRLPASTE;
   t.caption = "Coller";
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-  t.cx = 320;
+  t.cx = 326;
   t.cy = 222;
   const DWORD check = BS_AUTOCHECKBOX | WS_TABSTOP;
   t.controls = {
       {static_cast<int>(IDC_PASTE_TAB), "Button", "Tabulation", check, 10, 12, 70, 10},
       {static_cast<int>(IDC_PASTE_SEMICOLON), "Button", "Point Virgule", check, 10, 24, 70, 10},
       {static_cast<int>(IDC_PASTE_OTHER), "Button", "Autre", check, 10, 36, 50, 10},
-      {static_cast<int>(IDC_PASTE_OTHER_TEXT), "Edit", "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 62, 35, 80, 12},
+      {static_cast<int>(IDC_PASTE_OTHER_TEXT), "Edit", "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 62, 35, 62, 12},
       {static_cast<int>(IDC_PASTE_HEADERS), "Button", "Utilisation de la première ligne pour les entêtes"_w, check,
-       160, 10, 156, 10},
-      {static_cast<int>(IDC_PASTE_DROP_COLUMNS), "Button", "Suppression des Colonnes Vides ", check, 160, 24, 156, 10},
-      {static_cast<int>(IDC_PASTE_DROP_ROWS), "Button", "Suppression des Lignes Vides ", check, 160, 38, 156, 10},
-      {static_cast<int>(IDC_PASTE_PREVIEW), "MFCGridCtrl", "", WS_TABSTOP | WS_BORDER, 4, 56, 312, 142},
+       134, 10, 188, 10},
+      {static_cast<int>(IDC_PASTE_DROP_COLUMNS), "Button", "Suppression des Colonnes Vides ", check, 134, 24, 188, 10},
+      {static_cast<int>(IDC_PASTE_DROP_ROWS), "Button", "Suppression des Lignes Vides ", check, 134, 38, 188, 10},
+      {static_cast<int>(IDC_PASTE_PREVIEW), "MFCGridCtrl", "", WS_TABSTOP | WS_BORDER, 4, 56, 318, 142},
       {IDOK, "Button", "Valider @F2@", WS_TABSTOP, 4, 202, 64, 16},
       {IDCANCEL, "Button", "Annuler @Esc@", WS_TABSTOP, 72, 202, 64, 16},
       // Last, so that it lies under the boxes and is painted first.
-      {-1, "Button", "Séparateur"_w, BS_GROUPBOX, 4, 2, 146, 50},
+      {-1, "Button", "Séparateur"_w, BS_GROUPBOX, 4, 2, 126, 50},
   };
   return t;
 }
