@@ -21,7 +21,7 @@ DialogTemplate ListeCategTemplate() {
   t.controls = {
       {static_cast<int>(IDC_LISTE_CATEG_GRILLE), "CGridTable", "", WS_TABSTOP | WS_BORDER, 4, 4, 392, 200},
       {IDOK, "Button", "Valider (@F2@)", WS_TABSTOP, 4, 210, 80, 16},
-      {static_cast<int>(IDC_LISTE_CATEG_TOUTES), "Button", "Toutes les Catégories (@F5@)"_w, WS_TABSTOP, 88, 210, 110,
+      {static_cast<int>(IDC_LISTE_CATEG_TOUTES), "Button", "Toutes les Catégories (@F5@)"_w, WS_TABSTOP, 88, 210, 118,
        16},
       {static_cast<int>(IDC_LISTE_CATEG_FILTRAGE), "Button", "Filtrage (@F6@)", WS_TABSTOP, 228, 210, 80, 16},
       {IDCANCEL, "Button", "Annuler (@Esc@)", WS_TABSTOP, 316, 210, 80, 16},

@@ -10,6 +10,7 @@
 #include "sources/GridAdherent.h"
 #include "sources/ListeCateg.h"
 #include "tests/sources/SourcesFixture.h"
+#include "tests/support/TextsFit.h"
 
 namespace {
 
@@ -205,6 +206,8 @@ TEST_P(CategoryList, OneRowPerRaceOrPerCategoryForTheSkiSchools) {
       const int distance = dialog.m_list->FindColumn("Distance");
       EXPECT_EQ(dialog.m_list->GetLabelAt(distance), std::string(c.activite) == "SS" ? "Section" : "Distance");
       if (std::string(c.activite) == "FOND") SavePicture(w, "liste_categ.png");
+      // The buttons with their icons: "Toutes les Catégories (F5" was cut.
+      EXPECT_EQ(TextsCut(w), std::vector<std::string>());
       DialogDriver(w).Press(VK_ESCAPE);
     });
     CListeCateg dialog(nullptr, &base(), nullptr, 0);
