@@ -375,6 +375,38 @@ TEST_P(Web, TheClubSiteUpdateMatchesKeysChoosesHomonymsAndRenamesSafely) {
   EXPECT_EQ(Column("Select Code_coureur From Resultat_Manche"), "KLE20") << "the runs follow the new code";
 }
 
+// The club-site button asks for every competitor, selected or not: No
+// changes nothing, Yes updates each from the site.
+TEST_P(Web, TheClubSiteButtonUpdatesEveryCompetitorOnceConfirmed) {
+  EventSpec e;
+  e.activite = e.entite = "KLE";
+  ASSERT_NO_FATAL_FAILURE(Event(e));
+  Person("KLE60", Name("TOUSA"), "Lea", 2011);
+  Person("KLE70", Name("TOUSB"), "Max", 2012);
+  const std::string a = Name("TOUSA") + "|LEA|F|2011", b = Name("TOUSB") + "|MAX|F|2012";
+  std::string cased;
+  for (char ch : a + "," + b)
+    cased += std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' ? ch : '_';
+  Answer("pistara-" + cased.substr(0, 80) + ".json",
+         R"({"erreur": 0, "pistara": [
+      {"Key_Open": ")" + a + R"(", "Code_coureur": "KLE61", "Nom": ")" + Name("TOUSA") + R"(", "Prenom": "Lea", "Sexe": "F", "An": "2011"},
+      {"Key_Open": ")" + b + R"(", "Code_coureur": "KLE71", "Nom": ")" + Name("TOUSB") + R"(", "Prenom": "Max", "Sexe": "F", "An": "2012"}]})");
+  const std::string before = "KLE60|KLE70", after = "KLE61|KLE71";
+  for (int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+    TestUser user;
+    RunDialog(
+        [&](CConcur& c, DialogDriver& d) {
+          c.m_grid.ResetSelectedRange();
+          user.Expect(answer, W(" pour les 2 concurrents ? "));
+          d.Click(IDC_CONCUR_MAJ_CLUB);
+          d.Click(IDCANCEL);
+        },
+        user);
+    EXPECT_EQ(Column("Select Code_coureur From Resultat Order By Code_coureur"), answer == IDYES ? after : before);
+  }
+}
+
 // An answer that lacks a value (no first name, a birth year sent as a number
 // and so not read) keeps the stored one.
 TEST_P(Web, AnIncompleteClubSiteAnswerKeepsWhatItDoesNotGive) {
