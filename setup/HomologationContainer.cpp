@@ -6,6 +6,7 @@
 #include "setup/HomoloAlp.h"
 #include "setup/HomoloFond.h"
 #include "setup/HomoloSaut.h"
+#include "setup/HomologationPage.h"
 
 IMPLEMENT_DYNAMIC(CHomologationContainer, CMyDialog)
 
@@ -21,15 +22,16 @@ DialogTemplate HomologationTemplate() {
   t.id = IDD_HOMOLOGATION;
   t.caption = "Homologation Fond / Biathlon / Saut / Combiné Nordique / Roller ski"_w;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-  t.cx = 430;
+  // The frame holds a page's 400 units and its vertical scroll bar.
+  t.cx = 430 + kScrollBarUnits;
   t.cy = 330;
   auto add = [&](int id, const char* type, const char* text, DWORD style, int x, int y, int cx, int cy) {
     t.controls.push_back({id, type, cp1252::FromUtf8(text).c_str(), style, x, y, cx, cy});
   };
-  add(IDC_HOMOLOGATION_CADRE, "Static", "", SS_BLACKFRAME, 24, 4, 402, 300);
+  add(IDC_HOMOLOGATION_CADRE, "Static", "", SS_BLACKFRAME, 24, 4, 402 + kScrollBarUnits, 300);
   add(IDOK, "Button", "Enregistrer (@F2@)", WS_TABSTOP, 24, 310, 90, 16);
   add(IDC_HOMOLOGATION_IMPRESSION, "Button", "Impression (@F8@)", WS_TABSTOP, 120, 310, 90, 16);
-  add(IDCANCEL, "Button", "Sortie (@Esc@)", WS_TABSTOP, 336, 310, 90, 16);
+  add(IDCANCEL, "Button", "Sortie (@Esc@)", WS_TABSTOP, 336 + kScrollBarUnits, 310, 90, 16);
   return t;
 }
 const DialogTemplateRegistration kHomologationReg(HomologationTemplate());

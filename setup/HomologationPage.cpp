@@ -332,7 +332,9 @@ void CHomologationPage::OnCommentMaxText() {
 HomologationForm::HomologationForm(UINT id, int cx, int cy) {
   t.id = id;
   t.style = WS_CHILD | WS_VSCROLL;
-  t.cx = cx;
+  // The vertical scroll bar takes its width from the client: the form's
+  // own width comes beside it.
+  t.cx = cx + kScrollBarUnits;
   t.cy = cy;
 }
 

@@ -120,6 +120,9 @@ class CHomologationPage : public CDlgScrollable {
   DECLARE_MESSAGE_MAP()
 };
 
+// A scroll bar (17 px at 96 dpi) in dialog units, rounded up.
+constexpr int kScrollBarUnits = 12;
+
 // The template builder of the pages: statics, edits and officials rows.
 struct HomologationForm {
   DialogTemplate t;

@@ -144,6 +144,45 @@ TEST_P(Homologation, ThePageCoversTheFrameAfterAResizeAndTwoSavesBothWrite) {
   });
 }
 
+// The page is laid out for its designed width: every control shows within
+// its window beside the vertical scroll bar, there being no horizontal one,
+// and a wider window gives its width to the race grid.
+TEST_P(Homologation, EachPageShowsItsWholeWidthAndItsGridTakesAWiderWindow) {
+  for (const char* activite : {"ALP", "FOND", "SAUT"}) {
+    SCOPED_TRACE(activite);
+    Run({"Delete From Evenement", "Delete From Epreuve"});
+    ASSERT_NO_FATAL_FAILURE(Event(activite, {"AMBM0123"}));
+    Open([&](CHomologationContainer& c, DialogDriver&, TestUser&) {
+      CHomologationPage& page = *c.GetPage();
+      auto outside = [&] {
+        CRect client;
+        page.GetClientRect(&client);
+        std::string out;
+        for (HWND k = GetWindow(page.m_hWnd, GW_CHILD); k; k = GetWindow(k, GW_HWNDNEXT)) {
+          CRect r;
+          GetWindowRect(k, &r);
+          page.ScreenToClient(&r);
+          if (r.right > client.right) out += " " + std::to_string(GetDlgCtrlID(k)) + ":" + std::to_string(r.right);
+        }
+        return out + " in " + std::to_string(client.right);
+      };
+      const std::string none = " in ";
+      CRect client;
+      page.GetClientRect(&client);
+      EXPECT_EQ(outside(), none + std::to_string(client.right));
+      CRect grid, w;
+      page.GetDlgItem(IDC_HOMOLO_GRILLE)->GetWindowRect(&grid);
+      c.GetWindowRect(&w);
+      c.SetWindowPos(nullptr, 0, 0, w.Width() + 200, w.Height(), SWP_NOMOVE | SWP_NOZORDER);
+      CRect wider;
+      page.GetDlgItem(IDC_HOMOLO_GRILLE)->GetWindowRect(&wider);
+      EXPECT_EQ(wider.Width(), grid.Width() + 200);
+      page.GetClientRect(&client);
+      EXPECT_EQ(outside(), none + std::to_string(client.right));
+    });
+  }
+}
+
 // ---- the alpine page
 
 class AlpineHomologation : public Homologation {
