@@ -95,7 +95,12 @@ DialogTemplate MessageBoxTemplate(const MessageBoxRequest& request) {
   t.id = kMessageBoxTemplate;
   t.caption = request.caption.IsEmpty() ? AfxGetAppName() : request.caption;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
-  t.cx = std::max(textCx, row) + 14;
+  // The title, in the caption's bold font, between the caption's margin of
+  // 4 pixels and the close button (a caption high less 3, and 2 on each side).
+  LOGFONT bold = CDC().CurrentFont();
+  bold.lfWeight = FW_BOLD;
+  const int titlePx = measurer.TextWidth(bold, t.caption) + 4 + 2 + GetSystemMetrics(SM_CYCAPTION) - 3 + 2;
+  t.cx = std::max({textCx + 14, row + 14, (titlePx * 4 + 5) / 6});
   t.cy = 7 + textCy + 7 + buttonCy + 7;
   t.controls.push_back({kMessageText, "Static", request.text, SS_LEFT, 7, 7, textCx, textCy});
   int x = (t.cx - row) / 2;

@@ -25,6 +25,7 @@
 #include "platform/window/PaintDC.h"
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/UserDraw.h"
+#include "tests/support/TextsFit.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -1281,6 +1282,39 @@ TEST_F(DesktopTest, PopupMenusShowSeparatorsAndSubmenusAndEscClosesThemFirst) {
   EXPECT_FALSE(g_menuPicture.empty()) << "the sub-menu was seen open";
   DestroyMenu(menu);
   owner.DestroyWindow();
+  SetCurrentUser(previous);
+}
+
+// A box as wide as its title: a short text under a long title still shows
+// the title whole beside the close button.
+TEST_F(DesktopTest, AMessageBoxShowsItsTitleWhole) {
+  struct TitleReader : display::DesktopUser {
+    std::vector<std::string> cuts;
+    int boxes = 0;
+    bool ActOnModal(const ModalRequest& request) override {
+      ++boxes;
+      DrawRecorder recorder;
+      CRect r;
+      GetWindowRect(request.window, &r);
+      CImageDC image(r.Width(), r.Height(), GetSysColor(COLOR_BTNFACE));
+      RenderWindow(request.window, image, &recorder);
+      for (const DrawCall* call : recorder.Find("DrawText"))
+        if (call->text == request.caption) {
+          const std::string why = texts_fit::Cut(*call, CRect(0, 0, r.Width(), r.Height()));
+          cuts.push_back(cp1252::ToUtf8(call->text.str()) + ":" + why);
+        }
+      std::filesystem::create_directories(NIVALO_PICTURES);
+      image.SavePng((std::string(NIVALO_PICTURES) + "/boite_titre_" + std::to_string(boxes) + ".png").c_str());
+      EndDialog(request.window, IDOK);
+      return true;
+    }
+  } user;
+  UserInterface* previous = SetCurrentUser(&user);
+  for (const char* title : {"Information Configuration Edition", "Information"}) {
+    EXPECT_EQ(ShowMessageBox("Oui", title, MB_OK), IDOK);
+    ASSERT_EQ(user.cuts.size(), static_cast<size_t>(user.boxes)) << "the title is drawn once";
+    EXPECT_EQ(user.cuts.back(), std::string(title) + ":");
+  }
   SetCurrentUser(previous);
 }
 
