@@ -9,6 +9,7 @@
 #include "setup/ParamChallenge.h"
 #include "sql/SqlEngine.h"
 #include "tests/setup/SetupFixture.h"
+#include "tests/support/TextsFit.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ TEST_P(ChallengeParameters, OnlyTheSeasonsDisciplinesAndGridsAreOfferedAndTheSet
       d.Click(c.combine ? IDC_CHALLENGE_CHALLENGE : IDC_CHALLENGE_COMBINE);
       EXPECT_EQ(d.IsEnabled(IDC_CHALLENGE_TEMPS), !c.combine);
       EXPECT_EQ(d.IsEnabled(IDC_CHALLENGE_GRILLE), c.combine);
+      EXPECT_EQ(TextsCut(d.Window()), std::vector<std::string>()) << "each text reads whole, enabled or not";
     });
   }
 }

@@ -15,6 +15,7 @@
 #include "start/Duplication.h"
 #include "start/ValueDialogs.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TextsFit.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ TEST_F(StartDialogs, TheDuplicationCaptionsAndPreselectionFollowTheRace) {
       EXPECT_FALSE(d.IsEnabled(IDC_DUPLI_COURSE));
       EXPECT_TRUE(d.IsEnabled(IDC_DUPLI_MANCHE_SOURCE)) << "the source run starts enabled";
       EXPECT_FALSE(d.IsEnabled(IDC_DUPLI_INTER_SOURCE));
+      EXPECT_EQ(TextsCut(w), std::vector<std::string>()) << "each choice reads whole, as laid out";
       d.Press(VK_ESCAPE);
     });
     CDuplication dialog(nullptr, c.activite, c.discipline);

@@ -39,10 +39,20 @@ inline std::string Cut(const DrawCall& call, const CRect& control) {
   std::string why;
   if (widest > box.Width()) why += " " + std::to_string(widest) + " px wide in " + std::to_string(box.Width());
   if (height > box.Height()) why += " " + std::to_string(height) + " px high in " + std::to_string(box.Height());
+  // Where the text itself lies in its box: a box may pass the control's
+  // edge without cutting what it holds (a disabled label's engraved copy
+  // is drawn a pixel down and right of the text).
+  const int shownWidth = std::min(widest, box.Width()), shownHeight = std::min(height, box.Height());
+  int left = box.left, top = box.top;
+  if (call.format & DT_CENTER) left += (box.Width() - shownWidth) / 2;
+  else if (call.format & DT_RIGHT) left = box.right - shownWidth;
+  if ((call.format & DT_SINGLELINE) && (call.format & DT_VCENTER)) top += (box.Height() - shownHeight) / 2;
+  else if ((call.format & DT_SINGLELINE) && (call.format & DT_BOTTOM)) top = box.bottom - shownHeight;
+  const CRect text(left, top, left + shownWidth, top + shownHeight);
   CRect inside;
   if (!(call.format & DT_NOCLIP) && !inside.IntersectRect(box, control)) why += " drawn outside its control";
-  else if (!(call.format & DT_NOCLIP) && (box.right > control.right || box.bottom > control.bottom))
-    why += " its box past the control's edge (" + std::to_string(box.right) + " > " + std::to_string(control.right) + ")";
+  else if (!(call.format & DT_NOCLIP) && (text.right > control.right || text.bottom > control.bottom))
+    why += " past the control's edge (" + std::to_string(text.right) + " > " + std::to_string(control.right) + ")";
   return why;
 }
 
