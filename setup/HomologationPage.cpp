@@ -202,14 +202,17 @@ void CHomologationPage::BuildRaceGrid(RaceGridVariant variant) {
     if (label) t.SetLabel(column, cp1252::FromUtf8(label).c_str());
     if (width > 0) t.GetColumn(c)->SetWidth(width);
   };
+  // Widths in characters of the grid's font; "Sexe", "An Max" and
+  // "D.Homologation" take one or more beyond their values' to read whole.
   look("Code_categorie", "Catégorie", 0);
+  look("Sexe", nullptr, 4);
   look("Fichier_transfert", "Codex", 0);
   look("StatusHomologation", "Homologation", variant == RaceGridVariant::Nordic ? 10 : 12);
   look("Date_calendrier", variant == RaceGridVariant::Nordic ? "D.Homologation" : "Date Homologation",
-       variant == RaceGridVariant::Nordic ? 10 : 15);
+       variant == RaceGridVariant::Nordic ? 11 : 15);
   if (alpine) {
-    look("An_Min", "An Min", 5);
-    look("An_Max", "An Max", 5);
+    look("An_Min", "An Min", 6);
+    look("An_Max", "An Max", 6);
     look("Penalite_appliquee", "Péna.Appl.", 8);
   } else if (variant == RaceGridVariant::Nordic) {
     look("Penalite_appliquee", "Péna.Appliquée", 12);

@@ -19,6 +19,7 @@
 #include "sql/SqlDate.h"
 #include "sql/SqlTable.h"
 #include "tests/setup/SetupFixture.h"
+#include "tests/support/TextsFit.h"
 
 namespace {
 
@@ -179,6 +180,49 @@ TEST_P(Homologation, EachPageShowsItsWholeWidthAndItsGridTakesAWiderWindow) {
       EXPECT_EQ(wider.Width(), grid.Width() + 200);
       page.GetClientRect(&client);
       EXPECT_EQ(outside(), none + std::to_string(client.right));
+    });
+  }
+}
+
+// The race grid's headings read whole in their columns, on each page.
+TEST_P(Homologation, EachRaceGridHeadingReadsWhole) {
+  const struct {
+    const char* activite;
+    std::vector<const char*> headings;
+  } cases[] = {
+      {"ALP", {"Catégorie", "Sexe", "An Min", "An Max", "Codex", "Homologation", "Date Homologation", "Péna.Appl."}},
+      {"FOND", {"Catégorie", "Sexe", "Distance", "Codex", "Homologation", "D.Homologation", "Péna.Appliquée"}},
+      {"SAUT", {"Catégorie", "Sexe", "Distance", "Codex", "Homologation", "Date Homologation"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.activite);
+    Run({"Delete From Evenement", "Delete From Epreuve"});
+    ASSERT_NO_FATAL_FAILURE(Event(k.activite, {"AMBM0123"}));
+    Open([&](CHomologationContainer& c, DialogDriver&, TestUser&) {
+      CWnd* grid = c.GetPage()->GetDlgItem(IDC_HOMOLO_GRILLE);
+      ASSERT_TRUE(grid);
+      // Wide enough for every column: what is measured is each column, not the grid.
+      CRect r;
+      grid->GetWindowRect(&r);
+      grid->SetWindowPos(nullptr, 0, 0, 1100, r.Height(), SWP_NOMOVE | SWP_NOZORDER);
+      grid->GetWindowRect(&r);
+      DrawRecorder recorder;
+      CImageDC image(r.Width(), r.Height(), GetSysColor(COLOR_BTNFACE));
+      RenderWindow(grid->m_hWnd, image, &recorder);
+      std::string seen, cuts;
+      for (const DrawCall* call : recorder.Find("DrawText")) {
+        const std::string text = cp1252::ToUtf8(call->text.str());
+        if (std::find_if(k.headings.begin(), k.headings.end(), [&](const char* h) { return text == h; }) ==
+            k.headings.end())
+          continue;
+        seen += text + "|";
+        const std::string why = texts_fit::Cut(*call, CRect(0, 0, r.Width(), r.Height()));
+        if (!why.empty()) cuts += " \"" + text + "\":" + why;
+      }
+      std::string all;
+      for (const char* h : k.headings) all += std::string(h) + "|";
+      EXPECT_EQ(seen, all);
+      EXPECT_EQ(cuts, "");
     });
   }
 }
