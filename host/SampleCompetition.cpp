@@ -175,6 +175,8 @@ void WriteReference(Writer& w) {
            {alp, vsn, saison, Q("GS"), Q("Géant"), "2", Q("GS"), Q("[P10]%-1m%2s.%2f"), "1010"});
   w.Insert("Liste", "Code_liste, Type_classement, Libelle, Date_debut, Date_fin",
            {N(kSampleList), Q("FAU"), Q("Liste VSN n°27"), Q("2026/11/01"), Q("2027/04/30")});
+  // The licensee list offers a list by its points types and their activity.
+  w.Insert("Type_Classement", "Code, Libelle, Code_activite, Ordre", {Q("FAU"), Q("Points Alpin VSN"), alp, "1"});
 }
 
 // The schema, then the writes in one transaction of the helper's own when

@@ -28,6 +28,14 @@ TEST_P(PeopleLoaders, EachSampleLicenseesClubIsFoundByItsNumber) {
             "0");
 }
 
+// The licensee list offers a list by the points types its ranking type holds
+// (Type_Classement, with their activity): the sample's list of alpine points
+// is offered for its activity, so its licensees can be searched and printed.
+TEST_P(PeopleLoaders, TheSampleListsPointsTypeIsKnownWithItsActivity) {
+  EXPECT_EQ(Value("Select Type_classement From Liste Where Code_liste = 27"), "FAU");
+  EXPECT_EQ(Value("Select Code_activite From Type_Classement Where Code = 'FAU'"), "ALP");
+}
+
 // The entry's code prefix combo offers the cached Categorie_Coureur: in the
 // sample, the prefixes a competitor's code begins with.
 TEST_P(PeopleLoaders, TheSampleCodePrefixesAreThoseOfCompetitorCodes) {
