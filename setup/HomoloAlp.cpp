@@ -142,7 +142,9 @@ void CHomoloAlp::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDC_HOMOLO_MOYEN_TRANSMISSION, m_comboMoyen);
   DDX_Control(dx, IDC_HOMOLO_DATE_TRANSMISSION, m_comboDate);
   DDX_Radio(dx, IDC_HOMOLO_ACCIDENT_OUI, m_accident);
-  DDX_Control(dx, IDC_HOMOLO_GRILLE, m_grid);
+  // Attached, not only subclassed: the grid makes its scroll bars and title tip.
+  if (!m_grid.m_hWnd)
+    if (CWnd* placeholder = GetDlgItem(IDC_HOMOLO_GRILLE)) m_grid.Attach(placeholder->m_hWnd);
 }
 
 BOOL CHomoloAlp::OnInitDialog() {

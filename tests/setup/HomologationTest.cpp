@@ -184,8 +184,9 @@ TEST_P(Homologation, EachPageShowsItsWholeWidthAndItsGridTakesAWiderWindow) {
   }
 }
 
-// The race grid's headings read whole in their columns, on each page.
-TEST_P(Homologation, EachRaceGridHeadingReadsWhole) {
+// The race grid's headings read whole in their columns, on each page, and
+// the grid scrolls sideways to those beyond its width.
+TEST_P(Homologation, EachRaceGridHeadingReadsWholeAndTheGridScrollsToIt) {
   const struct {
     const char* activite;
     std::vector<const char*> headings;
@@ -201,6 +202,14 @@ TEST_P(Homologation, EachRaceGridHeadingReadsWhole) {
     Open([&](CHomologationContainer& c, DialogDriver&, TestUser&) {
       CWnd* grid = c.GetPage()->GetDlgItem(IDC_HOMOLO_GRILLE);
       ASSERT_TRUE(grid);
+      // Its columns are wider than it: its horizontal bar reaches the last ones.
+      c.GetPage()->UpdateWindow();
+      int bars = 0;
+      for (HWND k = GetWindow(grid->m_hWnd, GW_CHILD); k; k = GetWindow(k, GW_HWNDNEXT))
+        if (GetClassNameText(k).CompareNoCase("ScrollBar") == 0 && (GetWindowLong(k, GWL_STYLE) & WS_VISIBLE) &&
+            !(GetWindowLong(k, GWL_STYLE) & SBS_VERT))
+          ++bars;
+      EXPECT_EQ(bars, 1);
       // Wide enough for every column: what is measured is each column, not the grid.
       CRect r;
       grid->GetWindowRect(&r);
