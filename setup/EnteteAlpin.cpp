@@ -134,8 +134,9 @@ DialogTemplate EnteteAlpinTemplate() {
   add(IDC_ALPIN_DIRECTIONS1, "Edit", "", digits, 100, 260, 40, 12);
   add(IDC_ALPIN_DIRECTIONS2, "Edit", "", digits, 290, 260, 40, 12);
   label(0, "HEURE DE DEPART", 8, 274, 90);
-  add(IDC_ALPIN_HEURE1, "Edit", "", edit, 100, 274, 50, 12);
-  add(IDC_ALPIN_HEURE2, "Edit", "", edit, 290, 274, 50, 12);
+  // Wide enough for a time of day in the chrono's format ("0900:00.000").
+  add(IDC_ALPIN_HEURE1, "Edit", "", edit, 100, 274, 60, 12);
+  add(IDC_ALPIN_HEURE2, "Edit", "", edit, 290, 274, 60, 12);
   label(0, "TEMPS", 8, 288, 90);
   add(IDC_ALPIN_METEO, "Edit", "", edit, 100, 288, 134, 12);
   label(0, "NEIGE", 250, 288, 36);

@@ -11,6 +11,8 @@
 #include "setup/EnteteAlpin.h"
 #include "setup/ParamTelemark.h"
 #include "setup/ParamVsn.h"
+#include "platform/draw/TextMeasurer.h"
+#include "platform/window/PaintDC.h"
 #include "tests/setup/SetupFixture.h"
 
 namespace {
@@ -112,6 +114,31 @@ TEST_P(AlpineHeader, OpensOnRaceOneItsTrackAndItsForerunnersByPosition) {
 // A parallel race ("P") names its referees by the courses' colours and
 // takes neither a number of runs nor intermediate times; a slalom keeps
 // them all.
+// A start time of 9 o'clock in the chrono's own format, which its edit
+// shows whole, on both runs.
+TEST_P(AlpineHeader, TheStartTimesShowWholeInTheirEdits) {
+  Run({"Update Epreuve Set Nombre_de_manche = 2",
+       "Update Epreuve_Alpine_Manche Set Heure_depart = 32400000",
+       "Insert Into Epreuve_Alpine_Manche (Code_evenement, Code_epreuve, Code_manche, Heure_depart) Values (1, 1, 2, "
+       "48600000)"});
+  base().LoadEpreuves(1);
+  RunHeader([&](CEnteteAlpin&, DialogDriver& d, TestUser&) {
+    const struct {
+      UINT id;
+      const char* shown;
+    } runs[] = {{IDC_ALPIN_HEURE1, "0900:00.000"}, {IDC_ALPIN_HEURE2, "1330:00.000"}};
+    for (const auto& run : runs) {
+      EXPECT_EQ(d.Text(run.id).str(), run.shown);
+      HWND edit = GetDlgItem(d.Window(), static_cast<int>(run.id));
+      CRect client;
+      GetClientRect(edit, &client);
+      // The edit's text starts two pixels in from its border.
+      EXPECT_LE(DefaultTextMeasurer().TextWidth(WindowFont(edit), run.shown) + 4, client.Width()) << run.shown;
+    }
+    SavePicture(d.Window(), "entete_alpin_heures.png");
+  });
+}
+
 TEST_P(AlpineHeader, AParallelRaceHasBlueAndRedRefereesAndNoRunsOrIntermediates) {
   const struct {
     const char* discipline;
