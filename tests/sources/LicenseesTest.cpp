@@ -132,6 +132,51 @@ TEST_P(LicensedPersons, ListsJoinedInOnePassEach) {
   EXPECT_EQ(Cells(*source, "Code_coureur"), "VSN123456");
 }
 
+// The FIS grid shows the licence date only under the validity filter, the
+// handisport grid the person's classification; each beside its list's points.
+TEST_P(LicensedPersons, FisAndHandisportGridsShowTheirOwnColumnsAndTheStoredPoints) {
+  Run({"Update Coureur Set Info = '1512' Where Code_coureur = 'FIS6190001'",
+       "Insert Into Coureur (Code_coureur, Nom, Prenom, Sexe, Code_nation, Info) "
+       "Values ('FFH77', 'ROUX', 'Marc', 'M', 'FRA', 'LW9')",
+       "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts, Clt) "
+       "Values ('FIS6190001', 'IASL', 512, 41.2, 9)",
+       "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts, Clt) "
+       "Values ('FFH77', 'HSL', 512, 15.5, 2)"});
+  struct Case {
+    const char* type;
+    bool validity;
+    const char* list;
+    const char* columns;
+    const char* shown;  // the family's own column
+    const char* value;
+    const char* points;
+  };
+  const Case cases[] = {
+      {"FIS", false, "IASL", "Code_coureur,Nom,Prenom,Sexe,Naissance,Code_nation,Code_comite,Club", "", "", "41.20"},
+      {"FIS", true, "IASL", "Code_coureur,Nom,Prenom,Sexe,Naissance,Date_validite,Code_nation,Code_comite,Club",
+       "Date_validite", "01/11/2013", "41.20"},
+      {"FFH", true, "HSL", "Code_coureur,Nom,Prenom,Sexe,Naissance,Code_nation,Code_comite,Club,Info", "Info", "LW9",
+       "15.50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + (c.validity ? " valid" : ""));
+    auto source = Source(c.type, c.validity);
+    source->AddList(c.list, "512", "SL", false);
+    ASSERT_EQ(source->Load(), 1);
+    CObArray columns;
+    source->GetGridColumns(columns);
+    std::string names;
+    for (int i = 0; i < columns.GetSize(); ++i)
+      names += (i ? "," : "") + std::string(static_cast<CSqlField*>(columns.GetAt(i))->GetName().str());
+    const std::string suffix = std::string("_512_") + c.list;
+    EXPECT_EQ(names, c.columns + (",Pts" + suffix) + ",Clt" + suffix + ",Pen" + suffix);
+    if (*c.shown) {
+      EXPECT_EQ(Cells(*source, c.shown), c.value);
+    }
+    EXPECT_EQ(Cells(*source, ("Pts" + suffix).c_str()), c.points);
+  }
+}
+
 TEST_P(LicensedPersons, SecondListRowOfAPersonBlocksNobody) {
   // Two FIS codes of one federation person in the same joined list.
   Run({"Insert Into Coureur (Code_coureur, Nom, Sexe) Values ('VSN123457', 'NOEL', 'M')",
