@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "competitors/CompetitorCodes.h"
-#include "tests/competitors/CloudFixture.h"
+#include "tests/support/CloudFixture.h"
 #include "tests/competitors/ConcurFixture.h"
 
 namespace {

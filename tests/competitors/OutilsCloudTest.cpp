@@ -4,7 +4,7 @@
 // (the service opens no transaction, a batch runs as one).
 #include <gtest/gtest.h>
 
-#include "tests/competitors/CloudFixture.h"
+#include "tests/support/CloudFixture.h"
 #include "tests/competitors/OutilsFixture.h"
 
 namespace {

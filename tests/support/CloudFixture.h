@@ -1,4 +1,4 @@
-// A competitor test on the federation cloud database: the loopback cloud
+// A test on the federation cloud database: the loopback cloud
 // service over the test's MariaDB database, reached by the cloud engine
 // that Cloud() makes current.
 #pragma once
