@@ -962,6 +962,15 @@ LRESULT ComboListProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// The dropped list's height: its items, within the template's height.
+int DropListHeight(HWND h, const ListData* d) {
+  int items = 0;
+  for (int k = 0; k < static_cast<int>(d->items.size()); ++k) items += ItemHeight(h, d, k);
+  const CRect insets = windowlayer::NonClientInsets(WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW);
+  const int wanted = std::max(items, d->itemHeight) + insets.top + insets.bottom;
+  return d->droppedHeight > kComboHeight ? std::min(d->droppedHeight - kComboHeight, wanted) : wanted;
+}
+
 void ShowDropList(HWND h, ListData* d, bool show) {
   d->hot = -1;
   if (!show) {
@@ -976,12 +985,20 @@ void ShowDropList(HWND h, ListData* d, bool show) {
   }
   CRect r;
   GetWindowRect(h, &r);
-  int items = 0;
-  for (int k = 0; k < static_cast<int>(d->items.size()); ++k) items += ItemHeight(h, d, k);
-  const CRect insets = windowlayer::NonClientInsets(WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW);
-  const int wanted = std::max(items, d->itemHeight) + insets.top + insets.bottom;
-  const int height = d->droppedHeight > kComboHeight ? std::min(d->droppedHeight - kComboHeight, wanted) : wanted;
-  SetWindowPos(d->dropList, HWND_TOP, r.left, r.bottom, r.Width(), height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  SetWindowPos(d->dropList, HWND_TOP, r.left, r.bottom, r.Width(), DropListHeight(h, d),
+               SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  InvalidateRect(d->dropList, nullptr, TRUE);
+}
+
+// Items added or removed while the list is dropped (a list filled on its
+// first colour request, as it paints) resize it to hold them.
+void RefitDropList(HWND h, const ListData* d) {
+  if (!d->dropped || !d->dropList || !IsWindowVisible(d->dropList)) return;
+  CRect r;
+  GetWindowRect(d->dropList, &r);
+  const int height = DropListHeight(h, d);
+  if (height == r.Height()) return;
+  SetWindowPos(d->dropList, nullptr, 0, 0, r.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(d->dropList, nullptr, TRUE);
 }
 
@@ -1010,8 +1027,15 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (HasEdit(h) ? DLGC_HASSETSEL : 0);
-    case CB_ADDSTRING: return AddItem(h, d, -1, lParam, sorted, ODT_COMBOBOX);
-    case CB_INSERTSTRING: return AddItem(h, d, static_cast<int>(static_cast<std::intptr_t>(wParam)), lParam, false, ODT_COMBOBOX);
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING: {
+      const int i = message == CB_ADDSTRING
+                        ? AddItem(h, d, -1, lParam, sorted, ODT_COMBOBOX)
+                        : AddItem(h, d, static_cast<int>(static_cast<std::intptr_t>(wParam)), lParam, false,
+                                  ODT_COMBOBOX);
+      RefitDropList(h, d);
+      return i;
+    }
     case CB_SETITEMHEIGHT: {
       const int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
       const int height = std::clamp(static_cast<int>(lParam), 1, 255);
@@ -1030,6 +1054,7 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       d->items.erase(d->items.begin() + i);
       if (d->current == i) ComboSelect(h, -1, false);
       else if (d->current > i) --d->current;
+      RefitDropList(h, d);
       return count - 1;
     }
     case CB_RESETCONTENT:
@@ -1037,6 +1062,7 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       d->current = -1;
       if (!HasEdit(h)) Record(h)->text.Empty();
       InvalidateRect(h, nullptr, TRUE);
+      RefitDropList(h, d);
       return CB_OKAY;
     case CB_GETCOUNT: return count;
     case CB_GETCURSEL: return d->current;

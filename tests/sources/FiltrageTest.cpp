@@ -226,6 +226,31 @@ TEST_P(Filtrage, ACheckedValueWithACommaStaysOneValue) {
   EXPECT_EQ(InMemory(two), "VSN7|VSN9");
 }
 
+// A value list filled as it first drops down (on its first colour request)
+// drops down tall enough for its values: it was sized for none, one line
+// showing only "Sélection Totale".
+TEST_P(Filtrage, AValueListDropsDownWithEveryValueShown) {
+  Condition([&](CFiltrage& f, DialogDriver& d) {
+    d.Click(1080);
+    CComboBoxCheckString& combo = *f.ComboOf("Club");
+    combo.SetFocus();
+    combo.ShowDropDown(TRUE);
+    HWND list = GetTopLevelWindows().back();
+    UpdateWindow(list);
+    SendMessage(list, WM_PAINT, 0, 0);
+    // "Sélection Totale", the four clubs and the empty value.
+    ASSERT_EQ(combo.GetCount(), 6);
+    ASSERT_EQ(combo.m_listBox, list);
+    RECT client, last;
+    GetClientRect(list, &client);
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(combo.GetCount() - 1), reinterpret_cast<LPARAM>(&last));
+    EXPECT_GT(last.top, 0);
+    EXPECT_LE(last.bottom, client.bottom) << "the last value inside the list";
+    combo.ShowDropDown(FALSE);
+    combo.SetCheckedText("CS Val");
+  });
+}
+
 // A chosen value selects in memory what it selects through SQL, as the
 // engine compares: MariaDB's collation (latin1_swedish_ci) ignores case, the
 // accent of "é" and trailing blanks; SQLite compares the bytes.
