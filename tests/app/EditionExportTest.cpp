@@ -216,6 +216,13 @@ TEST_F(EditionExport, EveryEditionTypeOpensItsMenuAndEachEntryLeavesItsPdf) {
       // The judges' cards are blank forms; the pupils' labels are those of
       // the medal winners, whom the sample's race table does not give.
       if (code == "NOR_DEPART_FICHE_JUGE" || code == "ETIQUETTE_KLE") continue;
+      // A list of one race of the sample's two names it under the event:
+      // the men's start list, the last of the two printed.
+      if (c.event == sample::kSampleEvent && code == "ALP_DEPART" && std::string(c.type) == "ALPIN") {
+        const size_t heading = text.find("Toutes catégories Homme");
+        EXPECT_NE(heading, std::string::npos) << text;
+        EXPECT_LT(text.find(event), heading) << text;
+      }
       bool named = text.find(event) != std::string::npos;
       for (const std::string& nom : competitors) named = named || (!nom.empty() && text.find(nom) != std::string::npos);
       EXPECT_TRUE(named) << text;
