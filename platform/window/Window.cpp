@@ -382,6 +382,11 @@ BOOL DestroyWindow(HWND hwnd) {
     if (t->owner == r) owned.push_back(t);
   for (HWND t : owned) DestroyWindow(t);
   if (r->style & WS_VISIBLE) ShowWindow(hwnd, SW_HIDE);
+  // The active window hands the activation back to its owner, as the platform
+  // does: a modeless box closing over a dialog leaves the keys to the dialog.
+  if (l.active == hwnd && r->owner && Record(r->owner) && !r->owner->destroying &&
+      IsWindowEnabled(r->owner) && IsWindowVisible(r->owner))
+    SetActiveWindow(r->owner);
   SendMessage(hwnd, WM_DESTROY);
   std::vector<HWND> children = r->children;
   for (HWND c : children) DestroyWindow(c);

@@ -400,7 +400,9 @@ TEST_P(Web, TheClubSiteButtonUpdatesEveryCompetitorOnceConfirmed) {
           c.m_grid.ResetSelectedRange();
           user.Expect(answer, W(" pour les 2 concurrents ? "));
           d.Click(IDC_CONCUR_MAJ_CLUB);
-          d.Click(IDCANCEL);
+          // The search's window gone, Esc closes the entry.
+          d.Press(VK_ESCAPE);
+          EXPECT_FALSE(d.IsOpen());
         },
         user);
     EXPECT_EQ(Column("Select Code_coureur From Resultat Order By Code_coureur"), answer == IDYES ? after : before);

@@ -140,6 +140,27 @@ TEST_F(Messages, TimersFireOnTheVirtualClock) {
   EXPECT_EQ(w.seen.size(), 2u);
 }
 
+// A closing box gives the activation, and so the keys, back to its owner;
+// a disabled or hidden owner gets nothing.
+TEST_F(Messages, DestroyingTheActiveWindowActivatesItsOwner) {
+  RegisterTestClass();
+  for (const char* owner : {"enabled", "disabled", "hidden"}) {
+    SCOPED_TRACE(owner);
+    const std::string o = owner;
+    HWND top = CreateWindowEx(0, "TestWindow", "top", WS_POPUP | (o == "hidden" ? 0 : WS_VISIBLE), 0, 0, 100, 100,
+                              nullptr, nullptr, nullptr, nullptr);
+    HWND box = CreateWindowEx(0, "TestWindow", "box", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, top, nullptr, nullptr,
+                              nullptr);
+    SetActiveWindow(box);
+    ASSERT_EQ(GetActiveWindow(), box);
+    if (o == "disabled") EnableWindow(top, FALSE);
+    DestroyWindow(box);
+    EXPECT_EQ(GetActiveWindow(), o == "enabled" ? top : nullptr);
+    EXPECT_EQ(GetFocus(), o == "enabled" ? top : nullptr);
+    DestroyWindow(top);
+  }
+}
+
 TEST_F(Messages, DestroyingTakesChildrenAndOwnedPopupsAndDropsTheirMessages) {
   RegisterTestClass();
   HWND top = CreateWindowEx(0, "TestWindow", "top", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
