@@ -179,17 +179,6 @@ class ListBench {
   std::unique_ptr<CBase> m_base;
 };
 
-int PdfPages(const std::string& pdf) {
-  FILE* p = popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r");
-  if (!p) return 0;
-  char line[512];
-  int pages = 0;
-  while (fgets(line, sizeof line, p))
-    if (std::string(line).rfind("Pages:", 0) == 0) pages = std::atoi(line + 6);
-  pclose(p);
-  return pages;
-}
-
 constexpr int kRounds = 9;
 
 void BM_EditionResultsListToPdf(benchmark::State& state) {

@@ -146,17 +146,6 @@ class LargeEvent {
   CWnd m_parent;
 };
 
-int PdfPages(const std::string& pdf) {
-  FILE* p = popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r");
-  if (!p) return 0;
-  char line[512];
-  int pages = 0;
-  while (fgets(line, sizeof line, p))
-    if (std::string(line).rfind("Pages:", 0) == 0) pages = std::atoi(line + 6);
-  pclose(p);
-  return pages;
-}
-
 void Keep(const std::string& from, const char* name) {
   const char* keep = std::getenv("NIVALO_BENCH_KEEP_PDF");
   if (!keep || !*keep) return;

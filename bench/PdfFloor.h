@@ -20,6 +20,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +31,18 @@
 #include "platform/draw/FontTable.h"
 #include "platform/draw/Image.h"
 #include "print/ReportPreviewDialog.h"
+
+// The number of pages of a PDF file, as pdfinfo reads it; 0 when it cannot.
+inline int PdfPages(const std::string& pdf) {
+  FILE* p = popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r");
+  if (!p) return 0;
+  char line[512];
+  int pages = 0;
+  while (fgets(line, sizeof line, p))
+    if (std::string(line).rfind("Pages:", 0) == 0) pages = std::atoi(line + 6);
+  pclose(p);
+  return pages;
+}
 
 struct FloorPage {
   double widthPoints = 0, heightPoints = 0;

@@ -238,7 +238,9 @@ std::vector<CategoryChoice> CListeCateg::EveryRace() {
     races.push_back(Choice());
   }
   // The event's first race current again, and the dialog's own answer.
-  if (CSqlTable* epreuves = m_base->GetTable("Epreuve"); epreuves && epreuves->GetNbRows() > 0) epreuves->LoadRow(0);
+  CategoryChoice first;
+  first.raceRow = 0;
+  MakeCurrent(m_base, first);
   m_strCode = every.code;
   m_strSexe = every.sexe;
   m_strDistance = every.distance;
