@@ -87,4 +87,10 @@ cat "$build/test.log"
 wait $sanitized || status=1
 echo "test: the suite under the sanitizers, and the fuzz runs ($asan/test.log)"
 cat "$asan/test.log"
+# The outcome of each run last, where a reader of the end of the output
+# sees which cases failed without the whole of both logs.
+for log in "$build/test.log" "$asan/test.log"; do
+  echo "test: outcome of $log"
+  grep -E '^[0-9]+% tests passed|^The following tests FAILED|^[[:space:]]+[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess aborted|Child aborted|Exception|Not Run)[^)]*\)' "$log" || echo "test: no outcome in $log"
+done
 exit $status
