@@ -547,6 +547,9 @@ void CParamVsn::OnEntete() {
 }
 
 void CParamVsn::OnListe() {
+  // F10 comes here too: where the button is off (the federation's cloud
+  // chooses the list) the key does nothing either.
+  if (!m_btnListe.IsWindowEnabled()) return;
   if (!Save()) return;
   CListeInscription dialog(this, m_base, TextOf(m_base, "Evenement", "Code_liste"));
   if (dialog.DoModal() != IDOK) return;

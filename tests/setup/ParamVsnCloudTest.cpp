@@ -11,7 +11,7 @@ namespace {
 
 using RaceParametersOnCloud = OnCloud<SetupTest>;
 
-TEST_P(RaceParametersOnCloud, TheListButtonIsOffOnTheFederationsCloudOnly) {
+TEST_P(RaceParametersOnCloud, TheListButtonAndItsKeyAreOffOnTheFederationsCloudOnly) {
   Event("ALP", {"AMBM0123"});
   ASSERT_TRUE(base().LoadEvenement(1));
   ASSERT_TRUE(base().LoadEpreuves(1));
@@ -29,6 +29,16 @@ TEST_P(RaceParametersOnCloud, TheListButtonIsOffOnTheFederationsCloudOnly) {
       DialogDriver d(w);
       EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(w, IDC_PARAM_LISTE)) != FALSE, c.listEnabled);
       EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(w, IDC_PARAM_ENTETE)));
+      // The button's key reaches no further than the button: off, F10
+      // opens no list choice (an unexpected box fails the case).
+      bool listShown = false;
+      if (c.listEnabled)
+        user.ExpectDialog("Choix Liste"_w, [&](HWND list) {
+          listShown = true;
+          DialogDriver(list).Press(VK_ESCAPE);
+        });
+      d.Press(VK_F10);
+      EXPECT_EQ(listShown, c.listEnabled);
       d.Press(VK_ESCAPE);
     });
     CParamVsn dialog(nullptr, &base(), "ALP");
