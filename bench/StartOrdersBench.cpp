@@ -1,14 +1,21 @@
 // A BIBO pass of the later-run start list and an interval preparation of
-// 2,000 competitors, on an SQLite file and on MariaDB, beside raw updates of
-// the same rows in one transaction through the databases' own client
-// libraries. Counters per road: "bibo_ms", "interval_ms", their floors
+// 2,000 competitors, on an SQLite file and on MariaDB, beside floors that do
+// the same work straight through the databases' own client libraries, in
+// one transaction: for BIBO the run-2 rows made for the competitors who
+// lack one, run 2's ranks cleared, the reference run read with the bibs,
+// the ranks written, the unranked rows removed (and on MariaDB the tables
+// flushed, as the road must); for the interval the run-1 start times
+// written. Counters per road: "bibo_ms", "interval_ms", their floors
 // "bibo_floor_ms", "interval_floor_ms", and the ratios (bench/BenchDatabases.h
 // says which time).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchDatabases.h"
@@ -16,6 +23,7 @@
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "platform/window/ScriptedInput.h"
+#include "sql/SqlTable.h"
 #include "start/ListDepartAlp.h"
 #include "start/ListDepartNor.h"
 
@@ -25,8 +33,9 @@ constexpr int kCompetitors = 2000;
 
 std::string Code(int i) { return BenchCode(i); }
 
-// Event 1, a two-run race, the competitors with bibs and run-1 times, in
-// one transaction.
+// Event 1, a two-run race, the competitors with bibs and run-1 times and
+// a row of run 2 without a time, in one transaction: the road and its floor
+// each find run 2's rows there, as every pass after the first does.
 void FillEvent(CSqlEngine& engine) {
   std::vector<CString> sql = {
       "Insert Into Evenement (Code, Nom, Code_activite, Code_entite, Code_saison) Values (1, 'Bench', 'ALP', 'VSN', "
@@ -47,13 +56,66 @@ void FillEvent(CSqlEngine& engine) {
     sql.push_back(
         ("Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values " + runs).c_str());
   }
+  sql.push_back(
+      "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche) Select 1, Code_coureur, 2 From Resultat "
+      "Where Code_evenement = 1");
   engine.Begin();
   for (const CString& s : sql)
     if (!engine.Execute(s)) abort();
   engine.Commit();
 }
 
-// The floors: `ranks` writes run 2's ranks, `times` run 1's start times.
+// What the BIBO floors send, the road's statements of the pass without its
+// own bookkeeping (the bench's eliminations keep every row of the
+// reference run).
+const char kMakeRun2Rows[] =
+    "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche) Select Code_evenement, Code_coureur, 2 "
+    "From Resultat Where Code_evenement = 1 And Code_coureur Not In (Select Code_coureur From Resultat_Manche Where "
+    "Code_evenement = 1 And Code_manche = 2)";
+const char kClearRun2[] = "Update Resultat_Manche Set Rang = null Where Code_evenement = 1 And Code_manche = 2";
+const char kReadReference[] =
+    "Select m.Code_coureur, m.Tps_chrono, r.Dossard From Resultat_Manche m, Resultat r Where m.Code_evenement = 1 "
+    "And m.Code_manche = 1 And r.Code_evenement = m.Code_evenement And r.Code_coureur = m.Code_coureur And r.Dossard "
+    ">= 1 And r.Dossard <= 9999";
+const char kRemoveUnranked[] =
+    "Delete From Resultat_Manche Where Code_evenement = 1 And Code_manche = 2 And Rang Is null And (Tps_chrono Is "
+    "null Or Tps_chrono = 0)";
+
+struct ReferenceRow {
+  std::string code;
+  int time;
+  int bib;
+};
+
+// The BIBO 15 ranks of the rows, put in their order (time, then bib
+// descending). The bench's times are all different and all finishers: the
+// best 15 reversed, the others in order.
+std::vector<std::pair<std::string, int>> FloorRanks(std::vector<ReferenceRow>& rows) {
+  if (rows.size() != kCompetitors) abort();
+  std::sort(rows.begin(), rows.end(), [](const ReferenceRow& a, const ReferenceRow& b) {
+    return a.time != b.time ? a.time < b.time : a.bib > b.bib;
+  });
+  constexpr int kBibo = 15;
+  std::vector<std::pair<std::string, int>> ranks;
+  for (int p = 0; p < static_cast<int>(rows.size()); ++p)
+    ranks.emplace_back(std::move(rows[p].code), p < kBibo ? kBibo - p : p + 1);
+  return ranks;
+}
+
+// Run 2's ranks by competitor, to check that the floor wrote what the road
+// did.
+std::vector<std::pair<CString, int32_t>> Run2Ranks(CSqlEngine& engine) {
+  std::unique_ptr<CSqlTable> t(engine.SelectTable(
+      "Select Code_coureur, Rang From Resultat_Manche Where Code_evenement = 1 And Code_manche = 2 Order By "
+      "Code_coureur"));
+  if (!t) abort();
+  std::vector<std::pair<CString, int32_t>> ranks;
+  for (int r = 0; r < t->GetNbRows(); ++r)
+    ranks.emplace_back(t->GetStringAt(0, r), t->IsNullAt(1, r) ? -1 : t->GetLongAt(1, r));
+  return ranks;
+}
+
+// The floors: `ranks` the BIBO pass, `times` run 1's start times.
 void RunRounds(benchmark::State& state, CSqlEngine* engine, bool server, const std::function<void()>& ranks,
                const std::function<void()>& times) {
   CBase base;
@@ -69,9 +131,14 @@ void RunRounds(benchmark::State& state, CSqlEngine* engine, bool server, const s
     Stopwatch watch;
     if (!alp.PrepareBibo()) abort();
     bibo += LapMs(watch.Elapsed(), server);
+    // The floor finds ranks to clear, as the road did, and writes them all
+    // again.
+    const auto written = Run2Ranks(*engine);
+    if (!engine->Execute("Update Resultat_Manche Set Rang = 0 Where Code_evenement = 1 And Code_manche = 2")) abort();
     watch.Restart();
     ranks();
     biboFloor += LapMs(watch.Elapsed(), server);
+    if (Run2Ranks(*engine) != written) abort();
 
     engine->Execute("Update Resultat_Manche Set Heure_depart = null");
     ScriptedUser interactive;
@@ -105,9 +172,37 @@ void BM_StartOrdersSqlite(benchmark::State& state) {
   FillEvent(*engine);
   std::vector<std::string> codes;
   for (int i = 0; i < kCompetitors; ++i) codes.push_back(Code(i));
-  auto floor = [&](const char* sql) {
+  auto bibo = [&] {
+    Exec(db, "Begin Immediate");
+    Exec(db, kMakeRun2Rows);
+    Exec(db, kClearRun2);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(db, kReadReference, -1, &read, nullptr);
+    std::vector<ReferenceRow> rows;
+    while (sqlite3_step(read) == SQLITE_ROW)
+      rows.push_back({reinterpret_cast<const char*>(sqlite3_column_text(read, 0)), sqlite3_column_int(read, 1),
+                      sqlite3_column_int(read, 2)});
+    sqlite3_finalize(read);
     sqlite3_stmt* update = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &update, nullptr);
+    sqlite3_prepare_v2(
+        db, "Update Resultat_Manche Set Rang = ? Where Code_evenement = 1 And Code_manche = 2 And Code_coureur = ?", -1,
+        &update, nullptr);
+    for (const auto& [code, rank] : FloorRanks(rows)) {
+      sqlite3_bind_int(update, 1, rank);
+      sqlite3_bind_text(update, 2, code.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(update) != SQLITE_DONE) abort();
+      sqlite3_reset(update);
+    }
+    sqlite3_finalize(update);
+    Exec(db, kRemoveUnranked);
+    Exec(db, "Commit");
+  };
+  auto times = [&] {
+    sqlite3_stmt* update = nullptr;
+    sqlite3_prepare_v2(db,
+                       "Update Resultat_Manche Set Heure_depart = ? Where Code_evenement = 1 And Code_manche = 1 And "
+                       "Code_coureur = ?",
+                       -1, &update, nullptr);
     Exec(db, "Begin Immediate");
     for (int i = 0; i < kCompetitors; ++i) {
       sqlite3_bind_int(update, 1, 36000000 + i * 30000);
@@ -118,13 +213,7 @@ void BM_StartOrdersSqlite(benchmark::State& state) {
     Exec(db, "Commit");
     sqlite3_finalize(update);
   };
-  RunRounds(
-      state, engine, false,
-      [&] { floor("Update Resultat_Manche Set Rang = ? Where Code_evenement = 1 And Code_manche = 2 And Code_coureur = ?"); },
-      [&] {
-        floor("Update Resultat_Manche Set Heure_depart = ? Where Code_evenement = 1 And Code_manche = 1 And "
-              "Code_coureur = ?");
-      });
+  RunRounds(state, engine, false, bibo, times);
 }
 BENCHMARK(BM_StartOrdersSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -134,15 +223,41 @@ void BM_StartOrdersMariaDb(benchmark::State& state) {
   CSqlEngine* engine = bench.engine();
   MYSQL* raw = bench.raw();
   FillEvent(*engine);
-  auto floor = [&](const char* column, int run) {
+  auto bibo = [&] {
+    Query(raw, "Start Transaction");
+    Query(raw, kMakeRun2Rows);
+    Query(raw, kClearRun2);
+    Query(raw, kReadReference);
+    MYSQL_RES* result = mysql_store_result(raw);
+    if (!result) abort();
+    std::vector<ReferenceRow> rows;
+    while (MYSQL_ROW row = mysql_fetch_row(result))
+      rows.push_back({row[0], row[1] ? std::atoi(row[1]) : 0, row[2] ? std::atoi(row[2]) : 0});
+    mysql_free_result(result);
+    // The raw client's bulk update: a few hundred competitors a statement.
+    const auto ranks = FloorRanks(rows);
+    for (size_t first = 0; first < ranks.size(); first += 250) {
+      const size_t last = std::min(ranks.size(), first + 250);
+      std::string update = "Update Resultat_Manche Set Rang = Case Code_coureur", codes;
+      for (size_t i = first; i < last; ++i) {
+        update += " When '" + ranks[i].first + "' Then " + std::to_string(ranks[i].second);
+        codes += (i > first ? ",'" : "'") + ranks[i].first + "'";
+      }
+      Query(raw, update + " End Where Code_evenement = 1 And Code_manche = 2 And Code_coureur In (" + codes + ")");
+    }
+    Query(raw, kRemoveUnranked);
+    Query(raw, "Commit");
+    // Sent as the road sends it; a user without the right hears a refusal.
+    mysql_query(raw, "Flush Tables");
+  };
+  auto times = [&] {
     Query(raw, "Start Transaction");
     for (int i = 0; i < kCompetitors; ++i)
-      Query(raw, std::string("Update Resultat_Manche Set ") + column + " = " + std::to_string(36000000 + i * 30000) +
-                     " Where Code_evenement = 1 And Code_manche = " + std::to_string(run) + " And Code_coureur = '" +
-                     Code(i) + "'");
+      Query(raw, "Update Resultat_Manche Set Heure_depart = " + std::to_string(36000000 + i * 30000) +
+                     " Where Code_evenement = 1 And Code_manche = 1 And Code_coureur = '" + Code(i) + "'");
     Query(raw, "Commit");
   };
-  RunRounds(state, engine, true, [&] { floor("Rang", 2); }, [&] { floor("Heure_depart", 1); });
+  RunRounds(state, engine, true, bibo, times);
 }
 BENCHMARK(BM_StartOrdersMariaDb)->Unit(benchmark::kMillisecond)->Iterations(3);
 
