@@ -84,6 +84,18 @@ const DialogTemplateRegistration kListDepartAlpReg(ListDepartAlpTemplate());
 
 CString Long(int32_t value) { return FormatInt("%-ld", value); }
 
+// The reference-run columns that an order uses, of those the database has:
+// BIBO's times and penalties, bib order's times and ranks. The rest of the
+// row is never used: reading it cost the selection more than its join.
+std::vector<CString> RunColumns(const CSqlTable* cached, bool byBib) {
+  static const std::vector<const char*> kBibo = {"Code_coureur", "Tps_chrono", "Tps", "Penalite"};
+  static const std::vector<const char*> kByBib = {"Code_coureur", "Tps_chrono", "Clt_chrono"};
+  std::vector<CString> names;
+  for (const char* name : byBib ? kByBib : kBibo)
+    if (cached && cached->FindColumn(name) >= 0) names.emplace_back(name);
+  return names;
+}
+
 // A reference-run time as the order reads it: 0 for none.
 int32_t ChronoAt(const CSqlTable& table, int column, int row) {
   return column < 0 || table.IsNullAt(column, row) ? 0 : table.GetLongAt(column, row);
@@ -249,8 +261,10 @@ int CListDepartAlp::GetMaxRang() {
 }
 
 CString CListDepartAlp::SelectionQuery(bool byBib, bool beyond) const {
-  CString sql = byBib ? "Select Resultat_Manche.*, Resultat.Dossard, Resultat.Code_coureur CodeCoureur "
-                      : "Select Resultat_Manche.*, Resultat.Dossard ";
+  CString sql = "Select ";
+  for (const CString& name : RunColumns(m_base ? m_base->GetTable("Resultat_Manche") : nullptr, byBib))
+    sql += "Resultat_Manche." + name + ", ";
+  sql += byBib ? "Resultat.Dossard, Resultat.Code_coureur CodeCoureur " : "Resultat.Dossard ";
   sql += "From Resultat_Manche, Resultat Where Resultat_Manche.Code_evenement = " + EventCode() +
          " And Resultat_Manche.Code_manche = " + Long(m_reference) +
          " And Resultat.Code_evenement = Resultat_Manche.Code_evenement"
@@ -329,12 +343,15 @@ bool CListDepartAlp::RunPass(bool byBib, CSqlTable& working,
       statements.Add(" Update Resultat_Manche  Set Rang = null  Where Code_evenement = " + event + run);
     CompetitorUpdate update("Resultat_Manche", {"Rang"}, "Code_evenement = " + event + run);
     int last = 0;
-    for (size_t i = 0; i < ranks.size(); ++i) {
-      update.Add(ranks[i].first, {Long(base + ranks[i].second)});
-      last = std::max(last, ranks[i].second);
-      SetMessage("Traitement Enregistrement n°"_w + FormatInt("%-ld/", static_cast<int32_t>(i + 1)) +
-                 Long(static_cast<int32_t>(ranks.size())));
+    for (const auto& [code, rank] : ranks) {
+      update.Add(code, {Long(base + rank)});
+      last = std::max(last, rank);
     }
+    // Nothing is painted while the ranks are gathered: the line shows the
+    // count once.
+    if (!ranks.empty())
+      SetMessage("Traitement Enregistrement n°"_w + FormatInt("%-ld/", static_cast<int32_t>(ranks.size())) +
+                 Long(static_cast<int32_t>(ranks.size())));
     base += last;
     statements.Add(update.Writes(engine));
     if (k + 1 == conditions.size())
@@ -363,10 +380,19 @@ bool CListDepartAlp::RunPass(bool byBib, CSqlTable& working,
   return true;
 }
 
+std::unique_ptr<CSqlTable> CListDepartAlp::WorkingTable(bool byBib) const {
+  const CSqlTable* cached = m_base->GetTable("Resultat_Manche");
+  auto working = std::make_unique<CSqlTable>("Resultat_Manche");
+  for (const CString& name : RunColumns(cached, byBib))
+    working->AddColumn(new CSqlField(*cached->GetColumn(cached->FindColumn(name))));
+  working->AddColumn(new CSqlField(new CSqlLong, "Dossard"));
+  if (byBib) working->AddColumn(new CSqlField(new CSqlChar(20), "CodeCoureur"));
+  return working;
+}
+
 bool CListDepartAlp::PrepareBibo() {
-  CSqlTable working(*m_base->GetTable("Resultat_Manche"), false);
-  working.AddColumn(new CSqlField(new CSqlLong, "Dossard"));
-  return RunPass(false, working, [this](CSqlTable& w) {
+  const std::unique_ptr<CSqlTable> working = WorkingTable(false);
+  return RunPass(false, *working, [this](CSqlTable& w) {
     const int chrono = w.FindColumn("Tps_chrono"), tps = w.FindColumn("Tps"), code = w.FindColumn("Code_coureur");
     for (int r = 0; r < w.GetNbRows(); ++r) {
       if (w.IsNullAt(chrono, r)) w.SetNullAt(tps, r);
@@ -413,9 +439,7 @@ bool CListDepartAlp::PrepareBibo() {
 }
 
 bool CListDepartAlp::PrepareByBib() {
-  CSqlTable working(*m_base->GetTable("Resultat_Manche"), false);
-  working.AddColumn(new CSqlField(new CSqlLong, "Dossard"));
-  working.AddColumn(new CSqlField(new CSqlChar(20), "CodeCoureur"));
+  const std::unique_ptr<CSqlTable> working = WorkingTable(true);
   // The condition names competitors' columns: it is read on the event's
   // competitors, whose codes then choose the working rows.
   CSqlTable* resultat = m_base->GetTable("Resultat");
@@ -434,7 +458,7 @@ bool CListDepartAlp::PrepareByBib() {
     ShowMessageBox("Filtre invalide : la liste de départ n'a pas été modifiée !\n"_w + condition, "Information", MB_OK);
     return false;
   }
-  return RunPass(true, working, [&](CSqlTable& w) {
+  return RunPass(true, *working, [&](CSqlTable& w) {
     const int code = w.FindColumn("CodeCoureur"), chrono = w.FindColumn("Tps_chrono"),
               clt = w.FindColumn("Clt_chrono");
     if (!m_condition.IsEmpty()) {

@@ -98,6 +98,9 @@ class CListDepartAlp : public CResizingDialog {
   // Enter does nothing: the dialog closes only through Sortie.
   void OnOK() override {}
   CString EventCode() const;
+  // An order's working table: the reference-run columns it reads, the
+  // bib, and for bib order the competitor's code.
+  std::unique_ptr<CSqlTable> WorkingTable(bool byBib) const;
   // The pass's transaction: the run rows made; for each condition in turn
   // (the current one in m_condition) the selection read into the working
   // table and the ranks computed by `order`, after the ranks of the
