@@ -118,15 +118,23 @@ class FederationLookup {
     bool hasValidity = false;
     int validity = 0;  // day number
   };
+  struct Membership {
+    CString club, comite;
+  };
   FederationLookup(CBase* base, const CSqlTable& resultat);
   // The Coureur row of the code itself; null when there is none.
   const Licensee* Own(const CString& code) const;
   // The licensee the competitor is; null when none is found.
   const Licensee* Of(const CString& code) const;
+  // The memberships of the base's season of the licensees found, by
+  // number, read at the first call.
+  const std::map<int, Membership>& Memberships() const;
 
  private:
+  CBase* m_base = nullptr;
   std::map<std::string, CString> m_licenseeCode;
   std::map<std::string, Licensee> m_licensees;
+  mutable std::unique_ptr<std::map<int, Membership>> m_memberships;
 };
 
 // The licence-validity marks (Modif_manuel) of the cached competitors, from

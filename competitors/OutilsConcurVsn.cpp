@@ -48,7 +48,7 @@ bool DateOf(const CSqlTable& t, int column, int row, int* day, int* year) {
 
 // ---------------------------------------------------------------- the licensees
 
-FederationLookup::FederationLookup(CBase* base, const CSqlTable& resultat) {
+FederationLookup::FederationLookup(CBase* base, const CSqlTable& resultat) : m_base(base) {
   CSqlEngine* engine = base ? base->GetEngine() : nullptr;
   if (!engine) return;
   std::vector<CString> others, codes;
@@ -94,6 +94,24 @@ const FederationLookup::Licensee* FederationLookup::Own(const CString& code) con
 const FederationLookup::Licensee* FederationLookup::Of(const CString& code) const {
   auto it = m_licenseeCode.find(code.str());
   return it == m_licenseeCode.end() ? nullptr : Own(it->second);
+}
+
+const std::map<int, FederationLookup::Membership>& FederationLookup::Memberships() const {
+  if (m_memberships) return *m_memberships;
+  m_memberships = std::make_unique<std::map<int, Membership>>();
+  if (!m_base) return *m_memberships;
+  std::set<int> numbers;
+  for (const auto& [code, licensee] : m_licenseeCode)
+    if (const Licensee* l = Own(licensee)) numbers.insert(std::atoi(l->code.Mid(3)));
+  std::vector<CString> keys;
+  for (int n : numbers) keys.push_back(FormatInt("%-d", n));
+  SelectByKeys(m_base->GetEngine(),
+               "Select Matric, Nom_club, Code_comite From Coureur_Equipe Where Code_saison = " +
+                   Quoted(m_base->GetCodeSaisonBase()) + " And Matric",
+               keys, [&](const CSqlTable& t, int r) {
+                 (*m_memberships)[t.GetLongAt(0, r)] = {t.GetStringAt(1, r), t.GetStringAt(2, r)};
+               });
+  return *m_memberships;
 }
 
 // ---------------------------------------------------------------- the menu
@@ -158,36 +176,12 @@ bool COutilsConcur::UpdateNations() {
   return true;
 }
 
-namespace {
-
-struct Membership {
-  CString club, comite;
-};
-
-// The licensees' memberships of the base's season, by number.
-std::map<int, Membership> Memberships(CBase* base, const CSqlTable& table, const FederationLookup& lookup) {
-  std::map<int, Membership> out;
-  std::vector<CString> numbers;
-  for (int r = 0; r < table.GetNbRows(); ++r)
-    if (const auto* l = lookup.Of(table.GetString("Code_coureur", r)))
-      numbers.push_back(FormatInt("%-d", std::atoi(l->code.Mid(3))));
-  SelectByKeys(base->GetEngine(),
-               "Select Matric, Nom_club, Code_comite From Coureur_Equipe Where Code_saison = " +
-                   Quoted(base->GetCodeSaisonBase()) + " And Matric",
-               numbers, [&](const CSqlTable& t, int r) {
-                 out[t.GetLongAt(0, r)] = {t.GetStringAt(1, r), t.GetStringAt(2, r)};
-               });
-  return out;
-}
-
-}  // namespace
-
 bool COutilsConcur::UpdateComites() {
   CSqlTable* table = Resultat();
   if (!table) return true;
   ToolWaitCursor wait;
   const FederationLookup& lookup = Licensees();
-  const auto memberships = Memberships(Base(), *table, lookup);
+  const auto& memberships = lookup.Memberships();
   ToolWrites writes(EventCode(), {"Comite"});
   for (int r = 0; r < table->GetNbRows(); ++r) {
     const CString code = table->GetString("Code_coureur", r);
@@ -211,13 +205,16 @@ bool COutilsConcur::UpdateClubs() {
   if (!table || !base) return true;
   ToolWaitCursor wait;
   const FederationLookup& lookup = Licensees();
-  const auto memberships = Memberships(base, *table, lookup);
-  std::vector<CString> clubKles, clubs;
+  const auto& memberships = lookup.Memberships();
+  std::set<int> clubKleIds, clubIds;
   for (int r = 0; r < table->GetNbRows(); ++r)
     if (const auto* l = lookup.Of(table->GetString("Code_coureur", r))) {
-      if (l->clubKle >= 0) clubKles.push_back(FormatInt("%-d", l->clubKle));
-      clubs.push_back(FormatInt("%-d", std::atoi(l->club)));
+      if (l->clubKle >= 0) clubKleIds.insert(l->clubKle);
+      clubIds.insert(std::atoi(l->club));
     }
+  std::vector<CString> clubKles, clubs;
+  for (int id : clubKleIds) clubKles.push_back(FormatInt("%-d", id));
+  for (int id : clubIds) clubs.push_back(FormatInt("%-d", id));
   std::map<int, CString> clubKleName, clubName;
   SelectByKeys(base->GetEngine(), "Select Id, Nom From ClubKle Where Id", clubKles,
                [&](const CSqlTable& t, int r) { clubKleName[t.GetLongAt(0, r)] = t.GetStringAt(1, r); });
@@ -336,13 +333,13 @@ bool COutilsConcur::UpdateBirthYears() {
   if (!table || !base) return true;
   ToolWaitCursor wait;
   // The person of each code: the pupil for "KLE", the instructor for "MON",
-  // the licensee otherwise.
-  std::vector<CString> pupils, monitors, others;
+  // the licensee of the code itself otherwise (read with the licensees).
+  const FederationLookup& lookup = Licensees();
+  std::vector<CString> pupils, monitors;
   for (int r = 0; r < table->GetNbRows(); ++r) {
     const CString code = table->GetString("Code_coureur", r);
     if (code.Left(3) == "KLE") pupils.push_back(Quoted(code.Mid(3)));
     else if (code.Left(3) == "MON") monitors.push_back(FormatInt("%-d", std::atoi(code.Mid(3))));
-    else others.push_back(Quoted(code));
   }
   std::map<std::string, CString> years;
   auto keep = [&](const CString& key) {
@@ -355,16 +352,21 @@ bool COutilsConcur::UpdateBirthYears() {
   };
   SelectByKeys(base->GetEngine(), "Select Code, Naissance From Pistara Where Code", pupils, keep("KLE"));
   SelectByKeys(base->GetEngine(), "Select Matric, Naissance From Moniteur Where Matric", monitors, keep("MON"));
-  SelectByKeys(base->GetEngine(), "Select Code_coureur, Naissance From Coureur Where Code_coureur", others, keep(""));
   ToolWrites writes(EventCode(), {"An"});
   for (int r = 0; r < table->GetNbRows(); ++r) {
     const CString code = table->GetString("Code_coureur", r);
-    CString key = code;
-    if (code.Left(3) == "MON") key = FormatInt("MON%-d", std::atoi(code.Mid(3)));
-    auto it = years.find(key.str());
-    if (it != years.end() && !it->second.IsEmpty() && std::atoi(it->second) > 0) {
-      table->SetString("An", r, it->second);
-      writes.Change(r, code, {FormatInt("%-d", std::atoi(it->second))});
+    CString year;
+    if (code.Left(3) == "KLE" || code.Left(3) == "MON") {
+      const CString key = code.Left(3) == "MON" ? FormatInt("MON%-d", std::atoi(code.Mid(3))) : code;
+      auto it = years.find(key.str());
+      if (it != years.end()) year = it->second;
+    } else if (const auto* own = lookup.Own(code)) {
+      year = own->birthYear;
+      year.TrimLeft();
+    }
+    if (!year.IsEmpty() && std::atoi(year) > 0) {
+      table->SetString("An", r, year);
+      writes.Change(r, code, {FormatInt("%-d", std::atoi(year))});
     }
     Progress(r + 1);
   }

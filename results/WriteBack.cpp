@@ -118,12 +118,20 @@ std::vector<CString> CompetitorUpdate::Statements() const {
 
 namespace {
 
-enum class Literal { Null, Whole, Text, Other };
+enum class Literal { Null, Whole, Decimal, Text, Other };
+
+// A decimal literal as the points are written: digits, a point, digits.
+bool IsDecimal(const char* p, int n) {
+  int i = p[0] == '-' ? 1 : 0, before = 0, after = 0;
+  while (i < n && p[i] >= '0' && p[i] <= '9') ++i, ++before;
+  if (i >= n || p[i] != '.') return false;
+  for (++i; i < n && p[i] >= '0' && p[i] <= '9'; ++i) ++after;
+  return i == n && before > 0 && after > 0;
+}
 
 // What an SQL value text stands for; a quoted text's content is put in
-// `text`. Decimals stay texts of SQL (a decimal literal is exact on one
-// server and a double on another), and so does a quoted text with a
-// backslash, which some servers read as an escape.
+// `text`. A quoted text with a backslash, which some servers read as an
+// escape, stays a text of SQL.
 Literal ReadLiteral(const CString& value, CString& text) {
   const char* p = value.GetString();
   const int n = value.GetLength();
@@ -140,6 +148,7 @@ Literal ReadLiteral(const CString& value, CString& text) {
     }
     return Literal::Text;
   }
+  if (IsDecimal(p, n)) return Literal::Decimal;
   // Up to ten digits, within the 32-bit numbers the values table holds
   // (the start times of a large event pass nine digits).
   const int digits = n - (p[0] == '-' ? 1 : 0);
@@ -159,8 +168,8 @@ SqlWrites CompetitorUpdate::Writes(const CSqlEngine* engine) const {
   SqlWrites writes;
   if (m_codes.empty()) return writes;
   if (!engine || engine->GetKind() != SqlEngineSqlite || m_codes.size() < kBoundFrom) return SqlWrites(Statements());
-  // Each column takes one kind of value, whole numbers or texts, nulls
-  // beside either; anything else keeps the statements' texts.
+  // Each column takes one kind of value, whole numbers, decimals or texts,
+  // nulls beside any; anything else keeps the statements' texts.
   std::vector<Literal> kinds(m_columns.size(), Literal::Null);
   CString text;
   for (const std::vector<CString>& values : m_values) {
@@ -175,7 +184,10 @@ SqlWrites CompetitorUpdate::Writes(const CSqlEngine* engine) const {
   auto table = std::make_shared<CSqlTable>("Valeurs");
   CString sql = "Update " + m_table + " Set ";
   for (size_t c = 0; c < m_columns.size(); ++c) {
-    sql += (c ? ", " : "") + m_columns[c] + " = ?";
+    // A decimal is bound as its text and read by SQLite's own conversion,
+    // the one that reads the literal, so that the column holds the same
+    // double (a double of ours could differ in its last bit).
+    sql += (c ? ", " : "") + m_columns[c] + (kinds[c] == Literal::Decimal ? " = Cast(? As Real)" : " = ?");
     table->AddColumn(new CSqlField(kinds[c] == Literal::Whole ? static_cast<CSqlData*>(new CSqlLong) : new CSqlText(0),
                                    FormatInt("V%-d", static_cast<int>(c))));
   }
@@ -187,6 +199,10 @@ SqlWrites CompetitorUpdate::Writes(const CSqlEngine* engine) const {
       CSqlData* cell = record.GetValueAt(static_cast<int>(c));
       switch (ReadLiteral(m_values[i][c], text)) {
         case Literal::Whole: cell->Set(static_cast<int32_t>(std::atoll(m_values[i][c]))); break;
+        case Literal::Decimal:
+          cell->Set(m_values[i][c]);
+          cell->SetNull(false);
+          break;
         case Literal::Text:
           cell->Set(text);
           cell->SetNull(false);  // '' is a value, as it was between the quotes

@@ -71,11 +71,11 @@ class CompetitorUpdate {
   // The statements, each for at most a few hundred competitors.
   std::vector<CString> Statements() const;
   // The writes for the engine. On SQLite, for more than a few dozen
-  // competitors whose values are all nulls, whole numbers or quoted texts:
-  // one statement prepared once, "Update <table> Set <column> = ?, ...
-  // Where <condition> And Code_coureur = ?", bound for each (there a long
-  // statement's parse and its Case lists, read for every row, cost more
-  // than the rows). The statements above otherwise: on a server each
+  // competitors whose values are all nulls, whole numbers, decimals or
+  // quoted texts: one statement prepared once, "Update <table> Set
+  // <column> = ?, ... Where <condition> And Code_coureur = ?", bound for
+  // each (there a long statement's parse and its Case lists, read for
+  // every row, cost more than the rows). The statements above otherwise: on a server each
   // statement is a round trip, and a few hundred rows a statement are far
   // fewer.
   SqlWrites Writes(const CSqlEngine* engine) const;

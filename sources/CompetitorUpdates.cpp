@@ -54,10 +54,9 @@ class Updates {
                .first;
     it->second.Add(resultat.GetString("Code_coureur", row), std::move(values));
   }
-  std::vector<CString> Statements() const {
-    std::vector<CString> out;
-    for (const auto& [event, update] : m_byEvent)
-      for (CString& s : update.Statements()) out.push_back(std::move(s));
+  SqlWrites Writes(const CSqlEngine* engine) const {
+    SqlWrites out;
+    for (const auto& [event, update] : m_byEvent) out.Add(update.Writes(engine));
     return out;
   }
 
@@ -84,15 +83,17 @@ std::unordered_map<std::string, CString> ListPoints(CSqlEngine* engine, const CS
   return points;
 }
 
-bool RunAll(CBase* base, const std::vector<CString>& statements, CString* error) {
+bool RunAll(CBase* base, const SqlWrites& writes, CString* error) {
   CSqlEngine* engine = base ? base->GetEngine() : nullptr;
   if (!engine) return false;
-  return ExecuteAllOrNothing(engine, statements, error);
+  return ExecuteAllOrNothing(engine, writes, error);
 }
+
+const CSqlEngine* EngineOf(CBase* base) { return base ? base->GetEngine() : nullptr; }
 
 }  // namespace
 
-std::vector<CString> ComputeCategFromCategorieBase(CBase* base, CWnd* window) {
+SqlWrites ComputeCategFromCategorieBase(CBase* base, CWnd* window) {
   WaitCursor wait;
   CSqlTable* resultat = base ? base->GetTable("Resultat") : nullptr;
   CSqlTable* categories = base ? base->GetTableCategorieBase() : nullptr;
@@ -120,10 +121,10 @@ std::vector<CString> ComputeCategFromCategorieBase(CBase* base, CWnd* window) {
     Progress(window, r);
   }
   Done(window);
-  return updates.Statements();
+  return updates.Writes(EngineOf(base));
 }
 
-std::vector<CString> ComputePointsFromList(CBase* base, CWnd* window) {
+SqlWrites ComputePointsFromList(CBase* base, CWnd* window) {
   WaitCursor wait;
   CSqlTable* resultat = base ? base->GetTable("Resultat") : nullptr;
   CSqlTable* evenements = base ? base->GetTable("Evenement") : nullptr;
@@ -204,7 +205,7 @@ std::vector<CString> ComputePointsFromList(CBase* base, CWnd* window) {
       Progress(window, r);
     }
     Done(window);
-    return updates.Statements();
+    return updates.Writes(EngineOf(base));
   }
 
   const CString type = GetCodePointsDiscipline(entite, grille, discipline, activite);
@@ -215,9 +216,14 @@ std::vector<CString> ComputePointsFromList(CBase* base, CWnd* window) {
   std::map<std::string, std::unordered_map<std::string, CString>> lists;
   if (four) {
     for (const char* t : {"FFU", "FPU", "FBU", "FOU"}) lists[t] = ListPoints(engine, t, liste, codes);
+  } else if (type == "FAU") {
+    // The FAE licences read the AAU list, the others the FAU list.
+    std::vector<CString> fae, others;
+    for (const CString& code : codes) (code.Left(3) == "FAE" ? fae : others).push_back(code);
+    lists["FAU"] = ListPoints(engine, "FAU", liste, others);
+    lists["AAU"] = ListPoints(engine, "AAU", liste, fae);
   } else {
     lists[type.str()] = ListPoints(engine, type, liste, codes);
-    if (type == "FAU") lists["AAU"] = ListPoints(engine, "AAU", liste, codes);
   }
   auto find = [&](const char* t, const CString& code) {
     const auto& points = lists[t];
@@ -241,7 +247,7 @@ std::vector<CString> ComputePointsFromList(CBase* base, CWnd* window) {
     Progress(window, r);
   }
   Done(window);
-  return updates.Statements();
+  return updates.Writes(EngineOf(base));
 }
 
 bool UpdateCategFromCategorieBase(CBase* base, CWnd* window, CString* error) {

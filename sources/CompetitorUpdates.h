@@ -4,14 +4,13 @@
 // competitor tools and by the duplication and merge jobs.
 //
 // Each comes in two forms: one that works out the values into the cached
-// rows and answers the grouped statements that write them (for a caller
-// that runs them inside its own transaction), and one that also writes them
-// in one transaction of the current engine.
+// rows and answers the writes of the base's engine (for a caller that runs
+// them inside its own transaction), and one that also writes them in one
+// transaction of the current engine.
 #pragma once
 
-#include <vector>
-
 #include "platform/CString.h"
+#include "results/WriteBack.h"
 
 class CBase;
 class CSqlTable;
@@ -22,10 +21,10 @@ class CWnd;
 // only, any other row both), "" when none; an An of two digits is expanded
 // (ExpandYear) in the cached cell, a null one stays null. Nothing without a
 // cached Resultat table.
-std::vector<CString> ComputeCategFromCategorieBase(CBase* base, CWnd* window);
+SqlWrites ComputeCategFromCategorieBase(CBase* base, CWnd* window);
 // Point (and, on a ski-school event, Niveau and Ordre_niveau) of every
 // cached entry from the event's list (or the pupils' circuit points).
-std::vector<CString> ComputePointsFromList(CBase* base, CWnd* window);
+SqlWrites ComputePointsFromList(CBase* base, CWnd* window);
 
 // The same, written in one transaction; false (nothing written) when the
 // database refused, the engine's text in `error` when given.

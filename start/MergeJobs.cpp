@@ -242,9 +242,9 @@ bool ImportConcurrents(CBase* base, int source, int target, const std::vector<CS
     CSqlTable* epreuves = base->GetTable("Epreuve");
     if (epreuves && epreuves->GetNbRows() > 0) epreuves->LoadRow(0);
     if (epreuves) base->LoadCategoriesTypeCEpreuve(epreuves->GetRecord());
-    if (!ExecuteAll(base, ComputeCategFromCategorieBase(base, nullptr))) return false;
+    if (!ComputeCategFromCategorieBase(base, nullptr).Run(base->GetEngine())) return false;
   }
-  return !updatePoints || ExecuteAll(base, ComputePointsFromList(base, nullptr));
+  return !updatePoints || ComputePointsFromList(base, nullptr).Run(base->GetEngine());
 }
 
 bool CopyResultatsManche(CBase* base, int target, int destinationRun, int source, int sourceRun) {

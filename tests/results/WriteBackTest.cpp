@@ -123,6 +123,33 @@ TEST_P(CompetitorUpdateTest, TenDigitWholeNumbersAreBoundToo) {
   EXPECT_TRUE(SentContains("Case Code_coureur"));
 }
 
+// A column of decimals (the points) is bound too on SQLite, each read as
+// SQLite reads its literal: the same double in a number column, the
+// double's own text in a text column.
+TEST_P(CompetitorUpdateTest, DecimalsAreBoundAsTheirLiterals) {
+  CompetitorUpdate update("T", {"D", "S"}, "Code_evenement = 1");
+  update.Add("A", {"0.10", "12.50"});
+  update.Add("B'x", {"null", "-3.25"});
+  update.Add("C", {"-1.05", "null"});
+  for (int i = 0; i < kFillers; ++i) update.Add(("F" + std::to_string(i)).c_str(), {"2.75", "7.5"});
+  ASSERT_TRUE(ExecuteAllOrNothing(&engine(), update.Writes(&engine())));
+  std::unique_ptr<CSqlTable> exact(engine().SelectTable(
+      "Select Code_coureur From T Where Code_evenement = 1 And (D = 0.1 Or D = -1.05) Order By Code_coureur"));
+  ASSERT_TRUE(exact && exact->GetNbRows() == 2) << "the literal's own double";
+  EXPECT_EQ(exact->GetStringAt(0, 0) + " " + exact->GetStringAt(0, 1), "A C");
+  std::unique_ptr<CSqlTable> nulls(engine().SelectTable("Select Code_coureur From T Where D Is Null"));
+  ASSERT_TRUE(nulls && nulls->GetNbRows() == 1);
+  EXPECT_EQ(nulls->GetStringAt(0, 0), "B'x");
+  if (GetParam() != Engine::Sqlite) return;
+  EXPECT_TRUE(SentContains("Update T Set D = Cast(? As Real), S = Cast(? As Real) Where Code_evenement = 1"));
+  EXPECT_FALSE(SentContains("Case"));
+  std::unique_ptr<CSqlTable> texts(
+      engine().SelectTable("Select S, typeof(D) From T Where Code_evenement = 1 And Code_coureur In ('A', 'B''x') "
+                           "Order By Code_coureur"));
+  ASSERT_TRUE(texts && texts->GetNbRows() == 2);
+  EXPECT_EQ(texts->GetStringAt(0, 0) + " " + texts->GetStringAt(1, 0) + " " + texts->GetStringAt(0, 1), "12.5 real -3.25");
+}
+
 // A value that is no plain literal keeps the grouped statements' texts,
 // which write the same rows.
 TEST_P(CompetitorUpdateTest, OtherValuesKeepTheGroupedStatements) {
@@ -132,7 +159,7 @@ TEST_P(CompetitorUpdateTest, OtherValuesKeepTheGroupedStatements) {
     const char* second;
     const char* rows;
   } cases[] = {
-      {"a decimal", "12.25", "1", "[1] [A] [12.25]\n[1] [B'x] [1.00]\n"},
+      {"a decimal beside a whole number", "12.25", "1", "[1] [A] [12.25]\n[1] [B'x] [1.00]\n"},
       {"an expression", "N * 2", "null", "[1] [A] [2.00]\n[1] [B'x] -\n"},
       {"a number and a text in one column", "'7'", "8", "[1] [A] [7.00]\n[1] [B'x] [8.00]\n"},
   };
