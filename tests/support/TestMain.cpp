@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,11 +30,13 @@ class FailingUser : public UserInterface {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  // What the system writes (profile, TMP) stays out of the user's own data folder.
+  // What the system writes (profile, TMP) stays out of the user's own data
+  // folder, and out of the other test processes' too: ctest runs the cases
+  // side by side, and a profile key one case writes must not reach another.
   if (!std::getenv("NIVALO_DATA_DIR")) {
     const char* tmp = std::getenv("NIVALO_TEST_TMP");
     std::string base = tmp && *tmp ? tmp : (std::filesystem::temp_directory_path() / "nivalo-tests").string();
-    setenv("NIVALO_DATA_DIR", (base + "/data").c_str(), 1);
+    setenv("NIVALO_DATA_DIR", (base + "/data/" + std::to_string(getpid())).c_str(), 1);
   }
   // Tests stay headless even on a desktop; the display tests open theirs.
   setenv("NIVALO_HEADLESS", "1", 1);
