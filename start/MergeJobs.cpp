@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <unordered_map>
 
 #include "frame/Base.h"
@@ -60,24 +61,63 @@ std::vector<CString> InLists(const std::vector<CString>& codes) {
   return lists;
 }
 
-// The target's rows of the work table's competitors deleted. SQLite reads
-// "In (Select ... From <work table>)" once into an index; a server runs it
-// over the unindexed temporary table once for each row it tests, so there
-// the codes are read back and go in In lists.
-bool DeleteRowsOf(CBase* base, const CString& table, const CString& where, const char* work) {
+// Rows of one table: the values of their key columns and, when entries
+// were chosen, the In list of their codes.
+struct EventRows {
+  CString table;
+  std::vector<std::pair<CString, CString>> keys;
+  CString codes{};
+};
+
+CString Condition(const EventRows& rows, const CString& alias) {
+  CString out;
+  for (const auto& key : rows.keys) out += (out.IsEmpty() ? "" : " And ") + alias + key.first + " = " + key.second;
+  if (!rows.codes.IsEmpty()) out += " And " + alias + "Code_coureur In (" + rows.codes + ")";
+  return out;
+}
+
+// The target's rows of the competitors that the source rows hold deleted.
+// Both tables are read by their keys; a MySQL server refuses a subquery
+// over the table it deletes from, so there the source is joined.
+bool DeleteTargetRows(CBase* base, const EventRows& target, const EventRows& source) {
   CSqlEngine* engine = base->GetEngine();
   if (engine->GetKind() == SqlEngineSqlite)
-    return engine->Execute("Delete From " + table + " Where " + where + " And Code_coureur In (Select Code_coureur from " +
-                           work + " )");
-  std::unique_ptr<CSqlTable> read(engine->SelectTable(CString("Select Distinct Code_coureur From ") + work));
-  if (!read) return false;
-  if (read->GetNbRows() == 0) return true;
-  std::vector<CString> codes;
-  for (int r = 0; r < read->GetNbRows(); ++r) codes.push_back(read->GetStringAt(0, r));
-  for (const CString& list : InLists(codes))
-    if (!engine->Execute("Delete From " + table + " Where " + where + " And Code_coureur In (" + list + ")"))
-      return false;
-  return true;
+    return engine->Execute("Delete From " + target.table + " Where " + Condition(target, "") +
+                           " And Code_coureur In (Select Code_coureur From " + source.table + " Where " +
+                           Condition(source, "") + ")");
+  return engine->Execute("Delete d From " + target.table + " d Join " + source.table +
+                         " s On s.Code_coureur = d.Code_coureur And " + Condition(source, "s.") + " Where " +
+                         Condition(target, "d."));
+}
+
+// The rows of a cached table that `where` selects copied inside the
+// database, the columns named in `values` taking those SQL values: one
+// Insert ... Select, where a temporary table would write every row twice
+// more.
+bool CopyTableRows(CBase* base, const CString& table, const CString& where,
+                   const std::vector<std::pair<CString, CString>>& values) {
+  CSqlTable* cached = base->GetTable(table);
+  if (!cached) return false;
+  CString names, selected;
+  for (int c = 0; c < cached->GetNbColumns(); ++c) {
+    const CString name = cached->GetColumnNameAt(c);
+    CString value = name;
+    for (const auto& v : values)
+      if (v.first.CompareNoCase(name) == 0) value = v.second;
+    names += (c ? ", " : "") + name;
+    selected += (c ? ", " : "") + value;
+  }
+  return base->GetEngine()->Execute("Insert Into " + table + " (" + names + ") Select " + selected + " From " + table +
+                                    " Where " + where);
+}
+
+// The source rows replace the target's of the same competitors, copied
+// inside the database with the target's keys.
+bool ReplaceByCopy(CBase* base, const EventRows& target, const EventRows& source) {
+  // Rows copied onto themselves stay as they are; deleting them first
+  // would leave nothing to copy.
+  if (target.table == source.table && target.keys == source.keys) return true;
+  return DeleteTargetRows(base, target, source) && CopyTableRows(base, target.table, Condition(source, ""), target.keys);
 }
 
 // The rows of a work table saved under their keys: the target's rows of
@@ -159,11 +199,12 @@ bool ChooseConcurrents(CBase* base, CWnd* parent, int source, std::vector<CStrin
   base->LoadTableEvenement("Resultat", source);
   CFiltrage dialog(parent, resultat, 0);
   if (dialog.DoModal() != IDOK) return false;
-  // No condition keeps every entry: the codes are read in the table itself.
+  // No condition keeps every entry: no list is needed to name them.
   CString condition = dialog.m_strCondition;
   condition.Trim();
-  std::unique_ptr<CSqlTable> selected(condition.IsEmpty() ? nullptr : resultat->Select(dialog.m_strCondition));
-  const CSqlTable* kept = condition.IsEmpty() ? resultat : selected.get();
+  lists.clear();
+  if (condition.IsEmpty()) return true;
+  std::unique_ptr<CSqlTable> kept(resultat->Select(dialog.m_strCondition));
   if (!kept) {
     // Every entry would be taken: refused rather than guessed.
     JobMessage(parent, "Filtre invalide ! "_w + dialog.m_strCondition + "\nRien n'a été copié."_w, kCaption,
@@ -223,17 +264,12 @@ bool ImportResultatsQualif(CBase* base, int target, int source) {
 bool ImportConcurrents(CBase* base, int source, int target, const std::vector<CString>& lists, bool updateCategories,
                        bool updatePoints) {
   WaitCursor wait;
-  for (const CString& list : lists) {
-    for (const char* table : {"Resultat", "Resultat_Adresse"}) {
-      const CString t = CString(table) == "Resultat" ? "#tmp1" : "#tmp2";
-      if (!ExecuteAll(base, {"Select * Into " + t + " From " + table + " Where Code_evenement = " + Int(source) +
-                                 " And Code_coureur In (" + list + ")",
-                             "Update " + t + " Set Code_evenement = " + Int(target)}) ||
-          !DeleteRowsOf(base, table, "Code_evenement = " + Int(target), t) ||
-          !ExecuteAll(base, {CString("Insert Into ") + table + " Select * from " + t + " "}))
+  const std::vector<CString> every{CString()};
+  for (const CString& list : lists.empty() ? every : lists)
+    for (const char* table : {"Resultat", "Resultat_Adresse"})
+      if (!ReplaceByCopy(base, {table, {{"Code_evenement", Int(target)}}, ""},
+                         {table, {{"Code_evenement", Int(source)}}, list}))
         return false;
-    }
-  }
   if (!updateCategories && !updatePoints) return true;
   base->LoadEvenement(target);
   base->LoadEpreuves(target);
@@ -248,58 +284,53 @@ bool ImportConcurrents(CBase* base, int source, int target, const std::vector<CS
 }
 
 bool CopyResultatsManche(CBase* base, int target, int destinationRun, int source, int sourceRun) {
-  return ExecuteAll(base, {"Select * Into #tmp1 From Resultat_Manche Where Code_evenement = " + Int(source) +
-                               " And Code_manche = " + Int(sourceRun),
-                           "Update #tmp1 Set Code_evenement = " + Int(target) + ", Code_manche = " + Int(destinationRun)}) &&
-         DeleteRowsOf(base, "Resultat_Manche",
-                      "Code_evenement = " + Int(target) + " And Code_manche = " + Int(destinationRun), "#tmp1") &&
-         ExecuteAll(base, {"Insert Into Resultat_Manche Select * from #tmp1 "});
+  return ReplaceByCopy(base, {"Resultat_Manche", {{"Code_evenement", Int(target)}, {"Code_manche", Int(destinationRun)}}},
+                       {"Resultat_Manche", {{"Code_evenement", Int(source)}, {"Code_manche", Int(sourceRun)}}});
 }
 
 bool CopyTableResultats(CBase* base, int target, const char* table, int source) {
   // Only a cached table of the schema: its name goes into the statements.
   if (!base->GetTable(table)) return true;
-  return ExecuteAll(base, {CString("Select * Into #tmp1 From ") + table + " Where Code_evenement = " + Int(source),
-                           "Update #tmp1 Set Code_evenement = " + Int(target)}) &&
-         DeleteRowsOf(base, table, "Code_evenement = " + Int(target), "#tmp1") &&
-         ExecuteAll(base, {CString("Insert Into ") + table + " Select * from #tmp1 "});
+  return ReplaceByCopy(base, {table, {{"Code_evenement", Int(target)}}}, {table, {{"Code_evenement", Int(source)}}});
 }
 
 bool CopyMancheToInter(CBase* base, int sourceRun, int source, int target, int destinationRun, int destinationInter) {
-  return ExecuteAll(base, {"Select * Into #tmp1 From Resultat_Manche Where Code_evenement = " + Int(source) +
-                               " And Code_manche = " + Int(sourceRun)}) &&
-         DeleteRowsOf(base, "Resultat_Inter",
-                      "Code_evenement = " + Int(target) + " And Code_manche = " + Int(destinationRun) +
-                          " And Code_inter = " + Int(destinationInter),
-                      "#tmp1") &&
+  const EventRows from{"Resultat_Manche", {{"Code_evenement", Int(source)}, {"Code_manche", Int(sourceRun)}}};
+  return DeleteTargetRows(base,
+                          {"Resultat_Inter",
+                           {{"Code_evenement", Int(target)},
+                            {"Code_manche", Int(destinationRun)},
+                            {"Code_inter", Int(destinationInter)}}},
+                          from) &&
          ExecuteAll(base, {"Insert Into Resultat_Inter (Code_evenement, Code_coureur, Code_manche, Code_inter, "
                            "Tps_chrono, Tps, Status, Penalite, Reserve) Select " +
                                Int(target) + ", Code_coureur, " + Int(destinationRun) + ", " + Int(destinationInter) +
-                               ", Tps_chrono, Tps, Status, Penalite, Reserve From #tmp1 "});
+                               ", Tps_chrono, Tps, Status, Penalite, Reserve From Resultat_Manche Where " +
+                               Condition(from, "")});
 }
 
 bool CopyInterToManche(CBase* base, int sourceRun, int source, int target, int sourceInter, int destinationRun) {
-  return ExecuteAll(base, {"Select * Into #tmp1 From Resultat_Inter Where Code_evenement = " + Int(source) +
-                               " And Code_manche = " + Int(sourceRun) + " And Code_inter = " + Int(sourceInter)}) &&
-         DeleteRowsOf(base, "Resultat_Manche",
-                      "Code_evenement = " + Int(target) + " And Code_manche = " + Int(destinationRun), "#tmp1") &&
+  const EventRows from{
+      "Resultat_Inter",
+      {{"Code_evenement", Int(source)}, {"Code_manche", Int(sourceRun)}, {"Code_inter", Int(sourceInter)}}};
+  return DeleteTargetRows(base,
+                          {"Resultat_Manche", {{"Code_evenement", Int(target)}, {"Code_manche", Int(destinationRun)}}},
+                          from) &&
          ExecuteAll(base, {"Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono, Tps, "
                            "Status, Penalite, Reserve) Select " +
                                Int(target) + ", Code_coureur, " + Int(destinationRun) +
-                               ", Tps_chrono, Tps, null Status, Penalite, Reserve From #tmp1 "});
+                               ", Tps_chrono, Tps, null Status, Penalite, Reserve From Resultat_Inter Where " +
+                               Condition(from, "")});
 }
 
 bool CopyInterToInter(CBase* base, int sourceRun, int source, int target, int sourceInter, int destinationRun,
                       int destinationInter) {
-  return ExecuteAll(base, {"Select * Into #tmp1 From Resultat_Inter Where Code_evenement = " + Int(source) +
-                               " And Code_manche = " + Int(sourceRun) + " And Code_inter = " + Int(sourceInter),
-                           "Update #tmp1 Set Code_evenement = " + Int(target) + ", Code_manche = " + Int(destinationRun) +
-                               ", Code_inter = " + Int(destinationInter)}) &&
-         DeleteRowsOf(base, "Resultat_Inter",
-                      "Code_evenement = " + Int(target) + " And Code_manche = " + Int(destinationRun) +
-                          " And Code_inter = " + Int(destinationInter),
-                      "#tmp1") &&
-         ExecuteAll(base, {"Insert Into Resultat_Inter Select * from #tmp1 "});
+  return ReplaceByCopy(
+      base,
+      {"Resultat_Inter",
+       {{"Code_evenement", Int(target)}, {"Code_manche", Int(destinationRun)}, {"Code_inter", Int(destinationInter)}}},
+      {"Resultat_Inter",
+       {{"Code_evenement", Int(source)}, {"Code_manche", Int(sourceRun)}, {"Code_inter", Int(sourceInter)}}});
 }
 
 bool CopyTempsTotalToManche(CBase* base, int source, int target, int destinationRun) {

@@ -33,8 +33,9 @@ int RunMerge(CBase* base, CWnd* parent, int target, const MergeRequest& request)
 
 // The entries the user keeps of the source (CFiltrage over them), as the
 // In lists of their codes, a few hundred each, every one beginning with
-// 'null'; false when the dialog is cancelled or its filter does not parse
-// (said, nothing copied).
+// 'null', and no list when no condition was given (every entry); false
+// when the dialog is cancelled or its filter does not parse (said, nothing
+// copied).
 bool ChooseConcurrents(CBase* base, CWnd* parent, int source, std::vector<CString>& lists);
 
 bool ImportEntete(CBase* base, int source, int target);

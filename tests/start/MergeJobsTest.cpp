@@ -170,6 +170,19 @@ TEST_P(MergeTest, AllTheResultsComeWithTheEntriesAndRaiseTheTargetsRuns) {
   EXPECT_EQ(Column("Select Nombre_de_manche From Epreuve Where Code_evenement = 2"), "2") << "the source untouched";
 }
 
+// The source typed as the target: every row would replace itself, so the
+// event keeps every entry, time and note.
+TEST_P(MergeTest, AnEventMergedIntoItselfKeepsItsRows) {
+  TwoEvents();
+  Run({"Insert Into Resultat_Saut (Code_evenement, Code_coureur, Code_manche, Note) Values (2, 'S1', 1, 80)"});
+  ASSERT_TRUE(base().LoadEvenement(2));
+  base().LoadEpreuves(2);
+  const std::string before = Snapshot();
+  Filter(0, 0);
+  EXPECT_EQ(RunMerge(&base(), nullptr, 2, Request(9)), 1);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_P(MergeTest, ARunsTimesGoWhereTheKindsSay) {
   const struct {
     const char* name;
