@@ -11,8 +11,9 @@
 // PDF; the official results' fixing counted apart in "fix_ms"),
 // "<doc>_floor_ms", "<doc>_ratio", "<doc>_pages" and "<doc>_pages_per_s"
 // (aim: 450). With NIVALO_BENCH_KEEP_PDF set to a folder, the last round's
-// PDFs are kept there (officiels.pdf, depart.pdf) to compare the output
-// before and after a change.
+// PDFs are kept there (officiels.pdf, depart.pdf, and the floors'
+// floor-officiels.pdf, floor-depart.pdf) to compare the output before and
+// after a change, and a floor's pages with the document's.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -160,7 +161,8 @@ constexpr int kRounds = 5;
 void BM_LargeEventOfficialResultsAndStartList(benchmark::State& state) {
   LargeEvent event(static_cast<int>(state.range(0)));
   const std::string official = event.folder() + "/officiels.pdf", start = event.folder() + "/depart.pdf",
-                    floor = event.folder() + "/floor.pdf";
+                    officialFloor = event.folder() + "/floor-officiels.pdf",
+                    startFloor = event.folder() + "/floor-depart.pdf";
   // The start list's pages for its floor, read once off the clock.
   std::vector<FloorPage> startPages;
   {
@@ -193,7 +195,7 @@ void BM_LargeEventOfficialResultsAndStartList(benchmark::State& state) {
         const double t2 = Now();
         CloseDocument(d);
         const double t3 = Now();
-        if (DrawFloorPages(floor, pages) != 0) state.SkipWithError("the floor left drawing calls out");
+        if (DrawFloorPages(officialFloor, pages) != 0) state.SkipWithError("the floor left drawing calls out");
         const double t4 = Now();
         fixes.push_back(fix);
         officials.push_back(t1 - t0 - fix + t3 - t2);
@@ -206,7 +208,7 @@ void BM_LargeEventOfficialResultsAndStartList(benchmark::State& state) {
         const double t1 = Now();
         startListPages = PdfPages(start);
         const double t2 = Now();
-        if (DrawFloorPages(floor, startPages) != 0) state.SkipWithError("the floor left drawing calls out");
+        if (DrawFloorPages(startFloor, startPages) != 0) state.SkipWithError("the floor left drawing calls out");
         const double t3 = Now();
         if (startListPages != static_cast<int>(startPages.size()))
           state.SkipWithError("the floor has not the start list's pages");
@@ -229,6 +231,8 @@ void BM_LargeEventOfficialResultsAndStartList(benchmark::State& state) {
   }
   Keep(official, "officiels.pdf");
   Keep(start, "depart.pdf");
+  Keep(officialFloor, "floor-officiels.pdf");
+  Keep(startFloor, "floor-depart.pdf");
 }
 
 }  // namespace

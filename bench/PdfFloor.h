@@ -5,10 +5,12 @@
 // drawing those pages with cairo must do: choose each label's font (the
 // same font files, so the same fonts are embedded), convert its text to
 // UTF-8, turn it into glyphs, set them where the document sets them and
-// show them; stroke the rules and boxes and fill the fills. No document,
-// objects or device context stand in between. The document lays a line out
-// as the screen shows it: each letter advances by a whole pixel, the
-// baseline a whole pixel below the line's top. The same page puts its
+// show them (the lines of one font and colour together, until anything
+// else is drawn; a text that leaves its box cut to it); stroke the rules and
+// boxes and fill the fills. No document, objects or device context stand in
+// between. The document lays a line out as the screen shows it: each letter
+// advances by a whole pixel, the baseline a whole pixel below the line's
+// top. The same page puts its
 // glyphs at those places, and cairo then writes the same positions into the
 // PDF (drawn at the font's own advances, the file would hold about half the
 // text operators).
@@ -119,12 +121,17 @@ inline int DrawFloorPages(const std::string& path, const std::vector<FloorPage>&
     cairo_glyph_free(list);
     return static_cast<int>(x);
   };
-  auto show = [&glyphs](cairo_t* cr, int x, int baseline) {
+  std::vector<cairo_glyph_t> pending;
+  auto flush = [&pending](cairo_t* cr) {
+    if (!pending.empty()) cairo_show_glyphs(cr, pending.data(), static_cast<int>(pending.size()));
+    pending.clear();
+  };
+  auto show = [&glyphs, &pending](cairo_t* cr, int x, int baseline) {
     for (cairo_glyph_t& g : glyphs) {
       g.x += x;
       g.y = baseline;
     }
-    if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    pending.insert(pending.end(), glyphs.begin(), glyphs.end());
   };
   auto showLine = [&](cairo_t* cr, const std::string& line, int x, int baseline) {
     layOut(cr, line);
@@ -138,11 +145,17 @@ inline int DrawFloorPages(const std::string& path, const std::vector<FloorPage>&
     cairo_identity_matrix(cr);
     cairo_scale(cr, 72.0 / kScreenPixelsPerInch, 72.0 / kScreenPixelsPerInch);
     const LOGFONT* chosen = nullptr;
+    COLORREF shownColour = 0;
     double ascent = 0, lineHeight = 0;
     int x = 0, y = 0;
     for (const DrawCall& call : page.calls) {
       const std::vector<int>& a = call.args;
+      if (call.op != "DrawText" && call.op != "TextOut") flush(cr);
       if (call.op == "DrawText" || call.op == "TextOut") {
+        if (!chosen || !(*chosen == call.font) || call.textColor != shownColour) {
+          flush(cr);
+          shownColour = call.textColor;
+        }
         if (!chosen || !(*chosen == call.font)) {
           chosen = &call.font;
           cairo_set_font_face(cr, face(call.font));
@@ -163,20 +176,32 @@ inline int DrawFloorPages(const std::string& path, const std::vector<FloorPage>&
           top = a[1] + (a[3] - a[1] - static_cast<int>(lineHeight)) / 2;
         else if ((call.format & DT_SINGLELINE) && (call.format & DT_BOTTOM))
           top = a[3] - static_cast<int>(lineHeight);
+        // A text that leaves its box is cut to it, as the page cuts it.
+        const size_t first = pending.size();
+        bool fits = top >= a[1];
         size_t start = 0;
         while (start <= text.size()) {
           const size_t end = text.find('\n', start);
           const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-          if (call.format & (DT_CENTER | DT_RIGHT)) {
-            const int w = layOut(cr, line);
-            const int left = call.format & DT_CENTER ? a[0] + (a[2] - a[0] - w) / 2 : a[2] - w;
-            show(cr, left, top + static_cast<int>(ascent));
-          } else {
-            showLine(cr, line, a[0], top + static_cast<int>(ascent));
-          }
+          const int w = layOut(cr, line);
+          const int left = call.format & DT_CENTER  ? a[0] + (a[2] - a[0] - w) / 2
+                           : call.format & DT_RIGHT ? a[2] - w
+                                                    : a[0];
+          fits = fits && left >= a[0] && left + w <= a[2];
+          show(cr, left, top + static_cast<int>(ascent));
+          top += static_cast<int>(lineHeight);
           if (end == std::string::npos) break;
           start = end + 1;
-          top += static_cast<int>(lineHeight);
+        }
+        if (!(call.format & DT_NOCLIP) && (!fits || top > a[3])) {
+          const std::vector<cairo_glyph_t> cut(pending.begin() + static_cast<long>(first), pending.end());
+          pending.resize(first);
+          flush(cr);
+          cairo_save(cr);
+          cairo_rectangle(cr, a[0], a[1], a[2] - a[0], a[3] - a[1]);
+          cairo_clip(cr);
+          cairo_show_glyphs(cr, cut.data(), static_cast<int>(cut.size()));
+          cairo_restore(cr);
         }
       } else if (call.op == "FillSolidRect") {
         colour(cr, static_cast<COLORREF>(a[4]));
@@ -225,6 +250,7 @@ inline int DrawFloorPages(const std::string& path, const std::vector<FloorPage>&
         ++skipped;
       }
     }
+    flush(cr);
     cairo_show_page(cr);
   }
   cairo_destroy(cr);

@@ -211,6 +211,13 @@ CDC::CDC() {
 
 struct ShownGlyphs {
   std::vector<cairo_glyph_t> glyphs;
+  // The lines of one font and colour waiting on the kept context, shown in
+  // one call: cairo writes the same text operators for them, but a page of
+  // labels each shown by itself spent most of its time in cairo's handling
+  // of each call.
+  std::vector<cairo_glyph_t> pending;
+  LOGFONT font{};
+  COLORREF colour = 0;
 };
 
 // The surfaces of the pictures this context drew, so that a picture drawn
@@ -409,6 +416,15 @@ void CDC::Record(const char* op, std::vector<int> args, const CString& text, UIN
   m_recorder->Add(std::move(call));
 }
 
+void CDC::FlushGlyphs() {
+  if (!m_kept || !m_glyphs || m_glyphs->pending.empty()) return;
+  ShownGlyphs& s = *m_glyphs;
+  SelectCairoFont(m_kept, s.font);
+  SetColor(m_kept, s.colour);
+  cairo_show_glyphs(m_kept, s.pending.data(), static_cast<int>(s.pending.size()));
+  s.pending.clear();
+}
+
 cairo_t* CDC::Kept() {
   if (!m_target) return nullptr;
   const CPoint origin(m_state.viewportOrg.x - m_state.windowOrg.x, m_state.viewportOrg.y - m_state.windowOrg.y);
@@ -426,16 +442,28 @@ cairo_t* CDC::Kept() {
   }
   cairo_translate(m_kept, origin.x, origin.y);
   m_keptFor = KeptFor{m_target, m_targetScale, m_state.clipped, m_state.clipped ? m_state.clip : std::vector<CRect>(), origin};
+  cairo_clip_extents(m_kept, &m_keptFor.visible[0], &m_keptFor.visible[1], &m_keptFor.visible[2],
+                     &m_keptFor.visible[3]);
   return m_kept;
 }
 
+bool CDC::InsideKept(double left, double top, double right, double bottom) const {
+  // A clip of several rectangles is not one box.
+  if (m_keptFor.clipped && m_keptFor.clip.size() > 1) return false;
+  const double* v = m_keptFor.visible;
+  return left >= v[0] && right <= v[2] && top >= v[1] && bottom <= v[3];
+}
+
 void CDC::DropKept() {
+  FlushGlyphs();
   if (m_kept) cairo_destroy(m_kept);
   m_kept = nullptr;
 }
 
 cairo_t* CDC::Begin() {
   if (cairo_t* cr = Kept()) {
+    // What was drawn before stays under what is drawn now.
+    FlushGlyphs();
     cairo_save(cr);
     return cr;
   }
@@ -772,7 +800,7 @@ void CDC::DrawImage(const Image& image, const CRect& rect) {
 
 // ------------------------------------------------------------------- text
 
-void CDC::ShowTextLine(cairo_t* cr, const CString& line, int x, int y) {
+void CDC::ShowTextLine(cairo_t* cr, const CString& line, int x, int y, bool mayWait) {
   const LOGFONT& font = m_state.font;
   TEXTMETRIC tm = GetTextMeasurer().Metrics(font);
   // The width only for what is drawn beside the glyphs.
@@ -782,6 +810,20 @@ void CDC::ShowTextLine(cairo_t* cr, const CString& line, int x, int y) {
   // by moving the origin, which would make cairo choose the font again.
   const bool placed = cr != m_kept || font.lfEscapement != 0;
   const double left = placed ? 0 : x, top = placed ? 0 : y;
+  if (!m_glyphs) m_glyphs = std::make_unique<ShownGlyphs>();
+  std::vector<cairo_glyph_t>& glyphs = m_glyphs->glyphs;
+  const int advance = LayOutLine(font, line, glyphs);
+  // Only a line wholly inside what the kept context shows waits: cairo
+  // shows it whole, by itself or with others.
+  if (mayWait && !placed && !besides && InsideKept(left, top, left + advance, top + tm.tmHeight)) {
+    ShownGlyphs& s = *m_glyphs;
+    if (!s.pending.empty() && (!(s.font == font) || s.colour != m_state.textColor)) FlushGlyphs();
+    s.font = font;
+    s.colour = m_state.textColor;
+    for (const cairo_glyph_t& g : glyphs) s.pending.push_back({g.index, g.x + left, top + tm.tmAscent});
+    return;
+  }
+  FlushGlyphs();
   if (placed) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -794,9 +836,6 @@ void CDC::ShowTextLine(cairo_t* cr, const CString& line, int x, int y) {
   }
   SelectCairoFont(cr, font);
   SetColor(cr, m_state.textColor);
-  if (!m_glyphs) m_glyphs = std::make_unique<ShownGlyphs>();
-  std::vector<cairo_glyph_t>& glyphs = m_glyphs->glyphs;
-  LayOutLine(font, line, glyphs);
   for (cairo_glyph_t& g : glyphs) {
     g.x += left;
     g.y = top + tm.tmAscent;
@@ -874,11 +913,12 @@ int CDC::DrawText(const CString& text, RECT* rect, UINT format) {
   }
   const bool clip = !(format & DT_NOCLIP) && !fits;
   if (clip) {
+    FlushGlyphs();
     if (cr == m_kept) cairo_save(cr);
     cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
     cairo_clip(cr);
   }
-  for (const Placed& p : placed) ShowTextLine(cr, p.line, p.x, p.y);
+  for (const Placed& p : placed) ShowTextLine(cr, p.line, p.x, p.y, !clip);
   if (cr != m_kept || clip) End(cr);
   return height;
 }

@@ -186,12 +186,19 @@ class CDC : public CObject {
   // Begin saves its state and End restores it; text is drawn on it as it is,
   // so that its font stays chosen. Null on a bitmap.
   cairo_t* Kept();
-  // Forgets the kept context (the target is finished or changes page).
+  // Forgets the kept context (the target is finished or changes page),
+  // its waiting lines shown first.
   void DropKept();
+  // Shows the lines waiting on the kept context.
+  void FlushGlyphs();
+  // Whether a box of the kept context's coordinates lies inside what it shows.
+  bool InsideKept(double left, double top, double right, double bottom) const;
   void ApplyPen(cairo_t* cr, const LOGPEN& pen);
   CPoint ToDevice(int x, int y) const;
   void RenderLine(cairo_t* cr, double x0, double y0, double x1, double y1);
-  void ShowTextLine(cairo_t* cr, const CString& line, int x, int y);
+  // With mayWait, a line on the kept context may wait to be shown with the
+  // lines after it (FlushGlyphs); without, it is shown at once.
+  void ShowTextLine(cairo_t* cr, const CString& line, int x, int y, bool mayWait = true);
 
   State m_state;
   // The saved states, the first m_savedCount of them in use: the others
@@ -216,6 +223,7 @@ class CDC : public CObject {
     bool clipped = false;
     std::vector<CRect> clip;
     CPoint origin;
+    double visible[4] = {0, 0, 0, 0};  // the clip's extents, in its coordinates
   } m_keptFor;
   int m_pixelsPerInch = kScreenPixelsPerInch;
   struct ImageSurfaces;

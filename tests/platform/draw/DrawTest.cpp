@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/draw/DC.h"
@@ -358,6 +360,99 @@ TEST(Render, APictureDrawnOnEveryPageIsHeldOnceByThePdfAndAnotherPictureApart) {
   first.Draw(&target, CRect(92, 0, 100, 8));
   for (int i = 0; i < 9; ++i) EXPECT_EQ(target.GetPixel(i * 10 + 4, 4), colours[i]) << i;
   EXPECT_EQ(target.GetPixel(96, 4), colours[0]);
+}
+
+// A PDF page as pdftoppm draws it at the context's 96 pixels per inch.
+Image PdfPagePicture(TempDir& dir, const std::string& pdf, int page) {
+  const std::string stem = dir.file("page");
+  const std::string command = "pdftoppm -png -r 96 -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                              " -singlefile '" + pdf + "' '" + stem + "' 2>/dev/null";
+  Image picture;
+  if (std::system(command.c_str()) == 0) picture.Load((stem + ".png").c_str());
+  return picture;
+}
+
+// The words of a PDF page, as pdftotext reads them, without the page end.
+std::string PdfText(const std::string& pdf, int page) {
+  std::string text;
+  FILE* p = popen(("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf +
+                   "' - 2>/dev/null").c_str(), "r");
+  if (!p) return text;
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, p)) text.append(buffer, n);
+  pclose(p);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\f')) text.pop_back();
+  return text;
+}
+
+COLORREF PixelOf(const Image& image, int x, int y) {
+  const uint32_t argb = image.Pixels()[static_cast<size_t>(y) * image.GetWidth() + x];
+  return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+int InkIn(const Image& image, const CRect& box, COLORREF (*tone)(COLORREF)) {
+  int ink = 0;
+  for (int x = box.left; x < box.right; ++x)
+    for (int y = box.top; y < box.bottom; ++y) ink += tone(PixelOf(image, x, y)) != RGB(255, 255, 255);
+  return ink;
+}
+
+COLORREF Dark(COLORREF c) { return GetRValue(c) < 100 && GetGValue(c) < 100 ? 0 : RGB(255, 255, 255); }
+COLORREF Red(COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 100 ? 0 : RGB(255, 255, 255); }
+
+// The labels of a PDF page keep their order with what is drawn between
+// them, however cairo is handed them: a fill over a label hides it, a label
+// over a fill shows, each label in its own colour and font, a label cut to
+// its box, and each page's labels on that page.
+TEST(Render, PdfLabelsKeepTheirOrderWithTheDrawingsBetweenThem) {
+  TempDir dir;
+  const std::string pdf = dir.file("order.pdf");
+  CFont big, small;
+  LOGFONT lf = Font("Arial", -24, FW_BOLD);
+  big.CreateFontIndirect(&lf);
+  lf = Font("Arial", -12);
+  small.CreateFontIndirect(&lf);
+  {
+    CPdfDC dc;
+    ASSERT_TRUE(dc.Open(pdf.c_str()));
+    dc.StartPage(300 * 0.75, 200 * 0.75);
+    dc.SelectObject(&big);
+    dc.SetBkMode(TRANSPARENT);
+    CRect under(10, 10, 150, 40), over(10, 60, 150, 90), red(160, 10, 290, 40), cut(160, 60, 190, 90);
+    dc.DrawText("HHHHH", &under, DT_SINGLELINE | DT_NOPREFIX);
+    dc.FillSolidRect(10, 10, 140, 30, RGB(255, 255, 255));
+    dc.FillSolidRect(10, 60, 140, 30, RGB(0, 0, 0));
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.DrawText("HHHHH", &over, DT_SINGLELINE | DT_NOPREFIX);
+    dc.SetTextColor(RGB(220, 0, 0));
+    dc.DrawText("HHHH", &red, DT_SINGLELINE | DT_NOPREFIX);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.DrawText("HHHHHH", &cut, DT_SINGLELINE | DT_NOPREFIX);
+    dc.SelectObject(&small);
+    CRect line(10, 120, 290, 140);
+    dc.DrawText("Premiere", &line, DT_SINGLELINE | DT_NOPREFIX);
+    dc.EndPage();
+    dc.StartPage(300 * 0.75, 200 * 0.75);
+    dc.DrawText("Seconde", &line, DT_SINGLELINE | DT_NOPREFIX);
+    dc.EndPage();
+    ASSERT_TRUE(dc.Close());
+  }
+  const Image first = PdfPagePicture(dir, pdf, 1);
+  ASSERT_TRUE(first.IsValid());
+  ASSERT_EQ(first.GetWidth(), 300);
+  EXPECT_EQ(InkIn(first, CRect(10, 10, 150, 40), Dark), 0) << "the fill drawn after the label hides it";
+  int white = 0;
+  for (int x = 10; x < 150; ++x)
+    for (int y = 60; y < 90; ++y) white += PixelOf(first, x, y) == RGB(255, 255, 255);
+  EXPECT_GT(white, 100) << "the label drawn after the fill shows over it";
+  EXPECT_GT(InkIn(first, CRect(160, 10, 290, 40), Red), 100) << "the label keeps its own colour";
+  EXPECT_GT(InkIn(first, CRect(160, 60, 190, 90), Dark), 50);
+  EXPECT_EQ(InkIn(first, CRect(191, 55, 290, 95), Dark), 0) << "the label is cut to its box";
+  EXPECT_GT(InkIn(first, CRect(10, 120, 290, 140), Dark), 50) << "the small label is drawn";
+  const std::string page1 = PdfText(pdf, 1);
+  EXPECT_NE(page1.find("Premiere"), std::string::npos) << page1;
+  EXPECT_EQ(page1.find("Seconde"), std::string::npos) << page1;
+  EXPECT_EQ(PdfText(pdf, 2), "Seconde");
 }
 
 TEST(Render, PngFilesRoundTripThroughImages) {
