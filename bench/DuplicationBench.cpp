@@ -1,8 +1,9 @@
 // The duplication jobs on an event of 5,000 competitors and two runs, on an
 // SQLite file and on MariaDB: a total duplication, a merge of the entries
 // with all their results into an empty event, and an import of run times by
-// bib; each beside the same rows copied by plain "Insert ... Select" in one
-// transaction through the database's own client library. Counters per job:
+// bib; each beside the same rows copied by plain "Insert ... Select" (the
+// bibs matched through a keyed table) in one transaction through the
+// database's own client library. Counters per job:
 // "<job>_ms", "<job>_floor_ms" and "<job>_ratio" (bench/BenchDatabases.h
 // says which time).
 #include <benchmark/benchmark.h>
@@ -74,6 +75,57 @@ std::string InsertSelect(CBase& base, const char* table, const std::string& to, 
          where;
 }
 
+// The merge by bib done raw: the rows the road reads (the source's timed
+// run-1 rows and entries, which it leaves in the cached tables, and the
+// target's entries) read whole; the first target entry of each bib in a
+// keyed table (the road's lookup); then, for the run rows matched through
+// their entries' bibs, the target's rows of those competitors deleted, the
+// rows copied whole under the target's codes, and the entries' Critere and
+// Medaille carried over, as the road writes them. The floors read each
+// statement beginning "Select" row by row.
+std::vector<std::string> ByBibFloor(CBase& base, bool server) {
+  const std::string matched = " Resultat_Manche m Join Resultat s On s.Code_evenement = 1 And s.Code_coureur = "
+                              "m.Code_coureur Join benchbib b On b.Dossard = s.Dossard";
+  const std::string timed = "m.Code_evenement = 1 And m.Code_manche = 1 And m.Tps_chrono != 0";
+  CSqlTable* runs = base.GetTable("Resultat_Manche");
+  std::string names, values;
+  for (int c = 0; c < runs->GetNbColumns(); ++c) {
+    const std::string name = runs->GetColumnNameAt(c).str();
+    names += (c ? ", " : "") + name;
+    values += (c ? ", " : "") + (name == "Code_evenement" ? "2"
+                                 : name == "Code_coureur" ? "b.Code_coureur"
+                                 : name == "Code_manche"  ? "1"
+                                                          : "m." + name);
+  }
+  const std::string insert = "Insert Into Resultat_Manche (" + names + ") Select " + values + " From" + matched +
+                             " Where " + timed;
+  const std::vector<std::string> reads = {"Select * From Resultat_Manche m Where " + timed,
+                                          "Select * From Resultat Where Code_evenement = 1",
+                                          "Select * From Resultat Where Code_evenement = 2"};
+  std::vector<std::string> sql(reads);
+  if (server)
+    sql.insert(sql.end(), {"Create Temporary Table benchbib (Dossard Int Primary Key, Code_coureur Varchar(20))",
+            "Insert Ignore Into benchbib Select Dossard, Code_coureur From Resultat Where Code_evenement = 2 And "
+            "Dossard Is Not Null",
+            "Delete r From" + matched + " Join Resultat_Manche r On r.Code_evenement = 2 And r.Code_manche = 1 And " +
+                "r.Code_coureur = b.Code_coureur Where " + timed,
+            insert,
+            "Update" + matched + " Join Resultat t On t.Code_evenement = 2 And t.Code_coureur = b.Code_coureur Set " +
+                "t.Critere = s.Critere, t.Medaille = s.Medaille Where " + timed,
+            "Drop Temporary Table benchbib"});
+  else
+    sql.insert(sql.end(), {"Create Temp Table benchbib (Dossard Integer Primary Key, Code_coureur Text)",
+          "Insert Or Ignore Into benchbib Select Dossard, Code_coureur From Resultat Where Code_evenement = 2 And "
+          "Dossard Is Not Null",
+          "Delete From Resultat_Manche Where Code_evenement = 2 And Code_manche = 1 And Code_coureur In (Select "
+          "b.Code_coureur From" + matched + " Where " + timed + ")",
+          insert,
+          "Update Resultat As t Set Critere = s.Critere, Medaille = s.Medaille From" + matched + " Where " + timed +
+              " And t.Code_evenement = 2 And t.Code_coureur = b.Code_coureur",
+          "Drop Table benchbib"});
+  return sql;
+}
+
 // The three jobs and their floors, each round on the same two events; what
 // a round wrote is deleted (untimed) before the next. `floor` runs
 // statements in one transaction through the raw client.
@@ -139,10 +191,7 @@ void RunRounds(benchmark::State& state, CSqlEngine* engine, bool server,
     job[2] += LapMs(watch.Elapsed(), server);
     engine->Execute("Delete From Resultat_Manche Where Code_evenement = 2");
     watch.Restart();
-    floor({"Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Select 2, t.Code_coureur, "
-           "1, m.Tps_chrono From Resultat_Manche m Join Resultat s On s.Code_evenement = 1 And s.Code_coureur = "
-           "m.Code_coureur Join Resultat t On t.Code_evenement = 2 And t.Dossard = s.Dossard Where m.Code_evenement = 1 "
-           "And m.Code_manche = 1 And m.Tps_chrono != 0"});
+    floor(ByBibFloor(base, server));
     raw[2] += LapMs(watch.Elapsed(), server);
   }
   const double n = static_cast<double>(state.iterations());
@@ -160,7 +209,31 @@ void BM_DuplicationJobsSqlite(benchmark::State& state) {
   FillEvents(*bench.engine());
   RunRounds(state, bench.engine(), false, [&](const std::vector<std::string>& sql) {
     Exec(db, "Begin Immediate");
-    for (const std::string& s : sql) Exec(db, s);
+    for (const std::string& s : sql) {
+      if (s.rfind("Select", 0) != 0) {
+        Exec(db, s);
+        continue;
+      }
+      sqlite3_stmt* read = nullptr;
+      if (sqlite3_prepare_v2(db, s.c_str(), -1, &read, nullptr) != SQLITE_OK) abort();
+      std::vector<std::string> row;
+      while (sqlite3_step(read) == SQLITE_ROW) {
+        row.clear();
+        for (int c = 0; c < sqlite3_column_count(read); ++c) {
+          const int type = sqlite3_column_type(read, c);
+          if (type == SQLITE_INTEGER)
+            row.push_back(std::to_string(sqlite3_column_int64(read, c)));
+          else if (type == SQLITE_FLOAT)
+            row.push_back(std::to_string(sqlite3_column_double(read, c)));
+          else if (type == SQLITE_NULL)
+            row.emplace_back();
+          else
+            row.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(read, c)));
+        }
+        benchmark::DoNotOptimize(row.data());
+      }
+      sqlite3_finalize(read);
+    }
     Exec(db, "Commit");
   });
 }
@@ -173,7 +246,22 @@ void BM_DuplicationJobsMariaDb(benchmark::State& state) {
   MYSQL* raw = bench.raw();
   RunRounds(state, bench.engine(), true, [&](const std::vector<std::string>& sql) {
     Query(raw, "Start Transaction");
-    for (const std::string& s : sql) Query(raw, s);
+    for (const std::string& s : sql) {
+      Query(raw, s);
+      if (s.rfind("Select", 0) != 0) continue;
+      MYSQL_RES* result = mysql_store_result(raw);
+      if (!result) abort();
+      const unsigned columns = mysql_num_fields(result);
+      std::vector<std::string> row;
+      while (MYSQL_ROW values = mysql_fetch_row(result)) {
+        const unsigned long* lengths = mysql_fetch_lengths(result);
+        row.clear();
+        for (unsigned c = 0; c < columns; ++c)
+          row.emplace_back(values[c] ? std::string(values[c], lengths[c]) : std::string());
+        benchmark::DoNotOptimize(row.data());
+      }
+      mysql_free_result(result);
+    }
     Query(raw, "Commit");
   });
 }
