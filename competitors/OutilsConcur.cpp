@@ -173,15 +173,34 @@ void ReportAndReload(CConcur* concur, const CString& error) {
   Reload(concur);
 }
 
-void SelectByKeys(CSqlEngine* engine, const CString& head, const std::vector<CString>& keys,
-                  const std::function<void(const CSqlTable&, int)>& row) {
+namespace {
+
+// `head` followed by " In (...)" for each few hundred keys.
+std::vector<CString> KeyStatements(const CString& head, const std::vector<CString>& keys) {
   constexpr size_t kChunk = 250;
-  for (size_t first = 0; engine && first < keys.size(); first += kChunk) {
+  std::vector<CString> statements;
+  for (size_t first = 0; first < keys.size(); first += kChunk) {
     CString in;
     for (size_t i = first; i < keys.size() && i < first + kChunk; ++i) in += (i > first ? "," : "") + keys[i];
-    std::unique_ptr<CSqlTable> rows(engine->SelectTable(head + " In (" + in + ")"));
+    statements.push_back(head + " In (" + in + ")");
+  }
+  return statements;
+}
+
+}  // namespace
+
+void SelectByKeys(CSqlEngine* engine, const CString& head, const std::vector<CString>& keys,
+                  const std::function<void(const CSqlTable&, int)>& row) {
+  if (!engine) return;
+  for (const CString& sql : KeyStatements(head, keys)) {
+    std::unique_ptr<CSqlTable> rows(engine->SelectTable(sql));
     for (int r = 0; rows && r < rows->GetNbRows(); ++r) row(*rows, r);
   }
+}
+
+void SelectByKeysInto(CSqlEngine* engine, CSqlTable& table, const CString& head, const std::vector<CString>& keys) {
+  if (!engine) return;
+  for (const CString& sql : KeyStatements(head, keys)) engine->SelectInto(&table, sql, false);
 }
 
 bool RunOrReload(CConcur* concur, const std::vector<CString>& statements) {

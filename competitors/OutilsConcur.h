@@ -7,9 +7,9 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/window/Controls.h"
@@ -106,6 +106,9 @@ void ReportAndReload(CConcur* concur, const CString& error);
 // hundred keys a statement; `row` takes each row of each answer.
 void SelectByKeys(CSqlEngine* engine, const CString& head, const std::vector<CString>& keys,
                   const std::function<void(const CSqlTable&, int)>& row);
+// The same, the rows added to `table`, whose columns take the answer's by
+// position.
+void SelectByKeysInto(CSqlEngine* engine, CSqlTable& table, const CString& head, const std::vector<CString>& keys);
 
 // The federation's licensee of each competitor of the table: his own code
 // for a "VSN" code, else the one the correspondences give; the licensees
@@ -128,13 +131,13 @@ class FederationLookup {
   const Licensee* Of(const CString& code) const;
   // The memberships of the base's season of the licensees found, by
   // number, read at the first call.
-  const std::map<int, Membership>& Memberships() const;
+  const std::unordered_map<int, Membership>& Memberships() const;
 
  private:
   CBase* m_base = nullptr;
-  std::map<std::string, CString> m_licenseeCode;
-  std::map<std::string, Licensee> m_licensees;
-  mutable std::unique_ptr<std::map<int, Membership>> m_memberships;
+  std::unordered_map<std::string, CString> m_licenseeCode;
+  std::unordered_map<std::string, Licensee> m_licensees;
+  mutable std::unique_ptr<std::unordered_map<int, Membership>> m_memberships;
 };
 
 // The licence-validity marks (Modif_manuel) of the cached competitors, from

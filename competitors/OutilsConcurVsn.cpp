@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "competitors/OutilsConcur.h"
 #include "competitors/entry/Concur.h"
@@ -96,9 +96,9 @@ const FederationLookup::Licensee* FederationLookup::Of(const CString& code) cons
   return it == m_licenseeCode.end() ? nullptr : Own(it->second);
 }
 
-const std::map<int, FederationLookup::Membership>& FederationLookup::Memberships() const {
+const std::unordered_map<int, FederationLookup::Membership>& FederationLookup::Memberships() const {
   if (m_memberships) return *m_memberships;
-  m_memberships = std::make_unique<std::map<int, Membership>>();
+  m_memberships = std::make_unique<std::unordered_map<int, Membership>>();
   if (!m_base) return *m_memberships;
   std::set<int> numbers;
   for (const auto& [code, licensee] : m_licenseeCode)
@@ -215,7 +215,7 @@ bool COutilsConcur::UpdateClubs() {
   std::vector<CString> clubKles, clubs;
   for (int id : clubKleIds) clubKles.push_back(FormatInt("%-d", id));
   for (int id : clubIds) clubs.push_back(FormatInt("%-d", id));
-  std::map<int, CString> clubKleName, clubName;
+  std::unordered_map<int, CString> clubKleName, clubName;
   SelectByKeys(base->GetEngine(), "Select Id, Nom From ClubKle Where Id", clubKles,
                [&](const CSqlTable& t, int r) { clubKleName[t.GetLongAt(0, r)] = t.GetStringAt(1, r); });
   SelectByKeys(base->GetEngine(), "Select Matric, Nom_reduit From Club Where Matric", clubs,
@@ -270,20 +270,14 @@ bool COutilsConcur::UpdateAddresses() {
     auto rowsOf = std::make_shared<CSqlTable>("Adresses");
     rowsOf->AddColumn(new CSqlField(new CSqlText(0), "Code_coureur"));
     for (const char* c : kTo) rowsOf->AddColumn(new CSqlField(new CSqlText(0), c));
-    SelectByKeys(base->GetEngine(), head + " From Coureur_Adresse Where Code_coureur", codes,
-                 [&](const CSqlTable& t, int r) {
-                   CSqlRecord& code = codesOf->GetRecord();
-                   code.GetValueAt(0)->Set(t.GetStringAt(0, r));
-                   code.GetValueAt(0)->SetNull(false);
-                   codesOf->AddRow(&code);
-                   CSqlRecord& row = rowsOf->GetRecord();
-                   for (int c = 0; c < t.GetNbColumns(); ++c) {
-                     const CString text = t.GetStringAt(c, r);
-                     row.GetValueAt(c)->Set(text);
-                     row.GetValueAt(c)->SetNull(text.IsEmpty());
-                   }
-                   rowsOf->AddRow(&row);
-                 });
+    // Read straight into the inserted rows (an empty text reads as null).
+    SelectByKeysInto(base->GetEngine(), *rowsOf, head + " From Coureur_Adresse Where Code_coureur", codes);
+    CSqlRecord& code = codesOf->GetRecord();
+    for (int r = 0; r < rowsOf->GetNbRows(); ++r) {
+      code.GetValueAt(0)->Set(rowsOf->GetStringAt(0, r));
+      code.GetValueAt(0)->SetNull(false);
+      codesOf->AddRow(&code);
+    }
     CString marks;
     for (size_t i = 0; i < std::size(kTo); ++i) marks += ", ?";
     SqlWrites writes;
@@ -341,7 +335,7 @@ bool COutilsConcur::UpdateBirthYears() {
     if (code.Left(3) == "KLE") pupils.push_back(Quoted(code.Mid(3)));
     else if (code.Left(3) == "MON") monitors.push_back(FormatInt("%-d", std::atoi(code.Mid(3))));
   }
-  std::map<std::string, CString> years;
+  std::unordered_map<std::string, CString> years;
   auto keep = [&](const CString& key) {
     return [&, key](const CSqlTable& t, int r) {
       int year = 0;

@@ -167,21 +167,28 @@ void Assemble(CString& out, const Spec& s, const std::string& middle) {
   out = CString(r);
 }
 
-// The whole format is one plain decimal ("%-ld", "%d"): nothing to parse
-// around it.
-bool IsBarePlainDecimal(const char* f) {
-  if (!f || *f++ != '%') return false;
-  while (*f == '-') ++f;
-  if (*f == 'l') ++f;
-  if (*f == 'l') ++f;
-  return (*f == 'd' || *f == 'i') && f[1] == 0;
+// The format is one plain decimal ("%-ld", "%d") between texts holding no
+// "%" ("Traitement Ligne %-ld", a row counter shown for every row): the
+// texts are copied around the digits, nothing parsed. Null when it is not.
+const char* PlainDecimalAmidText(const char* f, const char*& percent) {
+  percent = f ? std::strchr(f, '%') : nullptr;
+  if (!percent) return nullptr;
+  const char* p = percent + 1;
+  while (*p == '-') ++p;
+  if (*p == 'l') ++p;
+  if (*p == 'l') ++p;
+  if (*p != 'd' && *p != 'i') return nullptr;
+  return std::strchr(p + 1, '%') ? nullptr : p + 1;
 }
 
 bool FormatInteger(CString& out, const char* format, uint32_t bits, bool isSigned) {
-  if (IsBarePlainDecimal(format)) {
+  const char* percent = nullptr;
+  if (const char* suffix = PlainDecimalAmidText(format, percent)) {
     char buf[24];
     const long long v = isSigned ? static_cast<long long>(static_cast<int32_t>(bits)) : static_cast<long long>(bits);
-    out = CString(buf, static_cast<int>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+    out = CString(format, static_cast<int>(percent - format));
+    out.Append(buf, static_cast<int>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+    out += suffix;
     return true;
   }
   out.Empty();

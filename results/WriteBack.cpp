@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <numeric>
 #include <utility>
 
 #include "platform/DataFormat.h"
@@ -171,6 +173,8 @@ SqlWrites CompetitorUpdate::Writes(const CSqlEngine* engine) const {
   // Each column takes one kind of value, whole numbers, decimals or texts,
   // nulls beside any; anything else keeps the statements' texts.
   std::vector<Literal> kinds(m_columns.size(), Literal::Null);
+  // The longest text of each column, the key's last.
+  std::vector<int> widths(m_columns.size() + 1, 0);
   CString text;
   for (const std::vector<CString>& values : m_values) {
     if (values.size() != m_columns.size()) return SqlWrites(Statements());
@@ -179,8 +183,16 @@ SqlWrites CompetitorUpdate::Writes(const CSqlEngine* engine) const {
       if (kind == Literal::Other || (kind != Literal::Null && kinds[c] != Literal::Null && kinds[c] != kind))
         return SqlWrites(Statements());
       if (kind != Literal::Null) kinds[c] = kind;
+      widths[c] = std::max(widths[c], kind == Literal::Text ? text.GetLength() : values[c].GetLength());
     }
   }
+  for (const CString& code : m_codes) widths.back() = std::max(widths.back(), code.GetLength());
+  // Texts of a few hundred characters at most are kept in the table's own
+  // arena rather than an object a cell.
+  constexpr int kArenaWidth = 255;
+  auto textColumn = [&](size_t c) -> CSqlData* {
+    return widths[c] <= kArenaWidth ? static_cast<CSqlData*>(new CSqlChar(widths[c])) : new CSqlText(0);
+  };
   auto table = std::make_shared<CSqlTable>("Valeurs");
   CString sql = "Update " + m_table + " Set ";
   for (size_t c = 0; c < m_columns.size(); ++c) {
@@ -188,13 +200,20 @@ SqlWrites CompetitorUpdate::Writes(const CSqlEngine* engine) const {
     // the one that reads the literal, so that the column holds the same
     // double (a double of ours could differ in its last bit).
     sql += (c ? ", " : "") + m_columns[c] + (kinds[c] == Literal::Decimal ? " = Cast(? As Real)" : " = ?");
-    table->AddColumn(new CSqlField(kinds[c] == Literal::Whole ? static_cast<CSqlData*>(new CSqlLong) : new CSqlText(0),
+    table->AddColumn(new CSqlField(kinds[c] == Literal::Whole ? static_cast<CSqlData*>(new CSqlLong) : textColumn(c),
                                    FormatInt("V%-d", static_cast<int>(c))));
   }
   sql += " Where " + (m_condition.IsEmpty() ? CString() : m_condition + " And ") + m_key + " = ?";
-  table->AddColumn(new CSqlField(new CSqlText(0), m_key));
+  table->AddColumn(new CSqlField(textColumn(m_columns.size()), m_key));
+  // In the order of the keys, as the key's index holds them: a large
+  // event's rows are reached page after page rather than at random (the
+  // competitors come in the list's order, by name).
+  std::vector<size_t> order(m_codes.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return std::strcmp(m_codes[a].GetString(), m_codes[b].GetString()) < 0; });
   CSqlRecord& record = table->GetRecord();
-  for (size_t i = 0; i < m_codes.size(); ++i) {
+  for (const size_t i : order) {
     for (size_t c = 0; c < m_columns.size(); ++c) {
       CSqlData* cell = record.GetValueAt(static_cast<int>(c));
       switch (ReadLiteral(m_values[i][c], text)) {
