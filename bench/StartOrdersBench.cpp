@@ -5,9 +5,10 @@
 // lack one, run 2's ranks cleared, the reference run read with the bibs,
 // the ranks written, the unranked rows removed (and on MariaDB the tables
 // flushed, as the road must); for the interval the run-1 start times
-// written. Counters per road: "bibo_ms", "interval_ms", their floors
-// "bibo_floor_ms", "interval_floor_ms", and the ratios (bench/BenchDatabases.h
-// says which time).
+// written, also alone over 5,000 and 50,000 competitors on SQLite. Counters
+// per road: "bibo_ms", "interval_ms", their floors "bibo_floor_ms",
+// "interval_floor_ms", and the ratios (bench/BenchDatabases.h says which
+// time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,16 +37,16 @@ std::string Code(int i) { return BenchCode(i); }
 // Event 1, a two-run race, the competitors with bibs and run-1 times and
 // a row of run 2 without a time, in one transaction: the road and its floor
 // each find run 2's rows there, as every pass after the first does.
-void FillEvent(CSqlEngine& engine) {
+void FillEvent(CSqlEngine& engine, int competitors = kCompetitors) {
   std::vector<CString> sql = {
       "Insert Into Evenement (Code, Nom, Code_activite, Code_entite, Code_saison) Values (1, 'Bench', 'ALP', 'VSN', "
       "'2027')",
       "Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, Code_discipline, "
       "Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche) Values (1, 1, 'ALP', 'VSN', '2027', 'SL', 'G', "
       "'*', 'T', 2)"};
-  for (int first = 0; first < kCompetitors; first += 200) {
+  for (int first = 0; first < competitors; first += 200) {
     std::string entries, runs;
-    for (int i = first; i < first + 200 && i < kCompetitors; ++i) {
+    for (int i = first; i < first + 200 && i < competitors; ++i) {
       entries += (entries.empty() ? "" : ", ") + std::string("(1, '") + Code(i) + "', 'NOM" + std::to_string(i) +
                  "', 'P', 'F', 2000, " + std::to_string(i + 1) + ")";
       runs += (runs.empty() ? "" : ", ") + std::string("(1, '") + Code(i) + "', 1, " +
@@ -115,6 +116,46 @@ std::vector<std::pair<CString, int32_t>> Run2Ranks(CSqlEngine& engine) {
   return ranks;
 }
 
+// An interval preparation of run 1's start times in its dialog (F6, the
+// preparation's defaults taken), beside `times`, its floor.
+void IntervalRound(CBase& base, CSqlEngine* engine, bool server, const std::function<void()>& times, double& interval,
+                   double& intervalFloor) {
+  engine->Execute("Update Resultat_Manche Set Heure_depart = null");
+  ScriptedUser interactive;
+  interactive.ExpectDialog("Heures de Départ"_w, [&](HWND w) {
+    interactive.ExpectDialog("Préparation Heures de Départ"_w, [](HWND p) { DialogDriver(p).Press(VK_F2); });
+    Stopwatch lap;
+    DialogDriver(w).Press(VK_F6);
+    interval += LapMs(lap.Elapsed(), server);
+    lap.Restart();
+    times();
+    intervalFloor += LapMs(lap.Elapsed(), server);
+    DialogDriver(w).Press(VK_ESCAPE);
+  });
+  interactive.AllowAny();
+  CListDepartNor nor(nullptr, &base);
+  nor.DoModal();
+}
+
+// Run 1's start times at 30 s from 10:00 in bib order, one prepared update
+// bound for each competitor.
+void SqliteTimesFloor(sqlite3* db, const std::vector<std::string>& codes) {
+  sqlite3_stmt* update = nullptr;
+  sqlite3_prepare_v2(db,
+                     "Update Resultat_Manche Set Heure_depart = ? Where Code_evenement = 1 And Code_manche = 1 And "
+                     "Code_coureur = ?",
+                     -1, &update, nullptr);
+  Exec(db, "Begin Immediate");
+  for (size_t i = 0; i < codes.size(); ++i) {
+    sqlite3_bind_int(update, 1, 36000000 + static_cast<int>(i) * 30000);
+    sqlite3_bind_text(update, 2, codes[i].c_str(), -1, SQLITE_STATIC);
+    if (sqlite3_step(update) != SQLITE_DONE) abort();
+    sqlite3_reset(update);
+  }
+  Exec(db, "Commit");
+  sqlite3_finalize(update);
+}
+
 // The floors: `ranks` the BIBO pass, `times` run 1's start times.
 void RunRounds(benchmark::State& state, CSqlEngine* engine, bool server, const std::function<void()>& ranks,
                const std::function<void()>& times) {
@@ -140,21 +181,7 @@ void RunRounds(benchmark::State& state, CSqlEngine* engine, bool server, const s
     biboFloor += LapMs(watch.Elapsed(), server);
     if (Run2Ranks(*engine) != written) abort();
 
-    engine->Execute("Update Resultat_Manche Set Heure_depart = null");
-    ScriptedUser interactive;
-    interactive.ExpectDialog("Heures de Départ"_w, [&](HWND w) {
-      interactive.ExpectDialog("Préparation Heures de Départ"_w, [](HWND p) { DialogDriver(p).Press(VK_F2); });
-      Stopwatch lap;
-      DialogDriver(w).Press(VK_F6);
-      interval += LapMs(lap.Elapsed(), server);
-      lap.Restart();
-      times();
-      intervalFloor += LapMs(lap.Elapsed(), server);
-      DialogDriver(w).Press(VK_ESCAPE);
-    });
-    interactive.AllowAny();
-    CListDepartNor nor(nullptr, &base);
-    nor.DoModal();
+    IntervalRound(base, engine, server, times, interval, intervalFloor);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["bibo_ms"] = bibo / n;
@@ -197,25 +224,32 @@ void BM_StartOrdersSqlite(benchmark::State& state) {
     Exec(db, kRemoveUnranked);
     Exec(db, "Commit");
   };
-  auto times = [&] {
-    sqlite3_stmt* update = nullptr;
-    sqlite3_prepare_v2(db,
-                       "Update Resultat_Manche Set Heure_depart = ? Where Code_evenement = 1 And Code_manche = 1 And "
-                       "Code_coureur = ?",
-                       -1, &update, nullptr);
-    Exec(db, "Begin Immediate");
-    for (int i = 0; i < kCompetitors; ++i) {
-      sqlite3_bind_int(update, 1, 36000000 + i * 30000);
-      sqlite3_bind_text(update, 2, codes[i].c_str(), -1, SQLITE_STATIC);
-      if (sqlite3_step(update) != SQLITE_DONE) abort();
-      sqlite3_reset(update);
-    }
-    Exec(db, "Commit");
-    sqlite3_finalize(update);
-  };
-  RunRounds(state, engine, false, bibo, times);
+  RunRounds(state, engine, false, bibo, [&] { SqliteTimesFloor(db, codes); });
 }
 BENCHMARK(BM_StartOrdersSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The interval preparation alone over 5,000 and 50,000 competitors, for its
+// growth with the event's size (at most 12 times): start times past nine
+// digits at 50,000.
+void BM_StartIntervalSqlite(benchmark::State& state) {
+  const int competitors = static_cast<int>(state.range(0));
+  SqliteBench bench("nivalo_start_interval_bench");
+  FillEvent(*bench.engine(), competitors);
+  std::vector<std::string> codes;
+  for (int i = 0; i < competitors; ++i) codes.push_back(Code(i));
+  CBase base;
+  bench.engine()->ReadSchema(&base);
+  if (!base.LoadReferenceTables() || !base.LoadEvenement(1)) abort();
+  base.LoadEpreuves(1);
+  double interval = 0, intervalFloor = 0;
+  for (auto _ : state)
+    IntervalRound(base, bench.engine(), false, [&] { SqliteTimesFloor(bench.db(), codes); }, interval, intervalFloor);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["interval_ms"] = interval / n;
+  state.counters["interval_floor_ms"] = intervalFloor / n;
+  state.counters["interval_ratio"] = interval / intervalFloor;
+}
+BENCHMARK(BM_StartIntervalSqlite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_StartOrdersMariaDb(benchmark::State& state) {
   MariaDbBench bench(state, "nivalo_bench_start");
