@@ -260,7 +260,7 @@ int CListDepartAlp::GetMaxRang() {
   return max && !max->IsNull() ? max->GetLong() : 0;
 }
 
-CString CListDepartAlp::SelectionQuery(bool byBib, bool beyond) const {
+CString CListDepartAlp::SelectionQuery(bool byBib, bool toLastBib) const {
   CString sql = "Select ";
   for (const CString& name : RunColumns(m_base ? m_base->GetTable("Resultat_Manche") : nullptr, byBib))
     sql += "Resultat_Manche." + name + ", ";
@@ -279,7 +279,8 @@ CString CListDepartAlp::SelectionQuery(bool byBib, bool beyond) const {
            "Resultat_Manche.Tps_chrono = " + FormatInt("%-d", kAbd) + " Or Resultat_Manche.Tps_chrono = " +
            FormatInt("%-d", kDsq) + " ) ";
   }
-  sql += " And Resultat.Dossard >= " + Long(m_firstBib) + (beyond ? " And Resultat.Dossard > " : " And Resultat.Dossard <= ") + Long(m_lastBib);
+  sql += " And Resultat.Dossard >= " + Long(m_firstBib);
+  if (toLastBib) sql += " And Resultat.Dossard <= " + Long(m_lastBib);
   if (!(m_pairs && m_impairs)) sql += m_pairs ? " And Resultat.Dossard % 2 = 0 " : " And Resultat.Dossard % 2 = 1 ";
   if (!byBib && !m_condition.IsEmpty()) sql += " And " + m_condition + " ";
   return sql;
@@ -326,15 +327,23 @@ bool CListDepartAlp::RunPass(bool byBib, CSqlTable& working,
   const std::vector<CString> conditions = PassConditions();
   for (size_t k = 0; k < conditions.size(); ++k) {
     m_condition = conditions[k];
-    if (!ReadRows(engine, working, SelectionQuery(byBib)))
+    // At the default last bib, those beyond it are read with the others
+    // and counted out here: one reading of the join, not two.
+    const bool open = m_lastBib >= kNoBound;
+    if (!ReadRows(engine, working, SelectionQuery(byBib, !open)))
       return refuse("Sélection des concurrents refusée par la base : la liste de départ n'a pas été modifiée !"_w,
                     "Information");
-    if (m_lastBib >= kNoBound) {
-      CSqlRecord count;
-      count.Add(new CSqlField(new CSqlLong, "N"));
-      if (engine->Select("Select Count(*) From (" + SelectionQuery(byBib, true) + ") s", &count) &&
-          !count.GetValue("N")->IsNull())
-        beyondBib += count.GetLong("N");
+    if (open) {
+      const int bib = working.FindColumn("Dossard");
+      std::vector<bool> keep(working.GetNbRows(), true);
+      int32_t beyond = 0;
+      for (int r = 0; r < working.GetNbRows(); ++r)
+        if (working.GetLongAt(bib, r) > m_lastBib) {
+          keep[r] = false;
+          ++beyond;
+        }
+      if (beyond > 0) working.GetRows().Keep(keep);
+      beyondBib += beyond;
     }
     if (!byBib && m_borne >= kNoBound && working.GetNbRows() > m_borne) beyondBound += working.GetNbRows() - m_borne;
     const std::vector<std::pair<CString, int>> ranks = order(working);

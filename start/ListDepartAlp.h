@@ -65,9 +65,9 @@ class CListDepartAlp : public CResizingDialog {
   bool PrepareBibo();
   bool PrepareByBib();
   int GetMaxRang();
-  // The competitors of the reference run that a pass selects; `beyond`:
-  // those the same selection leaves out by a bib above the last bib.
-  CString SelectionQuery(bool byBib, bool beyond = false) const;
+  // The competitors of the reference run that a pass selects; without
+  // `toLastBib`, those beyond the last bib too.
+  CString SelectionQuery(bool byBib, bool toLastBib = true) const;
 
   int m_manche = 2;
   int m_reference = 1;
