@@ -3,12 +3,12 @@
 // the same work straight through the databases' own client libraries, in
 // one transaction: for BIBO the run-2 rows made for the competitors who
 // lack one, run 2's ranks cleared, the reference run read with the bibs,
-// the ranks written, the unranked rows removed (and on MariaDB the tables
-// flushed, as the road must); for the interval the run-1 start times
-// written, also alone over 5,000 and 50,000 competitors on SQLite. Counters
-// per road: "bibo_ms", "interval_ms", their floors "bibo_floor_ms",
-// "interval_floor_ms", and the ratios (bench/BenchDatabases.h says which
-// time).
+// the ranks written, the unranked rows removed; for the interval the
+// run-1 rows read and their start times written, also alone over 5,000 and
+// 50,000 competitors on SQLite; on MariaDB the tables flushed after either,
+// as the roads do. Counters per road: "bibo_ms", "interval_ms", their
+// floors "bibo_floor_ms", "interval_floor_ms", and the ratios
+// (bench/BenchDatabases.h says which time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,9 @@ const char kReadReference[] =
 const char kRemoveUnranked[] =
     "Delete From Resultat_Manche Where Code_evenement = 1 And Code_manche = 2 And Rang Is null And (Tps_chrono Is "
     "null Or Tps_chrono = 0)";
+// The interval's floors read which competitors have a run-1 row, as the
+// road must to update those rows and insert the others.
+const char kReadRun1Codes[] = "Select Code_coureur From Resultat_Manche Where Code_evenement = 1 And Code_manche = 1";
 
 struct ReferenceRow {
   std::string code;
@@ -138,22 +142,28 @@ void IntervalRound(CBase& base, CSqlEngine* engine, bool server, const std::func
 }
 
 // Run 1's start times at 30 s from 10:00 in bib order, one prepared update
-// bound for each competitor.
+// bound for each competitor, after the run-1 rows are read.
 void SqliteTimesFloor(sqlite3* db, const std::vector<std::string>& codes) {
+  Exec(db, "Begin Immediate");
+  sqlite3_stmt* read = nullptr;
+  sqlite3_prepare_v2(db, kReadRun1Codes, -1, &read, nullptr);
+  std::unordered_set<std::string> existing;
+  while (sqlite3_step(read) == SQLITE_ROW) existing.insert(reinterpret_cast<const char*>(sqlite3_column_text(read, 0)));
+  sqlite3_finalize(read);
   sqlite3_stmt* update = nullptr;
   sqlite3_prepare_v2(db,
                      "Update Resultat_Manche Set Heure_depart = ? Where Code_evenement = 1 And Code_manche = 1 And "
                      "Code_coureur = ?",
                      -1, &update, nullptr);
-  Exec(db, "Begin Immediate");
   for (size_t i = 0; i < codes.size(); ++i) {
+    if (!existing.count(codes[i])) abort();
     sqlite3_bind_int(update, 1, 36000000 + static_cast<int>(i) * 30000);
     sqlite3_bind_text(update, 2, codes[i].c_str(), -1, SQLITE_STATIC);
     if (sqlite3_step(update) != SQLITE_DONE) abort();
     sqlite3_reset(update);
   }
-  Exec(db, "Commit");
   sqlite3_finalize(update);
+  Exec(db, "Commit");
 }
 
 // The floors: `ranks` the BIBO pass, `times` run 1's start times.
@@ -251,6 +261,32 @@ void BM_StartIntervalSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_StartIntervalSqlite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The raw client's bulk update of one column of a run: a few hundred
+// competitors a statement.
+void UpdateByCase(MYSQL* raw, const char* column, int run, const std::vector<std::pair<std::string, int>>& values) {
+  for (size_t first = 0; first < values.size(); first += 250) {
+    const size_t last = std::min(values.size(), first + 250);
+    std::string update = std::string("Update Resultat_Manche Set ") + column + " = Case Code_coureur", codes;
+    for (size_t i = first; i < last; ++i) {
+      update += " When '" + values[i].first + "' Then " + std::to_string(values[i].second);
+      codes += (i > first ? ",'" : "'") + values[i].first + "'";
+    }
+    Query(raw, update + " End Where Code_evenement = 1 And Code_manche = " + std::to_string(run) +
+                   " And Code_coureur In (" + codes + ")");
+  }
+}
+
+// The codes of the competitors who have a row of run 1.
+std::unordered_set<std::string> Run1Codes(MYSQL* raw) {
+  Query(raw, kReadRun1Codes);
+  MYSQL_RES* result = mysql_store_result(raw);
+  if (!result) abort();
+  std::unordered_set<std::string> codes;
+  while (MYSQL_ROW row = mysql_fetch_row(result)) codes.insert(row[0]);
+  mysql_free_result(result);
+  return codes;
+}
+
 void BM_StartOrdersMariaDb(benchmark::State& state) {
   MariaDbBench bench(state, "nivalo_bench_start");
   if (!bench.ok()) return;
@@ -268,17 +304,7 @@ void BM_StartOrdersMariaDb(benchmark::State& state) {
     while (MYSQL_ROW row = mysql_fetch_row(result))
       rows.push_back({row[0], row[1] ? std::atoi(row[1]) : 0, row[2] ? std::atoi(row[2]) : 0});
     mysql_free_result(result);
-    // The raw client's bulk update: a few hundred competitors a statement.
-    const auto ranks = FloorRanks(rows);
-    for (size_t first = 0; first < ranks.size(); first += 250) {
-      const size_t last = std::min(ranks.size(), first + 250);
-      std::string update = "Update Resultat_Manche Set Rang = Case Code_coureur", codes;
-      for (size_t i = first; i < last; ++i) {
-        update += " When '" + ranks[i].first + "' Then " + std::to_string(ranks[i].second);
-        codes += (i > first ? ",'" : "'") + ranks[i].first + "'";
-      }
-      Query(raw, update + " End Where Code_evenement = 1 And Code_manche = 2 And Code_coureur In (" + codes + ")");
-    }
+    UpdateByCase(raw, "Rang", 2, FloorRanks(rows));
     Query(raw, kRemoveUnranked);
     Query(raw, "Commit");
     // Sent as the road sends it; a user without the right hears a refusal.
@@ -286,10 +312,15 @@ void BM_StartOrdersMariaDb(benchmark::State& state) {
   };
   auto times = [&] {
     Query(raw, "Start Transaction");
-    for (int i = 0; i < kCompetitors; ++i)
-      Query(raw, "Update Resultat_Manche Set Heure_depart = " + std::to_string(36000000 + i * 30000) +
-                     " Where Code_evenement = 1 And Code_manche = 1 And Code_coureur = '" + Code(i) + "'");
+    const std::unordered_set<std::string> existing = Run1Codes(raw);
+    std::vector<std::pair<std::string, int>> values;
+    for (int i = 0; i < kCompetitors; ++i) {
+      if (!existing.count(Code(i))) abort();
+      values.emplace_back(Code(i), 36000000 + i * 30000);
+    }
+    UpdateByCase(raw, "Heure_depart", 1, values);
     Query(raw, "Commit");
+    mysql_query(raw, "Flush Tables");
   };
   RunRounds(state, engine, true, bibo, times);
 }
