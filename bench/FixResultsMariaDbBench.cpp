@@ -143,7 +143,8 @@ void RawFix(MYSQL* raw, const std::vector<std::string>& rows) {
 
 long SessionUpdates(CSqlEngine& engine) {
   std::unique_ptr<CSqlTable> t(engine.SelectTable(
-      "Select Variable_value From information_schema.Session_status Where Variable_name = 'COM_UPDATE'"));
+      "Select Sum(Variable_value) From information_schema.Session_status Where Variable_name In ('COM_UPDATE', "
+      "'COM_UPDATE_MULTI')"));
   return t && t->GetNbRows() == 1 ? std::atol(t->GetStringAt(0, 0)) : -1;
 }
 

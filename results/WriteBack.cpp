@@ -162,13 +162,73 @@ Literal ReadLiteral(const CString& value, CString& text) {
   return Literal::Whole;
 }
 
+// A value that a column of a table takes as it is: null, a number or a
+// quoted text (a quote inside doubled), no expression.
+bool IsPlainLiteral(const CString& value) {
+  const char* p = value.GetString();
+  const int n = value.GetLength();
+  if (value.CompareNoCase("null") == 0) return true;
+  if (n >= 2 && p[0] == '\'' && p[n - 1] == '\'') {
+    for (int i = 1; i < n - 1; ++i)
+      if (p[i] == '\'' && (i + 1 >= n - 1 || p[++i] != '\'')) return false;
+    return true;
+  }
+  int i = p[0] == '-' ? 1 : 0, digits = 0;
+  for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i) ++digits;
+  if (i < n && p[i] == '.')
+    for (++i; i < n && p[i] >= '0' && p[i] <= '9'; ++i) ++digits;
+  return digits > 0 && i == n;
+}
+
 }  // namespace
+
+SqlWrites CompetitorUpdate::JoinedWrites() const {
+  for (const std::vector<CString>& values : m_values) {
+    if (values.size() != m_columns.size()) return SqlWrites();
+    for (const CString& value : values)
+      if (!IsPlainLiteral(value)) return SqlWrites();
+  }
+  // The values' columns are copies of the target's, so that each value is
+  // converted as its assignment would convert it; their own names keep the
+  // condition's columns the target's.
+  const CString temp = "Valeurs_maj";
+  CString columns = "Cle_maj", select = m_key + " As Cle_maj", set;
+  for (size_t c = 0; c < m_columns.size(); ++c) {
+    const CString name = FormatInt("Val_maj%-d", static_cast<int>(c));
+    columns += ", " + name;
+    select += ", " + m_columns[c] + " As " + name;
+    set += (c ? ", " : "") + m_table + "." + m_columns[c] + " = " + temp + "." + name;
+  }
+  SqlWrites writes;
+  // A write rolled back earlier may have left the table in the session;
+  // only a temporary table's drop leaves the transaction open.
+  writes.Add("Drop Temporary Table If Exists " + temp);
+  writes.Add("Create Temporary Table " + temp + " Select " + select + " From " + m_table + " Where 1 = 0");
+  constexpr size_t kPerInsert = 1000;
+  for (size_t first = 0; first < m_codes.size(); first += kPerInsert) {
+    CString sql = "Insert Into " + temp + " (" + columns + ") Values ";
+    for (size_t i = first; i < m_codes.size() && i < first + kPerInsert; ++i) {
+      sql += (i > first ? ", ('" : "('") + SqlEscapeQuotes(m_codes[i]) + "'";
+      for (const CString& value : m_values[i]) sql += ", " + value;
+      sql += ")";
+    }
+    writes.Add(sql);
+  }
+  writes.Add("Update " + m_table + " Join " + temp + " On " + m_table + "." + m_key + " = " + temp +
+             ".Cle_maj Set " + set + (m_condition.IsEmpty() ? CString() : " Where " + m_condition));
+  writes.Add("Drop Temporary Table " + temp);
+  return writes;
+}
 
 SqlWrites CompetitorUpdate::Writes(const CSqlEngine* engine) const {
   // Below this, one short statement parses faster than the rows bind.
   constexpr size_t kBoundFrom = 50;
   SqlWrites writes;
   if (m_codes.empty()) return writes;
+  if (engine && engine->GetKind() == SqlEngineMysql && m_codes.size() >= kBoundFrom) {
+    writes = JoinedWrites();
+    if (!writes.IsEmpty()) return writes;
+  }
   if (!engine || engine->GetKind() != SqlEngineSqlite || m_codes.size() < kBoundFrom) return SqlWrites(Statements());
   // Each column takes one kind of value, whole numbers, decimals or texts,
   // nulls beside any; anything else keeps the statements' texts.

@@ -75,12 +75,19 @@ class CompetitorUpdate {
   // quoted texts: one statement prepared once, "Update <table> Set
   // <column> = ?, ... Where <condition> And Code_coureur = ?", bound for
   // each (there a long statement's parse and its Case lists, read for
-  // every row, cost more than the rows). The statements above otherwise: on a server each
-  // statement is a round trip, and a few hundred rows a statement are far
-  // fewer.
+  // every row, cost more than the rows). On MariaDB, for as many
+  // competitors whose values are all nulls, numbers or quoted texts: the
+  // values into a temporary table, a thousand rows a statement, and one
+  // update joined with it (there too the Case lists, read for every row,
+  // cost the server more than the rows). The statements above otherwise:
+  // on a server each statement is a round trip, and a few hundred rows a
+  // statement are far fewer.
   SqlWrites Writes(const CSqlEngine* engine) const;
 
  private:
+  // The writes through the temporary table; none when a value is more than
+  // a literal (an expression reads the row it is written to).
+  SqlWrites JoinedWrites() const;
   CString m_table;
   std::vector<CString> m_columns;
   CString m_condition;

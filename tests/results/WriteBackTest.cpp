@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,14 @@ class CompetitorUpdateTest : public ::testing::TestWithParam<Engine> {
     return rows;
   }
 
+  // A statement count of the MariaDB session, as the server keeps it.
+  long SessionCount(const char* name) {
+    std::unique_ptr<CSqlTable> t(engine().SelectTable(
+        ("Select Variable_value From information_schema.Session_status Where Variable_name = '" + std::string(name) +
+         "'").c_str()));
+    return t && t->GetNbRows() == 1 ? std::atol(t->GetStringAt(0, 0)) : -1;
+  }
+
   bool SentContains(const char* text) {
     for (const std::string& s : m_db.Sent())
       if (s.find(text) != std::string::npos) return true;
@@ -60,6 +69,8 @@ class CompetitorUpdateTest : public ::testing::TestWithParam<Engine> {
 // in grouped statements, the same rows; a code given again takes its last
 // values; other events and codes are left alone.
 TEST_P(CompetitorUpdateTest, PlainValuesGoThroughOnePreparedStatement) {
+  const bool server = GetParam() != Engine::Sqlite;
+  const long updates = server ? SessionCount("COM_UPDATE") : 0, joined = server ? SessionCount("COM_UPDATE_MULTI") : 0;
   CompetitorUpdate update("T", {"N", "S"}, "Code_evenement = 1");
   update.Add("A", {"7", "'l''eau'"});
   update.Add("B'x", {"null", "''"});
@@ -81,7 +92,12 @@ TEST_P(CompetitorUpdateTest, PlainValuesGoThroughOnePreparedStatement) {
       engine().SelectTable("Select Count(*), Min(N), Max(N) From T Where Code_coureur Like 'F%' And S = 'g'"));
   ASSERT_TRUE(fillers && fillers->GetNbRows() == 1);
   EXPECT_EQ(fillers->GetStringAt(0, 0) + " " + fillers->GetStringAt(1, 0) + " " + fillers->GetStringAt(2, 0), "60 0 59");
-  if (GetParam() != Engine::Sqlite) return;
+  if (server) {
+    // One update joined with the values, none of the grouped statements.
+    EXPECT_EQ(SessionCount("COM_UPDATE") - updates, 0);
+    EXPECT_EQ(SessionCount("COM_UPDATE_MULTI") - joined, 1);
+    return;
+  }
   EXPECT_TRUE(SentContains("Update T Set N = ?, S = ? Where Code_evenement = 1 And Code_coureur = ?"));
   EXPECT_FALSE(SentContains("Case"));
   std::unique_ptr<CSqlTable> types(
@@ -166,6 +182,7 @@ TEST_P(CompetitorUpdateTest, OtherValuesKeepTheGroupedStatements) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     m_db.Sent().clear();
+    const long updates = GetParam() != Engine::Sqlite ? SessionCount("COM_UPDATE") : 0;
     CompetitorUpdate update("T", {"D"}, "Code_evenement = 1");
     update.Add("A", {c.first});
     update.Add("B'x", {c.second});
@@ -180,7 +197,12 @@ TEST_P(CompetitorUpdateTest, OtherValuesKeepTheGroupedStatements) {
         rows += (col ? " " : "") + (t->IsNullAt(col, r) ? std::string("-") : "[" + t->GetStringAt(col, r).str() + "]") +
                 (col == 2 ? "\n" : "");
     EXPECT_EQ(rows, c.rows);
-    if (GetParam() == Engine::Sqlite) { EXPECT_TRUE(SentContains("Case Code_coureur")); }
+    if (GetParam() == Engine::Sqlite) {
+      EXPECT_TRUE(SentContains("Case Code_coureur"));
+    } else {
+      // An expression reads the row it is written to: the grouped statements.
+      EXPECT_EQ(SessionCount("COM_UPDATE") - updates, std::string(c.what) == "an expression" ? 1 : 0);
+    }
   }
 }
 
@@ -196,6 +218,15 @@ TEST_P(CompetitorUpdateTest, ARefusedRowLeavesEveryRowAsItWas) {
   EXPECT_FALSE(ExecuteAllOrNothing(&engine(), update.Writes(&engine()), &error));
   EXPECT_FALSE(error.IsEmpty());
   EXPECT_EQ(Rows(), before);
+  // What the refused write left in the session does not stop the next one.
+  update.Add("C", {"30"});
+  ASSERT_TRUE(ExecuteAllOrNothing(&engine(), update.Writes(&engine())));
+  EXPECT_EQ(Rows(),
+            "[1] [A] [9] [a] [1.50]\n"
+            "[1] [B'x] [2] [b] [2.50]\n"
+            "[1] [C] [30] [c] [3.50]\n"
+            "[1] [D] [4] [d] [4.50]\n"
+            "[2] [A] [5] [e] [5.50]\n");
 }
 
 NIVALO_BOTH_ENGINES(CompetitorUpdateTest);
