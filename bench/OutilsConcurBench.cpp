@@ -7,7 +7,10 @@
 // beside a raw floor in the same run (thread CPU time) that does the same
 // reads and writes through the sqlite3 API in one transaction, with the
 // database's own synchronisation. Counters: "<tool>_ms", "<tool>_floor_ms"
-// and "ratio" (the tool's time over its floor's).
+// and "ratio" (the tool's time over its floor's). The import's memory, for
+// a file of 50,000 competitors: what it held at its peak less the entries
+// that the entry dialog reloads and keeps after it ("held_mb"), beside the
+// file's size ("raw_mb").
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -384,5 +387,50 @@ void BM_ToolsExportImportSqlite(benchmark::State& state) {
   state.counters["ratio"] = tool / floor;
 }
 BENCHMARK(BM_ToolsExportImportSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ToolsImportMemorySqlite(benchmark::State& state) {
+  const int competitors = static_cast<int>(state.range(0));
+  SqliteBench bench("nivalo_outils_import_bench");
+  sqlite3* db = bench.db();
+  FillEvent(db, competitors);
+  CBase base;
+  OpenBase(base, bench.engine());
+  const std::string path = std::filesystem::temp_directory_path() / ("nivalo_import_" + N(getpid()) + ".txt");
+  ScriptedUser user;
+  double peakMb = 0, keptMb = 0, importMs = 0, rawMb = 0;
+  InTools(base, user, [&](COutilsConcur& o, DialogDriver& d) {
+    user.ExpectDialog("Exportation des Concurrents", [&](HWND w) {
+      DialogDriver f(w);
+      f.TypeInto(IDC_FILE_NAME, path.c_str());
+      f.Click(IDOK);
+    });
+    d.Press(VK_F12);
+    std::error_code error;
+    rawMb = static_cast<double>(std::filesystem::file_size(path, error)) / (1024.0 * 1024.0);
+    if (error) {
+      state.SkipWithError("the export wrote no file");
+      return;
+    }
+    for (auto _ : state) {
+      EmptyEvent(db);
+      o.Concur()->ReloadGrid();
+      const MemoryMark memory;
+      Stopwatch watch;
+      o.ImportFile(path.c_str());
+      importMs = watch.Elapsed().cpu * 1e3;
+      peakMb = memory.HeldMb();
+      keptMb = memory.KeptMb();
+      if (Read(db, "Select Count(*) From Resultat_Manche Where Tps_chrono > 0")[0][0] != N(2 * competitors)) abort();
+    }
+  });
+  std::remove(path.c_str());
+  state.counters["import_ms"] = importMs;
+  state.counters["peak_mb"] = peakMb;
+  state.counters["kept_mb"] = keptMb;
+  state.counters["held_mb"] = peakMb - keptMb;
+  state.counters["raw_mb"] = rawMb;
+  state.counters["held_over_raw"] = (peakMb - keptMb) / rawMb;
+}
+BENCHMARK(BM_ToolsImportMemorySqlite)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -100,6 +100,12 @@ class MemoryMark {
   static double PeakMb() { return StatusKb("VmHWM:") / 1024.0; }
   // What the step added at its peak, in MB.
   double HeldMb() const { return (StatusKb("VmHWM:") - m_before) / 1024.0; }
+  // What the step still holds after it, in MB, the memory it freed given
+  // back first.
+  double KeptMb() const {
+    malloc_trim(0);
+    return (StatusKb("VmRSS:") - m_before) / 1024.0;
+  }
 
  private:
   static long StatusKb(const char* key) {

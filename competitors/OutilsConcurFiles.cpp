@@ -126,13 +126,58 @@ void COutilsConcur::OnExport() {
 
 namespace {
 
-// A competitor read from a line: the fields it gives, by column.
+using ColumnValues = std::vector<std::pair<const char*, CString>>;
+
+// A competitor read from a line: the fields it gives, by column. A large
+// file holds tens of thousands: the values are kept end to end in one text
+// and the columns they go to told by their counts.
 struct ImportLine {
   int number = 0;
   CString code, digits;  // digits: a code of digits only, the entity to put in front
-  std::vector<std::pair<const char*, CString>> competitor, address;
-  std::vector<std::pair<CString, CString>> runs;  // Tps_chrono, Penalite (null when absent)
-  std::vector<bool> hasPenalty;
+  // Each value ended by a zero byte: the competitor's (Sexe, Nom, Prenom,
+  // An when given, then from Dossard on), the address's when it gives one,
+  // then each run's Tps_chrono and Penalite.
+  std::string values;
+  int competitorCount = 0, addressCount = 0, runCount = 0;
+  bool withYear = false;
+  size_t fieldCount = 0;  // the line's fields: a run gives a penalty when there is one after its time
+
+  void Add(const CString& value) {
+    values.append(value.GetString(), value.GetLength());
+    values.push_back('\0');
+  }
+  std::vector<CString> All() const {
+    std::vector<CString> all;
+    for (size_t start = 0; start < values.size();) {
+      const size_t end = values.find('\0', start);
+      all.emplace_back(values.c_str() + start, static_cast<int>(end - start));
+      start = end + 1;
+    }
+    return all;
+  }
+  ColumnValues Competitor() const {
+    const std::vector<CString> all = All();
+    ColumnValues competitor;
+    for (int i = 0; i < competitorCount; ++i) {
+      const int fixed = withYear ? 4 : 3;
+      const char* column = i < fixed ? kColumns[i + 1] : kColumns[12 + i - fixed];
+      competitor.push_back({column, all[i]});
+    }
+    return competitor;
+  }
+  ColumnValues Address() const {
+    const std::vector<CString> all = All();
+    ColumnValues address;
+    for (int i = 0; i < addressCount; ++i) address.push_back({kColumns[kAddressFirst + i], all[competitorCount + i]});
+    return address;
+  }
+  // Tps_chrono and Penalite of run m (from 0); the penalty null when absent.
+  std::pair<CString, CString> Run(int m) const {
+    const std::vector<CString> all = All();
+    const size_t at = static_cast<size_t>(competitorCount + addressCount + 2 * m);
+    return {all[at], all[at + 1]};
+  }
+  bool HasPenalty(int m) const { return static_cast<size_t>(kRunsFirst + 4 * m + 1) < fieldCount; }
 };
 
 CString Field(const std::vector<CString>& fields, size_t i) {
@@ -253,23 +298,26 @@ void COutilsConcur::ImportFile(const CString& path) {
     if (!taken) continue;
     ImportLine line;
     line.number = n;
+    line.fieldCount = fields.size();
     // A two-digit year is expanded as everywhere; an empty one stays empty.
     CString an = Field(fields, 4);
     if (!an.IsEmpty() && std::atoi(an) <= 99 && IsAllDigits(an)) an = FormatInt("%-d", ExpandYear(std::atoi(an)));
-    line.competitor = {{"Sexe", sexe}, {"Nom", Field(fields, 2)}, {"Prenom", Field(fields, 3)}};
-    if (!an.IsEmpty()) line.competitor.push_back({"An", an});
-    for (size_t f = 12; f < kRunsFirst && f < fields.size(); ++f) line.competitor.push_back({kColumns[f], Field(fields, f)});
+    for (const CString& value : {sexe, Field(fields, 2), Field(fields, 3)}) line.Add(value);
+    line.withYear = !an.IsEmpty();
+    if (line.withYear) line.Add(an);
+    line.competitorCount = line.withYear ? 4 : 3;
+    for (size_t f = 12; f < kRunsFirst && f < fields.size(); ++f, ++line.competitorCount) line.Add(Field(fields, f));
     bool anyAddress = false;
-    for (size_t f = kAddressFirst; f <= kAddressLast && f < fields.size(); ++f) {
-      line.address.push_back({kColumns[f], Field(fields, f)});
+    for (size_t f = kAddressFirst; f <= kAddressLast && f < fields.size(); ++f)
       anyAddress |= !Field(fields, f).IsEmpty();
-    }
-    if (!anyAddress) line.address.clear();
+    for (size_t f = kAddressFirst; anyAddress && f <= kAddressLast && f < fields.size(); ++f, ++line.addressCount)
+      line.Add(Field(fields, f));
     // The runs of the event: after them come the totals of an exported line.
     for (int m = 1; m <= runs && kRunsFirst + 4 * (m - 1) < static_cast<int>(fields.size()); ++m) {
       const size_t f = kRunsFirst + 4 * (m - 1);
-      line.runs.push_back({Field(fields, f), Field(fields, f + 1)});
-      line.hasPenalty.push_back(f + 1 < fields.size());
+      line.Add(Field(fields, f));
+      line.Add(Field(fields, f + 1));
+      ++line.runCount;
     }
     CString code = Field(fields, 0);
     if (code.IsEmpty()) {
@@ -363,19 +411,22 @@ void COutilsConcur::ImportFile(const CString& path) {
   auto bindRow = [](std::vector<Bound>& bound, std::map<std::string, size_t>& of, const CString& sql,
                     const std::vector<CString>& literals, const CString& head = CString()) {
     auto [it, added] = of.emplace(sql.str(), bound.size());
+    // The texts of fixed capacity sit in the table's arrays, where each text
+    // of a growing class is an object of its own: a column is widened to
+    // its longest text as the rows come.
     if (added) {
       auto rows = std::make_shared<CSqlTable>("Valeurs");
       for (size_t i = 0; i < literals.size(); ++i)
-        rows->AddColumn(new CSqlField(new CSqlText(0), FormatInt("V%-d", static_cast<int>(i))));
+        rows->AddColumn(new CSqlField(new CSqlVarChar(8), FormatInt("V%-d", static_cast<int>(i))));
       bound.push_back({sql, head, rows});
     }
     CSqlTable& rows = *bound[it->second].rows;
     CSqlRecord& record = rows.GetRecord();
     for (size_t i = 0; i < literals.size(); ++i) {
-      CSqlData* cell = record.GetValueAt(static_cast<int>(i));
+      const int column = static_cast<int>(i);
       const CString& literal = literals[i];
       if (literal == "null") {
-        cell->SetNull(true);
+        record.GetValueAt(column)->SetNull(true);
         continue;
       }
       CString text = literal;
@@ -383,6 +434,10 @@ void COutilsConcur::ImportFile(const CString& path) {
         text = literal.Mid(1, literal.GetLength() - 2);
         text.Replace("''", "'");
       }
+      const int capacity = static_cast<CSqlChar*>(record.GetValueAt(column))->GetCapacity();
+      if (text.GetLength() > capacity)
+        rows.ChangeColumnType(column, new CSqlVarChar(std::max(text.GetLength(), 2 * capacity)));
+      CSqlData* cell = record.GetValueAt(column);
       cell->Set(text);
       cell->SetNull(false);
     }
@@ -471,17 +526,19 @@ void COutilsConcur::ImportFile(const CString& path) {
       const CString q = Quoted(l.code);
       const CString keyWhere = " Where Code_evenement = " + e + " And Code_coureur = " + q;
       const CString ofEvent = "Code_evenement = " + e;
+      const ColumnValues competitor = l.Competitor(), address = l.Address();
       add(upsert("Resultat", resultat, l.code, competitors, keyWhere, "Code_evenement, Code_coureur", {e, q},
-                 l.competitor, ofEvent, "Code_coureur", l.code),
+                 competitor, ofEvent, "Code_coureur", l.code),
           l.number);
-      if (!l.address.empty())
+      if (!address.empty())
         add(upsert("Resultat_Adresse", base->GetTable("Resultat_Adresse"), l.code, addresses, keyWhere,
-                   "Code_evenement, Code_coureur", {e, q}, l.address, ofEvent, "Code_coureur", l.code),
+                   "Code_evenement, Code_coureur", {e, q}, address, ofEvent, "Code_coureur", l.code),
             l.number);
-      for (size_t m = 0; m < l.runs.size(); ++m) {
+      for (int m = 0; m < l.runCount; ++m) {
         const CString run = FormatInt("%-d", static_cast<int>(m + 1));
-        std::vector<std::pair<const char*, CString>> values = {{"Tps_chrono", l.runs[m].first}};
-        if (l.hasPenalty[m]) values.push_back({"Penalite", l.runs[m].second});
+        const std::pair<CString, CString> times = l.Run(m);
+        std::vector<std::pair<const char*, CString>> values = {{"Tps_chrono", times.first}};
+        if (l.HasPenalty(m)) values.push_back({"Penalite", times.second});
         add(upsert("Resultat_Manche", manche, l.code + "|" + run, runRows, keyWhere + " And Code_manche = " + run,
                    "Code_evenement, Code_coureur, Code_manche", {e, q, run}, values,
                    ofEvent + " And Code_manche = " + run, "Code_coureur", l.code),
@@ -490,7 +547,7 @@ void COutilsConcur::ImportFile(const CString& path) {
       if (l.code.Left(3) == "KLE") {
         // The pupil of the circuit follows the line.
         auto given = [&](const char* column) {
-          for (const auto& [c, text] : l.competitor)
+          for (const auto& [c, text] : competitor)
             if (CString(c) == column) return text;
           return CString();
         };
@@ -510,16 +567,16 @@ void COutilsConcur::ImportFile(const CString& path) {
                  {"Naissance", naissance}, {"Point", given("Point")}})
           // A value the line lacks leaves a known pupil's stored one.
           if (!known || !text.IsEmpty()) values.push_back({column, text});
-        auto address = [&](const char* column) {
-          for (const auto& [c, text] : l.address)
+        auto addressed = [&](const char* column) {
+          for (const auto& [c, text] : address)
             if (CString(c) == column) return text;
           return CString();
         };
-        if (!l.address.empty() || !known)
+        if (!address.empty() || !known)
           for (const auto& [to, from] : std::vector<std::pair<const char*, const char*>>{
                    {"Adresse1", "Adresse1"}, {"Adresse2", "Adresse2"}, {"Code_postal", "Code_postal"},
                    {"Ville", "Ville"}, {"Pays", "Adresse3"}})
-            values.push_back({to, address(from)});
+            values.push_back({to, addressed(from)});
         const CString p = Quoted(l.code.Mid(3));
         add(upsert("Pistara", base->GetTable("Pistara"), l.code.Mid(3), pupils, " Where Code = " + p, "Code", {p}, values,
                    CString(), "Code", l.code.Mid(3)),
