@@ -3,10 +3,14 @@
 // the same rows, one transaction for each of the two passes, through the
 // databases' own client libraries. Counters: "dialog_ms", "floor_ms" and
 // "ratio", dialog over floor (bench/BenchDatabases.h says which time).
+// The dialog's memory, opened on a timed race of 50,000 entries: what it
+// added at its peak ("held_mb") beside the entries it shows read raw
+// ("raw_mb").
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -119,5 +123,104 @@ void BM_BibsDrawAndRenumberMariaDb(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_BibsDrawAndRenumberMariaDb)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Event 1's race of two runs with its entries (a category, points and a
+// club each) and their run times, some out.
+void FillTimedRace(sqlite3* db, int competitors) {
+  Exec(db, "Begin");
+  Exec(db, "Insert Into Evenement (Code, Nom, Code_activite, Code_entite, Code_saison) Values (1, 'Bench', 'ALP', "
+           "'VSN', '2027')");
+  Exec(db, "Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, "
+           "Code_discipline, Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche) Values (1, 1, 'ALP', "
+           "'VSN', '2027', 'GS', 'G', '*', 'T', 2)");
+  sqlite3_stmt* entry = nullptr;
+  sqlite3_stmt* run = nullptr;
+  sqlite3_prepare_v2(db,
+                     "Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Prenom, Sexe, An, Categ, "
+                     "Nation, Comite, Club, Point) Values (1, ?, ?, ?, 'Prenom', ?, ?, ?, 'FRA', 'MB', ?, ?)",
+                     -1, &entry, nullptr);
+  sqlite3_prepare_v2(db, "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) "
+                         "Values (1, ?, ?, ?)", -1, &run, nullptr);
+  for (int i = 0; i < competitors; ++i) {
+    const std::string code = Code(i), nom = "NOM" + std::to_string(i), club = "SC " + std::to_string(i % 300);
+    const std::string categ = "U" + std::to_string(12 + 2 * (i % 5));
+    sqlite3_bind_text(entry, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(entry, 2, i + 1);
+    sqlite3_bind_text(entry, 3, nom.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(entry, 4, i % 2 ? "M" : "F", -1, SQLITE_STATIC);
+    sqlite3_bind_int(entry, 5, 2000 + i % 12);
+    sqlite3_bind_text(entry, 6, categ.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(entry, 7, club.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(entry, 8, 20 + i % 400 * 0.25);
+    if (sqlite3_step(entry) != SQLITE_DONE) abort();
+    sqlite3_reset(entry);
+    for (int m = 1; m <= 2; ++m) {
+      sqlite3_bind_text(run, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(run, 2, m);
+      sqlite3_bind_int(run, 3, i % 53 == 0 ? -500 : 60000 + (i * 37 + m * 11) % 9000 * 10);
+      if (sqlite3_step(run) != SQLITE_DONE) abort();
+      sqlite3_reset(run);
+    }
+  }
+  sqlite3_finalize(entry);
+  sqlite3_finalize(run);
+  Exec(db, "Commit");
+}
+
+// The entries' raw size, read through sqlite3: a byte for each cell (its
+// null flag), with 8 for a number and a text's bytes and end.
+double RawEntriesMb(sqlite3* db) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, "Select * From Resultat Where Code_evenement = 1", -1, &s, nullptr) != SQLITE_OK) abort();
+  double bytes = 0;
+  const int columns = sqlite3_column_count(s);
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    for (int c = 0; c < columns; ++c) {
+      bytes += 1;
+      switch (sqlite3_column_type(s, c)) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: bytes += 8; break;
+        default: bytes += sqlite3_column_bytes(s, c) + 1; break;
+      }
+    }
+  }
+  sqlite3_finalize(s);
+  return bytes / (1024.0 * 1024.0);
+}
+
+void BM_BibsDialogMemorySqlite(benchmark::State& state) {
+  const int competitors = static_cast<int>(state.range(0));
+  SqliteBench bench("nivalo_bibs_memory_bench");
+  FillTimedRace(bench.db(), competitors);
+  const double rawMb = RawEntriesMb(bench.db());
+  CBase base;
+  bench.engine()->ReadSchema(&base);
+  if (!base.LoadReferenceTables() || !base.LoadEvenement(1)) abort();
+  base.LoadEpreuves(1);
+  // The entries as the entry dialog holds them when it opens this one.
+  base.LoadTableEvenement("Resultat", 1);
+  double heldMb = 0, openMs = 0;
+  for (auto _ : state) {
+    ScriptedUser user;
+    Stopwatch watch;
+    std::unique_ptr<MemoryMark> memory;
+    user.ExpectDialog("Affectation des Dossards", [&](HWND w) {
+      openMs = watch.Elapsed().cpu * 1e3;
+      heldMb = memory->HeldMb();
+      DialogDriver(w).Press(VK_ESCAPE);
+    });
+    user.AllowAny();
+    memory = std::make_unique<MemoryMark>();
+    watch.Restart();
+    CAffectationDossard dialog(nullptr, &base);
+    dialog.DoModal();
+  }
+  state.counters["open_ms"] = openMs;
+  state.counters["held_mb"] = heldMb;
+  state.counters["raw_mb"] = rawMb;
+  state.counters["held_over_raw"] = heldMb / rawMb;
+}
+BENCHMARK(BM_BibsDialogMemorySqlite)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
