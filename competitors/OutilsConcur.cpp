@@ -106,8 +106,7 @@ CString ToolWrites::RowUpdate(const Item& item) const {
   return sql + " Where Code_evenement = " + FormatInt("%-d", m_event) + " And Code_coureur = " + Quoted(item.code);
 }
 
-bool ToolWrites::Run(CSqlEngine* engine, int* refusedRow, CString* error) const {
-  if (refusedRow) *refusedRow = -1;
+SqlWrites ToolWrites::Writes(const CSqlEngine* engine) const {
   CompetitorUpdate update("Resultat", m_columns, "Code_evenement = " + FormatInt("%-d", m_event));
   std::vector<CString> others;
   for (const Item& item : m_rows) {
@@ -116,23 +115,62 @@ bool ToolWrites::Run(CSqlEngine* engine, int* refusedRow, CString* error) const 
   }
   SqlWrites writes = update.Writes(engine);
   for (const CString& sql : others) writes.Add(sql);
-  if (WriteConcurStatements(engine, writes, error)) return true;
-  // Nothing was written; the row the database refuses is found again one
-  // row at a time, and that attempt is rolled back too (a cloud engine,
-  // which opens no transaction, names none).
-  if (!engine || !engine->Begin()) return false;
-  const bool show = engine->GetShowErrors();
-  engine->SetShowErrors(false);
+  return writes;
+}
+
+bool ToolWrites::RunRowByRow(CSqlEngine* engine, int* refusedRow) const {
   for (const Item& item : m_rows) {
     bool ok = item.values.empty() || engine->Execute(RowUpdate(item));
     for (size_t s = 0; ok && s < item.statements.size(); ++s) ok = engine->Execute(item.statements[s]);
     if (!ok) {
       if (refusedRow) *refusedRow = item.row;
-      break;
+      return false;
     }
   }
+  return true;
+}
+
+namespace {
+
+// After a refused run: the writes again, one row at a time where they
+// belong to rows, to find the row the database refuses; that attempt is
+// rolled back too (a cloud engine, which opens no transaction, names none).
+template <class Steps>
+void FindRefusedRow(CSqlEngine* engine, const Steps& runSteps) {
+  if (!engine || !engine->Begin()) return;
+  const bool show = engine->GetShowErrors();
+  engine->SetShowErrors(false);
+  runSteps();
   engine->Rollback();
   engine->SetShowErrors(show);
+}
+
+}  // namespace
+
+bool ToolWrites::Run(CSqlEngine* engine, int* refusedRow, CString* error) const {
+  if (refusedRow) *refusedRow = -1;
+  if (WriteConcurStatements(engine, Writes(engine), error)) return true;
+  FindRefusedRow(engine, [&] { RunRowByRow(engine, refusedRow); });
+  return false;
+}
+
+void ToolBatch::Add(ToolWrites writes) {
+  if (!writes.IsEmpty()) m_steps.push_back({std::make_shared<ToolWrites>(std::move(writes)), nullptr});
+}
+
+void ToolBatch::Add(const SqlWrites& writes) {
+  if (!writes.IsEmpty()) m_steps.push_back({nullptr, std::make_shared<SqlWrites>(writes)});
+}
+
+bool ToolBatch::Run(CSqlEngine* engine, int* refusedRow, CString* error) const {
+  if (refusedRow) *refusedRow = -1;
+  SqlWrites all;
+  for (const Step& step : m_steps) all.Add(step.rows ? step.rows->Writes(engine) : *step.other);
+  if (WriteConcurStatements(engine, all, error)) return true;
+  FindRefusedRow(engine, [&] {
+    for (const Step& step : m_steps)
+      if (step.rows ? !step.rows->RunRowByRow(engine, refusedRow) : !step.other->Run(engine)) return;
+  });
   return false;
 }
 
@@ -163,6 +201,17 @@ bool WriteOrReload(CConcur* concur, const ToolWrites& writes) {
   int refused = -1;
   CString error;
   if (writes.IsEmpty() || writes.Run(engine, &refused, &error)) return true;
+  TellRefusal(concur, refused, error);
+  Reload(concur);
+  return false;
+}
+
+bool WriteOrReload(CConcur* concur, const ToolBatch& batch) {
+  CBase* base = concur ? concur->GetBase() : nullptr;
+  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
+  int refused = -1;
+  CString error;
+  if (batch.IsEmpty() || batch.Run(engine, &refused, &error)) return true;
   TellRefusal(concur, refused, error);
   Reload(concur);
   return false;

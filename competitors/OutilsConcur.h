@@ -56,6 +56,11 @@ class ToolWrites {
   void Statement(int row, const CString& sql);
   bool IsEmpty() const { return m_rows.empty(); }
   bool Run(CSqlEngine* engine, int* refusedRow, CString* error) const;
+  // The grouped writes, in the form the engine runs best.
+  SqlWrites Writes(const CSqlEngine* engine) const;
+  // The writes again one row at a time, in the caller's transaction: false
+  // at the first the database refuses, its row in `refusedRow`.
+  bool RunRowByRow(CSqlEngine* engine, int* refusedRow) const;
 
  private:
   struct Item {
@@ -68,6 +73,25 @@ class ToolWrites {
   int m_event;
   std::vector<CString> m_columns;
   std::vector<Item> m_rows;
+};
+
+// The writes of several tools run as one (the federation's updates of one
+// menu choice): all written in one transaction, or nothing, the refused
+// row found as ToolWrites finds it.
+class ToolBatch {
+ public:
+  void Add(ToolWrites writes);
+  // Writes that belong to no single row.
+  void Add(const SqlWrites& writes);
+  bool IsEmpty() const { return m_steps.empty(); }
+  bool Run(CSqlEngine* engine, int* refusedRow, CString* error) const;
+
+ private:
+  struct Step {
+    std::shared_ptr<ToolWrites> rows;  // null for writes of no row
+    std::shared_ptr<SqlWrites> other;
+  };
+  std::vector<Step> m_steps;
 };
 
 // The hourglass from the start of a tool's work to its end.
@@ -96,6 +120,7 @@ CString TruncationStatement(int engineKind, int event, int unit);
 // told which row was refused and the entry dialog's list is reloaded from
 // the database, so that no cached cell shows what was not written.
 bool WriteOrReload(CConcur* concur, const ToolWrites& writes);
+bool WriteOrReload(CConcur* concur, const ToolBatch& batch);
 // The same for statements that belong to no single row.
 bool RunOrReload(CConcur* concur, const std::vector<CString>& statements);
 bool RunOrReload(CConcur* concur, const SqlWrites& writes);
@@ -147,6 +172,8 @@ class FederationLookup {
 // `lookup`, when given, holds the licensees already read for the cached rows.
 bool UpdateLicenceValidity(CBase* base, const CString& liste, CWnd* window, CString* error = nullptr,
                            const FederationLookup* lookup = nullptr);
+// The same marks put into the cached rows, their writes answered.
+ToolWrites LicenceValidityWrites(CBase* base, const CString& liste, CWnd* window, const FederationLookup& lookup);
 
 class COutilsConcur : public CResizingDialog {
   DECLARE_DYNAMIC(COutilsConcur)
@@ -198,6 +225,10 @@ class COutilsConcur : public CResizingDialog {
   bool UpdateAddresses();
   // The address rows written, the grid's addresses read again.
   bool WriteAddresses(const SqlWrites& writes);
+  // An update's writes: gathered into the run's batch when one is open,
+  // else written at once (false when refused, the user told).
+  bool Write(const ToolWrites& writes);
+  bool Write(const SqlWrites& writes);
   bool UpdateBirthYears();
   void UpdateKleSchools();
   // The text files.
@@ -240,4 +271,8 @@ class COutilsConcur : public CResizingDialog {
  private:
   CConcur* m_concur;
   std::unique_ptr<FederationLookup> m_licensees;
+  // The writes of the federation's updates of one menu choice, written at
+  // its end; null outside such a run.
+  ToolBatch* m_batch = nullptr;
+  bool m_addressesPending = false;
 };

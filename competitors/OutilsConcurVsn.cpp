@@ -129,24 +129,43 @@ void COutilsConcur::OnUpdateVsn() {
   const CString liste = m_concur ? m_concur->m_liste : CString();
   CWnd* info = GetDlgItem(IDC_OUTILS_INFO);
   CSqlEngine* engine = Base() ? Base()->GetEngine() : nullptr;
-  CString error;
-  // The licensees are read once for the whole run, whatever it updates.
+  // The licensees are read once for the whole run, whatever it updates,
+  // and the updates' writes all written at its end, in one transaction:
+  // a refusal leaves every update unwritten.
+  ToolBatch batch;
   m_licensees.reset();
+  m_batch = &batch;
+  m_addressesPending = false;
   struct Forget {
-    std::unique_ptr<FederationLookup>& lookup;
-    ~Forget() { lookup.reset(); }
-  } forget{m_licensees};
-  // The first update the database refuses stops the rest.
-  if ((choice & 1) && !UpdateNations()) return;
-  if ((choice & 2) && !UpdateComites()) return;
-  if ((choice & 4) && !UpdateClubs()) return;
-  if ((choice & 8) && !UpdateBirthYears()) return;
-  if ((choice & 16) && !WriteConcurStatements(engine, ComputeCategFromCategorieBase(Base(), info), &error))
-    return ReportAndReload(m_concur, error);
-  if ((choice & 32) && !WriteConcurStatements(engine, ComputePointsFromList(Base(), info), &error))
-    return ReportAndReload(m_concur, error);
-  if ((choice & 64) && !UpdateLicenceValidity(Base(), liste, info, &error, &Licensees()))
-    return ReportAndReload(m_concur, error);
+    COutilsConcur& tools;
+    ~Forget() {
+      tools.m_licensees.reset();
+      tools.m_batch = nullptr;
+    }
+  } forget{*this};
+  if (choice & 1) UpdateNations();
+  if (choice & 2) UpdateComites();
+  if (choice & 4) UpdateClubs();
+  if (choice & 8) UpdateBirthYears();
+  if (choice & 16) batch.Add(ComputeCategFromCategorieBase(Base(), info));
+  if (choice & 32) batch.Add(ComputePointsFromList(Base(), info));
+  if (choice & 64) batch.Add(LicenceValidityWrites(Base(), liste, info, Licensees()));
+  m_batch = nullptr;
+  if (!WriteOrReload(m_concur, batch)) return;
+  if (m_addressesPending && m_concur) m_concur->LoadResultatAdresse();
+  FlushQuietly(engine);
+}
+
+bool COutilsConcur::Write(const ToolWrites& writes) {
+  if (!m_batch) return WriteOrReload(m_concur, writes);
+  m_batch->Add(writes);
+  return true;
+}
+
+bool COutilsConcur::Write(const SqlWrites& writes) {
+  if (!m_batch) return RunOrReload(m_concur, writes);
+  m_batch->Add(writes);
+  return true;
 }
 
 const FederationLookup& COutilsConcur::Licensees() {
@@ -171,7 +190,7 @@ bool COutilsConcur::UpdateNations() {
     }
     Progress(r + 1);
   }
-  if (!WriteOrReload(m_concur, writes)) return false;
+  if (!Write(writes)) return false;
   Info("Traitement Effectué ..."_w);
   return true;
 }
@@ -193,8 +212,8 @@ bool COutilsConcur::UpdateComites() {
     }
     Progress(r + 1);
   }
-  if (!WriteOrReload(m_concur, writes)) return false;
-  FlushQuietly(Base()->GetEngine());
+  if (!Write(writes)) return false;
+  if (!m_batch) FlushQuietly(Base()->GetEngine());
   Info("Traitement Effectué ..."_w);
   return true;
 }
@@ -239,7 +258,7 @@ bool COutilsConcur::UpdateClubs() {
     }
     Progress(r + 1);
   }
-  if (!WriteOrReload(m_concur, writes)) return false;
+  if (!Write(writes)) return false;
   Info("Traitement Effectué ..."_w);
   return UpdateAddresses();
 }
@@ -314,8 +333,9 @@ bool COutilsConcur::UpdateAddresses() {
 
 bool COutilsConcur::WriteAddresses(const SqlWrites& writes) {
   CSqlTable* table = Resultat();
-  if (!RunOrReload(m_concur, writes)) return false;
-  if (m_concur) m_concur->LoadResultatAdresse();
+  if (!Write(writes)) return false;
+  if (m_batch) m_addressesPending = true;
+  else if (m_concur) m_concur->LoadResultatAdresse();
   for (int r = 0; table && r < table->GetNbRows(); ++r) Progress(r + 1);
   Info("Traitement Effectué ..."_w);
   return true;
@@ -364,25 +384,20 @@ bool COutilsConcur::UpdateBirthYears() {
     }
     Progress(r + 1);
   }
-  if (!WriteOrReload(m_concur, writes)) return false;
+  if (!Write(writes)) return false;
   Info("Traitement Effectué ..."_w);
   return true;
 }
 
-bool UpdateLicenceValidity(CBase* base, const CString& liste, CWnd* window, CString* error,
-                           const FederationLookup* known) {
+ToolWrites LicenceValidityWrites(CBase* base, const CString& liste, CWnd* window, const FederationLookup& lookup) {
   CSqlTable* table = base ? base->GetTable("Resultat") : nullptr;
-  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
-  if (!table || !engine) return true;
+  ToolWrites writes(base ? base->GetCodeEvenement() : 0, {"Modif_manuel"});
+  if (!table) return writes;
   ToolWaitCursor wait;
   CString key = liste;
   RotateCodeText(key);
-  std::unique_ptr<FederationLookup> own;
-  if (!known) own = std::make_unique<FederationLookup>(base, *table);
-  const FederationLookup& lookup = known ? *known : *own;
   const int limit = GetDayNumber(std::atoi(base->GetCodeSaisonBase()) - 1, 10, 1);
   static const char* const kInternational[] = {"FIS", "IFO", "IFS", "IMA", "ICN", "ISA", "ISB", "ISV", "ITM"};
-  ToolWrites writes(base->GetCodeEvenement(), {"Modif_manuel"});
   for (int r = 0; r < table->GetNbRows(); ++r) {
     const CString code = table->GetString("Code_coureur", r);
     const CString before = table->GetString("Modif_manuel", r);
@@ -408,13 +423,25 @@ bool UpdateLicenceValidity(CBase* base, const CString& liste, CWnd* window, CStr
     }
     if (window) window->SetWindowText(FormatInt("Traitement Ligne %-ld", r + 1));
   }
+  if (window) window->SetWindowText("Traitement Effectué ..."_w);
+  return writes;
+}
+
+bool UpdateLicenceValidity(CBase* base, const CString& liste, CWnd* window, CString* error,
+                           const FederationLookup* known) {
+  CSqlTable* table = base ? base->GetTable("Resultat") : nullptr;
+  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
+  if (!table || !engine) return true;
+  ToolWaitCursor wait;
+  std::unique_ptr<FederationLookup> own;
+  if (!known) own = std::make_unique<FederationLookup>(base, *table);
+  const ToolWrites writes = LicenceValidityWrites(base, liste, window, known ? *known : *own);
   int refused = -1;
   if (!writes.IsEmpty() && !writes.Run(engine, &refused, error)) {
     if (error && refused >= 0)
       *error = FormatInt("Ligne %-d : "_w, refused + 1) + table->GetString("Code_coureur", refused) + "\n" + *error;
     return false;
   }
-  if (window) window->SetWindowText("Traitement Effectué ..."_w);
   FlushQuietly(engine);
   return true;
 }

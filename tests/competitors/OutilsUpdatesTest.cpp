@@ -132,6 +132,28 @@ TEST_P(OutilsUpdates, AnUpdateTheDatabaseRefusesWritesNothingAndStopsTheRest) {
   EXPECT_EQ(Rows("Select Code_coureur, Nation, An From Resultat Order By Nom"), "VSN1,SUI,2011|VSN2,SUI,2011");
 }
 
+// The total update's writes are one: the addresses refused, the nations
+// and birth years worked out before them are not written either.
+TEST_P(OutilsUpdates, ARefusalLateInTheTotalUpdateLeavesTheEarlierUpdatesUnwritten) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "A", "a");
+  Person("VSN2", "B", "b");
+  Run({"Update Resultat Set Nation = 'SUI'",
+       "Insert Into Coureur (Code_coureur, Naissance) Values ('VSN1', '2005-03-12')",
+       "Insert Into Coureur_Adresse (Code_coureur, Ville) Values ('VSN2', 'Autrans')"});
+  ASSERT_NO_FATAL_FAILURE(Refuse("Insert", "Resultat_Adresse", "VSN2"));
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur& o, DialogDriver& d) {
+        user.ExpectMenu(255).Expect(IDYES, "Confirmation Mise à Jour ?"_w).Expect(IDOK, "Traitement interrompu");
+        d.Press(VK_F2);
+        EXPECT_EQ(o.Resultat()->GetString("Nation", 0), "SUI") << "the list reloaded";
+      },
+      user);
+  EXPECT_EQ(Rows("Select Code_coureur, Nation, An From Resultat Order By Nom"), "VSN1,SUI,2011|VSN2,SUI,2011");
+  EXPECT_EQ(Rows("Select Count(*) From Resultat_Adresse"), "0");
+}
+
 TEST_P(OutilsUpdates, SchoolsAndInstructorsOfTheSkiSchoolCompetitors) {
   EventSpec e;
   e.activite = "KLE";
