@@ -193,9 +193,10 @@ void Reload(CConcur* concur) {
   if (concur) concur->ReloadGrid();
 }
 
-}  // namespace
-
-bool WriteOrReload(CConcur* concur, const ToolWrites& writes) {
+// One tool's writes or a menu choice's batch: written, or the refusal said
+// and the list reloaded.
+template <class Writes>
+bool RunOrReload(CConcur* concur, const Writes& writes) {
   CBase* base = concur ? concur->GetBase() : nullptr;
   CSqlEngine* engine = base ? base->GetEngine() : nullptr;
   int refused = -1;
@@ -206,16 +207,11 @@ bool WriteOrReload(CConcur* concur, const ToolWrites& writes) {
   return false;
 }
 
-bool WriteOrReload(CConcur* concur, const ToolBatch& batch) {
-  CBase* base = concur ? concur->GetBase() : nullptr;
-  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
-  int refused = -1;
-  CString error;
-  if (batch.IsEmpty() || batch.Run(engine, &refused, &error)) return true;
-  TellRefusal(concur, refused, error);
-  Reload(concur);
-  return false;
-}
+}  // namespace
+
+bool WriteOrReload(CConcur* concur, const ToolWrites& writes) { return RunOrReload(concur, writes); }
+
+bool WriteOrReload(CConcur* concur, const ToolBatch& batch) { return RunOrReload(concur, batch); }
 
 void ReportAndReload(CConcur* concur, const CString& error) {
   TellRefusal(concur, -1, error);
