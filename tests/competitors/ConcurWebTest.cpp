@@ -59,6 +59,13 @@ class Web : public ConcurTest {
   // A name of this test on this engine, so that parallel runs keep apart.
   std::string Name(const char* base) { return std::string(base) + (IsSqlite() ? "S" : "M"); }
   void Answer(const std::string& file, const std::string& body) { std::ofstream(m_www + file, std::ios::binary) << body; }
+  // The club site's answer to a search of these criteria (joined by ","):
+  // the stand-in names its case by them, each other character an "_".
+  void ClubSiteAnswer(const std::string& criteria, const std::string& body) {
+    std::string cased;
+    for (char ch : criteria) cased += std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' ? ch : '_';
+    Answer("pistara-" + cased.substr(0, 80) + ".json", body);
+  }
   static void SelectAll(CConcur& c) {
     c.m_grid.SetSelectedRange(2, 1, c.m_grid.GetRowCount() - 1, c.m_grid.GetColumnCount() - 1);
   }
@@ -340,9 +347,7 @@ TEST_P(Web, TheClubSiteUpdateMatchesKeysChoosesHomonymsAndRenamesSafely) {
   const std::string pair = Name("PAIR") + "|EVA|F|2012", taken = Name("PRIS") + "|IDA|F|2010";
   // The criteria go as one field: the stand-in's case is their joined text.
   std::string all = "AUTRE|MAX|F|2010," + pair + "," + pair + "," + taken + "," + std::string(key.str());
-  std::string cased;
-  for (char ch : all) cased += std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' ? ch : '_';
-  Answer("pistara-" + cased.substr(0, 80) + ".json",
+  ClubSiteAnswer(all,
          R"({"erreur": 0, "pistara": [
       {"Key_Open": ")" + std::string(key.str()) + R"(", "Code_coureur": "KLE20", "Nom": "VAL LEE", "Prenom": "Zoe", "Sexe": "F", "An": "2011", "Pts": "30.00"},
       {"Key_Open": ")" + pair + R"(", "Code_coureur": "KLE11", "Nom": ")" + Name("PAIR") + R"(", "Prenom": "Eva", "Sexe": "F", "An": "2012", "Pts": "12.00"},
@@ -384,10 +389,7 @@ TEST_P(Web, TheClubSiteButtonUpdatesEveryCompetitorOnceConfirmed) {
   Person("KLE60", Name("TOUSA"), "Lea", 2011);
   Person("KLE70", Name("TOUSB"), "Max", 2012);
   const std::string a = Name("TOUSA") + "|LEA|F|2011", b = Name("TOUSB") + "|MAX|F|2012";
-  std::string cased;
-  for (char ch : a + "," + b)
-    cased += std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' ? ch : '_';
-  Answer("pistara-" + cased.substr(0, 80) + ".json",
+  ClubSiteAnswer(a + "," + b,
          R"({"erreur": 0, "pistara": [
       {"Key_Open": ")" + a + R"(", "Code_coureur": "KLE61", "Nom": ")" + Name("TOUSA") + R"(", "Prenom": "Lea", "Sexe": "F", "An": "2011"},
       {"Key_Open": ")" + b + R"(", "Code_coureur": "KLE71", "Nom": ")" + Name("TOUSB") + R"(", "Prenom": "Max", "Sexe": "F", "An": "2012"}]})");
@@ -418,10 +420,7 @@ TEST_P(Web, AnIncompleteClubSiteAnswerKeepsWhatItDoesNotGive) {
   Person("KLE40", Name("SEUL"), "Lina", 2011);
   Person("KLE50", Name("ANNEE"), "Noa", 2012);
   const std::string seul = Name("SEUL") + "|LINA|F|2011", annee = Name("ANNEE") + "|NOA|F|2012";
-  std::string cased;
-  for (char ch : annee + "," + seul)  // the criteria in the grid's order, by name
-    cased += std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' ? ch : '_';
-  Answer("pistara-" + cased.substr(0, 80) + ".json",
+  ClubSiteAnswer(annee + "," + seul,  // the criteria in the grid's order, by name
          R"({"erreur": 0, "pistara": [
       {"Key_Open": ")" + seul + R"(", "Code_coureur": "KLE41", "Nom": ")" + Name("SEUL") + R"(", "Sexe": "F", "An": 2011},
       {"Key_Open": ")" + annee + R"(", "Code_coureur": "KLE51", "Nom": ")" + Name("ANNEE") + R"(", "Prenom": "Noa", "Sexe": "F", "An": 2013}]})");
