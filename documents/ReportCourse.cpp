@@ -191,13 +191,38 @@ int CReportCourse::ColumnWidth(CEditionCourse& column) {
       column.m_size = chars;
     }
   }
-  const int64_t width =
+  int64_t width =
       column.m_size < 0 ? -static_cast<int64_t>(column.m_size) : static_cast<int64_t>(column.m_size) * m_rowWidth;
+  // A bib printed cut is another bib: the bibs' column holds the widest.
+  if (column.m_name == "Dossard") width = std::max<int64_t>(width, WidestBibWidth());
   // A width that does not fit the page (a layout file's 2147483647) is not
   // taken: the column is as wide as the page.
   const int64_t page = m_doc ? static_cast<int64_t>(Resolve(RIGHTMARGIN)) - Resolve(LEFTMARGIN) : 0;
   if (page > 0 && width > page) return static_cast<int>(page);
   return static_cast<int>(std::min<int64_t>(width, INT32_MAX / 4));
+}
+
+int CReportCourse::WidestBibWidth() {
+  if (m_bibWidth >= 0) return m_bibWidth;
+  m_bibWidth = 0;
+  const int c = m_results ? m_results->FindColumn("Dossard") : -1;
+  if (!m_doc || c < 0) return 0;
+  // The figures of a font share one width: the bibs of most figures, the
+  // highest and the lowest (a sign), are the widest.
+  int highest = -1, lowest = -1;
+  int32_t high = INT32_MIN, low = INT32_MAX;
+  for (int row = 0; row < m_results->GetNbRows(); ++row) {
+    if (m_results->IsNullAt(c, row)) continue;
+    const int32_t v = m_results->GetLongAt(c, row);
+    if (v > high || highest < 0) high = v, highest = row;
+    if (v < low || lowest < 0) low = v, lowest = row;
+  }
+  for (const int row : {highest, lowest}) {
+    if (row < 0) continue;
+    m_doc->RenderText(m_fntEveryRow + m_results->GetStringAt(c, row));
+    m_bibWidth = std::max(m_bibWidth, m_doc->ResolvePosition(RENDERWIDTH));
+  }
+  return m_bibWidth;
 }
 
 void CReportCourse::WriteCell(int x, int y, int w, const CString& text) {

@@ -89,11 +89,15 @@ class CReportCourse : public CReportTbl {
   EditionContext m_context;
 
  protected:
+  // -1 until measured.
+  int m_bibWidth = -1;
   void SetDefaultLayout();
   void LoadLayoutSettings(const CString& section);
   void MeasureLines();
   // The column's width in document units, its record resolved on first use.
   int ColumnWidth(CEditionCourse& column);
+  // The widest bib of the table in the row font, measured once.
+  int WidestBibWidth();
   // The row font without its opening bracket, to follow a prefix.
   CString RowFontTail() const { return m_fntEveryRow.Mid(1); }
   // The value's text for the ASCII edition, or false with the message shown.

@@ -4,6 +4,7 @@
 // reader would: its text against an independent query of the sample, its
 // columns' alignment, its pages, its fonts.
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -168,6 +169,47 @@ TEST_F(SampleDocuments, TheOfficialResultsReadAsAFederationDocument) {
   EXPECT_LT(*nmax - *nmin, 0.5);
   const auto [tmin, tmax] = std::minmax_element(totalRight.begin(), totalRight.end());
   EXPECT_LT(*tmax - *tmin, 1.0);
+}
+
+// The bib column is three row-font letters wide: four figures fit it, and
+// a bib of five is printed whole in a column widened to hold it, where it
+// was cut to its last four figures and a half. The whole bib starts right
+// of the ranks' column and its 2 mm gap (5.7 points); four figures leave
+// every column where the sample's own bibs put it.
+TEST_F(SampleDocuments, TheOfficialResultsPrintABibOfFiveFiguresWhole) {
+  struct Word {
+    double xMin = -1, xMax = -1;
+  };
+  auto page1 = [&](const std::string& name) {
+    auto t = Women();
+    CReportResultatAlpin doc(false, m_base.get(), "ALP_RESULTAT_COURSE_OFFICIEL", "", t.get(), m_parent.get(),
+                             nullptr, true);
+    doc.Run();
+    const std::string bbox = Pdf(Keep(doc.GetDocument()), name + ".pdf", nullptr, "-f 1 -l 1 -bbox");
+    std::map<std::string, Word> words;
+    std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
+    for (auto it = std::sregex_iterator(bbox.begin(), bbox.end(), word); it != std::sregex_iterator(); ++it)
+      if (!words.count((*it)[3])) words[(*it)[3]] = {std::stod((*it)[1]), std::stod((*it)[2])};
+    return words;
+  };
+  const double nameColumn = page1("bibs-sample")["Nom"].xMin;
+  ASSERT_GT(nameColumn, 0);
+  const std::string lowest = "(Select Min(Dossard) From Resultat Where Code_evenement = 1 And Sexe = 'F')";
+  struct Case {
+    const char* bib;
+    bool columnsInPlace;
+  };
+  for (const Case& c : {Case{"9999", true}, Case{"12345", false}}) {
+    Run("Update Resultat Set Dossard = " + std::string(c.bib) + " Where Code_evenement = 1 And Sexe = 'F' And Dossard = " +
+        lowest);
+    std::map<std::string, Word> words = page1(std::string("bibs-") + c.bib);
+    const Word bib = words[c.bib], clt = words["Clt"], dos = words["Dos"];
+    ASSERT_GT(bib.xMin, 0) << c.bib;
+    EXPECT_GE(bib.xMin, clt.xMax + 5.0) << c.bib;
+    EXPECT_NEAR(bib.xMax, dos.xMax, 0.5) << c.bib;
+    if (c.columnsInPlace) EXPECT_NEAR(words["Nom"].xMin, nameColumn, 0.01) << c.bib;
+    else EXPECT_GT(words["Nom"].xMin, nameColumn + 1.0) << c.bib;
+  }
 }
 
 TEST_F(SampleDocuments, RunResultsIntermediateTimesHomologationAndLabels) {
