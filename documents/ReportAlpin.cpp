@@ -59,7 +59,8 @@ void CReportAlpin::PrintHeader() {
   epreuve->LoadRow(0);
   bool categoryRace = false;
   if (m_results && !m_results->m_categ.IsEmpty()) {
-    m_base->LoadEpreuves(EventCode());
+    if (!m_racesLoaded) m_base->LoadEpreuves(EventCode());
+    m_racesLoaded = true;
     for (int r = 0; r < epreuve->GetNbRows(); ++r)
       if (epreuve->GetString("Code_categorie", r) == m_results->m_categ &&
           epreuve->GetString("Sexe", r) == m_results->m_sexe) {

@@ -26,4 +26,9 @@ class CReportAlpin : public CReportSki {
   // The text from x1 to x2 at y with a free bottom.
   void Text(int x1, int y, int x2, const CString& text);
   int EventCode() const;
+
+ private:
+  // The event's races are read by the first page's header; the pages that
+  // follow find the category's race among the same rows.
+  bool m_racesLoaded = false;
 };
