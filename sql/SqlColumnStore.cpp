@@ -8,8 +8,8 @@
 
 namespace {
 
-// Texts longer than this keep a value object per cell: an arena cell is
-// the whole capacity, and a few such columns would dwarf the rest.
+// Texts longer than this keep a value object per cell: a few long texts
+// would widen every cell of their column.
 constexpr int kLargestArenaText = 4096;
 
 // The bytes of a cell of the value's class when its whole state is the
@@ -43,6 +43,12 @@ inline void CopyText(void* to, const void* from, int width) {
   static_cast<char*>(to)[n] = '\0';
 }
 
+// The bytes a text takes in a cell of a column of that capacity: its
+// terminator included, a longer text cut as CSqlChar cuts it.
+inline size_t TextBytes(const void* text, int capacity) {
+  return strnlen(static_cast<const char*>(text), static_cast<size_t>(capacity) - 1) + 1;
+}
+
 // A cell of either kind.
 inline void CopyCellOf(bool fixedText, void* to, const void* from, int width) {
   if (fixedText)
@@ -64,6 +70,19 @@ void CSqlColumnStore::Bytes::Grow(size_t n, uint8_t fill) {
 
 // The arrays hold room for every slot to come, so that a new slot costs
 // nothing; grown exactly to the room. A new cell is zero and null.
+void CSqlColumnStore::Widen(Column& c, size_t bytes) {
+  // By half again at least, so that a column read row by row widens a few
+  // times in all.
+  const int width =
+      std::min(c.capacity, std::max(static_cast<int>(bytes), c.width + c.width / 2 + 1));
+  const size_t slots = c.width > 0 ? c.bytes.size() / c.width : 0;
+  Bytes wider;
+  wider.Grow(slots * width, 0);
+  for (size_t slot = 0; slot < slots; ++slot) CopyText(&wider[slot * width], &c.bytes[slot * c.width], c.width);
+  c.bytes.Swap(wider);
+  c.width = width;
+}
+
 void CSqlColumnStore::Grow(Column& c) const {
   c.bytes.Grow(static_cast<size_t>(m_room) * c.width, 0);
   c.nulls.Grow(static_cast<size_t>(m_room), 1);
@@ -84,13 +103,15 @@ void CSqlColumnStore::InsertColumn(int position, const CSqlData& prototype) {
   c->view.reset(prototype.New());
   c->otherView.reset(prototype.New());
   c->type = &typeid(prototype);
-  c->width = RawWidth(prototype);
+  c->width = c->capacity = RawWidth(prototype);
   const std::type_info& type = typeid(prototype);
   if (type == typeid(CSqlLong) || type == typeid(CSqlClt) || type == typeid(CSqlChronoOk0))
     c->longKind = LongKind::kPlain;
   else if (type == typeid(CSqlChrono) || type == typeid(CSqlChronoInv) || type == typeid(CSqlChronoEcart))
     c->longKind = LongKind::kChrono;
   c->fixedText = c->width > 0 && (type == typeid(CSqlChar) || type == typeid(CSqlVarChar));
+  // A text cell starts as wide as its terminator.
+  if (c->fixedText) c->width = 1;
   Grow(*c);
   m_columns.insert(m_columns.begin() + position, std::move(c));
 }
@@ -137,6 +158,7 @@ void CSqlColumnStore::Clear() {
   for (auto& c : m_columns) {
     c->bytes.Free();
     c->nulls.Free();
+    if (c->fixedText) c->width = 1;
     std::vector<CSqlCell>().swap(c->objects);
     c->objectCount = 0;
   }
@@ -144,13 +166,41 @@ void CSqlColumnStore::Clear() {
 
 void CSqlColumnStore::Reserve(int slots) { Room(slots); }
 
+void CSqlColumnStore::Bytes::Shrink(size_t n) {
+  if (n >= m_size) return;
+  if (n == 0) {
+    Free();
+    return;
+  }
+  // A block that cannot shrink in place stays as it is.
+  if (auto* shrunk = static_cast<uint8_t*>(std::realloc(m_data, n))) {
+    m_data = shrunk;
+    m_size = n;
+  }
+}
+
+void CSqlColumnStore::Fit() {
+  if (!m_free.empty() || m_slots == m_room) return;
+  m_room = m_slots;
+  m_pristine = std::min(m_pristine, m_room);
+  for (auto& c : m_columns) {
+    c->bytes.Shrink(static_cast<size_t>(m_room) * c->width);
+    c->nulls.Shrink(static_cast<size_t>(m_room));
+    if (static_cast<int>(c->objects.size()) > m_room) {
+      c->objects.resize(m_room);
+      c->objects.shrink_to_fit();
+    }
+  }
+}
+
 void CSqlColumnStore::Put(int column, int slot, const CSqlData& value) {
   Column& c = *m_columns[column];
-  if (c.width > 0 && typeid(value) == *c.type && value.GetSize() == c.width) {
+  if (c.width > 0 && typeid(value) == *c.type && value.GetSize() == c.capacity) {
     if (HeldObject(c, slot)) {
       c.objects[slot].SetValue(nullptr);
       --c.objectCount;
     }
+    if (c.fixedText) Fit(c, TextBytes(value.GetData(), c.capacity));
     uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
     CopyCellOf(c.fixedText, cell, value.GetData(), c.width);
     c.nulls[slot] = value.m_null;
@@ -181,12 +231,13 @@ void CSqlColumnStore::PutNull(int column, int slot) {
 
 bool CSqlColumnStore::PutEverywhere(int column, const CSqlData& value) {
   Column& c = *m_columns[column];
-  if (c.width == 0 || c.objectCount > 0 || typeid(value) != *c.type || value.GetSize() != c.width) return false;
+  if (c.width == 0 || c.objectCount > 0 || typeid(value) != *c.type || value.GetSize() != c.capacity) return false;
+  if (c.fixedText) Fit(c, TextBytes(value.GetData(), c.capacity));
   const size_t width = c.width;
   const size_t room = c.nulls.size();
   if (room == 0) return true;
   // The first cell, then the filled part doubled until the column is full.
-  std::memcpy(&c.bytes[0], value.GetData(), width);
+  CopyCellOf(c.fixedText, &c.bytes[0], value.GetData(), c.width);
   for (size_t done = 1; done < room;) {
     const size_t n = std::min(done, room - done);
     std::memcpy(&c.bytes[done * width], &c.bytes[0], n * width);
@@ -200,11 +251,15 @@ bool CSqlColumnStore::PutEverywhere(int column, const CSqlData& value) {
 bool CSqlColumnStore::CopyRaw(int column, int slot, const CSqlColumnStore& from, int fromColumn, int fromSlot) {
   Column& c = *m_columns[column];
   const Column& f = *from.m_columns[fromColumn];
-  if (c.width == 0 || c.width != f.width || *c.type != *f.type || HeldObject(c, slot) || HeldObject(f, fromSlot))
+  if (c.width == 0 || c.capacity != f.capacity || *c.type != *f.type || HeldObject(c, slot) ||
+      HeldObject(f, fromSlot))
     return false;
+  // Widened before the cells are found: the cell copied may be of this
+  // very store (never of this column, whose texts fit it already).
+  if (c.fixedText) Fit(c, TextBytes(&f.bytes[static_cast<size_t>(fromSlot) * f.width], f.width));
   uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
   const uint8_t* fromCell = &f.bytes[static_cast<size_t>(fromSlot) * f.width];
-  CopyCellOf(c.fixedText, cell, fromCell, c.width);
+  CopyCellOf(c.fixedText, cell, fromCell, c.fixedText ? f.width : c.width);
   c.nulls[slot] = f.nulls[fromSlot];
   return true;
 }
@@ -212,8 +267,9 @@ bool CSqlColumnStore::CopyRaw(int column, int slot, const CSqlColumnStore& from,
 bool CSqlColumnStore::WriteText(int column, int slot, const char* text) {
   Column& c = *m_columns[column];
   if (!c.fixedText || HeldObject(c, slot)) return false;
+  const size_t n = TextBytes(text, c.capacity) - 1;
+  Fit(c, n + 1);
   uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
-  const size_t n = strnlen(text, static_cast<size_t>(c.width) - 1);
   std::memcpy(cell, text, n);
   cell[n] = '\0';
   c.nulls[slot] = n == 0;
@@ -224,13 +280,14 @@ bool CSqlColumnStore::CopyRawCells(int column, const CSqlColumnStore& from, int 
                                    const std::vector<std::pair<int, int>>& slots) {
   Column& c = *m_columns[column];
   const Column& f = *from.m_columns[fromColumn];
-  if (c.width == 0 || c.width != f.width || *c.type != *f.type || c.objectCount > 0 || f.objectCount > 0)
+  if (c.width == 0 || c.capacity != f.capacity || *c.type != *f.type || c.objectCount > 0 || f.objectCount > 0)
     return false;
-  const size_t width = c.width;
+  if (c.fixedText) Fit(c, f.width);
+  const size_t width = c.width, fromWidth = f.width;
   for (const auto& [slot, fromSlot] : slots) {
     uint8_t* cell = &c.bytes[slot * width];
-    const uint8_t* fromCell = &f.bytes[fromSlot * width];
-    CopyCellOf(c.fixedText, cell, fromCell, c.width);
+    const uint8_t* fromCell = &f.bytes[fromSlot * fromWidth];
+    CopyCellOf(c.fixedText, cell, fromCell, c.fixedText ? f.width : c.width);
     c.nulls[slot] = f.nulls[fromSlot];
   }
   return true;
@@ -277,6 +334,7 @@ CSqlData& CSqlColumnStore::OtherView(int column, int slot) const {
 void CSqlColumnStore::Commit(int column, int slot, const CSqlData& view) {
   Column& c = *m_columns[column];
   if (c.width == 0 || (&view != c.view.get() && &view != c.otherView.get())) return;
+  if (c.fixedText) Fit(c, TextBytes(view.GetData(), c.capacity));
   uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
   CopyCellOf(c.fixedText, cell, view.GetData(), c.width);
   c.nulls[slot] = view.m_null;

@@ -1,6 +1,8 @@
 // The cells of a table's rows, column by column: each column one contiguous
 // array of raw values (the bytes the value class keeps, a null byte per
-// cell), texts of a fixed capacity in an arena of that capacity per cell.
+// cell), texts of a fixed capacity in cells as wide as the longest text the
+// column has held (never more than the capacity): a column of names
+// declared 50 wide mostly holds a few letters.
 // Rows are slot numbers into the arrays; a row keeps its slot while the
 // rows are sorted, so only the row order moves.
 //
@@ -59,6 +61,9 @@ class CSqlColumnStore {
   // Every slot freed, the arrays released.
   void Clear();
   void Reserve(int slots);
+  // The room cut to the slots handed out, when none is free: a table read
+  // whole keeps no room for rows that will not come.
+  void Fit();
 
   // The cell becomes a copy of the value, as its copy constructor makes it.
   void Put(int column, int slot, const CSqlData& value);
@@ -117,7 +122,9 @@ class CSqlColumnStore {
     return c.nulls[slot] ? kRawNull : kRawSet;
   }
   // A fixed-capacity text cell (CSqlChar, CSqlVarChar) read in place: its
-  // bytes end with the text's terminator. kNotRaw when the class must do it.
+  // bytes end with the text's terminator, and stay where they are until a
+  // cell of the column is written or a row added. kNotRaw when the class
+  // must do it.
   RawLong ReadText(int column, int slot, const char*& text) const {
     const Column& c = *m_columns[column];
     if (!c.fixedText || (c.objectCount > 0 && c.objects[slot].GetValue())) return kNotRaw;
@@ -143,7 +150,7 @@ class CSqlColumnStore {
   }
   bool WritesTextsLike(int column, const CSqlData& like) const {
     const Column& c = *m_columns[column];
-    return c.fixedText && typeid(like) == *c.type && like.GetSize() == c.width;
+    return c.fixedText && typeid(like) == *c.type && like.GetSize() == c.capacity;
   }
   // A fixed-capacity text cell written as CSqlChar's Set(text) would: an
   // empty text makes a null cell, a longer one is cut to the capacity.
@@ -158,7 +165,8 @@ class CSqlColumnStore {
   }
 
   // The raw array of a column whose cells are all in it, or null: the
-  // width of a cell, the cells' bytes and null bytes by slot.
+  // width of a cell (for a text, the column's present width, its text
+  // ending within it), the cells' bytes and null bytes by slot.
   struct RawColumn {
     const std::type_info* type;
     int width;
@@ -186,12 +194,18 @@ class CSqlColumnStore {
     Bytes(const Bytes&) = delete;
     Bytes& operator=(const Bytes&) = delete;
     ~Bytes() { std::free(m_data); }
+    void Swap(Bytes& other) {
+      std::swap(m_data, other.m_data);
+      std::swap(m_size, other.m_size);
+    }
     uint8_t& operator[](size_t i) { return m_data[i]; }
     const uint8_t& operator[](size_t i) const { return m_data[i]; }
     const uint8_t* data() const { return m_data; }
     size_t size() const { return m_size; }
     // At least n bytes, the new ones set to fill.
     void Grow(size_t n, uint8_t fill);
+    // At most n bytes.
+    void Shrink(size_t n);
     void Free() {
       std::free(m_data);
       m_data = nullptr;
@@ -208,6 +222,9 @@ class CSqlColumnStore {
     std::unique_ptr<CSqlData> otherView;
     const std::type_info* type = nullptr;
     int width = 0;  // 0: every cell is a lasting object
+    // The bytes of the class's value: a text column's cells are at most
+    // this wide, at least as wide as the longest text they hold.
+    int capacity = 0;
     LongKind longKind = LongKind::kNone;
     bool fixedText = false;  // a CSqlChar or CSqlVarChar kept in the arena
     Bytes bytes;
@@ -223,6 +240,12 @@ class CSqlColumnStore {
   }
   bool IsNullHeld(const Column& c, int slot) const;
   void Grow(Column& c) const;
+  // A text column's cells made wide enough for `bytes` (text and
+  // terminator), the texts they hold moved along.
+  static void Fit(Column& c, size_t bytes) {
+    if (bytes > static_cast<size_t>(c.width)) Widen(c, bytes);
+  }
+  static void Widen(Column& c, size_t bytes);
 
   // Room for slots in every array: grown by half at a time, so that a
   // table read row by row copies its arrays about twice in all and holds

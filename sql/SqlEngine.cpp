@@ -91,6 +91,9 @@ int CSqlEngine::SelectInto(CSqlTable* table, const char* sql, bool clear, int ro
     table->AddRow(nullptr, table->GetNbRows());
   }
   CloseCursor(cursor);
+  // A table read whole keeps no room for rows that will not come; one
+  // read in parts keeps it for the parts to come.
+  if (clear) table->GetRows().Fit();
   return count;
 }
 

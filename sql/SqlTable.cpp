@@ -188,6 +188,12 @@ void CSqlMatrix::Reserve(int n) {
   m_store.Reserve(n);
 }
 
+void CSqlMatrix::Fit() {
+  m_rows.shrink_to_fit();
+  m_slots.shrink_to_fit();
+  m_store.Fit();
+}
+
 void CSqlMatrix::Reorder(const std::vector<int>& order) {
   std::vector<CSqlRow*> rows;
   std::vector<int> slots;

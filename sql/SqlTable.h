@@ -105,6 +105,8 @@ class CSqlMatrix : public CObject {
     std::swap(m_slots[a], m_slots[b]);
   }
   void Reserve(int n);
+  // The arrays' room cut to the rows held.
+  void Fit();
   // Puts the rows in the order of the row numbers (a permutation of them).
   void Reorder(const std::vector<int>& order);
   const std::vector<CSqlRow*>& Rows() const { return m_rows; }

@@ -504,6 +504,9 @@ int CSqlSqlite::SelectInto(CSqlTable* table, const char* sql, bool clear, int ro
   }
   record.SetNullAll(true);
   CloseCursor(cursor);
+  // A table read whole keeps no room for rows that will not come; one
+  // read in parts keeps it for the parts to come.
+  if (clear) table->GetRows().Fit();
   return count;
 }
 

@@ -241,3 +241,57 @@ TEST(SqlColumnStore, ANullRowIsNullWhateverItsSlotHeld) {
   EXPECT_TRUE(t->IsNullAt(1, reused));
   EXPECT_EQ(Column(*t, 0)[0], "Durand");
 }
+
+// A text column's cells are as wide as its longest text: a longer text
+// widens them, whoever writes it (a set, a copy from a narrower or wider
+// column of another table or of the same one, a column filled at once),
+// and every text already there stays whole.
+TEST(SqlColumnStore, ALongerTextWidensItsColumnAndLeavesTheOthersWhole) {
+  auto t = MakeTable("T", {CharField("Nom", 12), CharField("Club", 12), LongField("Dossard")},
+                     {{"Al", "A", "1"}, {"~", "B", "2"}, {"Bo", "~", "3"}});
+  ASSERT_TRUE(t->SetStringAt(0, 1, "Dupont-Moret"));
+  EXPECT_EQ(Column(*t, 0), (Strings{"Al", "Dupont-Moret", "Bo"}));
+  ASSERT_TRUE(t->SetStringAt(0, 2, "Dupont-Moretti"));  // cut to the capacity
+  EXPECT_EQ(Column(*t, 0), (Strings{"Al", "Dupont-Moret", "Dupont-Moret"}));
+  ASSERT_TRUE(t->SetStringAt(0, 2, "Bo"));
+
+  // Into a narrower column of the same table, then of another.
+  ASSERT_TRUE(t->SetValueAt(1, 2, *t, 0, 1));
+  EXPECT_EQ(Column(*t, 1), (Strings{"A", "B", "Dupont-Moret"}));
+  auto narrow = MakeTable("N", {CharField("Nom", 12)}, {{"x"}, {"y"}, {"z"}});
+  narrow->SetValuesAt(0, *t, 0, {{0, 1}, {1, 0}, {2, 1}});
+  EXPECT_EQ(Column(*narrow, 0), (Strings{"Dupont-Moret", "Al", "Dupont-Moret"}));
+  // A short text into a wide column leaves nothing of the text before.
+  ASSERT_TRUE(t->SetValueAt(0, 1, *narrow, 0, 1));
+  EXPECT_EQ(Column(*t, 0), (Strings{"Al", "Al", "Bo"}));
+
+  // The sort reads the widened cells in place.
+  t->SetStringAt(0, 0, "Zoe");
+  t->SetStringAt(0, 1, "Anne-Sophie");
+  t->Sort("Nom");
+  EXPECT_EQ(Column(*t, 0), (Strings{"Anne-Sophie", "Bo", "Zoe"}));
+  EXPECT_EQ(Column(*t, 2), (Strings{"2", "3", "1"}));
+
+  // Rows added after the widening, and a column filled with one text.
+  t->GetRecord().SetNullAll(true);
+  t->AddRow(nullptr, 3);
+  EXPECT_TRUE(t->IsNullAt(0, 3));
+  t->GetRecord().GetValueAt(0)->FromString("Martin-Lopez");
+  t->AddRow(nullptr, 4);
+  EXPECT_EQ(Column(*t, 0), (Strings{"Anne-Sophie", "Bo", "Zoe", "~", "Martin-Lopez"}));
+  CSqlChar filled(12, "Rossignol-Fi");
+  ASSERT_TRUE(t->GetRows().GetStore().PutEverywhere(1, filled));
+  EXPECT_EQ(Column(*t, 1), Strings(5, "Rossignol-Fi"));
+  EXPECT_EQ(Column(*t, 0), (Strings{"Anne-Sophie", "Bo", "Zoe", "~", "Martin-Lopez"}));
+
+  // The room cut to the rows, as after a whole read: the rows that come
+  // next start null and the others stay as they were.
+  t->GetRows().Fit();
+  t->GetRecord().SetNullAll(true);
+  t->AddRow(nullptr, 5);
+  t->AddNullRow();
+  EXPECT_EQ(Column(*t, 0), (Strings{"Anne-Sophie", "Bo", "Zoe", "~", "Martin-Lopez", "~", "~"}));
+  EXPECT_EQ(Column(*t, 1), (Strings{"Rossignol-Fi", "Rossignol-Fi", "Rossignol-Fi", "Rossignol-Fi",
+                                    "Rossignol-Fi", "~", "~"}));
+  EXPECT_EQ(Column(*t, 2), (Strings{"2", "3", "1", "~", "~", "~", "~"}));
+}
