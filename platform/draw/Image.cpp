@@ -1,11 +1,15 @@
 #include "platform/draw/Image.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
+#include <list>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "platform/draw/DC.h"
 #include "platform/draw/Gdi.h"
@@ -249,11 +253,86 @@ void Image::Clear() {
   m_path.Empty();
 }
 
+namespace {
+
+// The pictures last decoded, by file and content: a document draws its
+// logos on every page, and each page's picture would decode the file again.
+// The file's bytes are compared, not its time: a file rewritten within the
+// clock's tick keeps its time.
+class DecodedFiles {
+ public:
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+
+  bool Find(const std::string& path, const std::vector<unsigned char>& bytes, int& width, int& height,
+            std::vector<uint32_t>& pixels) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+      if (it->path != path || it->bytes != bytes) continue;
+      m_entries.splice(m_entries.begin(), m_entries, it);
+      width = it->width;
+      height = it->height;
+      pixels = it->pixels;
+      return true;
+    }
+    return false;
+  }
+  void Keep(const std::string& path, std::vector<unsigned char> bytes, int width, int height,
+            const std::vector<uint32_t>& pixels) {
+    // A photograph is not a logo: what is kept stays small.
+    if (pixels.size() > kKeptPixels / 4) return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+      if (it->path == path) {
+        m_pixels -= it->pixels.size();
+        m_entries.erase(it);
+        break;
+      }
+    m_entries.push_front({path, std::move(bytes), width, height, pixels});
+    m_pixels += pixels.size();
+    while (m_entries.size() > kKept || m_pixels > kKeptPixels) {
+      m_pixels -= m_entries.back().pixels.size();
+      m_entries.pop_back();
+    }
+  }
+
+ private:
+  struct Entry {
+    std::string path;
+    std::vector<unsigned char> bytes;
+    int width, height;
+    std::vector<uint32_t> pixels;
+  };
+  static constexpr size_t kKept = 8, kKeptPixels = size_t{4} << 20;
+  std::mutex m_mutex;
+  std::list<Entry> m_entries;
+  size_t m_pixels = 0;
+};
+
+DecodedFiles& Decoded() {
+  static DecodedFiles files;
+  return files;
+}
+
+}  // namespace
+
 bool Image::Load(const char* path) {
   Clear();
   if (!path || !*path) return false;
   std::unique_ptr<FILE, FileCloser> f(fopen(path, "rb"));
   if (!f) return false;
+  struct stat st;
+  std::vector<unsigned char> bytes;
+  const bool kept = fstat(fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+                    static_cast<size_t>(st.st_size) <= DecodedFiles::kMaxFileBytes;
+  if (kept) {
+    bytes.resize(static_cast<size_t>(st.st_size));
+    bytes.resize(fread(bytes.data(), 1, bytes.size(), f.get()));
+    rewind(f.get());
+    if (Decoded().Find(path, bytes, m_width, m_height, m_pixels)) {
+      m_path = path;
+      return true;
+    }
+  }
   unsigned char signature[8] = {};
   const size_t head = fread(signature, 1, 8, f.get());
   rewind(f.get());
@@ -295,6 +374,7 @@ bool Image::Load(const char* path) {
     Clear();
     return false;
   }
+  if (kept) Decoded().Keep(path, std::move(bytes), m_width, m_height, m_pixels);
   m_path = path;
   return true;
 }

@@ -390,4 +390,20 @@ TEST(ImageReaders, SemiTransparentTiffIsPremultipliedOnce) {
   EXPECT_EQ(bmp.Pixels()[0], 0x80800000u);
 }
 
+// A document draws its logo file on every page and decodes it once; a
+// file rewritten under the same name, at once and to the same length, is
+// read again.
+TEST(ImageReaders, AFileRewrittenUnderItsNameIsReadAgain) {
+  TempDir dir;
+  const std::string path = dir.file("logo.bmp");
+  Image image;
+  for (const COLORREF colour : {kRed, kBlue, kRed}) {
+    Write(path, Bmp(40, 1, 1, 24, 0, {}, {}, {GetBValue(colour), GetGValue(colour), GetRValue(colour), 0}));
+    for (int load = 0; load < 2; ++load) {
+      ASSERT_TRUE(image.Load(path.c_str()));
+      EXPECT_EQ(image.GetPixel(0, 0), colour) << load;
+    }
+  }
+}
+
 }  // namespace
