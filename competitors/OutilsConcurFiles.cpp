@@ -2,11 +2,15 @@
 // competitors with their addresses and runs, and its import (or that of an
 // event save file). "|" separates the fields, each line ends with one.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "competitors/CompetitorCodes.h"
 #include "competitors/OutilsConcur.h"
@@ -186,94 +190,199 @@ CString Field(const std::vector<CString>& fields, size_t i) {
   return f;
 }
 
-}  // namespace
+// Keys of rows (a code; a code, "|" and a run), their bytes end to end in
+// one text and found by a hash of them: a string object for each key took
+// several times its bytes.
+class KeySet {
+ public:
+  bool Contains(const CString& key) const { return !m_slots.empty() && m_slots[Slot(View(key))] != 0; }
+  // False when the key was in already.
+  bool Insert(const CString& key) {
+    if (4 * (m_starts.size() + 1) > 3 * m_slots.size()) Grow();
+    uint32_t& slot = m_slots[Slot(View(key))];
+    if (slot) return false;
+    m_starts.push_back(static_cast<uint32_t>(m_bytes.size()));
+    m_bytes.append(key.GetString(), key.GetLength());
+    slot = static_cast<uint32_t>(m_starts.size());
+    return true;
+  }
 
-void COutilsConcur::OnImport() {
-  CBase* base = Base();
-  if (!base) return;
-  const CString folder = InitialFolder(base);
-  CFileDialog dialog(TRUE, nullptr, "*.*", OFN_HIDEREADONLY, kFilter, this);
-  dialog.m_ofn.lpstrTitle = "Importation Concurrents";
-  dialog.m_ofn.lpstrInitialDir = folder;
-  if (dialog.DoModal() != IDOK) return;
-  ImportFile(dialog.GetPathName());
+ private:
+  static std::string_view View(const CString& key) { return {key.GetString(), static_cast<size_t>(key.GetLength())}; }
+  std::string_view Key(uint32_t i) const {
+    const size_t end = i + 1 < m_starts.size() ? m_starts[i + 1] : m_bytes.size();
+    return std::string_view(m_bytes).substr(m_starts[i], end - m_starts[i]);
+  }
+  // The key's slot, or the free one where it would go.
+  size_t Slot(std::string_view key) const {
+    const size_t mask = m_slots.size() - 1;
+    size_t s = std::hash<std::string_view>{}(key) & mask;
+    while (m_slots[s] && Key(m_slots[s] - 1) != key) s = (s + 1) & mask;
+    return s;
+  }
+  void Grow() {
+    std::vector<uint32_t> slots(std::max<size_t>(64, 2 * m_slots.size()), 0);
+    slots.swap(m_slots);
+    for (const uint32_t i : slots)
+      if (i) m_slots[Slot(Key(i - 1))] = i;
+  }
+  std::string m_bytes;
+  std::vector<uint32_t> m_starts;  // where each key begins in m_bytes
+  std::vector<uint32_t> m_slots;   // a key's number from 1; 0 free
+};
+
+// The rows of a batch's competitors that the event holds, written before
+// the import or by its earlier lines: a line given for them updates them.
+struct KnownRows {
+  KeySet competitors, addresses, runs, pupils;
+};
+
+// The file is read, checked and written a few thousand lines at a time, in
+// one transaction: a batch's lines, rows and keys are freed before the next
+// is read, so that a large file is never held whole.
+constexpr size_t kLinesPerBatch = 2000;
+
+const char* const kImportCaption = "Information Importation des concurrents";
+
+// The first separator that splits the line into 5 fields or more; 0 for none.
+char SeparatorOf(const CString& text) {
+  std::vector<CString> fields;
+  for (char s : {'|', '\t', ';'}) {
+    SplitFields(text, fields, s);
+    if (fields.size() >= 5) return s;
+  }
+  return 0;
 }
 
-void COutilsConcur::ImportFile(const CString& path) {
-  CBase* base = Base();
-  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
-  if (!engine) return;
-  if (IsSavFile(path)) return ImportSaveFile(path);
-  const char* caption = "Information Importation des concurrents";
-  CStdioFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::typeText)) {
-    ShowMessageBox("Ouverture impossible du fichier " + path, caption);
-    return;
+class TextImport {
+ public:
+  TextImport(COutilsConcur& tools, CBase& base, const CString& path)
+      : m_tools(tools), m_base(base), m_engine(base.GetEngine()), m_path(path), m_event(tools.EventCode()) {
+    base.GetNombreManches();
+    m_runs = base.GetNbManches();
+    m_resultat = base.GetTable("Resultat");
+    m_adresses = base.GetTable("Resultat_Adresse");
   }
-  ToolWaitCursor wait;
-  base->GetNombreManches();
-  const int runs = base->GetNbManches();
-  const int event = EventCode();
+  bool Open() { return m_file.Open(m_path, CFile::modeRead | CFile::typeText); }
+  // The outside codes for the lines without a code, drawn before anything
+  // is written, so that the counter is not held in the import's
+  // transaction: one for each data line whose first field is empty, the
+  // few that are refused later included. False when the database drew
+  // fewer: such a line would be written over by the next.
+  bool DrawCodes();
+  // From the first line again, the refusals told once already left untold.
+  void Restart() {
+    m_file.Close();
+    m_quiet = true;
+    m_separator = 0;
+    m_number = 0;
+    m_nextDrawn = 0;
+    m_end = !Open();
+  }
+  // The next lines taken, at most `most`; false when none is left.
+  bool Read(std::vector<ImportLine>& lines, size_t most);
+  bool NotAFile() const { return m_notAFile; }
+  int Refused() const { return m_refused; }
+  // The codes of the batch: the codes drawn given to the lines without
+  // one, the entity put in front of digits. A code its prefix made longer
+  // than the column refuses its line.
+  void SettleCodes(std::vector<ImportLine>& lines);
+  // The rows of the batch's codes in the database.
+  KnownRows Known(const std::vector<ImportLine>& lines) const;
+  // The batch's writes; with `statements`, each line's own statements too
+  // with the line's number, in the order of the file.
+  SqlWrites Build(const std::vector<ImportLine>& lines, const KnownRows& known,
+                  std::vector<std::pair<int, CString>>* statements = nullptr);
 
-  // First every line is read and checked; then the codes are settled and the
-  // database asked once for what exists already.
-  CSqlTable* resultat = base->GetTable("Resultat");
-  CSqlTable* adresses = base->GetTable("Resultat_Adresse");
-  int refused = 0;
-  // The field's label, as the header names it.
-  auto label = [](size_t f) { return CString(f == 0 ? "Code Coureur" : kLabels[f]); };
+ private:
+  void Refuse(const CString& message) {
+    ++m_refused;
+    if (!m_quiet) ShowMessageBox(message, kImportCaption);
+  }
   // A value its column would keep as another (a number misread or cut, a
   // text cut) refuses the line; true when it fits.
-  auto fits = [&](int number, size_t f, const CString& text) {
-    CSqlTable* table = f >= kAddressFirst && f <= kAddressLast ? adresses : resultat;
-    const int c = table ? table->FindColumn(kColumns[f]) : -1;
-    if (c < 0) return true;
-    const CSqlField& column = *table->GetColumn(c);
-    const ColumnTextFit fit = FitOfColumnText(column, text);
-    if (fit == ColumnTextFit::Fits) return true;
-    CString message;
-    message.Format("Ligne %-d du fichier %s : ", number, path.GetString());
-    if (fit == ColumnTextFit::NotANumber)
-      message += label(f) + " non valide !";
-    else
-      message += label(f) + FormatInt(" trop long (%-d caractères au plus) !"_w, TextColumnCapacity(column));
-    ShowMessageBox(message, caption);
-    ++refused;
-    return false;
-  };
-  bool notAFile = false;
-  std::vector<ImportLine> lines;
-  std::vector<size_t> uncoded;  // lines given no code
+  bool Fits(int number, size_t f, const CString& text);
+
+  COutilsConcur& m_tools;
+  CBase& m_base;
+  CSqlEngine* m_engine;
+  const CString m_path;
+  const int m_event;
+  int m_runs = 0;
+  CSqlTable* m_resultat = nullptr;
+  CSqlTable* m_adresses = nullptr;
+  CStdioFile m_file;
+  char m_separator = 0;
+  int m_number = 0;  // of the last line read, comments and empty lines counted
+  bool m_end = false, m_notAFile = false, m_quiet = false;
+  int m_refused = 0;
+  std::vector<CString> m_drawn;
+  size_t m_nextDrawn = 0;
+};
+
+bool TextImport::DrawCodes() {
+  CStdioFile file;
+  if (!file.Open(m_path, CFile::modeRead | CFile::typeText)) return true;
+  int uncoded = 0;
   char separator = 0;
   CString text;
-  int n = 0;
   while (file.ReadString(text)) {
-    ++n;
     if (!text.IsEmpty() && text[text.GetLength() - 1] == '\r') text = text.Left(text.GetLength() - 1);
     if (text.IsEmpty() || text[0] == '#') continue;
-    std::vector<CString> fields;
-    if (!separator) {
-      for (char s : {'|', '\t', ';'}) {
-        SplitFields(text, fields, s);
-        if (fields.size() >= 5) {
-          separator = s;
-          break;
-        }
-      }
-      if (!separator) {
-        ShowMessageBox("Le fichier " + path + " n'est pas un fichier d'Inscription des concurrents valide !", caption);
-        notAFile = true;
-        break;
-      }
-    } else {
-      SplitFields(text, fields, separator);
+    if (!separator && !(separator = SeparatorOf(text))) break;
+    const int end = text.Find(separator);
+    CString code = end >= 0 ? text.Left(end) : text;
+    code.Trim();
+    uncoded += code.IsEmpty() ? 1 : 0;
+  }
+  m_drawn = NewProvisionalCodes(m_base, "EXT", uncoded);
+  return static_cast<int>(m_drawn.size()) >= uncoded;
+}
+
+bool TextImport::Fits(int number, size_t f, const CString& text) {
+  CSqlTable* table = f >= kAddressFirst && f <= kAddressLast ? m_adresses : m_resultat;
+  const int c = table ? table->FindColumn(kColumns[f]) : -1;
+  if (c < 0) return true;
+  const CSqlField& column = *table->GetColumn(c);
+  const ColumnTextFit fit = FitOfColumnText(column, text);
+  if (fit == ColumnTextFit::Fits) return true;
+  // The field's label, as the header names it.
+  const CString label = f == 0 ? "Code Coureur" : kLabels[f];
+  CString message;
+  message.Format("Ligne %-d du fichier %s : ", number, m_path.GetString());
+  if (fit == ColumnTextFit::NotANumber)
+    message += label + " non valide !";
+  else
+    message += label + FormatInt(" trop long (%-d caractères au plus) !"_w, TextColumnCapacity(column));
+  Refuse(message);
+  return false;
+}
+
+bool TextImport::Read(std::vector<ImportLine>& lines, size_t most) {
+  lines.clear();
+  CString text;
+  while (!m_end && lines.size() < most) {
+    if (!m_file.ReadString(text)) {
+      m_end = true;
+      break;
     }
-    Info(FormatInt("Traitement Ligne %-d", n));
+    const int n = ++m_number;
+    if (!text.IsEmpty() && text[text.GetLength() - 1] == '\r') text = text.Left(text.GetLength() - 1);
+    if (text.IsEmpty() || text[0] == '#') continue;
+    if (!m_separator && !(m_separator = SeparatorOf(text))) {
+      if (!m_quiet)
+        ShowMessageBox("Le fichier " + m_path + " n'est pas un fichier d'Inscription des concurrents valide !",
+                       kImportCaption);
+      m_notAFile = m_end = true;
+      break;
+    }
+    std::vector<CString> fields;
+    SplitFields(text, fields, m_separator);
+    m_tools.Info(FormatInt("Traitement Ligne %-d", n));
     auto refuse = [&](const char* why) {
       CString message;
-      message.Format(why, n, path.GetString());
-      ShowMessageBox(message, caption);
-      ++refused;
+      message.Format(why, n, m_path.GetString());
+      Refuse(message);
     };
     if (fields.size() < 5) {
       refuse("Ligne %-d du fichier %s n'est pas valide !");
@@ -294,7 +403,7 @@ void COutilsConcur::ImportFile(const CString& path) {
     }
     bool taken = true;
     for (size_t f = 0; f < static_cast<size_t>(kRunsFirst) && f < fields.size() && taken; ++f)
-      if (f != 1) taken = fits(n, f, Field(fields, f));
+      if (f != 1) taken = Fits(n, f, Field(fields, f));
     if (!taken) continue;
     ImportLine line;
     line.number = n;
@@ -313,16 +422,15 @@ void COutilsConcur::ImportFile(const CString& path) {
     for (size_t f = kAddressFirst; anyAddress && f <= kAddressLast && f < fields.size(); ++f, ++line.addressCount)
       line.Add(Field(fields, f));
     // The runs of the event: after them come the totals of an exported line.
-    for (int m = 1; m <= runs && kRunsFirst + 4 * (m - 1) < static_cast<int>(fields.size()); ++m) {
+    for (int m = 1; m <= m_runs && kRunsFirst + 4 * (m - 1) < static_cast<int>(fields.size()); ++m) {
       const size_t f = kRunsFirst + 4 * (m - 1);
       line.Add(Field(fields, f));
       line.Add(Field(fields, f + 1));
       ++line.runCount;
     }
+    // An empty code stays empty until one is drawn for it.
     CString code = Field(fields, 0);
-    if (code.IsEmpty()) {
-      uncoded.push_back(lines.size());
-    } else if (code.GetLength() >= 2 && std::atoi(code.Mid(1)) > 0 && CString("EFILT").Find(code[0]) >= 0) {
+    if (code.GetLength() >= 2 && std::atoi(code.Mid(1)) > 0 && CString("EFILT").Find(code[0]) >= 0) {
       static const char* const kPrefixes[] = {"ETR", "VSN", "FIS", "LCN", "TIC"};
       code = CString(kPrefixes[CString("EFILT").Find(code[0])]) + FormatInt("%-d", std::atoi(code.Mid(1)));
     }
@@ -330,54 +438,59 @@ void COutilsConcur::ImportFile(const CString& path) {
     line.code = code;
     lines.push_back(std::move(line));
   }
-  file.Close();
-  // The lines without a code take outside codes drawn as one block.
-  const std::vector<CString> drawn = NewProvisionalCodes(*base, "EXT", static_cast<int>(uncoded.size()));
-  for (size_t i = 0; i < uncoded.size() && i < drawn.size(); ++i) lines[uncoded[i]].code = drawn[i];
+  return !lines.empty();
+}
 
+void TextImport::SettleCodes(std::vector<ImportLine>& lines) {
+  for (ImportLine& l : lines)
+    if (l.code.IsEmpty() && m_nextDrawn < m_drawn.size()) l.code = m_drawn[m_nextDrawn++];
   // Codes of digits only: the event's entity in front; on a federation
   // event, a licensee's code or else a ticket or outside code.
-  const CString entite = base->GetCodeEntite();
+  const CString entite = m_base.GetCodeEntite();
   std::vector<CString> candidates;
   for (ImportLine& l : lines)
     if (!l.digits.IsEmpty()) {
       l.code = entite + l.digits;
       if (entite == "VSN") candidates.push_back(Quoted(l.code));
     }
-  std::set<std::string> licensees;
-  SelectByKeys(engine, "Select Code_coureur From Coureur Where Code_coureur", candidates,
-               [&](const CSqlTable& t, int r) { licensees.insert(t.GetStringAt(0, r).str()); });
+  KeySet licensees;
+  SelectByKeys(m_engine, "Select Code_coureur From Coureur Where Code_coureur", candidates,
+               [&](const CSqlTable& t, int r) { licensees.Insert(t.GetStringAt(0, r)); });
   for (ImportLine& l : lines)
-    if (!l.digits.IsEmpty() && entite == "VSN" && !licensees.count(l.code.str()))
+    if (!l.digits.IsEmpty() && entite == "VSN" && !licensees.Contains(l.code))
       l.code = CString(l.code.GetLength() > 10 ? "LCN" : "TIC") + l.code.Mid(3);
   // A code that its prefix made longer than the column is refused too.
-  lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const ImportLine& l) { return !fits(l.number, 0, l.code); }),
+  lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const ImportLine& l) { return !Fits(l.number, 0, l.code); }),
               lines.end());
-  if (notAFile) {
-    Info("");
-    return;
-  }
+}
 
+KnownRows TextImport::Known(const std::vector<ImportLine>& lines) const {
+  std::vector<CString> codes, addressed, timed, pupils;
+  for (const ImportLine& l : lines) {
+    const CString q = Quoted(l.code);
+    codes.push_back(q);
+    if (l.addressCount > 0) addressed.push_back(q);
+    if (l.runCount > 0) timed.push_back(q);
+    if (l.code.Left(3) == "KLE") pupils.push_back(Quoted(l.code.Mid(3)));
+  }
+  KnownRows known;
+  const CString of = FormatInt(" Where Code_evenement = %-d And Code_coureur", m_event);
+  auto into = [](KeySet& set) { return [&set](const CSqlTable& t, int r) { set.Insert(t.GetStringAt(0, r)); }; };
+  SelectByKeys(m_engine, "Select Code_coureur From Resultat" + of, codes, into(known.competitors));
+  SelectByKeys(m_engine, "Select Code_coureur From Resultat_Adresse" + of, addressed, into(known.addresses));
+  SelectByKeys(m_engine, "Select Code_coureur, Code_manche From Resultat_Manche" + of, timed,
+               [&](const CSqlTable& t, int r) { known.runs.Insert(t.GetStringAt(0, r) + "|" + t.GetStringAt(1, r)); });
+  SelectByKeys(m_engine, "Select Code From Pistara Where Code", pupils, into(known.pupils));
+  return known;
+}
+
+SqlWrites TextImport::Build(const std::vector<ImportLine>& lines, const KnownRows& known,
+                            std::vector<std::pair<int, CString>>* statements) {
   // What the event holds: a competitor, an address or a run given again is
   // updated with what the line gives, and keeps the rest.
-  std::set<std::string> competitors, addresses, runRows, pupils;
-  auto all = [&](const char* sql, std::set<std::string>& into, bool withRun) {
-    std::unique_ptr<CSqlTable> t(engine->SelectTable(sql));
-    for (int r = 0; t && r < t->GetNbRows(); ++r)
-      into.insert((t->GetStringAt(0, r) + (withRun ? "|" + t->GetStringAt(1, r) : CString())).str());
-  };
-  const CString where = FormatInt(" Where Code_evenement = %-d", event);
-  all("Select Code_coureur From Resultat" + where, competitors, false);
-  all("Select Code_coureur From Resultat_Adresse" + where, addresses, false);
-  all("Select Code_coureur, Code_manche From Resultat_Manche" + where, runRows, true);
-  std::vector<CString> pupilCodes;
-  for (const ImportLine& l : lines)
-    if (l.code.Left(3) == "KLE") pupilCodes.push_back(Quoted(l.code.Mid(3)));
-  SelectByKeys(engine, "Select Code From Pistara Where Code", pupilCodes,
-               [&](const CSqlTable& t, int r) { pupils.insert(t.GetStringAt(0, r).str()); });
-
+  KnownRows rows = known;
   // The values as the target columns read them.
-  CSqlTable* manche = base->GetTable("Resultat_Manche");
+  CSqlTable* manche = m_base.GetTable("Resultat_Manche");
   auto value = [](CSqlTable* table, const char* column, const CString& text) {
     if (text.IsEmpty() || !table) return CString("null");
     CSqlRecord& record = table->GetRecord();
@@ -401,11 +514,11 @@ void COutilsConcur::ImportFile(const CString& path) {
   std::map<std::string, size_t> insertOf, updateOf;
   // A row updated twice keeps the file's order: the plain updates then.
   std::vector<CString> plainUpdates;
-  std::set<std::string> updated;
+  KeySet updated;
   bool updatedTwice = false;
   // On a server each statement is a round trip: there the new rows go in
   // many to a statement and the rows given again in grouped updates.
-  const bool server = engine->GetKind() != SqlEngineSqlite;
+  const bool server = m_engine->GetKind() != SqlEngineSqlite;
   std::vector<std::unique_ptr<CompetitorUpdate>> grouped;
   std::map<std::string, size_t> groupOf;
   auto bindRow = [](std::vector<Bound>& bound, std::map<std::string, size_t>& of, const CString& sql,
@@ -444,18 +557,15 @@ void COutilsConcur::ImportFile(const CString& path) {
     rows.AddRow(&record);
   };
   bool textPass = false;
-  // The keys the first pass added to the sets of known rows, taken out
-  // again before the second.
-  std::vector<std::pair<std::set<std::string>*, std::string>> addedKeys;
   // The row is told apart by `code` in its column `keyColumn` among those
   // that `condition` (SQL, empty for none) picks. The line's statement is
   // returned on the second pass.
-  auto upsert = [&](const char* table, CSqlTable* cached, const CString& key, std::set<std::string>& known,
-                    const CString& keyWhere, const CString& keyColumns, const std::vector<CString>& keyValues,
+  auto upsert = [&](const char* table, CSqlTable* cached, const CString& key, KeySet& set, const CString& keyWhere,
+                    const CString& keyColumns, const std::vector<CString>& keyValues,
                     const std::vector<std::pair<const char*, CString>>& values, const CString& condition,
                     const char* keyColumn, const CString& code) {
     CString sql;
-    if (known.count(key.str())) {
+    if (set.Contains(key)) {
       std::vector<CString> literals;
       for (size_t i = 0; i < values.size(); ++i) literals.push_back(value(cached, values[i].first, values[i].second));
       if (textPass) {
@@ -479,7 +589,7 @@ void COutilsConcur::ImportFile(const CString& path) {
         if (added) grouped.push_back(std::make_unique<CompetitorUpdate>(table, std::move(columns), condition, keyColumn));
         grouped[it->second]->Add(code, literals);
       }
-      updatedTwice = !updated.insert(std::string(table) + "|" + key.str()).second || updatedTwice;
+      updatedTwice = !updated.Insert(CString(table) + "|" + key) || updatedTwice;
       CString where;
       int k = 0;
       for (CString rest = keyColumns; !rest.IsEmpty(); ++k) {
@@ -502,44 +612,39 @@ void COutilsConcur::ImportFile(const CString& path) {
         marks += ", ?";
       }
       head += ")";
-      known.insert(key.str());
+      set.Insert(key);
       if (textPass) {
         CString v;
         for (const CString& literal : literals) v += (v.IsEmpty() ? "" : ", ") + literal;
         return head + " Values (" + v + ")";
       }
-      addedKeys.push_back({&known, key.str()});
       bindRow(inserts, insertOf, head + " Values (" + marks + ")", literals, head);
     }
     return sql;
   };
-  std::vector<CString> statements;
-  std::vector<int> lineOf;
   auto add = [&](const CString& sql, int number) {
-    if (!textPass) return;
-    statements.push_back(sql);
-    lineOf.push_back(number);
+    if (textPass && statements) statements->push_back({number, sql});
   };
-  const CString e = FormatInt("%-d", event);
+  const CString e = FormatInt("%-d", m_event);
   auto build = [&] {
     for (const ImportLine& l : lines) {
       const CString q = Quoted(l.code);
       const CString keyWhere = " Where Code_evenement = " + e + " And Code_coureur = " + q;
       const CString ofEvent = "Code_evenement = " + e;
       const ColumnValues competitor = l.Competitor(), address = l.Address();
-      add(upsert("Resultat", resultat, l.code, competitors, keyWhere, "Code_evenement, Code_coureur", {e, q},
+      add(upsert("Resultat", m_resultat, l.code, rows.competitors, keyWhere, "Code_evenement, Code_coureur", {e, q},
                  competitor, ofEvent, "Code_coureur", l.code),
           l.number);
       if (!address.empty())
-        add(upsert("Resultat_Adresse", base->GetTable("Resultat_Adresse"), l.code, addresses, keyWhere,
-                   "Code_evenement, Code_coureur", {e, q}, address, ofEvent, "Code_coureur", l.code),
+        add(upsert("Resultat_Adresse", m_adresses, l.code, rows.addresses, keyWhere, "Code_evenement, Code_coureur",
+                   {e, q}, address, ofEvent, "Code_coureur", l.code),
             l.number);
       for (int m = 0; m < l.runCount; ++m) {
         const CString run = FormatInt("%-d", static_cast<int>(m + 1));
         const std::pair<CString, CString> times = l.Run(m);
         std::vector<std::pair<const char*, CString>> values = {{"Tps_chrono", times.first}};
         if (l.HasPenalty(m)) values.push_back({"Penalite", times.second});
-        add(upsert("Resultat_Manche", manche, l.code + "|" + run, runRows, keyWhere + " And Code_manche = " + run,
+        add(upsert("Resultat_Manche", manche, l.code + "|" + run, rows.runs, keyWhere + " And Code_manche = " + run,
                    "Code_evenement, Code_coureur, Code_manche", {e, q, run}, values,
                    ofEvent + " And Code_manche = " + run, "Code_coureur", l.code),
             l.number);
@@ -554,50 +659,45 @@ void COutilsConcur::ImportFile(const CString& path) {
         // 1 January of the year, in the form the column reads its text.
         CString naissance;
         const CString an = given("An");
-        CSqlTable* pistara = base->GetTable("Pistara");
+        CSqlTable* pistara = m_base.GetTable("Pistara");
         const int born = pistara ? pistara->GetRecord().Find("Naissance") : -1;
         if (!an.IsEmpty()) {
           CSqlDate date(std::atoi(an));
           date.Format(naissance, born >= 0 ? pistara->GetRecord().GetFormatAt(born).GetString() : nullptr);
         }
-        const bool known = pupils.count(l.code.Mid(3).str()) > 0;
+        const bool pupilKnown = rows.pupils.Contains(l.code.Mid(3));
         std::vector<std::pair<const char*, CString>> values;
         for (const auto& [column, text] : std::vector<std::pair<const char*, CString>>{
                  {"Nom", given("Nom")}, {"Prenom", given("Prenom")}, {"Sexe", given("Sexe")},
                  {"Naissance", naissance}, {"Point", given("Point")}})
           // A value the line lacks leaves a known pupil's stored one.
-          if (!known || !text.IsEmpty()) values.push_back({column, text});
+          if (!pupilKnown || !text.IsEmpty()) values.push_back({column, text});
         auto addressed = [&](const char* column) {
           for (const auto& [c, text] : address)
             if (CString(c) == column) return text;
           return CString();
         };
-        if (!address.empty() || !known)
+        if (!address.empty() || !pupilKnown)
           for (const auto& [to, from] : std::vector<std::pair<const char*, const char*>>{
                    {"Adresse1", "Adresse1"}, {"Adresse2", "Adresse2"}, {"Code_postal", "Code_postal"},
                    {"Ville", "Ville"}, {"Pays", "Adresse3"}})
             values.push_back({to, addressed(from)});
         const CString p = Quoted(l.code.Mid(3));
-        add(upsert("Pistara", base->GetTable("Pistara"), l.code.Mid(3), pupils, " Where Code = " + p, "Code", {p}, values,
-                   CString(), "Code", l.code.Mid(3)),
+        add(upsert("Pistara", pistara, l.code.Mid(3), rows.pupils, " Where Code = " + p, "Code", {p}, values, CString(),
+                   "Code", l.code.Mid(3)),
             l.number);
       }
     }
   };
-  // The records lent to the parsing of the values are the form's: left blank.
-  auto blankRecords = [&] {
-    for (const char* name : {"Resultat", "Resultat_Adresse", "Resultat_Manche", "Pistara"})
-      if (CSqlTable* t = base->GetTable(name)) t->GetRecord().SetNullAll();
-  };
   build();
-  auto writeOut = [&] {
-    for (auto& [set, key] : addedKeys) set->erase(key);
+  if (updatedTwice || statements) {
+    rows = known;
     textPass = true;
     build();
-    blankRecords();
-  };
-  if (updatedTwice) writeOut();
-  blankRecords();
+  }
+  // The records lent to the parsing of the values are the form's: left blank.
+  for (const char* name : {"Resultat", "Resultat_Adresse", "Resultat_Manche", "Pistara"})
+    if (CSqlTable* t = m_base.GetTable(name)) t->GetRecord().SetNullAll();
   SqlWrites writes;
   for (const Bound& insert : inserts)
     if (server)
@@ -607,27 +707,99 @@ void COutilsConcur::ImportFile(const CString& path) {
   if (updatedTwice)
     for (const CString& update : plainUpdates) writes.Add(update);
   else if (server)
-    for (const auto& update : grouped) writes.Add(update->Writes(engine));
+    for (const auto& update : grouped) writes.Add(update->Writes(m_engine));
   else
     for (const Bound& update : updates) writes.AddRows(update.sql, update.rows);
+  return writes;
+}
+
+}  // namespace
+
+void COutilsConcur::OnImport() {
+  CBase* base = Base();
+  if (!base) return;
+  const CString folder = InitialFolder(base);
+  CFileDialog dialog(TRUE, nullptr, "*.*", OFN_HIDEREADONLY, kFilter, this);
+  dialog.m_ofn.lpstrTitle = "Importation Concurrents";
+  dialog.m_ofn.lpstrInitialDir = folder;
+  if (dialog.DoModal() != IDOK) return;
+  ImportFile(dialog.GetPathName());
+}
+
+void COutilsConcur::ImportFile(const CString& path) {
+  CBase* base = Base();
+  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
+  if (!engine) return;
+  if (IsSavFile(path)) return ImportSaveFile(path);
+  TextImport import(*this, *base, path);
+  if (!import.Open()) {
+    ShowMessageBox("Ouverture impossible du fichier " + path, kImportCaption);
+    return;
+  }
+  ToolWaitCursor wait;
+  // A cloud engine opens no transaction: its writes go in one request, so
+  // the file is one batch there.
+  const bool cloud = engine->GetKind() == SqlEngineCloud;
+  const size_t perBatch = cloud ? std::numeric_limits<size_t>::max() : kLinesPerBatch;
+  std::vector<ImportLine> lines;
   CString error;
-  if (!WriteConcurStatements(engine, writes, &error)) {
-    // Nothing was written; the line the database refuses is found again
+  bool ok = import.DrawCodes();
+  if (!ok) error = engine->GetErrorText();
+  // The batch the database refused; none when it refused to draw codes or
+  // to open the transaction, which no line causes.
+  std::optional<size_t> refusedBatch;
+  if (ok) {
+    std::optional<WriteTransaction> transaction;
+    if (!cloud) transaction.emplace(engine, true);
+    for (size_t batch = 0; ok && import.Read(lines, perBatch); ++batch) {
+      if (transaction && !transaction->Open()) {
+        ok = false;
+        break;
+      }
+      import.SettleCodes(lines);
+      if (lines.empty()) continue;
+      const SqlWrites writes = import.Build(lines, import.Known(lines));
+      ok = cloud ? WriteConcurStatements(engine, writes, &error) : transaction->Run(writes);
+      if (!ok) refusedBatch = batch;
+    }
+    if (ok && transaction) ok = transaction->Commit();
+    if (!ok && transaction) error = transaction->Error();
+  }
+  lines.clear();
+  lines.shrink_to_fit();
+  if (import.NotAFile()) {
+    Info("");
+    return;
+  }
+  if (!ok) {
+    // Nothing was written; the line the database refuses is found again,
+    // the batches before it written as they were and its own lines
     // statement by statement, and that attempt is rolled back too.
-    if (!textPass) writeOut();
-    size_t failed = statements.size();
-    if (engine->Begin()) {
-      const bool show = engine->GetShowErrors();
-      engine->SetShowErrors(false);
-      for (size_t i = 0; i < statements.size() && failed == statements.size(); ++i)
-        if (!engine->Execute(statements[i])) failed = i;
-      engine->Rollback();
-      engine->SetShowErrors(show);
+    int refusedLine = 0;
+    if (refusedBatch && !cloud) {
+      import.Restart();
+      WriteTransaction again(engine, true);
+      for (size_t batch = 0; batch <= *refusedBatch && again.Open() && import.Read(lines, kLinesPerBatch); ++batch) {
+        import.SettleCodes(lines);
+        if (lines.empty()) continue;
+        const KnownRows known = import.Known(lines);
+        if (batch < *refusedBatch) {
+          if (!again.Run(import.Build(lines, known))) break;
+          continue;
+        }
+        std::vector<std::pair<int, CString>> statements;
+        import.Build(lines, known, &statements);
+        SqlWrites each;
+        for (const auto& statement : statements) each.Add(statement.second);
+        size_t failed = statements.size();
+        if (!again.Run(each, &failed) && failed < statements.size()) refusedLine = statements[failed].first;
+      }
     }
     CString message = "Importation interrompue : rien n'a été écrit ! "_w;
-    if (failed < lineOf.size()) message = FormatInt("Importation interrompue à la ligne %-d du fichier "_w, lineOf[failed]) +
-                                          path + " : rien n'a été écrit ! "_w;
-    ShowMessageBox(message + "\n" + error, caption);
+    if (refusedLine > 0)
+      message = FormatInt("Importation interrompue à la ligne %-d du fichier "_w, refusedLine) + path +
+                " : rien n'a été écrit ! "_w;
+    ShowMessageBox(message + "\n" + error, kImportCaption);
     if (m_concur) m_concur->ReloadGrid();
     Info("");
     return;
@@ -635,7 +807,7 @@ void COutilsConcur::ImportFile(const CString& path) {
   FlushQuietly(engine);
   if (m_concur) m_concur->ReloadGrid();
   CString done = "Importation Terminée ..."_w;
-  if (refused > 0) done += FormatInt(" (%-d ligne(s) refusée(s))"_w, refused);
+  if (import.Refused() > 0) done += FormatInt(" (%-d ligne(s) refusée(s))"_w, import.Refused());
   Info(done);
 }
 

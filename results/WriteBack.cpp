@@ -53,23 +53,60 @@ bool ExecuteAllOrNothing(CSqlEngine* engine, const std::vector<CString>& stateme
   return ExecuteAllOrNothing(engine, SqlWrites(statements), error, failed);
 }
 
+WriteTransaction::WriteTransaction(CSqlEngine* engine, bool quiet)
+    : m_engine(engine), m_quiet(quiet && engine), m_show(engine && engine->GetShowErrors()) {
+  if (!m_quiet) return;
+  m_engine->SetShowErrors(false);
+  m_engine->ClearErrorText();
+}
+
+WriteTransaction::~WriteTransaction() {
+  if (m_open) m_engine->Rollback();
+  if (m_quiet) m_engine->SetShowErrors(m_show);
+}
+
+bool WriteTransaction::Open() {
+  if (!m_engine || m_failed) return false;
+  if (m_open) return true;
+  m_open = m_engine->Begin();
+  if (!m_open) Abandon();
+  return m_open;
+}
+
+bool WriteTransaction::Run(const SqlWrites& writes, size_t* failed) {
+  if (failed) *failed = 0;
+  if (!Open()) return false;
+  if (writes.Run(m_engine, failed)) return true;
+  Abandon();
+  return false;
+}
+
+bool WriteTransaction::Commit() {
+  if (!m_engine || m_failed) return false;
+  if (!m_open) return true;
+  if (m_engine->Commit()) {
+    m_open = false;
+    return true;
+  }
+  Abandon();
+  return false;
+}
+
+void WriteTransaction::Abandon() {
+  if (!m_engine) return;
+  m_failed = true;
+  m_error = m_engine->GetErrorText();
+  if (m_open) m_engine->Rollback();
+  m_open = false;
+}
+
 bool ExecuteAllOrNothing(CSqlEngine* engine, const SqlWrites& writes, CString* error, size_t* failed) {
   if (failed) *failed = 0;
   if (!engine) return false;
   if (writes.IsEmpty()) return true;
-  const bool show = engine->GetShowErrors();
-  if (error) {
-    engine->SetShowErrors(false);
-    engine->ClearErrorText();
-  }
-  const bool begun = engine->Begin();
-  bool ok = begun && writes.Run(engine, failed);
-  if (ok) ok = engine->Commit();
-  if (!ok) {
-    if (error) *error = engine->GetErrorText();
-    if (begun) engine->Rollback();
-  }
-  engine->SetShowErrors(show);
+  WriteTransaction transaction(engine, error != nullptr);
+  const bool ok = transaction.Run(writes, failed) && transaction.Commit();
+  if (!ok && error) *error = transaction.Error();
   return ok;
 }
 

@@ -40,6 +40,38 @@ class SqlWrites {
   std::vector<Step> m_steps;
 };
 
+// One transaction of the engine for writes that come in parts (a large file
+// read a few thousand lines at a time): each part runs as it comes, so that
+// a later one reads what the earlier wrote. Nothing stays written unless
+// Commit succeeds: a part refused rolls everything back, as does the end of
+// the object before its commit. While it lasts, a quiet transaction's
+// engine shows no error of its own; Error() gives the reason of a failure.
+class WriteTransaction {
+ public:
+  WriteTransaction(CSqlEngine* engine, bool quiet);
+  ~WriteTransaction();
+  WriteTransaction(const WriteTransaction&) = delete;
+  WriteTransaction& operator=(const WriteTransaction&) = delete;
+  // Opens the transaction when it is not yet; false when it cannot, or
+  // after a failure.
+  bool Open();
+  // False, everything rolled back, when the transaction cannot open or the
+  // engine refuses a write (its index in `failed`).
+  bool Run(const SqlWrites& writes, size_t* failed = nullptr);
+  // False, everything rolled back, when the commit is refused or a write
+  // was.
+  bool Commit();
+  const CString& Error() const { return m_error; }
+
+ private:
+  // Everything rolled back, the engine's last error kept as the reason.
+  void Abandon();
+  CSqlEngine* m_engine;
+  bool m_quiet, m_show;
+  bool m_open = false, m_failed = false;
+  CString m_error;
+};
+
 // Runs the statements in one transaction; on the first failure the
 // transaction is rolled back and false returned. The engine shows its own
 // error, unless the caller takes the reason in `error` to report it its

@@ -156,6 +156,84 @@ TEST_P(Files, AnImportTheDatabaseRefusesWritesNothingAndNamesTheLine) {
   EXPECT_EQ(Rows("Select Code_coureur, Sexe, An From Resultat Order By 1"), "VSN1,F,2011");
 }
 
+// A file of several thousand lines is read and written a part at a time,
+// in one transaction: a line given again parts later still updates the row
+// of the first, and a refusal in a late part leaves the early ones
+// unwritten.
+TEST_P(Files, AFileOfThousandsOfLinesIsWrittenAsOneOrNotAtAll) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "ANCIEN", "Paul");
+  // The fields by index: 8 the town, 22 the first run's time.
+  auto line = [](const std::string& code, const std::string& nom, const std::string& prenom, const std::string& ville,
+                 const std::string& time) {
+    std::vector<std::string> f(time.empty() ? 10 : 24);
+    f[0] = code, f[1] = "F", f[2] = nom, f[3] = prenom, f[4] = "2010", f[8] = ville;
+    if (!time.empty()) f[22] = time;
+    std::string out;
+    for (const std::string& v : f) out += v + "|";
+    return out + "\r\n";
+  };
+  std::string text = line("VSN1", "ANCIEN", "Pol", "", "") + line("", "SANSCODE", "Un", "", "");  // lines 1, 2
+  for (int i = 0; i < 5000; ++i)  // lines 3 to 5002
+    text += line("VSN" + std::to_string(100000 + i), "NOM" + std::to_string(i), "Ana", i == 0 ? "Lans" : "",
+                 i == 0 ? "1:01.10" : "");
+  text += line("VSN100000", "NOM0", "Lea", "Autrans", "1:02.20") + line("", "SANSCODE", "Deux", "", "");  // 5003, 5004
+  Write("milliers.txt", text);
+  auto import = [&](const char* file, TestUser& user, const char* box = nullptr) {
+    RunTools(
+        [&](COutilsConcur&, DialogDriver& d) {
+          Choose(user, "Importation Concurrents", file);
+          if (box) user.Expect(IDOK, box);
+          d.Press(VK_F11);
+        },
+        user);
+  };
+  TestUser user;
+  import("milliers.txt", user);
+  EXPECT_EQ(user.Shown().size(), 0u) << Boxes(user);
+  EXPECT_EQ(Rows("Select Count(*), Count(Distinct Code_coureur) From Resultat"), "5003,5003");
+  EXPECT_EQ(Rows("Select Code_coureur, Prenom From Resultat Where Code_coureur In ('VSN1', 'VSN100000', 'VSN104999') "
+                 "Order By 1"),
+            "VSN1,Pol|VSN100000,Lea|VSN104999,Ana");
+  EXPECT_EQ(Rows("Select Count(*) From Resultat Where Nom = 'SANSCODE' And Code_coureur Like 'EXT%'"), "2");
+  EXPECT_EQ(Rows("Select Code_coureur, Ville From Resultat_Adresse"), "VSN100000,Autrans");
+  EXPECT_EQ(Rows("Select Code_coureur, Code_manche, Tps_chrono + 0 From Resultat_Manche"), "VSN100000,1,62200");
+
+  // The same lines under new codes, the one of line 4,500 refused.
+  std::string again;
+  for (int i = 0; i < 5000; ++i) again += line("VSN" + std::to_string(200000 + i), "AUTRE", "Ana", "Lans", "1:01.10");
+  Write("refus.txt", again);
+  ASSERT_NO_FATAL_FAILURE(Refuse("Insert", "Resultat", "VSN204499"));
+  TestUser refused;
+  import("refus.txt", refused, "Importation interrompue à la ligne 4500 du fichier "_w);
+  EXPECT_EQ(refused.Shown().size(), 1u) << Boxes(refused);
+  EXPECT_EQ(Rows("Select Count(*) From Resultat"), "5003");
+  EXPECT_EQ(Rows("Select Count(*) From Resultat_Adresse"), "1");
+  EXPECT_EQ(Rows("Select Count(*) From Resultat_Manche"), "1");
+}
+
+// Lines without a code take codes the database draws; when it draws none,
+// nothing is written, where those lines went in under one empty code.
+TEST_P(Files, LinesWithoutACodeWriteNothingWhenNoCodeIsDrawn) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Write("sans.txt", "VSN5|F|UN|Ana|2010|\r\n|F|DEUX|Zoe|2012|\r\n|M|TROIS|Leo|2011|\r\n");
+  ASSERT_TRUE(engine().Execute(GetParam() == Engine::Sqlite
+                                   ? "Create Trigger refus Before Insert On Compteur Begin Select Raise(Abort, 'refus'); End"
+                                   : "Create Trigger refus Before Insert On Compteur For Each Row "
+                                     "Signal Sqlstate '45000' Set Message_text = 'refus'"));
+  engine().SetShowErrors(false);
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur&, DialogDriver& d) {
+        Choose(user, "Importation Concurrents", "sans.txt");
+        user.Expect(IDOK, "Importation interrompue : rien n'a été écrit ! "_w);
+        d.Press(VK_F11);
+        EXPECT_EQ(Info(d), "");
+      },
+      user);
+  EXPECT_EQ(Rows("Select Count(*) From Resultat"), "0");
+}
+
 TEST_P(Files, RowsEnteredAlreadyTakeTheLinesValuesAndTheLastOfALineGivenTwice) {
   ASSERT_NO_FATAL_FAILURE(Event());
   Person("VSN1", "ANCIEN", "Paul");
