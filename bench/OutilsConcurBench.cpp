@@ -10,7 +10,10 @@
 // and "ratio" (the tool's time over its floor's). The import's memory, for
 // a file of 50,000 competitors: what it held at its peak less the entries
 // that the entry dialog reloads and keeps after it ("held_mb"), beside the
-// file's size ("raw_mb").
+// file's size ("raw_mb"); of it, what the reload of the same rows alone
+// holds at its peak beyond them ("reload_held_mb": the database's sort of
+// the list, the table's growth), and so what the import holds of its own
+// ("own_held_mb").
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -397,7 +400,7 @@ void BM_ToolsImportMemorySqlite(benchmark::State& state) {
   OpenBase(base, bench.engine());
   const std::string path = std::filesystem::temp_directory_path() / ("nivalo_import_" + N(getpid()) + ".txt");
   ScriptedUser user;
-  double peakMb = 0, keptMb = 0, importMs = 0, rawMb = 0;
+  double peakMb = 0, keptMb = 0, importMs = 0, rawMb = 0, reloadMb = 0;
   InTools(base, user, [&](COutilsConcur& o, DialogDriver& d) {
     user.ExpectDialog("Exportation des Concurrents", [&](HWND w) {
       DialogDriver f(w);
@@ -422,6 +425,12 @@ void BM_ToolsImportMemorySqlite(benchmark::State& state) {
       keptMb = memory.KeptMb();
       if (Read(db, "Select Count(*) From Resultat_Manche Where Tps_chrono > 0")[0][0] != N(2 * competitors)) abort();
     }
+    EmptyEvent(db);
+    o.Concur()->ReloadGrid();
+    ImportFloor(db, path);
+    const MemoryMark reload;
+    o.Concur()->ReloadGrid();
+    reloadMb = reload.HeldMb() - reload.KeptMb();
   });
   std::remove(path.c_str());
   state.counters["import_ms"] = importMs;
@@ -430,6 +439,8 @@ void BM_ToolsImportMemorySqlite(benchmark::State& state) {
   state.counters["held_mb"] = peakMb - keptMb;
   state.counters["raw_mb"] = rawMb;
   state.counters["held_over_raw"] = (peakMb - keptMb) / rawMb;
+  state.counters["reload_held_mb"] = reloadMb;
+  state.counters["own_held_mb"] = peakMb - keptMb - reloadMb;
 }
 BENCHMARK(BM_ToolsImportMemorySqlite)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
