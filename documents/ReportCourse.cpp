@@ -225,6 +225,18 @@ int CReportCourse::WidestBibWidth() {
   return m_bibWidth;
 }
 
+const CString& CReportCourse::CellPrefix(const CString& justification) {
+  // Every cell of a column opens with the same prefix: made once a column.
+  if (m_cellPrefixFont != m_fntEveryRow) {
+    m_cellPrefixes.clear();
+    m_cellPrefixFont = m_fntEveryRow;
+  }
+  auto found = m_cellPrefixes.find(justification.str());
+  if (found == m_cellPrefixes.end())
+    found = m_cellPrefixes.emplace(justification.str(), "[N " + justification + " " + RowFontTail()).first;
+  return found->second;
+}
+
 void CReportCourse::WriteCell(int x, int y, int w, const CString& text) {
   if (m_quadrillage)
     DocWriteBox(m_doc, x, y, -(w + 25), -m_rowHeight, text);
@@ -255,7 +267,7 @@ void CReportCourse::PrintColumnTitles() {
     const int w = ColumnWidth(column);
     CString title = column.m_label;
     m_translation.Translate(title);
-    WriteCell(x, y, w, "[N " + column.m_justification + " " + RowFontTail() + title);
+    WriteCell(x, y, w, CellPrefix(column.m_justification) + title);
     x += m_quadrillage ? w + 25 : w + m_gap;
   }
   SetY(y + m_rowHeight);
@@ -278,15 +290,16 @@ void CReportCourse::PrintRow(int row) {
       stopped = true;
       break;
     }
-    CString prefix = "[N " + column.m_justification + " " + RowFontTail();
+    const CString* prefix = &CellPrefix(column.m_justification);
+    CString highlighted;
     if (!critere.IsEmpty()) {
       const CString& n = column.m_name;
       const char first = critere[0];
       if (n == "Critere" || (first == 'A' && (n == "Clt1" || n == "Tps1")) ||
           (first == 'B' && (n == "Clt2" || n == "Tps2")) || (first == 'T' && (n == "Clt" || n == "Tps")))
-        prefix = "[N " + column.m_justification + " TO BC Red C White PC Black " + RowFontTail();
+        prefix = &(highlighted = "[N " + column.m_justification + " TO BC Red C White PC Black " + RowFontTail());
     }
-    WriteCell(x, y, w, prefix + (WithoutStartTime(column.m_name, row) ? CString() : m_results->GetStringAt(c, row)));
+    WriteCell(x, y, w, *prefix + (WithoutStartTime(column.m_name, row) ? CString() : m_results->GetStringAt(c, row)));
     x += m_quadrillage ? w + 25 : w + m_gap;
   }
   if (stopped && m_results->GetLongAt(m_groupColumn, row) <= -800 && m_name.Left(3) == "ALP") {
@@ -307,8 +320,8 @@ void CReportCourse::PrintRow(int row) {
 
 bool CReportCourse::WithoutStartTime(const CString& column, int row) const {
   CString run;
-  if (column.Left(12) == "Heure_depart") run = column.Mid(12);
-  else if (column.Left(16) == "HeureDepartEcart") run = column.Mid(16);
+  if (std::strncmp(column.GetString(), "Heure_depart", 12) == 0) run = column.Mid(12);
+  else if (std::strncmp(column.GetString(), "HeureDepartEcart", 16) == 0) run = column.Mid(16);
   else return false;
   const int start = m_results->FindColumn("Heure_depart" + run);
   return start >= 0 && m_results->IsNullAt(start, row);

@@ -6,6 +6,9 @@
 // plain-text copy of the printed columns (the ASCII edition).
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "documents/EditionCourse.h"
 #include "documents/ReportTbl.h"
 #include "editionfiles/EditionContext.h"
@@ -91,6 +94,9 @@ class CReportCourse : public CReportTbl {
  protected:
   // -1 until measured.
   int m_bibWidth = -1;
+  // The cell prefixes by style letters, for the row font they were made of.
+  std::map<std::string, CString> m_cellPrefixes;
+  CString m_cellPrefixFont;
   void SetDefaultLayout();
   void LoadLayoutSettings(const CString& section);
   void MeasureLines();
@@ -100,6 +106,8 @@ class CReportCourse : public CReportTbl {
   int WidestBibWidth();
   // The row font without its opening bracket, to follow a prefix.
   CString RowFontTail() const { return m_fntEveryRow.Mid(1); }
+  // "[N " + the style letters + " " + the row font's tail: a cell's prefix.
+  const CString& CellPrefix(const CString& justification);
   // The value's text for the ASCII edition, or false with the message shown.
   bool WriteAscii();
   // Where this printing's ASCII edition goes: the run options' file, else
