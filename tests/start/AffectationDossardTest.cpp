@@ -42,6 +42,63 @@ TEST_P(Affectation, DuplicatedBibsAreListedAtOpeningAndKeepTheDialogOpen) {
   EXPECT_EQ(Bibs(), "A=7 B=3 C=3 D=-") << "closing writes nothing";
 }
 
+// Opening puts the race's totals, ranks and points (times of two runs, F
+// 1000 against the best 1:41.50) and the ages beside the entries, over
+// what the entries held; a PGS race takes the totals only.
+TEST_P(Affectation, OpeningPutsTheRaceTotalsRanksPointsAndAgesBesideTheEntries) {
+  struct Case {
+    const char* discipline;
+    const char* tps;
+    const char* clt;
+    const char* pts;
+  } cases[] = {
+      {"GS", "A=102000 B=103000 C=101500 D=- E=-500", "A=2 B=3 C=1 D=- E=-", "A=4.93 B=14.78 C=0.00 D=- E=-"},
+      {"PGS", "A=102000 B=103000 C=101500 D=- E=-500", "A=9 B=9 C=9 D=9 E=9", "A=7.50 B=7.50 C=7.50 D=7.50 E=7.50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.discipline);
+    Run({"Delete From Resultat", "Delete From Resultat_Manche", "Delete From Evenement", "Delete From Epreuve",
+         "Delete From Discipline"});
+    Race("ALP", c.discipline, 2, 1000);
+    // A, B and C run twice, D never, E gives up in the first run.
+    Run({"Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Prenom, Sexe, An, Categ, Tps, Clt, Pts) "
+         "Values (1, 'A', 1, 'A', 'P', 'F', 2008, 'U16', 99000, 9, 7.5), (1, 'B', 2, 'B', 'P', 'F', 2010, 'U16', "
+         "99000, 9, 7.5), (1, 'C', 3, 'C', 'P', 'F', 2012, 'U16', 99000, 9, 7.5), (1, 'D', 4, 'D', 'P', 'F', null, "
+         "'U16', 99000, 9, 7.5), (1, 'E', 5, 'E', 'P', 'F', 2011, 'U16', 99000, 9, 7.5)",
+         "Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, 'A', 1, "
+         "50000), (1, 'A', 2, 52000), (1, 'B', 1, 49000), (1, 'B', 2, 54000), (1, 'C', 1, 51000), (1, 'C', 2, "
+         "50500), (1, 'E', 1, -500)"});
+    ASSERT_NO_FATAL_FAILURE(LoadCached());
+    TestUser user;
+    std::string tps, clt, pts, age;
+    RunDialog(user, [&](CAffectationDossard& a, DialogDriver&) {
+      CSqlTable copy(*a.m_resultat, true);
+      copy.Sort("Code_coureur");
+      auto column = [&](const char* name, const std::function<std::string(int, int)>& text) {
+        std::string out;
+        const int at = copy.FindColumn(name), code = copy.FindColumn("Code_coureur");
+        EXPECT_GE(at, 0) << name;
+        for (int r = 0; at >= 0 && r < copy.GetNbRows(); ++r)
+          out += (r ? " " : "") + copy.GetStringAt(code, r).str() + "=" + (copy.IsNullAt(at, r) ? "-" : text(at, r));
+        return out;
+      };
+      auto number = [&](int at, int r) { return std::to_string(copy.GetLongAt(at, r)); };
+      tps = column("Tps", number);
+      clt = column("Clt", [&](int at, int r) { return copy.GetLongAt(at, r) < 1 ? "-" : number(at, r); });
+      pts = column("Pts", [&](int at, int r) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", copy.GetDoubleAt(at, r));
+        return std::string(text);
+      });
+      age = column("@AGE", number);
+    });
+    EXPECT_EQ(tps, c.tps);
+    EXPECT_EQ(clt, c.clt);
+    EXPECT_EQ(pts, c.pts);
+    EXPECT_EQ(age, "A=19 B=17 C=15 D=- E=16") << "the event's season, 2027, less the birth year";
+  }
+}
+
 TEST_P(Affectation, ANegativeShiftMeetingAnyBibOfTheEventIsRefused) {
   struct Case {
     const char* label;
