@@ -35,16 +35,29 @@ TEST_P(ResultsTable, RunsArePivotedIntoColumnsOfEachRun) {
   Entry("B", 2);
   Entry("NONE", 3);
   RunTime("A", 1, 50000);
-  RunTime("A", 2, 51000);
+  RunTime("A", 2, 51000, "4");
   RunTime("B", 3, 52000);  // a third run in a race of two
   RunTime("GHOST", 1, 40000);  // no entry: ignored
   auto t = Load(false);
+  // After the load's own columns, every run column of run 1, then of run 2,
+  // then of the third run, each in the order of Resultat_Manche.
+  std::string runColumns, expected;
+  for (int c = t->FindColumn("Zendra") + 1; c < t->GetNbColumns(); ++c)
+    runColumns += t->GetColumnNameAt(c).str() + " ";
+  for (const char* run : {"1", "2", "3"})
+    for (const char* column : {"Code_evenement", "Code_coureur", "Code_manche", "Tps_chrono", "Tps", "Status",
+                               "Penalite", "Reserve", "Clt_chrono", "Cltc_chrono", "Pts", "PtsClt", "Clt", "Cltc",
+                               "Rang", "Medaille", "Info", "Heure_depart", "Modif_manuel", "Dsq"})
+      expected += std::string(column) + run + " ";
+  EXPECT_EQ(runColumns.substr(0, expected.size()), expected);
   for (const char* column : {"Tps_chrono1", "Clt2", "Code_manche2", "Tps_chrono3", "Ordre",
                              "Identite", "CodeReduit", "CodeOrigine", "Zendra"})
     EXPECT_GE(t->FindColumn(column), 0) << column;
   EXPECT_EQ(t->GetColumn(t->FindColumn("Tps_chrono2"))->GetLabel().str(), "Chrono M2");
   EXPECT_EQ(Long(*t, "Tps_chrono1", "A"), 50000);
   EXPECT_EQ(Long(*t, "Tps_chrono2", "A"), 51000);
+  EXPECT_EQ(Long(*t, "Rang2", "A"), 4);
+  EXPECT_EQ(Long(*t, "Code_manche2", "A"), 2);
   EXPECT_EQ(Long(*t, "Tps_chrono3", "B"), 52000);
   EXPECT_TRUE(t->IsNull("Tps_chrono3", RowOf(*t, "A")));
   EXPECT_TRUE(t->IsNull("Tps_chrono1", RowOf(*t, "NONE")));
