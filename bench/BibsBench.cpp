@@ -4,8 +4,9 @@
 // databases' own client libraries. Counters: "dialog_ms", "floor_ms" and
 // "ratio", dialog over floor (bench/BenchDatabases.h says which time).
 // The dialog's memory, opened on a timed race of 50,000 entries: what it
-// added at its peak ("held_mb") beside the entries it shows read raw
-// ("raw_mb").
+// added at its peak ("held_mb") beside the rows it reads read raw
+// ("raw_mb"): the entries it shows and their runs, which give the totals,
+// ranks and points it puts beside them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -167,11 +168,13 @@ void FillTimedRace(sqlite3* db, int competitors) {
   Exec(db, "Commit");
 }
 
-// The entries' raw size, read through sqlite3: a byte for each cell (its
-// null flag), with 8 for a number and a text's bytes and end.
-double RawEntriesMb(sqlite3* db) {
+// The raw size of a table's rows of event 1, read through sqlite3: a byte
+// for each cell (its null flag), with 8 for a number and a text's bytes and
+// end.
+double RawRowsMb(sqlite3* db, const std::string& table) {
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, "Select * From Resultat Where Code_evenement = 1", -1, &s, nullptr) != SQLITE_OK) abort();
+  const std::string sql = "Select * From " + table + " Where Code_evenement = 1";
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) abort();
   double bytes = 0;
   const int columns = sqlite3_column_count(s);
   while (sqlite3_step(s) == SQLITE_ROW) {
@@ -193,7 +196,7 @@ void BM_BibsDialogMemorySqlite(benchmark::State& state) {
   const int competitors = static_cast<int>(state.range(0));
   SqliteBench bench("nivalo_bibs_memory_bench");
   FillTimedRace(bench.db(), competitors);
-  const double rawMb = RawEntriesMb(bench.db());
+  const double rawMb = RawRowsMb(bench.db(), "Resultat") + RawRowsMb(bench.db(), "Resultat_Manche");
   CBase base;
   bench.engine()->ReadSchema(&base);
   if (!base.LoadReferenceTables() || !base.LoadEvenement(1)) abort();
