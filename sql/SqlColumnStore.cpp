@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "sql/SqlDate.h"
 #include "sql/SqlValues.h"
 
 namespace {
@@ -13,9 +14,12 @@ namespace {
 constexpr int kLargestArenaText = 4096;
 
 // The bytes of a cell of the value's class when its whole state is the
-// null flag and the GetSize bytes at GetData; 0 when it is more.
+// null flag and the bytes at GetData (GetSize of them, or a date's parts);
+// 0 when it is more.
 int RawWidth(const CSqlData& value) {
   const std::type_info& type = typeid(value);
+  if (type == typeid(CSqlDate) || type == typeid(CSqlDatetime) || type == typeid(CSqlSmallDatetime))
+    return sizeof(SqlDateParts);
   if (type == typeid(CSqlLong) || type == typeid(CSqlClt) || type == typeid(CSqlChrono) ||
       type == typeid(CSqlChronoInv) || type == typeid(CSqlChronoOk0) || type == typeid(CSqlChronoEcart) ||
       type == typeid(CSqlShort) || type == typeid(CSqlDouble) || type == typeid(CSqlNote))
@@ -195,7 +199,7 @@ void CSqlColumnStore::Fit() {
 
 void CSqlColumnStore::Put(int column, int slot, const CSqlData& value) {
   Column& c = *m_columns[column];
-  if (c.width > 0 && typeid(value) == *c.type && value.GetSize() == c.capacity) {
+  if (c.width > 0 && IsLike(c, value)) {
     if (HeldObject(c, slot)) {
       c.objects[slot].SetValue(nullptr);
       --c.objectCount;
@@ -231,7 +235,7 @@ void CSqlColumnStore::PutNull(int column, int slot) {
 
 bool CSqlColumnStore::PutEverywhere(int column, const CSqlData& value) {
   Column& c = *m_columns[column];
-  if (c.width == 0 || c.objectCount > 0 || typeid(value) != *c.type || value.GetSize() != c.capacity) return false;
+  if (c.width == 0 || c.objectCount > 0 || !IsLike(c, value)) return false;
   if (c.fixedText) Fit(c, TextBytes(value.GetData(), c.capacity));
   const size_t width = c.width;
   const size_t room = c.nulls.size();

@@ -11,8 +11,8 @@
 // (format, compare, set, compute) and stored back. A caller that wants a
 // cell of its own (GetValueAt, GetCell) gets a lasting value object, which
 // from then on holds that cell instead of the array. Classes whose state is
-// more than their bytes (growing texts, dates, blobs, objects) keep every
-// cell as such an object.
+// more than their bytes (growing texts, blobs, objects) keep every cell as
+// such an object.
 #pragma once
 
 #include <cstdint>
@@ -235,6 +235,11 @@ class CSqlColumnStore {
   };
 
   static void Load(const Column& c, int slot, CSqlData& value);
+  // Whether the value's bytes are a cell of the column: its class, and for
+  // a text its capacity.
+  static bool IsLike(const Column& c, const CSqlData& value) {
+    return typeid(value) == *c.type && (!c.fixedText || value.GetSize() == c.capacity);
+  }
   static CSqlData* HeldObject(const Column& c, int slot) {
     return c.objectCount == 0 ? nullptr : c.objects[slot].GetValue();
   }

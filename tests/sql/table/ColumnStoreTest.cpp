@@ -295,3 +295,34 @@ TEST(SqlColumnStore, ALongerTextWidensItsColumnAndLeavesTheOthersWhole) {
                                     "Rossignol-Fi", "~", "~"}));
   EXPECT_EQ(Column(*t, 2), (Strings{"2", "3", "1", "~", "~", "~", "~"}));
 }
+
+// Date cells live in the arrays too: read, set, copied, sorted and held as
+// a date object would be.
+TEST(SqlColumnStore, DateCellsInTheArraysAnswerAsTheirClass) {
+  auto t = MakeTable("T", {CharField("Nom", 8), new CSqlField(new CSqlDate, "Ne"),
+                           new CSqlField(new CSqlDatetime, "Arrivee")},
+                     {{"Petit", "2011/03/04", "2027/01/12 10:02:03.5"},
+                      {"Durand", "~", "~"},
+                      {"Martin", "2009/12/31", "2027/01/12 09:58:00.25"}});
+  EXPECT_EQ(Column(*t, 1), (Strings{"04/03/2011", "~", "31/12/2009"}));
+  EXPECT_EQ(Column(*t, 2), (Strings{"12/01/2027 10:02:03.5", "~", "12/01/2027 09:58:00.25"}));
+  t->Sort("Arrivee");  // the null last
+  EXPECT_EQ(Column(*t, 0), (Strings{"Martin", "Petit", "Durand"}));
+  t->Sort("Ne");
+  EXPECT_EQ(Column(*t, 0), (Strings{"Martin", "Petit", "Durand"}));
+
+  CSqlData* held = t->GetValueAt(1, 1);  // Petit's birth date, held
+  ASSERT_TRUE(held && held->IsDate());
+  ASSERT_TRUE(t->SetStringAt(1, 0, "15/06/2012"));
+  EXPECT_EQ(static_cast<CSqlGenericDate*>(t->GetValueAt(1, 0))->GetYear(), 2012);
+  static_cast<CSqlGenericDate*>(held)->SetDate(2010, 5, 6);
+  EXPECT_EQ(t->GetStringAt(1, 1), "06/05/2010");
+  t->SetNullAt(2, 0);
+  EXPECT_EQ(Column(*t, 2), (Strings{"~", "12/01/2027 10:02:03.5", "~"}));
+
+  auto other = MakeTable("O", {new CSqlField(new CSqlDate, "Ne")}, {{"~"}, {"2001/01/01"}});
+  other->SetValuesAt(0, *t, 1, {{0, 0}, {1, 2}});
+  EXPECT_EQ(Column(*other, 0), (Strings{"15/06/2012", "~"}));
+  ASSERT_TRUE(other->SetValueAt(0, 1, *t, 1, 1));
+  EXPECT_EQ(Column(*other, 0), (Strings{"15/06/2012", "06/05/2010"}));
+}
