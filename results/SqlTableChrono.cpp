@@ -66,13 +66,17 @@ void CSqlTableChrono::AddLoadMessage(const CString& line) {
 
 // ---- the load
 
-CSqlField* CSqlTableChrono::NewRunColumn(const CSqlTable& manches, int column, const CString& run) {
-  const CSqlField* source = manches.GetColumn(column);
-  auto* field = new CSqlField(*source);
-  field->SetName(source->GetName() + run);
-  field->SetLabel(source->GetLabel() + run);
-  field->GetValue()->SetNull(true);
-  return field;
+void CSqlTableChrono::AddRunColumns(const CSqlTable& manches, const CString& run) {
+  for (int c = 0; c < manches.GetNbColumns(); ++c) {
+    const CSqlField* source = manches.GetColumn(c);
+    CString name = source->GetName() + run;
+    if (FindColumn(name) >= 0) continue;
+    auto* field = new CSqlField(*source);
+    field->SetName(name);
+    field->SetLabel(source->GetLabel() + run);
+    field->GetValue()->SetNull(true);
+    AddColumn(field);
+  }
 }
 
 CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
@@ -110,11 +114,8 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
   }
 
   // The columns below and those of the runs come after the rows: each row
-  // gets its room for them once. The run rows go into a table of the load's
-  // own, not the base's cached one, which keeps no copy of them.
-  std::unique_ptr<CSqlTable> manches;
-  if (const CSqlTable* cached = m_base->GetTable("Resultat_Manche"))
-    manches = std::make_unique<CSqlTable>(*cached, false);
+  // gets its room for them once.
+  CSqlTable* manches = m_base->GetTable("Resultat_Manche");
   ReserveColumns(GetNbColumns() + 5 + (manches ? nbManches * manches->GetNbColumns() : 0));
   AddColumn(new CSqlField(new CSqlLong, "Ordre"));
   AddColumn(new CSqlField(new CSqlChar(60), "Identite"));
@@ -123,7 +124,7 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
   AddColumn(new CSqlField(new CSqlChar(5), "Zendra"));
 
   if (manches && engine) {
-    engine->SelectInto(manches.get(), "Select * From Resultat_Manche Where Code_evenement = " + evenement,
+    engine->SelectInto(manches, "Select * From Resultat_Manche Where Code_evenement = " + evenement,
                        true, -1, kSqlDefaultOption);
   }
   if (engine) {
@@ -137,30 +138,8 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
   }
   if (manches) manches->Sort("Code_coureur,Code_manche");
 
-  // The run columns to add, in their order (every column of each run of the
-  // race, then those of a run above the count as met), each at its place
-  // from the first: they are made only when their cells are copied.
-  struct NewColumn {
-    int source;
-    CString run;
-  };
-  std::vector<NewColumn> added;
-  std::unordered_map<std::string, int> addedAt;
-  const int firstAdded = GetNbColumns();
-  auto planRun = [&](const CString& run) {
-    for (int c = 0; c < manches->GetNbColumns(); ++c) {
-      const CString name = manches->GetColumnNameAt(c) + run;
-      if (FindColumn(name) >= 0 || addedAt.count(name.str())) continue;
-      addedAt.emplace(name.str(), firstAdded + static_cast<int>(added.size()));
-      added.push_back({c, run});
-    }
-  };
-  auto targetOf = [&](const CString& name) {
-    const int found = FindColumn(name);
-    return found >= 0 ? found : addedAt.at(name.str());
-  };
   if (manches) {
-    for (int n = 1; n <= nbManches; ++n) planRun(FormatInt("%-ld", n));
+    for (int n = 1; n <= nbManches; ++n) AddRunColumns(*manches, FormatInt("%-ld", n));
   }
 
   // The first run row of each competitor, and where each run's columns are.
@@ -233,9 +212,10 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
         auto found = runTargets.find(run.str());
         if (found == runTargets.end()) {
           // A run above the race's count still gets its own columns.
-          planRun(run);
+          AddRunColumns(*manches, run);
           std::vector<int> columns;
-          for (int c = 0; c < manches->GetNbColumns(); ++c) columns.push_back(targetOf(manches->GetColumnNameAt(c) + run));
+          for (int c = 0; c < manches->GetNbColumns(); ++c)
+            columns.push_back(FindColumn(manches->GetColumnNameAt(c) + run));
           found = runTargets.emplace(run.str(), std::move(columns)).first;
         }
         targets = &found->second;
@@ -244,54 +224,30 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
       copies.push_back({row, m, targets});
     }
   }
-  runCoureur.reset();
-  firstRunRow.clear();
-  // Each run's rows, unless two runs share a column: a row's cell then
-  // takes its run rows in their order.
+  // Column by column, each run's cells in one pass, unless two runs share a
+  // column: a row's cell then takes its run rows in their order.
   std::vector<const std::vector<int>*> runs;
-  std::vector<std::vector<std::pair<int, int>>> rowsOf;
-  std::vector<bool> taken(static_cast<size_t>(firstAdded) + added.size(), false);
+  std::vector<bool> taken(GetNbColumns(), false);
   bool shared = false;
   for (const RunCopy& copy : copies) {
     if (std::find(runs.begin(), runs.end(), copy.targets) != runs.end()) continue;
     runs.push_back(copy.targets);
-    for (int c = 0; c < static_cast<int>(copy.targets->size()); ++c) {
-      // A column named after another column of the run rows is shared too.
-      const int column = (*copy.targets)[c];
-      shared |= taken[column] || (column >= firstAdded && added[column - firstAdded].source != c);
+    for (int column : *copy.targets) {
+      shared |= taken[column];
       taken[column] = true;
     }
   }
-  if (manches && shared) {
-    for (const NewColumn& column : added) AddColumn(NewRunColumn(*manches, column.source, column.run));
+  for (const std::vector<int>* targets : runs) {
+    if (shared) break;
+    std::vector<std::pair<int, int>> rows;
+    for (const RunCopy& copy : copies)
+      if (copy.targets == targets) rows.emplace_back(copy.row, copy.runRow);
+    for (int c = 0; c < manches->GetNbColumns(); ++c) SetValuesAt((*targets)[c], *manches, c, rows);
+  }
+  if (shared)
     for (const RunCopy& copy : copies)
       for (int c = 0; c < manches->GetNbColumns(); ++c)
         SetValueAt((*copy.targets)[c], copy.row, *manches, c, copy.runRow);
-  } else if (manches) {
-    rowsOf.resize(runs.size());
-    for (const RunCopy& copy : copies)
-      rowsOf[std::find(runs.begin(), runs.end(), copy.targets) - runs.begin()].emplace_back(copy.row, copy.runRow);
-    copies = std::vector<RunCopy>();
-    // From the last column of the run rows to the first, each freed once its
-    // cells are in the run columns: the runs are never held twice.
-    std::vector<char> made(added.size(), 0);
-    auto placeOf = [&](int column) {
-      if (column < firstAdded) return column;
-      int place = firstAdded;
-      for (int k = firstAdded; k < column; ++k) place += made[k - firstAdded];
-      return place;
-    };
-    for (int c = manches->GetNbColumns() - 1; c >= 0; --c) {
-      for (size_t j = 0; j < added.size(); ++j) {
-        if (added[j].source != c) continue;
-        InsertColumn(placeOf(firstAdded + static_cast<int>(j)), NewRunColumn(*manches, c, added[j].run));
-        made[j] = 1;
-      }
-      for (size_t r = 0; r < runs.size(); ++r) SetValuesAt(placeOf((*runs[r])[c]), *manches, c, rowsOf[r]);
-      manches->RemoveColumns(c);
-    }
-  }
-  manches.reset();
 
   if (m_base->GetInterSelection() > 0)
     LoadInterTime(m_base->GetInterSelection(), m_base->GetCodeEvenement(), m_base->GetManche());

@@ -516,9 +516,9 @@ class CSqlTableChrono : public CSqlTable {
   int32_t ComputeCumulTimeRow(int row, const RunColumns& columns, const CString& activite);
   int32_t ComputeCumulTimeChallenge(int row, const RunColumns& columns);
   int32_t ComputeCumulTimeSaut(int row, const RunColumns& columns);
-  // A null copy of a Resultat_Manche column for the run, named and
-  // labelled with the run number appended.
-  static CSqlField* NewRunColumn(const CSqlTable& manches, int column, const CString& run);
+  // Appends a copy of every Resultat_Manche column for the run, named and
+  // labelled with the run number appended, when it is not there yet.
+  void AddRunColumns(const CSqlTable& manches, const CString& run);
 
   struct PenaltyPlan;
   const PenaltyPlan& PenaltyPlanFor(int run);

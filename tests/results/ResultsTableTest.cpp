@@ -63,6 +63,14 @@ TEST_P(ResultsTable, RunsArePivotedIntoColumnsOfEachRun) {
   EXPECT_TRUE(t->IsNull("Tps_chrono1", RowOf(*t, "NONE")));
   EXPECT_EQ(t->GetNbRows(), 3);
   EXPECT_EQ(t->GetLoadMessages().str(), "");
+  // The load leaves the event's run rows in the base's cached table, by
+  // competitor and run, for whatever reads them next (an edition's script).
+  const CSqlTable* cached = base().GetTable("Resultat_Manche");
+  ASSERT_TRUE(cached);
+  std::string runs;
+  for (int r = 0; r < cached->GetNbRows(); ++r)
+    runs += cached->GetString("Code_coureur", r).str() + cached->GetString("Code_manche", r).str() + " ";
+  EXPECT_EQ(runs, "A1 A2 B3 GHOST1 ");
 }
 
 TEST_P(ResultsTable, AnEventWithoutRunsHasEmptyRunColumns) {
