@@ -245,6 +245,13 @@ constexpr size_t kLinesPerBatch = 2000;
 const char* const kImportCaption = "Information Importation des concurrents";
 
 // The first separator that splits the line into 5 fields or more; 0 for none.
+// Whether a line of the file holds data, its line end's carriage return
+// taken off: an empty line or a comment ("#") holds none.
+bool IsDataLine(CString& text) {
+  if (!text.IsEmpty() && text[text.GetLength() - 1] == '\r') text = text.Left(text.GetLength() - 1);
+  return !text.IsEmpty() && text[0] != '#';
+}
+
 char SeparatorOf(const CString& text) {
   std::vector<CString> fields;
   for (char s : {'|', '\t', ';'}) {
@@ -327,8 +334,7 @@ bool TextImport::DrawCodes() {
   char separator = 0;
   CString text;
   while (file.ReadString(text)) {
-    if (!text.IsEmpty() && text[text.GetLength() - 1] == '\r') text = text.Left(text.GetLength() - 1);
-    if (text.IsEmpty() || text[0] == '#') continue;
+    if (!IsDataLine(text)) continue;
     if (!separator && !(separator = SeparatorOf(text))) break;
     const int end = text.Find(separator);
     CString code = end >= 0 ? text.Left(end) : text;
@@ -367,8 +373,7 @@ bool TextImport::Read(std::vector<ImportLine>& lines, size_t most) {
       break;
     }
     const int n = ++m_number;
-    if (!text.IsEmpty() && text[text.GetLength() - 1] == '\r') text = text.Left(text.GetLength() - 1);
-    if (text.IsEmpty() || text[0] == '#') continue;
+    if (!IsDataLine(text)) continue;
     if (!m_separator && !(m_separator = SeparatorOf(text))) {
       if (!m_quiet)
         ShowMessageBox("Le fichier " + m_path + " n'est pas un fichier d'Inscription des concurrents valide !",

@@ -321,14 +321,15 @@ bool Image::Load(const char* path) {
   std::unique_ptr<FILE, FileCloser> f(fopen(path, "rb"));
   if (!f) return false;
   struct stat st;
-  std::vector<unsigned char> bytes;
+  // The file's bytes when it is small enough to be kept decoded.
+  std::vector<unsigned char> content;
   const bool kept = fstat(fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
                     static_cast<size_t>(st.st_size) <= DecodedFiles::kMaxFileBytes;
   if (kept) {
-    bytes.resize(static_cast<size_t>(st.st_size));
-    bytes.resize(fread(bytes.data(), 1, bytes.size(), f.get()));
+    content.resize(static_cast<size_t>(st.st_size));
+    content.resize(fread(content.data(), 1, content.size(), f.get()));
     rewind(f.get());
-    if (Decoded().Find(path, bytes, m_width, m_height, m_pixels)) {
+    if (Decoded().Find(path, content, m_width, m_height, m_pixels)) {
       m_path = path;
       return true;
     }
@@ -351,14 +352,16 @@ bool Image::Load(const char* path) {
       break;
     case image_readers::Format::kBmp:
     case image_readers::Format::kGif: {
-      std::vector<unsigned char> bytes;
+      // A file kept is read already.
+      std::vector<unsigned char> read;
       unsigned char buffer[65536];
       size_t n;
-      while ((n = fread(buffer, 1, sizeof buffer, f.get())) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + n);
+      while (!kept && (n = fread(buffer, 1, sizeof buffer, f.get())) > 0) {
+        read.insert(read.end(), buffer, buffer + n);
         // A logo file of more than this is not one.
-        if (bytes.size() > (static_cast<size_t>(1) << 30)) break;
+        if (read.size() > (static_cast<size_t>(1) << 30)) break;
       }
+      const std::vector<unsigned char>& bytes = kept ? content : read;
       ok = signature[0] == 'B' ? image_readers::ReadBmp(bytes, decoded) : image_readers::ReadGif(bytes, decoded);
       break;
     }
@@ -374,7 +377,7 @@ bool Image::Load(const char* path) {
     Clear();
     return false;
   }
-  if (kept) Decoded().Keep(path, std::move(bytes), m_width, m_height, m_pixels);
+  if (kept) Decoded().Keep(path, std::move(content), m_width, m_height, m_pixels);
   m_path = path;
   return true;
 }
