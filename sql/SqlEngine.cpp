@@ -97,6 +97,17 @@ int CSqlEngine::SelectInto(CSqlTable* table, const char* sql, bool clear, int ro
   return count;
 }
 
+int CSqlEngine::SelectIntoCounted(CSqlTable* table, const char* sql, const char* countSql, int option) {
+  table->RemoveAllRows();
+  CSqlRecord counted;
+  counted.AddField(new CSqlField(new CSqlLong, "Nb"));
+  if (Select(countSql, &counted, nullptr) && !counted.GetValueAt(0)->IsNull())
+    table->GetRows().Reserve(counted.GetValueAt(0)->GetLong());
+  const int read = SelectInto(table, sql, false, -1, option);
+  table->GetRows().Fit();
+  return read;
+}
+
 bool CSqlEngine::BulkInsert(const char* head, CSqlTable* table) { return CSqlEngine::InsertRows(head, table); }
 
 bool CSqlEngine::InsertAll(CSqlTable* table) {

@@ -670,9 +670,8 @@ void CConcur::LoadResultat() {
   CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
   CSqlTable* table = Resultat();
   if (!engine || !table) return;
-  engine->SelectInto(table, "Select * From Resultat Where Code_evenement = " + Int(std::atol(m_codeEvenement)) +
-                                " Order By Nom, Prenom ",
-                     true, -1, 10);
+  const CString where = " From Resultat Where Code_evenement = " + Int(std::atol(m_codeEvenement));
+  engine->SelectIntoCounted(table, "Select *" + where + " Order By Nom, Prenom ", "Select Count(*)" + where, 10);
   RestrictToCloudAccess();
 }
 

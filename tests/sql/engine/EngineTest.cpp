@@ -138,6 +138,31 @@ TEST_P(EngineTest, SelectIntoWithRowLimits) {
   EXPECT_EQ(engine().SelectInto(&into, "Select * From Absente"), 0);
 }
 
+TEST_P(EngineTest, SelectIntoCountedReplacesTheRowsInTheQuerysOrderWhateverTheCount) {
+  auto t = CreateCoureur(engine());
+  const char* names[] = {"Moreau", "Bernard", "Roux", "Dubois", "Petit"};
+  for (int i = 1; i <= 5; ++i) AddCoureur(*t, i, names[i - 1]);
+  ASSERT_TRUE(engine().InsertAll(t.get()));
+  auto nameList = [](const CSqlTable& table) {
+    Strings out;
+    for (int r = 0; r < table.GetNbRows(); ++r) out.push_back(table.GetString("Nom", r).GetString());
+    return out;
+  };
+  const Strings sorted = {"Bernard", "Dubois", "Moreau", "Petit", "Roux"};
+  CSqlTable into(*t, false);
+  AddCoureur(into, 9, "Ancien");
+  // The room asked is only a room: a count of the same rows, of fewer, of
+  // more, or none at all reads the query's rows just the same.
+  const char* counts[] = {"Select Count(*) From Coureur", "Select Count(*) From Coureur Where Code <= 2",
+                          "Select Count(*) * 1000 From Coureur", "Select Count(*) From Absente"};
+  for (const char* count : counts) {
+    EXPECT_EQ(engine().SelectIntoCounted(&into, "Select Code, Nom, Pts From Coureur Order By Nom", count), 5) << count;
+    EXPECT_EQ(nameList(into), sorted) << count;
+  }
+  EXPECT_EQ(engine().SelectIntoCounted(&into, "Select Code, Nom, Pts From Coureur Where Code > 5", "Select Count(*) From Coureur"), 0);
+  EXPECT_EQ(into.GetNbRows(), 0);
+}
+
 TEST_P(EngineTest, SelectTableAndCursors) {
   auto t = CreateCoureur(engine());
   AddCoureur(*t, 1, "Dupont");
