@@ -289,8 +289,7 @@ CSqlTable* CSqlTable::Select(const char* filterText) const {
   CSqlRecord buffer(table->m_columns);
   for (int r = 0; r < GetNbRows(); ++r) {
     if (!EvaluateFilter(r, filters)) continue;
-    const CSqlRow* source = m_rows.GetAt(r);
-    const int n = std::min(source->GetSize(), buffer.GetSize());
+    const int n = std::min(m_rows.CellCount(r), buffer.GetSize());
     for (int c = 0; c < n; ++c) CellView(c, r).CopyTo(*buffer.GetValueAt(c));
     table->AddRow(&buffer, table->GetNbRows());
   }
@@ -310,7 +309,7 @@ int CSqlTable::MarkRows(const char* filterText) {
 }
 
 int CSqlTable::MarkAllRows() {
-  for (CSqlRow* row : m_rows.Rows()) row->SetMarked(true);
+  for (int r = 0; r < GetNbRows(); ++r) m_rows.GetAt(r)->SetMarked(true);
   return GetNbRows();
 }
 
@@ -346,7 +345,7 @@ CString CSqlTable::BuildWhereKey(int row) const {
   for (int i = 0; i < m_keyColumns.GetSize(); ++i) {
     int column = static_cast<int>(m_keyColumns[i]);
     const CSqlField* field = m_columns.GetField(column);
-    const CSqlData* value = row >= 0 ? m_rows.GetAt(row)->GetValueAt(column) : field->GetValue();
+    const CSqlData* value = row >= 0 ? m_rows.ValueAt(row, column) : field->GetValue();
     CString literal = value->SqlText();
     if (i) where += " And ";
     // "col=null" matches no row at all; a null key is found with IS NULL.

@@ -103,7 +103,30 @@ void CSqlRow::CopyFrom(const CSqlRecord& record) {
 
 CSqlRow* CSqlMatrix::GetAt(int i) const {
   if (i < 0 || i >= GetSize()) AfxThrowInvalidArgException();
-  return m_rows[i];
+  CSqlRow*& row = m_rows[i];
+  if (!row) {
+    row = new CSqlRow;
+    row->m_store = const_cast<CSqlColumnStore*>(&m_store);
+    row->m_slot = m_slots[i];
+  }
+  return row;
+}
+
+CSqlData* CSqlMatrix::ValueAt(int i, int column) const {
+  if (i < 0 || i >= GetSize()) AfxThrowInvalidArgException();
+  if (m_rows[i] || column < 0 || column >= m_store.GetColumnCount()) return GetAt(i)->GetValueAt(column);
+  return const_cast<CSqlColumnStore&>(m_store).Lasting(column, m_slots[i]);
+}
+
+void CSqlMatrix::CopyTo(int i, CSqlRecord& record) const {
+  if (i < 0 || i >= GetSize()) AfxThrowInvalidArgException();
+  if (m_rows[i]) {
+    m_rows[i]->CopyTo(record);
+    return;
+  }
+  const int n = record.GetSize();
+  if (n > m_store.GetColumnCount()) AfxThrowInvalidArgException();
+  for (int c = 0; c < n; ++c) m_store.View(c, m_slots[i]).CopyTo(*record.GetField(c)->GetValue());
 }
 
 void CSqlMatrix::Absorb(CSqlRow* row) {
@@ -133,24 +156,18 @@ void CSqlMatrix::InsertAt(int i, CSqlRow* row) {
   m_slots.insert(m_slots.begin() + i, row->m_slot);
 }
 
-CSqlRow* CSqlMatrix::NewRow() {
-  auto* row = new CSqlRow;
-  row->m_store = &m_store;
-  row->m_slot = m_store.NewSlot();
-  return row;
-}
-
-CSqlRow* CSqlMatrix::NewNullRow() {
-  auto* row = new CSqlRow;
-  row->m_store = &m_store;
-  row->m_slot = m_store.NewNullSlot();
-  return row;
+int CSqlMatrix::InsertNewSlot(int i, bool nullCells) {
+  const int slot = nullCells ? m_store.NewNullSlot() : m_store.NewSlot();
+  i = std::clamp(i, 0, GetSize());
+  m_rows.insert(m_rows.begin() + i, nullptr);
+  m_slots.insert(m_slots.begin() + i, slot);
+  return slot;
 }
 
 void CSqlMatrix::RemoveAt(int i, int count) {
   if (i < 0 || count < 0 || count > GetSize() - i) AfxThrowInvalidArgException();
   for (int k = i; k < i + count; ++k) {
-    m_store.FreeSlot(m_rows[k]->m_slot);
+    m_store.FreeSlot(m_slots[k]);
     delete m_rows[k];
   }
   m_rows.erase(m_rows.begin() + i, m_rows.begin() + i + count);
@@ -214,9 +231,9 @@ void CSqlMatrix::Keep(const std::vector<bool>& keep) {
   for (size_t r = 0; r < m_rows.size(); ++r) {
     if (keep[r]) {
       kept.push_back(m_rows[r]);
-      m_slots[k++] = m_rows[r]->m_slot;
+      m_slots[k++] = m_slots[r];
     } else {
-      m_store.FreeSlot(m_rows[r]->m_slot);
+      m_store.FreeSlot(m_slots[r]);
       delete m_rows[r];
     }
   }
@@ -239,8 +256,8 @@ CSqlTable::CSqlTable(const CSqlTable& source, bool withRows)
   SyncColumns();
   if (withRows) {
     m_rows.Reserve(source.GetNbRows());
-    for (CSqlRow* row : source.m_rows.Rows()) {
-      row->CopyTo(m_columns);
+    for (int r = 0; r < source.GetNbRows(); ++r) {
+      source.m_rows.CopyTo(r, m_columns);
       AddRow(nullptr, GetNbRows());
     }
     m_columns.CopyValues(source.m_columns);
@@ -323,7 +340,7 @@ CString CSqlTable::GetString(const char* name, int row) const {
 
 CSqlData* CSqlTable::GetValueAt(int column, int row) const {
   if (!ColumnExists(column) || !RowExists(row)) return nullptr;
-  return m_rows.GetAt(row)->GetValueAt(column);
+  return m_rows.ValueAt(row, column);
 }
 
 CSqlData* CSqlTable::GetValue(const char* name, int row) const {
@@ -388,7 +405,7 @@ bool CSqlTable::IsNullCell(int column, int row) const {
   if (!ColumnExists(column) || !RowExists(row)) return true;
   const CSqlColumnStore& store = m_rows.GetStore();
   if (column >= store.GetColumnCount()) return m_rows.GetAt(row)->GetValueAt(column)->IsNull();
-  return store.IsNull(column, m_rows.GetAt(row)->GetSlot());
+  return store.IsNull(column, m_rows.SlotAt(row));
 }
 
 bool CSqlTable::IsNull(const char* name, int row) const { return IsNullAt(m_columns.Find(name), row); }
@@ -485,10 +502,10 @@ bool CSqlTable::SetNull(const char* name, int row) { return SetNullAt(m_columns.
 
 bool CSqlTable::IsRowNull(int row) const {
   if (!RowExists(row)) return true;
-  const CSqlRow* r = m_rows.GetAt(row);
   const int stored = m_rows.GetStore().GetColumnCount();
-  for (int i = 0; i < r->GetSize(); ++i) {
-    const bool null = i < stored ? m_rows.GetStore().IsNull(i, r->GetSlot()) : r->GetValueAt(i)->IsNull();
+  const int slot = m_rows.SlotAt(row);
+  for (int i = 0; i < m_rows.CellCount(row); ++i) {
+    const bool null = i < stored ? m_rows.GetStore().IsNull(i, slot) : m_rows.ValueAt(row, i)->IsNull();
     if (!null) return false;
   }
   return true;
@@ -643,16 +660,16 @@ bool CSqlTable::ChangeColumnType(int column, CSqlData* value) {
   for (int r = 0; r < GetNbRows(); ++r) {
     std::unique_ptr<CSqlData> cell(value->New());
     cell->FromString(texts[r]);
-    store.Put(column, m_rows.GetAt(r)->GetSlot(), *cell);
+    store.Put(column, m_rows.SlotAt(r), *cell);
   }
   return true;
 }
 
 // ---- rows -----------------------------------------------------------------
 
-void CSqlTable::FillRow(CSqlRow* row, const CSqlRecord& record) {
+void CSqlTable::FillRow(int row, const CSqlRecord& record) {
   CSqlColumnStore& store = m_rows.GetStore();
-  const int slot = row->GetSlot();
+  const int slot = m_rows.SlotAt(row);
   const int columns = store.GetColumnCount();
   if (record.GetSize() < columns) {
     // Missing trailing fields give null cells of the columns' classes.
@@ -665,37 +682,34 @@ void CSqlTable::FillRow(CSqlRow* row, const CSqlRecord& record) {
     return;
   }
   for (int c = 0; c < columns; ++c) store.Put(c, slot, *record.GetField(c)->GetValue());
-  for (int c = columns; c < record.GetSize(); ++c) row->Add(record.GetField(c)->GetValue()->New());
+  for (int c = columns; c < record.GetSize(); ++c) m_rows.GetAt(row)->Add(record.GetField(c)->GetValue()->New());
 }
 
 bool CSqlTable::AddRow(const CSqlRecord* record, int position) {
   position = std::clamp(position, 0, GetNbRows());
   if (record == nullptr) record = &m_columns;
   SyncColumns();
-  CSqlRow* row = m_rows.NewRow();
-  FillRow(row, *record);
-  m_rows.InsertAt(position, row);
+  m_rows.InsertNewSlot(position);
+  FillRow(position, *record);
   return true;
 }
 
 int CSqlTable::AddNullRow() {
   SyncColumns();
-  m_rows.InsertAt(GetNbRows(), m_rows.NewNullRow());
+  m_rows.InsertNewSlot(GetNbRows(), true);
   return GetNbRows() - 1;
 }
 
 int CSqlTable::AddRowSlot() {
   SyncColumns();
-  CSqlRow* row = m_rows.NewRow();
-  m_rows.InsertAt(GetNbRows(), row);
-  return row->GetSlot();
+  return m_rows.InsertNewSlot(GetNbRows());
 }
 
 bool CSqlTable::CopyRowsTo(CSqlTable& target, int position) const {
   if (position > target.GetNbRows()) return false;
   CSqlRecord& source = const_cast<CSqlRecord&>(m_columns);
   for (int i = 0; i < GetNbRows(); ++i) {
-    m_rows.GetAt(i)->CopyTo(source);
+    m_rows.CopyTo(i, source);
     target.AddRow(&source, position + i);
   }
   return true;
@@ -715,7 +729,7 @@ void CSqlTable::SetNbRows(int count) {
 }
 
 void CSqlTable::LoadRow(int row, CSqlRecord* record) {
-  m_rows.GetAt(row)->CopyTo(record ? *record : m_columns);
+  m_rows.CopyTo(row, record ? *record : m_columns);
 }
 
 CString CSqlTable::GetRowText(int row) const {
@@ -727,12 +741,12 @@ CString CSqlTable::GetRowText(int row) const {
     }
     return text;
   }
-  const CSqlRow* r = m_rows.GetAt(row);
   const int stored = m_rows.GetStore().GetColumnCount();
+  const int slot = m_rows.SlotAt(row);
   CString cell;
-  for (int i = 0; i < r->GetSize(); ++i) {
+  for (int i = 0; i < m_rows.CellCount(row); ++i) {
     if (i) text += '|';
-    const CSqlData& value = i < stored ? m_rows.GetStore().View(i, r->GetSlot()) : *r->GetValueAt(i);
+    const CSqlData& value = i < stored ? m_rows.GetStore().View(i, slot) : *m_rows.ValueAt(row, i);
     text += value.Format(cell, nullptr);
   }
   return text;

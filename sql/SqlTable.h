@@ -87,9 +87,16 @@ class CSqlMatrix : public CObject {
   ~CSqlMatrix() override { RemoveAll(); }
 
   int GetSize() const { return static_cast<int>(m_rows.size()); }
-  // CInvalidArgException out of range.
+  // CInvalidArgException out of range. A row's object is made when it is
+  // first asked for: rows read, sorted and copied by the table alone hold
+  // none (a heap object of each row of a large table came to a third of it).
   CSqlRow* GetAt(int i) const;
   CSqlRow* operator[](int i) const { return GetAt(i); }
+  // Row i's cells (those past the columns included), its cell as a lasting
+  // value, and its cells into a record, without making its object.
+  int CellCount(int i) const { return m_rows[i] ? m_rows[i]->GetSize() : m_store.GetColumnCount(); }
+  CSqlData* ValueAt(int i, int column) const;
+  void CopyTo(int i, CSqlRecord& record) const;
   // Takes ownership; a row of no table moves its cells into the arrays.
   int Add(CSqlRow* row);
   // Takes ownership; i is clamped to the ends by the callers.
@@ -109,7 +116,6 @@ class CSqlMatrix : public CObject {
   void Fit();
   // Puts the rows in the order of the row numbers (a permutation of them).
   void Reorder(const std::vector<int>& order);
-  const std::vector<CSqlRow*>& Rows() const { return m_rows; }
   // The slot of each row in row order, beside the rows: a cell is found
   // without reading its row object. Unchecked.
   int SlotAt(int i) const { return m_slots[i]; }
@@ -117,10 +123,9 @@ class CSqlMatrix : public CObject {
 
   CSqlColumnStore& GetStore() { return m_store; }
   const CSqlColumnStore& GetStore() const { return m_store; }
-  // A new row of the table with a new slot; its cells are the caller's to fill.
-  CSqlRow* NewRow();
-  // The same, every cell of its slot null.
-  CSqlRow* NewNullRow();
+  // A new row at i (clamped to the ends) with a new slot, whose cells are
+  // the caller's to fill, or null ones; the slot is returned.
+  int InsertNewSlot(int i, bool nullCells = false);
   // Keeps the rows whose flag is set, in their order, and deletes the others.
   void Keep(const std::vector<bool>& keep);
 
@@ -128,8 +133,9 @@ class CSqlMatrix : public CObject {
   void Absorb(CSqlRow* row);
 
   CSqlColumnStore m_store;
-  std::vector<CSqlRow*> m_rows;
-  std::vector<int> m_slots;  // m_rows[i]->GetSlot()
+  // Null for a row whose object was never asked for.
+  mutable std::vector<CSqlRow*> m_rows;
+  std::vector<int> m_slots;  // row i's slot, its object's too
 };
 
 // A run of rows with equal keys, first and last row inclusive.
@@ -417,7 +423,8 @@ class CSqlTable : public CObject {
   // Every row's cell of a new column of the arrays becomes the value.
   void FillColumn(int column, const CSqlData& value);
   // The row's cells from the record, as AddRow makes them.
-  void FillRow(CSqlRow* row, const CSqlRecord& record);
+  // The record's fields into row i, those past the columns as its own cells.
+  void FillRow(int row, const CSqlRecord& record);
 
   CString m_name;
   CString m_secondName;

@@ -165,8 +165,8 @@ struct SortKey {
 class SortKeys {
  public:
   SortKeys(const CSqlTable& table, const int* columns, const int* directions) {
-    const std::vector<CSqlRow*>& rows = table.GetRows().Rows();
-    const int n = static_cast<int>(rows.size());
+    const CSqlMatrix& rows = table.GetRows();
+    const int n = rows.GetSize();
     for (int k = 0; columns[k] != -1; ++k) {
       SortKey& key = m_keys.emplace_back();
       key.column = columns[k];
@@ -287,18 +287,18 @@ class SortKeys {
     return true;
   }
 
-  static void Read(SortKey& key, const CSqlTable& table, const std::vector<CSqlRow*>& rows, int n) {
+  static void Read(SortKey& key, const CSqlTable& table, const CSqlMatrix& rows, int n) {
     if (ReadRaw(key, table, n)) return;
     const int c = key.column;
     key.nulls.resize(n);
     // One class for every cell, or the values' own Compare.
     KeyKind kind = KeyKind::kInvalid;
     for (int r = 0; r < n; ++r) {
-      if (c < 0 || c >= rows[r]->GetSize()) {
+      if (c < 0 || c >= rows.CellCount(r)) {
         key.kind = KeyKind::kInvalid;
         return;
       }
-      const KeyKind cell = KindOf(*rows[r]->GetValueAt(c));
+      const KeyKind cell = KindOf(*rows.ValueAt(r, c));
       if (r == 0)
         kind = cell;
       else if (cell != kind)
@@ -313,7 +313,7 @@ class SortKeys {
       default: key.ints.resize(n); break;
     }
     for (int r = 0; r < n; ++r) {
-      const CSqlData* value = rows[r]->GetValueAt(c);
+      const CSqlData* value = rows.ValueAt(r, c);
       const bool null = value->IsNull();
       key.nulls[r] = null;
       switch (kind) {
