@@ -72,6 +72,20 @@ void CSqlColumnStore::Bytes::Grow(size_t n, uint8_t fill) {
   m_size = n;
 }
 
+void CSqlColumnStore::Bits::Grow(size_t n, bool fill) {
+  if (n <= m_size) return;
+  m_bytes.Grow((n + 7) / 8, fill ? 0xFF : 0);
+  // The last byte's bits past the old slots.
+  for (size_t i = m_size; i < n && (i & 7) != 0; ++i) Set(i, fill);
+  m_size = n;
+}
+
+void CSqlColumnStore::Bits::Shrink(size_t n) {
+  if (n >= m_size) return;
+  m_bytes.Shrink((n + 7) / 8);
+  m_size = n;
+}
+
 // The arrays hold room for every slot to come, so that a new slot costs
 // nothing; grown exactly to the room. A new cell is zero and null.
 void CSqlColumnStore::Widen(Column& c, size_t bytes) {
@@ -89,7 +103,7 @@ void CSqlColumnStore::Widen(Column& c, size_t bytes) {
 
 void CSqlColumnStore::Grow(Column& c) const {
   c.bytes.Grow(static_cast<size_t>(m_room) * c.width, 0);
-  c.nulls.Grow(static_cast<size_t>(m_room), 1);
+  c.nulls.Grow(static_cast<size_t>(m_room), true);
   if ((c.width == 0 || !c.objects.empty()) && static_cast<int>(c.objects.size()) < m_room) {
     c.objects.reserve(m_room);
     c.objects.resize(m_room);
@@ -207,7 +221,7 @@ void CSqlColumnStore::Put(int column, int slot, const CSqlData& value) {
     if (c.fixedText) Fit(c, TextBytes(value.GetData(), c.capacity));
     uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
     CopyCellOf(c.fixedText, cell, value.GetData(), c.width);
-    c.nulls[slot] = value.m_null;
+    c.nulls.Set(slot, value.m_null);
     return;
   }
   Adopt(column, slot, value.New());
@@ -230,7 +244,7 @@ void CSqlColumnStore::PutNull(int column, int slot) {
     cell[0] = '\0';
   else
     std::memset(cell, 0, c.width);
-  c.nulls[slot] = 1;
+  c.nulls.Set(slot, true);
 }
 
 bool CSqlColumnStore::PutEverywhere(int column, const CSqlData& value) {
@@ -247,7 +261,7 @@ bool CSqlColumnStore::PutEverywhere(int column, const CSqlData& value) {
     std::memcpy(&c.bytes[done * width], &c.bytes[0], n * width);
     done += n;
   }
-  std::memset(&c.nulls[0], value.m_null, room);
+  c.nulls.Fill(value.m_null);
   m_pristine = std::max(m_pristine, static_cast<int>(room));
   return true;
 }
@@ -264,7 +278,7 @@ bool CSqlColumnStore::CopyRaw(int column, int slot, const CSqlColumnStore& from,
   uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
   const uint8_t* fromCell = &f.bytes[static_cast<size_t>(fromSlot) * f.width];
   CopyCellOf(c.fixedText, cell, fromCell, c.fixedText ? f.width : c.width);
-  c.nulls[slot] = f.nulls[fromSlot];
+  c.nulls.Set(slot, f.nulls.Get(fromSlot));
   return true;
 }
 
@@ -276,7 +290,7 @@ bool CSqlColumnStore::WriteText(int column, int slot, const char* text) {
   uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
   std::memcpy(cell, text, n);
   cell[n] = '\0';
-  c.nulls[slot] = n == 0;
+  c.nulls.Set(slot, n == 0);
   return true;
 }
 
@@ -292,7 +306,7 @@ bool CSqlColumnStore::CopyRawCells(int column, const CSqlColumnStore& from, int 
     uint8_t* cell = &c.bytes[slot * width];
     const uint8_t* fromCell = &f.bytes[fromSlot * fromWidth];
     CopyCellOf(c.fixedText, cell, fromCell, c.fixedText ? f.width : c.width);
-    c.nulls[slot] = f.nulls[fromSlot];
+    c.nulls.Set(slot, f.nulls.Get(fromSlot));
   }
   return true;
 }
@@ -319,13 +333,13 @@ CSqlData* CSqlColumnStore::Release(int column, int slot) {
 void CSqlColumnStore::Load(const Column& c, int slot, CSqlData& value) {
   const uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
   CopyCellOf(c.fixedText, value.GetData(), cell, c.width);
-  value.m_null = c.nulls[slot];
+  value.m_null = c.nulls.Get(slot);
 }
 
 bool CSqlColumnStore::IsNullHeld(const Column& c, int slot) const {
   if (const CSqlData* held = HeldObject(c, slot)) return held->IsNull();
   if (c.width == 0) return c.view->IsNull();
-  return c.nulls[slot] != 0;
+  return c.nulls.Get(slot);
 }
 
 CSqlData& CSqlColumnStore::OtherView(int column, int slot) const {
@@ -341,7 +355,7 @@ void CSqlColumnStore::Commit(int column, int slot, const CSqlData& view) {
   if (c.fixedText) Fit(c, TextBytes(view.GetData(), c.capacity));
   uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
   CopyCellOf(c.fixedText, cell, view.GetData(), c.width);
-  c.nulls[slot] = view.m_null;
+  c.nulls.Set(slot, view.m_null);
 }
 
 CSqlData* CSqlColumnStore::Lasting(int column, int slot) {
@@ -371,6 +385,6 @@ bool CSqlColumnStore::GetRaw(int column, RawColumn& raw) const {
 size_t CSqlColumnStore::GetBytes() const {
   size_t n = 0;
   for (const auto& c : m_columns)
-    n += c->bytes.size() + c->nulls.size() + c->objects.capacity() * sizeof(CSqlCell);
+    n += c->bytes.size() + (c->nulls.size() + 7) / 8 + c->objects.capacity() * sizeof(CSqlCell);
   return n;
 }

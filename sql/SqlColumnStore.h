@@ -1,5 +1,5 @@
 // The cells of a table's rows, column by column: each column one contiguous
-// array of raw values (the bytes the value class keeps, a null byte per
+// array of raw values (the bytes the value class keeps, a null bit per
 // cell), texts of a fixed capacity in cells as wide as the longest text the
 // column has held (never more than the capacity): a column of names
 // declared 50 wide mostly holds a few letters.
@@ -88,7 +88,7 @@ class CSqlColumnStore {
 
   bool IsNull(int column, int slot) const {
     const Column& c = *m_columns[column];
-    if (c.objectCount == 0 && c.width > 0) return c.nulls[slot] != 0;
+    if (c.objectCount == 0 && c.width > 0) return c.nulls.Get(slot);
     return IsNullHeld(c, slot);
   }
   // The cell as a value of its class, for use at once: the column's own
@@ -114,12 +114,13 @@ class CSqlColumnStore {
   RawLong ReadLong(int column, int slot, int32_t& value) const {
     const Column& c = *m_columns[column];
     if (c.longKind == LongKind::kNone || (c.objectCount > 0 && c.objects[slot].GetValue())) return kNotRaw;
-    if (c.nulls[slot] && c.longKind == LongKind::kChrono) {
+    const bool null = c.nulls.Get(slot);
+    if (null && c.longKind == LongKind::kChrono) {
       value = 0;
       return kRawNull;
     }
     std::memcpy(&value, &c.bytes[static_cast<size_t>(slot) * 4], 4);
-    return c.nulls[slot] ? kRawNull : kRawSet;
+    return null ? kRawNull : kRawSet;
   }
   // A fixed-capacity text cell (CSqlChar, CSqlVarChar) read in place: its
   // bytes end with the text's terminator, and stay where they are until a
@@ -128,7 +129,7 @@ class CSqlColumnStore {
   RawLong ReadText(int column, int slot, const char*& text) const {
     const Column& c = *m_columns[column];
     if (!c.fixedText || (c.objectCount > 0 && c.objects[slot].GetValue())) return kNotRaw;
-    if (c.nulls[slot]) return kRawNull;
+    if (c.nulls.Get(slot)) return kRawNull;
     text = reinterpret_cast<const char*>(&c.bytes[static_cast<size_t>(slot) * c.width]);
     return kRawSet;
   }
@@ -138,7 +139,7 @@ class CSqlColumnStore {
     Column& c = *m_columns[column];
     if (c.longKind == LongKind::kNone || (c.objectCount > 0 && c.objects[slot].GetValue())) return false;
     std::memcpy(&c.bytes[static_cast<size_t>(slot) * 4], &value, 4);
-    c.nulls[slot] = 1;
+    c.nulls.Set(slot, true);
     return true;
   }
   // Whether WriteLong or WriteText leaves a cell as Put would leave it with
@@ -160,18 +161,20 @@ class CSqlColumnStore {
     if (c.longKind == LongKind::kNone || (c.objectCount > 0 && c.objects[slot].GetValue())) return false;
     std::memcpy(&c.bytes[static_cast<size_t>(slot) * 4], &value, 4);
     // A race time of 0 is no time.
-    c.nulls[slot] = c.longKind == LongKind::kChrono && value == 0;
+    c.nulls.Set(slot, c.longKind == LongKind::kChrono && value == 0);
     return true;
   }
 
   // The raw array of a column whose cells are all in it, or null: the
   // width of a cell (for a text, the column's present width, its text
-  // ending within it), the cells' bytes and null bytes by slot.
+  // ending within it), the cells' bytes by slot and their null bits (slot
+  // s is bit s % 8 of byte s / 8).
   struct RawColumn {
     const std::type_info* type;
     int width;
     const uint8_t* bytes;
     const uint8_t* nulls;
+    bool IsNull(int slot) const { return (nulls[slot >> 3] >> (slot & 7)) & 1; }
   };
   bool GetRaw(int column, RawColumn& raw) const;
   // The class of the cells of a column read through the arrays.
@@ -217,6 +220,37 @@ class CSqlColumnStore {
     size_t m_size = 0;
   };
 
+  // A column's null flags, a bit a slot: a byte each came to a fifth of a
+  // table of numbers.
+  class Bits {
+   public:
+    bool Get(size_t i) const { return (m_bytes[i >> 3] >> (i & 7)) & 1; }
+    void Set(size_t i, bool on) {
+      const auto mask = static_cast<uint8_t>(1u << (i & 7));
+      uint8_t& byte = m_bytes[i >> 3];
+      byte = on ? (byte | mask) : (byte & ~mask);
+    }
+    // Slots.
+    size_t size() const { return m_size; }
+    const uint8_t* data() const { return m_bytes.data(); }
+    // At least n slots, the new ones set to fill.
+    void Grow(size_t n, bool fill);
+    // At most n slots.
+    void Shrink(size_t n);
+    // Every slot set to on.
+    void Fill(bool on) {
+      if (m_bytes.size() > 0) std::memset(&m_bytes[0], on ? 0xFF : 0, m_bytes.size());
+    }
+    void Free() {
+      m_bytes.Free();
+      m_size = 0;
+    }
+
+   private:
+    Bytes m_bytes;
+    size_t m_size = 0;
+  };
+
   struct Column {
     std::unique_ptr<CSqlData> view;
     std::unique_ptr<CSqlData> otherView;
@@ -228,7 +262,7 @@ class CSqlColumnStore {
     LongKind longKind = LongKind::kNone;
     bool fixedText = false;  // a CSqlChar or CSqlVarChar kept in the arena
     Bytes bytes;
-    Bytes nulls;
+    Bits nulls;
     // Empty, or one per slot: the cells that have a lasting object.
     std::vector<CSqlCell> objects;
     int objectCount = 0;

@@ -258,7 +258,7 @@ class SortKeys {
     const size_t width = raw.width;
     for (int r = 0; r < n; ++r) {
       const int slot = slots[r];
-      const bool null = raw.nulls[slot] != 0;
+      const bool null = raw.IsNull(slot);
       key.nulls[r] = null;
       const uint8_t* bytes = raw.bytes + width * slot;
       switch (kind) {
