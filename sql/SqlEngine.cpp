@@ -5,6 +5,11 @@
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
 
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 CSqlEngine::CSqlEngine(const char* connectionName) : m_connectionName(connectionName) {}
@@ -97,14 +102,42 @@ int CSqlEngine::SelectInto(CSqlTable* table, const char* sql, bool clear, int ro
   return count;
 }
 
-int CSqlEngine::SelectIntoCounted(CSqlTable* table, const char* sql, const char* countSql, int option) {
+int CSqlEngine::SelectIntoInKeyOrder(CSqlTable* table, const CString& from, const char* key, const char* order,
+                                     int option) {
   table->RemoveAllRows();
-  CSqlRecord counted;
-  counted.AddField(new CSqlField(new CSqlLong, "Nb"));
-  if (Select(countSql, &counted, nullptr) && !counted.GetValueAt(0)->IsNull())
-    table->GetRows().Reserve(counted.GetValueAt(0)->GetLong());
-  const int read = SelectInto(table, sql, false, -1, option);
+  const int keyColumn = table->GetRecord().Find(key);
+  if (keyColumn < 0) return SelectInto(table, "Select * " + from + " Order By " + order, true, -1, option);
+  // The keys in the engine's order, end to end.
+  std::string keys;
+  std::vector<size_t> starts;
+  CSqlRecord keyRecord;
+  keyRecord.AddField(new CSqlField(*table->GetRecord().GetField(keyColumn)));
+  const int cursor = OpenCursor(CString("Select ") + key + " " + from + " Order By " + order, &keyRecord, option);
+  if (cursor >= 0) {
+    while (Foreach(cursor)) {
+      starts.push_back(keys.size());
+      keys += keyRecord.GetStringAt(0).GetString();
+      keys += '\0';
+    }
+    CloseCursor(cursor);
+  }
+  table->GetRows().Reserve(static_cast<int>(starts.size()));
+  const int read = SelectInto(table, "Select * " + from, false, -1, option);
   table->GetRows().Fit();
+  std::unordered_map<std::string_view, int> place;
+  place.reserve(starts.size());
+  for (size_t k = 0; k < starts.size(); ++k) place.emplace(std::string_view(keys.data() + starts[k]), static_cast<int>(k));
+  const int n = table->GetNbRows();
+  std::vector<int> rank(n);
+  for (int r = 0; r < n; ++r) {
+    const CString text = table->GetStringAt(keyColumn, r);
+    const auto found = place.find(std::string_view(text.GetString()));
+    rank[r] = found == place.end() ? static_cast<int>(starts.size()) + r : found->second;
+  }
+  std::vector<int> rows(n);
+  std::iota(rows.begin(), rows.end(), 0);
+  std::stable_sort(rows.begin(), rows.end(), [&rank](int a, int b) { return rank[a] < rank[b]; });
+  table->ReorderRows(rows);
   return read;
 }
 

@@ -81,12 +81,15 @@ class CSqlEngine {
   // a further row exists the result is the limit plus one.
   virtual int SelectInto(CSqlTable* table, const char* sql, bool clear = true, int rowLimit = -1,
                          int option = kSqlDefaultOption);
-  // Reads a query whole into the table (its rows replaced), with room made
-  // first for as many rows as `countSql` (a "Select Count(*)" of the same
-  // rows) gives: the table grows once, where a read row by row grows it by
-  // steps that each hold its old arrays beside the new. The count is only a
-  // room: rows come as the query gives them.
-  int SelectIntoCounted(CSqlTable* table, const char* sql, const char* countSql, int option = kSqlDefaultOption);
+  // Reads "Select * " + `from` (its From and Where) whole into the table,
+  // its rows replaced, in the order "Order By " + `order` gives. The engine
+  // orders the rows' keys alone (`key`: a column whose values are distinct
+  // among the rows), then the rows are read as they come, with their room
+  // made once, and put in that order: ordering the whole rows held them
+  // all a second time while the table grew by steps beside them. A row that
+  // came between the two reads goes last.
+  int SelectIntoInKeyOrder(CSqlTable* table, const CString& from, const char* key, const char* order,
+                           int option = kSqlDefaultOption);
   // Rows will be read into the caller's record, whose fields match the
   // result columns by position.
   virtual int OpenCursor(const char* sql, CSqlRecord* record, int option = kSqlDefaultOption) = 0;

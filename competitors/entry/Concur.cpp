@@ -670,8 +670,8 @@ void CConcur::LoadResultat() {
   CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
   CSqlTable* table = Resultat();
   if (!engine || !table) return;
-  const CString where = " From Resultat Where Code_evenement = " + Int(std::atol(m_codeEvenement));
-  engine->SelectIntoCounted(table, "Select *" + where + " Order By Nom, Prenom ", "Select Count(*)" + where, 10);
+  engine->SelectIntoInKeyOrder(table, "From Resultat Where Code_evenement = " + Int(std::atol(m_codeEvenement)),
+                               "Code_coureur", "Nom, Prenom", 10);
   RestrictToCloudAccess();
 }
 

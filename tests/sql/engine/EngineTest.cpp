@@ -138,28 +138,28 @@ TEST_P(EngineTest, SelectIntoWithRowLimits) {
   EXPECT_EQ(engine().SelectInto(&into, "Select * From Absente"), 0);
 }
 
-TEST_P(EngineTest, SelectIntoCountedReplacesTheRowsInTheQuerysOrderWhateverTheCount) {
+TEST_P(EngineTest, SelectIntoInKeyOrderReplacesTheRowsInTheEnginesOrder) {
   auto t = CreateCoureur(engine());
-  const char* names[] = {"Moreau", "Bernard", "Roux", "Dubois", "Petit"};
+  const char* names[] = {"Moreau", "Bernard", "Roux", "Bernard", "Petit"};
   for (int i = 1; i <= 5; ++i) AddCoureur(*t, i, names[i - 1]);
   ASSERT_TRUE(engine().InsertAll(t.get()));
-  auto nameList = [](const CSqlTable& table) {
-    Strings out;
-    for (int r = 0; r < table.GetNbRows(); ++r) out.push_back(table.GetString("Nom", r).GetString());
+  auto codes = [](const CSqlTable& table) {
+    std::vector<int> out;
+    for (int r = 0; r < table.GetNbRows(); ++r) out.push_back(table.GetLong("Code", r));
     return out;
   };
-  const Strings sorted = {"Bernard", "Dubois", "Moreau", "Petit", "Roux"};
   CSqlTable into(*t, false);
-  AddCoureur(into, 9, "Ancien");
-  // The room asked is only a room: a count of the same rows, of fewer, of
-  // more, or none at all reads the query's rows just the same.
-  const char* counts[] = {"Select Count(*) From Coureur", "Select Count(*) From Coureur Where Code <= 2",
-                          "Select Count(*) * 1000 From Coureur", "Select Count(*) From Absente"};
-  for (const char* count : counts) {
-    EXPECT_EQ(engine().SelectIntoCounted(&into, "Select Code, Nom, Pts From Coureur Order By Nom", count), 5) << count;
-    EXPECT_EQ(nameList(into), sorted) << count;
+  // The engine's order whole, the second key among equal names included;
+  // without the key column the rows are ordered by the engine as they come.
+  for (const char* key : {"Code", "Absente"}) {
+    AddCoureur(into, 9, "Ancien");
+    EXPECT_EQ(engine().SelectIntoInKeyOrder(&into, "From Coureur", key, "Nom, Code Desc"), 5) << key;
+    EXPECT_EQ(codes(into), (std::vector<int>{4, 2, 1, 5, 3})) << key;
+    EXPECT_EQ(into.GetString("Nom", 2), "Moreau") << key;
   }
-  EXPECT_EQ(engine().SelectIntoCounted(&into, "Select Code, Nom, Pts From Coureur Where Code > 5", "Select Count(*) From Coureur"), 0);
+  EXPECT_EQ(engine().SelectIntoInKeyOrder(&into, "From Coureur Where Code > 1", "Code", "Nom Desc, Code"), 4);
+  EXPECT_EQ(codes(into), (std::vector<int>{3, 5, 2, 4}));
+  EXPECT_EQ(engine().SelectIntoInKeyOrder(&into, "From Coureur Where Code > 5", "Code", "Nom"), 0);
   EXPECT_EQ(into.GetNbRows(), 0);
 }
 
