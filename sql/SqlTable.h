@@ -422,8 +422,8 @@ class CSqlTable : public CObject {
   void SyncColumns();
   // Every row's cell of a new column of the arrays becomes the value.
   void FillColumn(int column, const CSqlData& value);
-  // The row's cells from the record, as AddRow makes them.
-  // The record's fields into row i, those past the columns as its own cells.
+  // Row i's cells from the record, as AddRow makes them: the fields past
+  // the columns become cells of its own.
   void FillRow(int row, const CSqlRecord& record);
 
   CString m_name;
