@@ -53,6 +53,33 @@ inline size_t TextBytes(const void* text, int capacity) {
   return strnlen(static_cast<const char*>(text), static_cast<size_t>(capacity) - 1) + 1;
 }
 
+const uint8_t kZeroCell[sizeof(SqlDateParts)] = {};
+
+// Whether a number's or date's bytes are all zero, as a column without its
+// array holds them.
+inline bool AllZero(const void* bytes, int width) {
+  switch (width) {
+    case 4: {
+      uint32_t v;
+      std::memcpy(&v, bytes, 4);
+      return v == 0;
+    }
+    case 8: {
+      uint64_t v;
+      std::memcpy(&v, bytes, 8);
+      return v == 0;
+    }
+    default: return std::memcmp(bytes, kZeroCell, width) == 0;  // a short or a date's parts
+  }
+}
+
+// The bytes a cell keeps of a value of the column's class: a null real's
+// number is never read (it reads as -9999.99 whatever it holds), so it
+// keeps zeros and a column of them no array.
+inline const void* StoredBytes(const std::type_info& type, const void* bytes, bool null) {
+  return null && type == typeid(CSqlDouble) ? kZeroCell : bytes;
+}
+
 // A cell of either kind.
 inline void CopyCellOf(bool fixedText, void* to, const void* from, int width) {
   if (fixedText)
@@ -102,7 +129,7 @@ void CSqlColumnStore::Widen(Column& c, size_t bytes) {
 }
 
 void CSqlColumnStore::Grow(Column& c) const {
-  c.bytes.Grow(static_cast<size_t>(m_room) * c.width, 0);
+  if (!IsZeros(c)) c.bytes.Grow(static_cast<size_t>(m_room) * c.width, 0);
   c.nulls.Grow(static_cast<size_t>(m_room), true);
   if ((c.width == 0 || !c.objects.empty()) && static_cast<int>(c.objects.size()) < m_room) {
     c.objects.reserve(m_room);
@@ -219,8 +246,8 @@ void CSqlColumnStore::Put(int column, int slot, const CSqlData& value) {
       --c.objectCount;
     }
     if (c.fixedText) Fit(c, TextBytes(value.GetData(), c.capacity));
-    uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
-    CopyCellOf(c.fixedText, cell, value.GetData(), c.width);
+    const void* bytes = StoredBytes(*c.type, value.GetData(), value.m_null);
+    if (!IsZeros(c) || !AllZero(bytes, c.width)) CopyCellOf(c.fixedText, CellForWrite(c, slot), bytes, c.width);
     c.nulls.Set(slot, value.m_null);
     return;
   }
@@ -239,11 +266,10 @@ void CSqlColumnStore::PutNull(int column, int slot) {
     c.objects[slot].SetValue(nullptr);
     --c.objectCount;
   }
-  uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
   if (c.fixedText)
-    cell[0] = '\0';
-  else
-    std::memset(cell, 0, c.width);
+    c.bytes[static_cast<size_t>(slot) * c.width] = '\0';
+  else if (!IsZeros(c))
+    std::memset(&c.bytes[static_cast<size_t>(slot) * c.width], 0, c.width);
   c.nulls.Set(slot, true);
 }
 
@@ -254,8 +280,16 @@ bool CSqlColumnStore::PutEverywhere(int column, const CSqlData& value) {
   const size_t width = c.width;
   const size_t room = c.nulls.size();
   if (room == 0) return true;
+  const void* bytes = StoredBytes(*c.type, value.GetData(), value.m_null);
+  if (!c.fixedText && AllZero(bytes, c.width)) {
+    c.bytes.Free();
+    c.nulls.Fill(value.m_null);
+    m_pristine = std::max(m_pristine, static_cast<int>(room));
+    return true;
+  }
+  CellForWrite(c, 0);
   // The first cell, then the filled part doubled until the column is full.
-  CopyCellOf(c.fixedText, &c.bytes[0], value.GetData(), c.width);
+  CopyCellOf(c.fixedText, &c.bytes[0], bytes, c.width);
   for (size_t done = 1; done < room;) {
     const size_t n = std::min(done, room - done);
     std::memcpy(&c.bytes[done * width], &c.bytes[0], n * width);
@@ -275,9 +309,13 @@ bool CSqlColumnStore::CopyRaw(int column, int slot, const CSqlColumnStore& from,
   // Widened before the cells are found: the cell copied may be of this
   // very store (never of this column, whose texts fit it already).
   if (c.fixedText) Fit(c, TextBytes(&f.bytes[static_cast<size_t>(fromSlot) * f.width], f.width));
-  uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
-  const uint8_t* fromCell = &f.bytes[static_cast<size_t>(fromSlot) * f.width];
-  CopyCellOf(c.fixedText, cell, fromCell, c.fixedText ? f.width : c.width);
+  if (IsZeros(f)) {
+    if (!IsZeros(c)) std::memset(&c.bytes[static_cast<size_t>(slot) * c.width], 0, c.width);
+  } else {
+    const uint8_t* fromCell = &f.bytes[static_cast<size_t>(fromSlot) * f.width];
+    if (!IsZeros(c) || c.fixedText || !AllZero(fromCell, c.width))
+      CopyCellOf(c.fixedText, CellForWrite(c, slot), fromCell, c.fixedText ? f.width : c.width);
+  }
   c.nulls.Set(slot, f.nulls.Get(fromSlot));
   return true;
 }
@@ -302,6 +340,14 @@ bool CSqlColumnStore::CopyRawCells(int column, const CSqlColumnStore& from, int 
     return false;
   if (c.fixedText) Fit(c, f.width);
   const size_t width = c.width, fromWidth = f.width;
+  if (IsZeros(f)) {
+    for (const auto& [slot, fromSlot] : slots) {
+      if (!IsZeros(c)) std::memset(&c.bytes[slot * width], 0, width);
+      c.nulls.Set(slot, f.nulls.Get(fromSlot));
+    }
+    return true;
+  }
+  if (!slots.empty()) CellForWrite(c, 0);
   for (const auto& [slot, fromSlot] : slots) {
     uint8_t* cell = &c.bytes[slot * width];
     const uint8_t* fromCell = &f.bytes[fromSlot * fromWidth];
@@ -331,6 +377,11 @@ CSqlData* CSqlColumnStore::Release(int column, int slot) {
 }
 
 void CSqlColumnStore::Load(const Column& c, int slot, CSqlData& value) {
+  if (IsZeros(c)) {
+    std::memset(value.GetData(), 0, c.width);
+    value.m_null = c.nulls.Get(slot);
+    return;
+  }
   const uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
   CopyCellOf(c.fixedText, value.GetData(), cell, c.width);
   value.m_null = c.nulls.Get(slot);
@@ -353,8 +404,8 @@ void CSqlColumnStore::Commit(int column, int slot, const CSqlData& view) {
   Column& c = *m_columns[column];
   if (c.width == 0 || (&view != c.view.get() && &view != c.otherView.get())) return;
   if (c.fixedText) Fit(c, TextBytes(view.GetData(), c.capacity));
-  uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
-  CopyCellOf(c.fixedText, cell, view.GetData(), c.width);
+  const void* bytes = StoredBytes(*c.type, view.GetData(), view.m_null);
+  if (!IsZeros(c) || !AllZero(bytes, c.width)) CopyCellOf(c.fixedText, CellForWrite(c, slot), bytes, c.width);
   c.nulls.Set(slot, view.m_null);
 }
 

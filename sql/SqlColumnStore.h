@@ -2,7 +2,9 @@
 // array of raw values (the bytes the value class keeps, a null bit per
 // cell), texts of a fixed capacity in cells as wide as the longest text the
 // column has held (never more than the capacity): a column of names
-// declared 50 wide mostly holds a few letters.
+// declared 50 wide mostly holds a few letters. A column of numbers or dates
+// whose every cell's bytes are zero (most often a column of nulls) keeps no
+// array until a cell takes other bytes.
 // Rows are slot numbers into the arrays; a row keeps its slot while the
 // rows are sorted, so only the row order moves.
 //
@@ -119,7 +121,10 @@ class CSqlColumnStore {
       value = 0;
       return kRawNull;
     }
-    std::memcpy(&value, &c.bytes[static_cast<size_t>(slot) * 4], 4);
+    if (IsZeros(c))
+      value = 0;
+    else
+      std::memcpy(&value, &c.bytes[static_cast<size_t>(slot) * 4], 4);
     return null ? kRawNull : kRawSet;
   }
   // A fixed-capacity text cell (CSqlChar, CSqlVarChar) read in place: its
@@ -138,7 +143,7 @@ class CSqlColumnStore {
   bool WriteLongNull(int column, int slot, int32_t value) {
     Column& c = *m_columns[column];
     if (c.longKind == LongKind::kNone || (c.objectCount > 0 && c.objects[slot].GetValue())) return false;
-    std::memcpy(&c.bytes[static_cast<size_t>(slot) * 4], &value, 4);
+    if (value != 0 || !IsZeros(c)) std::memcpy(CellForWrite(c, slot), &value, 4);
     c.nulls.Set(slot, true);
     return true;
   }
@@ -159,7 +164,7 @@ class CSqlColumnStore {
   bool WriteLong(int column, int slot, int32_t value) {
     Column& c = *m_columns[column];
     if (c.longKind == LongKind::kNone || (c.objectCount > 0 && c.objects[slot].GetValue())) return false;
-    std::memcpy(&c.bytes[static_cast<size_t>(slot) * 4], &value, 4);
+    if (value != 0 || !IsZeros(c)) std::memcpy(CellForWrite(c, slot), &value, 4);
     // A race time of 0 is no time.
     c.nulls.Set(slot, c.longKind == LongKind::kChrono && value == 0);
     return true;
@@ -167,8 +172,8 @@ class CSqlColumnStore {
 
   // The raw array of a column whose cells are all in it, or null: the
   // width of a cell (for a text, the column's present width, its text
-  // ending within it), the cells' bytes by slot and their null bits (slot
-  // s is bit s % 8 of byte s / 8).
+  // ending within it), the cells' bytes by slot (null when every cell's
+  // bytes are zero) and their null bits (slot s is bit s % 8 of byte s / 8).
   struct RawColumn {
     const std::type_info* type;
     int width;
@@ -269,6 +274,13 @@ class CSqlColumnStore {
   };
 
   static void Load(const Column& c, int slot, CSqlData& value);
+  // A column of numbers or dates without its array: every cell is zeros.
+  static bool IsZeros(const Column& c) { return !c.fixedText && c.bytes.size() == 0; }
+  // The cell's bytes for a write, the column's array made first if need be.
+  uint8_t* CellForWrite(Column& c, int slot) {
+    if (IsZeros(c)) c.bytes.Grow(static_cast<size_t>(m_room) * c.width, 0);
+    return &c.bytes[static_cast<size_t>(slot) * c.width];
+  }
   // Whether the value's bytes are a cell of the column: its class, and for
   // a text its capacity.
   static bool IsLike(const Column& c, const CSqlData& value) {

@@ -260,7 +260,9 @@ class SortKeys {
       const int slot = slots[r];
       const bool null = raw.IsNull(slot);
       key.nulls[r] = null;
-      const uint8_t* bytes = raw.bytes + width * slot;
+      // A column without its array holds zeros.
+      static const uint8_t kZeros[8] = {};
+      const uint8_t* bytes = raw.bytes ? raw.bytes + width * slot : kZeros;
       switch (kind) {
         case KeyKind::kShort: {
           int16_t v = 0;

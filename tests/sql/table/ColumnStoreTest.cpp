@@ -326,3 +326,77 @@ TEST(SqlColumnStore, DateCellsInTheArraysAnswerAsTheirClass) {
   ASSERT_TRUE(other->SetValueAt(0, 1, *t, 1, 1));
   EXPECT_EQ(Column(*other, 0), (Strings{"15/06/2012", "06/05/2010"}));
 }
+
+// A column of numbers or dates whose cells are all zeros, as a column of
+// nulls is, keeps no array until a cell takes other bytes; it reads, sorts,
+// copies and hands out its cells as the same column with an array does.
+TEST(SqlColumnStore, AColumnOfZerosKeepsNoArrayAndAnswersAsOne) {
+  auto t = MakeTable("T", {LongField("Dossard"), new CSqlField(new CSqlChrono, "Tps"),
+                           new CSqlField(new CSqlDouble, "Pts"), new CSqlField(new CSqlDate, "Ne")});
+  constexpr int kRows = 1000;
+  for (int r = 0; r < kRows; ++r) t->AddNullRow();
+  const CSqlColumnStore& store = t->GetRows().GetStore();
+  // Each column's null bits alone, beside a single column of longs.
+  EXPECT_LT(store.GetBytes(), static_cast<size_t>(kRows) * 4);
+  EXPECT_TRUE(t->IsNullAt(1, 7));
+  EXPECT_EQ(t->GetLongAt(0, 7), 0);
+  EXPECT_EQ(t->GetLongAt(0, 7, -7), -7);
+  EXPECT_EQ(t->GetDoubleAt(2, 7), -9999.99);  // a null real's number
+  EXPECT_EQ(t->GetStringAt(3, 7), "");
+
+  // A null real keeps no number, whatever its value object held.
+  CSqlDouble stale(12.5);
+  stale.SetNull(true);
+  for (int r = 0; r < kRows; r += 3) ASSERT_TRUE(t->SetValueAt(2, r, stale));
+  EXPECT_LT(store.GetBytes(), static_cast<size_t>(kRows) * 4);
+  EXPECT_TRUE(t->IsNullAt(2, 3));
+  EXPECT_EQ(t->GetDoubleAt(2, 3), -9999.99);
+
+  // A zero that is a value is no null, and still takes no array.
+  ASSERT_TRUE(t->SetLongAt(0, 3, 0));
+  CSqlDouble zero(0.0);
+  ASSERT_TRUE(t->GetRows().GetStore().PutEverywhere(2, zero));
+  EXPECT_LT(store.GetBytes(), static_cast<size_t>(kRows) * 4);
+  EXPECT_FALSE(t->IsNullAt(0, 3));
+  EXPECT_EQ(t->GetStringAt(0, 3), "0");
+  EXPECT_FALSE(t->IsNullAt(2, 999));
+  EXPECT_EQ(t->GetStringAt(2, 999), zero.Text());
+
+  // The first other value makes the array; the zeros stay zeros.
+  ASSERT_TRUE(t->SetLongAt(0, 10, 42));
+  ASSERT_TRUE(t->SetLongAt(1, 11, 61230));
+  ASSERT_TRUE(t->SetStringAt(3, 12, "04/03/2011"));
+  EXPECT_EQ(t->GetLongAt(0, 10), 42);
+  EXPECT_EQ(t->GetLongAt(1, 11), 61230);
+  EXPECT_EQ(t->GetStringAt(3, 12), "04/03/2011");
+  EXPECT_EQ(t->GetLongAt(0, 3), 0);
+  EXPECT_FALSE(t->IsNullAt(0, 3));
+  EXPECT_TRUE(t->IsNullAt(0, 4));
+  EXPECT_TRUE(t->IsNullAt(1, 3));
+  EXPECT_TRUE(t->IsNullAt(3, 3));
+
+  // Sorted on the zeros, then on the numbers: the bibs 42, then 0, then the nulls.
+  t->Sort("Pts, Dossard DESC");
+  EXPECT_EQ(t->GetLongAt(0, 0), 42);
+  EXPECT_EQ(t->GetStringAt(0, 1), "0");
+  EXPECT_TRUE(t->IsNullAt(0, 2));
+
+  // Copied from a column of zeros into one of values and back.
+  auto other = MakeTable("O", {LongField("Dossard"), new CSqlField(new CSqlChrono, "Tps")},
+                         {{"5", "60000"}, {"6", "61000"}, {"7", "62000"}});
+  auto fresh = MakeTable("F", {LongField("Dossard"), new CSqlField(new CSqlChrono, "Tps")}, {{"~", "~"}, {"~", "~"}});
+  other->SetValuesAt(1, *fresh, 1, {{0, 0}, {2, 1}});
+  EXPECT_EQ(Column(*other, 1), (Strings{"~", other->GetStringAt(1, 1).GetString(), "~"}));
+  EXPECT_EQ(other->GetLongAt(1, 1), 61000);
+  ASSERT_TRUE(other->SetValueAt(0, 1, *fresh, 0, 1));
+  EXPECT_EQ(Column(*other, 0), (Strings{"5", "~", "7"}));
+  fresh->SetValuesAt(0, *other, 0, {{1, 2}});
+  EXPECT_EQ(Column(*fresh, 0), (Strings{"~", "7"}));
+
+  // A cell handed out as an object, then set through it.
+  CSqlData* held = fresh->GetValueAt(1, 0);
+  ASSERT_TRUE(held && held->IsNull());
+  held->Set(int32_t{59000});
+  EXPECT_EQ(fresh->GetLongAt(1, 0), 59000);
+  EXPECT_TRUE(fresh->IsNullAt(1, 1));
+}
