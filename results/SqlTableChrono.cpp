@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -143,14 +145,35 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
   }
 
   // The first run row of each competitor, and where each run's columns are.
-  std::unordered_map<std::string, int> firstRunRow;
+  // The codes end to end and sorted with their rows: a map's node for each
+  // competitor held several times as much.
+  std::string runCodes;
+  std::vector<std::pair<uint32_t, int>> firstRunRow;
+  auto runCodeAt = [&runCodes](const std::pair<uint32_t, int>& first) { return runCodes.c_str() + first.first; };
   const int mancheCoureur = manches ? manches->FindColumn("Code_coureur") : -1;
   const int mancheCode = manches ? manches->FindColumn("Code_manche") : -1;
   std::unique_ptr<TextColumn> runCoureur;
   if (mancheCoureur >= 0) {
     runCoureur = std::make_unique<TextColumn>(*manches, mancheCoureur);
-    for (int r = 0; r < manches->GetNbRows(); ++r) firstRunRow.emplace(runCoureur->Text(r).str(), r);
+    for (int r = 0; r < manches->GetNbRows(); ++r) {
+      const CString code = runCoureur->Text(r);
+      if (!firstRunRow.empty() && code == runCodeAt(firstRunRow.back())) continue;
+      firstRunRow.emplace_back(static_cast<uint32_t>(runCodes.size()), r);
+      runCodes.append(code.GetString(), code.GetLength() + 1);
+    }
+    // The first row of each code, as the map's first emplace kept it.
+    std::stable_sort(firstRunRow.begin(), firstRunRow.end(),
+                     [&](const auto& a, const auto& b) { return std::strcmp(runCodeAt(a), runCodeAt(b)) < 0; });
+    firstRunRow.erase(std::unique(firstRunRow.begin(), firstRunRow.end(),
+                                  [&](const auto& a, const auto& b) { return std::strcmp(runCodeAt(a), runCodeAt(b)) == 0; }),
+                      firstRunRow.end());
+    firstRunRow.shrink_to_fit();
   }
+  auto firstRunOf = [&](const CString& code) {
+    auto it = std::lower_bound(firstRunRow.begin(), firstRunRow.end(), code.GetString(),
+                               [&](const auto& first, const char* text) { return std::strcmp(runCodeAt(first), text) < 0; });
+    return it != firstRunRow.end() && std::strcmp(runCodeAt(*it), code.GetString()) == 0 ? it->second : -1;
+  };
   std::unordered_map<std::string, std::vector<int>> runTargets;
   // A run number without a format names its columns by its digits: each
   // number's columns are found by the number, its text made once.
@@ -164,6 +187,7 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
     const std::vector<int>* targets;
   };
   std::vector<RunCopy> copies;
+  if (manches) copies.reserve(manches->GetNbRows());
 
   const int coureurColumn = FindColumn("Code_coureur");
   const int dossardColumn = FindColumn("Dossard");
@@ -196,9 +220,9 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
       SetStringAt(zendraColumn, row, FormatInt("(%-d)", GetLongAt(reserveColumn, row)));
 
     if (mancheCoureur < 0) continue;
-    auto first = firstRunRow.find(coureur.str());
-    if (first == firstRunRow.end()) continue;
-    for (int m = first->second; m < manches->GetNbRows(); ++m) {
+    const int first = firstRunOf(coureur);
+    if (first < 0) continue;
+    for (int m = first; m < manches->GetNbRows(); ++m) {
       if (!runCoureur->Is(m, coureur)) break;
       // A null number is a key of its own, apart from every number.
       const int64_t number = plainRunNumber ? manches->GetLongAt(mancheCode, m, 0) : 0;
@@ -248,6 +272,10 @@ CSqlTableChrono::CSqlTableChrono(CBase* base, bool classify, bool keepTotals)
     for (const RunCopy& copy : copies)
       for (int c = 0; c < manches->GetNbColumns(); ++c)
         SetValueAt((*copy.targets)[c], copy.row, *manches, c, copy.runRow);
+  // The lookups go before the computations add their columns.
+  std::vector<RunCopy>().swap(copies);
+  std::vector<std::pair<uint32_t, int>>().swap(firstRunRow);
+  std::string().swap(runCodes);
 
   if (m_base->GetInterSelection() > 0)
     LoadInterTime(m_base->GetInterSelection(), m_base->GetCodeEvenement(), m_base->GetManche());
