@@ -195,14 +195,24 @@ void CAffectationDossard::CopyResultColumns() {
   int age = m_resultat->FindColumn("@AGE");
   if (age < 0) age = m_resultat->AddColumn(new CSqlField(new CSqlLong, "@AGE"));
   const int code = results.FindColumn("Code_coureur"), ageFrom = results.FindColumn("@AGE");
+  const int entryCode = m_resultat->FindColumn("Code_coureur");
+  // Both tables are in code order: an entry's row there is most often its
+  // row here, and the codes' map is made only for the entries it is not.
   std::unordered_map<std::string, int> rowOf;
-  for (int r = 0; code >= 0 && r < results.GetNbRows(); ++r) rowOf.emplace(results.GetStringAt(code, r).str(), r);
+  auto rowOfCode = [&](const CString& text, int r) {
+    if (code < 0) return -1;
+    if (r < results.GetNbRows() && results.GetStringAt(code, r) == text) return r;
+    if (rowOf.empty())
+      for (int i = 0; i < results.GetNbRows(); ++i) rowOf.emplace(results.GetStringAt(code, i).str(), i);
+    auto it = rowOf.find(text.str());
+    return it == rowOf.end() ? -1 : it->second;
+  };
   for (int r = 0; r < m_resultat->GetNbRows(); ++r) {
-    auto it = rowOf.find(m_resultat->GetString("Code_coureur", r).str());
-    if (it == rowOf.end() || ageFrom < 0 || results.IsNullAt(ageFrom, it->second))
+    const int from = rowOfCode(m_resultat->GetStringAt(entryCode, r), r);
+    if (from < 0 || ageFrom < 0 || results.IsNullAt(ageFrom, from))
       m_resultat->SetNullAt(age, r);
     else
-      m_resultat->SetLongAt(age, r, results.GetLongAt(ageFrom, it->second));
+      m_resultat->SetLongAt(age, r, results.GetLongAt(ageFrom, from));
   }
   if (results.FindColumn("Tps_chrono") >= 0) m_resultat->SetFormat("Tps", results.GetFormat("Tps_chrono"));
   if (results.GetNbRows() != m_resultat->GetNbRows()) return;
