@@ -53,23 +53,22 @@ inline size_t TextBytes(const void* text, int capacity) {
   return strnlen(static_cast<const char*>(text), static_cast<size_t>(capacity) - 1) + 1;
 }
 
-const uint8_t kZeroCell[sizeof(SqlDateParts)] = {};
-
-// Whether a number's or date's bytes are all zero, as a column without its
-// array holds them.
-inline bool AllZero(const void* bytes, int width) {
+// Whether two cells of a number or date hold the same bytes.
+inline bool SameCell(const void* a, const void* b, int width) {
   switch (width) {
     case 4: {
-      uint32_t v;
-      std::memcpy(&v, bytes, 4);
-      return v == 0;
+      uint32_t x, y;
+      std::memcpy(&x, a, 4);
+      std::memcpy(&y, b, 4);
+      return x == y;
     }
     case 8: {
-      uint64_t v;
-      std::memcpy(&v, bytes, 8);
-      return v == 0;
+      uint64_t x, y;
+      std::memcpy(&x, a, 8);
+      std::memcpy(&y, b, 8);
+      return x == y;
     }
-    default: return std::memcmp(bytes, kZeroCell, width) == 0;  // a short or a date's parts
+    default: return std::memcmp(a, b, width) == 0;  // a short or a date's parts
   }
 }
 
@@ -77,7 +76,7 @@ inline bool AllZero(const void* bytes, int width) {
 // number is never read (it reads as -9999.99 whatever it holds), so it
 // keeps zeros and a column of them no array.
 inline const void* StoredBytes(const std::type_info& type, const void* bytes, bool null) {
-  return null && type == typeid(CSqlDouble) ? kZeroCell : bytes;
+  return null && type == typeid(CSqlDouble) ? CSqlColumnStore::kZeros : bytes;
 }
 
 // A cell of either kind.
@@ -89,6 +88,24 @@ inline void CopyCellOf(bool fixedText, void* to, const void* from, int width) {
 }
 
 }  // namespace
+
+const uint8_t CSqlColumnStore::kZeros[16] = {};
+static_assert(sizeof(SqlDateParts) <= sizeof CSqlColumnStore::kZeros);
+
+bool CSqlColumnStore::KeepsWithoutArray(Column& c, int slot, const void* bytes) {
+  const int width = c.width;
+  if (SameCell(bytes, CellBytes(c, slot), width)) return true;
+  // The next slot of the pattern, or the first: rows read in their order.
+  if (slot == c.filled && (c.filled == 0 || SameCell(bytes, c.fill, width))) {
+    std::memcpy(c.fill, bytes, width);
+    ++c.filled;
+    return true;
+  }
+  c.bytes.Grow(static_cast<size_t>(m_room) * width, 0);
+  for (int s = 0; s < c.filled; ++s) std::memcpy(&c.bytes[static_cast<size_t>(s) * width], c.fill, width);
+  c.filled = 0;
+  return false;
+}
 
 void CSqlColumnStore::Bytes::Grow(size_t n, uint8_t fill) {
   if (n <= m_size) return;
@@ -129,7 +146,7 @@ void CSqlColumnStore::Widen(Column& c, size_t bytes) {
 }
 
 void CSqlColumnStore::Grow(Column& c) const {
-  if (!IsZeros(c)) c.bytes.Grow(static_cast<size_t>(m_room) * c.width, 0);
+  if (!HasNoArray(c)) c.bytes.Grow(static_cast<size_t>(m_room) * c.width, 0);
   c.nulls.Grow(static_cast<size_t>(m_room), true);
   if ((c.width == 0 || !c.objects.empty()) && static_cast<int>(c.objects.size()) < m_room) {
     c.objects.reserve(m_room);
@@ -202,6 +219,7 @@ void CSqlColumnStore::Clear() {
   m_free.clear();
   for (auto& c : m_columns) {
     c->bytes.Free();
+    c->filled = 0;
     c->nulls.Free();
     if (c->fixedText) c->width = 1;
     std::vector<CSqlCell>().swap(c->objects);
@@ -230,6 +248,7 @@ void CSqlColumnStore::Fit() {
   m_pristine = std::min(m_pristine, m_room);
   for (auto& c : m_columns) {
     c->bytes.Shrink(static_cast<size_t>(m_room) * c->width);
+    c->filled = std::min(c->filled, m_room);
     c->nulls.Shrink(static_cast<size_t>(m_room));
     if (static_cast<int>(c->objects.size()) > m_room) {
       c->objects.resize(m_room);
@@ -246,8 +265,10 @@ void CSqlColumnStore::Put(int column, int slot, const CSqlData& value) {
       --c.objectCount;
     }
     if (c.fixedText) Fit(c, TextBytes(value.GetData(), c.capacity));
-    const void* bytes = StoredBytes(*c.type, value.GetData(), value.m_null);
-    if (!IsZeros(c) || !AllZero(bytes, c.width)) CopyCellOf(c.fixedText, CellForWrite(c, slot), bytes, c.width);
+    if (c.fixedText)
+      CopyText(&c.bytes[static_cast<size_t>(slot) * c.width], value.GetData(), c.width);
+    else
+      WriteCell(c, slot, StoredBytes(*c.type, value.GetData(), value.m_null));
     c.nulls.Set(slot, value.m_null);
     return;
   }
@@ -268,8 +289,8 @@ void CSqlColumnStore::PutNull(int column, int slot) {
   }
   if (c.fixedText)
     c.bytes[static_cast<size_t>(slot) * c.width] = '\0';
-  else if (!IsZeros(c))
-    std::memset(&c.bytes[static_cast<size_t>(slot) * c.width], 0, c.width);
+  else
+    WriteCell(c, slot, kZeros);
   c.nulls.Set(slot, true);
 }
 
@@ -281,13 +302,14 @@ bool CSqlColumnStore::PutEverywhere(int column, const CSqlData& value) {
   const size_t room = c.nulls.size();
   if (room == 0) return true;
   const void* bytes = StoredBytes(*c.type, value.GetData(), value.m_null);
-  if (!c.fixedText && AllZero(bytes, c.width)) {
+  if (!c.fixedText) {
     c.bytes.Free();
+    std::memcpy(c.fill, bytes, c.width);
+    c.filled = static_cast<int>(room);
     c.nulls.Fill(value.m_null);
     m_pristine = std::max(m_pristine, static_cast<int>(room));
     return true;
   }
-  CellForWrite(c, 0);
   // The first cell, then the filled part doubled until the column is full.
   CopyCellOf(c.fixedText, &c.bytes[0], bytes, c.width);
   for (size_t done = 1; done < room;) {
@@ -309,13 +331,10 @@ bool CSqlColumnStore::CopyRaw(int column, int slot, const CSqlColumnStore& from,
   // Widened before the cells are found: the cell copied may be of this
   // very store (never of this column, whose texts fit it already).
   if (c.fixedText) Fit(c, TextBytes(&f.bytes[static_cast<size_t>(fromSlot) * f.width], f.width));
-  if (IsZeros(f)) {
-    if (!IsZeros(c)) std::memset(&c.bytes[static_cast<size_t>(slot) * c.width], 0, c.width);
-  } else {
-    const uint8_t* fromCell = &f.bytes[static_cast<size_t>(fromSlot) * f.width];
-    if (!IsZeros(c) || c.fixedText || !AllZero(fromCell, c.width))
-      CopyCellOf(c.fixedText, CellForWrite(c, slot), fromCell, c.fixedText ? f.width : c.width);
-  }
+  if (c.fixedText)
+    CopyText(&c.bytes[static_cast<size_t>(slot) * c.width], &f.bytes[static_cast<size_t>(fromSlot) * f.width], f.width);
+  else
+    WriteCell(c, slot, CellBytes(f, fromSlot));
   c.nulls.Set(slot, f.nulls.Get(fromSlot));
   return true;
 }
@@ -340,14 +359,13 @@ bool CSqlColumnStore::CopyRawCells(int column, const CSqlColumnStore& from, int 
     return false;
   if (c.fixedText) Fit(c, f.width);
   const size_t width = c.width, fromWidth = f.width;
-  if (IsZeros(f)) {
+  if (!c.fixedText) {
     for (const auto& [slot, fromSlot] : slots) {
-      if (!IsZeros(c)) std::memset(&c.bytes[slot * width], 0, width);
+      WriteCell(c, slot, CellBytes(f, fromSlot));
       c.nulls.Set(slot, f.nulls.Get(fromSlot));
     }
     return true;
   }
-  if (!slots.empty()) CellForWrite(c, 0);
   for (const auto& [slot, fromSlot] : slots) {
     uint8_t* cell = &c.bytes[slot * width];
     const uint8_t* fromCell = &f.bytes[fromSlot * fromWidth];
@@ -377,8 +395,8 @@ CSqlData* CSqlColumnStore::Release(int column, int slot) {
 }
 
 void CSqlColumnStore::Load(const Column& c, int slot, CSqlData& value) {
-  if (IsZeros(c)) {
-    std::memset(value.GetData(), 0, c.width);
+  if (HasNoArray(c)) {
+    CopyCell(value.GetData(), CellBytes(c, slot), c.width);
     value.m_null = c.nulls.Get(slot);
     return;
   }
@@ -404,8 +422,10 @@ void CSqlColumnStore::Commit(int column, int slot, const CSqlData& view) {
   Column& c = *m_columns[column];
   if (c.width == 0 || (&view != c.view.get() && &view != c.otherView.get())) return;
   if (c.fixedText) Fit(c, TextBytes(view.GetData(), c.capacity));
-  const void* bytes = StoredBytes(*c.type, view.GetData(), view.m_null);
-  if (!IsZeros(c) || !AllZero(bytes, c.width)) CopyCellOf(c.fixedText, CellForWrite(c, slot), bytes, c.width);
+  if (c.fixedText)
+    CopyText(&c.bytes[static_cast<size_t>(slot) * c.width], view.GetData(), c.width);
+  else
+    WriteCell(c, slot, StoredBytes(*c.type, view.GetData(), view.m_null));
   c.nulls.Set(slot, view.m_null);
 }
 
@@ -430,6 +450,8 @@ bool CSqlColumnStore::GetRaw(int column, RawColumn& raw) const {
   raw.width = c.width;
   raw.bytes = c.bytes.data();
   raw.nulls = c.nulls.data();
+  raw.fill = c.fill;
+  raw.filled = c.filled;
   return true;
 }
 

@@ -3,8 +3,9 @@
 // cell), texts of a fixed capacity in cells as wide as the longest text the
 // column has held (never more than the capacity): a column of names
 // declared 50 wide mostly holds a few letters. A column of numbers or dates
-// whose every cell's bytes are zero (most often a column of nulls) keeps no
-// array until a cell takes other bytes.
+// whose cells all hold the same bytes (most often a column of nulls), the
+// rows to come zeros, keeps those bytes once and no array until a cell
+// takes other bytes.
 // Rows are slot numbers into the arrays; a row keeps its slot while the
 // rows are sorted, so only the row order moves.
 //
@@ -121,10 +122,7 @@ class CSqlColumnStore {
       value = 0;
       return kRawNull;
     }
-    if (IsZeros(c))
-      value = 0;
-    else
-      std::memcpy(&value, &c.bytes[static_cast<size_t>(slot) * 4], 4);
+    std::memcpy(&value, CellBytes(c, slot), 4);
     return null ? kRawNull : kRawSet;
   }
   // A fixed-capacity text cell (CSqlChar, CSqlVarChar) read in place: its
@@ -143,7 +141,7 @@ class CSqlColumnStore {
   bool WriteLongNull(int column, int slot, int32_t value) {
     Column& c = *m_columns[column];
     if (c.longKind == LongKind::kNone || (c.objectCount > 0 && c.objects[slot].GetValue())) return false;
-    if (value != 0 || !IsZeros(c)) std::memcpy(CellForWrite(c, slot), &value, 4);
+    WriteCell(c, slot, &value);
     c.nulls.Set(slot, true);
     return true;
   }
@@ -164,7 +162,7 @@ class CSqlColumnStore {
   bool WriteLong(int column, int slot, int32_t value) {
     Column& c = *m_columns[column];
     if (c.longKind == LongKind::kNone || (c.objectCount > 0 && c.objects[slot].GetValue())) return false;
-    if (value != 0 || !IsZeros(c)) std::memcpy(CellForWrite(c, slot), &value, 4);
+    WriteCell(c, slot, &value);
     // A race time of 0 is no time.
     c.nulls.Set(slot, c.longKind == LongKind::kChrono && value == 0);
     return true;
@@ -172,15 +170,24 @@ class CSqlColumnStore {
 
   // The raw array of a column whose cells are all in it, or null: the
   // width of a cell (for a text, the column's present width, its text
-  // ending within it), the cells' bytes by slot (null when every cell's
-  // bytes are zero) and their null bits (slot s is bit s % 8 of byte s / 8).
+  // ending within it), the cells' bytes by slot and their null bits (slot
+  // s is bit s % 8 of byte s / 8). A column without its array gives no
+  // bytes: its cells below `filled` hold `fill`, the others zeros.
   struct RawColumn {
     const std::type_info* type;
     int width;
     const uint8_t* bytes;
     const uint8_t* nulls;
+    const uint8_t* fill;
+    int filled;
     bool IsNull(int slot) const { return (nulls[slot >> 3] >> (slot & 7)) & 1; }
+    const uint8_t* Cell(int slot) const {
+      if (bytes) return bytes + static_cast<size_t>(width) * slot;
+      return slot < filled ? fill : kZeros;
+    }
   };
+  // A cell's worth of zeros, the widest being a date's parts.
+  static const uint8_t kZeros[16];
   bool GetRaw(int column, RawColumn& raw) const;
   // The class of the cells of a column read through the arrays.
   const std::type_info& TypeOf(int column) const { return *m_columns[column]->type; }
@@ -268,19 +275,31 @@ class CSqlColumnStore {
     bool fixedText = false;  // a CSqlChar or CSqlVarChar kept in the arena
     Bytes bytes;
     Bits nulls;
+    // A column of numbers or dates without its array: the cells of the
+    // slots below `filled` hold the bytes `fill`, the others zeros.
+    uint8_t fill[16] = {};
+    int filled = 0;
     // Empty, or one per slot: the cells that have a lasting object.
     std::vector<CSqlCell> objects;
     int objectCount = 0;
   };
 
   static void Load(const Column& c, int slot, CSqlData& value);
-  // A column of numbers or dates without its array: every cell is zeros.
-  static bool IsZeros(const Column& c) { return !c.fixedText && c.bytes.size() == 0; }
-  // The cell's bytes for a write, the column's array made first if need be.
-  uint8_t* CellForWrite(Column& c, int slot) {
-    if (IsZeros(c)) c.bytes.Grow(static_cast<size_t>(m_room) * c.width, 0);
-    return &c.bytes[static_cast<size_t>(slot) * c.width];
+  // A column of numbers or dates that keeps its cells' bytes once.
+  static bool HasNoArray(const Column& c) { return !c.fixedText && c.bytes.size() == 0; }
+  // A number's or date's cell, for reading at once.
+  static const uint8_t* CellBytes(const Column& c, int slot) {
+    if (!HasNoArray(c)) return &c.bytes[static_cast<size_t>(slot) * c.width];
+    return slot < c.filled ? c.fill : kZeros;
   }
+  // A number's or date's cell takes the bytes: without the array while the
+  // column's one pattern holds them, the array made first otherwise.
+  void WriteCell(Column& c, int slot, const void* bytes) {
+    if (HasNoArray(c) && KeepsWithoutArray(c, slot, bytes)) return;
+    std::memcpy(&c.bytes[static_cast<size_t>(slot) * c.width], bytes, c.width);
+  }
+  // False when the column's array had to be made (the bytes then not yet written).
+  bool KeepsWithoutArray(Column& c, int slot, const void* bytes);
   // Whether the value's bytes are a cell of the column: its class, and for
   // a text its capacity.
   static bool IsLike(const Column& c, const CSqlData& value) {

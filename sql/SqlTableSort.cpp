@@ -255,14 +255,11 @@ class SortKeys {
       case KeyKind::kText: key.texts.resize(n); break;
       default: key.ints.resize(n); break;
     }
-    const size_t width = raw.width;
     for (int r = 0; r < n; ++r) {
       const int slot = slots[r];
       const bool null = raw.IsNull(slot);
       key.nulls[r] = null;
-      // A column without its array holds zeros.
-      static const uint8_t kZeros[8] = {};
-      const uint8_t* bytes = raw.bytes ? raw.bytes + width * slot : kZeros;
+      const uint8_t* bytes = raw.Cell(slot);
       switch (kind) {
         case KeyKind::kShort: {
           int16_t v = 0;

@@ -400,3 +400,49 @@ TEST(SqlColumnStore, AColumnOfZerosKeepsNoArrayAndAnswersAsOne) {
   EXPECT_EQ(fresh->GetLongAt(1, 0), 59000);
   EXPECT_TRUE(fresh->IsNullAt(1, 1));
 }
+
+// A column whose rows, set in their order, all take the same bytes (null
+// ranks, -1) keeps them once; the rows after them start as every new row
+// does, and another value makes the array with every cell as it was.
+TEST(SqlColumnStore, AColumnOfOneValueSetRowByRowKeepsItOnce) {
+  auto t = MakeTable("T", {new CSqlField(new CSqlClt, "Clt"), LongField("Dossard")});
+  constexpr int kRows = 1000;
+  for (int r = 0; r < kRows; ++r) {
+    const int row = t->AddNullRow();
+    ASSERT_TRUE(t->SetNullAt(0, row));
+    ASSERT_TRUE(t->SetLongAt(1, row, 7));
+  }
+  const CSqlColumnStore& store = t->GetRows().GetStore();
+  EXPECT_LT(store.GetBytes(), static_cast<size_t>(kRows) * 4);
+  CSqlClt nullRank;
+  nullRank.SetNull(true);
+  EXPECT_TRUE(t->IsNullAt(0, 999));
+  EXPECT_EQ(t->GetLongAt(0, 999), nullRank.GetLong());
+  EXPECT_EQ(t->GetLongAt(1, 999), 7);
+  // A row added after them holds what a new row's cells hold.
+  const int added = t->AddNullRow();
+  EXPECT_EQ(t->GetLongAt(0, added), 0);
+  EXPECT_EQ(t->GetLongAt(1, added), 0);
+  EXPECT_TRUE(t->IsNullAt(1, added));
+
+  ASSERT_TRUE(t->SetLongAt(0, 500, 3));
+  ASSERT_TRUE(t->SetLongAt(1, 2, 9));
+  EXPECT_GE(store.GetBytes(), static_cast<size_t>(kRows) * 8);
+  EXPECT_EQ(t->GetLongAt(0, 500), 3);
+  EXPECT_EQ(t->GetLongAt(0, 499), nullRank.GetLong());
+  EXPECT_EQ(t->GetLongAt(0, 501), nullRank.GetLong());
+  EXPECT_EQ(t->GetLongAt(0, added), 0);
+  EXPECT_EQ(t->GetLongAt(1, 2), 9);
+  EXPECT_EQ(t->GetLongAt(1, 3), 7);
+  EXPECT_TRUE(t->IsNullAt(1, added));
+
+  // Copied into another table and sorted there: the rank first, the nulls after.
+  auto copy = MakeTable("C", {new CSqlField(new CSqlClt, "Clt"), LongField("Dossard")});
+  for (int r = 0; r < 3; ++r) copy->AddNullRow();
+  copy->SetValuesAt(0, *t, 0, {{0, 499}, {1, 500}, {2, added}});
+  copy->SetValuesAt(1, *t, 1, {{0, 2}, {1, 3}, {2, 4}});
+  EXPECT_EQ(Column(*copy, 0), (Strings{"~", "3", "~"}));
+  copy->Sort("Clt");
+  EXPECT_EQ(Column(*copy, 0), (Strings{"3", "~", "~"}));
+  EXPECT_EQ(copy->GetLongAt(1, 0), 7);
+}
