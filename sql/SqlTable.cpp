@@ -103,6 +103,7 @@ void CSqlRow::CopyFrom(const CSqlRecord& record) {
 
 CSqlRow* CSqlMatrix::GetAt(int i) const {
   if (i < 0 || i >= GetSize()) AfxThrowInvalidArgException();
+  MakeRowList();
   CSqlRow*& row = m_rows[i];
   if (!row) {
     row = new CSqlRow;
@@ -114,14 +115,14 @@ CSqlRow* CSqlMatrix::GetAt(int i) const {
 
 CSqlData* CSqlMatrix::ValueAt(int i, int column) const {
   if (i < 0 || i >= GetSize()) AfxThrowInvalidArgException();
-  if (m_rows[i] || column < 0 || column >= m_store.GetColumnCount()) return GetAt(i)->GetValueAt(column);
+  if (RowObject(i) || column < 0 || column >= m_store.GetColumnCount()) return GetAt(i)->GetValueAt(column);
   return const_cast<CSqlColumnStore&>(m_store).Lasting(column, m_slots[i]);
 }
 
 void CSqlMatrix::CopyTo(int i, CSqlRecord& record) const {
   if (i < 0 || i >= GetSize()) AfxThrowInvalidArgException();
-  if (m_rows[i]) {
-    m_rows[i]->CopyTo(record);
+  if (CSqlRow* row = RowObject(i)) {
+    row->CopyTo(record);
     return;
   }
   const int n = record.GetSize();
@@ -144,6 +145,7 @@ void CSqlMatrix::Absorb(CSqlRow* row) {
 
 int CSqlMatrix::Add(CSqlRow* row) {
   Absorb(row);
+  MakeRowList();
   m_rows.push_back(row);
   m_slots.push_back(row->m_slot);
   return GetSize() - 1;
@@ -152,6 +154,7 @@ int CSqlMatrix::Add(CSqlRow* row) {
 void CSqlMatrix::InsertAt(int i, CSqlRow* row) {
   Absorb(row);
   i = std::clamp(i, 0, GetSize());
+  MakeRowList();
   m_rows.insert(m_rows.begin() + i, row);
   m_slots.insert(m_slots.begin() + i, row->m_slot);
 }
@@ -159,7 +162,7 @@ void CSqlMatrix::InsertAt(int i, CSqlRow* row) {
 int CSqlMatrix::InsertNewSlot(int i, bool nullCells) {
   const int slot = nullCells ? m_store.NewNullSlot() : m_store.NewSlot();
   i = std::clamp(i, 0, GetSize());
-  m_rows.insert(m_rows.begin() + i, nullptr);
+  if (!m_rows.empty()) m_rows.insert(m_rows.begin() + i, nullptr);
   m_slots.insert(m_slots.begin() + i, slot);
   return slot;
 }
@@ -168,9 +171,9 @@ void CSqlMatrix::RemoveAt(int i, int count) {
   if (i < 0 || count < 0 || count > GetSize() - i) AfxThrowInvalidArgException();
   for (int k = i; k < i + count; ++k) {
     m_store.FreeSlot(m_slots[k]);
-    delete m_rows[k];
+    delete RowObject(k);
   }
-  m_rows.erase(m_rows.begin() + i, m_rows.begin() + i + count);
+  if (!m_rows.empty()) m_rows.erase(m_rows.begin() + i, m_rows.begin() + i + count);
   m_slots.erase(m_slots.begin() + i, m_slots.begin() + i + count);
 }
 
@@ -200,7 +203,7 @@ CSqlRow* CSqlMatrix::Detach(int i) {
 }
 
 void CSqlMatrix::Reserve(int n) {
-  m_rows.reserve(n > 0 ? n : 0);
+  if (!m_rows.empty()) m_rows.reserve(n > 0 ? n : 0);
   m_slots.reserve(n > 0 ? n : 0);
   m_store.Reserve(n);
 }
@@ -212,29 +215,29 @@ void CSqlMatrix::Fit() {
 }
 
 void CSqlMatrix::Reorder(const std::vector<int>& order) {
-  std::vector<CSqlRow*> rows;
   std::vector<int> slots;
-  rows.reserve(order.size());
   slots.reserve(order.size());
-  for (int r : order) {
-    rows.push_back(m_rows[r]);
-    slots.push_back(m_slots[r]);
-  }
-  m_rows = std::move(rows);
+  for (int r : order) slots.push_back(m_slots[r]);
   m_slots = std::move(slots);
+  if (m_rows.empty()) return;
+  std::vector<CSqlRow*> rows;
+  rows.reserve(order.size());
+  for (int r : order) rows.push_back(m_rows[r]);
+  m_rows = std::move(rows);
 }
 
 void CSqlMatrix::Keep(const std::vector<bool>& keep) {
+  const bool objects = !m_rows.empty();
   std::vector<CSqlRow*> kept;
-  kept.reserve(m_rows.size());
+  if (objects) kept.reserve(m_rows.size());
   size_t k = 0;
-  for (size_t r = 0; r < m_rows.size(); ++r) {
+  for (size_t r = 0; r < m_slots.size(); ++r) {
     if (keep[r]) {
-      kept.push_back(m_rows[r]);
+      if (objects) kept.push_back(m_rows[r]);
       m_slots[k++] = m_slots[r];
     } else {
       m_store.FreeSlot(m_slots[r]);
-      delete m_rows[r];
+      delete RowObject(static_cast<int>(r));
     }
   }
   m_rows = std::move(kept);

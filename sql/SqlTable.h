@@ -86,7 +86,7 @@ class CSqlMatrix : public CObject {
   CSqlMatrix& operator=(const CSqlMatrix&) = delete;
   ~CSqlMatrix() override { RemoveAll(); }
 
-  int GetSize() const { return static_cast<int>(m_rows.size()); }
+  int GetSize() const { return static_cast<int>(m_slots.size()); }
   // CInvalidArgException out of range. A row's object is made when it is
   // first asked for: rows read, sorted and copied by the table alone hold
   // none (a heap object of each row of a large table came to a third of it).
@@ -94,7 +94,7 @@ class CSqlMatrix : public CObject {
   CSqlRow* operator[](int i) const { return GetAt(i); }
   // Row i's cells (those past the columns included), its cell as a lasting
   // value, and its cells into a record, without making its object.
-  int CellCount(int i) const { return m_rows[i] ? m_rows[i]->GetSize() : m_store.GetColumnCount(); }
+  int CellCount(int i) const { return RowObject(i) ? RowObject(i)->GetSize() : m_store.GetColumnCount(); }
   CSqlData* ValueAt(int i, int column) const;
   void CopyTo(int i, CSqlRecord& record) const;
   // Takes ownership; a row of no table moves its cells into the arrays.
@@ -108,7 +108,7 @@ class CSqlMatrix : public CObject {
   // Gives a row back to the caller without deleting it; it takes its cells.
   CSqlRow* Detach(int i);
   void Swap(int a, int b) {
-    std::swap(m_rows[a], m_rows[b]);
+    if (!m_rows.empty()) std::swap(m_rows[a], m_rows[b]);
     std::swap(m_slots[a], m_slots[b]);
   }
   void Reserve(int n);
@@ -131,9 +131,17 @@ class CSqlMatrix : public CObject {
 
  private:
   void Absorb(CSqlRow* row);
+  // Row i's object, or null when it was never asked for.
+  CSqlRow* RowObject(int i) const { return m_rows.empty() ? nullptr : m_rows[i]; }
+  // The objects' list made, a null for each row, when the first is asked for.
+  void MakeRowList() const {
+    if (m_rows.empty()) m_rows.assign(m_slots.size(), nullptr);
+  }
 
   CSqlColumnStore m_store;
-  // Null for a row whose object was never asked for.
+  // Empty while no row's object was asked for (a large table read whole
+  // holds none); else one per row, null for a row whose object was never
+  // asked for.
   mutable std::vector<CSqlRow*> m_rows;
   std::vector<int> m_slots;  // row i's slot, its object's too
 };
