@@ -18,6 +18,8 @@ PACKAGES=(
   mariadb-server mariadb-client libmariadb-dev unixodbc unixodbc-dev odbc-mariadb libsqliteodbc
   # platform layer: fonts (the DejaVu italic faces are in -extra) and drawing
   libfontconfig1-dev fonts-liberation fonts-dejavu-core fonts-dejavu-extra libcairo2-dev libpng-dev
+  # the PDF files' streams, deflated
+  zlib1g-dev
   # the pictures of logos and forms besides PNG: JPEG and TIFF
   libjpeg-dev libtiff-dev
   # the HTTP client and the JSON replies of the web services (openssl makes

@@ -74,6 +74,7 @@ struct LetterGlyph {
 // laid out from its letters. A description is its face name, weight,
 // slant and height: all that the choice of the font reads.
 struct FontRecord {
+  std::string file;
   cairo_font_face_t* face = nullptr;
   double em = 0;
   bool extentsRead = false;
@@ -122,7 +123,8 @@ FontRecord& RecordOf(const LOGFONT& font) {
   lastKey = key;
   last = &record;
   if (!added) return record;
-  record.face = FaceForFile(FontFileFor(font.lfFaceName, key.bold, key.italic));
+  record.file = FontFileFor(font.lfFaceName, key.bold, key.italic);
+  record.face = FaceForFile(record.file);
   record.em = FontEmPixels(font);
   if (font.lfHeight > 0) {
     // A positive height is the cell: ascent plus descent.
@@ -210,4 +212,20 @@ FontExtents FontExtentsOf(const LOGFONT& font) {
     record.extentsRead = true;
   }
   return record.extents;
+}
+
+FontFace FontFaceOf(const LOGFONT& font) {
+  std::lock_guard<std::mutex> guard(g_fontsLock);
+  const FontRecord& record = RecordOf(font);
+  return FontFace{record.file, record.em};
+}
+
+unsigned char LetterOfGlyph(const LOGFONT& font, unsigned long glyph) {
+  std::lock_guard<std::mutex> guard(g_fontsLock);
+  const FontRecord& record = RecordOf(font);
+  for (int c = 1; c < 256; ++c) {
+    const LetterGlyph& letter = record.letters[c];
+    if (letter.read && letter.present && letter.index == glyph) return static_cast<unsigned char>(c);
+  }
+  return 0;
 }

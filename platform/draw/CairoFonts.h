@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/CString.h"
@@ -22,3 +23,13 @@ struct FontExtents {
   double xAdvance = 0;
 };
 FontExtents FontExtentsOf(const LOGFONT& font);
+// The font file of a description and the em size in pixels its glyphs are
+// laid out at.
+struct FontFace {
+  std::string file;
+  double em = 0;
+};
+FontFace FontFaceOf(const LOGFONT& font);
+// The Windows-1252 letter that LayOutLine laid out as this glyph of the
+// font, or 0 when it laid out none.
+unsigned char LetterOfGlyph(const LOGFONT& font, unsigned long glyph);

@@ -1,6 +1,5 @@
 #include "platform/draw/DC.h"
 
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/draw/CairoFonts.h"
+#include "platform/draw/Canvas.h"
 #include "platform/draw/Image.h"
 
 IMPLEMENT_DYNAMIC(CDC, CObject)
@@ -86,10 +86,6 @@ CString StripPrefixes(const CString& text) {
     out += c;
   }
   return out;
-}
-
-void SetColor(cairo_t* cr, COLORREF c) {
-  cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
 }  // namespace
@@ -212,55 +208,14 @@ CDC::CDC() {
 struct ShownGlyphs {
   std::vector<cairo_glyph_t> glyphs;
   // The lines of one font and colour waiting on the kept context, shown in
-  // one call: cairo writes the same text operators for them, but a page of
-  // labels each shown by itself spent most of its time in cairo's handling
-  // of each call.
+  // one call: the same text operators for them, but a page of labels each
+  // shown by itself spent most of its time in the handling of each call.
   std::vector<cairo_glyph_t> pending;
   LOGFONT font{};
   COLORREF colour = 0;
 };
 
-// The surfaces of the pictures this context drew, so that a picture drawn
-// again (the logo of every page) is the same surface, which a PDF holds once
-// instead of once a page.
-struct CDC::ImageSurfaces {
-  struct Entry {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    cairo_surface_t* surface = nullptr;
-  };
-  static constexpr size_t kKept = 8;
-  std::vector<std::unique_ptr<Entry>> entries;
-
-  ~ImageSurfaces() {
-    for (auto& e : entries) cairo_surface_destroy(e->surface);
-  }
-  cairo_surface_t* Of(const Image& image) {
-    for (auto& e : entries)
-      if (e->width == image.GetWidth() && e->height == image.GetHeight() && e->pixels == image.Pixels())
-        return e->surface;
-    if (entries.size() == kKept) {
-      // The surface goes before its pixels: cairo copies them for the pages
-      // that still show it.
-      cairo_surface_destroy(entries.front()->surface);
-      entries.erase(entries.begin());
-    }
-    auto e = std::make_unique<Entry>();
-    e->width = image.GetWidth();
-    e->height = image.GetHeight();
-    e->pixels = image.Pixels();
-    e->surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(e->pixels.data()),
-                                                     CAIRO_FORMAT_ARGB32, e->width, e->height,
-                                                     cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, e->width));
-    entries.push_back(std::move(e));
-    return entries.back()->surface;
-  }
-};
-
-CDC::~CDC() {
-  DropKept();
-  m_images.reset();
-}
+CDC::~CDC() { DropKept(); }
 
 BOOL CDC::CreateCompatibleDC(CDC* dc) {
   if (dc) {
@@ -419,31 +374,30 @@ void CDC::Record(const char* op, std::vector<int> args, const CString& text, UIN
 void CDC::FlushGlyphs() {
   if (!m_kept || !m_glyphs || m_glyphs->pending.empty()) return;
   ShownGlyphs& s = *m_glyphs;
-  SelectCairoFont(m_kept, s.font);
-  SetColor(m_kept, s.colour);
-  cairo_show_glyphs(m_kept, s.pending.data(), static_cast<int>(s.pending.size()));
+  m_kept->SetColour(s.colour);
+  m_kept->ShowGlyphs(s.font, s.pending.data(), static_cast<int>(s.pending.size()));
   s.pending.clear();
 }
 
-cairo_t* CDC::Kept() {
-  if (!m_target) return nullptr;
+Canvas* CDC::Kept() {
+  if (!m_page) return nullptr;
   const CPoint origin(m_state.viewportOrg.x - m_state.windowOrg.x, m_state.viewportOrg.y - m_state.windowOrg.y);
   const KeptFor& k = m_keptFor;
-  if (m_kept && k.surface == m_target && k.scale == m_targetScale && k.clipped == m_state.clipped &&
+  if (m_kept && k.page == m_page && k.scale == m_targetScale && k.clipped == m_state.clipped &&
       (!k.clipped || k.clip == m_state.clip) && k.origin == origin)
     return m_kept;
   DropKept();
-  m_kept = cairo_create(m_target);
-  if (m_targetScale != 1.0) cairo_scale(m_kept, m_targetScale, m_targetScale);
+  m_page->OpenContext();
+  m_kept = m_page;
+  if (m_targetScale != 1.0) m_kept->Scale(m_targetScale, m_targetScale);
   if (m_state.clipped) {
-    for (const CRect& c : m_state.clip) cairo_rectangle(m_kept, c.left, c.top, c.Width(), c.Height());
-    if (m_state.clip.empty()) cairo_rectangle(m_kept, 0, 0, 0, 0);
-    cairo_clip(m_kept);
+    for (const CRect& c : m_state.clip) m_kept->Rectangle(c.left, c.top, c.Width(), c.Height());
+    if (m_state.clip.empty()) m_kept->Rectangle(0, 0, 0, 0);
+    m_kept->Clip();
   }
-  cairo_translate(m_kept, origin.x, origin.y);
-  m_keptFor = KeptFor{m_target, m_targetScale, m_state.clipped, m_state.clipped ? m_state.clip : std::vector<CRect>(), origin};
-  cairo_clip_extents(m_kept, &m_keptFor.visible[0], &m_keptFor.visible[1], &m_keptFor.visible[2],
-                     &m_keptFor.visible[3]);
+  m_kept->Translate(origin.x, origin.y);
+  m_keptFor = KeptFor{m_page, m_targetScale, m_state.clipped, m_state.clipped ? m_state.clip : std::vector<CRect>(), origin};
+  m_kept->ClipExtents(m_keptFor.visible[0], m_keptFor.visible[1], m_keptFor.visible[2], m_keptFor.visible[3]);
   return m_kept;
 }
 
@@ -456,58 +410,55 @@ bool CDC::InsideKept(double left, double top, double right, double bottom) const
 
 void CDC::DropKept() {
   FlushGlyphs();
-  if (m_kept) cairo_destroy(m_kept);
+  if (m_kept) m_page->CloseContext();
   m_kept = nullptr;
 }
 
-cairo_t* CDC::Begin() {
-  if (cairo_t* cr = Kept()) {
+Canvas* CDC::Begin() {
+  if (Canvas* kept = Kept()) {
     // What was drawn before stays under what is drawn now.
     FlushGlyphs();
-    cairo_save(cr);
-    return cr;
+    kept->Save();
+    return kept;
   }
-  cairo_surface_t* surface = m_target ? m_target : (m_bitmap ? m_bitmap->Surface() : nullptr);
+  cairo_surface_t* surface = m_bitmap ? m_bitmap->Surface() : nullptr;
   if (!surface) return nullptr;
-  cairo_t* cr = cairo_create(surface);
-  if (m_targetScale != 1.0) cairo_scale(cr, m_targetScale, m_targetScale);
+  Canvas* canvas = new CairoCanvas(cairo_create(surface));
+  if (m_targetScale != 1.0) canvas->Scale(m_targetScale, m_targetScale);
   if (m_state.clipped) {
-    for (const CRect& c : m_state.clip) cairo_rectangle(cr, c.left, c.top, c.Width(), c.Height());
-    if (m_state.clip.empty()) cairo_rectangle(cr, 0, 0, 0, 0);
-    cairo_clip(cr);
+    for (const CRect& c : m_state.clip) canvas->Rectangle(c.left, c.top, c.Width(), c.Height());
+    if (m_state.clip.empty()) canvas->Rectangle(0, 0, 0, 0);
+    canvas->Clip();
   }
-  cairo_translate(cr, m_state.viewportOrg.x - m_state.windowOrg.x, m_state.viewportOrg.y - m_state.windowOrg.y);
-  return cr;
+  canvas->Translate(m_state.viewportOrg.x - m_state.windowOrg.x, m_state.viewportOrg.y - m_state.windowOrg.y);
+  return canvas;
 }
 
-void CDC::End(cairo_t* cr) {
-  if (!cr) return;
-  if (cr != m_kept) {
-    cairo_destroy(cr);
+void CDC::End(Canvas* canvas) {
+  if (!canvas) return;
+  if (canvas != m_kept) {
+    delete canvas;
     return;
   }
   // The path is not part of the saved state: a path left unfilled would
   // join the next drawing's.
-  cairo_new_path(cr);
-  cairo_restore(cr);
+  canvas->NewPath();
+  canvas->Restore();
 }
 
-void CDC::ApplyPen(cairo_t* cr, const LOGPEN& pen) {
-  SetColor(cr, pen.lopnColor);
+void CDC::ApplyPen(Canvas* canvas, const LOGPEN& pen) {
+  canvas->SetColour(pen.lopnColor);
   const double width = pen.lopnWidth <= 0 ? 1.0 : pen.lopnWidth;
-  cairo_set_line_width(cr, width);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   static const double dash[] = {18, 6};
   static const double dot[] = {3, 3};
   static const double dashDot[] = {9, 6, 3, 6};
   static const double dashDotDot[] = {9, 3, 3, 3, 3, 3};
   switch (pen.lopnStyle) {
-    case PS_DASH: cairo_set_dash(cr, dash, 2, 0); break;
-    case PS_DOT: cairo_set_dash(cr, dot, 2, 0); break;
-    case PS_DASHDOT: cairo_set_dash(cr, dashDot, 4, 0); break;
-    case PS_DASHDOTDOT: cairo_set_dash(cr, dashDotDot, 6, 0); break;
-    default: cairo_set_dash(cr, nullptr, 0, 0); break;
+    case PS_DASH: canvas->SetPen(width, dash, 2); break;
+    case PS_DOT: canvas->SetPen(width, dot, 2); break;
+    case PS_DASHDOT: canvas->SetPen(width, dashDot, 4); break;
+    case PS_DASHDOTDOT: canvas->SetPen(width, dashDotDot, 6); break;
+    default: canvas->SetPen(width, nullptr, 0); break;
   }
 }
 
@@ -519,57 +470,57 @@ double StrokeOffset(const LOGPEN& pen) {
   return (w % 2) ? 0.5 : 0.0;
 }
 
-void FillWithBrush(cairo_t* cr, const LOGBRUSH& brush, int bkMode, COLORREF bkColor) {
+void FillWithBrush(Canvas* canvas, const LOGBRUSH& brush, int bkMode, COLORREF bkColor) {
   if (brush.lbStyle == BS_NULL) return;
   if (brush.lbStyle == BS_SOLID) {
-    SetColor(cr, brush.lbColor);
-    cairo_fill_preserve(cr);
+    canvas->SetColour(brush.lbColor);
+    canvas->FillPreserve();
     return;
   }
   double x0, y0, x1, y1;
-  cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
-  cairo_save(cr);
-  cairo_clip_preserve(cr);
+  canvas->FillExtents(x0, y0, x1, y1);
+  canvas->Save();
+  canvas->ClipPreserve();
   if (bkMode == OPAQUE) {
-    SetColor(cr, bkColor);
-    cairo_paint(cr);
+    canvas->SetColour(bkColor);
+    canvas->Paint();
   }
-  SetColor(cr, brush.lbColor);
-  cairo_set_line_width(cr, 1.0);
-  cairo_new_path(cr);
+  canvas->SetColour(brush.lbColor);
+  canvas->SetPen(1.0, nullptr, 0);
+  canvas->NewPath();
   const double span = (x1 - x0) + (y1 - y0);
   const int h = brush.lbHatch;
   for (double d = -span; d <= span; d += 8) {
     if (h == HS_HORIZONTAL || h == HS_CROSS) {
-      cairo_move_to(cr, x0, y0 + d + 0.5);
-      cairo_line_to(cr, x1, y0 + d + 0.5);
+      canvas->MoveTo(x0, y0 + d + 0.5);
+      canvas->LineTo(x1, y0 + d + 0.5);
     }
     if (h == HS_VERTICAL || h == HS_CROSS) {
-      cairo_move_to(cr, x0 + d + 0.5, y0);
-      cairo_line_to(cr, x0 + d + 0.5, y1);
+      canvas->MoveTo(x0 + d + 0.5, y0);
+      canvas->LineTo(x0 + d + 0.5, y1);
     }
     if (h == HS_FDIAGONAL || h == HS_DIAGCROSS) {
-      cairo_move_to(cr, x0 + d, y0);
-      cairo_line_to(cr, x0 + d + span, y0 + span);
+      canvas->MoveTo(x0 + d, y0);
+      canvas->LineTo(x0 + d + span, y0 + span);
     }
     if (h == HS_BDIAGONAL || h == HS_DIAGCROSS) {
-      cairo_move_to(cr, x0 + d, y1);
-      cairo_line_to(cr, x0 + d + span, y1 - span);
+      canvas->MoveTo(x0 + d, y1);
+      canvas->LineTo(x0 + d + span, y1 - span);
     }
   }
-  cairo_stroke(cr);
-  cairo_restore(cr);
+  canvas->Stroke();
+  canvas->Restore();
 }
 
 }  // namespace
 
-void CDC::RenderLine(cairo_t* cr, double x0, double y0, double x1, double y1) {
+void CDC::RenderLine(Canvas* canvas, double x0, double y0, double x1, double y1) {
   if (m_state.pen.lopnStyle == PS_NULL) return;
   const double o = StrokeOffset(m_state.pen);
-  ApplyPen(cr, m_state.pen);
-  cairo_move_to(cr, x0 + o, y0 + o);
-  cairo_line_to(cr, x1 + o, y1 + o);
-  cairo_stroke(cr);
+  ApplyPen(canvas, m_state.pen);
+  canvas->MoveTo(x0 + o, y0 + o);
+  canvas->LineTo(x1 + o, y1 + o);
+  canvas->Stroke();
 }
 
 CPoint CDC::MoveTo(int x, int y) {
@@ -579,9 +530,9 @@ CPoint CDC::MoveTo(int x, int y) {
 
 BOOL CDC::LineTo(int x, int y) {
   Record("LineTo", {x, y});
-  if (cairo_t* cr = Begin()) {
-    RenderLine(cr, m_state.position.x, m_state.position.y, x, y);
-    End(cr);
+  if (Canvas* canvas = Begin()) {
+    RenderLine(canvas, m_state.position.x, m_state.position.y, x, y);
+    End(canvas);
   }
   m_state.position = CPoint(x, y);
   return TRUE;
@@ -595,9 +546,9 @@ BOOL CDC::Polyline(const POINT* points, int count) {
     args.push_back(points[i].y);
   }
   Record("Polyline", args);
-  if (cairo_t* cr = Begin()) {
-    for (int i = 1; i < count; ++i) RenderLine(cr, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
-    End(cr);
+  if (Canvas* canvas = Begin()) {
+    for (int i = 1; i < count; ++i) RenderLine(canvas, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    End(canvas);
   }
   return TRUE;
 }
@@ -610,58 +561,54 @@ BOOL CDC::Polygon(const POINT* points, int count) {
     args.push_back(points[i].y);
   }
   Record("Polygon", args);
-  if (cairo_t* cr = Begin()) {
+  if (Canvas* canvas = Begin()) {
     const double o = StrokeOffset(m_state.pen);
-    cairo_move_to(cr, points[0].x + o, points[0].y + o);
-    for (int i = 1; i < count; ++i) cairo_line_to(cr, points[i].x + o, points[i].y + o);
-    cairo_close_path(cr);
-    FillWithBrush(cr, m_state.brush, m_state.bkMode, m_state.bkColor);
+    canvas->MoveTo(points[0].x + o, points[0].y + o);
+    for (int i = 1; i < count; ++i) canvas->LineTo(points[i].x + o, points[i].y + o);
+    canvas->ClosePath();
+    FillWithBrush(canvas, m_state.brush, m_state.bkMode, m_state.bkColor);
     if (m_state.pen.lopnStyle != PS_NULL) {
-      ApplyPen(cr, m_state.pen);
-      cairo_stroke(cr);
+      ApplyPen(canvas, m_state.pen);
+      canvas->Stroke();
     }
-    End(cr);
+    End(canvas);
   }
   return TRUE;
 }
 
 BOOL CDC::Rectangle(int l, int t, int r, int b) {
   Record("Rectangle", {l, t, r, b});
-  if (cairo_t* cr = Begin()) {
+  if (Canvas* canvas = Begin()) {
     CRect rc(l, t, r, b);
     rc.NormalizeRect();
     const bool pen = m_state.pen.lopnStyle != PS_NULL;
     // The outline runs on the last pixel inside the right and bottom edges.
     const double o = StrokeOffset(m_state.pen);
-    if (pen) cairo_rectangle(cr, rc.left + o, rc.top + o, rc.Width() - 1, rc.Height() - 1);
-    else cairo_rectangle(cr, rc.left, rc.top, rc.Width() - 1, rc.Height() - 1);
-    FillWithBrush(cr, m_state.brush, m_state.bkMode, m_state.bkColor);
+    if (pen) canvas->Rectangle(rc.left + o, rc.top + o, rc.Width() - 1, rc.Height() - 1);
+    else canvas->Rectangle(rc.left, rc.top, rc.Width() - 1, rc.Height() - 1);
+    FillWithBrush(canvas, m_state.brush, m_state.bkMode, m_state.bkColor);
     if (pen) {
-      ApplyPen(cr, m_state.pen);
-      cairo_stroke(cr);
+      ApplyPen(canvas, m_state.pen);
+      canvas->Stroke();
     }
-    End(cr);
+    End(canvas);
   }
   return TRUE;
 }
 
 BOOL CDC::Ellipse(int l, int t, int r, int b) {
   Record("Ellipse", {l, t, r, b});
-  if (cairo_t* cr = Begin()) {
+  if (Canvas* canvas = Begin()) {
     CRect rc(l, t, r, b);
     rc.NormalizeRect();
     const double w = std::max(1, rc.Width() - 1), h = std::max(1, rc.Height() - 1);
-    cairo_save(cr);
-    cairo_translate(cr, rc.left + 0.5 + w / 2, rc.top + 0.5 + h / 2);
-    cairo_scale(cr, w / 2, h / 2);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    FillWithBrush(cr, m_state.brush, m_state.bkMode, m_state.bkColor);
+    canvas->Ellipse(rc.left + 0.5 + w / 2, rc.top + 0.5 + h / 2, w / 2, h / 2);
+    FillWithBrush(canvas, m_state.brush, m_state.bkMode, m_state.bkColor);
     if (m_state.pen.lopnStyle != PS_NULL) {
-      ApplyPen(cr, m_state.pen);
-      cairo_stroke(cr);
+      ApplyPen(canvas, m_state.pen);
+      canvas->Stroke();
     }
-    End(cr);
+    End(canvas);
   }
   return TRUE;
 }
@@ -674,11 +621,11 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
   // As on the platform, the fill leaves its colour as the background colour.
   m_state.bkColor = color;
   Record("FillSolidRect", {x, y, x + cx, y + cy, static_cast<int>(color)});
-  if (cairo_t* cr = Begin()) {
-    SetColor(cr, color);
-    cairo_rectangle(cr, x, y, cx, cy);
-    cairo_fill(cr);
-    End(cr);
+  if (Canvas* canvas = Begin()) {
+    canvas->SetColour(color);
+    canvas->Rectangle(x, y, cx, cy);
+    canvas->Fill();
+    End(canvas);
   }
 }
 
@@ -687,10 +634,10 @@ void CDC::FillRect(const RECT* r, CBrush* brush) {
   const LOGBRUSH saved = m_state.brush;
   m_state.brush = brush->Description();
   Record("FillRect", {r->left, r->top, r->right, r->bottom});
-  if (cairo_t* cr = Begin()) {
-    cairo_rectangle(cr, r->left, r->top, r->right - r->left, r->bottom - r->top);
-    FillWithBrush(cr, m_state.brush, m_state.bkMode, m_state.bkColor);
-    End(cr);
+  if (Canvas* canvas = Begin()) {
+    canvas->Rectangle(r->left, r->top, r->right - r->left, r->bottom - r->top);
+    FillWithBrush(canvas, m_state.brush, m_state.bkMode, m_state.bkColor);
+    End(canvas);
   }
   m_state.brush = saved;
 }
@@ -700,23 +647,23 @@ void CDC::FrameRect(const RECT* r, CBrush* brush) {
   const LOGBRUSH saved = m_state.brush;
   m_state.brush = brush->Description();
   Record("FrameRect", {r->left, r->top, r->right, r->bottom});
-  if (cairo_t* cr = Begin()) {
-    SetColor(cr, brush->Description().lbColor);
-    cairo_set_line_width(cr, 1.0);
-    cairo_rectangle(cr, r->left + 0.5, r->top + 0.5, r->right - r->left - 1, r->bottom - r->top - 1);
-    cairo_stroke(cr);
-    End(cr);
+  if (Canvas* canvas = Begin()) {
+    canvas->SetColour(brush->Description().lbColor);
+    canvas->SetPen(1.0, nullptr, 0);
+    canvas->Rectangle(r->left + 0.5, r->top + 0.5, r->right - r->left - 1, r->bottom - r->top - 1);
+    canvas->Stroke();
+    End(canvas);
   }
   m_state.brush = saved;
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
   Record("SetPixel", {x, y, static_cast<int>(color)});
-  if (cairo_t* cr = Begin()) {
-    SetColor(cr, color);
-    cairo_rectangle(cr, x, y, 1, 1);
-    cairo_fill(cr);
-    End(cr);
+  if (Canvas* canvas = Begin()) {
+    canvas->SetColour(color);
+    canvas->Rectangle(x, y, 1, 1);
+    canvas->Fill();
+    End(canvas);
   }
   return color;
 }
@@ -737,22 +684,17 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, UINT vertexCount, const GRADIE
   }
   Record("GradientFill", args);
   if (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V) return TRUE;
-  cairo_t* cr = Begin();
-  if (!cr) return TRUE;
+  Canvas* canvas = Begin();
+  if (!canvas) return TRUE;
   for (UINT m = 0; m < meshCount; ++m) {
     if (mesh[m].UpperLeft >= vertexCount || mesh[m].LowerRight >= vertexCount) continue;
     const TRIVERTEX& a = vertices[mesh[m].UpperLeft];
     const TRIVERTEX& b = vertices[mesh[m].LowerRight];
-    cairo_pattern_t* p = mode == GRADIENT_FILL_RECT_H ? cairo_pattern_create_linear(a.x, 0, b.x, 0)
-                                                      : cairo_pattern_create_linear(0, a.y, 0, b.y);
-    cairo_pattern_add_color_stop_rgb(p, 0, a.Red / 65535.0, a.Green / 65535.0, a.Blue / 65535.0);
-    cairo_pattern_add_color_stop_rgb(p, 1, b.Red / 65535.0, b.Green / 65535.0, b.Blue / 65535.0);
-    cairo_set_source(cr, p);
-    cairo_rectangle(cr, std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    const double from[3] = {a.Red / 65535.0, a.Green / 65535.0, a.Blue / 65535.0},
+                 to[3] = {b.Red / 65535.0, b.Green / 65535.0, b.Blue / 65535.0};
+    canvas->FillGradient(a.x, a.y, b.x - a.x, b.y - a.y, mode == GRADIENT_FILL_RECT_H, from, to);
   }
-  End(cr);
+  End(canvas);
   return TRUE;
 }
 
@@ -766,55 +708,61 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
   Record(srcWidth == width && srcHeight == height ? "BitBlt" : "StretchBlt",
          {x, y, width, height, xSrc, ySrc, srcWidth, srcHeight});
   if (!source->m_bitmap || !source->m_bitmap->Surface() || srcWidth == 0 || srcHeight == 0) return TRUE;
-  cairo_t* cr = Begin();
-  if (!cr) return TRUE;
+  cairo_surface_t* from = source->m_bitmap->Surface();
+  cairo_surface_flush(from);
+  const int fromWidth = cairo_image_surface_get_width(from), fromHeight = cairo_image_surface_get_height(from);
+  const int stride = cairo_image_surface_get_stride(from);
+  const unsigned char* data = cairo_image_surface_get_data(from);
+  // The source rectangle within the bitmap; what lies outside it is not
+  // drawn, and the destination shrinks with it.
   const CPoint s = source->ToDevice(xSrc, ySrc);
-  cairo_rectangle(cr, x, y, width, height);
-  cairo_clip(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, static_cast<double>(width) / srcWidth, static_cast<double>(height) / srcHeight);
-  cairo_set_source_surface(cr, source->m_bitmap->Surface(), -s.x, -s.y);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_paint(cr);
-  End(cr);
+  const double sx = static_cast<double>(width) / srcWidth, sy = static_cast<double>(height) / srcHeight;
+  int left = s.x, top = s.y, right = s.x + srcWidth, bottom = s.y + srcHeight;
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  left = std::max(left, 0), top = std::max(top, 0);
+  right = std::min(right, fromWidth), bottom = std::min(bottom, fromHeight);
+  if (!data || right <= left || bottom <= top) return TRUE;
+  Canvas* canvas = Begin();
+  if (!canvas) return TRUE;
+  canvas->Save();
+  canvas->Rectangle(x, y, width, height);
+  canvas->Clip();
+  canvas->PaintPixels(reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(top) * stride) + left,
+                      right - left, bottom - top, stride, x + (left - s.x) * sx, y + (top - s.y) * sy,
+                      (right - left) * sx, (bottom - top) * sy, false, nullptr);
+  canvas->Restore();
+  End(canvas);
   return TRUE;
 }
 
 void CDC::DrawImage(const Image& image, const CRect& rect) {
   Record("DrawImage", {rect.left, rect.top, rect.right, rect.bottom}, image.GetPath());
   if (!image.IsValid() || rect.Width() == 0 || rect.Height() == 0) return;
-  cairo_t* cr = Begin();
-  if (!cr) return;
-  if (!m_images) m_images = std::make_unique<ImageSurfaces>();
-  cairo_surface_t* s = m_images->Of(image);
-  cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
-  cairo_clip(cr);
-  cairo_translate(cr, rect.left, rect.top);
-  cairo_scale(cr, static_cast<double>(rect.Width()) / image.GetWidth(),
-              static_cast<double>(rect.Height()) / image.GetHeight());
-  cairo_set_source_surface(cr, s, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_paint(cr);
-  End(cr);
+  Canvas* canvas = Begin();
+  if (!canvas) return;
+  canvas->PaintPixels(image.Pixels().data(), image.GetWidth(), image.GetHeight(), image.GetWidth() * 4, rect.left,
+                      rect.top, rect.Width(), rect.Height(), true, &image);
+  End(canvas);
 }
 
 // ------------------------------------------------------------------- text
 
-void CDC::ShowTextLine(cairo_t* cr, const CString& line, int x, int y, bool mayWait) {
+void CDC::ShowTextLine(Canvas* canvas, const CString& line, int x, int y, bool mayWait) {
   const LOGFONT& font = m_state.font;
   TEXTMETRIC tm = GetTextMeasurer().Metrics(font);
   // The width only for what is drawn beside the glyphs.
   const bool besides = m_state.bkMode == OPAQUE || font.lfUnderline || font.lfStrikeOut;
   const int width = besides ? GetTextMeasurer().TextWidth(font, line) : 0;
   // On the kept context an upright line is placed by its coordinates, not
-  // by moving the origin, which would make cairo choose the font again.
-  const bool placed = cr != m_kept || font.lfEscapement != 0;
+  // by moving the origin.
+  const bool placed = canvas != m_kept || font.lfEscapement != 0;
   const double left = placed ? 0 : x, top = placed ? 0 : y;
   if (!m_glyphs) m_glyphs = std::make_unique<ShownGlyphs>();
   std::vector<cairo_glyph_t>& glyphs = m_glyphs->glyphs;
   const int advance = LayOutLine(font, line, glyphs);
-  // Only a line wholly inside what the kept context shows waits: cairo
-  // shows it whole, by itself or with others.
+  // Only a line wholly inside what the kept context shows waits: it is
+  // shown whole, by itself or with others.
   if (mayWait && !placed && !besides && InsideKept(left, top, left + advance, top + tm.tmHeight)) {
     ShownGlyphs& s = *m_glyphs;
     if (!s.pending.empty() && (!(s.font == font) || s.colour != m_state.textColor)) FlushGlyphs();
@@ -825,29 +773,28 @@ void CDC::ShowTextLine(cairo_t* cr, const CString& line, int x, int y, bool mayW
   }
   FlushGlyphs();
   if (placed) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    if (font.lfEscapement != 0) cairo_rotate(cr, -font.lfEscapement * M_PI / 1800.0);
+    canvas->Save();
+    canvas->Translate(x, y);
+    if (font.lfEscapement != 0) canvas->Rotate(-font.lfEscapement * M_PI / 1800.0);
   }
   if (m_state.bkMode == OPAQUE) {
-    SetColor(cr, m_state.bkColor);
-    cairo_rectangle(cr, left, top, width, tm.tmHeight);
-    cairo_fill(cr);
+    canvas->SetColour(m_state.bkColor);
+    canvas->Rectangle(left, top, width, tm.tmHeight);
+    canvas->Fill();
   }
-  SelectCairoFont(cr, font);
-  SetColor(cr, m_state.textColor);
+  canvas->SetColour(m_state.textColor);
   for (cairo_glyph_t& g : glyphs) {
     g.x += left;
     g.y = top + tm.tmAscent;
   }
-  if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  if (!glyphs.empty()) canvas->ShowGlyphs(font, glyphs.data(), static_cast<int>(glyphs.size()));
   if (font.lfUnderline || font.lfStrikeOut) {
     const double thickness = std::max(1.0, FontEmPixels(font) / 14.0);
-    if (font.lfUnderline) cairo_rectangle(cr, left, top + tm.tmAscent + thickness, width, thickness);
-    if (font.lfStrikeOut) cairo_rectangle(cr, left, top + tm.tmAscent - tm.tmAscent / 3.0, width, thickness);
-    cairo_fill(cr);
+    if (font.lfUnderline) canvas->Rectangle(left, top + tm.tmAscent + thickness, width, thickness);
+    if (font.lfStrikeOut) canvas->Rectangle(left, top + tm.tmAscent - tm.tmAscent / 3.0, width, thickness);
+    canvas->Fill();
   }
-  if (placed) cairo_restore(cr);
+  if (placed) canvas->Restore();
 }
 
 int CDC::DrawText(const char* text, int count, RECT* rect, UINT format) {
@@ -882,8 +829,8 @@ int CDC::DrawText(const CString& text, RECT* rect, UINT format) {
     return height;
   }
   Record("DrawText", {box.left, box.top, box.right, box.bottom}, text, format);
-  cairo_t* cr = m_target ? Kept() : Begin();
-  if (!cr) return height;
+  Canvas* canvas = m_page ? Kept() : Begin();
+  if (!canvas) return height;
   int y = box.top;
   // The platform places single lines only vertically.
   if (format & DT_SINGLELINE) {
@@ -914,20 +861,20 @@ int CDC::DrawText(const CString& text, RECT* rect, UINT format) {
   const bool clip = !(format & DT_NOCLIP) && !fits;
   if (clip) {
     FlushGlyphs();
-    if (cr == m_kept) cairo_save(cr);
-    cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
-    cairo_clip(cr);
+    if (canvas == m_kept) canvas->Save();
+    canvas->Rectangle(box.left, box.top, box.Width(), box.Height());
+    canvas->Clip();
   }
-  for (const Placed& p : placed) ShowTextLine(cr, p.line, p.x, p.y, !clip);
-  if (cr != m_kept || clip) End(cr);
+  for (const Placed& p : placed) ShowTextLine(canvas, p.line, p.x, p.y, !clip);
+  if (canvas != m_kept || clip) End(canvas);
   return height;
 }
 
 BOOL CDC::TextOut(int x, int y, const CString& text) {
   Record("TextOut", {x, y}, text);
-  if (cairo_t* cr = m_target ? Kept() : Begin()) {
-    ShowTextLine(cr, text, x, y);
-    if (cr != m_kept) End(cr);
+  if (Canvas* canvas = m_page ? Kept() : Begin()) {
+    ShowTextLine(canvas, text, x, y);
+    if (canvas != m_kept) End(canvas);
   }
   return TRUE;
 }

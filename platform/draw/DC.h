@@ -1,6 +1,7 @@
 // Device contexts. A device context keeps the selected pen, brush and font,
 // colours, origins and clipping; it draws with cairo into the bitmap
-// selected into it (memory and image contexts) and, when a recorder is
+// selected into it (memory and image contexts), or on the page of a
+// document of a subclass (PDF files), and, when a recorder is
 // attached, records every drawing call as it was made, so that tests can
 // assert exact calls instead of pixels. A context without a bitmap draws
 // nothing and only records and measures.
@@ -19,7 +20,8 @@
 #include "platform/draw/Geometry.h"
 #include "platform/draw/TextMeasurer.h"
 
-typedef struct _cairo cairo_t;
+class Canvas;
+class PageCanvas;
 class Image;
 struct ShownGlyphs;
 
@@ -177,28 +179,29 @@ class CDC : public CObject {
   // no vector when there is none (every label of a page is a drawing).
   void Record(const char* op, std::initializer_list<int> args, const CString& text = CString(), UINT format = 0);
   void Record(const char* op, std::vector<int> args, const CString& text = CString(), UINT format = 0);
-  // Begins a cairo drawing (clip and origin applied); null when there is no bitmap.
-  cairo_t* Begin();
-  void End(cairo_t* cr);
-  // On a vector target, the context of the drawings kept from one call to
-  // the next while the clip and origin stay: a context made, clipped and
-  // given its font for every label cost the PDF pages more than their text.
-  // Begin saves its state and End restores it; text is drawn on it as it is,
-  // so that its font stays chosen. Null on a bitmap.
-  cairo_t* Kept();
-  // Forgets the kept context (the target is finished or changes page),
-  // its waiting lines shown first.
+  // Begins a drawing (clip and origin applied); null when there is
+  // nothing to draw on.
+  Canvas* Begin();
+  void End(Canvas* canvas);
+  // On a page, the context of the drawings kept from one call to the next
+  // while the clip and origin stay: a context made, clipped and given its
+  // font for every label cost the PDF pages more than their text. Begin
+  // saves its state and End restores it; text is drawn on it as it is, so
+  // that its font stays chosen. Null on a bitmap.
+  Canvas* Kept();
+  // Forgets the kept context (the page is finished or changes), its
+  // waiting lines shown first.
   void DropKept();
   // Shows the lines waiting on the kept context.
   void FlushGlyphs();
   // Whether a box of the kept context's coordinates lies inside what it shows.
   bool InsideKept(double left, double top, double right, double bottom) const;
-  void ApplyPen(cairo_t* cr, const LOGPEN& pen);
+  void ApplyPen(Canvas* canvas, const LOGPEN& pen);
   CPoint ToDevice(int x, int y) const;
-  void RenderLine(cairo_t* cr, double x0, double y0, double x1, double y1);
+  void RenderLine(Canvas* canvas, double x0, double y0, double x1, double y1);
   // With mayWait, a line on the kept context may wait to be shown with the
   // lines after it (FlushGlyphs); without, it is shown at once.
-  void ShowTextLine(cairo_t* cr, const CString& line, int x, int y, bool mayWait = true);
+  void ShowTextLine(Canvas* canvas, const CString& line, int x, int y, bool mayWait = true);
 
   State m_state;
   // The saved states, the first m_savedCount of them in use: the others
@@ -212,13 +215,13 @@ class CDC : public CObject {
   bool m_printing = false;
   CSize m_deviceSize;
   CBitmap* m_bitmap = nullptr;
-  // A surface of a subclass drawn in place of a bitmap (vector output), and
-  // the scale from this context's pixels to that surface's units.
-  cairo_surface_t* m_target = nullptr;
+  // The page of a subclass drawn on in place of a bitmap (vector output),
+  // and the scale from this context's pixels to that page's units.
+  PageCanvas* m_page = nullptr;
   double m_targetScale = 1.0;
-  cairo_t* m_kept = nullptr;
+  Canvas* m_kept = nullptr;
   struct KeptFor {
-    cairo_surface_t* surface = nullptr;
+    const PageCanvas* page = nullptr;
     double scale = 1.0;
     bool clipped = false;
     std::vector<CRect> clip;
@@ -226,8 +229,6 @@ class CDC : public CObject {
     double visible[4] = {0, 0, 0, 0};  // the clip's extents, in its coordinates
   } m_keptFor;
   int m_pixelsPerInch = kScreenPixelsPerInch;
-  struct ImageSurfaces;
-  std::unique_ptr<ImageSurfaces> m_images;
 };
 
 // A context that draws into its own bitmap, filled with a background.

@@ -1,8 +1,5 @@
 #include "platform/draw/PdfDC.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -10,6 +7,7 @@
 
 #include "platform/Paths.h"
 #include "platform/cp1252.h"
+#include "platform/draw/PdfWriter.h"
 
 // Only a regular file is removed: a device or anything else named as the
 // output stays as it was.
@@ -25,7 +23,7 @@ CPdfDC::CPdfDC(int pixelsPerInch) {
 }
 
 CPdfDC::~CPdfDC() {
-  if (m_target) Close();
+  if (m_writer) Close();
 }
 
 void CPdfDC::Fail(const CString& reason) {
@@ -42,12 +40,8 @@ bool CPdfDC::WriteChunk(const unsigned char* data, unsigned int length) {
   return true;
 }
 
-static cairo_status_t WritePdfChunk(void* closure, const unsigned char* data, unsigned int length) {
-  return static_cast<CPdfDC*>(closure)->WriteChunk(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
-}
-
 bool CPdfDC::Open(const CString& path) {
-  if (m_target) Close();
+  if (m_writer) Close();
   m_error.Empty();
   m_writeFailed = false;
   m_pages = 0;
@@ -57,46 +51,37 @@ bool CPdfDC::Open(const CString& path) {
     Fail(CString("création impossible : "_w) + std::strerror(errno));
     return false;
   }
-  // The size is set again by each page.
-  m_target = cairo_pdf_surface_create_for_stream(&WritePdfChunk, this, 595.0, 842.0);
-  if (cairo_surface_status(m_target) != CAIRO_STATUS_SUCCESS) {
-    Fail(cairo_status_to_string(cairo_surface_status(m_target)));
-    cairo_surface_destroy(m_target);
-    m_target = nullptr;
-    std::fclose(m_file);
-    m_file = nullptr;
-    RemovePartialFile(m_path);
-    return false;
-  }
-  cairo_pdf_surface_restrict_to_version(m_target, CAIRO_PDF_VERSION_1_5);
+  m_writer = std::make_unique<PdfWriter>([this](const char* data, size_t length) {
+    return WriteChunk(reinterpret_cast<const unsigned char*>(data), static_cast<unsigned int>(length));
+  });
+  m_page = m_writer.get();
   return true;
 }
 
 void CPdfDC::StartPage(double widthPoints, double heightPoints) {
-  if (!m_target) return;
+  if (!m_writer) return;
   if (m_inPage) EndPage();
   DropKept();
-  cairo_pdf_surface_set_size(m_target, widthPoints, heightPoints);
+  m_writer->BeginPage(widthPoints, heightPoints);
   m_inPage = true;
 }
 
 void CPdfDC::EndPage() {
-  if (!m_target || !m_inPage) return;
+  if (!m_writer || !m_inPage) return;
   DropKept();
-  cairo_surface_show_page(m_target);
+  m_writer->EndPage();
   m_inPage = false;
   ++m_pages;
 }
 
 bool CPdfDC::Close() {
-  if (!m_target) return false;
+  if (!m_writer) return false;
   if (m_inPage) EndPage();
   DropKept();
-  cairo_surface_finish(m_target);
-  const cairo_status_t status = cairo_surface_status(m_target);
-  cairo_surface_destroy(m_target);
-  m_target = nullptr;
-  if (status != CAIRO_STATUS_SUCCESS) Fail(cairo_status_to_string(status));
+  std::string reason;
+  if (!m_writer->Finish(reason)) Fail(cp1252::FromUtf8(reason).c_str());
+  m_page = nullptr;
+  m_writer.reset();
   if (std::fflush(m_file) != 0 || std::ferror(m_file)) Fail(CString("écriture impossible : "_w) + std::strerror(errno));
   if (std::fclose(m_file) != 0) Fail(CString("écriture impossible : "_w) + std::strerror(errno));
   m_file = nullptr;

@@ -1,15 +1,17 @@
-// A device context that writes its drawing as a PDF file through cairo's
-// PDF surface: the same drawing calls as the screen and the PNG pictures,
-// with the fonts embedded. The context's pixels are given at a resolution
+// A device context that writes its drawing as a PDF file: the same drawing
+// calls as the screen and the PNG pictures, with the fonts embedded. The context's pixels are given at a resolution
 // of its own (LOGPIXELSX), so a page drawn at a printer's resolution and a
 // page drawn at the screen's come out the same size on paper.
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/CString.h"
 #include "platform/draw/DC.h"
+
+class PdfWriter;
 
 class CPdfDC : public CDC {
  public:
@@ -32,6 +34,7 @@ class CPdfDC : public CDC {
 
  private:
   void Fail(const CString& reason);
+  std::unique_ptr<PdfWriter> m_writer;
   std::FILE* m_file = nullptr;
   std::string m_path;
   CString m_error;

@@ -455,6 +455,109 @@ TEST(Render, PdfLabelsKeepTheirOrderWithTheDrawingsBetweenThem) {
   EXPECT_EQ(PdfText(pdf, 2), "Seconde");
 }
 
+// Every kind of drawing set down in a PDF page looks, once a reader draws
+// the page, as it looks drawn on a bitmap: fills, outlines and their pens,
+// hatches, an ellipse, a polygon, a gradient, a block copy, a picture with
+// transparency, accented letters (glyphs made of other glyphs), underlined
+// text on its background, and turned text. The page is compared cell by
+// cell, and its text read back.
+TEST(Render, APdfPageLooksAsTheSameDrawingOnABitmap) {
+  CFont big, bold, turned;
+  LOGFONT lf = Font("Arial", -20);
+  big.CreateFontIndirect(&lf);
+  lf = Font("Times New Roman", -16, FW_BOLD);
+  lf.lfUnderline = 1;
+  bold.CreateFontIndirect(&lf);
+  lf = Font("Tahoma", -14);
+  lf.lfEscapement = 900;
+  turned.CreateFontIndirect(&lf);
+  CImageDC source(20, 20);
+  source.FillSolidRect(0, 0, 10, 20, RGB(0, 160, 0));
+  source.FillSolidRect(10, 0, 10, 20, RGB(250, 200, 0));
+  // A blue square with a hole in its middle.
+  Image picture, hole;
+  picture.Create(16, 16, RGB(0, 0, 200));
+  hole.Create(8, 8, RGB(255, 0, 0));
+  picture.Paste(hole, 4, 4);
+  picture.MakeTransparent(RGB(255, 0, 0));
+  auto draw = [&](CDC& dc) {
+    dc.FillSolidRect(5, 5, 60, 30, RGB(200, 30, 30));
+    CPen thick(PS_SOLID, 2, RGB(0, 0, 0)), dashed(PS_DASH, 1, RGB(0, 0, 0)), dotted(PS_DOT, 1, RGB(0, 0, 160));
+    CBrush hatch, green(RGB(0, 150, 0)), grey(RGB(120, 120, 120));
+    hatch.CreateHatchBrush(HS_CROSS, RGB(0, 0, 255));
+    dc.SelectObject(&thick);
+    dc.SelectObject(&hatch);
+    dc.Rectangle(75, 5, 135, 45);
+    dc.SelectObject(&dashed);
+    dc.SelectObject(&green);
+    dc.Ellipse(145, 5, 205, 45);
+    dc.SelectStockObject(NULL_PEN);
+    dc.SelectObject(&grey);
+    const POINT triangle[] = {{215, 45}, {245, 5}, {275, 45}};
+    dc.Polygon(triangle, 3);
+    TRIVERTEX v[2] = {{5, 55, 0, 0, 0, 0}, {135, 85, 0xFF00, 0xFF00, 0xFF00, 0}};
+    GRADIENT_RECT r{0, 1};
+    dc.GradientFill(v, 2, &r, 1, GRADIENT_FILL_RECT_H);
+    dc.BitBlt(145, 55, 20, 20, &source, 0, 0, SRCCOPY);
+    picture.Draw(&dc, CRect(180, 55, 196, 71));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectObject(&big);
+    CRect line(5, 95, 260, 120);
+    dc.DrawText("\xC9l\xE8ve \xC7" "a \xC0\xCE\xD5 ma\xEEtre", &line, DT_SINGLELINE | DT_NOPREFIX);
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(RGB(250, 240, 0));
+    dc.SelectObject(&bold);
+    dc.TextOut(5, 130, "Soulign\xE9");
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectObject(&turned);
+    dc.TextOut(270, 190, "Tourn\xE9");
+    dc.SelectObject(&dotted);
+    dc.MoveTo(5, 185);
+    dc.LineTo(250, 185);
+  };
+  CImageDC bitmap(300, 200);
+  draw(bitmap);
+  TempDir dir;
+  const std::string pdf = dir.file("scene.pdf");
+  {
+    CPdfDC dc;
+    ASSERT_TRUE(dc.Open(pdf.c_str()));
+    dc.StartPage(300 * 0.75, 200 * 0.75);
+    draw(dc);
+    dc.EndPage();
+    ASSERT_TRUE(dc.Close()) << dc.GetError().GetString();
+  }
+  const Image page = PdfPagePicture(dir, pdf, 1);
+  ASSERT_TRUE(page.IsValid());
+  ASSERT_EQ(page.GetWidth(), 300);
+  ASSERT_EQ(page.GetHeight(), 200);
+  // Cells of 10 by 10 pixels: each as dark, in each colour, in both (the
+  // picture's edges as the two smooth them).
+  std::string differ;
+  for (int cx = 0; cx < 30; ++cx)
+    for (int cy = 0; cy < 20; ++cy) {
+      long sum[2][3] = {};
+      for (int x = cx * 10; x < cx * 10 + 10; ++x)
+        for (int y = cy * 10; y < cy * 10 + 10; ++y) {
+          const COLORREF c[2] = {bitmap.GetPixel(x, y), PixelOf(page, x, y)};
+          for (int k = 0; k < 2; ++k) {
+            sum[k][0] += GetRValue(c[k]);
+            sum[k][1] += GetGValue(c[k]);
+            sum[k][2] += GetBValue(c[k]);
+          }
+        }
+      const bool pictureEdge = cx >= 18 && cx < 20 && cy >= 5 && cy < 8;
+      for (int i = 0; i < 3; ++i)
+        if (std::abs(sum[0][i] - sum[1][i]) / 100 > (pictureEdge ? 40 : 16))
+          differ += " " + std::to_string(cx * 10) + "," + std::to_string(cy * 10);
+    }
+  EXPECT_EQ(differ, "") << "the cells that differ";
+  const std::string text = PdfText(pdf, 1);
+  EXPECT_NE(text.find("\xC3\x89l\xC3\xA8ve \xC3\x87" "a \xC3\x80\xC3\x8E\xC3\x95 ma\xC3\xAEtre"), std::string::npos) << text;
+  EXPECT_NE(text.find("Soulign\xC3\xA9"), std::string::npos) << text;
+  EXPECT_NE(text.find("Tourn\xC3\xA9"), std::string::npos) << text;
+}
+
 TEST(Render, PngFilesRoundTripThroughImages) {
   TempDir dir;
   CImageDC dc(8, 6);
