@@ -296,7 +296,13 @@ class CSqlColumnStore {
   // column's one pattern holds them, the array made first otherwise.
   void WriteCell(Column& c, int slot, const void* bytes) {
     if (HasNoArray(c) && KeepsWithoutArray(c, slot, bytes)) return;
-    std::memcpy(&c.bytes[static_cast<size_t>(slot) * c.width], bytes, c.width);
+    uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
+    // The usual widths without a call: a table is read a cell at a time.
+    switch (c.width) {
+      case 4: std::memcpy(cell, bytes, 4); break;
+      case 8: std::memcpy(cell, bytes, 8); break;
+      default: std::memcpy(cell, bytes, c.width); break;
+    }
   }
   // False when the column's array had to be made (the bytes then not yet written).
   bool KeepsWithoutArray(Column& c, int slot, const void* bytes);
