@@ -294,6 +294,10 @@ class CSqlColumnStore {
   }
   // A number's or date's cell takes the bytes: without the array while the
   // column's one pattern holds them, the array made first otherwise.
+  // GCC, inlining this where a 4-byte number is written, warns of the
+  // 8-byte branch that the column's width never takes there.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
   void WriteCell(Column& c, int slot, const void* bytes) {
     if (HasNoArray(c) && KeepsWithoutArray(c, slot, bytes)) return;
     uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];
@@ -304,6 +308,7 @@ class CSqlColumnStore {
       default: std::memcpy(cell, bytes, c.width); break;
     }
   }
+#pragma GCC diagnostic pop
   // False when the column's array had to be made (the bytes then not yet written).
   bool KeepsWithoutArray(Column& c, int slot, const void* bytes);
   // Whether the value's bytes are a cell of the column: its class, and for
