@@ -5,7 +5,8 @@
 // bibs matched through a keyed table) in one transaction through the
 // database's own client library. Counters per job:
 // "<job>_ms", "<job>_floor_ms" and "<job>_ratio" (bench/BenchDatabases.h
-// says which time).
+// says which time); on MariaDB also "<job>_cpu_ms" and "<job>_floor_cpu_ms",
+// the client's own share of the wall clock's time.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -137,7 +138,14 @@ void RunRounds(benchmark::State& state, CSqlEngine* engine, bool server,
   if (!base.LoadReferenceTables()) abort();
   ScriptedUser user;
   user.AllowAny();
-  double job[3] = {}, raw[3] = {};
+  double job[3] = {}, raw[3] = {}, jobCpu[3] = {}, rawCpu[3] = {};
+  // This thread's share beside the clock's: on the server what is not the
+  // client's is the server's or the wait between them.
+  auto lap = [&](double* sums, double* cpus, int i, const Stopwatch& watch) {
+    const Stopwatch::Lap l = watch.Elapsed();
+    sums[i] += LapMs(l, server);
+    cpus[i] += l.cpu * 1e3;
+  };
   int copy = 1000;
   for (auto _ : state) {
     // Total duplication.
@@ -145,7 +153,7 @@ void RunRounds(benchmark::State& state, CSqlEngine* engine, bool server,
     base.LoadEpreuves(1);
     Stopwatch watch;
     const int code = DuplicateEvenement(&base, nullptr, true);
-    job[0] += LapMs(watch.Elapsed(), server);
+    lap(job, jobCpu, 0, watch);
     if (code < 0) abort();
     // Negative codes: the floor's copies never take the number the next job would.
     const std::string to = std::to_string(-(++copy));
@@ -155,7 +163,7 @@ void RunRounds(benchmark::State& state, CSqlEngine* engine, bool server,
            InsertSelect(base, "Epreuve", to, "Code_evenement = 1"),
            InsertSelect(base, "Resultat", to, "Code_evenement = 1"),
            InsertSelect(base, "Resultat_Manche", to, "Code_evenement = 1")});
-    raw[0] += LapMs(watch.Elapsed(), server);
+    lap(raw, rawCpu, 0, watch);
 
     // The entries with all their results into event 2.
     engine->Execute("Delete From Resultat Where Code_evenement = 2 And Code_coureur Like 'VSN%'");
@@ -170,13 +178,13 @@ void RunRounds(benchmark::State& state, CSqlEngine* engine, bool server,
     merge.updatePoints = false;
     watch.Restart();
     if (RunMerge(&base, nullptr, 2, merge) != 1) abort();
-    job[1] += LapMs(watch.Elapsed(), server);
+    lap(job, jobCpu, 1, watch);
     engine->Execute("Delete From Resultat Where Code_evenement = 2 And Code_coureur Like 'VSN%'");
     engine->Execute("Delete From Resultat_Manche Where Code_evenement = 2");
     watch.Restart();
     floor({InsertSelect(base, "Resultat", "2", "Code_evenement = 1"),
            InsertSelect(base, "Resultat_Manche", "2", "Code_evenement = 1")});
-    raw[1] += LapMs(watch.Elapsed(), server);
+    lap(raw, rawCpu, 1, watch);
 
     // Run 1's times by bib into event 2's own entries.
     engine->Execute("Delete From Resultat Where Code_evenement = 2 And Code_coureur Like 'VSN%'");
@@ -188,11 +196,11 @@ void RunRounds(benchmark::State& state, CSqlEngine* engine, bool server,
     bib.course = "1";
     watch.Restart();
     if (RunMerge(&base, nullptr, 2, bib) != 1) abort();
-    job[2] += LapMs(watch.Elapsed(), server);
+    lap(job, jobCpu, 2, watch);
     engine->Execute("Delete From Resultat_Manche Where Code_evenement = 2");
     watch.Restart();
     floor(ByBibFloor(base, server));
-    raw[2] += LapMs(watch.Elapsed(), server);
+    lap(raw, rawCpu, 2, watch);
   }
   const double n = static_cast<double>(state.iterations());
   const char* names[] = {"total", "merge", "bybib"};
@@ -200,6 +208,10 @@ void RunRounds(benchmark::State& state, CSqlEngine* engine, bool server,
     state.counters[std::string(names[i]) + "_ms"] = job[i] / n;
     state.counters[std::string(names[i]) + "_floor_ms"] = raw[i] / n;
     state.counters[std::string(names[i]) + "_ratio"] = job[i] / raw[i];
+    if (server) {
+      state.counters[std::string(names[i]) + "_cpu_ms"] = jobCpu[i] / n;
+      state.counters[std::string(names[i]) + "_floor_cpu_ms"] = rawCpu[i] / n;
+    }
   }
 }
 

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/CString.h"
 #include "platform/Collections.h"
@@ -316,6 +318,11 @@ class CBase : public CSqlBase {
   int CopyEvenement(int source, int code, bool withResults, bool intoBaseSeason);
   bool CopyResultatsEvenement(int source, int code);
   bool CopyTableEvenement(const char* table, int source, int code);
+  // The rows of a cached table that `where` selects copied inside the
+  // database by one Insert ... Select, the columns named in `values` taking
+  // those SQL values; false when the table is not cached with its columns.
+  bool CopyTableRows(const CString& table, const CString& where,
+                     const std::vector<std::pair<CString, CString>>& values);
   bool DeleteEvenementTable(const char* table, int code);
 
  protected:

@@ -1,5 +1,5 @@
-// Event copy under a new code, the copy of result tables through a
-// temporary table on the database side, and the deletion of an event's rows.
+// Event copy under a new code, the copy of result tables on the database
+// side, and the deletion of an event's rows.
 #include "frame/Base.h"
 #include "frame/LoaderText.h"
 #include "platform/UserInterface.h"
@@ -68,14 +68,31 @@ bool CBase::DeleteEvenementTable(const char* table, int code) {
 
 bool CBase::CopyTableEvenement(const char* table, int source, int code) {
   CSqlEngine* engine = GetEngine();
-  // Only a table of the schema: the name goes into the statements.
+  // Only a table of the schema: the name goes into the statement.
   if (!engine || !GetTable(table)) return false;
-  if (!engine->Execute(CString("Select * into #tmp From ") + table + " Where Code_evenement = " + Int(source)))
-    return false;
-  if (!engine->Execute("Update #tmp Set Code_evenement = " + Int(code))) return false;
-  bool ok = engine->Execute(CString("Insert Into ") + table + " Select * From #tmp");
+  // Copied under the new code in one statement, where a temporary table
+  // would write every row twice more.
+  const bool ok = CopyTableRows(table, "Code_evenement = " + Int(source), {{"Code_evenement", Int(code)}});
   engine->EndBatch();
   return ok;
+}
+
+bool CBase::CopyTableRows(const CString& table, const CString& where,
+                          const std::vector<std::pair<CString, CString>>& values) {
+  CSqlEngine* engine = GetEngine();
+  CSqlTable* cached = GetTable(table);
+  if (!engine || !cached || cached->GetNbColumns() == 0) return false;
+  CString names, selected;
+  for (int c = 0; c < cached->GetNbColumns(); ++c) {
+    const CString name = cached->GetColumnNameAt(c);
+    CString value = name;
+    for (const auto& v : values)
+      if (v.first.CompareNoCase(name) == 0) value = v.second;
+    names += (c ? ", " : "") + name;
+    selected += (c ? ", " : "") + value;
+  }
+  return engine->Execute("Insert Into " + table + " (" + names + ") Select " + selected + " From " + table +
+                         " Where " + where);
 }
 
 bool CBase::CopyResultatsEvenement(int source, int code) {

@@ -40,6 +40,9 @@ std::string SqlQuotedMask(const CString& sql) {
 }
 
 void RewriteTemporaryTables(SqlDialect dialect, CString& sql, const std::function<void(const CString&)>& drop) {
+  // Without a "#" or a getdate there is nothing to rewrite: a grouped insert
+  // of many rows is not copied and scanned for it.
+  if (sql.Find('#') < 0 && sql.Find("getdate") < 0) return;
   // On SQL Server the clauses are only looked at: `text` is a working copy.
   std::string text = sql.str();
   for (;;) {

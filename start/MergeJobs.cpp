@@ -90,34 +90,13 @@ bool DeleteTargetRows(CBase* base, const EventRows& target, const EventRows& sou
                          Condition(target, "d."));
 }
 
-// The rows of a cached table that `where` selects copied inside the
-// database, the columns named in `values` taking those SQL values: one
-// Insert ... Select, where a temporary table would write every row twice
-// more.
-bool CopyTableRows(CBase* base, const CString& table, const CString& where,
-                   const std::vector<std::pair<CString, CString>>& values) {
-  CSqlTable* cached = base->GetTable(table);
-  if (!cached) return false;
-  CString names, selected;
-  for (int c = 0; c < cached->GetNbColumns(); ++c) {
-    const CString name = cached->GetColumnNameAt(c);
-    CString value = name;
-    for (const auto& v : values)
-      if (v.first.CompareNoCase(name) == 0) value = v.second;
-    names += (c ? ", " : "") + name;
-    selected += (c ? ", " : "") + value;
-  }
-  return base->GetEngine()->Execute("Insert Into " + table + " (" + names + ") Select " + selected + " From " + table +
-                                    " Where " + where);
-}
-
 // The source rows replace the target's of the same competitors, copied
 // inside the database with the target's keys.
 bool ReplaceByCopy(CBase* base, const EventRows& target, const EventRows& source) {
   // Rows copied onto themselves stay as they are; deleting them first
   // would leave nothing to copy.
   if (target.table == source.table && target.keys == source.keys) return true;
-  return DeleteTargetRows(base, target, source) && CopyTableRows(base, target.table, Condition(source, ""), target.keys);
+  return DeleteTargetRows(base, target, source) && base->CopyTableRows(target.table, Condition(source, ""), target.keys);
 }
 
 // The rows of a work table saved under their keys: the target's rows of
@@ -394,7 +373,9 @@ bool ImportTempsMancheParDossard(CBase* base, int sourceRun, int source, int tar
   }
   if (!ReplaceRows(base, *written, "Code_evenement = " + Int(target) + " And Code_manche = " + Int(destinationRun)))
     return false;
-  return ExecuteAll(base, entries.Statements());
+  // In the engine's own grouped form: Case lists of a few hundred codes,
+  // read for every row they update, cost more than the rows.
+  return entries.Writes(engine).Run(engine);
 }
 
 int RunMerge(CBase* base, CWnd* parent, int target, const MergeRequest& request) {

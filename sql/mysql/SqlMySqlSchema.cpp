@@ -131,7 +131,9 @@ bool CSqlMySql::SendRows(const char* head, CSqlTable* table) {
     CString row("(");
     for (size_t i = 0; i < columns.size(); ++i) {
       if (i) row += ",";
-      table->GetValueAt(columns[i], r)->FormatSql(literal);
+      // A view, not the cell's own object: reading every cell of a table
+      // would otherwise make an object for each.
+      table->ViewAt(columns[i], r)->FormatSql(literal);
       row += literal;
     }
     row += ")";

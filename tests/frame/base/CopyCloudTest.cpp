@@ -1,5 +1,5 @@
-// The copy of result tables through the temporary table on the cloud
-// engine: the loopback service runs it on a database of the MariaDB server.
+// The copy of result tables on the cloud engine: the loopback service runs
+// it on a database of the MariaDB server.
 #include "frame/Base.h"
 #include "host/SampleCompetition.h"
 #include "sql/cloud/SqlCloud.h"
@@ -21,8 +21,7 @@ class CopyCloudTest : public CloudServiceTest {
     ASSERT_TRUE(cloud.Connect(service().host().c_str(), "/adv/cloudKLE/", "dll", "dll"));
     previous = theSqlDriver.GetCurrentEngine();
     theSqlDriver.SetCurrentEngine(&cloud);
-    base.AddTable(new CSqlTable("Resultat"));
-    base.AddTable(new CSqlTable("Resultat_Manche"));
+    cloud.ReadSchema(&base);
   }
   void TearDown() override {
     theSqlDriver.SetCurrentEngine(previous);
@@ -34,16 +33,24 @@ class CopyCloudTest : public CloudServiceTest {
   CBase base;
 };
 
-TEST_F(CopyCloudTest, ResultTablesAreCopiedThroughTheTemporaryTable) {
+TEST_F(CopyCloudTest, ResultTablesAreCopiedOnTheServiceSide) {
   EXPECT_TRUE(base.CopyTableEvenement("Resultat", 1, 90));
   EXPECT_EQ(db().Value("Select Count(*) From Resultat Where Code_evenement = 90"),
+            std::to_string(sample::kSampleCompetitors));
+  // Every entry as it was, under the new code.
+  EXPECT_EQ(db().Value("Select Count(*) From Resultat a Join Resultat b On b.Code_coureur = a.Code_coureur And "
+                       "b.Nom <=> a.Nom And b.Dossard <=> a.Dossard And b.Club <=> a.Club And b.An <=> a.An "
+                       "Where a.Code_evenement = 1 And b.Code_evenement = 90"),
             std::to_string(sample::kSampleCompetitors));
   // Queued in a batch, the statements go when the copy ends its batch.
   cloud.BeginBatch();
   EXPECT_TRUE(base.CopyTableEvenement("Resultat_Manche", 1, 90));
   EXPECT_EQ(db().Value("Select Count(*) From Resultat_Manche Where Code_evenement = 90"),
             db().Value("Select Count(*) From Resultat_Manche Where Code_evenement = 1"));
+  // A copy the service refuses, or of a table the base does not hold, is said failed.
+  db().Run("Drop Table Resultat_Chrono");
   EXPECT_FALSE(base.CopyTableEvenement("Resultat_Chrono", 1, 90));
+  EXPECT_FALSE(base.CopyTableEvenement("Pas_De_Table", 1, 90));
 }
 
 // The service applies each statement as it comes: no transaction can hold

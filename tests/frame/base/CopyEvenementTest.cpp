@@ -1,4 +1,4 @@
-// Event copy, result copy through the temporary table and table deletion,
+// Event copy, result copy on the database side and table deletion,
 // on both engines.
 #include <sqlite3.h>
 
@@ -114,7 +114,7 @@ TEST_P(CopyEvenementTest, ACodeThatExistsAnswersMinusOneAndWritesNothing) {
 
 TEST_P(CopyEvenementTest, ACopyThatFailsPartWayLeavesNothingBehind) {
   // The result copy fails at Resultat_Chrono, after Resultat is copied.
-  Run({"Drop Table Resultat_Chrono"});
+  Run({"Alter Table Resultat_Chrono Rename To Resultat_Chrono_Hors"});
   auto before = Snapshot("Resultat_Chrono");
   TestUser user;
   user.AllowAny();
@@ -124,9 +124,9 @@ TEST_P(CopyEvenementTest, ACopyThatFailsPartWayLeavesNothingBehind) {
   EXPECT_EQ(Count("Evenement", "Code", 60), 0);
   EXPECT_EQ(Count("Resultat", "Code_evenement", 60), 0);
   // The base can copy again afterwards.
-  Run({"Create Table Resultat_Chrono (Code_evenement int, Reserve int, Code_manche int, Code_inter int, "
-       "Dossard int, Heure_passage int)"});
+  Run({"Alter Table Resultat_Chrono_Hors Rename To Resultat_Chrono"});
   EXPECT_EQ(base().CopyEvenement(1, 60, true, false), 60);
+  EXPECT_EQ(Count("Resultat_Chrono", "Code_evenement", 60), 1);
 }
 
 // The insert of a copied table refused by the database (an address already
