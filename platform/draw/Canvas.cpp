@@ -40,7 +40,7 @@ void CairoCanvas::FillGradient(double x, double y, double width, double height, 
 }
 
 void CairoCanvas::PaintPixels(const uint32_t* pixels, int width, int height, int stride, double x, double y,
-                              double w, double h, bool smooth, const void*) {
+                              double w, double h, bool smooth) {
   if (!pixels || width <= 0 || height <= 0 || w == 0 || h == 0) return;
   cairo_surface_t* s = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels)), CAIRO_FORMAT_ARGB32, width, height, stride);

@@ -53,10 +53,9 @@ class Canvas {
   virtual void FillGradient(double x, double y, double width, double height, bool horizontal, const double* from,
                             const double* to) = 0;
   // A picture of premultiplied ARGB pixels stretched into the rectangle;
-  // smooth asks for interpolation. `picture` identifies pixels drawn again
-  // (the same picture on every page), or is null.
+  // smooth asks for interpolation.
   virtual void PaintPixels(const uint32_t* pixels, int width, int height, int stride, double x, double y,
-                           double w, double h, bool smooth, const void* picture) = 0;
+                           double w, double h, bool smooth) = 0;
 };
 
 // Cairo's own context, for bitmaps.
@@ -100,7 +99,7 @@ class CairoCanvas : public Canvas {
   void FillGradient(double x, double y, double width, double height, bool horizontal, const double* from,
                     const double* to) override;
   void PaintPixels(const uint32_t* pixels, int width, int height, int stride, double x, double y, double w,
-                   double h, bool smooth, const void* picture) override;
+                   double h, bool smooth) override;
 
  private:
   cairo_t* m_cr;

@@ -730,7 +730,7 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
   canvas->Clip();
   canvas->PaintPixels(reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(top) * stride) + left,
                       right - left, bottom - top, stride, x + (left - s.x) * sx, y + (top - s.y) * sy,
-                      (right - left) * sx, (bottom - top) * sy, false, nullptr);
+                      (right - left) * sx, (bottom - top) * sy, false);
   canvas->Restore();
   End(canvas);
   return TRUE;
@@ -742,7 +742,7 @@ void CDC::DrawImage(const Image& image, const CRect& rect) {
   Canvas* canvas = Begin();
   if (!canvas) return;
   canvas->PaintPixels(image.Pixels().data(), image.GetWidth(), image.GetHeight(), image.GetWidth() * 4, rect.left,
-                      rect.top, rect.Width(), rect.Height(), true, &image);
+                      rect.top, rect.Width(), rect.Height(), true);
   End(canvas);
 }
 

@@ -730,7 +730,7 @@ int PdfWriter::PictureFor(const uint32_t* pixels, int width, int height, int str
 }
 
 void PdfWriter::PaintPixels(const uint32_t* pixels, int width, int height, int stride, double x, double y,
-                            double w, double h, bool smooth, const void*) {
+                            double w, double h, bool smooth) {
   if (!pixels || width <= 0 || height <= 0 || w == 0 || h == 0 || m_states.empty()) return;
   const int index = PictureFor(pixels, width, height, stride, smooth);
   // The picture's rows from the top of the rectangle down.
@@ -858,39 +858,36 @@ bool PdfWriter::Finish(std::string& error) {
   for (auto& font : m_fonts)
     if (font->loaded) WriteFont(*font);
   std::string d = "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
-  if (!m_fonts.empty()) {
-    d += " /Font <<";
-    for (auto& font : m_fonts)
-      if (font->loaded) {
-        d += " /F";
-        AppendInt(d, font->index);
-        d += ' ';
-        AppendInt(d, font->id);
-        d += " 0 R";
-      }
+  // A resource kind's names ("/F1 12 0 R" ...), as the pages' contents call them.
+  auto names = [&d](const char* kind, const char* prefix, const std::vector<std::pair<long long, int>>& named) {
+    d += " /";
+    d += kind;
+    d += " <<";
+    for (const auto& [index, id] : named) {
+      d += " /";
+      d += prefix;
+      AppendInt(d, index);
+      d += ' ';
+      AppendInt(d, id);
+      d += " 0 R";
+    }
     d += " >>";
+  };
+  std::vector<std::pair<long long, int>> named;
+  if (!m_fonts.empty()) {
+    for (auto& font : m_fonts)
+      if (font->loaded) named.emplace_back(font->index, font->id);
+    names("Font", "F", named);
   }
   if (!m_pictures.empty()) {
-    d += " /XObject <<";
-    for (auto& k : m_pictures) {
-      d += " /Im";
-      AppendInt(d, k->index);
-      d += ' ';
-      AppendInt(d, k->id);
-      d += " 0 R";
-    }
-    d += " >>";
+    named.clear();
+    for (auto& k : m_pictures) named.emplace_back(k->index, k->id);
+    names("XObject", "Im", named);
   }
   if (!m_shadings.empty()) {
-    d += " /Shading <<";
-    for (size_t i = 0; i < m_shadings.size(); ++i) {
-      d += " /Sh";
-      AppendInt(d, static_cast<long long>(i + 1));
-      d += ' ';
-      AppendInt(d, m_shadings[i]);
-      d += " 0 R";
-    }
-    d += " >>";
+    named.clear();
+    for (size_t i = 0; i < m_shadings.size(); ++i) named.emplace_back(static_cast<long long>(i + 1), m_shadings[i]);
+    names("Shading", "Sh", named);
   }
   d += " >>\nendobj\n";
   BeginObject(m_resourcesId);

@@ -59,7 +59,7 @@ class PdfWriter final : public PageCanvas {
   void FillGradient(double x, double y, double width, double height, bool horizontal, const double* from,
                     const double* to) override;
   void PaintPixels(const uint32_t* pixels, int width, int height, int stride, double x, double y, double w,
-                   double h, bool smooth, const void* picture) override;
+                   double h, bool smooth) override;
 
  private:
   // x' = a x + c y + e, y' = b x + d y + f.

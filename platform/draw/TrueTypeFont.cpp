@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <unordered_map>
 
 namespace {
 
@@ -152,6 +153,9 @@ bool TrueTypeFont::Load(const std::string& path, std::string& error) {
     }
   }
   if (m_postScriptName.empty()) m_postScriptName = "Police";
+  m_hmtx = static_cast<size_t>(hmtx - m_tables.data());
+  m_loca = static_cast<size_t>(loca - m_tables.data());
+  m_glyf = static_cast<size_t>(glyf - m_tables.data());
   // Only the tables a subset holds stay read.
   for (Table& t : m_tables)
     if (!EmbeddedTable(t.tag)) std::string().swap(t.data);
@@ -159,18 +163,17 @@ bool TrueTypeFont::Load(const std::string& path, std::string& error) {
 }
 
 int TrueTypeFont::Advance(unsigned glyph) const {
-  const Table* hmtx = Find("hmtx");
   const unsigned i = std::min<unsigned>(glyph, static_cast<unsigned>(m_metricsCount - 1));
-  return static_cast<int>(U16(hmtx->data, 4 * i));
+  return static_cast<int>(U16(m_tables[m_hmtx].data, 4 * i));
 }
 
 uint32_t TrueTypeFont::GlyphOffset(unsigned glyph) const {
-  const std::string& loca = Find("loca")->data;
+  const std::string& loca = m_tables[m_loca].data;
   return m_longLoca ? U32(loca, 4 * glyph) : 2 * U16(loca, 2 * glyph);
 }
 
 std::string TrueTypeFont::Subset(std::vector<bool> used) const {
-  const Table* glyf = Find("glyf");
+  const Table* glyf = &m_tables[m_glyf];
   std::ifstream in(m_path, std::ios::binary);
   // A glyph's outline, read from the file; empty when it cannot be.
   auto outline = [&](uint32_t from, uint32_t to) {
@@ -186,7 +189,9 @@ std::string TrueTypeFont::Subset(std::vector<bool> used) const {
     from = std::min(GlyphOffset(g), glyf->length);
     to = std::min(std::max(GlyphOffset(g + 1), from), glyf->length);
   };
-  // A composite glyph brings the glyphs it is made of.
+  // A composite glyph brings the glyphs it is made of. Each outline is read
+  // once, kept for the new table.
+  std::unordered_map<unsigned, std::string> read;
   std::vector<unsigned> pending;
   for (unsigned g = 0; g < used.size(); ++g)
     if (used[g]) pending.push_back(g);
@@ -195,7 +200,7 @@ std::string TrueTypeFont::Subset(std::vector<bool> used) const {
     pending.pop_back();
     uint32_t from, to;
     extent(g, from, to);
-    const std::string b = to - from >= 10 ? outline(from, to) : std::string();
+    const std::string& b = read[g] = outline(from, to);
     if (b.size() < 10 || S16(b, 0) >= 0) continue;
     size_t at = 10;
     const size_t end = b.size();
@@ -216,9 +221,7 @@ std::string TrueTypeFont::Subset(std::vector<bool> used) const {
   for (unsigned g = 0; g <= used.size(); ++g) {
     Put32(newLoca, static_cast<uint32_t>(newGlyf.size()));
     if (g == used.size() || !used[g]) continue;
-    uint32_t from, to;
-    extent(g, from, to);
-    newGlyf += outline(from, to);
+    newGlyf += read[g];
     while (newGlyf.size() % 4) newGlyf += '\0';
   }
   struct Out {

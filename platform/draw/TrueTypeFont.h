@@ -42,6 +42,8 @@ class TrueTypeFont {
 
   std::string m_path;
   std::vector<Table> m_tables;
+  // The tables read for every glyph, by their place in m_tables.
+  size_t m_hmtx = 0, m_loca = 0, m_glyf = 0;
   int m_unitsPerEm = 1000, m_glyphCount = 0, m_longLoca = 0, m_metricsCount = 0;
   int m_ascender = 0, m_descender = 0, m_capHeight = 0;
   int m_box[4] = {0, 0, 0, 0};
