@@ -131,6 +131,10 @@ void IntervalRound(CBase& base, CSqlEngine* engine, bool server, const std::func
     Stopwatch lap;
     DialogDriver(w).Press(VK_F6);
     interval += LapMs(lap.Elapsed(), server);
+    // The floor writes the same start times from the same empty cells: a
+    // time written over a time changes a row in place, which a time written
+    // where none was does not (on MariaDB the row grows).
+    engine->Execute("Update Resultat_Manche Set Heure_depart = null");
     lap.Restart();
     times();
     intervalFloor += LapMs(lap.Elapsed(), server);
@@ -259,7 +263,10 @@ void BM_StartIntervalSqlite(benchmark::State& state) {
   state.counters["interval_floor_ms"] = intervalFloor / n;
   state.counters["interval_ratio"] = interval / intervalFloor;
 }
-BENCHMARK(BM_StartIntervalSqlite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// One round of 5,000 (tens of milliseconds) swings by half from run to
+// run, so three are averaged; 50,000 takes one.
+BENCHMARK(BM_StartIntervalSqlite)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartIntervalSqlite)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The raw client's bulk update of one column of a run: a few hundred
 // competitors a statement.
