@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <string>
+#include <unordered_set>
 
 #include "platform/Profile.h"
 #include "platform/UserInterface.h"
@@ -267,12 +269,17 @@ void CFiltrage::FillCriterionLists() {
     const int column = m_table->FindColumn(kComboSource[i]);
     if (column < 0) continue;
     const bool origin = std::string(kComboSource[i]) == "Code_coureur";
+    // The labels as they are held, for a lookup that does not read them all
+    // again for every entry (a large event has hundreds of clubs).
+    std::unordered_set<std::string> held;
+    for (int r = 0; r < labels.GetNbRows(); ++r) held.insert(labels.GetStringAt(0, r).str());
     for (int r = 0; r < m_table->GetNbRows(); ++r) {
       CString value = m_table->GetStringAt(column, r);
       if (origin) value = value.Left(3);
-      if (labels.FindRow(0, value) >= 0) continue;
+      if (held.count(value.str())) continue;
       labels.GetRecord().SetString("Label", value);
       labels.AddRow();
+      held.insert(labels.GetStringAt(0, labels.GetNbRows() - 1).str());
     }
   }
 }
