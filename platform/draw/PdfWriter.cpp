@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 
 #include "platform/cp1252.h"
@@ -53,6 +54,17 @@ void AppendNumber(std::string& s, double v) {
   while (digits[n - 1] == '0') --n;
   s += '.';
   s.append(digits, n);
+}
+
+// Numbers each followed by a space, as an operator's operands are written.
+void AppendNumbers(std::string& s, const double* values, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    AppendNumber(s, values[i]);
+    s += ' ';
+  }
+}
+void AppendNumbers(std::string& s, std::initializer_list<double> values) {
+  AppendNumbers(s, values.begin(), values.size());
 }
 
 void AppendHex4(std::string& s, unsigned v) {
@@ -241,10 +253,7 @@ void PdfWriter::Apply(const Matrix& m) {
   const Matrix r{m.a * t.a + m.b * t.c,       m.a * t.b + m.b * t.d,       m.c * t.a + m.d * t.c,
                  m.c * t.b + m.d * t.d,       m.e * t.a + m.f * t.c + t.e, m.e * t.b + m.f * t.d + t.f};
   t = r;
-  for (double v : {m.a, m.b, m.c, m.d, m.e, m.f}) {
-    AppendNumber(m_content, v);
-    m_content += ' ';
-  }
+  AppendNumbers(m_content, {m.a, m.b, m.c, m.d, m.e, m.f});
   m_content += "cm\n";
 }
 
@@ -300,31 +309,21 @@ void PdfWriter::PathPoint(double x, double y) {
 }
 
 void PdfWriter::Rectangle(double x, double y, double width, double height) {
-  AppendNumber(m_path, x);
-  m_path += ' ';
-  AppendNumber(m_path, y);
-  m_path += ' ';
-  AppendNumber(m_path, width);
-  m_path += ' ';
-  AppendNumber(m_path, height);
-  m_path += " re\n";
+  AppendNumbers(m_path, {x, y, width, height});
+  m_path += "re\n";
   PathPoint(x, y);
   PathPoint(x + width, y + height);
 }
 
 void PdfWriter::MoveTo(double x, double y) {
-  AppendNumber(m_path, x);
-  m_path += ' ';
-  AppendNumber(m_path, y);
-  m_path += " m\n";
+  AppendNumbers(m_path, {x, y});
+  m_path += "m\n";
   PathPoint(x, y);
 }
 
 void PdfWriter::LineTo(double x, double y) {
-  AppendNumber(m_path, x);
-  m_path += ' ';
-  AppendNumber(m_path, y);
-  m_path += " l\n";
+  AppendNumbers(m_path, {x, y});
+  m_path += "l\n";
   PathPoint(x, y);
 }
 
@@ -346,10 +345,7 @@ void PdfWriter::Ellipse(double cx, double cy, double rx, double ry) {
                           {cx - rx, cy - k * ry, cx - k * rx, cy - ry, cx, cy - ry},
                           {cx + k * rx, cy - ry, cx + rx, cy - k * ry, cx + rx, cy}};
   for (const auto& q : p) {
-    for (double v : q) {
-      AppendNumber(m_path, v);
-      m_path += ' ';
-    }
+    AppendNumbers(m_path, q, 6);
     m_path += "c\n";
   }
   m_path += "h\n";
@@ -384,10 +380,7 @@ void PdfWriter::Stroke() {
   }
   if (m_written.dash != s.dash) {
     m_content += '[';
-    for (double d : s.dash) {
-      AppendNumber(m_content, d);
-      m_content += ' ';
-    }
+    AppendNumbers(m_content, s.dash.data(), s.dash.size());
     m_content += "] 0 d\n";
     m_written.dash = s.dash;
   }
@@ -595,16 +588,12 @@ void PdfWriter::ShowGlyphs(const LOGFONT& logFont, const cairo_glyph_t* glyphs, 
       if (inRun) c += ")] TJ\n";
       if (!placed) {
         c += "1 0 0 -1 ";
-        AppendNumber(c, g.x);
-        c += ' ';
-        AppendNumber(c, g.y);
-        c += " Tm [(";
+        AppendNumbers(c, {g.x, g.y});
+        c += "Tm [(";
         placed = true;
       } else {
-        AppendNumber(c, g.x - x0);
-        c += ' ';
-        AppendNumber(c, y - g.y);
-        c += " Td [(";
+        AppendNumbers(c, {g.x - x0, y - g.y});
+        c += "Td [(";
       }
       inRun = true;
       pen = x0 = g.x;
@@ -635,20 +624,11 @@ void PdfWriter::FillGradient(double x, double y, double width, double height, bo
   std::string d = "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [";
   const double coords[4] = {horizontal ? x : 0, horizontal ? 0 : y, horizontal ? x + width : 0,
                             horizontal ? 0 : y + height};
-  for (double v : coords) {
-    AppendNumber(d, v);
-    d += ' ';
-  }
+  AppendNumbers(d, coords, 4);
   d += "] /Extend [true true] /Function << /FunctionType 2 /Domain [0 1] /N 1 /C0 [";
-  for (int i = 0; i < 3; ++i) {
-    AppendNumber(d, from[i]);
-    d += ' ';
-  }
+  AppendNumbers(d, from, 3);
   d += "] /C1 [";
-  for (int i = 0; i < 3; ++i) {
-    AppendNumber(d, to[i]);
-    d += ' ';
-  }
+  AppendNumbers(d, to, 3);
   d += "] >> >>\nendobj\n";
   BeginObject(id);
   Out(d);
@@ -736,14 +716,8 @@ void PdfWriter::PaintPixels(const uint32_t* pixels, int width, int height, int s
   // The picture's rows from the top of the rectangle down.
   std::string& c = m_content;
   c += "q\n";
-  AppendNumber(c, w);
-  c += " 0 0 ";
-  AppendNumber(c, -h);
-  c += ' ';
-  AppendNumber(c, x);
-  c += ' ';
-  AppendNumber(c, y + h);
-  c += " cm\n/Im";
+  AppendNumbers(c, {w, 0, 0, -h, x, y + h});
+  c += "cm\n/Im";
   AppendInt(c, index);
   c += " Do\nQ\n";
 }
