@@ -246,10 +246,10 @@ void BM_ToolsTotalUpdateSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_ToolsTotalUpdateSqlite)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The growth with the event's size: at most 12 times from 5,000 to 50,000.
-// One round of 5,000 swings by half from run to run (the first round's
-// cold caches weigh on it), so three are averaged; 50,000 takes one.
+// On this shared machine one round swings by a third from the next, at
+// either size and in the same process, so three are averaged at each.
 BENCHMARK(BM_ToolsTotalUpdateSqlite)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ToolsTotalUpdateSqlite)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ToolsTotalUpdateSqlite)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A time in hundredths as the exported file writes it, and back.
 std::string TimeText(int32_t ms) {

@@ -108,6 +108,7 @@ CString ToolWrites::RowUpdate(const Item& item) const {
 
 SqlWrites ToolWrites::Writes(const CSqlEngine* engine) const {
   CompetitorUpdate update("Resultat", m_columns, "Code_evenement = " + FormatInt("%-d", m_event));
+  update.Reserve(m_rows.size());
   std::vector<CString> others;
   for (const Item& item : m_rows) {
     if (!item.values.empty()) update.Add(item.code, item.values);

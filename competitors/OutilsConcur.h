@@ -160,8 +160,9 @@ class FederationLookup {
 
  private:
   CBase* m_base = nullptr;
-  std::unordered_map<std::string, CString> m_licenseeCode;
   std::unordered_map<std::string, Licensee> m_licensees;
+  // The licensee of each competitor's code, into m_licensees.
+  std::unordered_map<std::string, const Licensee*> m_of;
   mutable std::unique_ptr<std::unordered_map<int, Membership>> m_memberships;
 };
 

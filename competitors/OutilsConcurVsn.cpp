@@ -2,13 +2,14 @@
 // committees, clubs and addresses, birth years, and the licence-validity
 // marks. Each reference table is read once for the event's codes; each
 // update writes in one transaction.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "competitors/OutilsConcur.h"
 #include "competitors/entry/Concur.h"
@@ -51,11 +52,21 @@ bool DateOf(const CSqlTable& t, int column, int row, int* day, int* year) {
 FederationLookup::FederationLookup(CBase* base, const CSqlTable& resultat) : m_base(base) {
   CSqlEngine* engine = base ? base->GetEngine() : nullptr;
   if (!engine) return;
+  const int rows = resultat.GetNbRows();
+  const int codeColumn = resultat.FindColumn("Code_coureur");
+  if (codeColumn < 0) return;
+  // The licensee's code of each competitor, then his row: a large event's
+  // maps are reserved, each tool reaching a licensee by one lookup.
+  std::unordered_map<std::string, CString> licenseeCode;
+  licenseeCode.reserve(rows);
+  m_licensees.reserve(rows);
   std::vector<CString> others, codes;
-  std::set<std::string> wanted;
-  for (int r = 0; r < resultat.GetNbRows(); ++r) {
-    const CString code = resultat.GetString("Code_coureur", r);
-    if (code.Left(3) == "VSN") m_licenseeCode[code.str()] = code;
+  codes.reserve(rows);
+  std::unordered_set<std::string> wanted;
+  wanted.reserve(rows);
+  for (int r = 0; r < rows; ++r) {
+    const CString code = resultat.GetStringAt(codeColumn, r);
+    if (code.Left(3) == "VSN") licenseeCode[code.str()] = code;
     else others.push_back(Quoted(code));
     if (wanted.insert(code.str()).second) codes.push_back(Quoted(code));
   }
@@ -63,7 +74,7 @@ FederationLookup::FederationLookup(CBase* base, const CSqlTable& resultat) : m_b
                [&](const CSqlTable& t, int r) {
                  const CString vsn = t.GetStringAt(1, r);
                  if (vsn.Left(3) != "VSN") return;
-                 m_licenseeCode[t.GetStringAt(0, r).str()] = vsn;
+                 licenseeCode[t.GetStringAt(0, r).str()] = vsn;
                  if (wanted.insert(vsn.str()).second) codes.push_back(Quoted(vsn));
                });
   SelectByKeys(engine,
@@ -82,8 +93,14 @@ FederationLookup::FederationLookup(CBase* base, const CSqlTable& resultat) : m_b
                  int year = 0;
                  if (DateOf(t, 8, r, nullptr, &year)) l.birthYear = FormatInt("%4d", year);
                  else l.birthYear = t.GetStringAt(8, r);
-                 m_licensees[l.code.str()] = l;
+                 std::string key = l.code.str();
+                 m_licensees[std::move(key)] = std::move(l);
                });
+  // The map's elements stay where they are as it grows: their addresses
+  // are kept.
+  m_of.reserve(licenseeCode.size());
+  for (const auto& [code, licensee] : licenseeCode)
+    if (const Licensee* l = Own(licensee)) m_of.emplace(code, l);
 }
 
 const FederationLookup::Licensee* FederationLookup::Own(const CString& code) const {
@@ -92,19 +109,23 @@ const FederationLookup::Licensee* FederationLookup::Own(const CString& code) con
 }
 
 const FederationLookup::Licensee* FederationLookup::Of(const CString& code) const {
-  auto it = m_licenseeCode.find(code.str());
-  return it == m_licenseeCode.end() ? nullptr : Own(it->second);
+  auto it = m_of.find(code.str());
+  return it == m_of.end() ? nullptr : it->second;
 }
 
 const std::unordered_map<int, FederationLookup::Membership>& FederationLookup::Memberships() const {
   if (m_memberships) return *m_memberships;
   m_memberships = std::make_unique<std::unordered_map<int, Membership>>();
   if (!m_base) return *m_memberships;
-  std::set<int> numbers;
-  for (const auto& [code, licensee] : m_licenseeCode)
-    if (const Licensee* l = Own(licensee)) numbers.insert(std::atoi(l->code.Mid(3)));
+  std::vector<int> numbers;
+  numbers.reserve(m_of.size());
+  for (const auto& [code, licensee] : m_of) numbers.push_back(std::atoi(licensee->code.Mid(3)));
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   std::vector<CString> keys;
+  keys.reserve(numbers.size());
   for (int n : numbers) keys.push_back(FormatInt("%-d", n));
+  m_memberships->reserve(numbers.size());
   SelectByKeys(m_base->GetEngine(),
                "Select Matric, Nom_club, Code_comite From Coureur_Equipe Where Code_saison = " +
                    Quoted(m_base->GetCodeSaisonBase()) + " And Matric",
@@ -225,12 +246,18 @@ bool COutilsConcur::UpdateClubs() {
   ToolWaitCursor wait;
   const FederationLookup& lookup = Licensees();
   const auto& memberships = lookup.Memberships();
-  std::set<int> clubKleIds, clubIds;
+  // Each competitor's licensee, found once for both passes.
+  std::vector<const FederationLookup::Licensee*> licensees(table->GetNbRows());
+  std::vector<int> clubKleIds, clubIds;
   for (int r = 0; r < table->GetNbRows(); ++r)
-    if (const auto* l = lookup.Of(table->GetString("Code_coureur", r))) {
-      if (l->clubKle >= 0) clubKleIds.insert(l->clubKle);
-      clubIds.insert(std::atoi(l->club));
+    if (const auto* l = licensees[r] = lookup.Of(table->GetString("Code_coureur", r))) {
+      if (l->clubKle >= 0) clubKleIds.push_back(l->clubKle);
+      clubIds.push_back(std::atoi(l->club));
     }
+  for (auto* ids : {&clubKleIds, &clubIds}) {
+    std::sort(ids->begin(), ids->end());
+    ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
+  }
   std::vector<CString> clubKles, clubs;
   for (int id : clubKleIds) clubKles.push_back(FormatInt("%-d", id));
   for (int id : clubIds) clubs.push_back(FormatInt("%-d", id));
@@ -242,7 +269,7 @@ bool COutilsConcur::UpdateClubs() {
   ToolWrites writes(EventCode(), {"Club", "Centre"});
   for (int r = 0; r < table->GetNbRows(); ++r) {
     const CString code = table->GetString("Code_coureur", r);
-    if (const auto* l = lookup.Of(code)) {
+    if (const auto* l = licensees[r]) {
       auto m = memberships.find(std::atoi(l->code.Mid(3)));
       auto kle = l->clubKle >= 0 ? clubKleName.find(l->clubKle) : clubKleName.end();
       auto club = clubName.find(std::atoi(l->club));

@@ -130,6 +130,12 @@ void CompetitorUpdate::Add(const CString& code, std::vector<CString> values) {
   m_values.push_back(std::move(values));
 }
 
+void CompetitorUpdate::Reserve(size_t competitors) {
+  m_codes.reserve(competitors);
+  m_values.reserve(competitors);
+  m_index.reserve(competitors);
+}
+
 std::vector<CString> CompetitorUpdate::Statements() const {
   // Long enough to spare round trips, short enough for any server's limit.
   constexpr size_t kPerStatement = 250;

@@ -99,6 +99,9 @@ class CompetitorUpdate {
                    const char* key = "Code_coureur");
   // SQL values, one per column; a code given again takes the new values.
   void Add(const CString& code, std::vector<CString> values);
+  // Room for as many competitors, so that a large event's index is not
+  // rebuilt as it grows.
+  void Reserve(size_t competitors);
   bool IsEmpty() const { return m_codes.empty(); }
   // The statements, each for at most a few hundred competitors.
   std::vector<CString> Statements() const;

@@ -49,9 +49,11 @@ class Updates {
   void Add(const CSqlTable& resultat, int row, std::vector<CString> values) {
     const CString event = resultat.GetString("Code_evenement", row);
     auto it = m_byEvent.find(event.str());
-    if (it == m_byEvent.end())
+    if (it == m_byEvent.end()) {
       it = m_byEvent.emplace(event.str(), CompetitorUpdate("Resultat", m_columns, "Code_evenement = " + SqlValueOrNull(event)))
                .first;
+      it->second.Reserve(resultat.GetNbRows());
+    }
     it->second.Add(resultat.GetString("Code_coureur", row), std::move(values));
   }
   SqlWrites Writes(const CSqlEngine* engine) const {
@@ -70,6 +72,7 @@ class Updates {
 std::unordered_map<std::string, CString> ListPoints(CSqlEngine* engine, const CString& type, const CString& liste,
                                                     const std::vector<CString>& codes) {
   std::unordered_map<std::string, CString> points;
+  points.reserve(codes.size());
   constexpr size_t kChunk = 250;
   for (size_t first = 0; first < codes.size(); first += kChunk) {
     CString in;
