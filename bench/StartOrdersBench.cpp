@@ -263,10 +263,11 @@ void BM_StartIntervalSqlite(benchmark::State& state) {
   state.counters["interval_floor_ms"] = intervalFloor / n;
   state.counters["interval_ratio"] = interval / intervalFloor;
 }
-// One round of 5,000 (tens of milliseconds) swings by half from run to
-// run, so three are averaged; 50,000 takes one.
-BENCHMARK(BM_StartIntervalSqlite)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StartIntervalSqlite)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// On this shared machine one round swings by a third from the next, at
+// either size, so five are averaged at each (a round of 50,000 takes
+// a fifth of a second).
+BENCHMARK(BM_StartIntervalSqlite)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartIntervalSqlite)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The raw client's bulk update of one column of a run: a few hundred
 // competitors a statement.

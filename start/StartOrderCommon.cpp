@@ -30,6 +30,7 @@ SqlWrites RunRowWrites(const CSqlEngine* engine, const CString& event, int run, 
                        const std::unordered_set<std::string>& existing) {
   const CString runText = FormatInt("%-d", run);
   CompetitorUpdate update("Resultat_Manche", columns, "Code_evenement = " + event + " And Code_manche = " + runText);
+  update.Reserve(values.size());
   std::vector<const std::pair<CString, std::vector<CString>>*> inserts;
   for (const auto& v : values) {
     if (existing.count(v.first.str())) update.Add(v.first, v.second);
