@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "competitors/OutilsConcur.h"
 #include "competitors/entry/Concur.h"
@@ -43,6 +44,16 @@ bool DateOf(const CSqlTable& t, int column, int row, int* day, int* year) {
   if (day) *day = date->GetDayNumber();
   if (year) *year = date->GetYear();
   return true;
+}
+
+// Numbers as the keys of In lists: each once, in order.
+std::vector<CString> NumberKeys(std::vector<int> numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  std::vector<CString> keys;
+  keys.reserve(numbers.size());
+  for (int n : numbers) keys.push_back(FormatInt("%-d", n));
+  return keys;
 }
 
 }  // namespace
@@ -120,12 +131,8 @@ const std::unordered_map<int, FederationLookup::Membership>& FederationLookup::M
   std::vector<int> numbers;
   numbers.reserve(m_of.size());
   for (const auto& [code, licensee] : m_of) numbers.push_back(std::atoi(licensee->code.Mid(3)));
-  std::sort(numbers.begin(), numbers.end());
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  std::vector<CString> keys;
-  keys.reserve(numbers.size());
-  for (int n : numbers) keys.push_back(FormatInt("%-d", n));
-  m_memberships->reserve(numbers.size());
+  const std::vector<CString> keys = NumberKeys(std::move(numbers));
+  m_memberships->reserve(keys.size());
   SelectByKeys(m_base->GetEngine(),
                "Select Matric, Nom_club, Code_comite From Coureur_Equipe Where Code_saison = " +
                    Quoted(m_base->GetCodeSaisonBase()) + " And Matric",
@@ -254,13 +261,7 @@ bool COutilsConcur::UpdateClubs() {
       if (l->clubKle >= 0) clubKleIds.push_back(l->clubKle);
       clubIds.push_back(std::atoi(l->club));
     }
-  for (auto* ids : {&clubKleIds, &clubIds}) {
-    std::sort(ids->begin(), ids->end());
-    ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
-  }
-  std::vector<CString> clubKles, clubs;
-  for (int id : clubKleIds) clubKles.push_back(FormatInt("%-d", id));
-  for (int id : clubIds) clubs.push_back(FormatInt("%-d", id));
+  const std::vector<CString> clubKles = NumberKeys(std::move(clubKleIds)), clubs = NumberKeys(std::move(clubIds));
   std::unordered_map<int, CString> clubKleName, clubName;
   SelectByKeys(base->GetEngine(), "Select Id, Nom From ClubKle Where Id", clubKles,
                [&](const CSqlTable& t, int r) { clubKleName[t.GetLongAt(0, r)] = t.GetStringAt(1, r); });
