@@ -345,6 +345,11 @@ void CSqlChrono::Set(const char* text, const char* format) {
   SetEntry(text, GetChronoPrecision(format), format);
 }
 
+bool CSqlChrono::SetChecked(const char* text, const char* format) {
+  Set(text, format);
+  return true;
+}
+
 void CSqlChrono::SetEntry(const char* text, int precision, const char* format) {
   if (!text || !*text) return SetNull(true);
   const CString s(text);

@@ -65,6 +65,9 @@ class CSqlChrono : public CSqlLong {
   void Set(int32_t value, const char* format = nullptr) override;
   // The entry parser, in the precision of the format's prefix.
   void Set(const char* text, const char* format = nullptr) override;
+  // A typed time is read by the entry parser, which makes what it cannot
+  // read null; the storage text is checked as a number's.
+  bool SetChecked(const char* text, const char* format = nullptr) override;
   CSqlData* New() const override;
   int Compare(const CSqlData& other) const override;
 

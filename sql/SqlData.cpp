@@ -40,6 +40,16 @@ void CSqlData::Set(double, const char*) { NotProvided("Set"); }
 void CSqlData::Set(int32_t, const char*) { NotProvided("Set"); }
 void CSqlData::Set(int16_t, const char*) { NotProvided("Set"); }
 void CSqlData::Set(const char*, const char*) { NotProvided("Set"); }
+
+bool CSqlData::SetChecked(const char* text, const char* format) {
+  Set(text, format);
+  return true;
+}
+
+bool CSqlData::FromStringChecked(const char* text) {
+  FromString(text);
+  return true;
+}
 void CSqlData::Concat(const char*) { NotProvided("Concat"); }
 
 CSqlData* CSqlData::New() const {

@@ -64,6 +64,12 @@ class CSqlData : public CObject {
   virtual void Concat(const char* text);
   virtual CString& ToString(CString& out) const = 0;
   virtual void FromString(const char* text) = 0;
+  // Set (text) and FromString for a text read from a file: false, the value
+  // left as it was, for a text that is not a value of the column's type or
+  // does not fit it (a number's class checks it; the others read as Set and
+  // FromString do).
+  virtual bool SetChecked(const char* text, const char* format = nullptr);
+  virtual bool FromStringChecked(const char* text);
   // A new copy on the heap, owned by the caller.
   virtual CSqlData* New() const;
   // Between two values of one column (same class, same capacity).

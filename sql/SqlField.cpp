@@ -29,6 +29,7 @@ void CSqlField::Set(int32_t value) { m_value->Set(value, FormatOrNone()); }
 void CSqlField::Set(int16_t value) { m_value->Set(value, FormatOrNone()); }
 void CSqlField::Set(const char* text) { m_value->Set(text, FormatOrNone()); }
 void CSqlField::Concat(const char* text) { m_value->Concat(text); }
+bool CSqlField::SetChecked(const char* text) { return m_value->SetChecked(text, FormatOrNone()); }
 
 CString CSqlField::GetText() const { return m_value->Text(m_format); }
 CString CSqlField::GetSqlText() const { return m_value->SqlText(); }

@@ -36,6 +36,8 @@ class CSqlField : public CObject {
   virtual void Set(int16_t value);
   virtual void Set(const char* text);
   virtual void Concat(const char* text);
+  // Set (text) refused as the value's SetChecked refuses it.
+  bool SetChecked(const char* text);
 
   // The value's display text by the field's format.
   CString GetText() const;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "platform/DataFormat.h"
 
@@ -60,6 +61,14 @@ double ReadDouble(const char* text) {
   return value;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The text between the blanks around it.
+void TrimBlanks(const char*& begin, const char*& end) {
+  while (begin < end && IsBlank(*begin)) ++begin;
+  while (end > begin && IsBlank(end[-1])) --end;
+}
+
 // Integer results of a b: false for an unknown code, a division by zero or
 // a quotient that does not fit (INT_MIN / -1).
 bool IntegerResult(char op, int64_t a, int64_t b, int64_t& result) {
@@ -79,6 +88,82 @@ bool IntegerResult(char op, int64_t a, int64_t b, int64_t& result) {
 }
 
 }  // namespace
+
+bool IsBlankText(const char* text) {
+  if (!text) return true;
+  while (IsBlank(*text)) ++text;
+  return *text == '\0';
+}
+
+bool ReadWholeNumber(const char* text, int64_t lowest, int64_t highest, int64_t& out) {
+  if (!text) return false;
+  const char* p = text;
+  const char* end = text + std::strlen(text);
+  TrimBlanks(p, end);
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (p == end) return false;
+  // Read as the magnitude, one past the largest: -9223372036854775808 fits.
+  uint64_t magnitude = 0;
+  constexpr uint64_t kLimit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1;
+  for (; p < end; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
+    if (magnitude > kLimit) return false;
+  }
+  if (!negative && magnitude == kLimit) return false;
+  const int64_t value =
+      negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+  if (value < lowest || value > highest) return false;
+  out = value;
+  return true;
+}
+
+bool ReadShortNumber(const char* text, int16_t& out) {
+  int64_t value;
+  if (!ReadWholeNumber(text, std::numeric_limits<int16_t>::min(),
+                       std::numeric_limits<int16_t>::max(), value))
+    return false;
+  out = static_cast<int16_t>(value);
+  return true;
+}
+
+bool ReadLongNumber(const char* text, int32_t& out) {
+  int64_t value;
+  if (!ReadWholeNumber(text, std::numeric_limits<int32_t>::min(),
+                       std::numeric_limits<int32_t>::max(), value))
+    return false;
+  out = static_cast<int32_t>(value);
+  return true;
+}
+
+bool ReadDecimalNumber(const char* text, double& out) {
+  if (!text) return false;
+  const char* p = text;
+  const char* end = text + std::strlen(text);
+  TrimBlanks(p, end);
+  // Checked here, so that from_chars sees nothing but a sign, digits and a point.
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::string s = (negative ? "-" : "") + std::string(p, end);
+  bool separator = false, digit = false;
+  for (size_t i = negative ? 1 : 0; i < s.size(); ++i) {
+    if (s[i] >= '0' && s[i] <= '9') {
+      digit = true;
+    } else if ((s[i] == '.' || s[i] == ',') && !separator) {
+      separator = true;
+      s[i] = '.';
+    } else {
+      return false;
+    }
+  }
+  if (!digit) return false;
+  double value = 0.0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
 
 // ---- CSqlShort
 
@@ -119,6 +204,19 @@ void CSqlShort::Set(const char* text, const char*) {
 CString& CSqlShort::ToString(CString& out) const { return CSqlShort::Format(out, "%-d"); }
 
 void CSqlShort::FromString(const char* text) { CSqlShort::Set(text, nullptr); }
+
+bool CSqlShort::SetChecked(const char* text, const char*) {
+  if (IsBlankText(text)) {
+    m_null = 1;
+    return true;
+  }
+  int16_t value;
+  if (!ReadShortNumber(text, value)) return false;
+  Set(value, nullptr);
+  return true;
+}
+
+bool CSqlShort::FromStringChecked(const char* text) { return CSqlShort::SetChecked(text, nullptr); }
 
 CSqlData* CSqlShort::New() const {
   auto* copy = new CSqlShort(GetShort());
@@ -202,6 +300,21 @@ void CSqlLong::Set(const char* text, const char*) {
 CString& CSqlLong::ToString(CString& out) const { return CSqlLong::Format(out, "%-ld"); }
 
 void CSqlLong::FromString(const char* text) { CSqlLong::Set(text, nullptr); }
+
+// Qualified as FromString is: a race time's storage text is its number too;
+// the number is stored by the class's own Set (a race time of 0 is null).
+bool CSqlLong::SetChecked(const char* text, const char*) {
+  if (IsBlankText(text)) {
+    m_null = 1;
+    return true;
+  }
+  int32_t value;
+  if (!ReadLongNumber(text, value)) return false;
+  Set(value, nullptr);
+  return true;
+}
+
+bool CSqlLong::FromStringChecked(const char* text) { return CSqlLong::SetChecked(text, nullptr); }
 
 CSqlData* CSqlLong::New() const {
   auto* copy = new CSqlLong(GetLong());
@@ -315,6 +428,19 @@ CString& CSqlDouble::ToString(CString& out) const { return CSqlDouble::Format(ou
 
 void CSqlDouble::FromString(const char* text) { CSqlDouble::Set(text, nullptr); }
 
+bool CSqlDouble::SetChecked(const char* text, const char*) {
+  if (IsBlankText(text)) {
+    m_null = 1;
+    return true;
+  }
+  double value;
+  if (!ReadDecimalNumber(text, value)) return false;
+  Set(value, nullptr);
+  return true;
+}
+
+bool CSqlDouble::FromStringChecked(const char* text) { return CSqlDouble::SetChecked(text, nullptr); }
+
 CSqlData* CSqlDouble::New() const {
   auto* copy = new CSqlDouble(GetDouble());
   copy->m_null = m_null;
@@ -384,6 +510,22 @@ CString& CSqlNote::GetTypeName(CString& out) const { return out = "note"; }
 double CSqlNote::GetDouble() const { return IsNull() ? -900.0 : m_value; }
 
 CString& CSqlNote::ToString(CString& out) const { return Format(out, "%-lf"); }
+
+bool CSqlNote::SetChecked(const char* text, const char*) { return FromStringChecked(text); }
+
+bool CSqlNote::FromStringChecked(const char* text) {
+  static const struct {
+    const char* word;
+    double status;
+  } kWords[] = {{"Abs", -600}, {"Abd", -500}, {"Dsq", -800}, {"Out", -900}};
+  const CString word = CString(text ? text : "").Trim();
+  for (const auto& w : kWords)
+    if (word.CompareNoCase(w.word) == 0) {
+      Set(kNoMark + w.status, nullptr);
+      return true;
+    }
+  return CSqlDouble::SetChecked(text, nullptr);
+}
 
 // As a rank's: a copy of no mark has none (not the mark -900).
 CSqlData* CSqlNote::New() const {

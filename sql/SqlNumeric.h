@@ -4,6 +4,19 @@
 
 #include "sql/SqlData.h"
 
+// The one reader of numbers from the text of a file. A whole number is
+// digits with an optional sign; a decimal may add a point or a comma and
+// its decimals. Blanks around are skipped; anything else (a letter, an
+// exponent, "nan", "inf", a second separator) or a number that does not fit
+// makes the text refused: false, the output left as it was.
+bool ReadWholeNumber(const char* text, int64_t lowest, int64_t highest, int64_t& out);
+bool ReadShortNumber(const char* text, int16_t& out);
+bool ReadLongNumber(const char* text, int32_t& out);
+// Finite only: a decimal of more digits than a double holds is refused.
+bool ReadDecimalNumber(const char* text, double& out);
+// A text of blanks only, or none: a null cell.
+bool IsBlankText(const char* text);
+
 class CSqlShort : public CSqlData {
   DECLARE_DYNAMIC(CSqlShort)
 
@@ -30,6 +43,9 @@ class CSqlShort : public CSqlData {
   void Set(const char* text, const char* format = nullptr) override;
   CString& ToString(CString& out) const override;
   void FromString(const char* text) override;
+  // An empty or blank text makes the value null.
+  bool SetChecked(const char* text, const char* format = nullptr) override;
+  bool FromStringChecked(const char* text) override;
   CSqlData* New() const override;
   int Compare(const CSqlData& other) const override;
   void Compute(char op, const CSqlData& a, double b) override;
@@ -69,6 +85,9 @@ class CSqlLong : public CSqlData {
   void Set(const char* text, const char* format = nullptr) override;
   CString& ToString(CString& out) const override;
   void FromString(const char* text) override;
+  // An empty or blank text makes the value null.
+  bool SetChecked(const char* text, const char* format = nullptr) override;
+  bool FromStringChecked(const char* text) override;
   CSqlData* New() const override;
   int Compare(const CSqlData& other) const override;
   void Compute(char op, const CSqlData& a, double b) override;
@@ -125,6 +144,9 @@ class CSqlDouble : public CSqlData {
   void Set(const char* text, const char* format = nullptr) override;
   CString& ToString(CString& out) const override;
   void FromString(const char* text) override;
+  // An empty or blank text makes the value null.
+  bool SetChecked(const char* text, const char* format = nullptr) override;
+  bool FromStringChecked(const char* text) override;
   CSqlData* New() const override;
   int Compare(const CSqlData& other) const override;
   void Compute(char op, const CSqlData& a, double b) override;
@@ -154,6 +176,10 @@ class CSqlNote : public CSqlDouble {
   // -900 when null.
   double GetDouble() const override;
   CString& ToString(CString& out) const override;
+  // Both read back the words that ToString writes ("Abs" ...) as their
+  // marks, and the numbers as CSqlDouble's do.
+  bool SetChecked(const char* text, const char* format = nullptr) override;
+  bool FromStringChecked(const char* text) override;
   CSqlData* New() const override;
   // Larger marks first.
   int Compare(const CSqlData& other) const override;

@@ -47,6 +47,7 @@ CString CSqlRecord::GetFormatAt(int i) const { return GetField(i)->GetFormat(); 
 void CSqlRecord::SetLong(const char* name, int32_t value) { FieldByName(name)->Set(value); }
 void CSqlRecord::SetDouble(const char* name, double value) { FieldByName(name)->Set(value); }
 void CSqlRecord::SetString(const char* name, const char* text) { FieldByName(name)->Set(text); }
+bool CSqlRecord::SetChecked(const char* name, const char* text) { return FieldByName(name)->SetChecked(text); }
 
 void CSqlRecord::SetNull(const char* name) {
   int i = Find(name);

@@ -42,6 +42,8 @@ class CSqlRecord : public CObArray {
   void SetLong(const char* name, int32_t value);
   void SetDouble(const char* name, double value);
   void SetString(const char* name, const char* text);
+  // Through the field's SetChecked: false when the value refuses the text.
+  bool SetChecked(const char* name, const char* text);
   // Nothing when no field has that name.
   void SetNull(const char* name);
   // An index out of range means every field.

@@ -457,6 +457,17 @@ bool CSqlTable::SetString(const char* name, int row, const char* text) {
   return SetStringAt(m_columns.Find(name), row, text);
 }
 
+bool CSqlTable::SetStringCheckedAt(int column, int row, const char* text) {
+  CSqlData* cell = CellForSet(column, row);
+  if (!cell || !cell->SetChecked(text, FormatOf(column))) return false;
+  CommitCell(column, row, *cell);
+  return true;
+}
+
+bool CSqlTable::SetStringChecked(const char* name, int row, const char* text) {
+  return SetStringCheckedAt(m_columns.Find(name), row, text);
+}
+
 bool CSqlTable::SetShortAt(int column, int row, int16_t value) {
   CSqlData* cell = CellForSet(column, row);
   if (!cell) return false;

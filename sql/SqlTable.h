@@ -265,6 +265,10 @@ class CSqlTable : public CObject {
   double GetDouble(const char* name, int row) const;
   bool SetStringAt(int column, int row, const char* text);
   bool SetString(const char* name, int row, const char* text);
+  // SetStringAt through the cell's SetChecked: false when there is no such
+  // cell, or its value refuses the text (the cell left as it was).
+  bool SetStringCheckedAt(int column, int row, const char* text);
+  bool SetStringChecked(const char* name, int row, const char* text);
   bool SetShortAt(int column, int row, int16_t value);
   bool SetShort(const char* name, int row, int16_t value);
   bool SetLongAt(int column, int row, int32_t value) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "sql/SqlValues.h"
@@ -268,4 +269,145 @@ TEST(SqlNumeric, ANumberMadeNullHoldsTheNullValueOfItsKind) {
     EXPECT_TRUE(c.value->IsNull());
     EXPECT_EQ(c.value->GetLong(), c.null);
   }
+}
+
+// The reader of numbers from a file's text: a whole number, or a decimal
+// with a point or a comma, that fits its type; anything else refused.
+TEST(SqlNumeric, TheReaderOfNumbersRefusesWhatIsNotANumberOfItsType) {
+  struct Case {
+    const char* text;
+    bool isShort, isLong, isDecimal;
+    double value;
+  };
+  const Case cases[] = {
+      {"12", true, true, true, 12},
+      {"  -7 ", true, true, true, -7},
+      {"+3", true, true, true, 3},
+      {"32767", true, true, true, 32767},
+      {"-32768", true, true, true, -32768},
+      {"32768", false, true, true, 32768},
+      {"70000", false, true, true, 70000},
+      {"2147483647", false, true, true, 2147483647.0},
+      {"-2147483648", false, true, true, -2147483648.0},
+      {"2147483648", false, false, true, 2147483648.0},
+      {"99999999999", false, false, true, 99999999999.0},
+      {"99999999999999999999999", false, false, true, 1e23},
+      {"12,5", false, false, true, 12.5},
+      {"12.50", false, false, true, 12.5},
+      {"-0.25", false, false, true, -0.25},
+      {"12,5x", false, false, false, 0},
+      {"12.5.1", false, false, false, 0},
+      {"1,2,3", false, false, false, 0},
+      {"1e400", false, false, false, 0},
+      {"1e5", false, false, false, 0},
+      {"nan", false, false, false, 0},
+      {"inf", false, false, false, 0},
+      {"-inf", false, false, false, 0},
+      {"0x1A", false, false, false, 0},
+      {"12 3", false, false, false, 0},
+      {" 42 km", false, false, false, 0},
+      {"-", false, false, false, 0},
+      {"+-1", false, false, false, 0},
+      {".", false, false, false, 0},
+      {"x", false, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int16_t s = 99;
+    int32_t l = 99;
+    double d = 99;
+    EXPECT_EQ(ReadShortNumber(c.text, s), c.isShort);
+    EXPECT_EQ(ReadLongNumber(c.text, l), c.isLong);
+    EXPECT_EQ(ReadDecimalNumber(c.text, d), c.isDecimal);
+    // A refused text leaves the output as it was.
+    EXPECT_EQ(s, c.isShort ? static_cast<int16_t>(c.value) : 99);
+    EXPECT_EQ(l, c.isLong ? static_cast<int32_t>(c.value) : 99);
+    EXPECT_DOUBLE_EQ(d, c.isDecimal ? c.value : 99);
+  }
+  // A decimal of 400 digits is no finite double.
+  double huge = 0;
+  EXPECT_FALSE(ReadDecimalNumber(std::string(400, '9').c_str(), huge));
+  int64_t w = 5;
+  EXPECT_FALSE(ReadWholeNumber("9223372036854775808", INT64_MIN, INT64_MAX, w));
+  EXPECT_TRUE(ReadWholeNumber("-9223372036854775808", INT64_MIN, INT64_MAX, w));
+  EXPECT_EQ(w, INT64_MIN);
+  EXPECT_FALSE(ReadWholeNumber("", INT64_MIN, INT64_MAX, w));
+  EXPECT_FALSE(ReadWholeNumber(nullptr, INT64_MIN, INT64_MAX, w));
+}
+
+// The cells' checked reads: the same refusals, the value kept; an empty or
+// blank text is a null cell.
+TEST(SqlNumeric, CellsReadFileTextsCheckedAndKeepTheirValueOnARefusal) {
+  CSqlLong bib(12);
+  EXPECT_FALSE(bib.SetChecked("99999999999"));
+  EXPECT_FALSE(bib.FromStringChecked("12abc"));
+  EXPECT_EQ(bib.GetLong(), 12);
+  EXPECT_FALSE(bib.IsNull());
+  EXPECT_TRUE(bib.FromStringChecked(" 1215 "));
+  EXPECT_EQ(bib.GetLong(), 1215);
+  EXPECT_TRUE(bib.SetChecked("  "));
+  EXPECT_TRUE(bib.IsNull());
+
+  CSqlShort year(int16_t{5});
+  EXPECT_FALSE(year.SetChecked("70000"));
+  EXPECT_EQ(year.GetShort(), 5);
+  EXPECT_TRUE(year.SetChecked("1987"));
+  EXPECT_EQ(year.GetShort(), 1987);
+
+  CSqlDouble points(3.5);
+  for (const char* bad : {"12,5x", "1e400", "nan", "inf"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(points.SetChecked(bad));
+    EXPECT_FALSE(points.FromStringChecked(bad));
+    EXPECT_DOUBLE_EQ(points.GetDouble(), 3.5);
+  }
+  EXPECT_TRUE(points.SetChecked("12,5"));
+  EXPECT_DOUBLE_EQ(points.GetDouble(), 12.5);
+  EXPECT_TRUE(points.FromStringChecked(""));
+  EXPECT_TRUE(points.IsNull());
+
+  CSqlClt rank;
+  EXPECT_FALSE(rank.SetChecked("2147483648"));
+  EXPECT_TRUE(rank.SetChecked("3"));
+  EXPECT_EQ(rank.GetLong(), 3);
+
+  // A field passes its format; a number's check is the same.
+  CSqlField field(new CSqlLong, "Dossard", "%-ld");
+  EXPECT_FALSE(field.SetChecked("99999999999"));
+  EXPECT_TRUE(field.GetValue()->IsNull());
+  EXPECT_TRUE(field.SetChecked("42"));
+  EXPECT_EQ(field.GetValue()->GetLong(), 42);
+
+  // A race time's storage text is its milliseconds, checked; a typed time
+  // still goes through the entry parser.
+  CSqlChrono time;
+  EXPECT_FALSE(time.FromStringChecked("99999999999"));
+  EXPECT_TRUE(time.FromStringChecked("65230"));
+  EXPECT_EQ(time.GetLong(), 65230);
+  EXPECT_TRUE(time.FromStringChecked("0"));
+  EXPECT_TRUE(time.IsNull());
+  EXPECT_TRUE(time.SetChecked("1:05.23", "[P10]%-1h%-1m%2s.%2f"));
+  EXPECT_EQ(time.GetLong(), 65230);
+
+  // A mark's storage text of a status is its word: read back as that status.
+  struct Word {
+    const char* text;
+    double mark;
+  };
+  for (const Word& w : {Word{"Abs", -100600}, Word{"Abd", -100500}, Word{"Dsq", -100800},
+                        Word{"Out", -100900}, Word{"14.5", 14.5}}) {
+    SCOPED_TRACE(w.text);
+    CSqlNote mark;
+    EXPECT_TRUE(mark.FromStringChecked(w.text));
+    EXPECT_DOUBLE_EQ(mark.GetDouble(), w.mark);
+    EXPECT_EQ(mark.StorageText(), CSqlNote(w.mark).StorageText());
+  }
+  CSqlNote mark(14.5);
+  EXPECT_FALSE(mark.SetChecked("Absent"));
+  EXPECT_DOUBLE_EQ(mark.GetDouble(), 14.5);
+
+  // The texts: a check of their own length is not this reader's.
+  CSqlString name;
+  EXPECT_TRUE(name.SetChecked("12abc"));
+  EXPECT_EQ(name.Text(), "12abc");
 }
