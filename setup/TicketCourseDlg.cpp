@@ -1,6 +1,7 @@
 #include "setup/TicketCourseDlg.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
@@ -137,7 +138,9 @@ bool CTicketCourseDlg::ReadControls() {
 
 void CTicketCourseDlg::UpdateRange() {
   if (!ReadControls()) return;
-  m_banner.m_caption.Format("Plage de %d à %d"_w, m_numeroDepart, m_numeroDepart + m_nbTicket - 1);
+  // Worked out wide: a start and a count near the top of an int overflow.
+  const long long last = static_cast<long long>(m_numeroDepart) + m_nbTicket - 1;
+  m_banner.m_caption = "Plage de "_w + FormatInt("%-d", m_numeroDepart) + " à "_w + CString(std::to_string(last).c_str());
   if (m_banner.m_hWnd) m_banner.Invalidate();
 }
 
@@ -151,6 +154,16 @@ void CTicketCourseDlg::OnOK() {
     }
     if (depart.Left(2) != "61") {
       ShowMessageBox("Erreur : Numéro de Départ doit commencer par 61 ! "_w, kInfo, MB_OK | MB_ICONERROR);
+      return;
+    }
+    // The range's numbers all have the start's nine digits.
+    const long long last = static_cast<long long>(m_numeroDepart) + m_nbTicket - 1;
+    const char* wrong = m_nbTicket < 1      ? "Erreur : Nombre de Tickets Incorrect ! (au moins 1 Ticket) "
+                        : last > 999999999 ? "Erreur : Plage de Tickets Incorrecte ! (le dernier numéro dépasse 9 Chiffres) "
+                                           : nullptr;
+    if (wrong) {
+      ShowMessageBox(cp1252::FromUtf8(wrong).c_str(), kInfo, MB_OK | MB_ICONERROR);
+      if (CWnd* w = GetDlgItem(IDC_TICKET_NOMBRE)) w->SetFocus();
       return;
     }
   }

@@ -116,6 +116,44 @@ TEST_P(RaceTickets, ARefusedFieldIsSaidOnceAndWritesNothing) {
   }
 }
 
+// A computerised range holds at least one ticket and ends on a number of
+// nine digits; its banner is worked out without overflow.
+TEST_P(RaceTickets, ARangeThatDoesNotFitItsNumbersIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(Event("ALP", {""}));
+  const struct {
+    const char* depart;
+    const char* nombre;
+    const char* banner;
+    const char* message;  // "" when saved
+  } cases[] = {
+      {"619999999", "2000000000", "Plage de 619999999 à 2619999998", "Plage de Tickets Incorrecte"},
+      {"619999999", "380000002", "Plage de 619999999 à 1000000000", "Plage de Tickets Incorrecte"},
+      {"612345678", "0", "Plage de 612345678 à 612345677", "Nombre de Tickets Incorrect"},
+      {"619999999", "380000001", "Plage de 619999999 à 999999999", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nombre);
+    Run({"Delete From Evenement_TicketCourse"});
+    RunTickets(
+        &base(),
+        [&](CTicketCourseDlg& t, DialogDriver& d, TestUser& user) {
+          d.Click(IDC_TICKET_INFORMATISE);
+          d.TypeInto(IDC_TICKET_DEPART, c.depart);
+          d.TypeInto(IDC_TICKET_NOMBRE, c.nombre);
+          d.Focus(IDC_TICKET_DEPART);
+          EXPECT_EQ(t.m_banner.m_caption, W(c.banner));
+          if (*c.message) user.Expect(IDOK, W(c.message));
+          d.Press(VK_F2);
+          if (*c.message) {
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(::GetFocus(), d.Control(IDC_TICKET_NOMBRE));
+          }
+        },
+        *c.message ? IDCANCEL : IDOK);
+    EXPECT_EQ(Column("Select Count(*) From Evenement_TicketCourse"), *c.message ? "0" : "1");
+  }
+}
+
 TEST_P(RaceTickets, TheKindIsLockedOnceTheControlRunIsTimed) {
   ASSERT_NO_FATAL_FAILURE(Event("ALP", {""}));
   Run({"Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, 'A', 1, null)",
