@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "editions/menu/EditionEntry.h"
 #include "frame/Base.h"
@@ -669,11 +670,23 @@ void CAffectationDossard::CompactBibs() {
   table->Sort("Dossard");
   std::vector<std::pair<CString, int>> bibs;
   std::vector<std::pair<int, int>> rowBibs;
+  // Under a line filter the bibs of the competitors outside it stay theirs:
+  // the rows shown are numbered on the bibs no other competitor holds.
+  std::unordered_set<int> held;
+  if (table != m_resultat) {
+    const RowsByCode shown = IndexCodes(*table);
+    const int code = m_resultat->FindColumn("Code_coureur");
+    for (int r = 0; code >= 0 && r < m_resultat->GetNbRows(); ++r)
+      if (!IsFree(*m_resultat, r) && shown.find(m_resultat->GetStringAt(code, r).str()) == shown.end())
+        held.insert(m_resultat->GetLong("Dossard", r));
+  }
   const int c = table->FindColumn("Dossard");
   int n = 0;
   for (int r = 0; c >= 0 && r < table->GetNbRows(); ++r) {
-    if (table->IsNullAt(c, r)) continue;
-    ++n;
+    // A bib of 0 or below is none: it gets none.
+    if (IsFree(*table, r)) continue;
+    do ++n;
+    while (held.count(n) > 0);
     bibs.emplace_back(table->GetString("Code_coureur", r), n);
     rowBibs.emplace_back(r, n);
   }

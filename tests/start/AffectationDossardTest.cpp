@@ -237,6 +237,34 @@ TEST_P(Affectation, RenumberingClosesTheGapsInBibOrder) {
   EXPECT_EQ(Bibs(), "A=3 B=1 C=- D=2 E=30");
 }
 
+// A bib of 0 or below is none and gets none; under a line filter the rows
+// shown take the bibs no competitor outside it holds.
+TEST_P(Affectation, RenumberingGivesNoBibToNoneAndKeepsTheEventsBibsUnique) {
+  const struct {
+    std::vector<Bib> bibs;
+    const char* filter;
+    const char* after;
+  } cases[] = {
+      {{{"A", "0"}, {"B", "-3"}, {"C", "5"}, {"D", "9"}}, nullptr, "A=0 B=-3 C=1 D=2"},
+      {{{"A", "1"}, {"B", "3"}, {"C", "2"}, {"D", "5"}, {"E", "-1"}}, "Dossard >= 3 Or Dossard < 0",
+       "A=1 B=3 C=2 D=4 E=-1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.after);
+    Run({"Delete From Resultat", "Delete From Evenement", "Delete From Epreuve", "Delete From Discipline"});
+    ASSERT_NO_FATAL_FAILURE(Event(c.bibs));
+    TestUser user;
+    RunDialog(
+        user,
+        [&](CAffectationDossard& a, DialogDriver& d) {
+          if (c.filter) Filter(a, c.filter);
+          d.Press(VK_F12);
+        },
+        [](TestUser& u) { u.Expect(IDYES, "Confirmation de la Suppression"); });
+    EXPECT_EQ(Bibs(), c.after);
+  }
+}
+
 TEST_P(Affectation, SavingWritesTheTypedBibsInOneGroupedUpdate) {
   ASSERT_NO_FATAL_FAILURE(Event({{"A", "null"}, {"B", "null"}, {"C", "4"}, {"O'X", "null"}}));
   TestUser user;
