@@ -352,6 +352,21 @@ const Table* FindReferenceTable(const std::string& name) {
   return nullptr;
 }
 
+const std::vector<std::string>& RaceTables() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    auto numbered = [](const Table& t, const char* name) {
+      for (const Column& c : t.columns)
+        if (c.name == name) return c.type == ColumnType::Long;
+      return false;
+    };
+    for (const Table& t : ReferenceTables())
+      if (numbered(t, "Code_evenement") && numbered(t, "Code_epreuve")) out.push_back(t.name);
+    return out;
+  }();
+  return names;
+}
+
 std::string SqlType(const Column& column, Dialect dialect) {
   const bool lite = dialect == Dialect::Sqlite;
   switch (column.type) {

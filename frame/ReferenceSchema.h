@@ -44,6 +44,9 @@ enum class Dialect { Sqlite, MySql };
 // Every table of the reference schema, in creation order.
 const std::vector<Table>& ReferenceTables();
 const Table* FindReferenceTable(const std::string& name);
+// Every table whose rows belong to one race of an event (an event's number
+// and a race's number in it, Epreuve first): where the race goes, they go.
+const std::vector<std::string>& RaceTables();
 // The tables of the ski-school membership database (Adherent, Eleve,
 // Pistara_, Pays), which a second connection of CBase holds.
 const std::vector<Table>& MembershipTables();

@@ -19,6 +19,7 @@
 #include "sql/SqlData.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlField.h"
+#include "sql/SqlRecord.h"
 #include "sql/SqlTable.h"
 #include "sql/SqlText.h"
 
@@ -417,9 +418,14 @@ void CEnteteAlpin::OnRunCountKillFocus() {
 void CEnteteAlpin::LoadSecondRun() {
   CSqlRecord* epreuve = RecordOf(m_base, "Epreuve");
   if (!epreuve || std::atoi(RecordText(*epreuve, "Nombre_de_manche")) <= 1) return;
-  m_base->LoadEpreuveAlpineManche(EventCode(), 2);
   CSqlRecord* manche = RecordOf(m_base, "Epreuve_Alpine_Manche");
-  for (const auto& c : kRun2) SetDlgItemText(c.id, RecordText(*manche, c.column));
+  if (!manche) return;
+  const CSqlRecord run1(*manche);
+  const bool found = m_base->LoadEpreuveAlpineManche(EventCode(), 2);
+  m_run2 = std::make_unique<CSqlRecord>(*manche);
+  if (!found) m_run2->SetNullAll();
+  for (const auto& c : kRun2) SetDlgItemText(c.id, RecordText(*m_run2, c.column));
+  manche->CopyValues(run1);
 }
 
 void CEnteteAlpin::LoadForerunners() {

@@ -14,6 +14,7 @@
 
 class CBase;
 class CParamVsn;
+class CSqlRecord;
 class CSqlTable;
 
 enum : UINT {
@@ -95,6 +96,8 @@ class CEnteteAlpin : public CMyDialog {
   CParamVsn* m_owner;
   CBase* m_base;
   std::unique_ptr<CSqlTable> m_devices;
+  // Run 2 as loaded, beside run 1's record, which the form edits.
+  std::unique_ptr<CSqlRecord> m_run2;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

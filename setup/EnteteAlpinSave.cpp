@@ -1,6 +1,6 @@
 // The save of the alpine race header: race 1, its header, its runs and its
-// forerunners in one transaction, and the number of runs given to the
-// event's other races.
+// forerunners in one transaction; the other races follow a new number of
+// runs where they had race 1's.
 #include <cstdlib>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "sources/VirtualTableCoureur.h"
 #include "sql/SqlData.h"
 #include "sql/SqlEngine.h"
+#include "sql/SqlRecord.h"
 #include "sql/SqlTable.h"
 
 
@@ -31,6 +32,16 @@ bool CEnteteAlpin::Save() {
     ShowMessageBox("La zone Homologation Chrono est vide !!!", "Erreur", MB_OK | MB_ICONERROR);
     return false;
   }
+  // The finish is below the start: a course that climbs is refused here,
+  // where its altitudes are typed.
+  const CSqlRecord& run = manches->GetRecord();
+  if (!RecordText(run, "Altitude_Depart").IsEmpty() && !RecordText(run, "Altitude_Arrivee").IsEmpty() &&
+      std::atoi(RecordText(run, "Altitude_Arrivee")) > std::atoi(RecordText(run, "Altitude_Depart"))) {
+    ShowMessageBox("L'altitude d'arrivée est au-dessus de l'altitude de départ : rien n'a été enregistré !"_w,
+                   "Information Course", MB_OK | MB_ICONEXCLAMATION);
+    if (CWnd* w = GetDlgItem(IDC_ALPIN_ARRIVEE)) w->SetFocus();
+    return false;
+  }
   CSqlRecord& epreuve = epreuves->GetRecord();
   if (RecordText(epreuve, "Nombre_de_manche").IsEmpty()) SetFieldText(epreuve, "Nombre_de_manche", "1");
   const int runs = std::atoi(RecordText(epreuve, "Nombre_de_manche"));
@@ -44,10 +55,9 @@ bool CEnteteAlpin::Save() {
     SetFieldText(r, "Code_epreuve", "1");
     if (manche > 0) SetFieldText(r, "Code_manche", FormatInt("%-d", manche));
   };
+  const CString followers = FollowRaceOne(ev, *epreuves, "Nombre_de_manche", FormatInt("%-d", runs));
   bool ok = step(engine->Update(epreuves, -1), "la course 1") &&
-            step(engine->Execute("Update Epreuve Set Nombre_de_manche = " + FormatInt("%-d", runs) +
-                                 " Where Code_evenement = " + ev + " And Code_epreuve > 1"),
-                 "le nombre de manches des autres courses");
+            (followers.IsEmpty() || step(engine->Execute(followers), "le nombre de manches des autres courses"));
   if (ok) {
     keys(alpine->GetRecord(), 0);
     ok = step(engine->Save(alpine, -1), "l'entête alpine"_w);
@@ -58,6 +68,14 @@ bool CEnteteAlpin::Save() {
     ok = step(engine->Save(manches, -1), "la manche 1");
   }
   if (ok && runs > 1) {
+    // Run 2 keeps what the form does not show of it; the course's
+    // altitudes, length and track are run 1's.
+    const CSqlRecord run1(manche);
+    if (m_run2) {
+      manche.CopyValues(*m_run2);
+      for (const char* column : {"Altitude_Depart", "Altitude_Arrivee", "Longueur", "Code_piste"})
+        SetFieldText(manche, column, RecordText(run1, column));
+    }
     keys(manche, 2);
     const struct {
       UINT id;
@@ -68,6 +86,8 @@ bool CEnteteAlpin::Save() {
                 {IDC_ALPIN_DIRECTIONS2, "Changement_de_directions"}};
     for (const auto& c : run2) SetFieldText(manche, c.column, Text(c.id));
     ok = step(engine->Save(manches, -1), "la manche 2");
+    if (m_run2) m_run2->CopyValues(manche);
+    manche.CopyValues(run1);
   }
   // Race 1's forerunners only: the other races keep theirs.
   if (ok)
@@ -92,6 +112,7 @@ bool CEnteteAlpin::Save() {
   if (runs > 1) forerunners(kOuvreurs2, 2, 0);
   else forerunners(kOuvreurs2, 1, 5);
   if (!save.Finish("Information Course")) return false;
+  FollowRaceOneCached(*epreuves, "Nombre_de_manche", FormatInt("%-d", runs));
   ShowMessageBox("Enregistrement Effectué ! "_w, "Information Course", MB_OK | MB_ICONINFORMATION);
   return true;
 }

@@ -284,7 +284,17 @@ bool CEnteteFond::CheckPenalty(int row, const CString& line) {
 }
 
 bool CEnteteFond::CheckRaceRow(int row) {
-  return CheckRaceRowWith(row, [this](int r, const CString& line) { return CheckPenalty(r, line); });
+  return CheckRaceRowWith(row, [this](int r, const CString& line) {
+    // A course whose high point is below its low point is refused here,
+    // where the heights are typed.
+    CSqlTable* races = RaceRows();
+    if (!races->IsNull("Point_haut", r) && !races->IsNull("Point_bas", r) &&
+        races->GetLong("Point_haut", r) < races->GetLong("Point_bas", r)) {
+      ShowMessageBox("Point Haut inférieur au Point Bas"_w + line, "Information Course", MB_OK | MB_ICONEXCLAMATION);
+      return false;
+    }
+    return CheckPenalty(r, line);
+  });
 }
 
 std::vector<const char*> CEnteteFond::RaceColumns() const {

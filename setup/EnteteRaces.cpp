@@ -247,15 +247,17 @@ bool CEnteteRaces::Save() {
   CSqlEngine* engine = m_base->GetEngine();
   CHeaderSave save(engine);
   const std::vector<const char*> columns = RaceColumns();
-  auto fill = [&](CSqlTable& work, int w, int r, bool) {
+  SetFieldText(epreuve, "Code_grille_categorie", m_categoryGrid);
+  const CFormRace form(epreuve, *epreuves);
+  auto fill = [&](CSqlTable& work, int w, int r, bool added) {
     auto set = [&](const char* column, const CString& value) {
       if (work.FindColumn(column) < 0) return;
       if (value.IsEmpty()) work.SetNull(column, w);
       else work.SetString(column, w, value);
     };
     set("Code_evenement", ev);
-    set("Nombre_de_manche", RecordText(epreuve, "Nombre_de_manche"));
-    set("Code_grille_categorie", m_categoryGrid);
+    for (const char* column : {"Nombre_de_manche", "Code_grille_categorie"})
+      set(column, form.Value(column, work, w, form.Is(*races, r), added));
     set("Code_categorie", Cell(*races, "Categorie", r));
     for (const char* column : columns) set(column, Cell(*races, column, r));
   };

@@ -388,9 +388,12 @@ bool CEnteteSaut::Save() {
     SetFieldText(nordique, "Depart", " ");
   }
   const CString jumps = RecordText(nordique, "Equipe");
+  const CString count = FormatInt("%-d", std::atoi(jumps));
+  const CString followers = FollowRaceOne(ev, *epreuves, "Nombre_de_manche", count);
   if (save.Ok())
-    save.Step(engine->Execute("Update Epreuve Set Nombre_de_manche = " + FormatInt("%-d", std::atoi(jumps)) +
-                              " Where Code_evenement = " + ev),
+    save.Step(engine->Execute("Update Epreuve Set Nombre_de_manche = " + count + " Where Code_evenement = " + ev +
+                              " And Code_epreuve = 1") &&
+                  (followers.IsEmpty() || engine->Execute(followers)),
               "le nombre de sauts des courses");
   if (save.Ok()) {
     SetFieldText(nordique, "Code_evenement", ev);
@@ -398,8 +401,8 @@ bool CEnteteSaut::Save() {
     save.Step(engine->Save(nordiques, -1), "l'entête saut"_w);
   }
   if (!save.Finish("Information Saut ")) return false;
-  for (int r = 0; r < epreuves->GetNbRows(); ++r) epreuves->SetString("Nombre_de_manche", r, jumps);
-  SetFieldText(epreuves->GetRecord(), "Nombre_de_manche", jumps);
+  FollowRaceOneCached(*epreuves, "Nombre_de_manche", count);
+  SetFieldText(epreuves->GetRecord(), "Nombre_de_manche", count);
   CWnd* host = m_owner ? m_owner->m_host : nullptr;
   if (host && host->m_hWnd) ::SendMessage(host->m_hWnd, kHostEventUpdated, 0, 0);
   return true;

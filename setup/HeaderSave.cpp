@@ -1,19 +1,17 @@
 #include "setup/HeaderSave.h"
 
+#include <cstdlib>
+#include <optional>
+
+#include "frame/ReferenceSchema.h"
 #include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "platform/window/Window.h"
+#include "sql/SqlDate.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlField.h"
 #include "sql/SqlTable.h"
-
-const char* const kRaceTables[6] = {"Epreuve",
-                                    "Epreuve_Alpine",
-                                    "Epreuve_Alpine_Manche",
-                                    "Epreuve_Alpine_Manche_Ouvreur",
-                                    "Epreuve_Nordique",
-                                    "Epreuve_Transfert"};
 
 namespace {
 
@@ -48,16 +46,16 @@ void WriteRaces(CSqlEngine* engine, const CString& event, CSqlTable& races, CSql
     renumbered += FormatInt(" When %-d", kParked - from) + FormatInt(" Then %-d", i);
   }
   const CString where = " Where Code_evenement = " + event;
-  for (const char* table : kRaceTables)
-    if (!step(engine->Execute("Delete From " + CString(table) + where + " And Code_epreuve > 0" +
+  for (const std::string& table : schema::RaceTables())
+    if (!step(engine->Execute("Delete From " + CString(table.c_str()) + where + " And Code_epreuve > 0" +
                               (kept.IsEmpty() ? CString() : " And Code_epreuve Not In (" + kept + ")")),
               "la suppression des courses retirées"_w))
       return;
   // The races that move are parked on numbers no race has, then take their
   // own: no two rows meet on one key whatever the order of the moves.
-  for (const char* table : kRaceTables) {
+  for (const std::string& table : schema::RaceTables()) {
     if (moving.IsEmpty()) break;
-    const CString t(table);
+    const CString t(table.c_str());
     if (!step(engine->Execute("Update " + t + FormatInt(" Set Code_epreuve = %-d - Code_epreuve", kParked) + where +
                               " And Code_epreuve In (" + moving + ")") &&
                   engine->Execute("Update " + t + " Set Code_epreuve = Case Code_epreuve" + renumbered + " End" +
@@ -91,6 +89,95 @@ void KeepRaceNumbers(CSqlTable& races, const std::vector<int>& numbers) {
   const int origin = races.FindColumn(kRaceRowOrigin);
   for (int r = 0; origin >= 0 && r < races.GetNbRows() && r < static_cast<int>(numbers.size()); ++r)
     if (numbers[static_cast<size_t>(r)] > 0) races.SetLongAt(origin, r, numbers[static_cast<size_t>(r)]);
+}
+
+namespace {
+
+CString TextOf(const CSqlRecord& record, const char* column) {
+  const CSqlData* v = record.GetValue(column);
+  return v && !v->IsNull() ? record.GetString(column) : CString();
+}
+
+CString TextAt(const CSqlTable& t, const char* column, int row) {
+  return row >= 0 && t.FindColumn(column) >= 0 && !t.IsNull(column, row) ? t.GetString(column, row) : CString();
+}
+
+// Days from a fixed day of a date's text (dd/mm/yyyy or year first), or a
+// null value.
+std::optional<int> DayOf(const CString& text) {
+  if (text.IsEmpty()) return std::nullopt;
+  CSqlDate d;
+  d.Set(text);
+  if (d.IsNull()) return std::nullopt;
+  return d.GetDayNumber();
+}
+
+}  // namespace
+
+CFormRace::CFormRace(const CSqlRecord& form, const CSqlTable& cached) : m_form(form), m_cached(cached) {
+  const CString own = TextOf(form, "Code_epreuve");
+  const int code = cached.FindColumn("Code_epreuve");
+  for (int r = 0; !own.IsEmpty() && code >= 0 && r < cached.GetNbRows(); ++r)
+    if (!cached.IsNullAt(code, r) && cached.GetLongAt(code, r) == std::atoi(own)) m_loaded = r;
+}
+
+bool CFormRace::Is(const CSqlTable& races, int row) const {
+  const int origin = races.FindColumn(kRaceRowOrigin);
+  const CString own = TextOf(m_form, "Code_epreuve");
+  return origin >= 0 && !own.IsEmpty() && !races.IsNullAt(origin, row) &&
+         races.GetLongAt(origin, row) == std::atoi(own);
+}
+
+CString CFormRace::Value(const char* column, const CSqlTable& work, int w, bool formRace, bool added) const {
+  const CString typed = TextOf(m_form, column);
+  if (formRace || added) return typed;
+  const CString own = TextAt(work, column, w);
+  const CString loaded = TextAt(m_cached, column, m_loaded);
+  return m_loaded >= 0 && typed != loaded && own == loaded ? typed : own;
+}
+
+CString CFormRace::Date(const CSqlTable& work, int w, bool formRace, bool added, const CString& typed) const {
+  const CString form = TextOf(m_form, "Date_epreuve");
+  const CString own = TextAt(work, "Date_epreuve", w);
+  const std::optional<int> formDay = DayOf(form), loadedDay = DayOf(TextAt(m_cached, "Date_epreuve", m_loaded)),
+                           ownDay = DayOf(own), typedDay = DayOf(typed);
+  if (added) return typedDay ? typed : form;
+  const bool retyped = typedDay && typedDay != ownDay;
+  if (formRace) return formDay != loadedDay || !retyped ? form : typed;
+  if (retyped) return typed;
+  if (!ownDay) return form;
+  if (!formDay || !loadedDay || *formDay == *loadedDay) return own;
+  CSqlDate moved;
+  moved.SetDayNumber(*ownDay + *formDay - *loadedDay);
+  CString out;
+  return moved.Format(out);
+}
+
+namespace {
+
+int RaceOneRow(const CSqlTable& cached) {
+  const int code = cached.FindColumn("Code_epreuve");
+  for (int r = 0; code >= 0 && r < cached.GetNbRows(); ++r)
+    if (!cached.IsNullAt(code, r) && cached.GetLongAt(code, r) == 1) return r;
+  return -1;
+}
+
+}  // namespace
+
+CString FollowRaceOne(const CString& event, const CSqlTable& cached, const char* column, const CString& value) {
+  const CString loaded = TextAt(cached, column, RaceOneRow(cached));
+  if (RaceOneRow(cached) < 0 || loaded == value || value.IsEmpty()) return CString();
+  return "Update Epreuve Set " + CString(column) + " = " + FormatInt("%-d", std::atoi(value)) +
+         " Where Code_evenement = " + event + " And Code_epreuve > 1 And " + CString(column) +
+         (loaded.IsEmpty() ? CString(" Is Null") : FormatInt(" = %-d", std::atoi(loaded)));
+}
+
+void FollowRaceOneCached(CSqlTable& cached, const char* column, const CString& value) {
+  const int one = RaceOneRow(cached);
+  if (one < 0 || cached.FindColumn(column) < 0) return;
+  const CString loaded = TextAt(cached, column, one);
+  for (int r = 0; r < cached.GetNbRows(); ++r)
+    if (r == one || TextAt(cached, column, r) == loaded) cached.SetString(column, r, value);
 }
 
 CHeaderSave::CHeaderSave(CSqlEngine* engine) : m_engine(engine) {

@@ -14,9 +14,6 @@ class CSqlEngine;
 class CSqlRecord;
 class CSqlTable;
 
-// The tables whose rows belong to one race of an event: they go with it.
-extern const char* const kRaceTables[6];
-
 // The column of the race rows that keeps the number of the race a row was
 // read from (null for a row added since), so that the rows of that race
 // follow it when the races are numbered again.
@@ -38,6 +35,39 @@ void WriteRaces(CSqlEngine* engine, const CString& event, CSqlTable& races, CSql
                 const CSqlRecord& newRace, const std::function<void(CSqlTable&, int, int, bool)>& fill,
                 const std::function<bool(bool, const CString&)>& step, std::vector<int>& numbers);
 void KeepRaceNumbers(CSqlTable& races, const std::vector<int>& numbers);
+
+// The form of a set-up dialog shows one race (`form`, its record: race 1 as
+// loaded, or a new race); each other race has its own values. A value the
+// form edits is that race's and a new race's; another race keeps its own,
+// and follows the form only where it held what the form's race was loaded
+// with and the form changed it. The form's date moves every race by as
+// many days as it moved the form's race.
+class CFormRace {
+ public:
+  // `cached`: the event's races as loaded.
+  CFormRace(const CSqlRecord& form, const CSqlTable& cached);
+  // True when the race row was read from the form's race.
+  bool Is(const CSqlTable& races, int row) const;
+  // The value of `column` for the race being written (`work`, row `w`, its
+  // own values as loaded, or the form's for a new race).
+  CString Value(const char* column, const CSqlTable& work, int w, bool formRace, bool added) const;
+  // Its date: `typed` is the race row's date, which the person may have
+  // changed from the race's own.
+  CString Date(const CSqlTable& work, int w, bool formRace, bool added, const CString& typed) const;
+
+ private:
+  const CSqlRecord& m_form;
+  const CSqlTable& m_cached;
+  int m_loaded = -1;  // the form's race among the cached rows
+};
+
+// For a header that edits race 1's `column` (a number): the statement that
+// gives `value` to the event's other races that held race 1's value as
+// loaded (`cached`), empty when race 1 keeps its value; each other race
+// keeps its own.
+CString FollowRaceOne(const CString& event, const CSqlTable& cached, const char* column, const CString& value);
+// The cached races of that statement given the value as written.
+void FollowRaceOneCached(CSqlTable& cached, const char* column, const CString& value);
 
 class CHeaderSave {
  public:

@@ -21,6 +21,7 @@
 #include "sources/ui/ListeInscription.h"
 #include "sql/SqlChrono.h"
 #include "sql/SqlData.h"
+#include "sql/SqlDate.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlField.h"
 #include "sql/SqlTable.h"
@@ -364,6 +365,7 @@ void CParamVsn::InitRaceGrid() {
     Column(t, "Code_grille_categorie", RaceText("Code_grille_categorie"));
     Column(t, "Categorie", RaceText("Code_categorie"), "Catégorie", 9);
     Column(t, "Sexe", RaceText("Sexe"), nullptr, 4);
+    Column(t, "Date_epreuve", new CSqlDate, "Date", 10);
     Column(t, "Distance", RaceText("Distance"));
     Column(t, "Point_haut", new CSqlLong);
     Column(t, "Point_bas", new CSqlLong);
@@ -385,7 +387,7 @@ void CParamVsn::InitRaceGrid() {
   CSqlEngine* engine = m_base ? m_base->GetEngine() : nullptr;
   if (!code.IsEmpty() && IsWholeNumber(code) && engine)
     engine->SelectInto(m_races.get(),
-                       CString("Select Code_grille_categorie, Code_categorie, Sexe, ") +
+                       CString("Select Code_grille_categorie, Code_categorie, Sexe, Date_epreuve, ") +
                            "Distance, Point_haut, Point_bas, Montee_tot, Montee_maxi," +
                            "Tir, Penalite_tir, Heure_depart, Fichier_transfert, Codex_obligatoire, "
                            "Penalite_calculee, Penalite_appliquee, " +
@@ -400,7 +402,7 @@ void CParamVsn::InitRaceGrid() {
   m_grid.SetSelectionMode(GridTableCellEdit, FALSE);
   CUIntArray shown;
   for (const char* name : {"Code_discipline", "Code_regroupement", "Code_niveau", "Categorie", "Sexe",
-                           "Fichier_transfert", "Codex_obligatoire"})
+                           "Date_epreuve", "Fichier_transfert", "Codex_obligatoire"})
     shown.Add(static_cast<UINT>(m_races->FindColumn(name)));
   m_grid.SetTable(m_races.get(), TRUE, FALSE, &shown);
   m_grid.m_focus->Reset();
@@ -443,6 +445,7 @@ void CParamVsn::AttachRaceEditors() {
   attach("Code_niveau", niveau, "Code", "Ordre, Code, Libelle, Niveau", 8);
   attach("Categorie", categorie, "Code", "Ordre, Code, Libelle, An_min, An_max, Sexe, Type", 8);
   attach("Sexe", m_base->GetTable("Sexe"), "Code", "Code", 1);
+  m_grid.SetColumnInput("Date_epreuve", new CInputInfoEdit(0, 10));
   m_grid.SetColumnInput("Fichier_transfert", new CInputInfoEdit(ES_UPPERCASE, 12));
   if (!m_ouiNon) {
     m_ouiNon = std::make_unique<CSqlTable>();
@@ -537,7 +540,10 @@ void CParamVsn::OnEntete() {
   if (epreuve && m_races) {
     const CString haut = RecordText(*epreuve, "Point_haut");
     const CString bas = RecordText(*epreuve, "Point_bas");
+    // The header is race 1's: the other races keep their own settings.
+    const CFormRace form(*epreuve, *m_base->GetTable("Epreuve"));
     for (int r = 0; r < m_races->GetNbRows(); ++r) {
+      if (!form.Is(*m_races, r)) continue;
       m_races->SetString("Point_haut", r, haut);
       m_races->SetString("Point_bas", r, bas);
     }

@@ -252,7 +252,7 @@ bool CParamVsn::WriteEventAndRaces(CSqlEngine* engine, bool& created) {
   const CString code = RecordText(evenement, "Code");
   const CString fis = ControlText(IDC_PARAM_CODEX_FIS);
   const CString gestion = m_base->GetManagementOption() ? "11" : "1";
-  const CString firstDate = epreuves->GetNbRows() > 0 ? epreuves->GetString("Date_epreuve", 0) : CString();
+  const CFormRace form(epreuve, *epreuves);
   auto fill = [&](CSqlTable& work, int w, int r, bool added) {
     auto set = [&](const char* column, const CString& value) {
       if (work.FindColumn(column) < 0) return;
@@ -267,16 +267,19 @@ bool CParamVsn::WriteEventAndRaces(CSqlEngine* engine, bool& created) {
       set(column, RecordText(evenement, column));
     if (work.IsNull("Code_calendrier", w)) set("Code_calendrier", m_base->GetCodeCalendrier());
     for (const char* column : {"Code_regroupement", "Code_niveau", "Code_discipline"}) fromRow(column);
-    for (const char* column : {"Nombre_de_manche", "Code_grille_categorie"}) set(column, RecordText(epreuve, column));
+    const bool formRace = form.Is(*m_races, r);
+    for (const char* column : {"Nombre_de_manche", "Code_grille_categorie"})
+      set(column, form.Value(column, work, w, formRace, added));
     // Each race keeps its own homologation status; a new one is not homologated.
     if (added || work.IsNull("Code_gestion", w)) set("Code_gestion", gestion);
     fromRow("Code_categorie", "Categorie");
     for (const char* column : {"Sexe", "Fichier_transfert", "Codex_obligatoire"}) fromRow(column);
     set("Fichier_transfert_int", fis);
-    // The form's date is the first race's: a race on that race's day (or
-    // without a day) follows it, a race of another day keeps its own.
-    if (added || work.IsNull("Date_epreuve", w) || work.GetString("Date_epreuve", w) == firstDate)
-      set("Date_epreuve", RecordText(epreuve, "Date_epreuve"));
+    const CString date = form.Date(work, w, formRace, added, Cell(*m_races, "Date_epreuve", r));
+    set("Date_epreuve", date);
+    // The row shows what was written: a later save finds it unchanged.
+    if (date.IsEmpty()) m_races->SetNull("Date_epreuve", r);
+    else m_races->SetString("Date_epreuve", r, date);
     for (const char* column : {"Distance", "Point_haut", "Point_bas", "Montee_tot", "Montee_maxi", "Tir"})
       fromRow(column);
     if (m_races->IsNull("Penalite_tir", r)) m_races->SetString("Penalite_tir", r, "0");

@@ -277,6 +277,49 @@ TEST_P(AlpineHeader, TheSaveWritesRaceOneItsRunsAndItsForerunnersByPosition) {
   EXPECT_EQ(Column("Select Nombre_de_manche From Epreuve Order By Code_epreuve"), "2|2") << "copied to race 2";
 }
 
+// Run 2's own values the form does not show stay its own, run 1's stay
+// run 1's, save after save; a race of its own number of runs keeps it.
+TEST_P(AlpineHeader, EachRunAndEachRaceKeepsWhatTheFormDoesNotShow) {
+  Run({"Update Epreuve Set Nombre_de_manche = 2",
+       "Update Epreuve_Alpine_Manche Set Nombre_portes = 50, Traceur = 'UN'",
+       "Insert Into Epreuve_Alpine_Manche (Code_evenement, Code_epreuve, Code_manche, Nombre_portes, Traceur, "
+       "Nombre_de_portes) Values (1, 1, 2, 48, 'DEUX', 47)",
+       "Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, Nombre_de_manche, "
+       "Sexe, Code_categorie) Values (1, 3, 'ALP', 'VSN', '2027', 1, 'T', 'U12')"});
+  base().LoadEpreuves(1);
+  RunHeader([&](CEnteteAlpin&, DialogDriver& d, TestUser& user) {
+    EXPECT_EQ(d.Text(IDC_ALPIN_PORTES2).str(), "47");
+    d.TypeInto(IDC_ALPIN_HOMOLOGATION_CHRONO, "H123");
+    for (int i = 0; i < 2; ++i) {
+      user.Expect(IDOK, W("Enregistrement Effectué ! "));
+      d.Press(VK_F2);
+    }
+  });
+  EXPECT_EQ(Rows("Select Code_manche, Nombre_portes, Traceur, Nombre_de_portes, Altitude_Depart, Code_piste From "
+                 "Epreuve_Alpine_Manche Order By Code_manche"),
+            "1,50,UN,,2100,5|2,48,DEUX,47,2100,5");
+  EXPECT_EQ(Column("Select Nombre_de_manche From Epreuve Order By Code_epreuve"), "2|2|1")
+      << "race 3's one run is its own";
+}
+
+// A finish above the start is refused at the save, before anything is
+// written; a finish below it is saved.
+TEST_P(AlpineHeader, AFinishAboveTheStartIsRefusedWhereItIsTyped) {
+  RunHeader([&](CEnteteAlpin&, DialogDriver& d, TestUser& user) {
+    d.TypeInto(IDC_ALPIN_HOMOLOGATION_CHRONO, "H123");
+    d.TypeInto(IDC_ALPIN_DEPART, "1650");
+    d.TypeInto(IDC_ALPIN_ARRIVEE, "2010");
+    user.Expect(IDOK, W("L'altitude d'arrivée est au-dessus de l'altitude de départ : rien n'a été enregistré !"));
+    d.Press(VK_F2);
+    EXPECT_EQ(Rows("Select Altitude_Depart, Altitude_Arrivee From Epreuve_Alpine_Manche"), "2100,1650");
+    EXPECT_EQ(Column("Select Count(*) From Epreuve_Alpine"), "0");
+    d.TypeInto(IDC_ALPIN_ARRIVEE, "1200");
+    user.Expect(IDOK, W("Enregistrement Effectué ! "));
+    d.Press(VK_F2);
+  });
+  EXPECT_EQ(Rows("Select Altitude_Depart, Altitude_Arrivee From Epreuve_Alpine_Manche"), "1650,1200");
+}
+
 TEST_P(AlpineHeader, ARefusedForerunnerLeavesTheRaceAsItWas) {
   if (IsSqlite())
     Run({"Create Trigger refus Before Insert On Epreuve_Alpine_Manche_Ouvreur When New.Code = 2 Begin Select "

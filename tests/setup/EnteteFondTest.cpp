@@ -226,6 +226,19 @@ TEST_P(NordicHeader, EachRowIsCheckedInOrder) {
     if (c.message) user.Expect(IDOK, W(c.message));
     EXPECT_EQ(header.CheckRaceRow(0), c.message == nullptr);
   }
+  // A high point below the low point is refused; a flat course passes.
+  for (const char* bas : {"1450", "1200"}) {
+    SCOPED_TRACE(bas);
+    Fill(0, "U16", "M", "NMBM0123", "N");
+    Races().SetString("Point_haut", 0, "1200");
+    Races().SetString("Point_bas", 0, bas);
+    TestUser user;
+    const bool refused = std::string(bas) == "1450";
+    if (refused) user.Expect(IDOK, W("Point Haut inférieur au Point Bas en ligne 1 !"));
+    EXPECT_EQ(header.CheckRaceRow(0), !refused);
+  }
+  Races().SetNull("Point_haut", 0);
+  Races().SetNull("Point_bas", 0);
   // Another entity's codex is not examined.
   base().GetTable("Epreuve")->GetRecord().SetString("Code_entite", "FIS");
   Fill(0, "U16", "F", "XXXM", "N");

@@ -327,7 +327,8 @@ TEST_P(RaceParameters, ASaveThatChangesNothingKeepsEachRaceAsItWas) {
   Event("ALP", {"AMBM0123", "AMBF0124", "AMBM0125"});
   Run({"Update Epreuve Set Code_gestion = 12, Codex_obligatoire = 'O' Where Code_epreuve In (1, 3)",
        "Update Epreuve Set Distance = '15 KM CLASSIQUE', Code_niveau = 'NIVEAU DE VINGT CARA', "
-       "Code_regroupement = 'REGROUPEMENT LONG 20' Where Code_epreuve = 2"});
+       "Code_regroupement = 'REGROUPEMENT LONG 20', Nombre_de_manche = 2, Code_grille_categorie = 'U12', "
+       "Date_epreuve = '2027/01/13' Where Code_epreuve = 2"});
   ASSERT_TRUE(base().LoadEvenement(1));
   base().LoadEpreuves(1);
   RunParamVsn(&base(), nullptr, "ALP", [&](CParamVsn&, DialogDriver& d) {
@@ -338,6 +339,39 @@ TEST_P(RaceParameters, ASaveThatChangesNothingKeepsEachRaceAsItWas) {
   EXPECT_EQ(Rows("Select Code_epreuve, Code_gestion, Codex_obligatoire, Distance, Code_niveau, Code_regroupement "
                  "From Epreuve Order By Code_epreuve"),
             "1,12,O,,N1,A|2,11,N,15 KM CLASSIQUE,NIVEAU DE VINGT CARA,REGROUPEMENT LONG 20|3,12,O,,N1,A");
+  EXPECT_EQ(Rows("Select Code_epreuve, Nombre_de_manche, Code_grille_categorie, Date_epreuve From Epreuve Order By "
+                 "Code_epreuve"),
+            "1,1,G,12/01/2027|2,2,U12,13/01/2027|3,1,G,12/01/2027")
+      << "each race keeps its own runs, grid and day";
+}
+
+// Each race has its own day, typed in its row; moving the event's day (the
+// form's) moves every race by as many days.
+TEST_P(RaceParameters, EachRaceHasItsDayAndTheEventsMoveMovesThemAll) {
+  Event("ALP", {"AMBM0123", "AMBF0124", "AMBM0125"});
+  Run({"Update Epreuve Set Date_epreuve = '2027/01/13' Where Code_epreuve = 2",
+       "Update Epreuve Set Date_epreuve = Null Where Code_epreuve = 3"});
+  ASSERT_TRUE(base().LoadEvenement(1));
+  base().LoadEpreuves(1);
+  RunParamVsn(&base(), nullptr, "ALP", [&](CParamVsn& p, DialogDriver& d) {
+    EXPECT_EQ(p.GetRaceRows()->GetString("Date_epreuve", 1).str(), "13/01/2027");
+    d.TypeInto(IDC_PARAM_DATE, "19/01/2027");
+    {
+      TestUser inner;
+      inner.Expect(IDOK, W("Enregistrement Effectué ! "));
+      d.Press(VK_F2);
+    }
+    EXPECT_EQ(Column("Select Date_epreuve From Epreuve Order By Code_epreuve"), "19/01/2027|20/01/2027|19/01/2027")
+        << "a week later, each race; a race without a day takes the event's";
+    // Race 2 alone moved, then saved again unchanged.
+    p.GetRaceRows()->SetString("Date_epreuve", 1, "25/01/2027");
+    for (int save = 0; save < 2; ++save) {
+      TestUser inner;
+      inner.Expect(IDOK, W("Enregistrement Effectué ! "));
+      d.Press(VK_F2);
+    }
+  });
+  EXPECT_EQ(Column("Select Date_epreuve From Epreuve Order By Code_epreuve"), "19/01/2027|25/01/2027|19/01/2027");
 }
 
 // Race 2 of three removed: race 3 becomes race 2 with its own rows; a new
@@ -352,8 +386,20 @@ TEST_P(RaceParameters, RemovingAMiddleRaceRenumbersTheOthersWithTheirRows) {
              "')",
          "Insert Into Epreuve_Alpine (Code_evenement, Code_epreuve, Nom_piste) Values (1, " + n + ", 'P" + n + "')",
          "Insert Into Epreuve_Alpine_Manche (Code_evenement, Code_epreuve, Code_manche, Traceur) Values (1, " + n +
-             ", 1, 'M" + n + "')"});
+             ", 1, 'M" + n + "')",
+         "Insert Into Epreuve_Intervenant_Fonction (Code_evenement, Code_epreuve, Code_fonction, Code_intervenant) "
+         "Values (1, " + n + ", 'DT', 'I" + n + "')",
+         "Insert Into EpreuveEvenement_Challenge (Code_evenement, Code_epreuve, Ev_Nom) Values (1, " + n + ", 'C" + n +
+             "')",
+         "Insert Into Evenement_Parametre (Code_evenement, Code_epreuve, Ordre, Code_param, Valeur) Values (1, " + n +
+             ", 1, 'P', 'V" + n + "')",
+         "Insert Into Evenement_Officiel (Code_evenement, Ordre, Code_epreuve, Nom) Values (1, " + n + ", " + n +
+             ", 'O" + n + "')"});
   }
+  // The event's own rows belong to no race.
+  Run({"Insert Into Evenement_Parametre (Code_evenement, Code_epreuve, Ordre, Code_param, Valeur) Values (1, -1, 1, "
+       "'P', 'EV')",
+       "Insert Into Evenement_Officiel (Code_evenement, Ordre, Code_epreuve, Nom) Values (1, 9, 0, 'OEV')"});
   ASSERT_TRUE(base().LoadEvenement(1));
   base().LoadEpreuves(1);
   RunParamVsn(&base(), nullptr, "ALP", [&](CParamVsn& p, DialogDriver& d) {
@@ -387,6 +433,11 @@ TEST_P(RaceParameters, RemovingAMiddleRaceRenumbersTheOthersWithTheirRows) {
   EXPECT_EQ(Rows("Select Code_epreuve, Commentaire From Epreuve_Transfert Order By Code_epreuve"), "1,T1|2,T3");
   EXPECT_EQ(Rows("Select Code_epreuve, Nom_piste From Epreuve_Alpine Order By Code_epreuve"), "1,P1|2,P3");
   EXPECT_EQ(Rows("Select Code_epreuve, Traceur From Epreuve_Alpine_Manche Order By Code_epreuve"), "1,M1|2,M3");
+  EXPECT_EQ(Rows("Select Code_epreuve, Code_intervenant From Epreuve_Intervenant_Fonction Order By Code_epreuve"),
+            "1,I1|2,I3");
+  EXPECT_EQ(Rows("Select Code_epreuve, Ev_Nom From EpreuveEvenement_Challenge Order By Code_epreuve"), "1,C1|2,C3");
+  EXPECT_EQ(Rows("Select Code_epreuve, Valeur From Evenement_Parametre Order By Code_epreuve"), "-1,EV|1,V1|2,V3");
+  EXPECT_EQ(Rows("Select Code_epreuve, Nom From Evenement_Officiel Order By Code_epreuve"), "0,OEV|1,O1|2,O3");
 }
 
 TEST_P(RaceParameters, ARefusedRaceLeavesTheEventAndItsRacesAsTheyWere) {
