@@ -104,6 +104,15 @@ void CImportation::LogSectionError(const char* message) {
   LogError(line);
 }
 
+void CImportation::LogRefused() {
+  LogError("Importation annulée : la base est restée comme avant l'importation."_w);
+}
+
+CString CImportation::RefusedNumber(const char* column, const char* text) {
+  return CString("Valeur refusée pour "_w) + (column ? column : "") + " : \"" + (text ? text : "") +
+         "\" n'est pas un nombre de la colonne (ou ne tient pas dans son type)"_w;
+}
+
 bool CImportation::ImportXml(const char* path) {
   SetFileName(path);
   OpenProgress("Importation XML en cours ...");

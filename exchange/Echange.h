@@ -223,6 +223,11 @@ class CImportation : public CEchange {
 
   // An error line followed by the position in the file, counted.
   void LogSectionError(const char* message);
+  // The last line of every refused file, once its reason is said: nothing
+  // of it was written.
+  void LogRefused();
+  // The reason of a text that a number's column refused (ReadLongNumber ...).
+  static CString RefusedNumber(const char* column, const char* text);
   int GetErrorCount() const { return m_errorCount; }
 
   // An exchange file, its format taken from its content: a save file, an
@@ -397,6 +402,10 @@ class CImportation : public CEchange {
   void ReserveResults(int competitors);
   // The results and categories at the end of a sectioned file.
   bool InsertCollectedResults();
+  // The text a column refused while the record was read, taken once.
+  static bool TakeRefusedValue(CString& reason);
+  // False, said, when the row's bib is another competitor's of the file.
+  bool CheckDossard(const CollectedResults& c, int row);
   // The official results of the imported event, recomputed and stored.
   bool FixImportedResults();
   bool ReadSavBlock(const CString& name, int rowCount);
@@ -415,6 +424,8 @@ class CImportation : public CEchange {
   // The first result row of each licence number (the code without its
   // prefix), for the competitors' data lines: built for the rows there are.
   std::unordered_map<std::string, int> m_resultatByLicence;
+  // The bibs of the competitors read from the file, with their codes.
+  std::unordered_map<int32_t, CString> m_dossards;
   int m_resultatIndexedRows = -1;
 };
 

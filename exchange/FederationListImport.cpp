@@ -68,6 +68,6 @@ bool CImportation::ImportXmlListe(XmlElement* root) {
     }
   }
   if (failures == 0 && transaction.Commit()) return true;
-  if (transaction.Owns()) LogError("Importation annulée : la base est restée comme avant l'importation."_w);
+  if (transaction.Owns()) LogRefused();
   return false;
 }

@@ -4,16 +4,21 @@
 //
 // The event and race rows are written as the header is read. The
 // competitors and their runs are gathered in memory while their lists are
-// read and written together at the end of each list, in one transaction.
+// read and written together at the end of each list. The whole document is
+// one transaction: a statement that fails, a number that does not fit its
+// column or a competitor or bib given twice refuses the file, and nothing
+// of it stays.
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "exchange/DataFileLoad.h"
 #include "exchange/Echange.h"
 #include "exchange/FisCodes.h"
 #include "frame/ActivityCodes.h"
@@ -23,6 +28,7 @@
 #include "platform/cp1252.h"
 #include "sql/SqlDate.h"
 #include "sql/SqlEngine.h"
+#include "sql/SqlNumeric.h"
 #include "sql/SqlRecord.h"
 #include "sql/SqlTable.h"
 
@@ -79,14 +85,46 @@ class FisReader {
   bool Import(XmlElement* root);
 
  private:
+  bool Read(XmlElement* root);
   CSqlTable* T(const char* name) const { return m_base.GetTable(name); }
   CString Get(const char* table, const char* column) const {
     CSqlTable* t = T(table);
     return t ? t->GetString(column, 0) : CString();
   }
+  // A cell of the table's row from the file's text, checked against its
+  // column's type; a refused text refuses the file.
   void Set(const char* table, const char* column, const char* text) {
-    if (CSqlTable* t = T(table)) t->SetString(column, 0, text);
+    CSqlTable* t = T(table);
+    if (t && t->FindColumn(column) >= 0 && !t->SetStringChecked(column, 0, text)) Refuse(column, text);
   }
+  void Put(CSqlTable* t, const char* column, int row, const char* text) {
+    if (t && t->FindColumn(column) >= 0 && !t->SetStringChecked(column, row, text)) Refuse(column, text);
+  }
+  // The same for a competitor's record.
+  void Put(CSqlRecord& r, const char* column, const char* text) {
+    if (!r.SetChecked(column, text))
+      Refuse(column, text, r.Find("Code_coureur") >= 0 ? r.GetString("Code_coureur") : CString());
+  }
+  void Refuse(const char* column, const char* text, const CString& coureur = CString()) {
+    if (!m_refused.IsEmpty()) return;
+    m_refused = CImportation::RefusedNumber(column, text);
+    if (!coureur.IsEmpty()) m_refused += " (concurrent " + coureur + ")";
+    m_refused += " !";
+  }
+  void RefuseWith(const CString& reason) {
+    if (m_refused.IsEmpty()) m_refused = reason;
+  }
+  // A statement of the import: a failure is said once with the engine's
+  // text, and refuses the file.
+  bool Written(bool ok, const char* what) {
+    if (ok || m_failed) return ok;
+    m_failed = true;
+    m_job.LogSectionError(what);
+    if (!m_engine->GetErrorText().IsEmpty()) m_job.LogError(m_engine->GetErrorText());
+    return false;
+  }
+  // Every competitor and every bib once in the file.
+  void CheckUnique(const CSqlRecord& r);
   void SetLong(const char* table, const char* column, int value) {
     if (CSqlTable* t = T(table)) t->SetLong(column, 0, value);
   }
@@ -156,7 +194,8 @@ class FisReader {
   }
   bool Update(const char* table) {
     CSqlTable* t = T(table);
-    return t && t->GetNbRows() > 0 && m_engine->Update(t, 0);
+    if (!t || t->GetNbRows() == 0) return true;
+    return Written(m_engine->Update(t, 0), "Probleme Insertion Course !");
   }
 
   bool ReadRaceheader(XmlElement* root);
@@ -207,6 +246,10 @@ class FisReader {
   std::unique_ptr<CSqlTable> m_runs;
   std::map<std::pair<std::string, int>, int> m_manches;
   std::vector<RunNames> m_runNames;
+  std::set<std::string> m_coureurs;
+  std::map<int32_t, CString> m_dossards;
+  CString m_refused;  // the first reason the file is refused for
+  bool m_failed = false;
 };
 
 bool CImportation::IsFisResultsList(const XmlElement& element) {
@@ -228,6 +271,30 @@ bool CImportation::ImportFisresults(XmlElement* root) {
 }
 
 bool FisReader::Import(XmlElement* root) {
+  // The engine's own boxes held back: its text goes in the job's lines.
+  CQuietEngine quiet(m_engine);
+  m_engine->ClearErrorText();
+  ImportTransaction transaction(m_engine);
+  bool ok = Read(root) && !m_failed;
+  if (ok && !m_refused.IsEmpty()) {
+    m_job.LogError(m_refused);
+    ok = false;
+  }
+  if (ok) ok = Written(transaction.Commit(), "Probleme Insertion Course !");
+  if (ok) return true;
+  // Inside the caller's transaction the caller undoes it.
+  if (!transaction.Owns()) return false;
+  // The cache names no event that the database no longer holds.
+  for (const char* name : kEmptied)
+    if (CSqlTable* t = T(name)) {
+      t->RemoveAllRows();
+      t->GetRecord().SetNullAll(true);
+    }
+  m_job.LogRefused();
+  return false;
+}
+
+bool FisReader::Read(XmlElement* root) {
   for (const char* name : kEmptied)
     if (CSqlTable* t = T(name)) t->RemoveAllRows();
   for (const char* name : kOneRow) {
@@ -255,10 +322,7 @@ bool FisReader::Import(XmlElement* root) {
 
   // Never the number of an existing event: the database gives a new one.
   evenement->SetNull("Code", 0);
-  if (!m_engine->InsertRow(evenement, 0)) {
-    m_job.LogSectionError("Probleme Insertion Course !");
-    return false;
-  }
+  if (!Written(m_engine->InsertRow(evenement, 0), "Probleme Insertion Course !")) return false;
   const CString activite = Get("Evenement", "Code_activite");
   const int code = m_engine->GetAutoincrement();
   SetLong("Evenement", "Code", code);
@@ -284,20 +348,16 @@ bool FisReader::Import(XmlElement* root) {
     SetLong("Epreuve", "Point_bas", 2);
   }
   SetLong("Epreuve", "Code_epreuve", 1);
-  if (!m_engine->InsertRow(epreuve, 0)) {
-    m_job.LogSectionError("Probleme Insertion Course !");
-    return false;
-  }
+  if (!Written(m_engine->InsertRow(epreuve, 0), "Probleme Insertion Course !")) return false;
   epreuve->LoadRow(0);
   const char* family = IsActiviteNordique(activite) ? "Epreuve_Nordique" : "Epreuve_Alpine";
   SetLong(family, "Code_evenement", code);
   SetLong(family, "Code_epreuve", 1);
-  m_engine->InsertRow(T(family), 0);
   SetLong("Evenement_Transfert", "Code_evenement", code);
-  m_engine->InsertRow(T("Evenement_Transfert"), 0);
   SetLong("Epreuve_Transfert", "Code_evenement", code);
   SetLong("Epreuve_Transfert", "Code_epreuve", 1);
-  m_engine->InsertRow(T("Epreuve_Transfert"), 0);
+  for (const char* name : {family, "Evenement_Transfert", "Epreuve_Transfert"})
+    if (!Written(m_engine->InsertRow(T(name), 0), "Probleme Insertion Course !")) return false;
 
   if (activite == "ALP") return ReadRaceAL(root, "AL");
   if (activite == "TM") return ReadRaceAL(root, "TM");
@@ -374,8 +434,14 @@ bool FisReader::ReadRaceheader(XmlElement* root) {
     Set("Epreuve", "Codex", codex);
   }
   CSqlTable* epreuve = T("Epreuve");
-  if (auto* d = dynamic_cast<CSqlGenericDate*>(epreuve->GetValueAt(epreuve->FindColumn("Date_epreuve"), 0)))
-    d->SetDate(LeadingInt(year), LeadingInt(month), LeadingInt(day));
+  int32_t y = 0, m = 0, d = 0;
+  if (!ReadLongNumber(year, y) || !ReadLongNumber(month, m) || !ReadLongNumber(day, d) || y < 1000 || y > 9999 ||
+      m < 1 || m > 12 || d < 1 || d > 31) {
+    m_job.LogError("Date de course incorrecte : " + day + "/" + month + "/" + year + " ! Erreur Importation XML ...");
+    return false;
+  }
+  if (auto* raceDate = dynamic_cast<CSqlGenericDate*>(epreuve->GetValueAt(epreuve->FindColumn("Date_epreuve"), 0)))
+    raceDate->SetDate(y, m, d);
   for (int i = 0; i < header->GetElementCount(); ++i)
     if (header->GetElement(i)->GetElementName() == "TD") ReadTechnicalDelegate(header->GetElement(i));
   return true;
@@ -414,13 +480,13 @@ void FisReader::ReadOfficiels(XmlElement* block) {
     r.SetLong("Code_epreuve", 0);
     r.SetLong("Ordre", officiels->GetNbRows() + 1);
     CString text;
-    if (Attribute(e, "VSN_Fonction", text)) r.SetString("Fonction", text);
-    if (Child(e, "VSN_Identite", text)) r.SetString("Identite", text);
-    if (Child(e, "VSN_Code", text)) r.SetString("Code_coureur", text);
-    if (Child(e, "VSN_Nation", text)) r.SetString("Nation", text);
+    if (Attribute(e, "VSN_Fonction", text)) Put(r, "Fonction", text);
+    if (Child(e, "VSN_Identite", text)) Put(r, "Identite", text);
+    if (Child(e, "VSN_Code", text)) Put(r, "Code_coureur", text);
+    if (Child(e, "VSN_Nation", text)) Put(r, "Nation", text);
     officiels->AddRow(&r);
   }
-  if (officiels->GetNbRows() > 0) m_engine->InsertAll(officiels);
+  if (officiels->GetNbRows() > 0) Written(m_engine->InsertAll(officiels), "Probleme Insertion des Officiels !");
 }
 
 void FisReader::SetOfficiels(bool nordic) {
@@ -485,12 +551,12 @@ void FisReader::ReadCourse(XmlElement* course, int& forerunner) {
     if (start > 0)
       manches->SetLong(f.column, row, start);
     else
-      manches->SetString(f.column, row, text);
+      Put(manches, f.column, row, text);
   }
   if (XmlElement* traceur = course->FindElementZ("VSN_Traceur")) {
-    if (Child(traceur, "VSN_Traceur_Matric", text)) manches->SetString("Matricule_traceur", row, text);
-    if (Child(traceur, "VSN_Traceur_Identite", text)) manches->SetString("Nom_traceur", row, text);
-    if (Child(traceur, "VSN_Traceur_Nation", text)) manches->SetString("Code_nation_traceur", row, text);
+    if (Child(traceur, "VSN_Traceur_Matric", text)) Put(manches, "Matricule_traceur", row, text);
+    if (Child(traceur, "VSN_Traceur_Identite", text)) Put(manches, "Nom_traceur", row, text);
+    if (Child(traceur, "VSN_Traceur_Nation", text)) Put(manches, "Code_nation_traceur", row, text);
   }
   CSqlTable* ouvreurs = T("Epreuve_Alpine_Manche_Ouvreur");
   if (!ouvreurs) return;
@@ -499,14 +565,14 @@ void FisReader::ReadCourse(XmlElement* course, int& forerunner) {
     if (o->GetElementName().CompareNoCase("VSN_Ouvreur") != 0) continue;
     CSqlRecord& r = ouvreurs->GetRecord();
     r.SetNullAll(true);
-    if (Child(o, "VSN_Ouvreur_Matric", text)) r.SetString("Matric", text);
-    if (Child(o, "VSN_Ouvreur_Identite", text)) r.SetString("Nom", text);
-    if (Child(o, "VSN_Ouvreur_Nation", text)) r.SetString("Nation", text);
+    if (Child(o, "VSN_Ouvreur_Matric", text)) Put(r, "Matric", text);
+    if (Child(o, "VSN_Ouvreur_Identite", text)) Put(r, "Nom", text);
+    if (Child(o, "VSN_Ouvreur_Nation", text)) Put(r, "Nation", text);
     r.SetLong("Code_evenement", EventCode());
     r.SetLong("Code_epreuve", 1);
     r.SetLong("Code_manche", run);
     r.SetLong("Code", ++forerunner);
-    m_engine->Save(ouvreurs, -1);
+    Written(m_engine->Save(ouvreurs, -1), "Probleme Insertion des Ouvreurs !");
   }
 }
 
@@ -584,7 +650,7 @@ bool FisReader::ReadRaceAL(XmlElement* root, const char* prefix) {
     manches->SetLong("Code_epreuve", j, 1);
     manches->SetLong("Code_manche", j, j + 1);
   }
-  m_engine->InsertAll(manches);
+  Written(m_engine->InsertAll(manches), "Probleme Insertion des Manches !");
   Update("Epreuve_Alpine");
   if (XmlElement* list = block->FindElementZ(CString(prefix) + "_classified")) ReadRanked(list, prefix);
   if (XmlElement* list = block->FindElementZ(CString(prefix) + "_notclassified")) ReadNotRanked(list, prefix);
@@ -653,7 +719,7 @@ bool FisReader::ReadCompetitor(Node competitor, CSqlRecord& r) {
                 {"Yearofbirth", "An"},     {"VSN_Comite", "Comite"},  {"VSN_Club", "Club"},
                 {"VSN_Groupe", "Groupe"},  {"VSN_Equipe", "Equipe"},  {"VSN_Critere", "Critere"}};
   for (const Field& f : fields)
-    if (Child(competitor, f.element, text)) r.SetString(f.column, text);
+    if (Child(competitor, f.element, text)) Put(r, f.column, text);
   if (const Node sex = competitor.Find("Sex"))
     if (Attribute(sex, "Sex", text)) r.SetString("Sexe", GetSexeFromFisSex(text));
   r.SetString("Categ", "???");
@@ -708,32 +774,32 @@ void FisReader::ReadResult(Node result, CSqlRecord& resultat, bool ignoreNationa
         CString chrono;
         if (!ignoreNational && Child(result, Names(run).chrono, chrono)) time = chrono;
         CString penalty;
-        if (Child(result, Names(run).penalty, penalty)) r.SetString("Penalite", penalty);
-        if (run == 1 && Child(result, "Bonustime", penalty)) r.SetString("Info", penalty);
+        if (Child(result, Names(run).penalty, penalty)) Put(r, "Penalite", penalty);
+        if (run == 1 && Child(result, "Bonustime", penalty)) Put(r, "Info", penalty);
       }
     }
-    r.SetString("Tps_chrono", nationalTime ? text : time);
+    Put(r, "Tps_chrono", nationalTime ? text : time);
     StoreRun(coureur, run);
   }
   if (Child(result, "Totaltime", text)) {
-    resultat.SetString("Tps_chrono", text);
-    resultat.SetString("Tps", text);
+    Put(resultat, "Tps_chrono", text);
+    Put(resultat, "Tps", text);
   }
-  if (Child(result, "Racepoints", text)) resultat.SetString("Pts", text);
+  if (Child(result, "Racepoints", text)) Put(resultat, "Pts", text);
 }
 
 void FisReader::ReadResultSB(Node result, CSqlRecord& resultat) {
   CString level, points;
   Child(result, "Level", level);
   Child(result, "Racepoints", points);
-  resultat.SetString("Critere", level);
-  resultat.SetString("Pts", points);
-  resultat.SetString("Niveau", points);
+  Put(resultat, "Critere", level);
+  Put(resultat, "Pts", points);
+  Put(resultat, "Niveau", points);
 }
 
 void FisReader::ReadResultFS(Node result, CSqlRecord& resultat) {
   CString text;
-  if (Child(result, "TotalScore", text) || Child(result, "Pointsdescend", text)) resultat.SetString("Pts", text);
+  if (Child(result, "TotalScore", text) || Child(result, "Pointsdescend", text)) Put(resultat, "Pts", text);
 }
 
 void FisReader::ReadResultDetailTM(Node detail, const CSqlRecord& resultat) {
@@ -768,10 +834,10 @@ void FisReader::ReadRanked(XmlElement* list, const char* prefix) {
     ReadCompetitor(competitor, r);
     CString text;
     if (Child(e, "Rank", text)) {
-      r.SetString("Clt", text);
-      if (CString(prefix) == "SB") r.SetString("Ordre_niveau", text);
+      Put(r, "Clt", text);
+      if (CString(prefix) == "SB") Put(r, "Ordre_niveau", text);
     }
-    if (Child(e, "Bib", text)) r.SetString("Dossard", text);
+    if (Child(e, "Bib", text)) Put(r, "Dossard", text);
     if (const Node result = e.Find(resultName)) {
       if (CString(prefix) == "SB")
         ReadResultSB(result, r);
@@ -783,7 +849,9 @@ void FisReader::ReadRanked(XmlElement* list, const char* prefix) {
     if (CString(prefix) == "TM")
       for (int k = nodes->FirstChild(i); k >= 0; k = nodes->Next(k))
         if (CString("TM_resultdetail").CompareNoCase(nodes->Name(k)) == 0) ReadResultDetailTM({nodes, k}, r);
+    CheckUnique(r);
     m_resultats->AddRow(&r);
+    if (!m_refused.IsEmpty()) break;
   }
   Flush();
 }
@@ -807,8 +875,10 @@ void FisReader::ReadNotRanked(XmlElement* list, const char* prefix) {
     r.SetLong("Code_evenement", EventCode());
     ReadCompetitor(competitor, r);
     CString text;
-    if (Child(e, "Bib", text)) r.SetString("Dossard", text);
+    if (Child(e, "Bib", text)) Put(r, "Dossard", text);
     const int status = Attribute(e, "Status", text) ? GetChronoFromFisStatus(text) : -600;
+    CheckUnique(r);
+    if (!m_refused.IsEmpty()) break;
     m_resultats->AddRow(&r);
     const CString coureur = r.GetString("Code_coureur");
     const int run = Child(e, "Run", text) && !text.IsEmpty() ? LeadingInt(text) : 1;
@@ -817,26 +887,37 @@ void FisReader::ReadNotRanked(XmlElement* list, const char* prefix) {
     {
       CSqlRecord& m = Run(coureur, run);
       m.SetLong("Tps_chrono", status);
-      m.SetString("Dsq", gate);
+      Put(m, "Dsq", gate);
       StoreRun(coureur, run);
     }
     if (!timed) continue;
     for (int k = 1; k <= Runs(); ++k) {
       if (!Child(e, Names(k).national, text)) continue;
-      Run(coureur, k).SetString("Tps_chrono", text);
+      Put(Run(coureur, k), "Tps_chrono", text);
       StoreRun(coureur, k);
     }
   }
   Flush();
 }
 
+void FisReader::CheckUnique(const CSqlRecord& r) {
+  const CString coureur = r.GetString("Code_coureur");
+  if (!m_coureurs.insert(coureur.str()).second)
+    RefuseWith("Le concurrent " + coureur + " est deux fois dans le fichier !");
+  const CSqlData* dossard = r.GetValue("Dossard");
+  if (dossard->IsNull()) return;
+  const auto [it, added] = m_dossards.emplace(dossard->GetLong(), coureur);
+  if (!added && it->second != coureur)
+    RefuseWith("Le dossard " + dossard->Text() + " est donné à deux concurrents : "_w + it->second + " et " + coureur +
+               " !");
+}
+
+// Inside the import's transaction: a failure refuses the file, and a file
+// already refused writes nothing more.
 void FisReader::Flush() {
-  const bool own = m_engine->GetTransactionCount() == 0;
-  if (own) m_engine->Begin();
-  bool ok = m_engine->InsertAll(m_resultats.get());
-  ok = m_engine->InsertAll(m_runs.get()) && ok;
-  if (own) m_engine->Commit();
-  if (!ok) m_job.LogSectionError("Probleme Insertion des Concurrents !");
+  if (m_refused.IsEmpty() &&
+      Written(m_engine->InsertAll(m_resultats.get()), "Probleme Insertion des Concurrents !"))
+    Written(m_engine->InsertAll(m_runs.get()), "Probleme Insertion des Concurrents !");
   m_resultats->RemoveAllRows();
   m_runs->RemoveAllRows();
   m_manches.clear();

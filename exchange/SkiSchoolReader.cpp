@@ -314,7 +314,7 @@ bool KleReader::Import(XmlElement* root) {
     if (rows->GetNbRows() > 0 && !m_engine->InsertAll(rows)) {
       m_job.LogSectionError("Probleme Insertion des Concurrents !");
       if (!m_engine->GetErrorText().IsEmpty()) m_job.LogError(m_engine->GetErrorText());
-      m_job.LogError("Importation annulée : la base est restée comme avant l'importation."_w);
+      m_job.LogRefused();
       return false;
     }
   }

@@ -176,6 +176,9 @@ bool CImportation::ImportSections(const char* path) {
   m_resultatIndexedRows = -1;
   m_sectionsOpened.clear();
   m_collected.found = false;
+  m_dossards.clear();
+  CString stale;
+  TakeRefusedValue(stale);
   const int errorsBefore = m_errorCount;
   if (!m_base || !m_base->GetEngine()) return false;
   // The handlers build the event in the current records, and the results
@@ -209,8 +212,14 @@ bool CImportation::ImportSections(const char* path) {
       LogSectionError("Aucune course n'a été créée avant cette section (section [2] incomplète) !"_w);
       return false;
     }
-    for (const SectionHandler& h : handlers)
-      if (h.section == record.section && h.sub == record.sub) return (this->*h.handler)();
+    for (const SectionHandler& h : handlers) {
+      if (h.section != record.section || h.sub != record.sub) continue;
+      const bool handled = (this->*h.handler)();
+      CString refused;
+      if (!TakeRefusedValue(refused)) return handled;
+      LogSectionError(refused);
+      return false;
+    }
     return true;
   });
   reader.Close();
@@ -229,7 +238,7 @@ bool CImportation::ImportSections(const char* path) {
       for (const char* name : {"Resultat", "Resultat_Manche", "Resultat_Saut", "Epreuve"})
         if (CSqlTable* t = m_base->GetTable(name)) t->RemoveAllRows();
       if (CSqlTable* t = m_base->GetTable("Evenement")) t->GetRecord().SetNullAll(true);
-      LogError("Importation annulée : la base est restée comme avant l'importation."_w);
+      LogRefused();
     }
   }
   return ok;

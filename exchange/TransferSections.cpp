@@ -19,6 +19,7 @@
 #include "platform/cp1252.h"
 #include "sql/SqlChrono.h"
 #include "sql/SqlEngine.h"
+#include "sql/SqlNumeric.h"
 #include "sql/SqlRecord.h"
 #include "sql/SqlTable.h"
 
@@ -59,11 +60,18 @@ bool IsNull(const CSqlRecord* r, const char* column) {
   const int c = Column(r, column);
   return c < 0 || r->GetValueAt(c)->IsNull();
 }
-// The column takes the text, parsed with its type; a column the table
+// The first text a column refused while the current record was read: the
+// import stops at that record and says it (TakeRefusedValue).
+thread_local CString tRefused;
+void NoteRefused(const char* column, const char* text) {
+  if (tRefused.IsEmpty()) tRefused = CImportation::RefusedNumber(column, text);
+}
+
+// The column takes the text, checked against its type; a column the table
 // lacks is passed over.
 void Put(CSqlRecord* r, const char* column, const char* text) {
   const int c = Column(r, column);
-  if (c >= 0) r->GetField(c)->Set(text);
+  if (c >= 0 && !r->GetField(c)->SetChecked(text)) NoteRefused(column, text);
 }
 void PutLong(CSqlRecord* r, const char* column, int value) {
   const int c = Column(r, column);
@@ -71,7 +79,7 @@ void PutLong(CSqlRecord* r, const char* column, int value) {
 }
 void PutIfNull(CSqlRecord* r, const char* column, const char* text) {
   const int c = Column(r, column);
-  if (c >= 0 && r->GetValueAt(c)->IsNull()) r->GetField(c)->Set(text);
+  if (c >= 0 && r->GetValueAt(c)->IsNull() && !r->GetField(c)->SetChecked(text)) NoteRefused(column, text);
 }
 int LongOf(const CSqlRecord* r, const char* column) {
   const int c = Column(r, column);
@@ -88,23 +96,13 @@ int32_t ReadTime(const char* text, bool nordique) {
   return chrono.IsNull() ? 0 : chrono.GetLong();
 }
 
-// A number field holds digits; a decimal one may have a sign and a point or
-// a comma before further digits. An empty field is no value, not a wrong one.
+// A number field holds a whole number or a decimal that fits its column
+// (32 bits, or a finite double). An empty field is no value, not a wrong one.
 bool IsNumberField(const CString& text, bool decimal) {
-  const std::string& t = text.str();
-  size_t at = decimal && !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
-  size_t digits = 0;
-  bool separator = false;
-  for (; at < t.size(); ++at) {
-    if (t[at] >= '0' && t[at] <= '9') {
-      ++digits;
-    } else if (decimal && !separator && digits > 0 && (t[at] == '.' || t[at] == ',') && at + 1 < t.size()) {
-      separator = true;
-    } else {
-      return false;
-    }
-  }
-  return t.empty() || digits > 0;
+  if (text.IsEmpty()) return true;
+  int32_t whole;
+  double real;
+  return decimal ? ReadDecimalNumber(text, real) : ReadLongNumber(text, whole);
 }
 
 }  // namespace
@@ -689,7 +687,7 @@ const char* const kRunNames[kRunColumns] = {"Code_evenement", "Code_coureur", "C
 // A cell of a row being filled, parsed with its column's type; a column
 // the table lacks (-1) is passed over.
 void PutAt(CSqlTable* t, int column, int row, const char* text) {
-  if (column >= 0) t->SetStringAt(column, row, text);
+  if (column >= 0 && !t->SetStringCheckedAt(column, row, text)) NoteRefused(t->GetColumnNameAt(column), text);
 }
 void PutLongAt(CSqlTable* t, int column, int row, int32_t value) {
   if (column >= 0) t->SetLongAt(column, row, value);
@@ -785,6 +783,7 @@ bool CImportation::ImportSectionClasses() {
   CSqlRecord* epreuve = Rec(m_base, "Epreuve");
   const int row = AddResultat(*this, c, m_fields);
   if (row < 0) return true;
+  if (!CheckDossard(c, row)) return false;
   const int32_t total = ReadTime(F(12), c.nordique);
   PutTimeAt(c.resultats, c.columns[kTpsChrono], row, total);
   PutTimeAt(c.resultats, c.columns[kTps], row, total);
@@ -818,6 +817,7 @@ bool CImportation::ImportSectionNonClasses() {
   CSqlRecord* epreuve = Rec(m_base, "Epreuve");
   const int row = AddResultat(*this, c, m_fields);
   if (row < 0) return true;
+  if (!CheckDossard(c, row)) return false;
   const int32_t status = StatusOf(F(2));
   PutTimeAt(c.resultats, c.columns[kTpsChrono], row, status);
   PutTimeAt(c.resultats, c.columns[kTps], row, status);
@@ -867,10 +867,10 @@ bool CImportation::ImportSectionDonneesCoureurs() {
   if (found >= 0) {
     auto setIfEmpty = [&](const char* column, const CString& value) {
       if (resultats->FindColumn(column) >= 0 && resultats->GetString(column, found).IsEmpty())
-        resultats->SetString(column, found, value);
+        PutAt(resultats, resultats->FindColumn(column), found, value);
     };
     auto set = [&](const char* column, const CString& value) {
-      if (resultats->FindColumn(column) >= 0) resultats->SetString(column, found, value);
+      PutAt(resultats, resultats->FindColumn(column), found, value);
     };
     setIfEmpty("Comite", F(5));
     setIfEmpty("Club", F(4));
@@ -923,10 +923,29 @@ bool CImportation::ImportSectionBiathlon() {
     if (resultats->GetStringAt(medaille, r) != F(1)) continue;
     const int m = manches->FindRow(mcode, resultats->GetStringAt(code, r));
     if (m < 0) continue;
-    manches->SetStringAt(penalite, m, F(10));
+    PutAt(manches, penalite, m, F(10));
     break;
   }
   return true;
+}
+
+bool CImportation::TakeRefusedValue(CString& reason) {
+  if (tRefused.IsEmpty()) return false;
+  reason = tRefused;
+  tRefused.Empty();
+  return true;
+}
+
+// A bib given to two competitors of the file: said at the second one's record.
+bool CImportation::CheckDossard(const CollectedResults& c, int row) {
+  const int column = c.columns[kDossard];
+  if (column < 0 || c.resultats->IsNullAt(column, row)) return true;
+  const CString coureur = c.columns[kCoureur] < 0 ? CString() : c.resultats->GetStringAt(c.columns[kCoureur], row);
+  const auto [it, added] = m_dossards.emplace(c.resultats->GetLongAt(column, row), coureur);
+  if (added || it->second == coureur) return true;
+  LogSectionError("Le dossard " + c.resultats->GetStringAt(column, row) + " est donné à deux concurrents : "_w +
+                  it->second + " et " + coureur + " !");
+  return false;
 }
 
 #undef F

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,22 @@
 #include "tests/support/TestSupport.h"
 
 inline std::string W(const char* utf8) { return cp1252::FromUtf8(utf8); }
+
+// Every row of every table of the base's schema, each table's rows sorted,
+// as text: what "the base as it was" compares, on any engine.
+inline std::string DumpBase(CBase& base, CSqlEngine& engine) {
+  std::string all;
+  for (int i = 0; i < base.GetSize(); ++i) {
+    const std::string name = base.GetTableAt(i)->GetName().str();
+    std::unique_ptr<CSqlTable> rows(engine.SelectTable(("Select * From " + name).c_str()));
+    std::vector<std::string> lines;
+    for (int r = 0; rows && r < rows->GetNbRows(); ++r) lines.push_back(rows->GetRowText(r).str());
+    std::sort(lines.begin(), lines.end());
+    all += "[" + name + "]\n";
+    for (const std::string& line : lines) all += line + "\n";
+  }
+  return all;
+}
 
 class ExchangeDbTest : public ResultsTest {
  protected:
@@ -50,6 +67,7 @@ class ExchangeDbTest : public ResultsTest {
     for (int r = 0; t && r < t->GetNbRows(); ++r) out += (r ? "|" : "") + t->GetStringAt(0, r).str();
     return out;
   }
+  std::string DumpBase() { return ::DumpBase(base(), engine()); }
   int Count(const std::string& table, const std::string& where = "") {
     return std::atoi(Column("Select count(*) From " + table + (where.empty() ? "" : " Where " + where)).c_str());
   }

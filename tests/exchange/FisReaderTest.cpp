@@ -7,6 +7,7 @@
 
 #include "platform/Files.h"
 #include "platform/cp1252.h"
+#include "tests/exchange/ExchangeFixture.h"
 #include "tests/exchange/FisFixture.h"
 
 namespace {
@@ -166,6 +167,72 @@ TEST_P(FisReadBack, FailuresAreReportedAndWriteNothing) {
     EXPECT_TRUE(found);
     EXPECT_EQ(Rows(engine(), "Select Count(*) From Evenement"), std::vector<std::string>{"1"});
   }
+}
+
+// A file that cannot be imported whole is refused whole: the reason, then
+// the refusal, false, and every table as it was (before the mend the
+// event, its race and the transfer rows stayed, and a competitor given
+// twice lost the whole list on MariaDB and was said a success).
+TEST_P(FisReadBack, AFileThatCannotBeImportedWholeLeavesTheBaseAsItWas) {
+  Race("ALP", "GS", 1);
+  std::string fixture;
+  ASSERT_TRUE(Files::ReadAll(FixturePath("fis-alpine.xml").c_str(), fixture));
+  const std::string absent = "<AL_notranked><Bib>10</Bib><Competitor><Fiscode>510002</Fiscode>";
+  ASSERT_NE(fixture.find(absent), std::string::npos);
+  struct Case {
+    const char* name;
+    std::string from, to;
+    const char* reason;
+  } cases[] = {
+      {"same competitor twice", absent,
+       "<AL_notranked><Bib>12</Bib><Competitor><Fiscode>510001</Fiscode>",
+       "Le concurrent FIS510001 est deux fois dans le fichier !"},
+      {"same bib twice", absent, "<AL_notranked><Bib>9</Bib><Competitor><Fiscode>510002</Fiscode>",
+       "Le dossard 9 est donné à deux concurrents : FIS510001 et FIS510002 !"},
+      {"bib too large", "<Bib>9</Bib>", "<Bib>99999999999</Bib>",
+       "Valeur refusée pour Dossard : \"99999999999\" n'est pas un nombre de la colonne (ou ne tient pas dans "
+       "son type) (concurrent FIS510001) !"},
+      {"rank too large", "<Rank>1</Rank>", "<Rank>99999999999</Rank>", "Valeur refusée pour Clt"},
+      {"year too large", "<Yearofbirth>2005</Yearofbirth>", "<Yearofbirth>99999999999</Yearofbirth>",
+       "Valeur refusée pour An"},
+      {"points with letters", "<Racepoints>12.5</Racepoints>", "<Racepoints>12,5x</Racepoints>",
+       "Valeur refusée pour Pts : \"12,5x\""},
+      {"points beyond a double", "<Racepoints>12.5</Racepoints>", "<Racepoints>1e400</Racepoints>",
+       "Valeur refusée pour Pts : \"1e400\""},
+      {"points not a number", "<Racepoints>12.5</Racepoints>", "<Racepoints>nan</Racepoints>",
+       "Valeur refusée pour Pts : \"nan\""},
+      {"gates not a number", "<Gates>45</Gates>", "<Gates>4x5</Gates>",
+       "Valeur refusée pour Nombre_de_portes"},
+      {"a day that is none", "<Day>7</Day>", "<Day>7x</Day>", "Date de course incorrecte"},
+      {"jumping", "Sector=\"AL\"", "Sector=\"JP\"", "pas de lecture des résultats pour l'activité SAUT"},
+      {"an unknown sector", "Sector=\"AL\"", "Sector=\"XX\"", "pas de lecture des résultats pour l'activité"},
+      {"cross-country with alpine blocks", "Sector=\"AL\"", "Sector=\"CC\"", "Balise <CC_race> non présente"},
+  };
+  const std::string before = DumpBase(base(), engine());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = fixture;
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, c.from.size(), c.to);
+    const std::string path = m_dir.file("refused.xml");
+    ASSERT_TRUE(Files::WriteAll(path.c_str(), text));
+    CImportation job(nullptr, &base());
+    EXPECT_FALSE(job.ImportXml(path.c_str()));
+    const std::vector<JobLine>& lines = job.GetProgress()->GetLines();
+    bool said = false;
+    for (const JobLine& line : lines)
+      if (line.IsError() && line.text.Find(CString(cp1252::FromUtf8(c.reason))) >= 0) said = true;
+    EXPECT_TRUE(said);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().text, CString("Importation annulée : la base est restée comme avant l'importation."_w));
+    EXPECT_EQ(DumpBase(base(), engine()), before);
+    EXPECT_EQ(engine().GetTransactionCount(), 0);
+  }
+  // The fixture itself still goes in.
+  CImportation job(nullptr, &base());
+  EXPECT_TRUE(job.ImportXml(FixturePath("fis-alpine.xml").c_str()));
+  EXPECT_EQ(Rows(engine(), "Select Count(*) From Resultat"), std::vector<std::string>{"4"});
 }
 
 NIVALO_BOTH_ENGINES(FisReadBack);

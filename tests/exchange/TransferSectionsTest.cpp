@@ -118,6 +118,27 @@ TEST_P(TransferSections, ABrokenRecordStopsTheImportAndWritesNothing) {
        W("Information coureurs qualifiés incorrecte : \"12.5.1\" n'est pas un nombre !")},
       {head + race + "[7]\n1;F;DNS;;4;K4;100004;ROUX;Zoe;deux;FRA;40\n[7]\n",
        W("Information Coureurs non qualifiés incorrecte : \"deux\" n'est pas un nombre !")},
+      // Numbers that do not fit their column: before, 99999999999 was stored
+      // as 1215752191, "12,5x" as 12.50, 1e400 as inf on SQLite.
+      {head + race + "[6]\n1;M;;1;99999999999;K1;100001;MOREL;T;05;FRA;1;1:30.25;0;45.10;45.15\n[6]\n",
+       W("Information coureurs qualifiés incorrecte : \"99999999999\" n'est pas un nombre !")},
+      {head + race + "[6]\n1;M;;99999999999;1;K1;100001;MOREL;T;05;FRA;1;1:30.25;0;45.10;45.15\n[6]\n",
+       W("Information coureurs qualifiés incorrecte : \"99999999999\" n'est pas un nombre !")},
+      {head + race + "[6]\n1;M;;1;1;K1;100001;MOREL;T;99999999999;FRA;1;1:30.25;0;45.10;45.15\n[6]\n",
+       W("Information coureurs qualifiés incorrecte : \"99999999999\" n'est pas un nombre !")},
+      {head + race + "[6]\n1;M;;1;1;K1;100001;MOREL;T;05;FRA;12,5x;1:30.25;0;45.10;45.15\n[6]\n",
+       W("Information coureurs qualifiés incorrecte : \"12,5x\" n'est pas un nombre !")},
+      {head + race + "[6]\n1;M;;1;1;K1;100001;MOREL;T;05;FRA;1;1:30.25;1e400;45.10;45.15\n[6]\n",
+       W("Information coureurs qualifiés incorrecte : \"1e400\" n'est pas un nombre !")},
+      {head + race + "[7]\n1;F;DNS;;4;K4;100004;ROUX;Zoe;;FRA;nan\n[7]\n",
+       W("Information Coureurs non qualifiés incorrecte : \"nan\" n'est pas un nombre !")},
+      // A number of the race's records, set by its column.
+      {head + race + "[3]\n2;1;;;;24x0\n[3]\n",
+       W("Valeur refusée pour Altitude_Depart : \"24x0\" n'est pas un nombre de la colonne")},
+      // Two competitors with one bib: before, both were imported without a word.
+      {head + race + "[6]\n1;M;;1;1;K1;100001;MOREL;T;05;FRA;1;1:30.25;0;45.10;45.15\n[6]\n"
+                     "[7]\n1;F;DNS;;1;K4;100004;ROUX;Zoe;;FRA;40\n[7]\n",
+       W("Le dossard 1 est donné à deux concurrents : VSN100001 et VSN100004 ! : Erreur Section [7]  Ligne 14 ")},
       // Cut in the middle of the results.
       {head + race + "[6]\n1;M;;1;1;K1;100001;MOREL;T;05;FRA;1;1:30.25;0;45.10;45.15\n",
        W("Section [6] non Fermée dans Fichier ")},
