@@ -224,7 +224,7 @@ class COutilsConcur : public CResizingDialog {
   bool UpdateComites();
   bool UpdateClubs();
   bool UpdateAddresses();
-  // The address rows written, the grid's addresses read again.
+  // The address rows written (into the run's batch when one is open).
   bool WriteAddresses(const SqlWrites& writes);
   // An update's writes: gathered into the run's batch when one is open,
   // else written at once (false when refused, the user told).
@@ -275,5 +275,4 @@ class COutilsConcur : public CResizingDialog {
   // The writes of the federation's updates of one menu choice, written at
   // its end; null outside such a run.
   ToolBatch* m_batch = nullptr;
-  bool m_addressesPending = false;
 };

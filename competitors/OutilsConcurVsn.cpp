@@ -163,7 +163,6 @@ void COutilsConcur::OnUpdateVsn() {
   ToolBatch batch;
   m_licensees.reset();
   m_batch = &batch;
-  m_addressesPending = false;
   struct Forget {
     COutilsConcur& tools;
     ~Forget() {
@@ -180,7 +179,6 @@ void COutilsConcur::OnUpdateVsn() {
   if (choice & 64) batch.Add(LicenceValidityWrites(Base(), liste, info, Licensees()));
   m_batch = nullptr;
   if (!WriteOrReload(m_concur, batch)) return;
-  if (m_addressesPending && m_concur) m_concur->LoadResultatAdresse();
   FlushQuietly(engine);
 }
 
@@ -362,8 +360,6 @@ bool COutilsConcur::UpdateAddresses() {
 bool COutilsConcur::WriteAddresses(const SqlWrites& writes) {
   CSqlTable* table = Resultat();
   if (!Write(writes)) return false;
-  if (m_batch) m_addressesPending = true;
-  else if (m_concur) m_concur->LoadResultatAdresse();
   for (int r = 0; table && r < table->GetNbRows(); ++r) Progress(r + 1);
   Info("Traitement Effectué ..."_w);
   return true;

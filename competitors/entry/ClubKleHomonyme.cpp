@@ -297,6 +297,7 @@ void WriteChosenPupils(CSqlTable& entries, std::vector<PupilChoice>& choices, CS
 void CConcur::UpdateFromClubSite(const CDWordArray& rows) {
   CSqlTable* table = Resultat();
   if (!table || !m_base) return;
+  ConcurCommand command(*this);
   CSqlTable criteria("Criteres");
   criteria.AddColumn(new CSqlField(new CSqlString, "key_open"));
   for (unsigned row : rows) {

@@ -263,6 +263,24 @@ void CGridCellConcurInscription::ToggleRegistration(int row) {
   dialog->WriteRegistration(r, value ^ RegistrationTicked);
 }
 
+// ---------------------------------------------------------------- the commands
+
+ConcurCommand::ConcurCommand(CConcur& dialog) : m_dialog(dialog), m_rowShown(dialog.m_recordIsShownRow) {
+  if (m_rowShown) return;
+  if (CSqlTable* table = dialog.Resultat()) m_entry = table->GetRecord();
+  if (CSqlTable* adresse = dialog.Adresse()) m_entryAddress = adresse->GetRecord();
+}
+
+ConcurCommand::~ConcurCommand() {
+  // The tools use the records for their own rows: an entry being typed
+  // gets its own back.
+  if (!m_rowShown && !m_dialog.m_recordIsShownRow) {
+    if (CSqlTable* table = m_dialog.Resultat()) table->GetRecord().CopyValues(m_entry);
+    if (CSqlTable* adresse = m_dialog.Adresse()) adresse->GetRecord().CopyValues(m_entryAddress);
+  }
+  m_dialog.FollowShownRow();
+}
+
 // ---------------------------------------------------------------- the dialog
 
 CConcur::CConcur(CWnd* parent, CBase* base) : CMyDialog(IDD_CONCUR, parent), m_parent(parent), m_base(base) {
@@ -543,7 +561,8 @@ BOOL CConcur::OnInitDialog() {
       if (!distance.IsEmpty() && m_comboDistance.FindStringExact(-1, distance) < 0) m_comboDistance.AddString(distance);
     }
 
-  ClearForm(false);
+  // Nothing of a row read before is a new entry's.
+  ClearForm(true);
   UpdateTitle();
 
   m_bannerCounter.m_style = 2;
@@ -670,8 +689,11 @@ void CConcur::LoadResultat() {
   CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
   CSqlTable* table = Resultat();
   if (!engine || !table) return;
+  // The rows are read through the record: the form's stays as it was.
+  const CSqlRecord form(table->GetRecord());
   engine->SelectIntoInKeyOrder(table, "From Resultat Where Code_evenement = " + Int(std::atol(m_codeEvenement)),
                                "Code_coureur", "Nom, Prenom", 10);
+  table->GetRecord().CopyValues(form);
   RestrictToCloudAccess();
 }
 
@@ -749,6 +771,7 @@ void CConcur::ReloadGrid() {
   }
   m_grid.Refresh();
   UpdateCounters();
+  FollowShownRow();
 }
 
 void CConcur::UpdateCounters() {
@@ -926,6 +949,7 @@ void CConcur::ClearForm(bool all) {
   // keeps comes from an entry made.
   if (m_recordIsShownRow) all = true;
   m_recordIsShownRow = false;
+  m_shownCode.Empty();
   if (all) {
     record.SetNullAll();
   } else {
@@ -964,16 +988,68 @@ void CConcur::ShowSelectedRow() {
     m_btnAjouter.SetWindowText("Modifier (@F5@)");
     table->LoadRow(row);
     m_recordIsShownRow = true;
+    m_shownCode = table->GetString("Code_coureur", row);
     if (fis && m_activite == "ALP" && m_regroupement != "CHI") {
       m_comboPrefix.EnableWindow(FALSE);
       GetDlgItem(IDC_CONCUR_NUMERO)->EnableWindow(FALSE);
     }
     LoadResultatAdresse();
+    m_shownRecord = table->GetRecord();
+    if (CSqlTable* adresse = Adresse()) m_shownAddress = adresse->GetRecord();
     ExchangeData(FALSE);
   }
   ApplyPrefixRule(m_comboPrefix.GetEditText());
   m_btnAjouter.Invalidate();
   UpdateCounters();
+}
+
+int CConcur::ShownRow() const {
+  CSqlTable* table = Resultat();
+  if (!table || !m_recordIsShownRow || m_shownCode.IsEmpty()) return -1;
+  return table->FindRow(table->FindColumn("Code_coureur"), m_shownCode);
+}
+
+bool CConcur::RereadRow(int row) {
+  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+  CSqlTable* table = Resultat();
+  if (!engine || !table || row < 0 || row >= table->GetNbRows()) return false;
+  // Read in the cached table's own columns, as the list is.
+  CSqlTable fresh(*table, false);
+  const CString code = table->GetString("Code_coureur", row);
+  const int read = engine->SelectInto(&fresh, "Select * From Resultat Where Code_evenement = " +
+                                                  Int(std::atol(m_codeEvenement)) + " And Code_coureur = " +
+                                                  Quoted(code));
+  // The cloud engine says -1 when it cannot answer: the row stays as cached.
+  if (read < 0) return true;
+  if (fresh.GetNbRows() == 0) return false;
+  for (int c = 0; c < table->GetNbColumns() && c < fresh.GetNbColumns(); ++c) table->SetValueAt(c, row, fresh, c, 0);
+  return true;
+}
+
+void CConcur::FollowShownRow() {
+  CSqlTable* table = Resultat();
+  if (!table || !m_grid.m_hWnd) return;
+  if (!m_recordIsShownRow) {
+    // An entry being typed: no row is current under it.
+    if (m_grid.GetFocusCell().row >= 0) m_grid.SetFocusCell(-1, -1);
+    return;
+  }
+  int row = ShownRow();
+  if (row >= 0 && !RereadRow(row)) row = -1;
+  if (row < 0) {
+    m_grid.SetFocusCell(-1, -1);
+    m_grid.ResetSelectedRange();
+    m_grid.Refresh();
+    ShowSelectedRow();
+    return;
+  }
+  if (CurrentRow() != row) {
+    m_grid.ResetSelectedRange();
+    m_grid.RefreshRowCount(row);
+    m_grid.SetFocusRow(row);
+  }
+  m_grid.Invalidate();
+  ShowSelectedRow();
 }
 
 void CConcur::UpdateTitle() {
@@ -1091,6 +1167,7 @@ void CConcur::ShowAddress(bool shown) {
 
 void CConcur::OnBibs() {
   if (!ButtonEnabled(IDC_CONCUR_DOSSARDS) || !m_base) return;
+  ConcurCommand command(*this);
   ConcurMakers& makers = GetConcurMakers();
   const CString activite = m_base->GetCodeActivite();
   m_base->GetNombreManches();
@@ -1115,12 +1192,14 @@ void CConcur::OnBibs() {
 
 void CConcur::OnEdition() {
   if (!ButtonEnabled(IDC_CONCUR_EDITION) || !m_base) return;
+  ConcurCommand command(*this);
   ShowEditionMenu("_PARTICIPANT", m_base, this);
   ReloadGrid();
 }
 
 void CConcur::OnTools() {
   if (!ButtonEnabled(IDC_CONCUR_OUTILS) || !m_base) return;
+  ConcurCommand command(*this);
   if (GetConcurMakers().showTools) {
     GetConcurMakers().showTools(this, m_base);
   } else {
@@ -1133,6 +1212,7 @@ void CConcur::OnTools() {
 
 void CConcur::OnRunners() {
   if (!ButtonEnabled(IDC_CONCUR_COUREUR) || !m_base) return;
+  ConcurCommand command(*this);
   CListeCoureur dialog(this, m_base);
   dialog.DoModal();
   UpdateCounters();
@@ -1140,6 +1220,7 @@ void CConcur::OnRunners() {
 
 void CConcur::OnListButton() {
   if (!ButtonEnabled(IDC_CONCUR_LISTE) || !m_base) return;
+  ConcurCommand command(*this);
   if (m_entite == "KLE") {
     const bool online = m_base->GetSearchMode() == 'O';
     m_btnListe.SetWindowText(online ? "Liste Club KLE (@F10@)" : "Liste Locale (@F10@)");

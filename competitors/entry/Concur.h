@@ -106,6 +106,23 @@ class CGridCellConcurInscription : public CGridCell {
   CRect BoxRect(const CRect& cell) const;
 };
 
+// A command that may change the rows behind the entry form (the tools, the
+// lists, the club site, the context menu, deletions, pastes, the cells):
+// when it ends, the form shows the competitor it showed, read again from
+// the base (cleared when he is gone), or the entry being typed as it was.
+class ConcurCommand {
+ public:
+  explicit ConcurCommand(CConcur& dialog);
+  ~ConcurCommand();
+  ConcurCommand(const ConcurCommand&) = delete;
+  ConcurCommand& operator=(const ConcurCommand&) = delete;
+
+ private:
+  CConcur& m_dialog;
+  bool m_rowShown;
+  CSqlRecord m_entry, m_entryAddress;
+};
+
 class CConcur : public CMyDialog {
   DECLARE_DYNAMIC(CConcur)
  public:
@@ -129,6 +146,19 @@ class CConcur : public CMyDialog {
 
   // The form.
   void ShowSelectedRow();
+  // After rows changed behind the form: the competitor it shows made
+  // current again and read again from the base, or, when he is no longer
+  // there, the form cleared with no row current.
+  void FollowShownRow();
+  // The table row of the competitor the form shows; -1 when it shows none.
+  int ShownRow() const;
+  // The row's cells read again from the base; false when the base no
+  // longer holds it.
+  bool RereadRow(int row);
+  // What the person changed in the form since the row was shown, put on the
+  // row as the base holds it now (a command may have written it since):
+  // false, the user told, when the base no longer holds it.
+  bool TakeChangesOntoStoredRow(const CString& code);
   void ClearForm(bool all);
   void ComputeCategory();
   void ChooseDistance();
@@ -273,6 +303,9 @@ class CConcur : public CMyDialog {
   bool m_addressShown = true;
   // The form's record holds a grid row as loaded, not an entry being made.
   bool m_recordIsShownRow = false;
+  // The row shown, as it was loaded: its code and its two records.
+  CString m_shownCode;
+  CSqlRecord m_shownRecord, m_shownAddress;
   CWnd* m_parent;
   CBase* m_base;
 

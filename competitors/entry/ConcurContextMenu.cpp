@@ -2,6 +2,7 @@
 // the dialog works on, tracked at the mouse, its choice run here. Also the
 // grid's font kept in the profile and the registration journals.
 #include <memory>
+#include <optional>
 
 #include "competitors/entry/Concur.h"
 #include "competitors/entry/ConcurSql.h"
@@ -223,6 +224,12 @@ void CConcur::ShowContextMenu() {
 }
 
 void CConcur::RunContextCommand(UINT command) {
+  // Those that only show or select leave the form to the selection.
+  const bool onlyShows = (command >= ID_GRID_PREVIEW_FIRST && command <= ID_GRID_PREVIEW_LAST) ||
+                         command == kArrangeColumns || command == kSelectAll || command == kDeselectAll ||
+                         command == kFont || command == kGlobalJournal || command == kJournal;
+  std::optional<ConcurCommand> after;
+  if (!onlyShows) after.emplace(*this);
   if (command >= ID_GRID_PREVIEW_FIRST && command <= ID_GRID_PREVIEW_LAST) {
     RunGridPrintCommand(command, this, &m_grid, "Grille des Concurrents");
     return;

@@ -364,7 +364,15 @@ void CConcur::AddOrModifyCompetitor(bool pupilUpdate) {
   GotoDlgCtrl(GetDlgItem(IDC_CONCUR_AJOUTER));
   if (!CheckFormValues() || !ExchangeData(TRUE)) return;
   CSqlRecord& record = table->GetRecord();
-  const int row = CurrentRow();
+  // A modification goes to the row the form shows, wherever the grid's
+  // focus is.
+  const int row = ShownRow();
+  if (m_recordIsShownRow && row < 0) {
+    ShowMessageBox("Le concurrent "_w + m_shownCode + " n'est plus inscrit : rien n'a été écrit ! "_w,
+                   "Information Concurrent", MB_ICONEXCLAMATION);
+    FollowShownRow();
+    return;
+  }
   const CString identity = RecordText(record, "Nom") + " " + RecordText(record, "Prenom");
   CString code = RecordText(record, "Code_coureur");
 
@@ -420,7 +428,7 @@ void CConcur::AddOrModifyCompetitor(bool pupilUpdate) {
   if (IsEntryLocked()) return;
   if (code == oldCode) {
     // The row is modified under the code it has: a bundle's holder keeps it.
-    if (!CheckTicket(code) || !CheckRights('U')) return;
+    if (!CheckTicket(code) || !CheckRights('U') || !TakeChangesOntoStoredRow(oldCode)) return;
     record.SetString("Code_evenement", m_codeEvenement);
     bool written = false;
     CSqlRecord& address = adresse->GetRecord();
@@ -450,6 +458,7 @@ void CConcur::AddOrModifyCompetitor(bool pupilUpdate) {
     code = RecordText(record, "Code_coureur");
   }
   if (code.Left(3) == "TIC" && !CheckTicketCode(code)) return;
+  if (!TakeChangesOntoStoredRow(oldCode)) return;
   record.SetString("Code_evenement", m_codeEvenement);
   record.SetString("Modif_manuel", "X");
   const CString where = "Where Code_evenement = " + Int(std::atol(m_codeEvenement)) +
@@ -468,6 +477,43 @@ void CConcur::AddOrModifyCompetitor(bool pupilUpdate) {
   engine->Save(adresse, -1);
   if (pupilUpdate) UpdatePistaraPupil();
   AfterAdd();
+}
+
+bool CConcur::TakeChangesOntoStoredRow(const CString& code) {
+  CSqlTable* table = Resultat();
+  CSqlTable* adresse = Adresse();
+  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+  if (!table || !engine) return false;
+  const CString where =
+      " Where Code_evenement = " + Int(std::atol(m_codeEvenement)) + " And Code_coureur = " + Quoted(code);
+  // Each field the person left as shown takes the stored value; the
+  // stored rows are read in the cached tables' own columns.
+  auto take = [&](CSqlTable& cached, const CSqlRecord& shown, const char* from, bool& found) {
+    CSqlTable stored(cached, false);
+    if (engine->SelectInto(&stored, CString("Select * From ") + from + where) < 0) return false;
+    found = stored.GetNbRows() > 0;
+    if (!found) return true;
+    stored.LoadRow(0);
+    CSqlRecord& form = cached.GetRecord();
+    for (int i = 0; i < form.GetFieldCount() && i < shown.GetFieldCount(); ++i) {
+      const bool same = form.IsNullAt(i) == shown.IsNullAt(i) &&
+                        (form.IsNullAt(i) || form.GetSqlValueAt(i) == shown.GetSqlValueAt(i));
+      if (same) stored.GetRecord().GetValueAt(i)->CopyTo(*form.GetValueAt(i));
+    }
+    return true;
+  };
+  bool found = false, addressFound = false;
+  if (!take(*table, m_shownRecord, "Resultat", found) ||
+      (found && adresse && !take(*adresse, m_shownAddress, "Resultat_Adresse", addressFound))) {
+    ShowMessageBox(cp1252::FromUtf8(kNotWritten).c_str(), "Information Concurrent", MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (!found) {
+    ShowMessageBox("Le concurrent "_w + code + " n'est plus inscrit : rien n'a été écrit ! "_w,
+                   "Information Concurrent", MB_ICONEXCLAMATION);
+    return false;
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------- delete
@@ -513,6 +559,7 @@ void CConcur::OnDeleteWithPupil() {
   if (ShowMessageBox("Attention Suppression dans la course et dans la Table Pistara ! Confirmation Suppression ?",
                      "Information Inscription", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return;
+  ConcurCommand command(*this);
   if (!DeleteCompetitors(rows, true)) return;
   m_grid.SetFocusCell(-1, -1);
   m_grid.ResetSelectedRange();
@@ -586,6 +633,7 @@ bool CConcur::WriteRegistration(int row, int value) {
   CSqlTable* table = Resultat();
   CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
   if (!table || !engine || row < 0 || row >= table->GetNbRows() || IsEntryLocked()) return false;
+  ConcurCommand command(*this);
   // A change of the box is a modification of the competitor: rights and journal as one.
   KeepRecord keep(table->GetRecord());
   table->LoadRow(row);
@@ -621,6 +669,7 @@ int CConcur::SaveCellEdit(int row, int col) {
   CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
   const int r = row - m_grid.GetFixedRowCount();
   if (!engine || IsEntryLocked()) return -1;
+  ConcurCommand command(*this);
   KeepRecord keep(table->GetRecord());
   table->LoadRow(r);
   if (!CheckRights('U')) return -1;

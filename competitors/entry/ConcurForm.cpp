@@ -212,6 +212,7 @@ int CConcur::PasteSpecial(CGridCtrlPasteDlg* dialog) {
     ShowMessageBox("Collage Spécial impossible sur une base Web !"_w, "Erreur");
     return 0;
   }
+  ConcurCommand command(*this);
   const CSqlTable& pasted = dialog->m_tablePreview;
   struct Mapping {
     int col, colPaste, manche;

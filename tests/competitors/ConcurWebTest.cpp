@@ -411,6 +411,38 @@ TEST_P(Web, TheClubSiteButtonUpdatesEveryCompetitorOnceConfirmed) {
   }
 }
 
+// The shown pupil renamed by the club site: the form is cleared, no row
+// current; his new row, clicked, shows what the site gave and takes the
+// first name corrected.
+TEST_P(Web, TheClubSiteButtonClearsTheFormOfAShownPupilItRenames) {
+  EventSpec e;
+  e.activite = e.entite = "KLE";
+  ASSERT_NO_FATAL_FAILURE(Event(e));
+  Person("KLE60", Name("FORMA"), "Lea", 2011);
+  const std::string a = Name("FORMA") + "|LEA|F|2011";
+  ClubSiteAnswer(a, R"({"erreur": 0, "pistara": [
+      {"Key_Open": ")" + a + R"(", "Code_coureur": "KLE61", "Nom": ")" + Name("FORMA") +
+                        R"(", "Prenom": "Lea", "Sexe": "F", "An": "2012"}]})");
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        SelectCode(c, "KLE60");
+        ASSERT_EQ(d.Text(IDC_CONCUR_NUMERO), "60");
+        user.Expect(IDYES, W(" pour les 1 concurrents ? "));
+        d.Click(IDC_CONCUR_MAJ_CLUB);
+        EXPECT_EQ(c.CurrentRow(), -1);
+        EXPECT_EQ(d.Text(IDC_CONCUR_NOM), "");
+        EXPECT_EQ(d.Text(IDC_CONCUR_AJOUTER), "Ajouter (@F5@)");
+        SelectCode(c, "KLE61");
+        EXPECT_EQ(d.Text(IDC_CONCUR_NUMERO), "61");
+        EXPECT_EQ(d.Text(IDC_CONCUR_AN), "2012");
+        d.TypeInto(IDC_CONCUR_PRENOM, "Leana");
+        d.Press(VK_F5);
+      },
+      user);
+  EXPECT_EQ(Rows("Select Code_coureur, Prenom, An From Resultat"), "KLE61,Leana,2012");
+}
+
 // An answer that lacks a value (no first name, a birth year sent as a number
 // and so not read) keeps the stored one.
 TEST_P(Web, AnIncompleteClubSiteAnswerKeepsWhatItDoesNotGive) {
