@@ -421,6 +421,7 @@ class CImportation : public CEchange {
   int m_section = 0;
   int m_errorCount = 0;
   bool m_savPending = false;  // the save reader's current line is still to be read
+  CString m_savRefused;       // why the save reader refused the row it read
   // The first result row of each licence number (the code without its
   // prefix), for the competitors' data lines: built for the rows there are.
   std::unordered_map<std::string, int> m_resultatByLicence;

@@ -342,6 +342,13 @@ bool CImportation::ReadSavRow(CSqlRecord& record, std::vector<CString>& fields, 
     m_savPending = true;
     return false;
   }
+  // The bar after the last column ends every row the writer writes: a row
+  // without it was cut.
+  const int length = m_currentLine.GetLength();
+  if (length == 0 || m_currentLine[length - 1] != '|') {
+    m_savRefused = "Ligne coupée (sans | final) : "_w + m_currentLine.Left(40);
+    return false;
+  }
   SplitSavRow(m_currentLine, fields);
   static constexpr char kEscapes[] = {kEscapeLineFeed, kEscapeCarriageReturn, kEscapeBar, '\0'};
   for (int i = 0; i < record.GetFieldCount(); ++i) {
@@ -355,15 +362,20 @@ bool CImportation::ReadSavRow(CSqlRecord& record, std::vector<CString>& fields, 
       field->Set(fields[i]);
       continue;
     }
+    bool read;
     if (!std::strpbrk(fields[i], kEscapes)) {
-      field->GetValue()->FromString(fields[i]);
-      continue;
+      read = field->GetValue()->FromStringChecked(fields[i]);
+    } else {
+      CString text = fields[i];
+      ReplaceChar(text, kEscapeLineFeed, '\n');
+      ReplaceChar(text, kEscapeCarriageReturn, '\r');
+      ReplaceChar(text, kEscapeBar, '|');
+      read = field->GetValue()->FromStringChecked(text);
     }
-    CString text = fields[i];
-    ReplaceChar(text, kEscapeLineFeed, '\n');
-    ReplaceChar(text, kEscapeCarriageReturn, '\r');
-    ReplaceChar(text, kEscapeBar, '|');
-    field->GetValue()->FromString(text);
+    if (!read) {
+      m_savRefused = RefusedNumber(field->GetName(), fields[i]);
+      return false;
+    }
   }
   return true;
 }
@@ -390,7 +402,7 @@ bool CImportation::ReadSavBlock(const CString& name, int rowCount) {
   for (int n = 0; n < rowCount; ++n) {
     if (!ReadSavRow(record, fields, saisonColumn)) {
       // The officials' functions of a file may fall short: the others stay.
-      if (name == "Epreuve_Intervenant_Fonction") return true;
+      if (m_savRefused.IsEmpty() && name == "Epreuve_Intervenant_Fonction") return true;
       return false;
     }
     table->AddRow(&record);
@@ -402,12 +414,15 @@ bool CImportation::ReadSav(bool showProgress, bool calendar, int target, bool lo
   if (!m_base || !m_base->GetEngine()) return false;
   for (CSqlTable* t : SavCachedTables(m_base)) t->RemoveAllRows();
   m_savPending = false;
+  m_savRefused.Empty();
   bool marker = false;
   auto fail = [&](const CString& name) {
     LogMessage("*** Attention Problème Importation ***"_w);
     LogMessage("Traitement interrompu ! ");
     LogMessage(" ");
-    LogError("Importation annulée : bloc "_w + name + " incomplet, rien n'a été importé."_w);
+    CString reason = m_savRefused.IsEmpty() ? "Bloc " + name + " incomplet" : "Bloc " + name + " : " + m_savRefused;
+    reason.AppendFormat(" Ligne = %-d", m_lineCounter);
+    LogError(reason);
     if (m_directToFile) m_dataFile.Abort();
     return false;
   };
@@ -426,13 +441,19 @@ bool CImportation::ReadSav(bool showProgress, bool calendar, int target, bool lo
     const int close = m_currentLine.Find("}\\", open + 2);
     if (close < 0) continue;
     const CString name = m_currentLine.Mid(open + 2, close - open - 2);
-    const long count = LeadingNumber(m_currentLine.Mid(close + 2));
-    if (count < 1) continue;
-    if (!ReadSavBlock(name, static_cast<int>(count > 1000000000L ? 1000000000L : count))) return fail(name);
+    // A count that is no number of rows refuses the file: its rows would be
+    // passed over as lines of no block.
+    int32_t count = 0;
+    if (!ReadLongNumber(m_currentLine.Mid(close + 2), count) || count < 0) {
+      m_savRefused = "Nombre de lignes incorrect : " + m_currentLine.Mid(close + 2);
+      return fail(name);
+    }
+    if (count == 0) continue;
+    if (!ReadSavBlock(name, count)) return fail(name);
   }
   if (m_directToFile) m_dataFile.Abort();
   if (!marker) {
-    LogError("Le fichier n'est pas un fichier de sauvegarde : rien n'a été importé."_w);
+    LogError("Le fichier n'est pas un fichier de sauvegarde."_w);
     return false;
   }
   CSqlTable* evenements = m_base->GetTable("Evenement");
@@ -447,7 +468,7 @@ bool CImportation::ReadSav(bool showProgress, bool calendar, int target, bool lo
   if (!evenements || evenements->GetNbRows() == 0) {
     if (evenements) evenements->GetRecord().SetNullAll(true);
     if (CSqlTable* t = m_base->GetTable("Epreuve")) t->GetRecord().SetNullAll(true);
-    LogError("Le fichier de sauvegarde ne contient aucune course : rien n'a été importé."_w);
+    LogError("Le fichier de sauvegarde ne contient aucune course."_w);
     return false;
   }
   return StoreSav(showProgress, calendar, target);
@@ -688,7 +709,7 @@ bool CImportation::StoreSav(bool showProgress, bool calendar, int target) {
     if (!ok) engine->Rollback();
   }
   if (!ok) {
-    LogError("Importation annulée, rien n'a été écrit : "_w + failure);
+    LogError("L'écriture dans la base a échoué : "_w + failure);
     evenement.SetNullAll(true);
     return false;
   }
@@ -720,7 +741,11 @@ bool CImportation::ImportSav(const char* path) {
   LogMessage("Importation en cours ...");
   LogMessage(" ");
   bool ok = ReadSav(true, false, 0, false);
-  if (ok) ok = FixImportedResults();
+  if (!ok) {
+    LogRefused();
+    return false;
+  }
+  ok = FixImportedResults();
   if (ok) {
     LogMessage("");
     LogSuccess("Traitement Importation Achevée ..."_w);

@@ -190,8 +190,17 @@ TEST_P(SaveFile, TheFixtureIsReadIntoANewEventWithItsRows) {
 }
 
 TEST_P(SaveFile, AFileItCannotReadWholeWritesNothing) {
+  Run({"Insert Into Evenement (Code, Nom) Values (1, 'Autre')"});
   const std::string fixture = Fixture("event.sav");
   const std::string marker = std::string(kSavMarker) + "\r\n";
+  // The fixture with its first text replaced.
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string text = fixture;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
   struct Case {
     std::string text;
     const char* message;
@@ -199,20 +208,35 @@ TEST_P(SaveFile, AFileItCannotReadWholeWritesNothing) {
       {fixture.substr(fixture.find("\\{Evenement")), "Le fichier n'est pas un fichier de sauvegarde"},
       {marker + "\\{Resultat}\\1\r\n1|A|\r\n", "Le fichier de sauvegarde ne contient aucune course"},
       // Cut in the middle of a block: fewer rows than announced.
-      {fixture.substr(0, fixture.find("99|VSN2|2|")), "Importation annulée : bloc Resultat incomplet"},
+      {fixture.substr(0, fixture.find("99|VSN2|2|")), "Bloc Resultat incomplet Ligne = 11"},
+      // Cut inside a row line: before, a competitor "VSN" without a bib
+      // was stored and every block after the cut lost, said a success.
+      {fixture.substr(0, fixture.find("99|VSN2|2|") + 6), "Bloc Resultat : Ligne coupée (sans | final) : 99|VSN Ligne = 12"},
+      // A block of -1 rows: before, its rows were passed over, said a success.
+      {with("\\{Resultat}\\2", "\\{Resultat}\\-1"), "Bloc Resultat : Nombre de lignes incorrect : -1 Ligne = 10"},
+      {with("\\{Resultat}\\2", "\\{Resultat}\\2x"), "Bloc Resultat : Nombre de lignes incorrect : 2x Ligne = 10"},
+      // Numbers that do not fit their column: before, 99999999999 was stored
+      // as 1215752191.
+      {with("99|VSN2|2|", "99|VSN2|99999999999|"),
+       "Bloc Resultat : Valeur refusée pour Dossard : \"99999999999\" n'est pas un nombre de la colonne"},
+      {with("|F|2011|", "|F|20x1|"), "Bloc Resultat : Valeur refusée pour An : \"20x1\""},
       // The next block's header where a row was due.
       {marker + "\\{Evenement}\\1\r\n|E|\r\n\\{Resultat}\\3\r\n1|A|\r\n\\{Epreuve}\\1\r\n1|1|\r\n",
-       "Importation annulée : bloc Resultat incomplet"},
+       "Bloc Resultat incomplet Ligne = 6"},
       // A row the database refuses (a key twice) takes the event back with it.
       {marker + "\\{Evenement}\\1\r\n|E|\r\n\\{Resultat}\\2\r\n1|A|\r\n1|A|\r\n",
-       "Importation annulée, rien n'a été écrit : Resultat"},
+       "L'écriture dans la base a échoué : Resultat"},
   };
+  const std::string before = DumpBase();
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
     std::vector<std::string> errors, lines;
-    EXPECT_FALSE(ReadSave(File(c.text, "copie.sav"), errors, lines)) << c.message;
-    EXPECT_EQ(Count("Evenement") + Count("Epreuve") + Count("Resultat") + Count("Saison"), 0) << c.message;
-    ASSERT_FALSE(errors.empty()) << c.message;
-    EXPECT_EQ(errors.back().rfind(W(c.message), 0), 0u) << errors.back();
+    EXPECT_FALSE(ReadSave(File(c.text, "copie.sav"), errors, lines));
+    EXPECT_EQ(DumpBase(), before);
+    EXPECT_GE(errors.size(), 2u);
+    if (errors.size() < 2) continue;
+    EXPECT_EQ(errors[errors.size() - 2].rfind(W(c.message), 0), 0u) << errors[errors.size() - 2];
+    EXPECT_EQ(errors.back(), W("Importation annulée : la base est restée comme avant l'importation."));
   }
 }
 
