@@ -86,11 +86,10 @@ CEditionConfigLogo::CEditionConfigLogo(CWnd* parent, const char* contextFile)
   m_forms.SetLabelAt(m_forms.AddColumn(new CSqlField(new CSqlLong, "Code", "%-d")), "Code");
   m_forms.SetLabelAt(m_forms.AddColumn(new CSqlField(new CSqlString, "Label")), "Libellé"_w);
   const char* titles[7] = {"Fichier Image", "Pos. Horizontale", "Pos. Verticale", "Largeur", "Hauteur", "Encrage", "Style"};
-  for (int i = 0; i < 7; ++i) {
-    const bool number = i >= 1 && i <= 4;
-    CSqlData* value = number ? static_cast<CSqlData*>(new CSqlLong) : new CSqlString;
-    m_images.SetLabelAt(m_images.AddColumn(new CSqlField(value, kImageColumns[i])), titles[i]);
-  }
+  // Positions and sizes are kept as the file writes them: a width "12%" is a
+  // share of the page, "12" tenths of a millimetre, and an empty one none.
+  for (int i = 0; i < 7; ++i)
+    m_images.SetLabelAt(m_images.AddColumn(new CSqlField(new CSqlString, kImageColumns[i])), titles[i]);
   m_anchors.Add(MakeAnchor(IDC_LOGO_FORM, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_HSTRETCH));
   m_anchors.Add(MakeAnchor(IDC_LOGO_GRAPHIC, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_HSTRETCH));
   m_anchors.Add(MakeAnchor(IDC_LOGO_ADD, ANCHOR_RIGHT | ANCHOR_TOP));
@@ -180,6 +179,7 @@ BOOL CEditionConfigLogo::OnInitDialog() {
   for (const char* name : {"X", "Y", "Width", "Height"}) {
     auto* spin = new CGridCellNumericSpin;
     spin->SetRange(0, 9999);
+    spin->SetUnit("%");
     m_grid.SetColumnCell(name, spin);
   }
   auto* anchor = new CGridCellCombo;

@@ -55,7 +55,15 @@ void CReportPreviewLogoDialog::BuildLogos() {
     picture->SetSection("LOGO");
     picture->SetDockable(TRUE);
     page->Add(picture);
-    m_styles[picture] = logos.GetString("Context", r);
+    LogoLine& line = m_lines[picture];
+    line.style = logos.GetString("Context", r);
+    line.x = logos.GetString("X", r);
+    line.y = logos.GetString("Y", r);
+    line.width = logos.GetString("Width", r);
+    line.height = logos.GetString("Height", r);
+    line.placed = picture->GetRect();
+    line.anchor = picture->m_anchor;
+    line.anchorText = logos.GetString("Anchor", r);
   }
   page->SetModified(FALSE);
 }
@@ -91,11 +99,31 @@ bool CReportPreviewLogoDialog::SaveLogos() {
     const int right = GetEditor().FromPixels(r.right), bottom = GetEditor().FromPixels(r.bottom);
     int x = 0, y = 0;
     AnchorOffsets(picture->m_anchor, left, top, right, bottom, W, H, x, y);
-    // The style field is the logo's own ("Context", "NOBORDER" ...): kept.
-    auto style = m_styles.find(picture);
+    CString xs, ys, widths, heights, anchor;
+    xs.Format("%d", x);
+    anchor.Format("%d", picture->m_anchor);
+    ys.Format("%d", y);
+    widths.Format("%d", right - left);
+    heights.Format("%d", bottom - top);
+    CString style;
+    auto read = m_lines.find(picture);
+    if (read != m_lines.end()) {
+      const LogoLine& line = read->second;
+      style = line.style;
+      if (picture->m_anchor == line.anchor) anchor = line.anchorText;
+      const bool sameSize = r.Width() == line.placed.Width() && r.Height() == line.placed.Height();
+      if (sameSize) {
+        widths = line.width;
+        heights = line.height;
+      }
+      if (sameSize && r.TopLeft() == line.placed.TopLeft() && picture->m_anchor == line.anchor) {
+        xs = line.x;
+        ys = line.y;
+      }
+    }
     CString value, key;
-    value.Format("%s|%d|%d|%d|%d|%d|%s|", MakeAppRelativePath(picture->GetFileName()).GetString(), x, y, right - left,
-                 bottom - top, picture->m_anchor, style == m_styles.end() ? "" : style->second.GetString());
+    value.Format("%s|%s|%s|%s|%s|%s|%s|", MakeAppRelativePath(picture->GetFileName()).GetString(), xs.GetString(),
+                 ys.GetString(), widths.GetString(), heights.GetString(), anchor.GetString(), style.GetString());
     key.Format("LOGO%-d", n);
     store.SetValue(m_section, key, value);
   }

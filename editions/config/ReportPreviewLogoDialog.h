@@ -36,6 +36,14 @@ class CReportPreviewLogoDialog : public CReportPreviewDialog {
   CString m_section;
 
  private:
-  // The style of each logo line, kept for its picture.
-  std::map<const CDiagramEntity*, CString> m_styles;
+  // Each logo line as read, kept for its picture: the style is the line's
+  // own, and a place or size the person did not change is written back as
+  // the file had it ("12%" of the page stays a share of the page).
+  struct LogoLine {
+    CString style;
+    CString x, y, width, height, anchorText;
+    CRect placed;
+    int anchor = 0;
+  };
+  std::map<const CDiagramEntity*, LogoLine> m_lines;
 };

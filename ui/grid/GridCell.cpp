@@ -462,10 +462,20 @@ void CGridCellEditButton::OnClick(CPoint, int row, int col) {
 // ---- CGridCellNumericSpin
 
 BOOL CGridCellNumericSpin::Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) {
-  return EditBesideButtonStrip(row, col, rect, point, id, ch, ES_NUMBER);
+  // The unit is typed after the digits: the editor cannot take digits only.
+  return EditBesideButtonStrip(row, col, rect, point, id, ch, m_unit.IsEmpty() ? ES_NUMBER : 0);
 }
 
 BOOL CGridCellNumericSpin::ValidateEdit(LPCTSTR text) {
+  if (!m_unit.IsEmpty()) {
+    CString value = text ? text : "";
+    value.Trim();
+    if (value.GetLength() > m_unit.GetLength() && value.Right(m_unit.GetLength()) == m_unit)
+      value = value.Left(value.GetLength() - m_unit.GetLength());
+    // An empty value is no value; otherwise digits alone before the unit.
+    if (value.IsEmpty()) return TRUE;
+    if (value.SpanIncluding("0123456789") != value) return FALSE;
+  }
   int v = LeadingInteger(text);
   return v >= m_nMin && v <= m_nMax;
 }
@@ -509,11 +519,14 @@ void CGridCellNumericSpin::OnClick(CPoint point, int row, int col) {
   if (!grid->GetCellRect(row, col, &cell)) return;
   grid->RedrawCell(row, col);
   if (!InButtonStrip(point, row, col)) return;
-  const int v = LeadingInteger(GetText());
+  const CString current = GetText();
+  const int v = LeadingInteger(current);
   int value;
   if (point.y > cell.Height() / 2) value = v <= m_nMin ? m_nMin : v - 1;
   else value = v >= m_nMax ? m_nMax : v + 1;
   CString text;
   text.Format("%-d", value);
+  // A step changes the number, not what it measures.
+  if (!m_unit.IsEmpty() && current.Find(m_unit) >= 0) text += m_unit;
   grid->OnEndEditCell(row, col, text);
 }

@@ -249,7 +249,8 @@ class CGridCellEditButton : public CGridCellNumeric {
   void DrawButton(CDC* dc, CRect& rect, bool pressed);
 };
 
-// An integer with up and down arrows and a range.
+// An integer with up and down arrows and a range; with a unit ("%"), a
+// value may carry it after its digits, and the arrows keep it.
 class CGridCellNumericSpin : public CGridCellNumeric {
   DECLARE_DYNCREATE(CGridCellNumericSpin)
  public:
@@ -263,8 +264,10 @@ class CGridCellNumericSpin : public CGridCellNumeric {
     m_nMin = lo;
     m_nMax = hi;
   }
+  void SetUnit(const char* unit) { m_unit = unit ? unit : ""; }
   int m_nMin = 0;
   int m_nMax = 100;
+  CString m_unit;
 
  private:
   void DrawArrows(CDC* dc, CRect& rect, int pressed);

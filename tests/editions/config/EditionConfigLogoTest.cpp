@@ -74,6 +74,82 @@ TEST_F(LogoPage, FormsImagesAndAnchorsAreShown) {
   EXPECT_NE(File().find("LOGO2=.\\Edition\\Logos\\b.png|100|100|200|100|6|NOBORDER|\r\n"), std::string::npos) << File();
 }
 
+// The shipped contexts give logo widths as a share of the page ("12%"):
+// what the page writes back is what it read, unit included, whatever road
+// writes it (Valider, a change of form, "Mode Graphique").
+const char* const kShares =
+    "[PAGE]\r\nLogoPage1=LOGO1\r\n"
+    "[LOGO1]\r\nName=Officiel\r\n"
+    "LOGO1=.\\Edition\\Logos\\a.png|0|0|12%|||\r\n"
+    "LOGO2=.\\Edition\\Logos\\b.png|0|0|12%||3||\r\n"
+    "[LOGO2]\r\nName=Autre\r\nLOGO1=.\\Edition\\Logos\\c.png|10|5|20%|15%|1||\r\n";
+
+TEST_F(LogoPage, ValiderWritesBackTheUnitsItRead) {
+  for (const char* road : {"Valider", "another form", "Mode Graphique"}) {
+    folder.Write("Edition/CxtTest.INI", kShares);
+    LogoDialog d(ContextFile());
+    TestUser user;
+    user.ExpectDialog("Configuration Edition", [&](HWND w) {
+      CEditionConfigLogo& page = *d.page;
+      EXPECT_EQ(Row(page.m_grid, 1)[3], "12%") << road;
+      if (std::string(road) == "another form") {
+        DialogDriver(page.m_hWnd).Select(IDC_LOGO_FORM, "Autre");
+        EXPECT_EQ(Row(page.m_grid, 1)[4], "15%");
+        DialogDriver(page.m_hWnd).Select(IDC_LOGO_FORM, "Officiel");
+      } else if (std::string(road) == "Mode Graphique") {
+        DialogDriver(page.m_hWnd).Click(IDC_LOGO_GRAPHIC);
+        ASSERT_EQ(OpenPreviews().GetSize(), 1);
+        auto* window = dynamic_cast<CReportPreviewDialog*>(OpenPreviews().GetAt(0));
+        // Saved with nothing moved, then closed.
+        user.ExpectMenu(ID_PREVIEW_SAVE);
+        window->SendMessage(WM_COMMAND, ID_PREVIEW_SAVE);
+        EXPECT_NE(File().find("b.png|0|0|12%||3||"), std::string::npos) << File();
+        CloseDocument(window);
+      }
+      DialogDriver(w).Focus(IDOK);
+      DialogDriver(w).Press(VK_F2);
+    });
+    EXPECT_EQ(d.dialog.DoModal(), IDOK) << road;
+    const std::string file = File();
+    // Seven fields, each followed by "|", as every image line is written.
+    EXPECT_NE(file.find("LOGO1=.\\Edition\\Logos\\a.png|0|0|12%||||\r\n"), std::string::npos) << road << "\n" << file;
+    EXPECT_NE(file.find("LOGO2=.\\Edition\\Logos\\b.png|0|0|12%||3||\r\n"), std::string::npos) << road << "\n" << file;
+    EXPECT_NE(file.find("LOGO1=.\\Edition\\Logos\\c.png|10|5|20%|15%|1||\r\n"), std::string::npos) << road << "\n" << file;
+  }
+}
+
+TEST_F(LogoPage, TheArrowsStepTheNumberAndKeepItsUnit) {
+  folder.Write("Edition/CxtTest.INI", kShares);
+  LogoDialog d(ContextFile());
+  TestUser user;
+  user.ExpectDialog("Configuration Edition", [&](HWND w) {
+    CEditionConfigLogo& page = *d.page;
+    CRect r;
+    ASSERT_TRUE(page.m_grid.GetCellRect(1, 4, &r));
+    // The upper arrow of "Largeur" on the first logo.
+    CPoint up(r.Width() - 4, 3);
+    CPoint at(r.left + up.x, r.top + up.y);
+    page.m_grid.ClientToScreen(&at);
+    Input::LeftClick(at);
+    EXPECT_EQ(page.m_images.GetString("Width", 0), "13%");
+    // Typed, a share or a length; anything else is refused.
+    for (auto [typed, stored] : {std::pair{"15%", "15%"}, {"140", "140"}, {"1x5", "140"}, {"%", "140"}}) {
+      page.m_grid.SetFocus();
+      page.m_grid.SetFocusCell(1, 4);
+      // The first character opens the editor and replaces the text.
+      Input::TypeText(typed);
+      ASSERT_TRUE(page.m_grid.IsEditing()) << typed;
+      Input::PressKey(VK_RETURN);
+      if (page.m_grid.IsEditing()) Input::PressKey(VK_ESCAPE);
+      EXPECT_EQ(page.m_images.GetString("Width", 0), stored) << typed;
+    }
+    DialogDriver(w).Focus(IDOK);
+    DialogDriver(w).Press(VK_F2);
+  });
+  EXPECT_EQ(d.dialog.DoModal(), IDOK);
+  EXPECT_NE(File().find("LOGO1=.\\Edition\\Logos\\a.png|0|0|140||||\r\n"), std::string::npos) << File();
+}
+
 TEST_F(LogoPage, AnchorCodesAndTexts) {
   const char* texts[] = {"Haut, Gauche", "Haut, Centré", "Haut, Droit",    "Centré, Droit",  "Bas, Droit",
                          "Bas, Centré",  "Bas, Gauche",  "Centré, Gauche", "Centré, Centré"};
@@ -360,13 +436,13 @@ TEST_F(LogoPlacement, PicturesAreSavedByTheAnchorTable) {
   EXPECT_EQ(p.Page()->GetAt(2)->m_bottom, editor.ToPixels(40 + 150));
   EXPECT_TRUE(SaveWindowPng(p.window->m_hWnd, Picture("logo_placement.png").c_str()));
   p.window->Save();
-  // Back in tenths of a millimetre (v x 254 / 96): the first picture is
-  // 1799 to 2000, so its offsets stay 100, its width becomes 201; the third
-  // is 19 to 132 pixels across (50 to 349) and 15 to 72 down (39 to 190).
+  // Nothing moved: each line as the file had it (back from pixels, the
+  // first width would read 201 and the third logo's free height 151), the
+  // empty keys gone with their missing pictures.
   EXPECT_EQ(File(), "[LOGO1]\r\nName=Trois\r\n"
-                    "LOGO1=.\\Edition\\Logos\\a.png|100|100|201|100|5|Context|\r\n"
+                    "LOGO1=.\\Edition\\Logos\\a.png|100|100|200|100|5|Context|\r\n"
                     "LOGO2=.\\Edition\\Logos\\b.png|0|0|1836|2706|9|NOBORDER|\r\n"
-                    "LOGO3=.\\Edition\\Logos\\c.png|50|39|299|151|1||\r\n");
+                    "LOGO3=.\\Edition\\Logos\\c.png|50|40|300|0|1||\r\n");
   EXPECT_FALSE(p.Page()->IsModified());
 }
 
@@ -397,7 +473,8 @@ TEST_F(LogoPlacement, AMovedPictureKeepsItsAnchorAndAnEmptyPageDeletesEveryKey) 
       << picture->m_left << " " << picture->m_top << " " << before.left << " " << before.top;
   EXPECT_TRUE(p.Page()->IsModified());
   p.window->Save();
-  EXPECT_EQ(File(), "[LOGO1]\r\nLOGO1=.\\Edition\\Logos\\a.png|201|100|201|100|5|Context|\r\n");
+  // Moved, not sized: its new offset, its size as the file had it.
+  EXPECT_EQ(File(), "[LOGO1]\r\nLOGO1=.\\Edition\\Logos\\a.png|201|100|200|100|5|Context|\r\n");
   // The picture deleted: no key is left.
   Input::LeftClick(screenOf(picture->GetRect().CenterPoint()));
   Input::PressKey(VK_DELETE);
@@ -439,7 +516,7 @@ TEST_F(LogoPlacement, TheLogoPageShowsWhatTheWindowSaved) {
   context.Load(ContextFile());
   context.GetLogo("LOGO1");
   context.GetLogoGeometry(2100, 2970);
-  EXPECT_EQ(context.GetLogoTable().GetLong("x", 1), 1799 - 101);
+  EXPECT_EQ(context.GetLogoTable().GetLong("x", 1), 1899 - 200);
   EXPECT_EQ(context.GetLogoTable().GetLong("x2", 1), 1899);
   EXPECT_EQ(context.GetLogoTable().GetLong("y2", 1), 2870);
 }
