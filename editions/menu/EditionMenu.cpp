@@ -229,7 +229,10 @@ CString CEditionMenu::GetEditionFile(int row, bool useWorkingCopy, bool makeWork
     case kMenuEdition: {
       const CString file = m_menuFile.GetFileName();
       if (!useWorkingCopy || !IsWorkingCopyOn()) return file;
-      return makeWorkingCopy ? MakeWorkingCopy(file) : WorkingCopyName(file);
+      if (makeWorkingCopy) return MakeWorkingCopy(file);
+      // The copy is read only while the configuration made one: a copy
+      // that could not be made may have left a cut or stale file there.
+      return m_configuringWorkingCopy ? WorkingCopyName(file) : file;
     }
     case kMenuPersoEdition:
       return m_persoMenuFile.GetFileName();

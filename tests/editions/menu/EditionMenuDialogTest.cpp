@@ -236,15 +236,37 @@ TEST_F(EditionMenuDialog, AConfigurationChangeReadsTheLabelFromTheWorkingCopy) {
   auto menu = Open();
   const int row = RowOfLabel(*menu, "Liste de Départ");
   menu->SelectRow(row);
-  // The working copy says otherwise than the menu file.
-  folder.Write("Edition/TESTMENU.INI.BAK", "[MENU::]\r\nALP_DEPART=Départs du Jour\r\n[ALP_DEPART]\r\n");
+  // A copy left from before, which no Modify of this menu made, is not read.
+  folder.Write("Edition/TESTMENU.INI.BAK", "[MENU::]\r\nALP_DEPART=Copie Ancienne\r\n[ALP_DEPART]\r\n");
   menu->SendMessage(EditionUpdateMessage(), 0, 0);
-  EXPECT_EQ(cp1252::ToUtf8(menu->GetSelectedLabel().str()), "Départs du Jour");
+  EXPECT_EQ(cp1252::ToUtf8(menu->GetSelectedLabel().str()), "Liste de Départ");
   // A personal file's label is its menu title.
   menu->SelectRow(RowOfLabel(*menu, "Ma Liste Perso"));
   folder.Write("Edition/Perso/TESTMENU/Edition1.txt", "[MENU]\r\nTitre=Renommée\r\n");
   menu->SendMessage(EditionUpdateMessage(), 0, 0);
   EXPECT_EQ(cp1252::ToUtf8(menu->GetSelectedLabel().str()), "Renommée");
+  // Modify makes the copy; what the configuration validated there is read.
+  menu->SelectRow(row);
+  DialogDriver(menu->m_hWnd).Press(VK_F4);
+  ASSERT_NE(EditionConfigSlot().Get(), nullptr);
+  folder.Write("Edition/TESTMENU.INI.BAK", "[MENU::]\r\nALP_DEPART=Départs du Jour\r\n[ALP_DEPART]\r\n");
+  menu->SendMessage(EditionUpdateMessage(), 0, 0);
+  EXPECT_EQ(cp1252::ToUtf8(menu->GetSelectedLabel().str()), "Départs du Jour");
+  EditionConfigSlot().Reset();
+}
+
+TEST_F(EditionMenuDialog, AWorkingCopyThatCannotBeMadeIsNeverRead) {
+  WriteProfileInt("EDITION", "BACKUP", 1);
+  auto menu = Open();
+  menu->SelectRow(RowOfLabel(*menu, "Liste de Départ"));
+  // Something that is not a file stands where the copy goes: Modify
+  // configures the menu file itself, and the reprint reads that file.
+  std::filesystem::create_directories(Native("Edition/TESTMENU.INI.BAK/x"));
+  DialogDriver(menu->m_hWnd).Press(VK_F4);
+  ASSERT_NE(EditionConfigSlot().Get(), nullptr);
+  menu->SendMessage(EditionUpdateMessage(), 0, 0);
+  EXPECT_EQ(cp1252::ToUtf8(menu->GetSelectedLabel().str()), "Liste de Départ");
+  EditionConfigSlot().Reset();
 }
 
 // The save of a configuration relabels the edition that was configured,

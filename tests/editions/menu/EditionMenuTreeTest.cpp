@@ -157,7 +157,9 @@ TEST_F(EditionMenuTree, TheDefinitionFileOfAnEntryAndItsWorkingCopy) {
     bool isCopy;
     bool copied;
   } cases[] = {
-      {-1, false, false, false, false}, {-1, true, false, true, false}, {-1, true, true, true, true},
+      // Read without a copy made by Modify: the menu file, not a name
+      // where no copy (or a cut or stale one) lies.
+      {-1, false, false, false, false}, {-1, true, false, false, false}, {-1, true, true, true, true},
       {1, false, true, false, false},   {0, false, false, false, false}, {0, true, false, false, false},
       {0, true, true, false, false},    {0, false, true, false, false},
   };
