@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "Paths.h"
 #include "cp1252.h"
 
 namespace {
@@ -73,6 +74,12 @@ int AfxMessageBox(const char* text, unsigned type) { return ShowMessageBox(text,
 int ShowMessageBox(const char* text, const char* caption, unsigned type) {
   MessageBoxRequest request{CString(text), CString(caption), type};
   return CurrentUser().MessageBox(request);
+}
+
+void ShowWrittenFile(const CString& path, const char* caption) {
+  if (CurrentUser().OpenFile(path)) return;
+  const CString text = CString("Fichier enregistré : "_w) + cp1252::FromUtf8(Paths::ForReading(path)).c_str();
+  ShowMessageBox(text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
 void JournalLine(const char* text) { std::fprintf(stderr, "%s\n", cp1252::ToUtf8(text ? text : "").c_str()); }

@@ -113,6 +113,10 @@ class UserInterface {
   virtual DropAnswer ChooseDrop(const DropRequest& request) { return {}; }
   // The warning sound of a refused action (MessageBeep); silent by default.
   virtual void Beep(unsigned type) {}
+  // A file the system wrote for the person (an export), opened with the
+  // desktop's program for its type; false when there is no desktop to open
+  // it on, and the caller says where the file is.
+  virtual bool OpenFile(const CString& path) { return false; }
 };
 
 // The user of the process; the terminal user until one is set.
@@ -128,6 +132,10 @@ void AfxSetAppName(const CString& name);
 int AfxMessageBox(const char* text, unsigned type = MB_OK);
 // A message box with its own title, as a window shows it.
 int ShowMessageBox(const char* text, const char* caption, unsigned type = MB_OK);
+// A file the system wrote for the person in a place of its own choosing (an
+// export into the data folder's Tmp): opened with the desktop's program for
+// its type, or, with no desktop, its place said under `caption`.
+void ShowWrittenFile(const CString& path, const char* caption);
 // A line of the journal: the standard error, which the host keeps.
 void JournalLine(const char* text);
 // An error text of the engines without the statements it quotes (lines

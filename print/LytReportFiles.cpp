@@ -81,7 +81,7 @@ bool CLytReportEngineASCII::FinishFile() {
   return true;
 }
 
-void CLytReportEngineASCII::OpenResult() { Shell::Open(m_outputFile); }
+void CLytReportEngineASCII::OpenResult() { ShowWrittenFile(m_outputFile, "Editions ..."); }
 
 bool CLytReportEngineASCII::Close() {
   if (!FinishFile()) return false;
@@ -194,10 +194,10 @@ void CLytReportEngineHTML::Write(const CString& text) {
 
 void CLytReportEngineHTML::OpenResult() {
   // The browser named in the profile, run on the file without a shell;
-  // the system's opener when none is named or it cannot be started.
+  // the desktop's opener when none is named or it cannot be started.
   const CString browser = GetProfileString("PC", "NAVIGATOR", "IEXPLORE.EXE");
   if (browser.IsEmpty() || browser.CompareNoCase("IEXPLORE.EXE") == 0 || Shell::Run(browser, m_outputFile) <= 32)
-    Shell::Open(m_outputFile);
+    ShowWrittenFile(m_outputFile, "Editions ...");
 }
 
 // ------------------------------------------------------------- workbook
@@ -243,6 +243,6 @@ bool CLytReportEngineXLS::Close() {
     m_error = "Création du fichier "_w + m_outputFile + " Impossible ! (" + error + ")";
     return false;
   }
-  Shell::Open(m_outputFile);
+  ShowWrittenFile(m_outputFile, "Editions ...");
   return true;
 }

@@ -5,6 +5,8 @@
 #include <cctype>
 
 #include "platform/display/Display.h"
+
+#include "platform/Shell.h"
 #include "platform/draw/DC.h"
 #include "platform/draw/TextMeasurer.h"
 #include "platform/window/Controls.h"
@@ -390,6 +392,8 @@ bool DesktopUser::ActOnModal(const ModalRequest&) {
 }
 
 void DesktopUser::Beep(unsigned) { Bell(); }
+
+bool DesktopUser::OpenFile(const CString& path) { return IsOpen() && Shell::Open(path) > 32; }
 
 DropAnswer DesktopUser::ChooseDrop(const DropRequest&) {
   if (!IsOpen()) return {};

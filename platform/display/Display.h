@@ -60,6 +60,7 @@ class DesktopUser : public UserInterface {
   unsigned ChooseMenuCommand(const MenuRequest& request) override;
   DropAnswer ChooseDrop(const DropRequest& request) override;
   void Beep(unsigned type) override;
+  bool OpenFile(const CString& path) override;
 };
 
 // Rings the desktop's bell (nothing when the display is not open).

@@ -4,6 +4,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Shell.h"
 #include "platform/cp1252.h"
@@ -75,13 +76,22 @@ class LayoutReport : public ::testing::Test {
     OpenPreviews().RemoveAll();
     ResetWindowLayer();
   }
-  std::string Opened() {
-    Shell::WaitForOpeners();
-    return ReadFile(dir.file("opened"));
-  }
+  // The files the desktop was asked to open, a line each.
+  std::string Opened() { return user.opened; }
+  // The person's desktop, which opens each file written for the person (or
+  // has none, and the place is said).
+  struct DesktopStandIn : TestUser {
+    bool OpenFile(const CString& path) override {
+      if (!desktop) return false;
+      opened += Paths::ForReading(path) + "\n";
+      return true;
+    }
+    bool desktop = true;
+    std::string opened;
+  };
   FixedTextMeasurer fixed;
   ScopedTextMeasurer scope{&fixed};
-  TestUser user;
+  DesktopStandIn user;
   TempDir dir;
 };
 
@@ -429,6 +439,21 @@ TEST_F(LayoutReport, TheWorkbookTypesItsCells) {
             "1:'centre'|0:''|0:''|0:''|0:''|0:''|0:''\n"
             "2\n");
   EXPECT_EQ(Opened(), dir.file("out.xls") + "\n");
+}
+
+TEST_F(LayoutReport, WithoutADesktopThePlaceOfEachFileWrittenIsSaid) {
+  user.desktop = false;
+  for (auto [kind, name] : {std::pair{LYT_OUTPUT_TEXT, "out.txt"}, {LYT_OUTPUT_HTML, "out.html"}, {LYT_OUTPUT_XLS, "out.xls"}}) {
+    ScriptedReport report;
+    report.rows = [](ScriptedReport& r) { r.GetEngine()->WriteCell(0, 0, -100, -40, "x", "EveryRow"); };
+    CLytReportEnv env;
+    env.m_outputKind = static_cast<BYTE>(kind);
+    env.m_outputFile = dir.file(name).c_str();
+    user.Expect(IDOK, cp1252::FromUtf8("Fichier enregistré : " + dir.file(name)).c_str());
+    EXPECT_TRUE(report.Run(&env)) << name;
+    EXPECT_EQ(user.Pending(), 0) << name;
+  }
+  EXPECT_EQ(Opened(), "");
 }
 
 TEST_F(LayoutReport, AFileThatCannotBeWrittenIsReportedAndNothingOpens) {

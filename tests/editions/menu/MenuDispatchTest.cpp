@@ -295,7 +295,11 @@ TEST_F(MenuExport, AnExportWithoutTheTmpFolderIsWrittenAndAFailureIsTold) {
   ASSERT_TRUE(menu.Create(IDD_EDITION_MENU, nullptr));
   menu.SelectRow(RowOf(menu, "ALP_EXPORT"));
   user.ExpectMenu(100);
-  Script({{kCateg, VK_F5}});
+  // Headless, no program opens the files: each one's place is said, the
+  // data folder's, where the person finds it.
+  const std::string women = "Fichier enregistré : " + m_data->file("Tmp") + "/ALP_EXPORT_F.txt";
+  const std::string men = "Fichier enregistré : " + m_data->file("Tmp") + "/ALP_EXPORT_M.txt";
+  Script({{kCateg, VK_F5}, {nullptr, IDOK, women.c_str()}, {nullptr, IDOK, men.c_str()}});
   menu.ExportSelected();
   EXPECT_EQ(user.Pending(), 0);
   // Every category of the sample's two races: a file per race, named by its
@@ -335,6 +339,7 @@ TEST_F(MenuExport, SeveralCategoriesExportAFileEach) {
     }
     DialogDriver(w).Press(VK_F2);
   });
+  user.Expect(IDOK, "ALP_EXPORT_U14_F.txt"_w).Expect(IDOK, "ALP_EXPORT_U16_M.txt"_w);
   menu.ExportSelected();
   EXPECT_EQ(user.Pending(), 0);
   const std::vector<std::string> women = ExportedRows(GetAppFolder() + "Tmp\\ALP_EXPORT_U14_F.txt");

@@ -9,12 +9,15 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/Paths.h"
+#include "platform/Shell.h"
 #include "platform/cp1252.h"
 #include "platform/display/Display.h"
 #include "platform/draw/DC.h"
@@ -25,6 +28,7 @@
 #include "platform/window/PaintDC.h"
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/UserDraw.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/TextsFit.h"
 
 #include <X11/Xatom.h>
@@ -1370,6 +1374,33 @@ TEST_F(DesktopTest, TheCaptionIsDrawnInactiveWhileAnotherProgramHasTheFocus) {
   EXPECT_TRUE(WaitFor([&] { return near(captionPixel(), GetSysColor(COLOR_ACTIVECAPTION)); }));
   XDestroyWindow(peer->dpy, other);
   XSync(peer->dpy, False);
+}
+
+}  // namespace
+
+namespace {
+
+// A file written for the person is opened with the desktop's program for
+// its type while the desktop is there; without it the caller says where.
+TEST_F(DesktopTest, AFileWrittenForThePersonIsOpenedByTheDesktop) {
+  TempDir dir;
+  const std::string out = dir.file("opened.txt");
+  const std::string opener = dir.file("opener.sh");
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" << out << "'\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  const std::string exported = dir.file("ALP_RESULTAT.xls");
+  std::ofstream(exported) << "x";
+  Shell::SetOpener({opener});
+  display::DesktopUser desktop;
+  EXPECT_TRUE(desktop.OpenFile(Paths::FromNative(exported)));
+  Shell::WaitForOpeners();
+  std::ifstream in(out);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, exported);
+  display::Close();
+  EXPECT_FALSE(desktop.OpenFile(Paths::FromNative(exported))) << "no desktop: nothing opens it";
+  Shell::SetOpener({});
 }
 
 }  // namespace
