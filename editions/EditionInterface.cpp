@@ -848,6 +848,10 @@ void CEditionInterface::DeferPageVariable(const CString& reference, int x, int y
 
 void CEditionInterface::PrintPageLogos() {
   Check();
+  // A file of data holds the data only: a logo would be a cell holding its
+  // picture's file name.
+  const int kind = m_engine->m_kind;
+  if (kind == LYT_OUTPUT_TEXT || kind == LYT_OUTPUT_HTML || kind == LYT_OUTPUT_XLS) return;
   const int page = m_engine->GetCurrentPage();
   if (page == 1 || page == 2) {
     m_context.GetLogo(page == 1 ? m_context.GetLogoPage1() : m_context.GetLogoPage2());

@@ -292,7 +292,11 @@ TEST_P(EditionChronoTest, TextHtmlAndWorkbookExportsReadBack) {
     env.m_outputKind = k.kind;
     env.m_outputFile = out.file(k.file).c_str();
     env.m_bandFilter.Add("ALP_DEPART");
+    // Headless: the file's place is said.
+    TestUser user;
+    user.Expect(IDOK, cp1252::FromUtf8("Fichier enregistré : " + out.file(k.file)).c_str());
     ASSERT_TRUE(list.Print(env)) << list.GetError().str();
+    EXPECT_EQ(user.Pending(), 0);
     std::string text;
     if (k.kind == LYT_OUTPUT_XLS) {
       int status = -1;
@@ -317,6 +321,33 @@ TEST_P(EditionChronoTest, TextHtmlAndWorkbookExportsReadBack) {
     } else {
       ExpectInOrder(text, names);
     }
+  }
+  // Every section ("Toutes les données", Excel): the data only, not the
+  // file names of the shipped context's page logos.
+  for (const Kind& k : kinds) {
+    auto table = Table();
+    CEditionChrono list("ALP_DEPART", m_base.get(), File("ALPIN.INI"), 1, table.get());
+    CLytReportEnv env;
+    env.m_outputKind = k.kind;
+    env.m_outputFile = out.file(std::string("tout-") + k.file).c_str();
+    TestUser user;
+    user.Expect(IDOK, "tout-");
+    ASSERT_TRUE(list.Print(env)) << list.GetError().str();
+    std::string text;
+    if (k.kind == LYT_OUTPUT_XLS) {
+      int status = -1;
+      text = Capture("/usr/bin/python3 -c \"import xlrd,sys; s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                     "for r in range(s.nrows): print('|'.join(str(c.value) for c in s.row(r)))\" " +
+                         Quoted(out.file(std::string("tout-") + k.file)) + " 2>&1",
+                     &status);
+      ASSERT_EQ(status, 0) << text;
+    } else {
+      std::ifstream in(out.file(std::string("tout-") + k.file), std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+      if (k.kind == LYT_OUTPUT_TEXT) text = cp1252::ToUtf8(text);
+    }
+    EXPECT_EQ(text.find("Nivalo.png"), std::string::npos) << k.file << "\n" << text.substr(0, 400);
+    ExpectInOrder(text, names);
   }
 }
 
