@@ -229,7 +229,7 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
         if (c == "ALP_RESULTAT_COMBINE") {
           RunCombineAlpin(parent, table, base, &request, c);
         } else if (table->IsTeamRace()) {
-          if (Contains(c, "_OFFICIEL")) c = "NOR_RESULTAT_COURSE_OFFICIEL_RELAIS";
+          c = RelayDocumentCode(c);
           print("CReportRelais", c);
         } else if (c == "NOR_RESULTAT_PENA") {
           if (table->m_categ.IsEmpty() && activite != "SAUT") {

@@ -79,7 +79,7 @@ class Branch {
   }
   bool Relay() {
     if (!Table(true)) return true;
-    Print("CReportRelais", Contains(m_e.code, "_OFFICIEL") ? CString("NOR_RESULTAT_COURSE_OFFICIEL_RELAIS") : m_e.code);
+    Print("CReportRelais", RelayDocumentCode(m_e.code));
     FixOfficielOrSay(m_doc.table);
     return true;
   }

@@ -162,3 +162,9 @@ CSqlTableChrono* MakePerformanceTable(CBase* base) {
   table->AddColumn(new CSqlField(new CSqlDouble(), "PtsTotal", "%6.2lf"));
   return table;
 }
+
+CString RelayDocumentCode(const CString& code) {
+  // A start list holds "_OFFICIEL" too: it is not the results.
+  const bool results = code.Find("_OFFICIEL") >= 0 && code.Find("DEPART") < 0;
+  return results ? CString("NOR_RESULTAT_COURSE_OFFICIEL_RELAIS") : code;
+}

@@ -14,6 +14,11 @@ class CWnd;
 // The kind of a code by the chooser's rule (the last word found wins).
 int ChooserKind(const CString& code);
 
+// The relay document's code for an edition of a relay: its official results
+// under "NOR_RESULTAT_COURSE_OFFICIEL_RELAIS", any other code (its official
+// start list "NOR_DEPART_OFFICIEL_RELAIS" among them) as it is.
+CString RelayDocumentCode(const CString& code);
+
 // A code with "_LYT_" runs its template (the combined edition and the
 // challenge after their dialogs); false for any other code.
 bool RunTemplateEdition(CWnd* parent, CBase* base, const CString& code, const CString& title);

@@ -223,6 +223,16 @@ TEST_F(EditionExport, EveryEditionTypeOpensItsMenuAndEachEntryLeavesItsPdf) {
         EXPECT_NE(heading, std::string::npos) << text;
         EXPECT_LT(text.find(event), heading) << text;
       }
+      // The relay's start list is the teams and their legs, no time; its
+      // official results rank them by time (Savoie 1 in 30'30).
+      if (std::string(c.type) == "RELAIS" && code == "NOR_DEPART_OFFICIEL_RELAIS") {
+        EXPECT_NE(text.find("Savoie 1"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Résultats Officiels"), std::string::npos) << text;
+        EXPECT_EQ(text.find("30:30.0"), std::string::npos) << text;
+      }
+      if (std::string(c.type) == "RELAIS" && code == "NOR_RESULTAT_COURSE_OFFICIEL") {
+        EXPECT_NE(text.find("30:30.0"), std::string::npos) << text;
+      }
       bool named = text.find(event) != std::string::npos;
       for (const std::string& nom : competitors) named = named || (!nom.empty() && text.find(nom) != std::string::npos);
       EXPECT_TRUE(named) << text;
