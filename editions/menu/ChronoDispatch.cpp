@@ -167,6 +167,10 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
   }
 
   if (IsActiviteNordique(activite)) {
+    // The Nordic combined prints its jump as jumping and its race as
+    // cross-country, as its edition type routes it.
+    const CString family =
+        activite == "CN" ? CString(base->GetCodeDiscipline() == "S" ? "SAUT" : "FOND") : activite;
     switch (k) {
       case 1: {
         DocumentValues v;
@@ -204,7 +208,7 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
           v.lanes = lanes.m_nombre;
           v.lane = lanes.m_enCours;
           print("CReportDepartCouloir", c, v);
-        } else if (activite == "FOND" || activite == "BIATH" || activite == "ROL") {
+        } else if (family == "FOND" || family == "BIATH" || family == "ROL") {
           if (activite == "FOND" && base->GetCodeDiscipline() == "FCN" && Begins(c, "NOR_DEPART_OFFICIEL")) c += "_FCN";
           if (runs > 1) {
             c += "_POURSUITE";
@@ -212,7 +216,7 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
           }
           doc.races = SelectChronoCategory(parent, base, table);
           print("CReportDepartFond", c);
-        } else if (activite == "SAUT") {
+        } else if (family == "SAUT") {
           if (c == "NOR_DEPART_OFFICIEL") c += "_SAUT";
           if (c == "NOR_DEPART_OFFICIEL_SP") c += "_SAUT";
           if (c == "NOR_DEPART_OFFICIEL_SAUT_2M" && ReachDialog("CFiltreSaut", c)) {
@@ -232,7 +236,7 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
           c = RelayDocumentCode(c);
           print("CReportRelais", c);
         } else if (c == "NOR_RESULTAT_PENA") {
-          if (table->m_categ.IsEmpty() && activite != "SAUT") {
+          if (table->m_categ.IsEmpty() && family != "SAUT") {
             ShowMessageBox("Vous devez sélectionner une ligne 'Catégorie / Sexe' pour le calcul de la Pénalité !"_w,
                            "Information Penalité"_w, MB_OK);
             return;
@@ -253,11 +257,11 @@ void PrintChronoEdition(CWnd* parent, CBase* base, EditionRequest& request, cons
             if (CChronoEdition::RefuseOfficialEdition(table, parent) > 0) return;
             v.officiel = 1;
           }
-          if (activite == "FOND" || activite == "ROL") {
+          if (family == "FOND" || family == "ROL") {
             print("CReportResultatFond", c, v);
-          } else if (activite == "BIATH") {
+          } else if (family == "BIATH") {
             print("CReportResultatFond", c + "_BIATHLON", v);
-          } else if (activite == "SAUT") {
+          } else if (family == "SAUT") {
             if (Contains(base->GetCodeNiveau(), "INT")) print("CReportResultatSautFis", c + "_SAUT_FIS");
             else print("CReportResultatSaut", c + "_SAUT");
           }

@@ -122,6 +122,9 @@ TEST_F(ChooserPrinted, TheNordicAndJumpingDocumentsLeaveTheirPdf) {
       // Two lanes, the first: the odd bibs 1, 3 and 5.
       {jump, "NOR_DEPART_COULOIR", "CReportDepartCouloir", "jumping-lane-1", {"AUBERT", "CUENOT", "ÉTIENNE"},
        {"BERTHET", "DESCOMBES"}},
+      // A Nordic combined event: its race's start list is the cross-country one.
+      {interval, "NOR_DEPART_OFFICIEL", "CReportDepartFond", "combined-start-list", {"BLANC", "CHEVALLIER"}, {},
+       "Update Evenement Set Code_activite = 'CN' Where Code = " + std::to_string(interval)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " on event " + std::to_string(c.event));
