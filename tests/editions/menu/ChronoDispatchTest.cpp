@@ -109,8 +109,10 @@ TEST_F(ChronoDispatch, EachCodeReachesTheDocumentOfItsActivity) {
       {"FOND", nullptr, 1, "NOR_PARTICIPANT", {{kCateg, VK_ESCAPE}}, "CReportParticipantFond:NOR_PARTICIPANT"},
       {"SAUT", nullptr, 1, "NOR_DEPART_OFFICIEL", {{kCateg, VK_ESCAPE}}, "CReportSaut:NOR_DEPART_OFFICIEL_SAUT"},
       {"SAUT", nullptr, 1, "NOR_DEPART_OFFICIEL_SP", {{kCateg, VK_ESCAPE}}, "CReportSaut:NOR_DEPART_OFFICIEL_SP_SAUT"},
-      {"CN", "FCL", 1, "NOR_DEPART_OFFICIEL", {}, ""},
-      {"CN", nullptr, 1, "NOR_RESULTAT_COURSE", {{kCateg, VK_ESCAPE}}, ""},
+      // The Nordic combined: its race as cross-country, its jump as jumping.
+      {"CN", "FCL", 1, "NOR_DEPART_OFFICIEL", {{kCateg, VK_ESCAPE}}, "CReportDepartFond:NOR_DEPART_OFFICIEL"},
+      {"CN", "S", 1, "NOR_DEPART_OFFICIEL", {{kCateg, VK_ESCAPE}}, "CReportSaut:NOR_DEPART_OFFICIEL_SAUT"},
+      {"CN", "FCL", 1, "NOR_RESULTAT_COURSE", {{kCateg, VK_ESCAPE}}, "CReportResultatFond:NOR_RESULTAT_COURSE|0|1"},
       {"FOND", "FCL", 1, "NOR_RESULTAT_COURSE_CLUB", {{kCateg, VK_ESCAPE}},
        "CReportResultatFond:NOR_RESULTAT_COURSE_CLUB|0|0"},
       {"FOND", "FCN", 1, "NOR_RESULTAT_COURSE", {{kCateg, VK_ESCAPE}}, "CReportResultatFond:NOR_RESULTAT_COURSE_FCN|0|1"},
