@@ -38,7 +38,9 @@ class CSqlReportString : public CSqlReportVariable {
   CString Format(const char* format = nullptr) const override;
   CString GetLiteral(const CSqlReportEnv&) const override { return m_value; }
   CString GetTypeName() const override { return "String"; }
-  CString m_value;
+  // The value as the literal the expressions take (quotes included): an
+  // empty text until one is given.
+  CString m_value = "\"\"";
 };
 
 class CSqlReportInt : public CSqlReportVariable {

@@ -62,6 +62,16 @@ TEST_F(ReportRun, EvaluationSubstitutesVariablesAsLiterals) {
   EXPECT_EQ(Errors(*report), "");
 }
 
+TEST_F(ReportRun, AStringDeclaredWithoutAValueIsAnEmptyText) {
+  auto report = Run(
+      "[LAST_ROW]\n"
+      "String a\nPrint 0,0,100,40, \"1:\" + a + \"|\"\n"
+      "String s\nInt i\nFor i = 1, 3\n  s = s + \"=\"\nEndFor\nPrint 0,0,100,40, s\n"
+      "Print 0,0,100,40, Left(a, 2) + \"#\"\n");
+  EXPECT_EQ(Texts(*report), (V{"1:|", "===", "#"})) << Errors(*report);
+  EXPECT_EQ(Errors(*report), "");
+}
+
 TEST_F(ReportRun, BuildAndEvaluationErrorsAreRecordedWithTheirSection) {
   auto report = Run(
       "[LAST_ROW]\n"
