@@ -21,6 +21,7 @@
 #include "frame/SharedHelpers.h"
 #include "platform/DataFormat.h"
 #include "platform/Files.h"
+#include "platform/KeptFile.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "platform/window/CommonDialogs.h"
@@ -68,11 +69,12 @@ void COutilsConcur::OnExport() {
   dialog.m_ofn.lpstrInitialDir = folder;
   if (dialog.DoModal() != IDOK) return;
   const CString path = dialog.GetPathName();
-  CStdioFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+  KeptFile kept(path);
+  if (!kept.IsOpen()) {
     ShowMessageBox("Le fichier d'Exportation ne peut pas être créé ! "_w, "Attention");
     return;
   }
+  CStdioFile& file = kept.File();
   ToolWaitCursor wait;
   base->GetNombreManches();
   const int runs = base->GetNbManches();
@@ -120,7 +122,10 @@ void COutilsConcur::OnExport() {
     for (const char* c : {"Tps", "Clt", "Pts"}) line += field(results->GetString(c, r));
     file.WriteString(line + "\r\n");
   }
-  file.Close();
+  if (!kept.Commit()) {
+    ShowMessageBox("Le fichier d'Exportation ne peut pas être écrit : "_w + kept.Error(), "Attention");
+    return;
+  }
   CString done = "Exportation Terminée ..."_w;
   if (replaced > 0) done += FormatInt(" (%-d caractère(s) remplacé(s) par un blanc)"_w, replaced);
   Info(done);

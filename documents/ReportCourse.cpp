@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "frame/SharedHelpers.h"
+#include "platform/KeptFile.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/UserInterface.h"
@@ -370,17 +371,11 @@ bool CReportCourse::AsciiDestination(CString& path, CString& separator) {
 }
 
 bool CReportCourse::WriteAsciiFile(const CString& path, const CString& text) {
-  // The file holds this printing's rows: written beside and renamed over
-  // the old one, which a failed write leaves as it was.
-  const std::string target = Paths::ForWriting(path);
-  const std::string temporary = target + ".tmp";
-  bool ok = false;
-  if (FILE* f = std::fopen(temporary.c_str(), "wb")) {
-    ok = std::fwrite(text.GetString(), 1, text.GetLength(), f) == static_cast<size_t>(text.GetLength());
-    ok = std::fclose(f) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
-  }
+  // The file holds this printing's rows; a failed write leaves the old one.
+  const bool ok = Files::WriteKept(path, [&](CStdioFile& f) {
+    f.Write(text.GetString(), static_cast<unsigned>(text.GetLength()));
+    return true;
+  });
   if (!ok) AfxMessageBox("Création du fichier "_w + path + " Impossible !", MB_OK);
   return ok;
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/KeptFile.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -308,15 +309,10 @@ bool ReadAll(const CString& path, std::string& bytes) {
 }
 
 bool WriteAll(const CString& path, const std::string& bytes) {
-  CFile f;
-  if (!f.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
-  try {
+  return WriteKept(path, [&](CStdioFile& f) {
     f.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
-    f.Close();
-  } catch (const CFileException&) {
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool MatchesPattern(const CString& name, const CString& pattern) {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/Files.h"
+#include "platform/KeptFile.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -118,28 +119,14 @@ void IniDocument::SyncLocked() {
 }
 
 bool IniDocument::SaveLocked() {
-  // Written beside the file and renamed over it, so that a failed write
-  // never leaves half a profile.
-  std::string target = Paths::ForWriting(m_path);
-  std::string temp = target + ".tmp" + std::to_string(::getpid());
-  CString tempPath = Paths::FromNative(temp);
-  bool ok = false;
-  {
-    CStdioFile f;
-    if (f.Open(tempPath, CFile::modeCreate | CFile::modeWrite)) {
-      try {
-        for (const CString& line : m_lines) {
-          f.WriteString(line);
-          f.WriteString("\n");
-        }
-        f.Close();
-        ok = true;
-      } catch (const CFileException&) {
-      }
+  // Written whole or not at all: a failed write never leaves half a profile.
+  const bool ok = Files::WriteKept(m_path, [this](CStdioFile& f) {
+    for (const CString& line : m_lines) {
+      f.WriteString(line);
+      f.WriteString("\n");
     }
-  }
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
+    return true;
+  }, CFile::typeText);
   if (ok) m_signature = ReadSignature();
   return ok;
 }

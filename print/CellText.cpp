@@ -1,22 +1,14 @@
 #include "print/CellText.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/KeptFile.h"
 #include "platform/Paths.h"
 #include "platform/cp1252.h"
 #include "print/XlsWorkbook.h"
-
-// Only a regular file is removed: a device or anything else named as the
-// output stays as it was.
-static void RemovePartialFile(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.c_str());
-}
 
 CString HtmlEscape(const CString& text) {
   CString out;
@@ -34,21 +26,10 @@ CString HtmlEscape(const CString& text) {
 }
 
 bool WriteWholeFile(const CString& path, const std::string& bytes, CString& error) {
-  const std::string native = Paths::ForWriting(path);
-  std::FILE* f = std::fopen(native.c_str(), "wb");
-  if (!f) {
-    error = CString("création impossible : "_w) + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const int writeErrno = errno;
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    error = CString("écriture impossible : "_w) + std::strerror(written ? errno : writeErrno);
-    RemovePartialFile(native);
-    return false;
-  }
-  return true;
+  return Files::WriteKept(path, [&](CStdioFile& f) {
+    f.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+    return true;
+  }, CFile::typeBinary, &error);
 }
 
 void PutSheetCell(CXlsWorkbook& book, int row, int column, const CString& text, int align) {

@@ -15,6 +15,7 @@
 #include "platform/CObject.h"
 #include "platform/CString.h"
 #include "platform/Collections.h"
+#include "platform/KeptFile.h"
 #include "platform/window/WinDefs.h"
 #include "preview/LytContext.h"
 
@@ -285,7 +286,8 @@ class CLytReportEngineASCII : public CLytReportEngine {
   virtual void OpenResult();
   bool m_open = false;
   bool m_writeFailed = false;
-  std::FILE* m_file = nullptr;
+  int m_writeErrno = 0;
+  std::unique_ptr<KeptFile> m_file;
   CString m_lastBand;
 };
 

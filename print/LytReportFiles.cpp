@@ -50,10 +50,13 @@ bool CLytReportEngineASCII::Open(CLytReportEnv* env) {
   if (m_outputFile.IsEmpty()) m_outputFile = "\\Edition.txt";
   m_error.Empty();
   m_writeFailed = false;
-  const std::string native = Paths::ForWriting(m_outputFile);
-  m_file = std::fopen(native.c_str(), "wb");
-  m_open = m_file != nullptr;
-  if (!m_open) m_error = "Création du fichier "_w + m_outputFile + " Impossible ! (" + std::strerror(errno) + ")";
+  m_writeErrno = 0;
+  m_file = std::make_unique<KeptFile>(m_outputFile);
+  m_open = m_file->IsOpen();
+  if (!m_open) {
+    m_error = "Création du fichier "_w + m_outputFile + " Impossible ! (" + m_file->Error() + ")";
+    m_file.reset();
+  }
   return m_open;
 }
 
@@ -64,18 +67,20 @@ void CLytReportEngineASCII::Write(const CString& text) {
     if (text[i] == '\n') bytes += '\r';
     bytes += text[i];
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size()) m_writeFailed = true;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), m_file->Stream()) != bytes.size()) {
+    m_writeFailed = true;
+    m_writeErrno = errno;
+  }
 }
 
 bool CLytReportEngineASCII::FinishFile() {
   if (!m_open) return false;
-  const bool flushed = std::fflush(m_file) == 0 && !std::ferror(m_file) && !m_writeFailed;
-  const int why = errno;
-  const bool closed = std::fclose(m_file) == 0;
-  m_file = nullptr;
+  const bool written = !m_writeFailed && m_file->Commit();
+  const CString reason = m_writeFailed ? CString(std::strerror(m_writeErrno)) : m_file->Error();
+  m_file.reset();
   m_open = false;
-  if (!flushed || !closed) {
-    m_error = "Ecriture du fichier "_w + m_outputFile + " Impossible ! (" + std::strerror(flushed ? errno : why) + ")";
+  if (!written) {
+    m_error = "Ecriture du fichier "_w + m_outputFile + " Impossible ! (" + reason + ")";
     return false;
   }
   return true;

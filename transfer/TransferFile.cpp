@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/KeptFile.h"
+#include "platform/Paths.h"
 #include "platform/cp1252.h"
 
 void SplitFields(const char* text, std::vector<CString>& fields, char separator) {
@@ -159,16 +161,13 @@ bool CTransferSections::ReadSection(CTransferReader& reader, const char* fileNam
   return false;
 }
 
-CTransferWriter::~CTransferWriter() {
-  if (m_file) std::fclose(m_file);
-}
+CTransferWriter::~CTransferWriter() = default;
 
 bool CTransferWriter::Open(const char* path) {
-  if (m_file) std::fclose(m_file);
-  m_failed = false;
-  m_file = std::fopen(path, "wb");
-  if (!m_file) m_failed = true;
-  return m_file != nullptr;
+  m_file = std::make_unique<KeptFile>(path ? Paths::FromNative(path) : CString());
+  m_failed = !m_file->IsOpen();
+  if (m_failed) m_file.reset();
+  return !m_failed;
 }
 
 CString CTransferWriter::EncodeValue(const char* value) {
@@ -185,7 +184,8 @@ void CTransferWriter::WriteLine(const CString& line) {
     return;
   }
   const size_t n = static_cast<size_t>(line.GetLength());
-  if (std::fwrite(line.GetString(), 1, n, m_file) != n || std::fputs("\r\n", m_file) == EOF) m_failed = true;
+  std::FILE* out = m_file->Stream();
+  if (std::fwrite(line.GetString(), 1, n, out) != n || std::fputs("\r\n", out) == EOF) m_failed = true;
 }
 
 void CTransferWriter::Comment(const char* text) {
@@ -206,9 +206,8 @@ void CTransferWriter::Record(long sub, const std::vector<CString>& values) {
 
 bool CTransferWriter::Close() {
   if (!m_file) return !m_failed;
-  if (std::fflush(m_file) != 0 || std::ferror(m_file)) m_failed = true;
-  if (std::fclose(m_file) != 0) m_failed = true;
-  m_file = nullptr;
+  if (m_failed || !m_file->Commit()) m_failed = true;
+  m_file.reset();
   return !m_failed;
 }
 

@@ -7,9 +7,11 @@
 
 #include <functional>
 #include <vector>
+#include <memory>
 
 #include "platform/CString.h"
 #include "platform/Files.h"
+#include "platform/KeptFile.h"
 
 // The first line of an event save file.
 inline constexpr const char* kSavMarker = "\\{VSN-SKI-SAV-v1}\\";
@@ -96,7 +98,7 @@ class CTransferSections {
 
 // Writes a transfer file the reader reads back: values with line breaks
 // carry the escape bytes. Every write is checked; Close() says whether the
-// whole file reached the disk.
+// whole file reached the disk; until then the file of that name stays as it was.
 class CTransferWriter {
  public:
   ~CTransferWriter();
@@ -114,7 +116,7 @@ class CTransferWriter {
 
  private:
   void WriteLine(const CString& line);
-  FILE* m_file = nullptr;
+  std::unique_ptr<KeptFile> m_file;
   bool m_failed = false;
 };
 

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/KeptFile.h"
+#include "platform/Paths.h"
 #include "platform/draw/DC.h"
 #include "platform/draw/Gdi.h"
 #include "platform/draw/ImageReaders.h"
@@ -215,8 +217,9 @@ COLORREF Image::GetPixel(int x, int y) const {
 
 bool Image::SavePng(const char* path) const {
   if (!IsValid() || !path) return false;
-  std::unique_ptr<FILE, FileCloser> f(fopen(path, "wb"));
-  if (!f) return false;
+  // A picture kept as a file: written whole or the old one left.
+  KeptFile f(Paths::FromNative(path));
+  if (!f.IsOpen()) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -225,7 +228,7 @@ bool Image::SavePng(const char* path) const {
     png_destroy_write_struct(&png, info ? &info : nullptr);
     return false;
   }
-  png_init_io(png, f.get());
+  png_init_io(png, f.Stream());
   png_set_IHDR(png, info, static_cast<png_uint_32>(m_width), static_cast<png_uint_32>(m_height), 8, PNG_COLOR_TYPE_RGBA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -244,7 +247,7 @@ bool Image::SavePng(const char* path) const {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return true;
+  return f.Commit();
 }
 
 void Image::Clear() {

@@ -11,6 +11,7 @@
 #include "platform/CString.h"
 #include "platform/draw/DC.h"
 
+class KeptFile;
 class PdfWriter;
 
 class CPdfDC : public CDC {
@@ -24,8 +25,8 @@ class CPdfDC : public CDC {
   // Pages are sized in points (1/72 inch) before anything is drawn on them.
   void StartPage(double widthPoints, double heightPoints);
   void EndPage();
-  // Finishes the file; false when anything could not be written, and the
-  // partial file is then removed.
+  // Finishes the file and puts it under its name; false when anything could
+  // not be written, and the file of that name is then left as it was.
   bool Close();
   const CString& GetError() const { return m_error; }
   int GetPageCount() const { return m_pages; }
@@ -35,8 +36,7 @@ class CPdfDC : public CDC {
  private:
   void Fail(const CString& reason);
   std::unique_ptr<PdfWriter> m_writer;
-  std::FILE* m_file = nullptr;
-  std::string m_path;
+  std::unique_ptr<KeptFile> m_file;
   CString m_error;
   bool m_inPage = false;
   bool m_writeFailed = false;

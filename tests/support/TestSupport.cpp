@@ -1,5 +1,10 @@
 #include "TestSupport.h"
 
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <random>
 
@@ -32,3 +37,33 @@ TempDir::~TempDir() {
 }
 
 std::string FixturePath(const std::string& name) { return std::string(NIVALO_FIXTURES) + "/" + name; }
+
+SmallDisk::SmallDisk(size_t bytes) {
+  const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
+  m_mounted = ::mount("tmpfs", m_dir.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+}
+
+SmallDisk::~SmallDisk() {
+  if (m_mounted) ::umount2(m_dir.path().c_str(), MNT_DETACH);
+}
+
+bool KillDuring(const std::function<void()>& round, int delayMs) {
+  int ready[2];
+  if (pipe(ready) != 0) return false;
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    close(ready[0]);
+    if (write(ready[1], "x", 1) != 1) _exit(2);
+    for (;;) round();
+  }
+  close(ready[1]);
+  char byte = 0;
+  const bool started = read(ready[0], &byte, 1) == 1;
+  close(ready[0]);
+  if (started) usleep(static_cast<useconds_t>(delayMs) * 1000);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return started && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}

@@ -642,3 +642,79 @@ TEST(Render, TextIsCutToItsBoxOnlyWhereItLeavesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+// A PDF of `pages` pages each showing a picture of its own noise, so that
+// the file takes a while to write and does not deflate to nothing.
+bool WriteNoisyPdf(const std::string& path, int pages, CString* error = nullptr) {
+  CPdfDC dc;
+  if (!dc.Open(path.c_str())) return false;
+  unsigned seed = 12345;
+  for (int page = 0; page < pages; ++page) {
+    Image noise;
+    noise.Create(256, 256, RGB(0, 0, 0));
+    for (int y = 0; y < 256; y += 4)
+      for (int x = 0; x < 256; x += 4) {
+        seed = seed * 1103515245u + 12345u;
+        Image block;
+        block.Create(4, 4, RGB(seed >> 24, (seed >> 16) & 0xFF, (seed >> 8) & 0xFF));
+        noise.Paste(block, x, y);
+      }
+    dc.StartPage(300, 300);
+    noise.Draw(&dc, CRect(0, 0, 256, 256));
+    dc.EndPage();
+  }
+  const bool ok = dc.Close();
+  if (error) *error = dc.GetError();
+  return ok;
+}
+
+bool EndsAsPdf(const std::string& bytes) {
+  return bytes.compare(0, 5, "%PDF-") == 0 && bytes.find("%%EOF", bytes.size() > 16 ? bytes.size() - 16 : 0) != std::string::npos;
+}
+
+}  // namespace
+
+// Killed while writing, or stopped by a full disk, the PDF writer leaves the
+// old file of the name as it was and nothing beside it.
+TEST(PdfKept, AKilledOrFullWriteLeavesTheOldPdf) {
+  TempDir dir;
+  const std::string pdf = dir.file("resultats.pdf");
+  ASSERT_TRUE(WriteNoisyPdf(pdf, 1));
+  const std::string old = Bytes(pdf);
+  ASSERT_TRUE(EndsAsPdf(old));
+  for (int delay : {2, 20, 60}) {
+    SCOPED_TRACE(delay);
+    ASSERT_TRUE(KillDuring([&] { WriteNoisyPdf(pdf, 12); }, delay));
+    const std::string now = Bytes(pdf);
+    EXPECT_TRUE(now == old || EndsAsPdf(now)) << now.size() << " bytes";
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.exists();
+    EXPECT_EQ(entries, 1);
+  }
+
+  SmallDisk disk(64 * 1024);
+  if (!disk.ready()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  const std::string full = disk.file("resultats.pdf");
+  ASSERT_TRUE(WriteNoisyPdf(full, 1));
+  const std::string small = Bytes(full);
+  CString error;
+  EXPECT_FALSE(WriteNoisyPdf(full, 12, &error));
+  EXPECT_NE(error.Find("No space left"), -1) << error.GetString();
+  EXPECT_TRUE(Bytes(full) == small) << Bytes(full).size() << " bytes";
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(disk.path())) entries += e.exists();
+  EXPECT_EQ(entries, 1);
+}
