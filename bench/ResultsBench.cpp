@@ -49,8 +49,8 @@ using Clock = ThreadCpuClock;  // thread CPU time: the ratios do not move with t
 
 constexpr int kCategories = 20;
 
-int CountStatement(unsigned, void* count, void*, void*) {
-  ++*static_cast<int*>(count);
+int CountStatement(unsigned, void* count, void*, void* text) {
+  if (!IsLengthCheckStatement(static_cast<const char*>(text))) ++*static_cast<int*>(count);
   return 0;
 }
 

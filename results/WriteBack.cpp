@@ -235,9 +235,20 @@ SqlWrites CompetitorUpdate::JoinedWrites() const {
   // converted as its assignment would convert it; their own names keep the
   // condition's columns the target's.
   const CString temp = "Valeurs_maj";
+  // Under the target's own names where the condition does not name them, so
+  // that the server's refusal of a value (too long, out of range) names the
+  // column the person knows.
+  CString condition(m_condition);
+  condition.MakeLower();
+  auto named = [&](const CString& column) {
+    CString lower(column);
+    lower.MakeLower();
+    return condition.Find(lower) < 0 && lower != "cle_maj";
+  };
+  const bool ownNames = std::all_of(m_columns.begin(), m_columns.end(), named);
   CString columns = "Cle_maj", select = m_key + " As Cle_maj", set;
   for (size_t c = 0; c < m_columns.size(); ++c) {
-    const CString name = FormatInt("Val_maj%-d", static_cast<int>(c));
+    const CString name = ownNames ? m_columns[c] : FormatInt("Val_maj%-d", static_cast<int>(c));
     columns += ", " + name;
     select += ", " + m_columns[c] + " As " + name;
     set += (c ? ", " : "") + m_table + "." + m_columns[c] + " = " + temp + "." + name;

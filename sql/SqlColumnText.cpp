@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/cp1252.h"
 #include "sql/SqlData.h"
 #include "sql/SqlField.h"
 #include "sql/SqlText.h"
@@ -69,4 +70,16 @@ ColumnTextFit FitOfColumnText(const CSqlField& column, const char* text) {
   const int capacity = TextColumnCapacity(column);
   return capacity > 0 && static_cast<int>(std::string(text).size()) > capacity ? ColumnTextFit::TooLong
                                                                                 : ColumnTextFit::Fits;
+}
+
+CString TooLongRefusal(const char* table, const char* column, int capacity, const char* value, const char* rowKey) {
+  CString where = table && *table ? CString(table) + "." + column : CString(column);
+  // A value of a hostile file may be long past reading: its start is enough.
+  constexpr int kShown = 60;
+  CString shown(value ? value : "");
+  if (shown.GetLength() > kShown) shown = shown.Left(kShown) + "...";
+  CString refusal = "La Valeur " + shown + " est trop longue pour la colonne " + where;
+  refusal.AppendFormat(" (%d caractères au plus)"_w, capacity);
+  if (rowKey && *rowKey) refusal += CString(", ligne ") + rowKey;
+  return refusal + " !";
 }

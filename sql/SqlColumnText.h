@@ -17,3 +17,9 @@ enum class ColumnTextFit { Fits, NotANumber, TooLong };
 ColumnTextFit FitOfColumnText(const CSqlField& column, const char* text);
 // The most characters of a text column, 0 when it has no limit.
 int TextColumnCapacity(const CSqlField& column);
+
+// The refusal of a text too long for its column, the same wherever the
+// value is refused (a form, a tool, an import, the engine's own check):
+// the value, the column, its capacity and, when known, the row's key.
+CString TooLongRefusal(const char* table, const char* column, int capacity, const char* value,
+                       const char* rowKey = nullptr);

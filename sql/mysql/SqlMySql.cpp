@@ -94,6 +94,14 @@ void CSqlMySql::Error(const char* message, const char* where) {
     server.Format("Erreur %u (%s)\n", error, mysql_error(m_handle));
     text += "\n";
     text += server;
+    // "Data too long for column 'X' at row n": the row is the statement's,
+    // not one the person knows; the column is said as on every engine.
+    constexpr unsigned kDataTooLong = 1406;
+    const CString said(mysql_error(m_handle));
+    const int open = said.Find('\'');
+    const int close = open >= 0 ? said.Find('\'', open + 1) : -1;
+    if (error == kDataTooLong && close > open)
+      text += "Une Valeur est trop longue pour la colonne " + said.Mid(open + 1, close - open - 1) + " !\n";
   }
   if (IsConnectionError(error)) {
     // A time limit that expired cuts the connection as a lost one does.

@@ -126,6 +126,8 @@ CSqlSqlite::~CSqlSqlite() {
 void CSqlSqlite::AttachHandle(sqlite3* handle) {
   m_db = handle;
   m_ownsConnection = false;
+  m_checkedSchema = -1;
+  m_lengthChecked.clear();
   m_connected = handle != nullptr;
   if (!handle) return;
   // The system's statements use these functions on the host's file too.
@@ -210,6 +212,7 @@ bool CSqlSqlite::ScrollRefresh(int) { return false; }
 
 bool CSqlSqlite::Execute(const char* sql, const char* context) {
   if (RefuseInLostTransaction(context, sql, "Execute")) return false;
+  EnsureLengthChecks();
   CString statement(sql);
   RewriteSqliteDialect(this, statement);
   char* error = nullptr;
@@ -256,6 +259,7 @@ bool CSqlSqlite::SelectBlob(const char* sql, CSqlRecord* record, const char* con
 
 bool CSqlSqlite::Insert(const char* head, CSqlRecord* record, const char* context, bool includeNulls) {
   if (RefuseInLostTransaction(context, head, "Insert")) return false;
+  EnsureLengthChecks();
   std::vector<int> fields;
   for (int i = 0; i < record->GetSize(); ++i)
     if (includeNulls || !record->GetValueAt(i)->IsNull()) fields.push_back(i);
@@ -287,6 +291,8 @@ bool CSqlSqlite::Open() {
   }
   m_db = db;
   m_ownsConnection = true;
+  m_checkedSchema = -1;
+  m_lengthChecked.clear();
   RegisterSqliteFunctions(m_db);
   SetBusyTimeout();
   FitPageCache();
@@ -354,12 +360,14 @@ bool CSqlSqlite::Commit(bool all) {
   // transaction open: it is undone here, so that nothing of it lingers.
   if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "Rollback Transaction", nullptr, nullptr, nullptr);
   m_transactionDepth = 0;
+  m_checkedSchema = -1;
   return false;
 }
 
 bool CSqlSqlite::Rollback() {
   FinalizeKept();
   m_transactionDepth = 0;
+  m_checkedSchema = -1;  // the checks made in the transaction are undone with it
   m_transactionLost = false;
   // The database may have undone it already: nothing is left to undo.
   if (m_db && sqlite3_get_autocommit(m_db)) return true;
@@ -554,6 +562,7 @@ bool CSqlSqlite::RunForEachRow(const char* head, CSqlTable* table, const char* w
                                const char* message) {
   if (!table) return false;
   if (RefuseInLostTransaction(nullptr, head, where)) return false;
+  EnsureLengthChecks();
   // One transaction and one prepared statement give the speed; the
   // database's synchronous setting is left as its owner set it. A batch of
   // its own is whole or absent.

@@ -6,7 +6,11 @@
 // of temporary tables and getdate), except the bound inserts.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Collections.h"
@@ -135,6 +139,9 @@ class CSqlSqlite : public CSqlEngine {
   sqlite3_stmt* KeptStatement(const char* sql, const char* where);
   // The kept statements finalized, as the transaction ends.
   void FinalizeKept();
+  // Every text column of a declared length refuses a longer value, through
+  // triggers of this connection made again whenever the schema changed.
+  void EnsureLengthChecks();
 
   struct Kept {
     CString sql;
@@ -150,6 +157,9 @@ class CSqlSqlite : public CSqlEngine {
   int m_lastCursor = 0;
   int m_transactionDepth = 0;
   int m_busyTimeout = 0;  // seconds
+  int64_t m_checkedSchema = -1;  // the schema version the length checks were made for
+  // Each table's definition and the number of checks made for it.
+  std::map<std::string, std::pair<std::string, size_t>> m_lengthChecked;
 };
 
 // Rewrites the SQL Server idiom in place: a select into a #table becomes a
@@ -174,6 +184,10 @@ void ReadSqliteColumn(CSqlData& value, sqlite3_stmt* statement, int column);
 // Binds a value to parameter `parameter` (from 1); texts are bound without a
 // copy, so the value must stay unchanged until the statement is stepped.
 int BindSqliteValue(const CSqlData& value, sqlite3_stmt* statement, int parameter);
+
+// A statement of the engine's own length checks, as a trace of the
+// connection shows it: what the system sent leaves them out.
+bool IsLengthCheckStatement(const char* traced);
 
 // The system's SQL functions (instr, substring, leftstring, rightstring,
 // year, month, day, concat) on a connection.

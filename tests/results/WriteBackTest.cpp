@@ -229,6 +229,30 @@ TEST_P(CompetitorUpdateTest, ARefusedRowLeavesEveryRowAsItWas) {
             "[2] [A] [5] [e] [5.50]\n");
 }
 
+// A text longer than its column (21 characters into S, a varchar(20)) is
+// refused, naming the column, by the grouped statements and by the bound
+// rows alike; the rows stay as they were.
+TEST_P(CompetitorUpdateTest, ATextLongerThanItsColumnIsRefusedWholeNamingTheColumn) {
+  const std::string before = Rows();
+  const std::string longer = "ABCDEFGHIJKLMNOPQRSTU";
+  for (int competitors : {3, kFillers}) {
+    SCOPED_TRACE(competitors);
+    CompetitorUpdate update("T", {"S"}, "Code_evenement = 1");
+    update.Add("A", {"'court'"});
+    for (int i = 1; i < competitors; ++i) update.Add(("F" + std::to_string(i)).c_str(), {"'g'"});
+    update.Add("C", {("'" + longer + "'").c_str()});
+    CString error;
+    EXPECT_FALSE(ExecuteAllOrNothing(&engine(), update.Writes(&engine()), &error));
+    EXPECT_TRUE(error.Find("trop longue pour la colonne T.S (20 caract") >= 0 ||
+                error.Find("trop longue pour la colonne S !") >= 0)
+        << error.GetString();
+    EXPECT_EQ(Rows(), before);
+  }
+  std::unique_ptr<CSqlTable> whole(engine().SelectTable("Select Count(*) From T Where S = 'g'"));
+  ASSERT_TRUE(whole && whole->GetNbRows() == 1);
+  EXPECT_EQ(whole->GetStringAt(0, 0), "0");
+}
+
 NIVALO_BOTH_ENGINES(CompetitorUpdateTest);
 
 }  // namespace

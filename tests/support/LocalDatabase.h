@@ -73,7 +73,8 @@ class LocalDatabase {
 
  private:
   static int Trace(unsigned, void* self, void*, void* sql) {
-    static_cast<LocalDatabase*>(self)->m_sent.emplace_back(static_cast<const char*>(sql));
+    if (!IsLengthCheckStatement(static_cast<const char*>(sql)))
+      static_cast<LocalDatabase*>(self)->m_sent.emplace_back(static_cast<const char*>(sql));
     return 0;
   }
 

@@ -436,3 +436,47 @@ TEST_P(EngineTest, ANullNumberAfterANumberReadsAsNull) {
   engine().CloseCursor(cursor);
   EXPECT_EQ(read, (Strings{"7", "null 0", "9", "null 0"}));
 }
+
+// A text longer than its column is refused by the statement that would
+// write it, whichever road it takes, naming the column; the rows stay as
+// they were (a char(30) column kept 31 characters on one engine, read back
+// cut, so that two values differing past the 30th read as one).
+TEST_P(EngineTest, ATextLongerThanItsColumnIsRefusedNamingTheColumn) {
+  auto t = CreateCoureur(engine());
+  AddCoureur(*t, 1, "Dupont");
+  ASSERT_TRUE(engine().InsertAll(t.get()));
+  const std::string fits(30, 'a'), longer = std::string(30, 'a') + "b";
+  struct Case {
+    const char* road;
+    std::function<bool()> write;
+  };
+  CSqlTable values("Valeurs");
+  values.AddColumn(Column(new CSqlChar(40), "Nom"));
+  values.AddColumn(Column(new CSqlLong, "Code"));
+  values.GetRecord().SetString("Nom", longer.c_str());
+  values.GetRecord().SetLong("Code", 1);
+  values.AddRow(&values.GetRecord());
+  const std::vector<Case> cases = {
+      {"update", [&] { return engine().Execute(("Update Coureur Set Nom = '" + longer + "' Where Code = 1").c_str()); }},
+      {"insert", [&] { return engine().Execute(("Insert Into Coureur (Code, Nom) Values (2, '" + longer + "')").c_str()); }},
+      {"grouped update",
+       [&] {
+         return engine().Execute(("Update Coureur Set Nom = Case Code When 1 Then '" + longer + "' End Where Code In (1)").c_str());
+       }},
+      {"rows bound", [&] { return engine().ExecuteRows("Update Coureur Set Nom = ? Where Code = ?", &values); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.road);
+    engine().ClearErrorText();
+    EXPECT_FALSE(c.write());
+    const CString& error = engine().GetErrorText();
+    EXPECT_TRUE(error.Find("colonne Coureur.Nom (30") >= 0 || error.Find("colonne Nom !") >= 0 ||
+                error.Find("column 'Nom'") >= 0)
+        << error.GetString();
+    EXPECT_EQ(Names(engine()), Strings{"Dupont"});
+  }
+  // Its full length fits.
+  EXPECT_TRUE(engine().Execute(("Update Coureur Set Nom = '" + fits + "' Where Code = 1").c_str()))
+      << engine().GetErrorText().GetString();
+  EXPECT_EQ(Names(engine()), Strings{fits});
+}

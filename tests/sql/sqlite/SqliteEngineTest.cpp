@@ -445,3 +445,47 @@ TEST_F(SqliteTest, SelectIntoReadsEveryCellAsItsClass) {
     for (int c = 0; c < into.GetRecord().GetSize(); ++c) EXPECT_TRUE(into.GetRecord().GetValueAt(c)->IsNull()) << c;
   }
 }
+
+// The length of a text column holds on every write: for a table made or
+// changed after the connection opened, after a transaction that made the
+// checks was rolled back, and on the host's own statements through the
+// connection; the refusal names the value, the column, its length and the
+// row's key. A row stored too long by an older program can still be mended
+// in its other columns.
+TEST_F(SqliteTest, ATextLongerThanItsDeclaredLengthIsRefused) {
+  engine->SetShowErrors(false);
+  ASSERT_TRUE(engine->Execute("Create Table Club (Code varchar(8) primary key, Nom varchar(5), Ville text)"));
+  EXPECT_FALSE(engine->Execute("Insert Into Club Values ('C1', 'Annecy', 'x')"));
+  EXPECT_NE(engine->GetErrorText().Find("La Valeur Annecy est trop longue pour la colonne Club.Nom (5 caractères au plus), "
+                                        "ligne Code = C1 !"_w),
+            -1)
+      << engine->GetErrorText().GetString();
+  EXPECT_EQ(Value("Select Count(*) From Club"), "0");
+  // Five bytes of the system's texts are five characters, accents too.
+  ASSERT_TRUE(engine->Execute("Insert Into Club Values ('C1', 'Évian', 'une ville bien plus longue')"_w));
+
+  ASSERT_TRUE(engine->Begin());
+  ASSERT_TRUE(engine->Execute("Alter Table Club Add Column Pays varchar(3)"));
+  EXPECT_FALSE(engine->Execute("Update Club Set Pays = 'FRA1'"));
+  ASSERT_TRUE(engine->Rollback());
+  ASSERT_TRUE(engine->Execute("Alter Table Club Add Column Pays varchar(3)"));
+  EXPECT_FALSE(engine->Execute("Update Club Set Pays = 'FRA1'"));
+  EXPECT_NE(engine->GetErrorText().Find("colonne Club.Pays (3 caract"_w), -1) << engine->GetErrorText().GetString();
+  EXPECT_EQ(Value("Select Coalesce(Pays, '~') From Club"), "~");
+
+  // The host's own statement on the connection is checked too.
+  EXPECT_NE(sqlite3_exec(engine->GetHandle(), "Update Club Set Nom = 'Trop long'", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(Value("Select Nom From Club"), "Évian"_w);
+
+  // Stored too long by an older program: its other columns still change.
+  std::unique_ptr<CSqlTable> checks(engine->SelectTable(
+      "Select name From sqlite_temp_master Where type = 'trigger' And name Like 'nivalo_longueur_%'"));
+  ASSERT_TRUE(checks && checks->GetNbRows() > 0);
+  for (int r = 0; r < checks->GetNbRows(); ++r)
+    Raw(("Drop Trigger \"" + checks->GetStringAt(0, r).str() + "\"").c_str());
+  Raw("Update Club Set Nom = 'Chamonix'");
+  Raw("Create Index Club_Ville On Club (Ville)");
+  EXPECT_TRUE(engine->Execute("Update Club Set Ville = 'Cham'")) << engine->GetErrorText().GetString();
+  EXPECT_FALSE(engine->Execute("Update Club Set Nom = 'Chamonix-Mont-Blanc'"));
+  EXPECT_EQ(Value("Select Nom || ' ' || Ville From Club"), "Chamonix Cham");
+}

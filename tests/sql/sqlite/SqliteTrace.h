@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sql/sqlite/SqlSqlite.h"
+
 class SqliteTrace {
  public:
   explicit SqliteTrace(sqlite3* db) : m_db(db) {
@@ -25,7 +27,8 @@ class SqliteTrace {
 
  private:
   static int OnStatement(unsigned, void* self, void*, void* text) {
-    static_cast<SqliteTrace*>(self)->m_sent.emplace_back(static_cast<const char*>(text));
+    if (!IsLengthCheckStatement(static_cast<const char*>(text)))
+      static_cast<SqliteTrace*>(self)->m_sent.emplace_back(static_cast<const char*>(text));
     return 0;
   }
   sqlite3* m_db;
