@@ -50,14 +50,18 @@ bool ExecuteAll(CBase* base, const std::vector<CString>& statements) {
   return true;
 }
 
-// The In lists of the codes, each beginning with 'null' so that none is empty.
+// The In lists of the codes, the chosen codes only. No code gives one list
+// of the SQL null, which no code equals: a text such as 'null' would take
+// the competitor of that code.
 std::vector<CString> InLists(const std::vector<CString>& codes) {
   std::vector<CString> lists;
-  for (size_t first = 0; first == 0 || first < codes.size(); first += kCodesPerList) {
-    CString list = "'null'";
-    for (size_t i = first; i < codes.size() && i < first + kCodesPerList; ++i) list += "," + Quoted(codes[i]);
+  for (size_t first = 0; first < codes.size(); first += kCodesPerList) {
+    CString list;
+    for (size_t i = first; i < codes.size() && i < first + kCodesPerList; ++i)
+      list += (i > first ? "," : "") + Quoted(codes[i]);
     lists.push_back(list);
   }
+  if (lists.empty()) lists.push_back("Null");
   return lists;
 }
 

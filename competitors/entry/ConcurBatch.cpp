@@ -291,7 +291,7 @@ void CConcur::ResetTimes() {
   if (IsCloudVsn()) {
     CString codes;
     for (int r = 0; r < table->GetNbRows(); ++r) codes += (r ? ", " : "") + Quoted(table->GetString("Code_coureur", r));
-    if (codes.IsEmpty()) codes = "''";
+    if (codes.IsEmpty()) codes = "Null";  // no code equals it, not even an empty one
     runs += " And Code_coureur In (" + codes + ")";
     for (const char* column : {"Code_coureur1", "Code_coureur2", "Code_coureur"})
       duels += CString(" And (") + column + " Is Null Or " + column + " In (" + codes + "))";

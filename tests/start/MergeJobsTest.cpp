@@ -126,7 +126,7 @@ TEST_P(MergeTest, TheEntriesTheFilterKeepsReplaceTheTargetsOfTheSameCompetitors)
   EXPECT_EQ(Column("Select count(*) From Resultat_Manche Where Code_evenement = 1"), "1") << "entries only";
   if (IsSqlite()) {
     EXPECT_TRUE(std::any_of(Sent().begin(), Sent().end(), [](const std::string& s) {
-      return s.find("Code_coureur In ('null','S1','S2','S3')") != std::string::npos;
+      return s.find("Code_coureur In ('S1','S2','S3')") != std::string::npos;
     }));
   }
 }
@@ -144,6 +144,21 @@ TEST_P(MergeTest, AChosenCompetitorsRowIsReplacedOnlyWhereTheSourceHasOne) {
   EXPECT_EQ(Rows("Select Code_coureur, Ville From Resultat_Adresse Where Code_evenement = 1 And Ville In ('Lac', "
                  "'Col') Order By Code_coureur"),
             "S2 Lac|T1 Col");
+}
+
+// The lists hold the chosen codes only: a competitor coded "null" that the
+// filter leaves out stays out (on MariaDB "Null" and "null" are one key),
+// and a filter that keeps nobody copies nobody.
+TEST_P(MergeTest, CompetitorsCodedNullAreLeftOutAsTheFilterSays) {
+  TwoEvents();
+  Competitor(2, "null", 5);
+  if (IsSqlite()) Competitor(2, "Null", 6);
+  Filter(1, 2);
+  EXPECT_EQ(RunMerge(&base(), nullptr, 1, Request(8)), 1);
+  EXPECT_EQ(Column("Select Code_coureur From Resultat Where Code_evenement = 1 Order By Code_coureur"), "S1|S2|T1");
+  Filter(90, 99);
+  EXPECT_EQ(RunMerge(&base(), nullptr, 1, Request(8)), 1);
+  EXPECT_EQ(Column("Select Code_coureur From Resultat Where Code_evenement = 1 Order By Code_coureur"), "S1|S2|T1");
 }
 
 TEST_P(MergeTest, ACancelledFilterOrAWrongRaceCopiesNothing) {
