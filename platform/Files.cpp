@@ -43,7 +43,8 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error) {
   int oflags = O_CLOEXEC;
   const char* mode = "rb";
   if (access == modeRead) {
-    oflags |= O_RDONLY;
+    // Without waiting: a pipe named as a file would block the reading.
+    oflags |= O_RDONLY | O_NONBLOCK;
   } else {
     oflags |= access == modeWrite ? O_WRONLY : O_RDWR;
     mode = access == modeWrite ? "wb" : "r+b";
@@ -58,6 +59,13 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error) {
       ::close(fd);
       fd = -1;
       err = EISDIR;
+    } else if (access == modeRead && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+      // Only a regular file is read: a pipe, a device or a socket is refused.
+      ::close(fd);
+      fd = -1;
+      err = EINVAL;
+    } else if (access == modeRead) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
   }
   if (fd >= 0) m_file = fdopen(fd, mode);

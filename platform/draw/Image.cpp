@@ -1,8 +1,12 @@
 #include "platform/draw/Image.h"
 
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <list>
@@ -13,6 +17,7 @@
 
 #include "platform/KeptFile.h"
 #include "platform/Paths.h"
+#include "platform/cp1252.h"
 #include "platform/draw/DC.h"
 #include "platform/draw/Gdi.h"
 #include "platform/draw/ImageReaders.h"
@@ -23,7 +28,7 @@ struct FileCloser {
   void operator()(FILE* f) const { if (f) fclose(f); }
 };
 
-bool LoadPng(FILE* f, int& width, int& height, std::vector<uint32_t>& pixels) {
+bool LoadPng(FILE* f, int& width, int& height, std::vector<uint32_t>& pixels, bool& tooLarge) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -41,10 +46,14 @@ bool LoadPng(FILE* f, int& width, int& height, std::vector<uint32_t>& pixels) {
   png_read_info(png, info);
   const png_uint_32 w = png_get_image_width(png, info);
   const png_uint_32 h = png_get_image_height(png, info);
-  // Pictures larger than this are not logos or page images; refuse them
-  // rather than allocate without bound.
-  if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+  // Deflate gives at most 1032 bytes a byte, of eight pixels of one bit.
+  struct stat st {};
+  const long long bytes = fstat(fileno(f), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+  if (!image_readers::DeclaredSizeFits(w, h, bytes, 1032 * 8)) {
     png_destroy_read_struct(&png, &info, nullptr);
+    tooLarge = true;
+    width = static_cast<int>(std::min<png_uint_32>(w, INT32_MAX));
+    height = static_cast<int>(std::min<png_uint_32>(h, INT32_MAX));
     return false;
   }
   png_set_expand(png);
@@ -254,6 +263,7 @@ void Image::Clear() {
   m_width = m_height = 0;
   m_pixels.clear();
   m_path.Empty();
+  m_error.Empty();
 }
 
 namespace {
@@ -321,13 +331,27 @@ DecodedFiles& Decoded() {
 bool Image::Load(const char* path) {
   Clear();
   if (!path || !*path) return false;
-  std::unique_ptr<FILE, FileCloser> f(fopen(path, "rb"));
-  if (!f) return false;
-  struct stat st;
+  // Opened without waiting, so that a pipe named as a picture is refused
+  // rather than waited on.
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool opened = fd >= 0;
+    if (opened) ::close(fd);
+    m_error = opened ? CString("Le fichier image ") + path + " n'est pas un fichier ordinaire : il est refusé !"
+                     : CString("Le fichier image ") + path + " ne peut pas être lu !";
+    m_error = cp1252::FromUtf8(m_error.str()).c_str();
+    return false;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::unique_ptr<FILE, FileCloser> f(fdopen(fd, "rb"));
+  if (!f) {
+    ::close(fd);
+    return false;
+  }
   // The file's bytes when it is small enough to be kept decoded.
   std::vector<unsigned char> content;
-  const bool kept = fstat(fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-                    static_cast<size_t>(st.st_size) <= DecodedFiles::kMaxFileBytes;
+  const bool kept = st.st_size > 0 && static_cast<size_t>(st.st_size) <= DecodedFiles::kMaxFileBytes;
   if (kept) {
     content.resize(static_cast<size_t>(st.st_size));
     content.resize(fread(content.data(), 1, content.size(), f.get()));
@@ -344,7 +368,13 @@ bool Image::Load(const char* path) {
   bool ok = false;
   switch (image_readers::Detect(signature, head)) {
     case image_readers::Format::kPng:
-      ok = LoadPng(f.get(), m_width, m_height, m_pixels);
+      ok = LoadPng(f.get(), decoded.width, decoded.height, m_pixels, decoded.tooLarge);
+      if (ok) {
+        // The pixels are in place already.
+        m_width = decoded.width;
+        m_height = decoded.height;
+        decoded.width = 0;
+      }
       break;
     case image_readers::Format::kJpeg:
       ok = image_readers::ReadJpeg(f.get(), decoded);
@@ -378,6 +408,14 @@ bool Image::Load(const char* path) {
   }
   if (!ok) {
     Clear();
+    CString why;
+    if (decoded.tooLarge)
+      why.Format("L'image %s déclare %d x %d points : au plus %d points de côté et %lld points en tout, et pas plus "
+                 "que son fichier n'en contient ; elle est refusée !",
+                 path, decoded.width, decoded.height, image_readers::kMaxSide, image_readers::kMaxPixels);
+    else
+      why.Format("L'image %s ne peut pas être lue !", path);
+    m_error = cp1252::FromUtf8(why.str()).c_str();
     return false;
   }
   if (kept) Decoded().Keep(path, std::move(content), m_width, m_height, m_pixels);

@@ -14,8 +14,12 @@ class CBitmap;
 class Image {
  public:
   // Detects the format from the file's first bytes; false for a file that
-  // cannot be read or decoded (the image is then empty).
+  // cannot be read or decoded (the image is then empty), for a file that is
+  // not a regular one (a pipe would block the reading), and for a picture
+  // whose declared size is past the bounds or past what its bytes can hold;
+  // GetError says why, in French.
   bool Load(const char* path);
+  const CString& GetError() const { return m_error; }
   // A PNG file's bytes held in memory (a module resource).
   bool LoadFromMemory(const unsigned char* data, size_t size);
   // An image of the given size filled with one colour.
@@ -50,6 +54,7 @@ class Image {
   int m_height = 0;
   std::vector<uint32_t> m_pixels;
   CString m_path;
+  CString m_error;
 };
 
 // Bitmaps of the module's resources, registered by number.

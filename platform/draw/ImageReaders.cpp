@@ -6,6 +6,10 @@
 #include <jpeglib.h>
 #include <tiffio.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstring>
 
@@ -19,7 +23,23 @@ uint32_t Premultiplied(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
 
 uint32_t Opaque(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
 
-bool SizeFits(long long w, long long h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide; }
+}  // namespace
+
+bool DeclaredSizeFits(long long w, long long h, long long fileBytes, long long pixelsPerByte) {
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) return false;
+  return pixelsPerByte <= 0 || w * h <= fileBytes * pixelsPerByte;
+}
+
+namespace {
+
+// The size the reader refuses, said in `out`.
+bool Refused(Decoded& out, long long w, long long h) {
+  out.tooLarge = true;
+  out.width = static_cast<int>(std::min<long long>(w, INT32_MAX));
+  out.height = static_cast<int>(std::min<long long>(h, INT32_MAX));
+  out.pixels.clear();
+  return false;
+}
 
 // Little-endian reads that answer false past the end.
 struct Bytes {
@@ -130,7 +150,7 @@ bool ReadBmp(const std::vector<unsigned char>& file, Decoded& out) {
   }
   const bool topDown = h < 0;
   if (topDown) h = -h;
-  if (!SizeFits(w, h)) return false;
+  if (!DeclaredSizeFits(w, h)) return Refused(out, w, h);
   const int width = static_cast<int>(w), height = static_cast<int>(h);
 
   std::vector<uint32_t> palette;
@@ -275,7 +295,8 @@ bool ReadGif(const std::vector<unsigned char>& file, Decoded& out) {
     if ((packed & 0x80) && !readTable(packed, local)) return false;
     const std::vector<uint32_t>& colours = (packed & 0x80) ? local : global;
     const int width = sw > 0 ? sw : w, height = sh > 0 ? sh : h;
-    if (!SizeFits(width, height) || !SizeFits(w, h) || !b.Has(at, 1)) return false;
+    if (!DeclaredSizeFits(width, height)) return Refused(out, width, height);
+    if (!DeclaredSizeFits(w, h) || !b.Has(at, 1)) return false;
     const int minCode = file[at++];
     if (minCode < 2 || minCode > 8) return false;
     // The picture's data, its sub-blocks joined.
@@ -288,6 +309,9 @@ bool ReadGif(const std::vector<unsigned char>& file, Decoded& out) {
       data.insert(data.end(), file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + n));
       at += n;
     }
+    // A code of at least minCode + 1 bits gives at most 4096 pixels.
+    if (static_cast<long long>(w) * h > static_cast<long long>(data.size()) * 8 / (minCode + 1) * 4096)
+      return Refused(out, w, h);
     // LZW.
     const int clear = 1 << minCode, end = clear + 1;
     std::vector<uint16_t> prefix(4096);
@@ -399,7 +423,13 @@ bool ReadJpeg(FILE* f, Decoded& out) {
   jpeg_create_decompress(&info);
   jpeg_stdio_src(&info, f);
   jpeg_read_header(&info, TRUE);
-  if (!SizeFits(info.image_width, info.image_height)) longjmp(error.jump, 1);
+  // A block of 8 by 8 pixels takes a bit at the least.
+  struct stat st {};
+  const long long bytes = fstat(fileno(f), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+  if (!DeclaredSizeFits(info.image_width, info.image_height, bytes, 512)) {
+    Refused(out, info.image_width, info.image_height);
+    longjmp(error.jump, 1);
+  }
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(&info);
@@ -453,7 +483,8 @@ bool ReadTiff(const char* path, Decoded& out) {
   uint32_t w = 0, h = 0;
   TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &w);
   TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &h);
-  bool ok = SizeFits(w, h);
+  bool ok = DeclaredSizeFits(w, h);
+  if (!ok) Refused(out, w, h);
   std::vector<uint32_t> raster;
   if (ok) {
     raster.resize(static_cast<size_t>(w) * h);

@@ -100,11 +100,12 @@ struct PdfWriter::Sized {
   std::vector<double> written;      // how far the file moves past it, in pixels
 };
 
+// A picture written, known by two independent digests of its pixels rather
+// than a copy of them: a page picture would otherwise stay in memory twice.
 struct PdfWriter::Picture {
   int width = 0, height = 0;
   bool smooth = false;
-  uint64_t hash = 0;
-  std::vector<uint32_t> pixels;
+  uint64_t hash = 0, check = 0;
   int index = 0, id = 0;
 };
 
@@ -647,18 +648,17 @@ void PdfWriter::FillGradient(double x, double y, double width, double height, bo
 int PdfWriter::PictureFor(const uint32_t* pixels, int width, int height, int stride, bool smooth) {
   // Pictures are known by their pixels: a logo read again for every page
   // is still one picture of the file.
-  uint64_t hash = 1469598103934665603ull;
+  uint64_t hash = 1469598103934665603ull, check = 0x9E3779B97F4A7C15ull;
   for (int row = 0; row < height; ++row) {
     const uint32_t* p = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(pixels) + row * stride);
-    for (int x = 0; x < width; ++x) hash = (hash ^ p[x]) * 1099511628211ull;
+    for (int x = 0; x < width; ++x) {
+      hash = (hash ^ p[x]) * 1099511628211ull;
+      check = (check + p[x] + 1) * 0xBF58476D1CE4E5B9ull;
+      check ^= check >> 29;
+    }
   }
   auto same = [&](const Picture& k) {
-    if (k.width != width || k.height != height || k.smooth != smooth || k.hash != hash) return false;
-    for (int row = 0; row < height; ++row)
-      if (std::memcmp(k.pixels.data() + static_cast<size_t>(row) * width,
-                      reinterpret_cast<const char*>(pixels) + row * stride, width * 4) != 0)
-        return false;
-    return true;
+    return k.width == width && k.height == height && k.smooth == smooth && k.hash == hash && k.check == check;
   };
   for (const auto& k : m_pictures)
     if (same(*k)) return k->index;
@@ -667,14 +667,14 @@ int PdfWriter::PictureFor(const uint32_t* pixels, int width, int height, int str
   k->height = height;
   k->smooth = smooth;
   k->hash = hash;
-  k->pixels.resize(static_cast<size_t>(width) * height);
+  k->check = check;
+  const size_t count = static_cast<size_t>(width) * height;
   std::string rgb, alpha;
-  rgb.reserve(k->pixels.size() * 3);
-  alpha.reserve(k->pixels.size());
+  rgb.reserve(count * 3);
+  alpha.reserve(count);
   bool clear = false;
   for (int row = 0; row < height; ++row) {
     const uint32_t* p = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(pixels) + row * stride);
-    std::memcpy(k->pixels.data() + static_cast<size_t>(row) * width, p, width * 4);
     for (int x = 0; x < width; ++x) {
       const uint32_t v = p[x];
       const unsigned a = v >> 24;

@@ -1,5 +1,7 @@
 #include "platform/draw/TrueTypeFont.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <unordered_map>
@@ -66,6 +68,12 @@ const TrueTypeFont::Table* TrueTypeFont::Find(const char* tag) const {
 bool TrueTypeFont::Load(const std::string& path, std::string& error) {
   m_path = path;
   m_tables.clear();
+  // A pipe or a device named as a font would block the reading or never end.
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "police illisible (pas un fichier ordinaire) : " + path;
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   auto read = [&in](uint32_t offset, uint32_t length) {
     std::string bytes(length, '\0');

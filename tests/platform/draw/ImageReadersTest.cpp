@@ -7,12 +7,17 @@
 #include <jpeglib.h>
 #include <tiffio.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/draw/Gdi.h"
 #include "platform/draw/Image.h"
+#include "platform/draw/TrueTypeFont.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -407,3 +412,57 @@ TEST(ImageReaders, AFileRewrittenUnderItsNameIsReadAgain) {
 }
 
 }  // namespace
+
+// A picture's declared size is held to the bounds of a logo or a page
+// image and to what its bytes can hold, before anything is allocated; the
+// refusal says the size, in French.
+TEST(ImageReaders, APictureDeclaringMorePixelsThanItHoldsIsRefusedAtOnce) {
+  TempDir dir;
+  const Bytes table = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* size;
+  };
+  // A one-pixel GIF whose screen says 16384 x 16384 (a gigabyte of pixels).
+  Bytes screen = Gif(1, 1, {0}, table, -1, false);
+  for (int at : {6, 8}) screen[at] = 0, screen[at + 1] = 0x40;
+  // A GIF picture of 3000 x 3000 in three bytes of codes.
+  Bytes frame = Gif(1, 1, {0}, table, -1, false);
+  for (int at : {6, 8, 30, 32}) frame[at] = 3000 & 0xFF, frame[at + 1] = 3000 >> 8;
+  // A JPEG header of 3000 x 3000 and nothing to draw them from.
+  Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 3000 >> 8, 3000 & 0xFF, 3000 >> 8, 3000 & 0xFF, 1, 1, 0x11, 0,
+                0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0};
+  for (const Case& c : {Case{"GIF screen", screen, "16384 x 16384"}, Case{"GIF picture", frame, "3000 x 3000"},
+                        Case{"JPEG", jpeg, "3000 x 3000"}}) {
+    SCOPED_TRACE(c.what);
+    Write(dir.file("logo.img"), c.bytes);
+    Image image;
+    EXPECT_FALSE(image.Load(dir.file("logo.img").c_str()));
+    EXPECT_FALSE(image.IsValid());
+    EXPECT_NE(image.GetError().Find(("déclare "_w + CString(c.size) + " points").GetString()), -1)
+        << image.GetError().GetString();
+    EXPECT_NE(image.GetError().Find("elle est refusée !"_w), -1);
+  }
+}
+
+// A pipe named as a picture, a font or any file read is refused at once
+// rather than waited on for ever.
+TEST(ImageReaders, APipeNamedAsAFileIsRefusedWithoutWaiting) {
+  TempDir dir;
+  const std::string fifo = dir.file("logo.gif");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  alarm(20);  // a reading that waits ends the test program
+  Image image;
+  EXPECT_FALSE(image.Load(fifo.c_str()));
+  EXPECT_NE(image.GetError().Find("n'est pas un fichier ordinaire"), -1) << image.GetError().GetString();
+  CStdioFile file;
+  EXPECT_FALSE(file.Open(fifo.c_str(), CFile::modeRead));
+  std::string bytes;
+  EXPECT_FALSE(Files::ReadAll(fifo.c_str(), bytes));
+  TrueTypeFont font;
+  std::string error;
+  EXPECT_FALSE(font.Load(fifo, error));
+  EXPECT_NE(error.find("pas un fichier ordinaire"), std::string::npos) << error;
+  alarm(0);
+}
