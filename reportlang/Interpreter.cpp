@@ -1,5 +1,10 @@
 #include "reportlang/Interpreter.h"
 
+#include <algorithm>
+
+#include "platform/DataFormat.h"
+#include "platform/cp1252.h"
+
 namespace {
 
 // A construction error raised inside the build and caught by Parse.
@@ -162,7 +167,12 @@ bool CInterpreter::Reduce() {
   data->m_name = key;
   data->m_operation = found->operation;
   auto tree = std::make_unique<CInterpreterTree>(std::move(data));
-  for (auto it = m_operands.end() - n; it != m_operands.end(); ++it) tree->m_children.push_back(std::move(*it));
+  for (auto it = m_operands.end() - n; it != m_operands.end(); ++it) {
+    tree->m_depth = std::max(tree->m_depth, (*it)->m_depth + 1);
+    tree->m_children.push_back(std::move(*it));
+  }
+  if (tree->m_depth > kMaxExpressionDepth)
+    throw BuildError{FormatInt("Expression trop imbriquée (plus de %-d niveaux) !"_w, kMaxExpressionDepth)};
   m_operands.erase(m_operands.end() - n, m_operands.end());
   m_operands.push_back(std::move(tree));
   m_operators.pop_back();

@@ -116,7 +116,12 @@ class CInterpreterTree {
 
   std::unique_ptr<CInterpreterData> m_data;
   std::vector<std::unique_ptr<CInterpreterTree>> m_children;
+  int m_depth = 1;  // levels from this node to its deepest leaf
 };
+
+// Beyond this an expression is refused: evaluating and freeing its tree go
+// down it recursively.
+constexpr int kMaxExpressionDepth = 1000;
 
 class CInterpreter : public CObject {
  public:

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/DataFormat.h"
+#include "platform/cp1252.h"
 #include "sql/SqlCollation.h"
 #include "sql/SqlValues.h"
 
@@ -184,6 +186,7 @@ bool ParseConditions(const CSqlRecord& columns, const CString& text, int& pos, C
     while (pos < text.GetLength() && IsFilterBlank(text[pos])) ++pos;
     CSqlFilter* filter = nullptr;
     if (pos < text.GetLength() && text[pos] == '(') {
+      if (depth >= kMaxFilterNesting) return false;
       ++pos;
       filter = new CSqlFilter();
       filters.Add(filter);
@@ -226,6 +229,20 @@ bool ParseConditions(const CSqlRecord& columns, const CString& text, int& pos, C
 }
 
 }  // namespace
+
+CString FilterNestingRefusal(const char* filterText) {
+  int depth = 0, deepest = 0;
+  bool quoted = false;
+  for (const char* p = filterText ? filterText : ""; *p; ++p) {
+    if (*p == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (*p == '(') deepest = std::max(deepest, ++depth);
+    if (*p == ')' && depth > 0) --depth;
+  }
+  if (deepest <= kMaxFilterNesting) return CString();
+  return FormatInt("Conditions imbriquées sur plus de %-d niveaux de parenthèses : le filtre est refusé."_w,
+                   kMaxFilterNesting);
+}
 
 bool CSqlTable::ParseFilter(const char* filterText, CSqlFilterArray& filters) const {
   const CString text(filterText);

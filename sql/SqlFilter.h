@@ -46,3 +46,10 @@ class CSqlFilter : public CObject {
 
 // A parsed filter, in text order.
 class CSqlFilterArray : public COwnedArray<CSqlFilter> {};
+
+// Brackets nested deeper than this are refused: the parser, the evaluation
+// and the freeing of a filter go down its brackets recursively.
+constexpr int kMaxFilterNesting = 32;
+// Why a filter text is refused for its nesting, in French; empty when its
+// brackets stay within the bound.
+CString FilterNestingRefusal(const char* filterText);

@@ -22,6 +22,7 @@
 #include "platform/cp1252.h"
 #include "platform/window/Menu.h"
 #include "results/WriteBack.h"
+#include "sql/SqlFilter.h"
 #include "sql/SqlEngine.h"
 #include "sql/registry/SqlDriver.h"
 #include "start/AffectationDossard.h"
@@ -171,7 +172,12 @@ bool CAffectationDossard::RunIniScenario(const CString& action) {
     if (command == "FILTRE" && !argument.IsEmpty()) {
       std::unique_ptr<CSqlTable> probe(m_resultat->Select(argument));
       if (!probe) {
-        ShowMessageBox("Filtre invalide ! " + argument, "Erreur", MB_OK);
+        // A hostile file's condition may run for pages: its start is enough.
+        const CString shown = argument.GetLength() > 200 ? argument.Left(200) + "..." : argument;
+        const CString why = FilterNestingRefusal(argument);
+        ShowMessageBox("Filtre invalide ! " + shown + (why.IsEmpty() ? CString() : "\n" + why) +
+                           "\nRien n'a été modifié."_w,
+                       "Erreur", MB_OK);
         return false;
       }
     } else if (command == "ORDRE" && !argument.IsEmpty()) {

@@ -58,6 +58,31 @@ TEST(TypedExpr, IntegersFollowPriorityAndGroupFromTheLeft) {
   }
 }
 
+// The tree of an expression is evaluated and freed recursively: a chain of
+// operators deeper than the bound is refused, in French, before it is
+// evaluated; one at the bound is evaluated.
+TEST(TypedExpr, AnExpressionNestedPastTheBoundIsRefused) {
+  // "1 + 1 + ... + 1" groups from the left: each "+" is a level.
+  for (const int pluses : {999, 20000}) {
+    SCOPED_TRACE(pluses);
+    CStringArray tokens;
+    tokens.Add("1");
+    for (int i = 0; i < pluses; ++i) {
+      tokens.Add("+");
+      tokens.Add("1");
+    }
+    CLongExpr e(tokens);
+    if (pluses == 999) {
+      EXPECT_EQ(e.GetErrorCount(), 0) << e.GetErrorText().Right(200).GetString();
+      EXPECT_EQ(e.GetValue(), 1000);
+    } else {
+      EXPECT_EQ(e.GetErrorCount(), 1);
+      EXPECT_EQ(e.GetErrorText().Right(50), CString("Expression trop imbriquée (plus de 1000 niveaux) !"_w).Right(50));
+      EXPECT_EQ(e.GetValue(), 0);
+    }
+  }
+}
+
 TEST(TypedExpr, AnErrorTextNamesTheInterpreterAndTheTokens) {
   CStringArray tokens = Tokens({"1", "+"});
   CLongExpr e(tokens);

@@ -138,6 +138,12 @@ TEST_P(Scenario, AStopLeavesTheBibsAsTheyWere) {
       {"an invalid condition after a draw",
        {"FILTRE|Sexe = 'F'", "TIRAGE|0", "FILTRE|Sexe = = 'M'", "TIRAGE|0"},
        [](TestUser& u) { u.Expect(IDOK, "Filtre invalide ! Sexe = = 'M'"); }},
+      {"brackets nested past the bound",
+       {"FILTRE|Sexe = 'F'", "TIRAGE|0", "FILTRE|" + std::string(50000, '(') + "Sexe = 'M'", "TIRAGE|0"},
+       [](TestUser& u) {
+         u.Expect(IDOK, "Conditions imbriquées sur plus de 32 niveaux de parenthèses : le filtre est refusé.\n"
+                        "Rien n'a été modifié."_w);
+       }},
       {"an unknown sort column",
        {"FILTRE|Sexe = 'F'", "TIRAGE|0", "ORDRE|Pointe", "TIRAGE|0"},
        [](TestUser& u) { u.Expect(IDOK, "Ordre invalide ! Pointe"); }},
