@@ -14,6 +14,7 @@
 #include "platform/window/Wnd.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlDate.h"
+#include "sql/SqlDialect.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlField.h"
 #include "sql/SqlNumeric.h"
@@ -537,6 +538,17 @@ int SetRanking(lua_State* L) {
   return 0;
 }
 
+// Inside a transaction of the caller's (a draw scenario's), which commits or
+// rolls back everything at its end, a statement that would end it (or on
+// which the server commits by itself) is a script error: what the script
+// wrote before it stays undone with the rest.
+void RefuseEndingTheCallersTransaction(lua_State* L, CSqlEngine* engine, const CString& sql) {
+  if (!engine || engine->GetTransactionCount() == 0 || !EndsTransaction(sql)) return;
+  RaiseText(L, "Instruction refusée : le script s'exécute dans la transaction du scénario, qu'il ne peut pas "
+               "terminer (Commit, Rollback, ou une instruction qui valide d'elle-même) : "_w +
+                   sql);
+}
+
 int Load(lua_State* L) {
   CBase* base = Base(L);
   CountExactly(L, 2);
@@ -546,6 +558,7 @@ int Load(lua_State* L) {
     lua_pushboolean(L, 0);
     return 1;
   }
+  RefuseEndingTheCallersTransaction(L, engine, sql);
   if (CSqlTable* table = base->GetTable(name)) {
     lua_pushboolean(L, engine->SelectInto(table, sql, true, -1, kSqlDefaultOption) >= 0);
     return 1;
@@ -607,7 +620,9 @@ int Execute(lua_State* L) {
   CBase* base = Base(L);
   CountExactly(L, 1);
   CSqlEngine* engine = Engine(base);
-  lua_pushboolean(L, engine && engine->Execute(ArgText(L, 1)));
+  const CString sql = ArgText(L, 1);
+  RefuseEndingTheCallersTransaction(L, engine, sql);
+  lua_pushboolean(L, engine && engine->Execute(sql));
   return 1;
 }
 

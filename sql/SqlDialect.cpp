@@ -1,5 +1,9 @@
 #include "sql/SqlDialect.h"
 
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -107,4 +111,53 @@ void RewriteTemporaryTables(SqlDialect dialect, CString& sql, const std::functio
     }
   }
   sql = CString(std::move(out));
+}
+
+bool EndsTransaction(const CString& sql) {
+  const std::string& s = sql.str();
+  const std::string mask = SqlQuotedMask(sql);
+  const size_t n = s.size();
+  size_t i = 0;
+  while (i < n) {
+    // One statement: its words up to the next ";" outside quotes, comments skipped.
+    std::vector<std::string> words;
+    for (; i < n && !(s[i] == ';' && !mask[i]); ++i) {
+      if (mask[i]) continue;
+      // "#" opens a comment on MariaDB; after a word it may name a "#" table.
+      if ((s[i] == '-' && i + 1 < n && s[i + 1] == '-') || (s[i] == '#' && words.empty())) {
+        while (i < n && s[i] != '\n') ++i;
+        if (i == n) break;
+        continue;
+      }
+      if (s[i] == '/' && i + 1 < n && s[i + 1] == '*') {
+        const size_t end = s.find("*/", i + 2);
+        i = end == std::string::npos ? n - 1 : end + 1;
+        continue;
+      }
+      if (std::isalpha(static_cast<unsigned char>(s[i])) || s[i] == '_') {
+        std::string word;
+        while (i < n && !mask[i] && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_'))
+          word += static_cast<char>(std::toupper(static_cast<unsigned char>(s[i++])));
+        --i;
+        if (words.size() < 3 || word == "AUTOCOMMIT") words.push_back(word);
+      }
+    }
+    ++i;
+    if (words.empty()) continue;
+    const std::string& first = words[0];
+    const std::string second = words.size() > 1 ? words[1] : std::string();
+    static const char* const kEnding[] = {"BEGIN",   "START",   "COMMIT",   "END",     "XA",     "RENAME",
+                                          "TRUNCATE", "LOCK",    "UNLOCK",   "GRANT",   "REVOKE", "FLUSH",
+                                          "LOAD",     "ANALYZE", "OPTIMIZE", "REPAIR",  "CHECK",  "INSTALL",
+                                          "UNINSTALL", "RESET",  "PURGE",    "CHANGE",  "CACHE",  "VACUUM"};
+    for (const char* word : kEnding)
+      if (first == word) return true;
+    if (first == "ROLLBACK") {
+      const bool toSavepoint = second == "TO" || (second == "WORK" && words.size() > 2 && words[2] == "TO");
+      if (!toSavepoint) return true;
+    }
+    if ((first == "CREATE" || first == "DROP" || first == "ALTER") && second != "TEMPORARY") return true;
+    if (first == "SET" && std::find(words.begin(), words.end(), "AUTOCOMMIT") != words.end()) return true;
+  }
+  return false;
 }

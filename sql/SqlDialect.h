@@ -27,3 +27,11 @@ std::string SqlQuotedMask(const CString& sql);
 //   itself; only the earlier table of that name is dropped through `drop`.
 // `drop` may be empty.
 void RewriteTemporaryTables(SqlDialect dialect, CString& sql, const std::function<void(const CString&)>& drop);
+
+// True when the statement, or one of the statements of the text, ends the
+// transaction it runs in or opens one: Begin, Start, Commit, End, Rollback
+// (but to a savepoint), XA, and those on which MariaDB commits by itself
+// (Create, Drop and Alter but of temporary tables, Rename, Truncate, Lock,
+// Unlock, Grant, Revoke, Flush, Load, Analyze, Optimize, Repair, Check,
+// Install, Reset, Purge, Change, a Set of the autocommit), and Vacuum.
+bool EndsTransaction(const CString& sql);

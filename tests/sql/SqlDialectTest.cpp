@@ -104,3 +104,40 @@ TEST(SqlDialect, ClausesWithoutAUsableSelect) {
 }
 
 }  // namespace
+
+// The statements that would end a transaction they run in, or on which
+// MariaDB commits by itself, in any case, after comments, anywhere in a
+// text of several; quoted words are data.
+TEST(SqlDialect, TheStatementsThatEndATransactionAreKnown) {
+  const struct {
+    const char* sql;
+    bool ends;
+  } cases[] = {
+      {"Commit", true},
+      {"  commit work", true},
+      {"Rollback", true},
+      {"ROLLBACK TO SAVEPOINT a", false},
+      {"Rollback Work To a", false},
+      {"Begin Transaction", true},
+      {"Start Transaction", true},
+      {"End", true},
+      {"Create Table essai (x int)", true},
+      {"Create Temporary Table essai (x int)", false},
+      {"Drop Temporary Table essai", false},
+      {"drop table essai", true},
+      {"Alter Table Resultat Add Column y int", true},
+      {"Truncate Table Resultat", true},
+      {"Set autocommit = 1", true},
+      {"Set @a = 1", false},
+      {"Update Resultat Set Dossard = 1; Commit", true},
+      {"/* suite */ Commit", true},
+      {"-- suite\nCommit", true},
+      {"# suite\nCommit", true},
+      {"Update Resultat Set Nom = 'Commit; Drop Table x' Where Dossard = 1", false},
+      {"Select * Into #t From Resultat", false},
+      {"Insert Into Resultat (Nom) Values ('Begin')", false},
+      {"Delete From Resultat", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EndsTransaction(c.sql), c.ends) << c.sql;
+}
