@@ -36,7 +36,8 @@ bool OpensTableValue(const CString& line) {
 }
 
 bool IsHeader(const CString& line) {
-  return line.GetLength() >= 3 && line[0] == '[' && line[line.GetLength() - 1] == ']';
+  CString name;
+  return ReadIniSectionLine(line, name);
 }
 
 bool IsBlankOrComment(const CString& line) { return line.IsEmpty() || line[0] == ';'; }
@@ -177,8 +178,8 @@ bool CSqlIniFile::Load() {
       pending += line + "\n";
       continue;
     }
-    if (IsHeader(line)) {
-      CString name = line.Mid(1, line.GetLength() - 2);
+    CString name;
+    if (ReadIniSectionLine(line, name)) {
       name.MakeUpper();
       NewSection(name);
       AddLine(m_sections.GetSize() - 1, line);

@@ -19,13 +19,7 @@ CString Trimmed(const CString& s) {
   return t;
 }
 
-bool IsHeader(const CString& trimmed, CString& name) {
-  if (trimmed.IsEmpty() || trimmed[0] != '[') return false;
-  int close = trimmed.Find(']');
-  if (close < 0) return false;
-  name = Trimmed(trimmed.Mid(1, close - 1));
-  return true;
-}
+bool IsHeader(const CString& trimmed, CString& name) { return ReadIniSectionLine(trimmed, name); }
 
 // The key of a key line, or false for a blank, comment or header line.
 bool SplitKeyLine(const CString& line, CString& key, CString& value) {
@@ -69,6 +63,18 @@ ProfileState& Profile() {
 
 }  // namespace
 
+bool ReadIniSectionLine(const CString& line, CString& name) {
+  const CString t = Trimmed(line);
+  if (t.IsEmpty() || t[0] != '[') return false;
+  const int close = t.Find(']');
+  if (close < 0) return false;
+  // After "]" only blanks and a comment: a line such as "[a]=b" is a key.
+  const CString rest = Trimmed(t.Mid(close + 1));
+  if (!rest.IsEmpty() && rest[0] != ';') return false;
+  name = Trimmed(t.Mid(1, close - 1));
+  return true;
+}
+
 std::shared_ptr<IniDocument> IniDocument::Open(const CString& path) {
   std::string key = StoreKey(path);
   std::lock_guard<std::mutex> lock(g_registryMutex);
@@ -106,7 +112,12 @@ void IniDocument::SyncLocked() {
   CStdioFile f;
   if (sig.exists && f.Open(m_path, CFile::modeRead)) {
     CString line;
+    m_byteOrderMark = false;
     while (f.ReadString(line)) {
+      if (m_lines.empty() && line.Left(3) == "\xEF\xBB\xBF") {
+        m_byteOrderMark = true;
+        line = line.Mid(3);
+      }
       // A text of the system never holds a zero byte: kept, it would cut the
       // line wherever it is read or written as a C string, and the cut line
       // could read back as a header of its own.
@@ -121,6 +132,7 @@ void IniDocument::SyncLocked() {
 bool IniDocument::SaveLocked() {
   // Written whole or not at all: a failed write never leaves half a profile.
   const bool ok = Files::WriteKept(m_path, [this](CStdioFile& f) {
+    if (m_byteOrderMark) f.WriteString("\xEF\xBB\xBF");
     for (const CString& line : m_lines) {
       f.WriteString(line);
       f.WriteString("\n");

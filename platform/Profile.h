@@ -15,6 +15,12 @@
 
 #include "platform/CString.h"
 
+// The one reading of a section line, for every reader of an INI file: the
+// line (blanks around it allowed) opens with "[" and holds a "]"; the name
+// is what lies between them, blanks trimmed; after "]" come only blanks
+// and a "; comment" (a line such as "[a]=b" is no section line).
+bool ReadIniSectionLine(const CString& line, CString& name);
+
 class IniDocument {
  public:
   // The store of a file (a system path, see Paths.h); the same object for
@@ -24,7 +30,8 @@ class IniDocument {
   const CString& GetPath() const { return m_path; }
   bool FileExists();
 
-  // The file's lines without their line ends.
+  // The file's lines without their line ends (a UTF-8 byte-order mark in
+  // front of the first is not part of it; a save writes it back).
   std::vector<CString> GetLines();
   // Replaces every line and writes the file; false when it cannot be written
   // (the store keeps the new lines all the same).
@@ -68,6 +75,7 @@ class IniDocument {
   CString m_path;
   std::vector<CString> m_lines;
   bool m_loaded = false;
+  bool m_byteOrderMark = false;
   Signature m_signature;
 };
 

@@ -18,6 +18,7 @@
 #include "lua/LuaReport.h"
 #include "platform/DataFormat.h"
 #include "platform/Paths.h"
+#include "platform/Profile.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "platform/window/Menu.h"
@@ -71,15 +72,17 @@ bool CheckStepFile(const CString& path, CString& error) {
   for (const char c : bytes)
     if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
       return refuse(0, "le fichier n'est pas un texte");
+  // The lines as the INI store reads them for the run: the same section
+  // lines, the byte-order mark left out.
+  const std::vector<CString> read = IniDocument::Open(path)->GetLines();
   CStringArray lines;
-  SplitString(bytes.c_str(), lines, '\n', false);
+  for (const CString& line : read) lines.Add(line);
   CString section;
   for (int i = 0; i < lines.GetSize(); ++i) {
     CString l = lines[i];
     l.Trim(" \t\r");
     if (l.Left(1) == "[") {
-      section = l.Mid(1, l.Find(']') > 0 ? l.Find(']') - 1 : l.GetLength() - 1);
-      section.Trim();
+      if (!ReadIniSectionLine(l, section)) section.Empty();
       continue;
     }
     const int equal = l.Find('=');

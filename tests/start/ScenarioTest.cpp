@@ -238,6 +238,24 @@ TEST_P(Scenario, AStepFileThatCannotRunAsWrittenIsRefusedWithItsLine) {
   }
 }
 
+// The check and the run read a step file alike: blanks and a comment on
+// the section line, a byte-order mark in front of it.
+TEST_P(Scenario, AStepFileIsCheckedAsItIsRead) {
+  const std::string steps = "\nTitre=Essai\nAction={\nORDRE|Code_coureur\nTIRAGE|0\n}\n";
+  for (const std::string& head : {std::string("[ Scenario ]"), std::string("[Scenario] ; tirage"),
+                                   std::string("\xEF\xBB\xBF[Scenario]"), std::string("  [scenario]\t")}) {
+    SCOPED_TRACE(head);
+    Run({"Delete From Resultat", "Delete From Evenement", "Delete From Epreuve", "Delete From Discipline"});
+    ASSERT_NO_FATAL_FAILURE(Event(Join(Group("F", 2, "F", 10), {{"M", "5", "3", "null", "M"}})));
+    const std::string path = m_program.path() + "/Scenario/ALP/Dossard/essai.ini";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << head + steps;
+    TestUser user;
+    RunFirst(user);
+    EXPECT_EQ(Bibs(), "F01=6 F02=7 M=5");
+  }
+}
+
 TEST_P(Scenario, TheMenuListsStepFilesThenScriptsWhoseWritesShowAtOnce) {
   ASSERT_NO_FATAL_FAILURE(Event({{"A", "null"}, {"B", "7"}}));
   File("Scenario/ALP/Dossard/un.ini", Steps("Premier", {"TIRAGE|0"}));
@@ -278,6 +296,11 @@ TEST_P(Scenario, AScriptIsAllOrNothing) {
   } cases[] = {
       {"written", "if not ok then error('refus') end\n", "A=42 B=7", "A|1|5"},
       {"an error after the writes", "error('panne')\n", "A=- B=7", ""},
+      // The scenario's transaction is its own: a script cannot end it.
+      {"a commit of its own", "sql.Execute('Commit')\nerror('panne')\n", "A=- B=7", ""},
+      {"a statement that commits by itself", "sql.Execute('Create Table essai (x int)')\nerror('panne')\n", "A=- B=7",
+       ""},
+      {"a rollback of its own", "sql.Execute('Rollback')\n-- panne\n", "A=- B=7", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
