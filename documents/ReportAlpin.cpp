@@ -39,8 +39,9 @@ CReportAlpin::CReportAlpin(bool show, CBase* base, const CString& name, const CS
     m_doc = nullptr;
     return;
   }
-  m_base->LoadEpreuveAlpine(m_base->GetCodeEvenement());
   if (m_results) SelectEpreuveOfCategory(*m_base, *m_results);
+  m_race = m_base->GetCodeEpreuve();
+  m_base->LoadEpreuveAlpine(m_base->GetCodeEvenement(), m_race);
 }
 
 CReportAlpin::~CReportAlpin() = default;
@@ -56,18 +57,31 @@ void CReportAlpin::PrintHeader() {
   if (!m_doc || !m_base) return;
   CSqlTable* epreuve = m_base->GetTable("Epreuve");
   if (!epreuve || epreuve->GetNbRows() == 0) return;
-  epreuve->LoadRow(0);
+  auto own = [&] {
+    for (int r = 0; r < epreuve->GetNbRows(); ++r)
+      if (!epreuve->IsNull("Code_epreuve", r) && epreuve->GetLong("Code_epreuve", r) == m_race) return r;
+    return 0;
+  };
+  epreuve->LoadRow(own());
   bool categoryRace = false;
   if (m_results && !m_results->m_categ.IsEmpty()) {
     if (!m_racesLoaded) m_base->LoadEpreuves(EventCode());
     m_racesLoaded = true;
-    for (int r = 0; r < epreuve->GetNbRows(); ++r)
-      if (epreuve->GetString("Code_categorie", r) == m_results->m_categ &&
-          epreuve->GetString("Sexe", r) == m_results->m_sexe) {
+    // The document's own race when it is of the category; another race of
+    // the same category and sex is not it.
+    auto fits = [&](int r) {
+      return epreuve->GetString("Code_categorie", r) == m_results->m_categ &&
+             epreuve->GetString("Sexe", r) == m_results->m_sexe;
+    };
+    const int mine = own();
+    for (int k = -1; k < epreuve->GetNbRows() && !categoryRace; ++k) {
+      const int r = k < 0 ? mine : k;
+      if (r < epreuve->GetNbRows() && fits(r)) {
         epreuve->LoadRow(r);
         categoryRace = true;
-        break;
       }
+    }
+    if (!categoryRace) epreuve->LoadRow(mine);
   }
   PrintPageLogos(m_doc);
   if (!m_image.IsEmpty()) {
@@ -102,7 +116,8 @@ void CReportAlpin::PrintHeader() {
 void CReportAlpin::PrintJury() {
   if (!m_doc || !m_base) return;
   const int e = EventCode();
-  m_base->LoadEpreuveAlpineManche(e, 1);
+  const int own = m_base->GetCodeEpreuve();
+  m_base->LoadEpreuveAlpineManche(e, 1, own);
   const bool national = m_base->GetCodeEntite() != "FIS";
   const int L = Resolve(LEFTMARGIN), R = Resolve(RIGHTMARGIN);
   const int M = (L + R) / 2, Q1 = (L + M) / 2, Q3 = (R + M) / 2;
@@ -119,12 +134,14 @@ void CReportAlpin::PrintJury() {
   for (int run = 1; run <= 2; ++run) {
     CSqlRecord& record = run == 1 ? run1 : run2;
     record.SetNullAll();
-    sql.Format("Select * From Epreuve_Alpine_Manche Where Code_evenement = %-d And Code_manche = %d ", e, run);
+    sql.Format("Select * From Epreuve_Alpine_Manche Where Code_evenement = %-d And Code_epreuve = %d And Code_manche = %d ",
+               e, own, run);
     if (engine && record.GetFieldCount() > 0) engine->Select(sql, &record);
     if (record.Find("Heure_depart") >= 0) record.SetHeureDepartFormat();
     if (engine && ouvreurs) {
-      sql.Format("Select * From Epreuve_Alpine_Manche_Ouvreur Where Code_evenement = %-d And Code_manche = %d ", e,
-                 run);
+      sql.Format("Select * From Epreuve_Alpine_Manche_Ouvreur Where Code_evenement = %-d And Code_epreuve = %d And "
+                 "Code_manche = %d Order By Code",
+                 e, own, run);
       engine->SelectInto(ouvreurs, sql, true, -1, 10);
       for (int r = 0; r < ouvreurs->GetNbRows(); ++r)
         forerunners[run - 1].push_back({ouvreurs->GetString("Nom", r), ouvreurs->GetString("Nation", r)});
@@ -281,7 +298,7 @@ void CReportAlpin::PrintLastRow() {
   SetY(GetY() + 2 * m_rowHeight);
   const int L = Resolve(LEFTMARGIN);
   DocWrite(m_doc, L, GetY(), FREE, -m_rowHeight, m_fntEveryRow + "Le Délégué Technique"_w);
-  m_base->LoadEpreuveAlpine(m_base->GetCodeEvenement());
+  m_base->LoadEpreuveAlpine(m_base->GetCodeEvenement(), m_base->GetCodeEpreuve());
   DocWrite(m_doc, L, GetY(), FREE, -m_rowHeight,
            m_fntEveryRow + Field("Epreuve_Alpine", "Nom_dt") + " (" + Field("Epreuve_Alpine", "Code_dt") + " - " +
                Field("Epreuve_Alpine", "Code_Nation_dt") + " )");

@@ -31,4 +31,6 @@ class CReportAlpin : public CReportSki {
   // The event's races are read by the first page's header; the pages that
   // follow find the category's race among the same rows.
   bool m_racesLoaded = false;
+  // The race the document was made for: its pages head with it.
+  int m_race = 1;
 };

@@ -343,8 +343,9 @@ void CEditionChrono::BeforeRun() {
   BuildStatChrono();
 
   if (activite == "ALP" || activite == "TM" || activite == "SB" || activite == "FS") {
-    m_base->LoadEpreuveAlpine(evenement);
-    m_base->LoadEpreuveAlpineManches(evenement, 1);
+    const int race = m_base->GetCodeEpreuve();
+    m_base->LoadEpreuveAlpine(evenement, race);
+    m_base->LoadEpreuveAlpineManches(evenement, race);
     CSqlTable* manches = m_base->GetTable("Epreuve_Alpine_Manche");
     if (manches) {
       if (manches->GetNbRows() > 0) manches->GetRow(0)->CopyTo(manches->GetRecord());
@@ -364,11 +365,11 @@ void CEditionChrono::BeforeRun() {
       auto* second = ouvreurs->CloneStructure();
       second->SetName("Epreuve_Alpine_Manche_Ouvreur_2");
       if (runs >= 2) {
-        m_base->LoadOuvreursManche(evenement, 1, 2);
+        m_base->LoadOuvreursManche(evenement, race, 2);
         ouvreurs->CopyRowsTo(*second, 0);
       }
       m_base->AddTable(second);
-      m_base->LoadOuvreursManche(evenement, 1, 1);
+      m_base->LoadOuvreursManche(evenement, race, 1);
     }
   }
   if (activite == "KLE") {
@@ -389,9 +390,9 @@ void CEditionChrono::BeforeRun() {
     if (discipline == "SAUT") m_translation.SetLanguage("SAUT");
   }
   if (activite == "FOND" || activite == "BIATH" || activite == "SAUT" || activite == "ROL" || activite == "CN")
-    m_base->LoadEpreuveNordique(evenement);
+    m_base->LoadEpreuveNordique(evenement, m_base->GetCodeEpreuve());
   if (activite == "SS") {
-    m_base->LoadEpreuveNordique(evenement);
+    m_base->LoadEpreuveNordique(evenement, m_base->GetCodeEpreuve());
     m_table->ComputeRunOk();
   }
   if (activite == "CHA-CMB") {
@@ -588,8 +589,9 @@ void CEditionChrono::LastRow() {
   const CString activite = m_base->GetCodeActivite();
   const int evenement = m_base->GetCodeEvenement();
   CString delegate;
+  const int race = m_base->GetCodeEpreuve();
   if (IsActiviteNordique(activite)) {
-    m_base->LoadEpreuveNordique(evenement);
+    m_base->LoadEpreuveNordique(evenement, race);
     CSqlTable* nordique = m_base->GetTable("Epreuve_Nordique");
     const CSqlRecord* r = nordique ? &nordique->GetRecord() : nullptr;
     if (r && (activite == "SAUT" || activite == "CN"))
@@ -598,7 +600,7 @@ void CEditionChrono::LastRow() {
     else if (r && !r->GetString("Nom_dt").IsEmpty())
       delegate = r->GetString("Nom_dt") + " (" + r->GetString("Code_dt") + " - " + r->GetString("Code_Nation_dt") + " )";
   } else {
-    m_base->LoadEpreuveAlpine(evenement);
+    m_base->LoadEpreuveAlpine(evenement, race);
     CSqlTable* alpine = m_base->GetTable("Epreuve_Alpine");
     if (alpine) {
       const CSqlRecord& r = alpine->GetRecord();
@@ -612,7 +614,7 @@ void CEditionChrono::LastRow() {
   WriteStyle(0, 100, LYT_MARGIN, LYT_MARGIN, title, m_last.m_section, " TOP ");
   NewLine(200, true);
   if (!delegate.IsEmpty()) WriteStyle(0, 100, LYT_MARGIN, LYT_MARGIN, delegate, m_last.m_section, " TOP ");
-  if (m_base->LoadEpreuveTransfert(evenement, 1)) {
+  if (m_base->LoadEpreuveTransfert(evenement, race)) {
     CSqlTable* transfert = m_base->GetTable("Epreuve_Transfert");
     if (transfert && transfert->GetRecord().GetString("Reserve") == "PRINT") {
       CString comment = transfert->GetRecord().GetString("Commentaire");

@@ -350,7 +350,12 @@ void FisWriter::WriteOfficiels() {
   m_base.LoadTableEpreuve("Evenement_Officiel", m_base.GetCodeEvenement(), -1);
   const CSqlTable* officiels = m_base.GetTable("Evenement_Officiel");
   if (!officiels) return;
+  const int race = officiels->FindColumn("Code_epreuve");
   for (int r = 0; r < officiels->GetNbRows(); ++r) {
+    // The event's officials (no race) and this race's; not another race's.
+    if (race >= 0 && !officiels->IsNullAt(race, r) && officiels->GetLongAt(race, r) > 0 &&
+        officiels->GetLongAt(race, r) != m_race)
+      continue;
     m_xml->Open("VSN_Officiel");
     m_xml->Attribute("VSN_Fonction", officiels->GetString("Fonction", r));
     Leaf("VSN_Identite", officiels->GetString("Identite", r));

@@ -144,6 +144,13 @@ int CBase::GetCodeEvenement() const {
   return value && !value->IsNull() ? value->GetLong() : -1;
 }
 
+int CBase::GetCodeEpreuve() const {
+  CSqlTable* table = GetTable("Epreuve");
+  const int column = table ? table->GetRecord().Find("Code_epreuve") : -1;
+  CSqlData* value = column >= 0 ? table->GetRecord().GetValue("Code_epreuve") : nullptr;
+  return value && !value->IsNull() && value->GetLong() > 0 ? value->GetLong() : 1;
+}
+
 int CBase::GetCodeListe() const {
   CSqlTable* table = GetTable("Evenement");
   if (!table || table->GetRecord().Find("Code_liste") < 0) return -1;

@@ -97,6 +97,9 @@ class CBase : public CSqlBase {
   CString GetCodeEntite() const;
   CString GetCodeSaison() const;
   int GetCodeEvenement() const;
+  // The current race's number (the cached race record's), 1 when it has none:
+  // the course, jury and forerunners a document prints are that race's.
+  int GetCodeEpreuve() const;
   int GetCodeListe() const;
   CString GetSexe() const;
   CString GetCodeDiscipline() const;

@@ -62,6 +62,9 @@ void SelectEpreuveOfCategory(CBase& base, const CSqlTableChrono& results) {
   CSqlTable* epreuve = base.GetTable("Epreuve");
   if (results.m_categ.IsEmpty() || results.m_sexe.IsEmpty() || !epreuve) return;
   const int categ = epreuve->FindColumn("Code_categorie"), sexe = epreuve->FindColumn("Sexe");
+  // The current race when it is of the category: two races may share one.
+  const CSqlRecord& current = epreuve->GetRecord();
+  if (RecordText(current, "Code_categorie") == results.m_categ && RecordText(current, "Sexe") == results.m_sexe) return;
   for (int row = 0; row < epreuve->GetNbRows(); ++row) {
     if (epreuve->GetStringAt(categ, row) == results.m_categ && epreuve->GetStringAt(sexe, row) == results.m_sexe) {
       epreuve->LoadRow(row);

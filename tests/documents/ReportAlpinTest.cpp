@@ -132,6 +132,29 @@ TEST_F(ReportAlpin, AStartListPrintsNoWeatherAndNoPenalty) {
   EXPECT_TRUE(Has(results, "PENALITE DE L'EPREUVE :  24.55    (Liste Points N°27)"));
 }
 
+// Race 2's document heads with race 2's jury, course setter and
+// forerunners, not race 1's.
+TEST_F(ReportAlpin, EachRacesDocumentPrintsItsOwnJuryAndForerunners) {
+  Run("Delete From Epreuve_Alpine_Manche_Ouvreur");
+  Run("Insert Into Epreuve_Alpine_Manche_Ouvreur (Code_evenement, Code_epreuve, Code_manche, Code, Nom, Nation) "
+      "Values (1, 1, 1, 1, 'OUVREUR UN', 'FRA'), (1, 2, 1, 1, 'OUVREUR DEUX', 'ITA')");
+  Run("Update Epreuve_Alpine Set Nom_dt = 'DELEGUE UN' Where Code_evenement = 1 And Code_epreuve = 1");
+  Run("Update Epreuve_Alpine Set Nom_dt = 'DELEGUE DEUX' Where Code_evenement = 1 And Code_epreuve = 2");
+  Run("Update Epreuve_Alpine_Manche Set Nom_traceur = 'TRACEUR UN' Where Code_evenement = 1 And Code_epreuve = 1");
+  Run("Update Epreuve_Alpine_Manche Set Nom_traceur = 'TRACEUR DEUX' Where Code_evenement = 1 And Code_epreuve = 2");
+  ASSERT_GT(m_base->LoadEpreuves(1), 1);
+  for (int row : {1, 0}) {
+    SCOPED_TRACE(row);
+    m_base->GetTable("Epreuve")->LoadRow(row);
+    const auto labels = Jury("ALP_RESULTAT");
+    const std::string own = row == 1 ? "DEUX" : "UN", other = row == 1 ? "UN" : "DEUX";
+    for (const char* what : {"DELEGUE ", "OUVREUR ", "TRACEUR "}) {
+      EXPECT_TRUE(Has(labels, what + own)) << what;
+      EXPECT_FALSE(Has(labels, what + other)) << what;
+    }
+  }
+}
+
 TEST_F(ReportAlpin, FooterOnEveryPageAndTheDelegateOnTheOfficialResults) {
   Layout("ALP_RESULTAT_COURSE_OFFICIEL", "SautLigne=5\nOrderBy=Dossard\ncol1=Dossard|3|Dos|\ncol2=Identite|25|Nom|\n");
   auto t = Results();

@@ -61,6 +61,42 @@ TEST_P(EditionComputations, OnlyTheLowestBitOfFixationOfficielOrTheOfficialCodeF
   }
 }
 
+// An edition of race 2 reads race 2's jury, runs and forerunners.
+TEST_P(EditionComputations, TheCurrentRacesCourseAndJury) {
+  Race("ALP", "SL", 2);
+  Entry("A", 1);
+  Run({"Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, Code_discipline, "
+       "Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche) Values (1, 2, 'ALP', 'VSN', '2027', 'SL', 'G', "
+       "'*', 'M', 2)",
+       "Insert Into Epreuve_Alpine (Code_evenement, Code_epreuve, Nom_dt) Values (1, 1, 'DT UN'), (1, 2, 'DT DEUX')",
+       "Insert Into Epreuve_Alpine_Manche (Code_evenement, Code_epreuve, Code_manche, Nom_traceur) Values "
+       "(1, 1, 1, 'UN-1'), (1, 1, 2, 'UN-2'), (1, 2, 1, 'DEUX-1'), (1, 2, 2, 'DEUX-2')",
+       "Insert Into Epreuve_Alpine_Manche_Ouvreur (Code_evenement, Code_epreuve, Code_manche, Code, Nom) Values "
+       "(1, 1, 1, 1, 'OUVREUR UN'), (1, 2, 1, 1, 'OUVREUR DEUX'), (1, 2, 2, 1, 'OUVREUR DEUX-2')"});
+  ASSERT_TRUE(base().LoadEvenement(1));
+  ASSERT_EQ(base().LoadEpreuves(1), 2);
+  base().GetTable("Epreuve")->LoadRow(1);
+  base().GetNombreManches();
+  auto table = Load();
+  base().GetTable("Epreuve")->LoadRow(1);
+  auto list = Prepared("[L]\n", "L", *table);
+  auto text = [&](const char* t, const char* column) {
+    CSqlTable* table = base().GetTable(t);
+    return table ? table->GetRecord().GetString(column).str() : std::string("(none)");
+  };
+  EXPECT_EQ(text("Epreuve_Alpine", "Nom_dt"), "DT DEUX");
+  EXPECT_EQ(text("Epreuve_Alpine_Manche", "Nom_traceur"), "DEUX-1");
+  EXPECT_EQ(text("Epreuve_Alpine_Manche_2", "Nom_traceur"), "DEUX-2");
+  CSqlTable* ouvreurs = base().GetTable("Epreuve_Alpine_Manche_Ouvreur");
+  ASSERT_TRUE(ouvreurs);
+  ASSERT_GE(ouvreurs->GetNbRows(), 1);
+  EXPECT_EQ(ouvreurs->GetString("Nom", 0).str(), "OUVREUR DEUX");
+  CSqlTable* second = base().GetTable("Epreuve_Alpine_Manche_Ouvreur_2");
+  ASSERT_TRUE(second);
+  ASSERT_GE(second->GetNbRows(), 1);
+  EXPECT_EQ(second->GetString("Nom", 0).str(), "OUVREUR DEUX-2");
+}
+
 TEST_P(EditionComputations, EmptyBibsAndRowsWithoutTime) {
   Race("ALP", "SL", 1);
   for (auto [code, bib] : {std::pair<const char*, int>{"A", 1}, {"B", 2}, {"E", 5}, {"N", 0}}) Entry(code, bib);

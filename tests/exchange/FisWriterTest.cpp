@@ -476,6 +476,29 @@ TEST_P(FisExport, AnAccentedFunctionOfAnOfficialStaysReadable) {
   EXPECT_EQ(functions, std::vector<std::string>{"D\xC3\xA9l\xC3\xA9gu\xC3\xA9 & s\xC3\xA9" "curit\xC3\xA9"});
 }
 
+// A race's file names the event's officials and its own, not another race's.
+TEST_P(FisExport, EachRaceNamesItsOwnOfficials) {
+  CString error;
+  ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
+  ASSERT_TRUE(sample::AddDocumentDetails(engine(), &error)) << error.str();
+  ASSERT_TRUE(engine().Execute("Update Epreuve Set Fichier_transfert = 'AF0123' Where Code_evenement = 1"));
+  ASSERT_TRUE(engine().Execute("Delete From Evenement_Officiel"));
+  ASSERT_TRUE(engine().Execute("Insert Into Evenement_Officiel (Code_evenement, Ordre, Code_epreuve, Fonction, Identite) "
+                               "Values (1, 1, 0, 'Jury', 'TOUS'), (1, 2, 1, 'Jury', 'UN'), (1, 3, 2, 'Jury', 'DEUX')"));
+  ASSERT_TRUE(Export(sample::kSampleEvent, 0));
+  const std::string paths[] = {m_dir.file("FRAAF0123.xml"), m_dir.file("FRAAF0123_2.xml")};
+  const char* const named[] = {"TOUS UN", "TOUS DEUX"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(paths[i]);
+    XmlDocument doc(paths[i].c_str());
+    ASSERT_NE(doc.GetRootElement(), nullptr) << doc.GetError();
+    std::string names;
+    for (XmlElement* o : Children(doc.GetRootElement()->FindElementZ("AL_race"), "VSN_Officiel"))
+      if (o->GetVariable("VSN_Fonction").str() == "Jury") names += (names.empty() ? "" : " ") + Child(o, "VSN_Identite");
+    EXPECT_EQ(names, named[i]);
+  }
+}
+
 TEST_P(FisExport, AFileThatCannotBeWrittenIsAFailure) {
   Race("ALP", "SL", 1);
   Run({"Update Epreuve Set Fichier_transfert = 'X12'"});
