@@ -138,7 +138,8 @@ void CEnteteRaces::AttachCategoryAndSex(int categoryLimit, int sexLimit) {
     for (int i = 0; i < named.GetSize(); ++i) list.Add(static_cast<UINT>(named[i]));
     m_grid.SetColumnInput(gridColumn, new CInputInfoComboTable(limit, table, table->FindColumn("Code"), &list, 0));
   };
-  attach("Categorie", m_base->GetTable("Categorie"), "Code, Libelle", categoryLimit);
+  attach("Categorie", m_owner ? m_owner->CategoryChoices() : m_base->GetTable("Categorie"), "Code, Libelle",
+         categoryLimit);
   attach("Sexe", m_base->GetTable("Sexe"), "Code", sexLimit);
 }
 

@@ -338,6 +338,7 @@ void CParamVsn::OnGrilleKillFocus() {
   if (!m_base) return;
   ExchangeData(TRUE);
   if (CSqlRecord* epreuve = RecordOf(m_base, "Epreuve")) m_base->LoadCategoriesEpreuve(*epreuve);
+  if (m_categoryChoices) CategoryChoices();
 }
 
 void CParamVsn::OnEntiteKillFocus() {
@@ -443,7 +444,7 @@ void CParamVsn::AttachRaceEditors() {
   attach("Code_discipline", m_base->GetTable("Discipline"), "Code", "Code, Libelle", 8);
   attach("Code_regroupement", regroupement, "Code", "Code, Code_international, Ordre, Libelle", 8);
   attach("Code_niveau", niveau, "Code", "Ordre, Code, Libelle, Niveau", 8);
-  attach("Categorie", categorie, "Code", "Ordre, Code, Libelle, An_min, An_max, Sexe, Type", 8);
+  attach("Categorie", CategoryChoices(), "Code", "Ordre, Code, Libelle, An_min, An_max, Sexe, Type", 8);
   attach("Sexe", m_base->GetTable("Sexe"), "Code", "Code", 1);
   m_grid.SetColumnInput("Date_epreuve", new CInputInfoEdit(0, 10));
   m_grid.SetColumnInput("Fichier_transfert", new CInputInfoEdit(ES_UPPERCASE, 12));
@@ -458,6 +459,26 @@ void CParamVsn::AttachRaceEditors() {
     }
   }
   attach("Codex_obligatoire", m_ouiNon.get(), "Code", "Code, Libellé"_w, 1);
+}
+
+CSqlTable* CParamVsn::CategoryChoices() {
+  CSqlTable* categories = m_base ? m_base->GetTable("Categorie") : nullptr;
+  if (!categories || categories->FindColumn("Code") < 0) return categories;
+  if (!m_categoryChoices) m_categoryChoices.reset(categories->CloneStructure());
+  m_categoryChoices->RemoveAllRows();
+  categories->CopyRowsTo(*m_categoryChoices, 0);
+  const int code = m_categoryChoices->FindColumn("Code");
+  bool every = false;
+  for (int r = 0; r < m_categoryChoices->GetNbRows(); ++r) every = every || m_categoryChoices->GetStringAt(code, r) == "*";
+  if (!every) {
+    CSqlRecord& record = m_categoryChoices->GetRecord();
+    record.SetNullAll();
+    record.SetString("Code", "*");
+    if (record.Find("Libelle") >= 0) record.SetString("Libelle", "Toutes les Catégories"_w);
+    if (record.Find("Ordre") >= 0) record.SetLong("Ordre", 99);
+    m_categoryChoices->AddRow();
+  }
+  return m_categoryChoices.get();
 }
 
 void CParamVsn::RefreshRaceGrid() {

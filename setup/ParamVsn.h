@@ -109,6 +109,10 @@ class CParamVsn : public CMyDialog {
   CGridTable m_grid;
   std::unique_ptr<CSqlTable> m_races;
   std::unique_ptr<CSqlTable> m_ouiNon;
+  // The categories a race row may take: the grid's, and "*" (every
+  // category) whether or not the grid has it.
+  CSqlTable* CategoryChoices();
+  std::unique_ptr<CSqlTable> m_categoryChoices;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

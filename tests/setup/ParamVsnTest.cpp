@@ -440,6 +440,31 @@ TEST_P(RaceParameters, RemovingAMiddleRaceRenumbersTheOthersWithTheirRows) {
   EXPECT_EQ(Rows("Select Code_epreuve, Nom From Evenement_Officiel Order By Code_epreuve"), "0,OEV|1,O1|2,O3");
 }
 
+// A new race may be of every category ("*"), which the grid's list offers
+// though the category grid has no such row.
+TEST_P(RaceParameters, ANewRaceMayBeOfEveryCategory) {
+  Event("ALP", {"AMBM0123"});
+  RunParamVsn(&base(), nullptr, "ALP", [&](CParamVsn& p, DialogDriver& d) {
+    p.OnInserer();
+    FillRow(*p.GetRaceRows(), 1, "T", "");
+    p.GetRaceRows()->SetNull("Categorie", 1);
+    CRect cell;
+    ASSERT_TRUE(p.m_grid.GetCellRect(3, 1, &cell));
+    DialogDriver(p.m_grid.m_hWnd).ClickAt(cell.CenterPoint());
+    PumpWaitingMessages();
+    if (::GetFocus() == p.m_grid.m_hWnd) p.m_grid.ActivateCell(3, 1);
+    ASSERT_NE(::GetFocus(), p.m_grid.m_hWnd) << "the category's editor";
+    ::SetWindowText(::GetFocus(), "*");
+    Input::PressKey(VK_TAB);
+    PumpWaitingMessages();
+    EXPECT_EQ(p.GetRaceRows()->GetString("Categorie", 1).str(), "*");
+    TestUser inner;
+    inner.Expect(IDOK, W("Enregistrement Effectué ! "));
+    d.Press(VK_F2);
+  });
+  EXPECT_EQ(Rows("Select Code_epreuve, Code_categorie, Sexe From Epreuve Order By Code_epreuve"), "1,U16,M|2,*,T");
+}
+
 TEST_P(RaceParameters, ARefusedRaceLeavesTheEventAndItsRacesAsTheyWere) {
   if (IsSqlite())
     Run({"Create Trigger refus Before Insert On Epreuve When New.Code_epreuve = 2 Begin Select Raise(Abort, "
