@@ -209,6 +209,8 @@ void PrintLine(const std::vector<CString>& cells) {
 // The race's results: its category, sex, ranks, times in the race's format
 // and points, computed by the results table of the event narrowed to the
 // race's category, sex and distance, as the editions' category list does.
+const char* SexTitle(const CString& sex) { return sex == "F" ? " Dames" : sex == "M" ? " Hommes" : " Hommes & Dames"; }
+
 void PrintRace(CBase& base, int race) {
   CSqlTable* races = base.GetTable("Epreuve");
   races->LoadRow(race);
@@ -219,12 +221,14 @@ void PrintRace(CBase& base, int race) {
   table.m_distance = races->GetString("Distance", race);
   table.m_distance.TrimLeft(" ");
   table.ApplyCategFilter();
-  PrepareOrderBy(table, "OrderCateg, Cltc, Dossard");
+  PrepareOrderBy(table, sex == "T" ? "OrderCateg, Sexe, Cltc, Dossard" : "OrderCateg, Cltc, Dossard");
   // A run without a time prints "-".
   table.SetChronoFormats();
   CString title;
   for (int r = 0; r < table.GetNbRows(); ++r) {
-    CString categ = table.GetString("Categ", r) + (sex == "F" ? " Dames" : " Hommes");
+    // A mixed race heads each competitor under his own sex: ranks are by category and sex.
+    const CString own = sex == "T" ? table.GetString("Sexe", r) : sex;
+    CString categ = table.GetString("Categ", r) + SexTitle(own);
     if (categ != title) {
       title = categ;
       std::printf("\n%s\n", Out(title).c_str());
@@ -260,7 +264,7 @@ int PrintCompetition(CBase& base, int code) {
     CSqlChrono start(races->GetLong("Heure_depart", i));
     std::printf("%s %d : %s %s, %d manches, %s, %s %s\n", Out(CString("Épreuve"_w)).c_str(),
                 races->GetLong("Code_epreuve", i), Out(races->GetString("Code_discipline", i)).c_str(),
-                sex == "F" ? "Dames" : "Hommes", races->GetLong("Nombre_de_manche", i),
+                SexTitle(sex) + 1, races->GetLong("Nombre_de_manche", i),
                 Out(day, "%a3D %2D/%2M").c_str(), Out(CString("départ"_w)).c_str(),
                 Out(start, "[P1000]%ok0%2hh%2m:%2s").c_str());
     PrintRace(base, i);

@@ -215,6 +215,30 @@ TEST(HostProgram, TheSampleIsMadeOnceAndAgainOnlyWhenAsked) {
   EXPECT_EQ(names(), "0") << "the sample made again";
 }
 
+// A mixed race is titled for both sexes, and its competitors are headed
+// under their own sex, where the ranks are.
+TEST(HostProgram, AMixedRaceIsTitledAndHeadedByEachSex) {
+  TempDir dir;
+  const std::string work = dir.file("work");
+  HostRun run = RunHost(dir, {"--library", kLibraryFile, "--work", work});
+  ASSERT_EQ(run.status, 0) << run.err;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((work + "/sample.db").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "Update Epreuve Set Sexe = 'T' Where Code_epreuve = 2", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  run = RunHost(dir, {"--library", kLibraryFile, "--work", work});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const size_t race2 = run.out.find("\xC3\x89preuve 2 : ");
+  ASSERT_NE(race2, std::string::npos) << run.out;
+  const std::string section = run.out.substr(race2);
+  EXPECT_EQ(section.find("\xC3\x89preuve 2 : SL Hommes & Dames, "), 0u) << section.substr(0, 80);
+  EXPECT_NE(section.find(" Dames\n"), std::string::npos) << "the girls under their own heading";
+  EXPECT_NE(section.find(" Hommes\n"), std::string::npos) << "the boys under theirs";
+}
+
 TEST(HostProgram, AFileThatIsNotADatabaseSaysSoOnce) {
   TempDir dir;
   const std::string work = dir.file("work");
