@@ -194,6 +194,7 @@ class CReportPreviewDialog : public CResizingDialog {
   void SetUnit(int unit);
   int GetRulerUnit() const { return m_cornerBox.GetUnit(); }
   CSearchEditReportEditor& GetSearchBox() { return m_searchBox; }
+  CButton& GetModeButton() { return m_modeButton; }
   CRuler& GetRuler(bool vertical) { return vertical ? static_cast<CRuler&>(m_vertRuler) : m_horzRuler; }
   CCornerBox& GetCornerBox() { return m_cornerBox; }
   // The margins dialog over the shown page's margins.

@@ -1559,6 +1559,10 @@ LRESULT ToolbarProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       // The tooltip asks its tool (this bar); the bar's owner answers.
       return SendMessage(ToolParent(h, d), WM_NOTIFY, wParam, lParam);
     }
+    case WM_COMMAND:
+      // A control placed on the bar (a box, a button) speaks to the bar's
+      // owner, as the bar's own buttons do.
+      return SendMessage(ToolParent(h, d), WM_COMMAND, wParam, lParam);
     case WM_MOUSEMOVE: {
       if (IsWindow(d->tips)) {
         MSG msg{h, message, wParam, lParam, 0, {}};

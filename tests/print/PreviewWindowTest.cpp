@@ -316,14 +316,30 @@ TEST_F(PreviewWindow, ShowCaptionLaysTheWindowOutAgain) {
   EXPECT_EQ(again.Height(), with.Height());
 }
 
+// The mode button lies on the edit toolbar: clicked, or pressed with Space,
+// it reaches the window through the bar.
 TEST_F(PreviewWindow, ModesMakeLabelsEditable) {
-  Command(IDC_PREVIEW_MODE);
+  CButton& button = doc->GetModeButton();
+  ASSERT_TRUE(button.m_hWnd);
+  ASSERT_EQ(::GetParent(button.m_hWnd) == doc->m_hWnd, false) << "a child of the toolbar";
+  auto click = [&] {
+    CRect r;
+    button.GetWindowRect(&r);
+    Input::LeftClick(r.CenterPoint());
+    PumpWaitingMessages();
+  };
+  click();
   EXPECT_EQ(doc->GetMode(), 1);
   EXPECT_EQ(doc->GetEditor().m_designMode, 1);
-  Command(IDC_PREVIEW_MODE);
+  CString text;
+  button.GetWindowText(text);
+  EXPECT_EQ(text, "Mode Image");
+  button.SetFocus();
+  Input::PressKey(VK_SPACE);
+  PumpWaitingMessages();
   EXPECT_EQ(doc->GetMode(), 2);
   EXPECT_TRUE(doc->GetEditor().GetPage(2)->GetAt(0)->IsEditable());
-  Command(IDC_PREVIEW_MODE);
+  click();
   EXPECT_EQ(doc->GetMode(), 0);
   EXPECT_FALSE(doc->GetEditor().GetPage(2)->GetAt(0)->IsEditable());
 }
