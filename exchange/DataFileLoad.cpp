@@ -4,6 +4,7 @@
 
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
+#include "platform/DataFormat.h"
 #include "platform/Files.h"
 #include "platform/cp1252.h"
 #include "sql/SqlEngine.h"
@@ -58,19 +59,38 @@ int FindColumnNoCase(const CSqlTable& table, const char* name) {
   return -1;
 }
 
+namespace {
+thread_local CString tRefused;
+}  // namespace
+
+void NoteRefusedValue(const char* column, const char* text) {
+  if (tRefused.IsEmpty()) tRefused = CImportation::RefusedNumber(column, text);
+}
+
+bool CImportation::TakeRefusedValue(CString& reason) {
+  if (tRefused.IsEmpty()) return false;
+  reason = tRefused;
+  tRefused.Empty();
+  return true;
+}
+
+void PutChecked(CSqlField& field, const char* text) {
+  if (!field.SetChecked(text)) NoteRefusedValue(field.GetName(), text);
+}
+
 void PutText(CSqlTable& table, const char* column, const char* text) {
   PutTextAt(table, FindColumnNoCase(table, column), text);
 }
 
 void PutTextAt(CSqlTable& table, int column, const char* text) {
-  if (column >= 0) table.GetRecord().GetField(column)->Set(text);
+  if (column >= 0) PutChecked(*table.GetRecord().GetField(column), text);
 }
 
 void PutFields(CSqlTable& table, const std::vector<CString>& fields, size_t first) {
   CSqlRecord& record = table.GetRecord();
   record.SetNullAll(true);
   for (size_t i = first; i < fields.size() && i - first < static_cast<size_t>(record.GetFieldCount()); ++i)
-    record.GetField(static_cast<int>(i - first))->Set(fields[i]);
+    PutChecked(*record.GetField(static_cast<int>(i - first)), fields[i]);
 }
 
 std::map<int, ClubData> ReadClubs(CBase* base) {
@@ -136,10 +156,10 @@ bool CImportation::LoadDataFile(const CString& path, DataFileLoad& load) {
   CQuietEngine quiet(engine);
   // The old rows go only together with the new ones coming in.
   ImportTransaction transaction(engine);
-  if (!load.deleteSql.IsEmpty()) {
-    if (!load.deleteLine.IsEmpty()) LogMessage(load.deleteLine);
-    if (!engine->Execute(load.deleteSql)) return WriteFailed(path);
-  }
+  // The old rows go at the first line read: a file without one keeps them,
+  // inside a transaction of the caller's too.
+  if (!load.deleteSql.IsEmpty() && !load.deleteLine.IsEmpty()) LogMessage(load.deleteLine);
+  auto deleteOld = [&] { return load.deleteSql.IsEmpty() || engine->Execute(load.deleteSql); };
   const CString prefix = load.label + path;
   LogMessage(prefix + " Ligne 1");
   auto progress = [&](int line) {
@@ -149,14 +169,31 @@ bool CImportation::LoadDataFile(const CString& path, DataFileLoad& load) {
     m_progress->SetLastLine(text);
   };
   std::vector<CString> fields;
-  CString line;
-  int number = 0;
+  CString line, refused;
+  TakeRefusedValue(refused);
+  int number = 0, used = 0;
   while (file.ReadString(line)) {
     ++number;
     line.TrimRight();
     if (number > load.skipLines && !line.IsEmpty()) {
       SplitFields(line, fields, load.separator);
-      if (fields.size() >= load.minFields) load.fill(fields);
+      // A line cut short is passed over, and said; a value its column
+      // refuses refuses the file.
+      if (fields.size() < load.minFields) {
+        LogError(FormatInt("Ligne %-d ignorée : "_w, number) +
+                 FormatInt("%-d champs pour ", static_cast<int>(fields.size())) +
+                 FormatInt("%-d attendus dans ", static_cast<int>(load.minFields)) + path + " !");
+        // The progress moves on in a line of its own, below the one said.
+        LogMessage(prefix + FormatInt(" Ligne %-d", number));
+      } else {
+        if (used == 0 && !deleteOld()) return WriteFailed(path);
+        load.fill(fields);
+        ++used;
+        if (TakeRefusedValue(refused)) {
+          LogSectionError(refused + FormatInt(" : ligne %-d de ", number) + path + " !");
+          return false;
+        }
+      }
     }
     if (load.batch > 0 && number % load.batch == 0) {
       progress(number);
@@ -164,6 +201,15 @@ bool CImportation::LoadDataFile(const CString& path, DataFileLoad& load) {
     }
   }
   file.Close();
+  // An empty file is as an absent one: the rows stay as they were.
+  if (used == 0) {
+    if (load.absentIsDone) {
+      LogMessage("Le fichier " + path + " ne contient aucune ligne : rien n'a été changé."_w);
+      return true;
+    }
+    LogSectionError("Le fichier " + path + " ne contient aucune ligne : rien n'a été chargé !"_w);
+    return false;
+  }
   load.lines = number;
   if (!load.write()) return WriteFailed(path);
   progress(number);

@@ -10,6 +10,7 @@
 #include "platform/CString.h"
 
 class CSqlEngine;
+class CSqlField;
 class CSqlTable;
 
 // The transaction of one import: begun when none is open, undone at
@@ -39,7 +40,7 @@ class ImportTransaction {
 struct CImportation::DataFileLoad {
   CString title;       // a plain line once the file is known to be there
   CString deleteLine;  // logged before the delete, when not empty
-  CString deleteSql;   // run after the file opened, inside the load's transaction
+  CString deleteSql;   // run at the file's first line used, inside the load's transaction
   CString label;       // label + path is the progress line
   char separator = '|';
   int skipLines = 0;
@@ -70,8 +71,14 @@ CSqlTable* NewRowsOf(CBase* base, const char* table);
 inline CString FieldAt(const std::vector<CString>& fields, size_t i) {
   return i < fields.size() ? fields[i] : CString();
 }
+// Notes the first text that a column refused while a line or record of a
+// file was read; the reader takes it (CImportation::TakeRefusedValue),
+// says it with its line and refuses the file.
+void NoteRefusedValue(const char* column, const char* text);
+// The field from a file's text, checked against its type (a refusal noted).
+void PutChecked(CSqlField& field, const char* text);
 // Sets the record's column of that name (letter case ignored) from a text,
-// when the table has one.
+// when the table has one, checked as PutChecked.
 void PutText(CSqlTable& table, const char* column, const char* text);
 // The same for a column found once (FindColumnNoCase), nothing for -1: a
 // load of many lines looks its columns up once.

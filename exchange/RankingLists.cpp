@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/cp1252.h"
 #include "sql/SqlEngine.h"
+#include "sql/SqlNumeric.h"
 #include "sql/SqlRecord.h"
 #include "sql/SqlTable.h"
 #include "transfer/TransferFile.h"
@@ -141,10 +142,13 @@ bool CImportation::ImportListeFis(const char* path, const char* liste, const cha
                         PutTextAt(c, col.nom, f[3]);
                         PutTextAt(c, col.prenom, f[4]);
                         PutTextAt(c, col.sexe, f[5]);
-                        if (!f[6].IsEmpty() && IsAllDigits(f[6])) {
+                        int32_t year = 0;
+                        if (IsAllDigits(f[6]) && ReadLongNumber(f[6], year) && year <= 9999) {
                           CString born;
-                          born.Format("%04d/01/01", ExpandYear(std::atoi(f[6])));
+                          born.Format("%04d/01/01", ExpandYear(year));
                           PutTextAt(c, col.naissance, born);
+                        } else if (!f[6].IsEmpty()) {
+                          NoteRefusedValue("Naissance", f[6]);
                         }
                         PutTextAt(c, col.nation, f[7]);
                         PutTextAt(c, col.synchro, dateSynchro);

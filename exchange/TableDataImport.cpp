@@ -271,7 +271,7 @@ bool CImportation::ImportCoureursFfh(const char* dataFile, char separator, int s
                                                                                       !f[3].IsEmpty())
           date->SetDayNumber(std::atoi(f[3]) - 2);
       } else {
-        record.GetField(column)->Set(f[i]);
+        PutChecked(*record.GetField(column), f[i]);
       }
     }
     CString info;

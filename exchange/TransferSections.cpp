@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "exchange/DataFileLoad.h"
 #include "exchange/Echange.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
@@ -60,12 +61,7 @@ bool IsNull(const CSqlRecord* r, const char* column) {
   const int c = Column(r, column);
   return c < 0 || r->GetValueAt(c)->IsNull();
 }
-// The first text a column refused while the current record was read: the
-// import stops at that record and says it (TakeRefusedValue).
-thread_local CString tRefused;
-void NoteRefused(const char* column, const char* text) {
-  if (tRefused.IsEmpty()) tRefused = CImportation::RefusedNumber(column, text);
-}
+void NoteRefused(const char* column, const char* text) { NoteRefusedValue(column, text); }
 
 // The column takes the text, checked against its type; a column the table
 // lacks is passed over.
@@ -926,13 +922,6 @@ bool CImportation::ImportSectionBiathlon() {
     PutAt(manches, penalite, m, F(10));
     break;
   }
-  return true;
-}
-
-bool CImportation::TakeRefusedValue(CString& reason) {
-  if (tRefused.IsEmpty()) return false;
-  reason = tRefused;
-  tRefused.Empty();
   return true;
 }
 

@@ -108,4 +108,54 @@ TEST_P(RankingLists, ABadRecordOrFileChangesNothing) {
   EXPECT_EQ(Column("Select Type_classement From Liste Order By Type_classement"), "FAU|IAU");
 }
 
+// A list file with no line leaves the list's rankings as they were (before,
+// the delete went through alone: FAU and IADH of list 215 were gone); a
+// line cut short is said with its number; a number its column refuses
+// refuses the file, every table as it was.
+TEST_P(RankingLists, AnEmptyFileShortLinesAndRefusedNumbersNeverLoseRankings) {
+  const std::string record =
+      "[80]\n1;parametres.txt;215;fis.txt;;vsn.txt;;correspondance.txt;;disciplines-fis.txt;;2027/07/02\n[80]\n";
+  const std::string ranked = "Type_classement In ('FAU', 'IADH') And Code_liste = 215";
+  File("", "fis.txt");
+  File("\r\n\r\n", "vsn.txt");
+  ASSERT_TRUE(Import(File(record, "t.txt"))) << Joined();
+  EXPECT_EQ(Count("Classement_Coureur", ranked), 2);
+  EXPECT_EQ(Count("Classement_Coureur"), 4);
+  EXPECT_TRUE(Logged("Le fichier " + m_dir.file("vsn.txt") + W(" ne contient aucune ligne : rien n'a été changé."))) << Joined();
+
+  // Line 2 has 12 fields for 13: passed over, said with its line.
+  File("1|A|1001|DUPONT|Luc|M|1995/04/02|12|34|2028/06/30|55.5|12|2\n"
+       "2|A|1002|COURT|Trop|F|2001/01/01|99|1|2028/06/30|80|40\n",
+       "vsn.txt");
+  ASSERT_TRUE(Import(File(record, "t.txt"))) << Joined();
+  EXPECT_TRUE(Logged(W("!Ligne 2 ignorée : 12 champs pour 13 attendus dans ") + m_dir.file("vsn.txt") + " !"))
+      << Joined();
+  EXPECT_EQ(Column("Select Code_coureur From Classement_Coureur Where Type_classement = 'FAU' And Code_liste = 215"),
+            "VSN1001");
+
+  const std::string before = DumpBase();
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* refused;
+  } cases[] = {
+      {"vsn.txt", "1|A|1001|DUPONT|Luc|M|1995/04/02|12|34|2028/06/30|12,5x|12|2\n", "Pts : \"12,5x\""},
+      {"vsn.txt", "1|A|1001|DUPONT|Luc|M|1995/04/02|12|34|2028/06/30|1e400|12|2\n", "Pts : \"1e400\""},
+      {"vsn.txt", "1|A|1001|DUPONT|Luc|M|1995/04/02|12|34|2028/06/30|55.5|99999999999|2\n",
+       "Clt : \"99999999999\""},
+      {"fis.txt", "1|A|123456|SMITH|John|M|99999999999|USA|10.5|3|0|20.1|5|0|30|7|0|40|9|0\n",
+       "Naissance : \"99999999999\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    File("", "fis.txt");
+    File("", "vsn.txt");
+    File(c.text, c.file);
+    EXPECT_FALSE(Import(File(record, "t.txt")));
+    EXPECT_TRUE(Logged(std::string("!") + W("Valeur refusée pour ") + c.refused)) << Joined();
+    EXPECT_EQ(m_lines.back(), W("!Importation annulée : la base est restée comme avant l'importation."));
+    EXPECT_EQ(DumpBase(), before);
+  }
+}
+
 NIVALO_BOTH_ENGINES(RankingLists);

@@ -60,7 +60,8 @@ TEST_P(TableData, ATransferRecordLoadsColumnsByPositionAndMergesCompetitors) {
 
 TEST_P(TableData, DeleteConditionsArePairsOfColumnAndValueAndNothingElse) {
   Coureurs();
-  File("", "vide.txt");
+  // One new competitor: an empty file would change nothing.
+  File("VSN9;NEUF\n", "vide.txt");
   const int before = Count("Coureur");
   for (const char* hostile : {
            "1=1; Drop Table Coureur",
@@ -85,14 +86,14 @@ TEST_P(TableData, DeleteConditionsArePairsOfColumnAndValueAndNothingElse) {
 
   // A quote inside a value stays inside it; a backslash is a plain character on both engines.
   EXPECT_TRUE(Load("Coureur", "vide.txt", true, "Where Nom = 'x'' Or ''1''=''1'")) << Joined();
-  EXPECT_EQ(Count("Coureur"), before);
+  EXPECT_EQ(Count("Coureur"), before + 1);
   EXPECT_TRUE(Load("Coureur", "vide.txt", true, "Where Nom = 'fin\\'")) << Joined();
   EXPECT_EQ(Count("Coureur", "Code_coureur = 'VSN8'"), 0);
   EXPECT_TRUE(Load("Coureur", "vide.txt", true, "  where code_nation = 'FRA' AND Sexe = 'M' ")) << Joined();
-  EXPECT_EQ(Column("Select Code_coureur From Coureur Order By Code_coureur"), "FIS7|VSN1");
-  // "O" without a condition empties the table.
+  EXPECT_EQ(Column("Select Code_coureur From Coureur Order By Code_coureur"), "FIS7|VSN1|VSN9");
+  // "O" without a condition empties the table before the file's rows.
   EXPECT_TRUE(Load("Coureur", "vide.txt", true, ""));
-  EXPECT_EQ(Count("Coureur"), 0);
+  EXPECT_EQ(Column("Select Code_coureur From Coureur"), "VSN9");
 }
 
 TEST_P(TableData, TablesAndFileNamesAreCheckedBeforeAnythingIsDeleted) {
