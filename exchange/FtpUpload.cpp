@@ -99,6 +99,9 @@ bool CEchange::UploadFtp(const char* path) {
   if (!path || !Files::ReadAll(path, bytes))
     return fail("PROBLEME FTP, TRANSFERT NON OK ...", CString("Le fichier ") + (path ? path : "") +
                                                           " ne peut pas être lu !"_w);
+  // An empty file sent would be taken for the results by the federation.
+  if (bytes.empty())
+    return fail("PROBLEME FTP, TRANSFERT NON OK ...", CString("Le fichier ") + path + " est vide : rien n'a été envoyé !"_w);
   const CString name = GetFileTitle(path, true);
 
   CURL* curl = curl_easy_init();

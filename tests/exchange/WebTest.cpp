@@ -171,11 +171,6 @@ TEST_F(Ftp, AFileArrivesByteForByteOverTls) {
   EXPECT_EQ(lines.back().text, CString("TRANSFERT FTP OK ..."));
   EXPECT_EQ(lines[lines.size() - 3].text, CString(("-> Fichier r\xE9sultat" + run + " transf\xE9r\xE9 avec succes ...").c_str()));
   EXPECT_EQ(ReadNative(Env("NIVALO_FTP_INCOMING") + "/r\xC3\xA9sultat" + run + ".bin"), AllBytes());
-
-  // An empty file is sent too.
-  const std::string empty = m_dir.file("vide" + run + ".xml");
-  ASSERT_TRUE(Files::WriteAll(empty.c_str(), ""));
-  EXPECT_TRUE(Upload(empty, lines));
 }
 
 TEST_F(Ftp, FailuresSayWhatFailed) {
@@ -186,6 +181,8 @@ TEST_F(Ftp, FailuresSayWhatFailed) {
     const char* line;
   } cases[] = {
       {"missing file", [] {}, "absent.xml", "PROBLEME FTP, TRANSFERT NON OK ..."},
+      // Before, an empty file was sent and said "TRANSFERT FTP OK".
+      {"empty file", [] {}, "vide.xml", "PROBLEME FTP, TRANSFERT NON OK ..."},
       {"no host", [] { WriteProfileString("FTP", "HOST", nullptr); }, "f.xml",
        "PROBLEME FTP, TRANSFERT INITIALISATION ..."},
       {"host with a path", [] { WriteProfileString("FTP", "HOST", "127.0.0.1/x"); }, "f.xml",
@@ -197,6 +194,7 @@ TEST_F(Ftp, FailuresSayWhatFailed) {
        "PROBLEME FTP, TRANSFERT NON OK ..."},
   };
   ASSERT_TRUE(Files::WriteAll(m_dir.file("f.xml").c_str(), "<x/>"));
+  ASSERT_TRUE(Files::WriteAll(m_dir.file("vide.xml").c_str(), ""));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
