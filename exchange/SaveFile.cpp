@@ -315,8 +315,11 @@ bool CEchange::ReadSavLine(bool showProgress) {
       CString last = m_progress->GetLines().back().text;
       const int at = last.Find(" Ligne = ");
       if (at >= 0) last = last.Left(at);
-      last.AppendFormat(" Ligne = %-d", m_lineCounter);
-      m_progress->SetLastLine(last);
+      // Only the blank line kept for the count takes it: a message is about no line.
+      if (CString(last).Trim().IsEmpty()) {
+        last.AppendFormat(" Ligne = %-d", m_lineCounter);
+        m_progress->SetLastLine(last);
+      }
     }
     line.Trim();
     if (line.IsEmpty()) continue;

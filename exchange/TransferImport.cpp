@@ -167,6 +167,9 @@ bool CImportation::ImportSections(const char* path) {
     m_lineCounter = line;
     if (!m_progress || m_progress->GetLines().empty() || m_progress->GetLines().back().text.IsEmpty()) return;
     CString last = m_progress->GetLines().back().text;
+    // Only the section's own line counts the lines: a message of a handler
+    // is about no line.
+    if (last.Find("Import Section [") != 0) return;
     const int at = last.Find("  Ligne = ");
     if (at >= 0) last = last.Left(at);
     last.AppendFormat("  Ligne = %-d", line);

@@ -188,11 +188,9 @@ TEST_P(TransferSections, LevelsAndDisciplinesFallBackOrStop) {
     EXPECT_EQ(Column("Select Code_niveau From Epreuve"), c.niveau) << c.records;
     EXPECT_EQ(Column("Select Code_entite From Epreuve"), c.entite) << c.records;
     if (*c.warning) {
-      // The reader's line number follows the last line of the job.
-      EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                             [&](const std::string& l) { return l.rfind(W(c.warning), 0) == 0; }),
-                lines.end())
-          << c.records;
+      // A message about no line: the reader's line number goes on its
+      // section's line only (before, "  Ligne = N" followed the warning).
+      EXPECT_NE(std::find(lines.begin(), lines.end(), W(c.warning)), lines.end()) << c.records;
     }
     Run({"Delete From Epreuve", "Delete From Evenement", "Delete From Epreuve_Alpine", "Delete From Epreuve_Nordique"});
   }
