@@ -2,6 +2,7 @@
 // competitors with their addresses and runs, and its import (or that of an
 // event save file). "|" separates the fields, each line ends with one.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -31,6 +32,7 @@
 #include "sql/SqlData.h"
 #include "sql/SqlDate.h"
 #include "sql/SqlField.h"
+#include "sql/SqlNumeric.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlRecord.h"
 #include "sql/SqlTable.h"
@@ -53,6 +55,7 @@ const char* const kColumns[] = {"Code_coureur", "Sexe",   "Nom",    "Prenom", "A
                                 "Comite",       "Club",   "Groupe", "Equipe", "Point",  "Critere",  "Categ",
                                 "Distance"};
 constexpr int kAddressFirst = 5, kAddressLast = 11, kRunsFirst = 22;
+constexpr size_t kBibField = 12, kPointField = 18;
 
 CString InitialFolder(CBase* base) { return base->GetCodeSaisonBase() + "\\VSN\\EXPORT"; }
 
@@ -257,6 +260,17 @@ bool IsDataLine(CString& text) {
   return !text.IsEmpty() && text[0] != '#';
 }
 
+// A code as a line gives it: a prefix of letters (none for a number alone)
+// followed by a whole number.
+bool IsImportCode(const CString& code) {
+  int i = 0;
+  while (i < code.GetLength() && std::isalpha(static_cast<unsigned char>(code[i]))) ++i;
+  if (i == code.GetLength()) return false;
+  for (; i < code.GetLength(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(code[i]))) return false;
+  return true;
+}
+
 char SeparatorOf(const CString& text) {
   std::vector<CString> fields;
   for (char s : {'|', '\t', ';'}) {
@@ -411,6 +425,30 @@ bool TextImport::Read(std::vector<ImportLine>& lines, size_t most) {
       refuse("Ligne %-d du fichier %s : Nom - Prénom vide !"_w);
       continue;
     }
+    // An empty code is drawn; any other is a prefix and a number.
+    CString code = Field(fields, 0);
+    if (!code.IsEmpty() && !IsImportCode(code)) {
+      refuse("Ligne %-d du fichier %s : Code Coureur non valide !");
+      continue;
+    }
+    // A bib from 1, a birth year and points as numbers, read as every
+    // imported number is.
+    const CString bib = Field(fields, kBibField), points = Field(fields, kPointField);
+    int64_t whole = 0;
+    double decimal = 0;
+    if (!bib.IsEmpty() && !ReadWholeNumber(bib, 1, std::numeric_limits<int32_t>::max(), whole)) {
+      refuse("Ligne %-d du fichier %s : Dossard non valide !");
+      continue;
+    }
+    if (!points.IsEmpty() && !ReadDecimalNumber(points, decimal)) {
+      refuse("Ligne %-d du fichier %s : Point non valide !");
+      continue;
+    }
+    CString an = Field(fields, 4);
+    if (!an.IsEmpty() && !(IsAllDigits(an) && ReadWholeNumber(an, 0, 9999, whole))) {
+      refuse("Ligne %-d du fichier %s : An non valide !");
+      continue;
+    }
     bool taken = true;
     for (size_t f = 0; f < static_cast<size_t>(kRunsFirst) && f < fields.size() && taken; ++f)
       if (f != 1) taken = Fits(n, f, Field(fields, f));
@@ -419,8 +457,7 @@ bool TextImport::Read(std::vector<ImportLine>& lines, size_t most) {
     line.number = n;
     line.fieldCount = fields.size();
     // A two-digit year is expanded as everywhere; an empty one stays empty.
-    CString an = Field(fields, 4);
-    if (!an.IsEmpty() && std::atoi(an) <= 99 && IsAllDigits(an)) an = FormatInt("%-d", ExpandYear(std::atoi(an)));
+    if (!an.IsEmpty() && whole <= 99) an = FormatInt("%-d", ExpandYear(static_cast<int>(whole)));
     for (const CString& value : {sexe, Field(fields, 2), Field(fields, 3)}) line.Add(value);
     line.withYear = !an.IsEmpty();
     if (line.withYear) line.Add(an);
@@ -439,12 +476,19 @@ bool TextImport::Read(std::vector<ImportLine>& lines, size_t most) {
       ++line.runCount;
     }
     // An empty code stays empty until one is drawn for it.
-    CString code = Field(fields, 0);
-    if (code.GetLength() >= 2 && std::atoi(code.Mid(1)) > 0 && CString("EFILT").Find(code[0]) >= 0) {
+    int32_t number = 0;
+    if (code.GetLength() >= 2 && std::isdigit(static_cast<unsigned char>(code[1])) &&
+        ReadLongNumber(code.Mid(1), number) && number > 0 && CString("EFILT").Find(code[0]) >= 0) {
       static const char* const kPrefixes[] = {"ETR", "VSN", "FIS", "LCN", "TIC"};
-      code = CString(kPrefixes[CString("EFILT").Find(code[0])]) + FormatInt("%-d", std::atoi(code.Mid(1)));
+      code = CString(kPrefixes[CString("EFILT").Find(code[0])]) + FormatInt("%-d", number);
     }
-    if (std::atoi(code) > 0) line.digits = code;
+    // A number alone, above 0, takes the entity in front.
+    if (!code.IsEmpty() && std::isdigit(static_cast<unsigned char>(code[0])))
+      for (int i = 0; i < code.GetLength(); ++i)
+        if (code[i] != '0') {
+          line.digits = code;
+          break;
+        }
     line.code = code;
     lines.push_back(std::move(line));
   }

@@ -1,14 +1,12 @@
 #include "sql/SqlColumnText.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "platform/cp1252.h"
 #include "sql/SqlData.h"
 #include "sql/SqlField.h"
+#include "sql/SqlNumeric.h"
 #include "sql/SqlText.h"
 
 namespace {
@@ -20,26 +18,15 @@ std::string Trimmed(const char* text) {
   return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
+// The typed cells' reader of numbers judges: one rule for every text read.
 bool WholeNumberWithin(const std::string& s, long long low, long long high) {
-  size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
-  if (i == s.size()) return false;
-  for (size_t k = i; k < s.size(); ++k)
-    if (s[k] < '0' || s[k] > '9') return false;
-  errno = 0;
-  const long long v = std::strtoll(s.c_str(), nullptr, 10);
-  return errno != ERANGE && v >= low && v <= high;
+  int64_t value = 0;
+  return ReadWholeNumber(s.c_str(), low, high, value);
 }
 
-bool FiniteNumber(std::string s) {
-  for (char& c : s)
-    if (c == ',') c = '.';
-  // Digits, one point, an exponent: no "nan", "inf" or hexadecimal form.
-  for (char c : s)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) return false;
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(s.c_str(), &end);
-  return end && *end == '\0' && end != s.c_str() && errno != ERANGE && std::isfinite(v);
+bool FiniteNumber(const std::string& s) {
+  double value = 0;
+  return ReadDecimalNumber(s.c_str(), value);
 }
 
 }  // namespace

@@ -306,6 +306,53 @@ TEST_P(Files, AMistypedNumberOrATooLongTextRefusesItsLine) {
             "VSN1,BON,2009,,|VSN11,VIRGULE,2010,7,12.50");
 }
 
+// A code is a prefix and a whole number (or a number, or nothing), a bib a
+// whole number from 1, points a decimal as a list writes them, a year a
+// number: anything else refuses its line, which replaces no competitor.
+TEST_P(Files, ACodeABibPointsOrAYearThatIsNoWholeNumberRefusesItsLine) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN12", "ANCIEN", "Paul");
+  Person("TIC12", "TICKET", "Tom");
+  auto line = [](const std::string& code, const std::string& nom, const std::string& an,
+                 const std::vector<std::pair<int, std::string>>& more = {}) {
+    std::vector<std::string> f = {code, "F", nom, "Ana", an};
+    for (const auto& [i, v] : more) {
+      if (static_cast<int>(f.size()) <= i) f.resize(i + 1);
+      f[i] = v;
+    }
+    std::string out;
+    for (const std::string& v : f) out += v + "|";
+    return out + "\r\n";
+  };
+  Write("codes.txt", line("F12O", "LETTRE", "2011") +                   // 1
+                         line("F12.5", "POINT", "2011") +               // 2
+                         line("12A", "APRES", "2011") +                 // 3
+                         line("VSN", "PREFIXE", "2011") +               // 4: a prefix alone
+                         line("VSN20", "NEGATIF", "2011", {{12, "-3"}}) +
+                         line("VSN21", "ZERO", "2011", {{12, "0"}}) +    // 6
+                         line("VSN22", "EXPOSANT", "2011", {{18, "1e3"}}) +
+                         line("VSN23", "SIGNE", "-5") +                 // 8
+                         line("F13", "BON", "2011", {{12, "7"}, {18, "12,5"}}) +
+                         line("KLEL000012345", "ELEVE", "2011"));       // 10
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur&, DialogDriver& d) {
+        Choose(user, "Importation Concurrents", "codes.txt");
+        user.AllowAny();
+        d.Press(VK_F11);
+        EXPECT_EQ(Info(d), "Importation Terminée ... (8 ligne(s) refusée(s))");
+      },
+      user);
+  const std::string file = " du fichier " + cp1252::ToUtf8(Paths::FromNative(m_dir.file("codes.txt")).str()) + " : ";
+  EXPECT_EQ(Boxes(user), "Ligne 1" + file + "Code Coureur non valide !|Ligne 2" + file +
+                             "Code Coureur non valide !|Ligne 3" + file + "Code Coureur non valide !|Ligne 4" + file +
+                             "Code Coureur non valide !|Ligne 5" + file + "Dossard non valide !|Ligne 6" + file +
+                             "Dossard non valide !|Ligne 7" + file + "Point non valide !|Ligne 8" + file +
+                             "An non valide !");
+  EXPECT_EQ(Rows("Select Code_coureur, Nom, Dossard, Point From Resultat Order By 1"),
+            "KLEL000012345,ELEVE,,|TIC12,TICKET,,|VSN12,ANCIEN,,|VSN13,BON,7,12.50");
+}
+
 // A ski-school line follows its pupil: born on 1 January of the line's year,
 // and a value the line lacks leaves the known pupil's stored one.
 TEST_P(Files, APupilsLineGivesItsBirthYearAndLeavesWhatItLacks) {
