@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "frame/Base.h"
 #include "platform/DataFormat.h"
@@ -135,6 +137,15 @@ bool NormalizeMemberCode(CBase* base, CString& code) {
   const CString normal = FormatInt("L%09d", static_cast<int32_t>(number));
   if (normal == code) return false;
   if (CSqlEngine* membership = base ? base->GetMembershipEngine() : nullptr) {
+    // Another member holding the normal form already: each keeps his code
+    // as stored, and is found and written by it.
+    for (const auto& [table, column] : {std::pair<const char*, const char*>{"Adherent", "Numero_Adherent"},
+                                        {"Pistara_", "Numero_Open"}}) {
+      std::unique_ptr<CSqlTable> both(membership->SelectTable(CString("Select ") + column + " From " + table +
+                                                              " Where " + column + " In (" + Quoted(code) + ", " +
+                                                              Quoted(normal) + ")"));
+      if (!both || both->GetNbRows() > 1) return false;
+    }
     membership->Execute("Update Adherent Set Numero_Adherent = " + Quoted(normal) +
                         " Where Numero_Adherent = " + Quoted(code));
     membership->Execute("Update Pistara_ Set Numero_Open = " + Quoted(normal) + " Where Numero_Open = " + Quoted(code));

@@ -26,7 +26,8 @@ bool LoadPupilByCode(CBase* base, CSqlRecord& record, const char* code);
 // A membership code "L" + digits not yet in its normal form "L" + nine
 // digits: true; with the membership database attached the two membership
 // tables are renamed and the code replaced by its normal form. Any other
-// code (letters after the "L" included) gives false and touches nothing.
+// code (letters after the "L" included), or one whose normal form another
+// member holds already, gives false and touches nothing.
 bool NormalizeMemberCode(CBase* base, CString& code);
 // Test points of 9999 or more become null; Point := the smallest left.
 void ComputePupilBestPoint(CSqlRecord& record);

@@ -219,6 +219,29 @@ TEST_P(MemberPupils, MembershipCodes) {
   EXPECT_EQ(MemberColumn("Select Numero_Open From Pistara_ Order By Numero_Open"), "L000099999|L12346");
 }
 
+// L12345 and L000012345 both members: neither is renamed, and the points
+// of the one loaded go to him alone.
+TEST_P(MemberPupils, APupilIsFoundAndWrittenByHisCodeAsStored) {
+  RunMember({"Insert Into Eleve (Code_Eleve, Nom_Eleve, Prenom_Eleve) Values (4, 'AUTRE', 'Noe')",
+             "Insert Into Adherent (Code_Eleve, Numero_Adherent, Sexe_Adherent) Values (4, 'L000012345', 'M')"});
+  CString code = "L12345";
+  EXPECT_FALSE(NormalizeMemberCode(basePtr(), code));
+  EXPECT_EQ(code.str(), "L12345");
+  CSqlTable& pupils = Table("Pistara");
+  CSqlRecord& r = pupils.GetRecord();
+  ASSERT_TRUE(LoadPupilByCode(basePtr(), r, "L12345"));
+  EXPECT_EQ(r.GetString("Nom").str(), "DUPONT");
+  r.SetString("Point_bravane", "12");
+  engine().SetShowErrors(false);
+  SavePupilPoints(basePtr(), pupils);
+  EXPECT_EQ(r.GetString("Code").str(), "L12345");
+  EXPECT_EQ(MemberColumn("Select Numero_Adherent, Point_Open_Bravane From Adherent Where Code_Eleve In (1, 4) "
+                         "Order By Code_Eleve"),
+            "L12345|L000012345");
+  EXPECT_EQ(MemberColumn("Select Point_Open_Bravane From Adherent Where Code_Eleve = 1"), "1200");
+  EXPECT_EQ(MemberColumn("Select Coalesce(Point_Open_Bravane, -1) From Adherent Where Code_Eleve = 4"), "-1");
+}
+
 TEST_P(MemberPupils, PointsWrittenBackAsHundredths) {
   Run({"Insert Into Pistara (Code, Nom, Point_bravane, Point) Values ('L12345', 'DUPONT', 12.5, 12.5)"});
   RunMember({"Insert Into Pistara_ (Numero_Open, Nom_Open) Values ('L000012345', 'DUPONT')"});
