@@ -784,14 +784,17 @@ double CConcurRelais::ComputeTeamPoints() const {
 
 CString CConcurRelais::ComposeTeamName() const {
   CString name;
+  bool named = false;
   for (int i = 0; i < std::min(m_nbRelais, static_cast<int>(kFormLegs)); ++i) {
     CString word = WindowText(m_legName[i]);
     word.TrimLeft();
     const int blank = word.Find(' ');
     if (blank >= 0) word = word.Left(blank);
+    named = named || !word.IsEmpty();
     name += (i ? "/" : "") + word;
   }
-  return name;
+  // Legs all empty make no name, whatever their "/".
+  return named ? name : CString();
 }
 
 void CConcurRelais::FillLegFromPerson(int leg, const CSqlTable& source, int row) {

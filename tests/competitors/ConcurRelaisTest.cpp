@@ -177,9 +177,15 @@ TEST_P(Relay, TheZonesUpdateLeavesTheFormReadyForANewTeam) {
         d.Click(IDC_RELAIS_MISE_A_JOUR);
         EXPECT_EQ(d.Text(IDC_RELAIS_AJOUTER), "Ajouter (@F6@)");
         EXPECT_EQ(d.Text(IDC_RELAIS_NOM), "") << "no team shown that F6 would add again";
+        // Empty legs make no name: the empty team is refused.
+        d.Press(VK_F6);
+        // One leg named is enough, the empty one adding its "/".
+        d.TypeInto(CConcurRelais::kNameIds[1], "DUPONT Lea");
+        d.Press(VK_F6);
       },
-      user, {{IDYES, "Confirmation de la Mise à Jour des Nations ? "}});
-  EXPECT_EQ(Rows("Select Code_coureur, Nom From Resultat Where Code_coureur Like 'EQU%'"), "EQU1,UN");
+      user, {{IDYES, "Confirmation de la Mise à Jour des Nations ? "}, {IDOK, "Nom de l'Equipe Vide ! "}});
+  EXPECT_EQ(Rows("Select Code_coureur, Nom From Resultat Where Code_coureur Like 'EQU%' Order By 1"),
+            "EQU1,UN|EQU2,/DUPONT");
 }
 
 TEST_P(Relay, SixLegsAndATeamWithTwoLegsShownAfterAFullOne) {
