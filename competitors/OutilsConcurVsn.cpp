@@ -178,7 +178,8 @@ void COutilsConcur::OnUpdateVsn() {
   if (choice & 32) batch.Add(ComputePointsFromList(Base(), info));
   if (choice & 64) batch.Add(LicenceValidityWrites(Base(), liste, info, Licensees()));
   m_batch = nullptr;
-  if (!WriteOrReload(m_concur, batch)) return;
+  // A refused run leaves no "Traitement Effectué" of its updates.
+  if (!WriteOrReload(m_concur, batch)) return Info("");
   FlushQuietly(engine);
 }
 
