@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/Base.h"
+#include "frame/RaceTickets.h"
 #include "frame/SharedHelpers.h"
 #include "platform/DataFormat.h"
 #include "platform/UserInterface.h"
@@ -147,14 +148,15 @@ void CTicketCourseDlg::UpdateRange() {
 void CTicketCourseDlg::OnOK() {
   if (!ReadControls()) return;
   if (m_liasse == 1) {
-    const CString depart = FormatInt("%-ld", m_numeroDepart);
-    if (depart.GetLength() != 9) {
-      ShowMessageBox("Erreur : Longueur Numéro de Départ Incorrect ! (9 Chiffres) "_w, kInfo, MB_OK | MB_ICONERROR);
-      return;
-    }
-    if (depart.Left(2) != "61") {
-      ShowMessageBox("Erreur : Numéro de Départ doit commencer par 61 ! "_w, kInfo, MB_OK | MB_ICONERROR);
-      return;
+    switch (CheckTicketNumberDigits(FormatInt("%-ld", m_numeroDepart))) {
+      case TicketNumberFault::Length:
+        ShowMessageBox("Erreur : Longueur Numéro de Départ Incorrect ! (9 Chiffres) "_w, kInfo, MB_OK | MB_ICONERROR);
+        return;
+      case TicketNumberFault::Prefix:
+        ShowMessageBox("Erreur : Numéro de Départ doit commencer par 61 ! "_w, kInfo, MB_OK | MB_ICONERROR);
+        return;
+      case TicketNumberFault::None:
+        break;
     }
     // The range's numbers all have the start's nine digits.
     const long long last = static_cast<long long>(m_numeroDepart) + m_nbTicket - 1;

@@ -194,6 +194,8 @@ class CConcur : public CMyDialog {
   int RefuseBarePrefix();
   int CreateExtRunner();
   int CreatePistaraPupil();
+  // The fields a new pupil needs.
+  int CheckPupilFields();
   int CreateTicketRunner();
   int CheckDuplicateCode(const CString& code);
   int CheckDuplicateBib(long bib);

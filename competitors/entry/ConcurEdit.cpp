@@ -9,6 +9,7 @@
 #include "competitors/entry/ConcurSql.h"
 #include "frame/ActivityCodes.h"
 #include "frame/Base.h"
+#include "frame/RaceTickets.h"
 #include "frame/SharedHelpers.h"
 #include "platform/DataFormat.h"
 #include "platform/Profile.h"
@@ -190,6 +191,9 @@ int CConcur::CreateRunnerFromPrefix() {
   // never a bare prefix.
   const CString bare = RecordText(Resultat()->GetRecord(), "Code_coureur").Left(3);
   if (bare != "EXT" && bare != "KLE" && bare != "TIC") return RefuseBarePrefix();
+  // What would be refused is refused before anything is asked.
+  if (bare == "TIC" && !CheckTicket(bare)) return 0;
+  if (bare == "KLE" && !CheckPupilFields()) return 0;
   if (ShowMessageBox("Confirmation Création Coureur ?"_w, "Création Coureur"_w,
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return 0;
@@ -266,13 +270,16 @@ int CConcur::CheckTicketCode(CString& code) {
 
 int CConcur::CheckTicketNumber(const CString& number) {
   if (GetProfileInt("PC", "TICKET_COURSE", 1) == 0) return 1;
-  if (number.GetLength() != 12) {
-    ShowMessageBox("La longueur du Numéro de Ticket Course est invalide !"_w, "Information Concurrent");
-    return 0;
-  }
-  if (number.Left(5) != "TIC62") {
-    ShowMessageBox("Le Numéro de Ticket Course est invalide (doit commencer par 62 !)"_w, "Information Concurrent");
-    return 0;
+  // "TIC" and the number of a ticket of the event's booklets.
+  switch (CheckTicketNumberDigits(number.Mid(3))) {
+    case TicketNumberFault::Length:
+      ShowMessageBox("La longueur du Numéro de Ticket Course est invalide !"_w, "Information Concurrent");
+      return 0;
+    case TicketNumberFault::Prefix:
+      ShowMessageBox("Le Numéro de Ticket Course est invalide (doit commencer par 61 !)"_w, "Information Concurrent");
+      return 0;
+    case TicketNumberFault::None:
+      break;
   }
   return 1;
 }

@@ -154,9 +154,8 @@ void CConcur::CopyBirthDate(const CSqlRecord& competitor, CSqlRecord& person) {
     person.SetNullAt(naissance);
 }
 
-int CConcur::CreatePistaraPupil() {
-  CSqlRecord& record = Resultat()->GetRecord();
-  const CSqlRecord* address = Adresse() ? &Adresse()->GetRecord() : nullptr;
+int CConcur::CheckPupilFields() {
+  const CSqlRecord& record = Resultat()->GetRecord();
   struct Need {
     const char* column;
     const char* message;
@@ -171,6 +170,13 @@ int CConcur::CreatePistaraPupil() {
       GotoDlgCtrl(GetDlgItem(n.control));
       return 0;
     }
+  return 1;
+}
+
+int CConcur::CreatePistaraPupil() {
+  if (!CheckPupilFields()) return 0;
+  CSqlRecord& record = Resultat()->GetRecord();
+  const CSqlRecord* address = Adresse() ? &Adresse()->GetRecord() : nullptr;
   // The country is the address's country, not its phone number.
   CString pays = RecordText(record, "Nation");
   if (pays.IsEmpty() && address) pays = RecordText(*address, "Pays");

@@ -55,9 +55,9 @@ TEST_P(ConcurRules, TicketNumbersAndHandisportPieces) {
   TestUser user;
   RunDialog(
       [&](CConcur& c, DialogDriver&) {
-        EXPECT_EQ(c.CheckTicketNumber("TIC621234567"), 1);
-        EXPECT_EQ(c.CheckTicketNumber("TIC711234567"), 0);
-        EXPECT_EQ(c.CheckTicketNumber("TIC62"), 0);
+        EXPECT_EQ(c.CheckTicketNumber("TIC612345678"), 1);
+        EXPECT_EQ(c.CheckTicketNumber("TIC621234567"), 0);
+        EXPECT_EQ(c.CheckTicketNumber("TIC61"), 0);
         WriteProfileInt("PC", "TICKET_COURSE", 0);
         EXPECT_EQ(c.CheckTicketNumber("TIC62"), 1) << "no check when the setting is off";
         CSqlRecord& record = c.Resultat()->GetRecord();
@@ -78,8 +78,52 @@ TEST_P(ConcurRules, TicketNumbersAndHandisportPieces) {
         }
       },
       user,
-      {{IDOK, "Le Numéro de Ticket Course est invalide (doit commencer par 62 !)"},
+      {{IDOK, "Le Numéro de Ticket Course est invalide (doit commencer par 61 !)"},
        {IDOK, "La longueur du Numéro de Ticket Course est invalide !"}});
+}
+
+// A ticket of the event's booklets (nine digits from 61) is entered as
+// "TIC" and its number; a code the entry would refuse is refused before
+// "Confirmation Création Coureur ?" is asked, and nothing is written.
+TEST_P(ConcurRules, ATicketOfABookletIsEnteredAndARefusalAsksNothing) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  const struct {
+    const char* label;
+    const char* prefix;
+    const char* number;
+    const char* prenom;
+    bool bundle;
+    const char* message;  // "" when written
+  } cases[] = {
+      {"a booklet's ticket", "TIC", "612345678", "Ana", false, ""},
+      {"a number from 62", "TIC", "621234567", "Ana", false,
+       "Le Numéro de Ticket Course est invalide (doit commencer par 61 !)"},
+      {"eight digits", "TIC", "61234567", "Ana", false, "La longueur du Numéro de Ticket Course est invalide !"},
+      {"no number", "TIC", "", "Ana", false, "La longueur du Numéro de Ticket Course est invalide !"},
+      {"a bundle's holder without a nation", "TIC", "", "Ana", true, "La zone Nation est vide !"},
+      {"a new pupil without a first name", "KLE", "", "", false, "Le Prénom est vide ! "},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.label);
+    TestUser user;
+    std::vector<std::pair<int, std::string>> boxes;
+    if (*k.message) boxes.push_back({IDOK, k.message});
+    RunDialog(
+        [&](CConcur& c, DialogDriver& d) {
+          c.m_noTicketBundle = !k.bundle;
+          c.m_comboPrefix.SetEditText(k.prefix);
+          d.TypeInto(IDC_CONCUR_NUMERO, k.number);
+          d.TypeInto(IDC_CONCUR_NOM, "TICKET");
+          d.TypeInto(IDC_CONCUR_PRENOM, k.prenom);
+          d.TypeInto(IDC_CONCUR_SEXE, "F");
+          d.TypeInto(IDC_CONCUR_AN, "2011");
+          d.Press(VK_F5);
+        },
+        user, boxes);
+    EXPECT_EQ(user.Shown().size(), boxes.size()) << "no question before a refusal";
+    EXPECT_EQ(Rows("Select Code_coureur From Resultat"), *k.message ? "" : "TIC612345678");
+    Run({"Delete From Resultat", "Delete From Resultat_Adresse"});
+  }
 }
 
 // The club-site button of a ski-school event runs the update of every row.
