@@ -1,5 +1,7 @@
 #include "sql/SqlField.h"
 
+#include <typeinfo>
+
 IMPLEMENT_DYNAMIC(CSqlField, CObject)
 
 CSqlField::CSqlField(CSqlData* value, const char* name, const char* format, const char* label,
@@ -23,6 +25,22 @@ CSqlField::CSqlField(const CSqlField& other)
 }
 
 CSqlField::~CSqlField() = default;
+
+void CSqlField::Assign(const CSqlField& other) {
+  if (&other == this) return;
+  m_name = other.m_name;
+  m_label = other.m_label;
+  m_format = other.m_format;
+  m_flags = other.m_flags;
+  m_tag = other.m_tag;
+  m_width = other.m_width;
+  if (m_width < 0 && other.m_value) m_width = other.m_value->GetSize();
+  const CSqlData* from = other.m_value.get();
+  if (from && m_value && typeid(*from) == typeid(*m_value) && from->GetSize() == m_value->GetSize())
+    from->CopyTo(*m_value);
+  else
+    m_value.reset(from ? from->New() : nullptr);
+}
 
 void CSqlField::Set(double value) { m_value->Set(value, FormatOrNone()); }
 void CSqlField::Set(int32_t value) { m_value->Set(value, FormatOrNone()); }

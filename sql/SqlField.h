@@ -28,6 +28,9 @@ class CSqlField : public CObject {
   // not copied.
   CSqlField(const CSqlField& other);
   CSqlField& operator=(const CSqlField&) = delete;
+  // Takes the other's description and value, staying the same object: a
+  // value of the same class and capacity is copied into the one it has.
+  void Assign(const CSqlField& other);
   ~CSqlField() override;
 
   // Forwarded to the value with the field's display format (none when empty).

@@ -7,11 +7,17 @@ CSqlRecord::CSqlRecord(const CSqlRecord& other) : CObArray() {
 }
 
 CSqlRecord& CSqlRecord::operator=(const CSqlRecord& other) {
-  if (this != &other) {
-    CSqlRecord copy(other);
-    RemoveAll();
-    m_data.swap(copy.m_data);
+  if (this == &other) return *this;
+  // The fields stay the same objects: a dialog's controls and the engines'
+  // cursors hold them, and a record given back its saved copy must not
+  // leave them pointing at freed ones.
+  const int n = other.GetSize();
+  while (GetSize() > n) {
+    delete GetField(GetSize() - 1);
+    RemoveAt(GetSize() - 1);
   }
+  for (int i = 0; i < GetSize(); ++i) GetField(i)->Assign(*other.GetField(i));
+  for (int i = GetSize(); i < n; ++i) Add(new CSqlField(*other.GetField(i)));
   return *this;
 }
 

@@ -172,6 +172,43 @@ TEST(SqlRecord, CopiesOfValues) {
   EXPECT_TRUE(asText.GetValue("Absent")->IsNull());
 }
 
+// A record given back a saved copy keeps its field objects, which a
+// dialog's controls hold; a field of another class or capacity takes the
+// copy's value class, and the field count follows the copy's.
+TEST(SqlRecord, AssignmentKeepsTheFieldsOthersHold) {
+  CSqlRecord record = ResultRow();
+  record.SetLong("Dossard", 7);
+  record.SetString("Nom", "Killy");
+  const CSqlRecord saved(record);
+  CSqlField* dossard = record.GetField(0);
+  CSqlField* nom = record.GetField(1);
+  record.SetLong("Dossard", 9);
+  record.SetNull("Nom");
+  record = saved;
+  EXPECT_EQ(record.GetField(0), dossard);
+  EXPECT_EQ(record.GetField(1), nom);
+  EXPECT_EQ(record.GetLong("Dossard"), 7);
+  EXPECT_EQ(record.GetString("Nom"), "Killy");
+  EXPECT_EQ(record.GetField(1)->GetLabel(), "Nom du coureur");
+
+  CSqlRecord other;
+  other.AddField(new CSqlField(new CSqlVarChar(5), "Code"));
+  other.AddField(new CSqlField(new CSqlVarChar(40), "Nom"));
+  other.SetString("Code", "AB12");
+  other.SetString("Nom", "Une longue suite de lettres");
+  record = other;
+  ASSERT_EQ(record.GetSize(), 2);
+  EXPECT_EQ(record.GetField(0), dossard);
+  EXPECT_EQ(record.GetField(0)->GetName(), "Code");
+  EXPECT_EQ(record.GetString("Code"), "AB12");
+  EXPECT_EQ(record.GetString("Nom"), "Une longue suite de lettres") << "the wider text whole";
+  record = saved;
+  ASSERT_EQ(record.GetSize(), 4);
+  EXPECT_EQ(record.GetField(1), nom);
+  EXPECT_TRUE(record.GetValue("Tps")->IsNull());
+  EXPECT_EQ(record.GetField(2)->GetFormat(), "[P10]%-1h%2m:%2s.%2f");
+}
+
 TEST(SqlRecord, JoinTextsAndStartTimeFormat) {
   CSqlRecord r = ResultRow();
   r.SetLong("Dossard", 3);
