@@ -88,7 +88,7 @@ void CPenaFond::OnOK() {
   applied.Trim();
   double typed = 0;
   if (!applied.IsEmpty() && !ReadTypedPenalty(applied, typed)) {
-    AfxMessageBox("Entrez un nombre.", MB_ICONEXCLAMATION);
+    RefuseFieldValue(m_comboPenalite.m_hWnd, "Entrez un nombre.");
     return;
   }
   EndDialog(IDOK);

@@ -539,7 +539,7 @@ void CColorDialog::OnOK() {
     bool ok = false;
     values[i] = Number(this, ids[i], &ok);
     if (!ok || values[i] < 0 || values[i] > 255) {
-      MessageBox("Entrez un nombre entier compris entre 0 et 255.", "Couleur", MB_OK | MB_ICONEXCLAMATION);
+      RefuseFieldValue(GetDlgItem(ids[i])->m_hWnd, "Entrez un nombre entier compris entre 0 et 255.");
       GotoDlgCtrl(GetDlgItem(ids[i]));
       return;
     }

@@ -407,6 +407,42 @@ void CDataExchange::Fail() {
   throw DataExchangeFailure{};
 }
 
+CString FieldLabel(HWND control) {
+  if (!control) return CString();
+  HWND parent = GetParent(control);
+  HWND label = nullptr;
+  for (HWND c = parent ? GetWindow(parent, GW_CHILD) : nullptr; c && c != control; c = GetWindow(c, GW_HWNDNEXT)) {
+    const CString cls = GetClassNameText(c);
+    const bool group = cls.CompareNoCase("Button") == 0 && (GetWindowLong(c, GWL_STYLE) & 0xF) == BS_GROUPBOX;
+    if ((cls.CompareNoCase("Static") == 0 || group) && !GetWindowTextString(c).IsEmpty()) label = c;
+    else if (cls.CompareNoCase("Static") != 0) label = nullptr;
+  }
+  if (!label) return CString();
+  CString text;
+  const CString raw = GetWindowTextString(label);
+  for (int i = 0; i < raw.GetLength(); ++i) {
+    if (raw[i] == '&' && i + 1 < raw.GetLength()) ++i;
+    text += raw[i];
+  }
+  text.Trim();
+  text.TrimRight(':');
+  text.Trim();
+  return text;
+}
+
+void RefuseFieldValue(HWND control, const char* what) {
+  HWND dialog = control ? GetParent(control) : nullptr;
+  while (dialog && (GetWindowLong(dialog, GWL_STYLE) & WS_CHILD) && GetParent(dialog)) {
+    // A page of a tabbed or scrolled dialog: the window that bears a caption.
+    if (!GetWindowTextString(dialog).IsEmpty()) break;
+    dialog = GetParent(dialog);
+  }
+  const CString label = FieldLabel(control);
+  const CString text = label.IsEmpty() ? CString(what) : "La zone " + label + " : " + what;
+  const CString caption = dialog ? GetWindowTextString(dialog) : CString();
+  ShowMessageBox(text, caption.IsEmpty() ? AfxGetAppName().GetString() : caption.GetString(), MB_OK | MB_ICONEXCLAMATION);
+}
+
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
   if (control.m_hWnd) return;
   HWND h = dx->PrepareCtrl(id);
@@ -431,7 +467,7 @@ void DDX_Text(CDataExchange* dx, int id, int& value) {
     long long v = std::strtoll(text.GetString(), &end, 10);
     // A number the int cannot hold is refused, not wrapped round.
     if (text.IsEmpty() || !end || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
-      AfxMessageBox("Entrez un nombre entier.", MB_ICONEXCLAMATION);
+      RefuseFieldValue(h, "Entrez un nombre entier.");
       dx->Fail();
     }
     value = static_cast<int>(v);
@@ -451,7 +487,7 @@ void DDX_Text(CDataExchange* dx, int id, double& value) {
     char* end = nullptr;
     double v = std::strtod(text.GetString(), &end);
     if (text.IsEmpty() || !end || *end != '\0') {
-      AfxMessageBox("Entrez un nombre.", MB_ICONEXCLAMATION);
+      RefuseFieldValue(h, "Entrez un nombre.");
       dx->Fail();
     }
     value = v;

@@ -66,6 +66,13 @@ class CDataExchange {
 struct DataExchangeFailure {};
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
+// What a field is called: the text of the label just before it in the
+// dialog's order (its '&' and its closing ':' left out); empty when none.
+CString FieldLabel(HWND control);
+// A typed value refused: the box names the field and bears the dialog's
+// caption as its title, as the dialogs' own checks do.
+void RefuseFieldValue(HWND control, const char* what);
+
 void DDX_Text(CDataExchange* dx, int id, CString& value);
 void DDX_Text(CDataExchange* dx, int id, int& value);
 void DDX_Text(CDataExchange* dx, int id, double& value);

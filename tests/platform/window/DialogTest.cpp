@@ -40,8 +40,24 @@ DialogTemplate NestedTemplate() {
   return t;
 }
 
+// A number behind its label, on a group's page.
+DialogTemplate TurnsTemplate() {
+  DialogTemplate t;
+  t.id = 9011;
+  t.caption = "Tirage au sort";
+  t.cx = 160;
+  t.cy = 60;
+  t.controls = {
+      {-1, "Static", "Nombre de &tours :", 0, 6, 8, 62, 10},
+      {kName, "Edit", "", WS_TABSTOP | WS_BORDER, 70, 6, 40, 12},
+      {IDOK, "Button", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 6, 40, 40, 14},
+  };
+  return t;
+}
+
 const DialogTemplateRegistration kSample(SampleTemplate());
 const DialogTemplateRegistration kNestedReg(NestedTemplate());
+const DialogTemplateRegistration kTurnsReg(TurnsTemplate());
 
 class SampleDialog : public CDialog {
  public:
@@ -185,6 +201,36 @@ TEST_F(Dialogs, AWholeNumberBeyondTheIntRangeIsRefusedNotWrapped) {
     EXPECT_EQ(dialog.DoModal(), IDOK) << c.typed;
     EXPECT_EQ(dialog.number, c.value) << c.typed;
   }
+}
+
+// A refused number names its field by the label before it, and the box
+// bears the dialog's caption, as the dialogs' own checks do.
+TEST_F(Dialogs, ARefusedNumberNamesItsFieldAndItsDialog) {
+  class TurnsDialog : public CDialog {
+   public:
+    TurnsDialog() : CDialog(9011) {}
+    int turns = 1;
+    void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, kName, turns); }
+  };
+  TestUser user;
+  user.ExpectDialog("Tirage", [](HWND w) {
+        DialogDriver d(w);
+        d.TypeInto(kName, "huit");
+        d.Click(IDOK);
+      })
+      .Expect(IDOK, "Entrez un nombre entier.")
+      .ExpectDialog("Tirage", [](HWND w) {
+        DialogDriver d(w);
+        EXPECT_EQ(GetFocus(), d.Control(kName)) << "back in the refused field";
+        d.TypeInto(kName, "8");
+        d.Click(IDOK);
+      });
+  TurnsDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.turns, 8);
+  ASSERT_EQ(user.Shown().size(), 1u);
+  EXPECT_EQ(user.Shown()[0].text, "La zone Nombre de tours : Entrez un nombre entier.");
+  EXPECT_EQ(user.Shown()[0].caption, "Tirage au sort");
 }
 
 TEST_F(Dialogs, TabFollowsTheTemplateOrderAndSkipsDisabledControls) {
