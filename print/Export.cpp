@@ -251,6 +251,10 @@ void CReportPreviewDialog::Print(bool showDialog) {
   int first = 1, last = GetPageCount(), copies = 1;
   if (showDialog && interactive) {
     CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE | PD_NOSELECTION, this);
+    const std::vector<PrinterInfo> printers = ListPrinters();
+    std::vector<CString> names;
+    for (const PrinterInfo& p : printers) names.push_back(p.name);
+    dialog.SetPrinters(names, printer.name);
     dialog.m_pd.nMinPage = 1;
     dialog.m_pd.nMaxPage = static_cast<WORD>(std::max(1, GetPageCount()));
     dialog.m_pd.nFromPage = 1;
@@ -261,6 +265,8 @@ void CReportPreviewDialog::Print(bool showDialog) {
       last = dialog.GetToPage();
     }
     copies = dialog.GetCopies();
+    for (const PrinterInfo& p : printers)
+      if (p.name == dialog.GetDeviceName()) printer = p;
   }
   PrintPages(printer, first, last, interactive, copies);
 }

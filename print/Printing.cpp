@@ -8,23 +8,46 @@
 #include "platform/Paths.h"
 #include "platform/cp1252.h"
 
+namespace {
+
+PrinterInfo InfoOf(const cups_dest_t& dest) {
+  PrinterInfo printer;
+  printer.name = dest.name;
+  // A queue that states its resolution is drawn at it.
+  if (const char* res = cupsGetOption("printer-resolution-default", dest.num_options, dest.options)) {
+    const int dpi = std::atoi(res);
+    if (dpi >= 72 && dpi <= 2400) printer.resolution = dpi;
+  }
+  return printer;
+}
+
+}  // namespace
+
 bool GetDefaultPrinter(PrinterInfo& printer) {
   cups_dest_t* dests = nullptr;
   const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
   cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests);
-  bool found = false;
-  if (dest) {
-    printer.name = dest->name;
-    printer.resolution = 600;
-    // A queue that states its resolution is drawn at it.
-    if (const char* res = cupsGetOption("printer-resolution-default", dest->num_options, dest->options)) {
-      const int dpi = std::atoi(res);
-      if (dpi >= 72 && dpi <= 2400) printer.resolution = dpi;
-    }
-    found = true;
-  }
+  if (dest) printer = InfoOf(*dest);
   cupsFreeDests(count, dests);
-  return found;
+  return dest != nullptr;
+}
+
+std::vector<PrinterInfo> ListPrinters() {
+  cups_dest_t* dests = nullptr;
+  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  std::vector<PrinterInfo> printers;
+  // The scheduler lists its queues sorted by name; an instance of a queue
+  // (a saved set of options) is not a printer of its own.
+  for (int i = 0; i < count; ++i)
+    if (!dests[i].instance) {
+      PrinterInfo info = InfoOf(dests[i]);
+      if (dests[i].is_default)
+        printers.insert(printers.begin(), info);
+      else
+        printers.push_back(info);
+    }
+  cupsFreeDests(count, dests);
+  return printers;
 }
 
 CString MediaName(int paper, int width, int height) {

@@ -2,6 +2,8 @@
 // CUPS_SERVER, else the local one).
 #pragma once
 
+#include <vector>
+
 #include "platform/CString.h"
 
 struct PrinterInfo {
@@ -12,6 +14,9 @@ struct PrinterInfo {
 
 // The default printer; false when none is defined.
 bool GetDefaultPrinter(PrinterInfo& printer);
+
+// Every queue of the scheduler, the default first, then by name.
+std::vector<PrinterInfo> ListPrinters();
 
 // The IPP name of a paper code ("iso_a4_210x297mm" ...), custom sizes as
 // "custom_WxHmm"; widths and heights in tenths of a millimetre.

@@ -7,8 +7,9 @@
 # configuration, spool and logs in the folder, and has one queue, the
 # default, raw (the PDF passes unchanged), whose device is a backend of ours
 # that writes each job to folder/out/job-<id>.pdf (and the copies asked for
-# to job-<id>.copies). Tests find it through
-# folder/env.sh (CUPS_SERVER points the CUPS library at it).
+# to job-<id>.copies), and a second queue of the same kind writing to
+# folder/out-second, for the tests that choose a printer. Tests find them
+# through folder/env.sh (CUPS_SERVER points the CUPS library at it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cmd=${1:-}
@@ -16,6 +17,7 @@ dir=${2:-${NIVALO_BUILD:-$root/build}/cups}
 case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
 pidfile=$dir/cupsd.pid
 queue=nivalo-file
+second=nivalo-second
 
 stop_server() {
   [ -f "$pidfile" ] || return 0
@@ -40,9 +42,9 @@ case "$cmd" in
   start)
     stop_server
     rm -rf "$dir"
-    mkdir -p "$dir/etc" "$dir/spool/tmp" "$dir/cache" "$dir/state" "$dir/log" "$dir/out"
+    mkdir -p "$dir/etc" "$dir/spool/tmp" "$dir/cache" "$dir/state" "$dir/log" "$dir/out" "$dir/out-second"
     # The scheduler hands the spool and the output to its own user.
-    chmod 0777 "$dir/out" "$dir/spool" "$dir/spool/tmp"
+    chmod 0777 "$dir/out" "$dir/out-second" "$dir/spool" "$dir/spool/tmp"
     # The scheduler's programs, with one backend of our own beside them.
     mkdir -p "$dir/bin/backend" "$dir/bin/filter"
     ln -s /usr/lib/cups/daemon "$dir/bin/daemon"
@@ -115,6 +117,7 @@ CONF
     added=""
     for _ in $(seq 1 30); do
       if CUPS_SERVER=127.0.0.1:$port lpadmin -p "$queue" -v "nivalofile:$dir/out" -m raw -E >"$dir/log/lpadmin.out" 2>&1 &&
+         CUPS_SERVER=127.0.0.1:$port lpadmin -p "$second" -v "nivalofile:$dir/out-second" -m raw -E >>"$dir/log/lpadmin.out" 2>&1 &&
          CUPS_SERVER=127.0.0.1:$port lpadmin -d "$queue" >>"$dir/log/lpadmin.out" 2>&1; then
         added=yes
         break
@@ -131,6 +134,8 @@ CONF
 export CUPS_SERVER=127.0.0.1:$port
 export NIVALO_CUPS_QUEUE=$queue
 export NIVALO_CUPS_OUTPUT='$dir/out'
+export NIVALO_CUPS_SECOND_QUEUE=$second
+export NIVALO_CUPS_SECOND_OUTPUT='$dir/out-second'
 export NIVALO_CUPS_LOG='$dir/log'
 ENV
     echo "cups: running on 127.0.0.1:$port"

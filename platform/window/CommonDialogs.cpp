@@ -86,7 +86,7 @@ DialogTemplate PrintTemplate() {
   t.cy = 140;
   t.controls = {
       row::Label("Imprimante :", 7, 9, 50),
-      {IDC_PRINT_PRINTER, "Static", "", SS_LEFT | SS_SUNKEN | SS_ENDELLIPSIS, 60, 7, 163, 12},
+      row::ComboBox(IDC_PRINT_PRINTER, 60, 7, 163, 80),
       row::Group("Étendue"_w, 7, 26, 120, 84),
       row::FirstRadio(IDC_PRINT_ALL, "&Tout", 14, 40, 100),
       row::Radio(IDC_PRINT_SELECTION, "&Sélection"_w, 14, 54, 100),
@@ -563,7 +563,16 @@ void CPrintDialog::EnableRange() {
 
 BOOL CPrintDialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetDlgItemText(IDC_PRINT_PRINTER, m_deviceName.IsEmpty() ? CString("Imprimante par défaut"_w) : m_deviceName);
+  // The queues as the printing layer lists them, the default first; without
+  // a list, the one printer there is.
+  CComboBox* printers = static_cast<CComboBox*>(GetDlgItem(IDC_PRINT_PRINTER));
+  if (m_printers.empty()) printers->AddString(m_deviceName.IsEmpty() ? CString("Imprimante par défaut"_w) : m_deviceName);
+  int chosen = 0;
+  for (size_t i = 0; i < m_printers.size(); ++i) {
+    printers->AddString(m_printers[i]);
+    if (m_printers[i] == m_deviceName) chosen = static_cast<int>(i);
+  }
+  printers->SetCurSel(chosen);
   if (m_setupOnly) {
     SetWindowText("Configuration de l'impression");
     for (int id : {IDC_PRINT_ALL, IDC_PRINT_SELECTION, IDC_PRINT_PAGES, IDC_PRINT_FROM, IDC_PRINT_TO})
@@ -617,6 +626,8 @@ void CPrintDialog::OnOK() {
   if (IsDlgButtonChecked(IDC_PRINT_COLLATE) == BST_CHECKED) flags |= PD_COLLATE;
   m_pd.Flags = flags;
   m_pd.nCopies = static_cast<WORD>(copies);
+  const int chosen = static_cast<CComboBox*>(GetDlgItem(IDC_PRINT_PRINTER))->GetCurSel();
+  if (chosen >= 0 && chosen < static_cast<int>(m_printers.size())) m_deviceName = m_printers[static_cast<size_t>(chosen)];
   EndDialog(IDOK);
 }
 

@@ -164,7 +164,12 @@ class CPrintDialog : public CDialog {
   BOOL PrintSelection() const { return (m_pd.Flags & PD_SELECTION) != 0; }
   int GetCopies() const { return m_pd.nCopies; }
   BOOL PrintCollate() const { return (m_pd.Flags & PD_COLLATE) != 0; }
-  // The printer chosen; empty until the printing layer names printers.
+  // The printers offered, the default first, and the one shown first (the
+  // default when empty); after OK, the one chosen.
+  void SetPrinters(const std::vector<CString>& names, const CString& shown = CString()) {
+    m_printers = names;
+    m_deviceName = shown.IsEmpty() && !names.empty() ? names.front() : shown;
+  }
   CString GetDeviceName() const { return m_deviceName; }
 
   PRINTDLG m_pd;
@@ -178,6 +183,7 @@ class CPrintDialog : public CDialog {
   void EnableRange();
   bool m_setupOnly;
   CString m_deviceName;
+  std::vector<CString> m_printers;
 };
 
 inline constexpr DWORD PSD_DEFAULTMINMARGINS = 0x0; inline constexpr DWORD PSD_MINMARGINS = 0x1; inline constexpr DWORD PSD_MARGINS = 0x2;

@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/draw/DC.h"
 #include "platform/window/CommonDialogs.h"
+#include "platform/window/Controls.h"
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/Window.h"
 #include "print/Printing.h"
@@ -192,6 +195,58 @@ TEST_F(Printing, ThePrintDialogChoosesPagesAndCopies) {
   int n = 0;
   copies >> n;
   EXPECT_EQ(n, 2);
+  CloseDocument(shown);
+}
+
+// The dialog offers the scheduler's queues, the default first; the job goes
+// to the queue the person picks, and by default to the default one.
+TEST_F(Printing, ThePrintDialogOffersEveryQueueAndPrintsOnTheOneChosen) {
+  NIVALO_REQUIRE_CUPS();
+  const std::string second = Env("NIVALO_CUPS_SECOND_QUEUE"), secondOut = Env("NIVALO_CUPS_SECOND_OUTPUT");
+  if (second.empty() || secondOut.empty()) GTEST_SKIP() << "a scheduler of one queue: scripts/cups.sh makes two";
+  CReportPreviewDialog* shown = DocOpen(nullptr, "fenêtre"_w);
+  ASSERT_TRUE(shown);
+  DocWrite(shown, 150, 150, 1500, 250, "feuille choisie");
+  for (MSG m; PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);) DispatchMessage(&m);
+  struct Case {
+    int pick;  // the row picked in the list; -1 leaves it as it opens
+    std::string queue, folder;
+  } cases[] = {{1, second, secondOut}, {-1, Env("NIVALO_CUPS_QUEUE"), Env("NIVALO_CUPS_OUTPUT")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.queue);
+    std::vector<std::string> offered;
+    user.ExpectDialog("Imprimer", [&](HWND w) {
+      DialogDriver d(w);
+      CComboBox* list = static_cast<CComboBox*>(CWnd::FromHandle(GetDlgItem(w, IDC_PRINT_PRINTER)));
+      for (int i = 0; i < list->GetCount(); ++i) {
+        CString name;
+        list->GetLBText(i, name);
+        offered.push_back(name.GetString());
+      }
+      EXPECT_EQ(list->GetCurSel(), 0);
+      if (c.pick >= 0) {
+        d.Focus(IDC_PRINT_PRINTER);
+        for (int i = 0; i < c.pick; ++i) d.Press(VK_DOWN);
+      }
+      d.Press(VK_RETURN);
+    });
+    const int before = LastJob();
+    shown->SendMessage(WM_COMMAND, ID_PREVIEW_PRINT, 0);
+    const int job = LastJob();
+    ASSERT_GT(job, before) << shown->GetLastError();
+    EXPECT_EQ(offered, (std::vector<std::string>{Env("NIVALO_CUPS_QUEUE"), second}));
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    std::string queue;
+    for (int i = 0; i < n; ++i)
+      if (jobs[i].id == job) queue = jobs[i].dest;
+    cupsFreeJobs(n, jobs);
+    EXPECT_EQ(queue, c.queue);
+    const std::string path = c.folder + "/job-" + std::to_string(job) + ".pdf";
+    for (int i = 0; i < 200 && !std::filesystem::exists(path); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(PdfText(path, "-raw").find("feuille choisie"), std::string::npos) << path;
+  }
   CloseDocument(shown);
 }
 
