@@ -843,7 +843,44 @@ bool IsKnown(TreeData* d, const TREEITEM* wanted, const TREEITEM* from) {
   return false;
 }
 
+// The vertical bar shows while the rows pass the window's height, over the
+// rows from the first shown; the first shown row keeps the last page full.
+void UpdateTreeScroll(HWND h, TreeData* d) {
+  const int rows = static_cast<int>(VisibleRows(d).size());
+  const int per = std::max(1, Client(h).Height() / RowHeight(h, d));
+  const bool needed = rows > per;
+  d->top = std::clamp(d->top, 0, std::max(0, rows - per));
+  if (((GetWindowLong(h, GWL_STYLE) & WS_VSCROLL) != 0) != needed) {
+    ShowScrollBar(h, SB_VERT, needed);
+    if (!IsWindow(h)) return;
+  }
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = needed ? rows - 1 : 0;
+  info.nPage = static_cast<UINT>(needed ? per : 0);
+  info.nPos = d->top;
+  SetScrollInfo(h, SB_VERT, &info, TRUE);
+}
+
+LRESULT TreeProcBody(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+
 LRESULT TreeProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT answer = TreeProcBody(h, message, wParam, lParam);
+  switch (message) {
+    case TVM_INSERTITEM: case TVM_DELETEITEM: case TVM_EXPAND: case TVM_SELECTITEM: case TVM_SETITEM:
+    case TVM_ENSUREVISIBLE: case TVM_SETITEMHEIGHT: case WM_SIZE: case WM_SETFONT: case WM_KEYDOWN:
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_VSCROLL: case WM_MOUSEWHEEL:
+      if (IsWindow(h))
+        if (TreeData* d = Data<TreeData>(h)) UpdateTreeScroll(h, d);
+      break;
+    default: break;
+  }
+  return answer;
+}
+
+LRESULT TreeProcBody(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   TreeData* d = Data<TreeData>(h);
   // Item handles the program passes are checked against the tree, so that a
   // deleted item is refused instead of read.
@@ -1068,6 +1105,35 @@ LRESULT TreeProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(h, nullptr, TRUE);
       NotifyCode(h, NM_KILLFOCUS);
       return 0;
+    case WM_VSCROLL: {
+      const int rows = static_cast<int>(VisibleRows(d).size());
+      const int per = std::max(1, Client(h).Height() / RowHeight(h, d));
+      int top = d->top;
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= per; break;
+        case SB_PAGEDOWN: top += per; break;
+        case SB_TOP: top = 0; break;
+        case SB_BOTTOM: top = rows; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: top = HIWORD(wParam); break;
+        default: return 0;
+      }
+      d->top = std::clamp(top, 0, std::max(0, rows - per));
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      // Three rows a notch while there is somewhere to go; else the parent's.
+      if (!(GetWindowLong(h, GWL_STYLE) & WS_VSCROLL)) return DefWindowProc(h, message, wParam, lParam);
+      const int notches = static_cast<short>(HIWORD(wParam)) / 120;
+      const int rows = static_cast<int>(VisibleRows(d).size());
+      const int per = std::max(1, Client(h).Height() / RowHeight(h, d));
+      d->top = std::clamp(d->top - 3 * notches, 0, std::max(0, rows - per));
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
     case WM_PAINT: PaintTree(h, d); return 0;
     case WM_DESTROY: ForgetSubtree(h, d, &d->root); return 0;
     default: return DefWindowProc(h, message, wParam, lParam);

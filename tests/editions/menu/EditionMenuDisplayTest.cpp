@@ -3,6 +3,7 @@
 // shown on the desktop exactly as it is painted headless, and its picture
 // as the server has it is left under the build folder.
 #include <functional>
+#include <vector>
 
 #include "documents/ReportCourse.h"
 #include "editions/menu/EditionFichier.h"
@@ -19,6 +20,64 @@ TEST_F(MenuOnDisplay, TheMenuIsShownOnTheDesktopAsPainted) {
   auto menu = Open("_DEPART");
   menu->ShowWindow(SW_SHOW);
   EXPECT_EQ(Shown(menu->m_hWnd, "x_edition_menu.png"), 0);
+  menu->DestroyWindow();
+}
+
+// The row shown first in the tree, counted among its visible rows.
+int FirstShownRow(CTreeCtrl& tree) {
+  const HTREEITEM first = tree.GetFirstVisibleItem();
+  int row = 0;
+  for (HTREEITEM i = tree.GetRootItem(); i && i != first; i = tree.GetNextVisibleItem(i)) ++row;
+  return row;
+}
+
+// Every group of the tree open, the rows pass its height: a vertical bar
+// shows beside them, and the wheel turned over the tree on the server
+// scrolls it three rows a notch, as the bar's arrow does a row.
+TEST_F(MenuOnDisplay, TheTreeScrollsByItsBarAndByTheWheel) {
+  auto menu = Open();
+  CTreeCtrl& tree = menu->GetTree();
+  std::vector<HTREEITEM> groups;
+  for (HTREEITEM i = tree.GetRootItem(); i; i = tree.GetNextSiblingItem(i)) groups.push_back(i);
+  for (HTREEITEM g : groups) tree.Expand(g, TVE_EXPAND);
+  int rows = 0;
+  for (HTREEITEM i = tree.GetRootItem(); i; i = tree.GetNextVisibleItem(i)) ++rows;
+  ASSERT_GT(rows, static_cast<int>(tree.SendMessage(TVM_GETVISIBLECOUNT))) << "the fixture's menu passes the tree's height";
+  EXPECT_TRUE(tree.GetStyle() & WS_VSCROLL);
+  menu->ShowWindow(SW_SHOW);
+  EXPECT_EQ(Shown(menu->m_hWnd, "x_edition_menu_ouvert.png"), 0);
+  // Layer coordinates to the server's, through the window's place there.
+  CRect window, client;
+  menu->GetWindowRect(&window);
+  int x = 0, y = 0;
+  ::Window child;
+  XTranslateCoordinates(m_reader, display::DesktopWindowOf(menu->m_hWnd), DefaultRootWindow(m_reader), 0, 0, &x, &y,
+                        &child);
+  auto onServer = [&](POINT p) {
+    XTestFakeMotionEvent(m_reader, -1, p.x - window.left + x, p.y - window.top + y, CurrentTime);
+    XSync(m_reader, False);
+  };
+  auto button = [&](unsigned b) {
+    XTestFakeButtonEvent(m_reader, b, True, CurrentTime);
+    XTestFakeButtonEvent(m_reader, b, False, CurrentTime);
+    XSync(m_reader, False);
+    for (int i = 0; i < 3; ++i) display::ProcessEvents(5);
+    display::WaitForServer();
+  };
+  tree.GetClientRect(&client);
+  tree.ClientToScreen(&client);
+  onServer(client.CenterPoint());
+  button(5);  // the wheel towards the person
+  EXPECT_EQ(FirstShownRow(tree), 3);
+  button(5);
+  EXPECT_EQ(FirstShownRow(tree), 6);
+  button(4);
+  EXPECT_EQ(FirstShownRow(tree), 3);
+  // The bar's lower arrow, beside the rows' right edge.
+  onServer(CPoint(client.right + 8, client.bottom - 8));
+  button(1);
+  EXPECT_EQ(FirstShownRow(tree), 4);
+  EXPECT_EQ(Shown(menu->m_hWnd, "x_edition_menu_defile.png"), 0);
   menu->DestroyWindow();
 }
 
