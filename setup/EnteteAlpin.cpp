@@ -171,7 +171,8 @@ CEnteteAlpin::CEnteteAlpin(CParamVsn* owner)
       m_search(this, owner ? owner->GetBase() : nullptr,
                OfficialSearchOptions{false, OfficialNation::ByEntity, true}),
       m_owner(owner),
-      m_base(owner ? owner->GetBase() : nullptr) {
+      m_base(owner ? owner->GetBase() : nullptr),
+      m_startTimes(m_base) {
   m_placementOn = false;
   m_sizeGripShown = false;
   const int ev = EventCode();

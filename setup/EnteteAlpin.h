@@ -8,6 +8,7 @@
 
 #include "platform/CString.h"
 #include "setup/OfficialSearch.h"
+#include "setup/RunStartTimes.h"
 #include "ui/dialogs/KeyButton.h"
 #include "ui/dialogs/MyDialog.h"
 #include "ui/tablegrid/ComboGridCtrlTable.h"
@@ -95,6 +96,7 @@ class CEnteteAlpin : public CMyDialog {
   COfficialSearch m_search;
   CParamVsn* m_owner;
   CBase* m_base;
+  RunStartsAsTimesOfDay m_startTimes;
   std::unique_ptr<CSqlTable> m_devices;
   // Run 2 as loaded, beside run 1's record, which the form edits.
   std::unique_ptr<CSqlRecord> m_run2;

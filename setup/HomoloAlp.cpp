@@ -119,7 +119,7 @@ const DialogTemplateRegistration kHomoloAlpReg(HomoloAlpTemplate());
 }  // namespace
 
 CHomoloAlp::CHomoloAlp(CWnd* container, CBase* base)
-    : CHomologationPage(IDD_HOMOLO_ALP, container, base, kOfficials, 16) {
+    : CHomologationPage(IDD_HOMOLO_ALP, container, base, kOfficials, 16), m_startTimes(base) {
   if (m_base) {
     m_base->LoadEpreuveAlpine(EventCode());
     // The race's codex as the page names it: the FIS one for a FIS race.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "setup/HomologationPage.h"
+#include "setup/RunStartTimes.h"
 #include "ui/tablegrid/ComboGridCtrlTable.h"
 
 enum : UINT {
@@ -37,6 +38,7 @@ class CHomoloAlp : public CHomologationPage {
   bool CheckBeforeSave();
 
   CComboGridCtrlTable m_comboMoyen;
+  RunStartsAsTimesOfDay m_startTimes;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

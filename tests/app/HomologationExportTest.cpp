@@ -102,12 +102,14 @@ TEST_F(HomologationExport, WhatIsTypedIsSavedAfterTheSheetWasPrinted) {
     int event;
     const char* edition;
     const char* asked;  // the dialog the print opens first, confirmed by F2
+    std::vector<std::pair<UINT, const char*>> shown;
     std::vector<std::pair<UINT, const char*>> typed;
     std::vector<std::pair<std::string, std::vector<std::string>>> stored;
   } cases[] = {
       {fond,
        "NOR_HOMOLOGATION",
        nullptr,
+       {},
        {{CHomoloFond::kOfficials[0].name, "GIROD MARIE"}, {CHomoloFond::kOfficials[0].code, "38044"},
         {IDC_HOMOLO_TRANSMETTEUR, "Tel 0476"}},
        {{"Select Nom_dt || '/' || Code_dt From Epreuve_Nordique Where Code_evenement = " + ev + " And Code_epreuve = 1",
@@ -116,16 +118,19 @@ TEST_F(HomologationExport, WhatIsTypedIsSavedAfterTheSheetWasPrinted) {
       {sample::kSampleEvent,
        "ALP_HOMOLOGATION",
        "Choix des Epreuves",
+       // The runs start at 9 and 12 o'clock: hours of the day.
+       {{CHomoloAlp::kRuns[0][2], "09h00:00"}, {CHomoloAlp::kRuns[1][2], "12h00:00"}},
        {{CHomoloAlp::kOfficials[0].name, "FAVRE JEAN"}, {CHomoloAlp::kOfficials[0].code, "73021"},
-        {CHomoloAlp::kRuns[0][0], "48"}, {CHomoloAlp::kRuns[1][0], "47"}, {IDC_HOMOLO_TRANSMETTEUR, "Tel 0492"}},
+        {CHomoloAlp::kRuns[0][0], "48"}, {CHomoloAlp::kRuns[1][0], "47"},
+        {CHomoloAlp::kRuns[0][2], "09h30:00"}, {IDC_HOMOLO_TRANSMETTEUR, "Tel 0492"}},
        {{"Select Nom_dt || '/' || Code_dt From Epreuve_Alpine Where Code_evenement = 1 And Code_epreuve = 1",
          {"FAVRE JEAN/73021"}},
         {"Select Nom_piste || '/' || Altitude_depart || '/' || Altitude_arrivee From Epreuve_Alpine Where "
          "Code_evenement = 1 Order By Code_epreuve",
          {"Aya/2140/1960", "Bletton/1800/1650"}},
-        {"Select Nombre_de_portes From Epreuve_Alpine_Manche Where Code_evenement = 1 And Code_epreuve = 1 "
-         "Order By Code_manche",
-         {"48", "47"}},
+        {"Select Nombre_de_portes || '/' || Heure_depart From Epreuve_Alpine_Manche Where Code_evenement = 1 And "
+         "Code_epreuve = 1 Order By Code_manche",
+         {"48/34200000", "47/43200000"}},
         {"Select Qualite_transmetteur From Evenement_Transfert Where Code_evenement = 1", {"Tel 0492"}},
         {"Select Code_gestion From Epreuve Where Code_evenement = 1 Order By Code_epreuve", {"12", "12"}}}},
   };
@@ -137,6 +142,7 @@ TEST_F(HomologationExport, WhatIsTypedIsSavedAfterTheSheetWasPrinted) {
       auto& c = *static_cast<CHomologationContainer*>(CWnd::FromHandlePermanent(w));
       ASSERT_TRUE(c.GetPage());
       DialogDriver page(c.GetPage()->m_hWnd);
+      for (const auto& [id, text] : k.shown) EXPECT_EQ(page.Text(id).str(), text);
       for (const auto& [id, text] : k.typed) page.TypeInto(id, text);
       for (int r = 0; r < c.GetPage()->GetRaceStatus()->GetNbRows(); ++r)
         c.GetPage()->GetRaceStatus()->SetString("StatusHomologation", r, "Oui");

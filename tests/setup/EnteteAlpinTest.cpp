@@ -114,19 +114,19 @@ TEST_P(AlpineHeader, OpensOnRaceOneItsTrackAndItsForerunnersByPosition) {
 // A parallel race ("P") names its referees by the courses' colours and
 // takes neither a number of runs nor intermediate times; a slalom keeps
 // them all.
-// A start time of 9 o'clock in the chrono's own format, which its edit
-// shows whole, on both runs.
-TEST_P(AlpineHeader, TheStartTimesShowWholeInTheirEdits) {
+// A start time is an hour of the day: 9 o'clock shows as 09h00:00, whole
+// in its edit, on both runs; one typed so is stored in milliseconds.
+TEST_P(AlpineHeader, TheStartTimesShowAsHoursOfTheDayAndAreReadBackSo) {
   Run({"Update Epreuve Set Nombre_de_manche = 2",
        "Update Epreuve_Alpine_Manche Set Heure_depart = 32400000",
        "Insert Into Epreuve_Alpine_Manche (Code_evenement, Code_epreuve, Code_manche, Heure_depart) Values (1, 1, 2, "
        "48600000)"});
   base().LoadEpreuves(1);
-  RunHeader([&](CEnteteAlpin&, DialogDriver& d, TestUser&) {
+  RunHeader([&](CEnteteAlpin&, DialogDriver& d, TestUser& user) {
     const struct {
       UINT id;
       const char* shown;
-    } runs[] = {{IDC_ALPIN_HEURE1, "0900:00.000"}, {IDC_ALPIN_HEURE2, "1330:00.000"}};
+    } runs[] = {{IDC_ALPIN_HEURE1, "09h00:00"}, {IDC_ALPIN_HEURE2, "13h30:00"}};
     for (const auto& run : runs) {
       EXPECT_EQ(d.Text(run.id).str(), run.shown);
       HWND edit = GetDlgItem(d.Window(), static_cast<int>(run.id));
@@ -136,7 +136,15 @@ TEST_P(AlpineHeader, TheStartTimesShowWholeInTheirEdits) {
       EXPECT_LE(DefaultTextMeasurer().TextWidth(WindowFont(edit), run.shown) + 4, client.Width()) << run.shown;
     }
     SavePicture(d.Window(), "entete_alpin_heures.png");
+    d.TypeInto(IDC_ALPIN_HOMOLOGATION_CHRONO, "H123");
+    d.TypeInto(IDC_ALPIN_HEURE1, "10h15:00");
+    user.Expect(IDOK, W("Enregistrement Effectué ! "));
+    d.Press(VK_F2);
   });
+  // 10 h 15 is 36 900 000 ms; 13 h 30, 48 600 000.
+  EXPECT_EQ(Rows("Select Code_manche, Heure_depart + 0 From Epreuve_Alpine_Manche Where Code_epreuve = 1 "
+                 "Order By Code_manche"),
+            "1,36900000|2,48600000");
 }
 
 TEST_P(AlpineHeader, AParallelRaceHasBlueAndRedRefereesAndNoRunsOrIntermediates) {
