@@ -145,15 +145,63 @@ bool ReadBound(CString text, bool decimal, CString& out) {
   return true;
 }
 
-// A stored list as the checked combo reads it: pieces joined by "," without
-// blanks (the window text of a combo is stored with ", ").
-CString CheckedTextOf(const CString& stored) {
-  if (stored == "@ALL@") return stored;
-  CStringArray pieces;
-  SplitCommaList(stored, pieces);
+// A named filter's list of values, joined by the separator: a backslash
+// keeps the comma, the backslash or the end blank after it, and one at the
+// very end stands for nothing (the profile drops a value's last blanks, and
+// an empty text would be no value at all). Lists stored before, plain values
+// joined by "," or ", ", read as they were.
+CString JoinStoredValues(const CStringArray& values, const char* separator) {
   CString text;
-  for (int i = 0; i < pieces.GetSize(); ++i) text += (i ? "," : "") + pieces[i];
+  for (int i = 0; i < values.GetSize(); ++i) {
+    const CString& v = values[i];
+    const int n = v.GetLength();
+    int first = 0, last = n - 1;
+    while (first < n && v[first] == ' ') ++first;
+    while (last >= first && v[last] == ' ') --last;
+    if (i) text += separator;
+    for (int c = 0; c < n; ++c) {
+      const char ch = v[c];
+      if (ch == ',' || ch == '\\' || (ch == ' ' && (c < first || c > last))) text += '\\';
+      text += ch;
+    }
+  }
+  if (!values.IsEmpty() && (text.IsEmpty() || text[text.GetLength() - 1] == ' ')) text += '\\';
   return text;
+}
+
+void SplitStoredValues(const CString& stored, CStringArray& values) {
+  const int n = stored.GetLength();
+  CString value;
+  int kept = 0;  // the length up to the last character that stays
+  bool started = false;  // past the leading blanks
+  auto close = [&]() {
+    values.Add(value.Left(kept));
+    value.Empty();
+    kept = 0;
+    started = false;
+  };
+  for (int i = 0; i < n; ++i) {
+    char ch = stored[i];
+    bool escaped = false;
+    if (ch == '\\') {
+      if (i + 1 >= n) break;  // the end
+      const char next = stored[i + 1];
+      if (next == ',' || next == '\\' || next == ' ') {
+        ch = next;
+        escaped = true;
+        ++i;
+      }
+    }
+    if (ch == ',' && !escaped) {
+      close();
+      continue;
+    }
+    if (ch == ' ' && !escaped && !started) continue;
+    started = true;
+    value += ch;
+    if (ch != ' ' || escaped) kept = value.GetLength();
+  }
+  close();
 }
 
 // The keys of the named filters for each list criterion's combo, and
@@ -368,14 +416,8 @@ void CFiltrage::OnOK() {
         // The checked values as they are, not the shown text cut at its
         // commas: a club "SKI CLUB, MEGEVE" stays one value, and the empty
         // value, whose text shows nothing, is a value.
-        CComboBoxCheckString& combo = m_combos[c.combo];
         CStringArray values;
-        for (int item = 1; item < combo.GetCount(); ++item)
-          if (combo.IsChecked(item)) {
-            CString value;
-            combo.GetLBText(item, value);
-            values.Add(value);
-          }
+        m_combos[c.combo].GetCheckedValues(values);
         if (values.IsEmpty()) {
           ShowMessageBox(cp1252::FromUtf8(c.missing).c_str(), kInformation);
           return;
@@ -473,8 +515,12 @@ void CFiltrage::SaveNamedFilter(int id) {
     const StoredList* s = FindStoredList(key);
     const Criterion& c = kCriterionTable[s->criterion];
     if (!m_check[s->criterion]) return CString();
-    if (s->windowText) return text(s->criterion, c.from);
-    return m_combos[c.combo].GetCheckedText();
+    CComboBoxCheckString& combo = m_combos[c.combo];
+    // Every item checked is "@ALL@", but for the lists kept as their text.
+    if (!s->windowText && combo.IsAllChecked()) return CString("@ALL@");
+    CStringArray values;
+    combo.GetCheckedValues(values);
+    return JoinStoredValues(values, s->windowText ? ", " : ",");
   };
   const char* sexes[] = {"M", "F", "T"};
   store.Set(id, "Sexe", m_check[2] ? sexes[m_sexe >= 0 && m_sexe < 3 ? m_sexe : 0] : "");
@@ -515,7 +561,14 @@ void CFiltrage::LoadNamedFilter(int id) {
     const CString value = store.Get(id, key);
     if (value.IsEmpty()) return;
     const StoredList* s = FindStoredList(key);
-    m_combos[kCriterionTable[s->criterion].combo].SetCheckedText(CheckedTextOf(value));
+    CComboBoxCheckString& combo = m_combos[kCriterionTable[s->criterion].combo];
+    if (value == "@ALL@") {
+      combo.SetCheckedText(value);
+    } else {
+      CStringArray values;
+      SplitStoredValues(value, values);
+      combo.SetCheckedValues(values);
+    }
     apply(s->criterion);
   };
   auto range = [&](int criterion, const char* minKey, const char* maxKey) {

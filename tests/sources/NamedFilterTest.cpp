@@ -172,6 +172,77 @@ TEST_P(NamedFilter, TheMenuLoadsUnloadsAndDeletes) {
   EXPECT_EQ(Profile("Filter_5", "Title"), "Points seuls");
 }
 
+// A named filter keeps each checked value whole (a club with a comma in its
+// name, the empty club, a blank at a value's end), right after the save and
+// at the next opening; a list stored plain by an earlier version reads as
+// before.
+TEST_P(NamedFilter, EachCheckedValueIsKeptWhole) {
+  m_table->RemoveAllRows();
+  for (const char* club : {"SKI CLUB, MEGEVE", "SKI CLUB", "MEGEVE", "", "meribel ", "A\\B"}) {
+    m_table->GetRecord().SetNullAll();
+    m_table->GetRecord().SetString("Club", club);
+    m_table->AddRow();
+  }
+  const struct {
+    std::vector<const char*> checked;
+    const char* stored;
+    const char* condition;
+  } saves[] = {
+      {{"SKI CLUB, MEGEVE", ""}, "SKI CLUB\\, MEGEVE,", "(Club Is Null Or Club In ('SKI CLUB, MEGEVE', ''))"},
+      {{""}, "\\", "(Club Is Null Or Club= '' )"},
+      {{"A\\B", "meribel "}, "A\\\\B,meribel\\ \\", "Club In ('A\\B', 'meribel ')"},
+  };
+  int id = 0;
+  for (const auto& k : saves) {
+    SCOPED_TRACE(k.stored);
+    ++id;
+    TestUser user;
+    user.ExpectDialog("Filtrage des Concurrents", [&](HWND w) {
+      DialogDriver d(w);
+      auto& f = DialogOf<CFiltrage>(w);
+      if (!d.IsChecked(1080)) d.Click(1080);
+      CStringArray values;
+      for (const char* c : k.checked) values.Add(c);
+      f.ComboOf("Club")->SetCheckedValues(values);
+      d.Press(VK_F5);
+      d.Press(VK_F2);
+    });
+    user.ExpectMenu(5000);
+    user.ExpectDialog("Nouveau Filtre des Concurrents", [&](HWND w) {
+      DialogDriver d(w);
+      d.TypeInto(IDC_FILTRAGE_TITRE_TEXTE, "Clubs");
+      d.Press(VK_F2);
+    });
+    {
+      CFiltrage dialog(nullptr, m_table.get(), 0);
+      ASSERT_EQ(dialog.DoModal(), IDOK);
+      EXPECT_EQ(dialog.m_strCondition, k.condition) << "right after the save";
+    }
+    EXPECT_EQ(Profile(("Filter_" + std::to_string(id)).c_str(), "Club"), k.stored);
+    TestUser again;
+    again.ExpectDialog("Filtrage des Concurrents : Clubs", [&](HWND w) { DialogDriver(w).Press(VK_F2); });
+    CFiltrage dialog(nullptr, m_table.get(), 0);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_strCondition, k.condition) << "at the next opening";
+  }
+
+  // Written by an earlier version: plain values cut at commas.
+  const std::pair<const char*, const char*> earlier[] = {
+      {"MEGEVE,SKI CLUB", "Club In ('MEGEVE', 'SKI CLUB')"},
+      {"MEGEVE, SKI CLUB", "Club In ('MEGEVE', 'SKI CLUB')"},
+      {"MEGEVE,", "(Club Is Null Or Club In ('MEGEVE', ''))"},
+  };
+  for (const auto& [stored, condition] : earlier) {
+    SCOPED_TRACE(stored);
+    WriteProfileString(("Filter_" + std::to_string(id)).c_str(), "Club", stored);
+    TestUser again;
+    again.ExpectDialog("Filtrage des Concurrents : Clubs", [&](HWND w) { DialogDriver(w).Press(VK_F2); });
+    CFiltrage dialog(nullptr, m_table.get(), 0);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_strCondition, condition);
+  }
+}
+
 TEST_P(NamedFilter, WithEveryIdTakenNothingIsSaved) {
   std::string all;
   for (int id = 1; id <= 999; ++id) all += std::to_string(id) + "|";

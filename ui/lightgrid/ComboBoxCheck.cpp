@@ -99,46 +99,66 @@ void CComboBoxCheckTable::ToggleItem(int item) {
 }
 
 CString CComboBoxCheckTable::GetCheckedText() {
-  BindLazily();
+  if (IsAllChecked()) return CString(kAll);
+  CStringArray values;
+  GetCheckedValues(values);
   CString text;
-  int checked = 0;
+  for (int i = 0; i < values.GetSize(); ++i) text += (i ? "," : "") + values[i];
+  return text;
+}
+
+bool CComboBoxCheckTable::IsAllChecked() {
+  BindLazily();
   const int count = GetCount();
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i)
+    if (!IsChecked(i)) return false;
+  return true;
+}
+
+void CComboBoxCheckTable::GetCheckedValues(CStringArray& values) {
+  BindLazily();
+  const int count = GetCount();
+  for (int i = 1; i < count; ++i) {
     if (!IsChecked(i)) continue;
     CString item;
     GetLBText(i, item);
-    if (checked++) text += ",";
-    text += item;
+    values.Add(item);
   }
-  return checked == count ? CString(kAll) : text;
 }
 
 void CComboBoxCheckTable::SetCheckedText(const char* text) {
-  const int count = GetCount();
   const CString all(text ? text : "");
   if (all == kAll) {
-    for (int i = 0; i < count; ++i) SetCheck(i, true);
+    for (int i = 0; i < GetCount(); ++i) SetCheck(i, true);
     Changed();
     return;
   }
-  for (int i = 0; i < count; ++i) SetCheck(i, false);
+  CStringArray values;
   if (all != "null") {
     int start = 0;
     while (start <= all.GetLength()) {
       int comma = all.Find(',', start);
       if (comma < 0) comma = all.GetLength();
-      const CString piece = all.Mid(start, comma - start);
-      for (int i = 1; i < count; ++i) {
-        CString item;
-        GetLBText(i, item);
-        if (item == piece) {
-          SetCheck(i, true);
-          break;
-        }
-      }
+      values.Add(all.Mid(start, comma - start));
       start = comma + 1;
     }
   }
+  SetCheckedValues(values);
+}
+
+void CComboBoxCheckTable::SetCheckedValues(const CStringArray& values) {
+  BindLazily();
+  const int count = GetCount();
+  for (int i = 0; i < count; ++i) SetCheck(i, false);
+  for (int v = 0; v < values.GetSize(); ++v)
+    for (int i = 1; i < count; ++i) {
+      CString item;
+      GetLBText(i, item);
+      if (item == values[v]) {
+        SetCheck(i, true);
+        break;
+      }
+    }
   Changed();
 }
 
@@ -295,6 +315,7 @@ void CComboBoxCheckString::BindLazily() {
 }
 
 void CComboBoxCheckString::SetCheckedText(const char* text) {
+  // "@ALL@" checks the items there are: the labels bound first.
   BindLazily();
   CComboBoxCheckTable::SetCheckedText(text);
 }

@@ -28,6 +28,12 @@ class CComboBoxCheckTable : public CComboBox {
   void SetTable(CSqlTable* table);
   CString GetCheckedText();
   virtual void SetCheckedText(const char* text);
+  // The checked items' texts, each whole: a text may hold a comma.
+  void GetCheckedValues(CStringArray& values);
+  // Checks the items of these texts, and only them.
+  void SetCheckedValues(const CStringArray& values);
+  // Every item checked, "Sélection Totale" with them.
+  bool IsAllChecked();
   BOOL IsChecked(int item) const { return GetItemData(item) == 1; }
   // The user's check of an item: "Sélection Totale" sets every item to the
   // opposite of its own state; the parent is told.
