@@ -68,27 +68,29 @@ DialogTemplate HomoloAlpTemplate() {
   f.Label("Homologation Chrono:", 10, 66, 84);
   f.Value(IDC_HOMOLO_ALP_HOMOLOGATION_CHRONO, 96, 66, 100);
   f.Add(IDC_HOMOLO_GRILLE, "CGridTable", "", WS_TABSTOP | WS_BORDER, 4, 98, 392, 70);
-  f.Add(-1, "Button", "", BS_GROUPBOX, 4, 172, 392, 52);
+  // Each run on two lines: its gates and start, then its setter, each field
+  // as wide as the values it shows ("09h00:00", a setter's name and code
+  // as the jury's).
+  f.Add(-1, "Button", "", BS_GROUPBOX, 4, 172, 392, 80);
   f.Label("Discipline:", 10, 180, 40);
   f.Value(IDC_HOMOLO_DISCIPLINE, 52, 180, 40);
   f.Label("Nb. Manche:", 100, 180, 48);
   f.Value(IDC_HOMOLO_ALP_MANCHES, 150, 180, 20);
   const char* runs[2] = {"1ère Manche", "2ème Manche"};
   for (int m = 0; m < 2; ++m) {
-    const int y = 194 + 14 * m;
+    const int y = 194 + 28 * m;
     f.Label(runs[m], 10, y, 54);
     f.Label("Nbr de portes:", 64, y, 54);
     f.Edit(CHomoloAlp::kRuns[m][0], 118, y, 16, ES_NUMBER);
     f.Edit(CHomoloAlp::kRuns[m][1], 136, y, 16, ES_NUMBER);
     f.Label("Heure départ:", 154, y, 54);
-    f.Edit(CHomoloAlp::kRuns[m][2], 208, y, 32);
-    f.Label("Nom du Traceur", 242, y, 62);
-    f.Edit(CHomoloAlp::kRuns[m][3], 304, y, 50, ES_UPPERCASE);
-    f.Label("Code", 356, y, 22);
-    f.Edit(CHomoloAlp::kRuns[m][4], 378, y, 16);
+    f.Edit(CHomoloAlp::kRuns[m][2], 208, y, 44);
+    f.Label("Nom du Traceur", 64, y + 13, 62);
+    f.Edit(CHomoloAlp::kRuns[m][3], 128, y + 13, 124, ES_UPPERCASE);
+    f.Label("Code", 256, y + 13, 22);
+    f.Edit(CHomoloAlp::kRuns[m][4], 280, y + 13, 56);
   }
-  f.Add(-1, "Button", "Jury (F3=Recherche) ", BS_GROUPBOX, 4, 228, 392, 228);
-  int y = f.Officials(CHomoloAlp::kOfficials, 16, 10, 238);
+  int y = f.OfficialsInBox("Jury (F3=Recherche) ", CHomoloAlp::kOfficials, 16, 256);
   y += 6;
   f.Label("Numéro Liste Points utilisée:", 10, y, 120);
   f.Value(IDC_HOMOLO_ALP_LISTE, 134, y, 50);

@@ -70,8 +70,7 @@ DialogTemplate HomoloFondTemplate() {
   f.Label("Départ :", 292, 52, 30);
   f.Value(IDC_HOMOLO_FOND_DEPART, 324, 52, 66);
   f.Add(IDC_HOMOLO_GRILLE, "CGridTable", "", WS_TABSTOP | WS_BORDER, 4, 84, 392, 70);
-  f.Add(-1, "Button", "Intervenants (F3=Recherche) ", BS_GROUPBOX, 4, 158, 392, 304);
-  int y = f.Officials(CHomoloFond::kOfficials, 22, 10, 168) + 10;
+  int y = f.OfficialsInBox("Intervenants (F3=Recherche) ", CHomoloFond::kOfficials, 22, 158) + 10;
   f.Add(IDC_HOMOLO_IMPRESSION, "Button", "Impression lors des Résultats Officiels", BS_AUTOCHECKBOX | WS_TABSTOP, 10,
         y, 220, 12);
   y += 16;

@@ -58,8 +58,7 @@ DialogTemplate HomoloSautTemplate() {
   f.Label("Point Jury :", 326, 52, 44);
   f.Value(IDC_HOMOLO_SAUT_POINT_JURY, 370, 52, 22);
   f.Add(IDC_HOMOLO_GRILLE, "CGridTable", "", WS_TABSTOP | WS_BORDER, 4, 84, 392, 70);
-  f.Add(-1, "Button", "Intervenants (F3=Recherche) ", BS_GROUPBOX, 4, 158, 392, 292);
-  int y = f.Officials(CHomoloSaut::kOfficials, 21, 10, 168) + 10;
+  int y = f.OfficialsInBox("Intervenants (F3=Recherche) ", CHomoloSaut::kOfficials, 21, 158) + 10;
   const struct {
     UINT id;
     const char* title;

@@ -357,6 +357,14 @@ void HomologationForm::Edit(UINT id, int x, int y, int cx, DWORD extra) {
   Add(static_cast<int>(id), "Edit", "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | extra, x, y, cx, 12);
 }
 
+int HomologationForm::OfficialsInBox(const char* title, const HomologationOfficial* rows, int count, int top) {
+  Add(-1, "Button", title, BS_GROUPBOX, 4, top, 392, 0);
+  const size_t box = t.controls.size() - 1;
+  const int y = Officials(rows, count, 10, top + 10);
+  t.controls[box].cy = y - top + 2;
+  return y;
+}
+
 int HomologationForm::Officials(const HomologationOfficial* rows, int count, int x, int y) {
   Label("Nom-Prénom", x + 114, y, 80);
   Label("Nat ou Comité", x + 242, y, 56);

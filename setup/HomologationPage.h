@@ -133,4 +133,7 @@ struct HomologationForm {
   void Edit(UINT id, int x, int y, int cx, DWORD extra = 0);
   // The officials rows from y, a row every 13 units; the next free y.
   int Officials(const HomologationOfficial* rows, int count, int x, int y);
+  // The officials rows in a box titled `title` from `top`, as high as its
+  // rows; the next free y.
+  int OfficialsInBox(const char* title, const HomologationOfficial* rows, int count, int top);
 };

@@ -1,5 +1,7 @@
 #include "editions/config/EditionConfig.h"
 
+#include <algorithm>
+
 #include "frame/SharedHelpers.h"
 #include "platform/Shell.h"
 #include "platform/UserInterface.h"
@@ -179,6 +181,18 @@ BOOL CEditionConfig::OnInitDialog() {
     // The tab shows "&&" as one "&".
     m_tab.InsertItem(TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM, static_cast<int>(i), m_pageCaptions[i], m_pageImages[i],
                      reinterpret_cast<LPARAM>(m_pages[i].get()));
+  }
+  // Every tab's label shows whole: the window is widened to hold them
+  // all on one row, and is never made narrower than that.
+  CRect last, tabs;
+  if (!m_pages.empty() && m_tab.GetItemRect(static_cast<int>(m_pages.size()) - 1, &last)) {
+    m_tab.GetClientRect(&tabs);
+    const int missing = last.right + 4 - tabs.Width();
+    CRect window;
+    GetWindowRect(&window);
+    if (missing > 0)
+      SetWindowPos(nullptr, 0, 0, window.Width() + missing, window.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    m_minTrackSize.cx = std::max<LONG>(m_minTrackSize.cx, window.Width() + std::max(missing, 0));
   }
   for (size_t i = 0; i < m_pages.size(); ++i) {
     // Above the tab control, which would otherwise take their clicks.

@@ -1,6 +1,7 @@
 // Every dialog template of the library, its controls made and painted
 // headless at 96 dpi with the shipped fonts: each text a control draws fits
-// the box it is drawn in (TextsFit.h). The key buttons are measured without
+// the box it is drawn in and no control passes the edge of the group box
+// it starts in (TextsFit.h). The key buttons are measured without
 // the icon their dialog may give them, which a dialog's own test measures
 // with it. The program links every library of the system whole, so that
 // each template that a static object registers is there. Each dialog's
@@ -57,6 +58,8 @@ TEST(TemplateTexts, EveryControlTextFitsItsBox) {
         keys.back()->SubclassWindow(c);
       }
     for (const std::string& cut : TextsCut(dialog))
+      cuts.push_back("template " + std::to_string(t->id) + " (" + cp1252::ToUtf8(t->caption.str()) + ") " + cut);
+    for (const std::string& cut : BoxesCrossed(dialog))
       cuts.push_back("template " + std::to_string(t->id) + " (" + cp1252::ToUtf8(t->caption.str()) + ") " + cut);
     // Its picture, to look at: template_<id>.png.
     std::filesystem::create_directories(NIVALO_PICTURES);
