@@ -204,11 +204,21 @@ CString FisWriter::DocumentPath(int index) const {
 
 void FisWriter::KeepRaceCompetitors(CSqlTableChrono& results) {
   if (m_races < 2) return;
-  CSqlTable* epreuve = m_base.GetTable("Epreuve");
-  CString filter;
-  if (!epreuve || !CSqlTableChrono::RaceFilter(m_base, epreuve->GetRecord(), filter) || filter.IsEmpty()) return;
-  results.m_filtre = filter;
-  results.ApplyCategFilter();
+  // The race is the only cached one: the race a competitor belongs to is
+  // read among all of the event's, then the race alone again.
+  const int event = m_base.GetCodeEvenement();
+  m_base.LoadEpreuves(event);
+  CSqlTable* epreuves = m_base.GetTable("Epreuve");
+  const int column = epreuves ? epreuves->FindColumn("Code_epreuve") : -1;
+  for (int r = 0; column >= 0 && r < epreuves->GetNbRows(); ++r) {
+    if (epreuves->IsNullAt(column, r) || epreuves->GetLongAt(column, r) != m_race) continue;
+    epreuves->LoadRow(r);
+    results.m_race = r;
+    results.ApplyCategFilter();
+    break;
+  }
+  m_base.LoadTableEpreuve("Epreuve", event, m_race);
+  if (epreuves && epreuves->GetNbRows() > 0) epreuves->LoadRow(0);
 }
 
 const FisWriter::ResultColumn& FisWriter::Column(const char* name) {

@@ -220,6 +220,7 @@ void PrintRace(CBase& base, int race) {
   table.m_sexe = sex;
   table.m_distance = races->GetString("Distance", race);
   table.m_distance.TrimLeft(" ");
+  table.m_race = race;
   table.ApplyCategFilter();
   PrepareOrderBy(table, sex == "T" ? "OrderCateg, Sexe, Cltc, Dossard" : "OrderCateg, Cltc, Dossard");
   // A run without a time prints "-".

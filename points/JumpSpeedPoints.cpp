@@ -1,7 +1,6 @@
 // Points of ski jumping from the jump notes, and the speed of speed-run
 // competitors over the measured section of their race.
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "frame/Base.h"
@@ -19,76 +18,32 @@ bool NoteAt(const CSqlTable& table, int column, int row, double& note) {
   return true;
 }
 
-// The races of the event and the category grid, read once for every row:
-// the section length of each competitor's race.
+// The section length of each competitor's race (the race he belongs to,
+// as every split of the event reads it), read once for every row; the
+// current race's for a competitor of no race.
 class SectionLengths {
  public:
-  SectionLengths(const CSqlTableChrono& table, CBase* base)
-      : m_categ(table.FindColumn("Categ")),
-        m_sexe(table.FindColumn("Sexe")),
-        m_distance(table.FindColumn("Distance")),
-        m_an(table.FindColumn("An")) {
+  SectionLengths(const CSqlTableChrono& table, CBase* base) {
     CSqlTable* races = base ? base->GetTable("Epreuve") : nullptr;
     if (!races) return;
     const CSqlRecord& race = races->GetRecord();
     const int haut = race.Find("Point_haut");
     if (haut >= 0 && !race.IsNullAt(haut)) m_default = race.GetLong("Point_haut");
     if (races->GetNbRows() <= 1) return;
-    CSqlTable* categories = base->GetTable("Categorie");
-    std::unordered_map<std::string, int> categoryRow;
-    if (categories) {
-      const int code = categories->FindColumn("Code");
-      for (int c = 0; c < categories->GetNbRows() && code >= 0; ++c)
-        categoryRow.emplace(categories->GetStringAt(code, c).str(), c);
-    }
-    const int rHaut = races->FindColumn("Point_haut");
-    const int rDistance = races->FindColumn("Distance");
-    const int rSexe = races->FindColumn("Sexe");
-    const int rCategorie = races->FindColumn("Code_categorie");
-    for (int r = 0; r < races->GetNbRows(); ++r) {
-      Race entry;
-      entry.length = rHaut >= 0 && !races->IsNullAt(rHaut, r) ? races->GetLongAt(rHaut, r) : 0;
-      entry.distance = races->GetStringAt(rDistance, r);
-      entry.sexe = races->GetStringAt(rSexe, r);
-      auto found = categoryRow.find(races->GetStringAt(rCategorie, r).str());
-      if (found != categoryRow.end()) {
-        entry.known = true;
-        entry.code = categories->GetString("Code", found->second);
-        entry.byYears = categories->GetString("Type", found->second) == "C";
-        entry.anMin = categories->GetLong("An_min", found->second);
-        entry.anMax = categories->GetLong("An_max", found->second);
-      }
-      m_races.push_back(entry);
-    }
+    const int column = races->FindColumn("Point_haut");
+    for (int raceRow : CSqlTableChrono::RacesOfRows(*base, table))
+      m_lengths.push_back(raceRow < 0 || column < 0 ? m_default
+                          : races->IsNullAt(column, raceRow) ? 0
+                                                             : races->GetLongAt(column, raceRow));
   }
 
-  // The length of the first race that fits the row, else the race's own.
-  double For(const CSqlTable& table, int row) const {
-    for (const Race& race : m_races) {
-      if (race.distance != table.GetStringAt(m_distance, row)) continue;
-      if (race.sexe != "T" && race.sexe != table.GetStringAt(m_sexe, row)) continue;
-      if (!race.known) continue;
-      if (race.byYears) {
-        const int32_t an = m_an >= 0 ? table.GetLongAt(m_an, row) : 0;
-        if (an < race.anMin || an > race.anMax) continue;
-      } else if (table.GetStringAt(m_categ, row) != race.code) {
-        continue;
-      }
-      return race.length;
-    }
-    return m_default;
+  double For(int row) const {
+    return row >= 0 && static_cast<size_t>(row) < m_lengths.size() ? m_lengths[static_cast<size_t>(row)] : m_default;
   }
 
  private:
-  struct Race {
-    double length = 0;
-    CString distance, sexe, code;
-    bool known = false, byYears = false;
-    int32_t anMin = 0, anMax = 0;
-  };
-  int m_categ, m_sexe, m_distance, m_an;
   double m_default = 0;
-  std::vector<Race> m_races;
+  std::vector<double> m_lengths;
 };
 
 void SpeedOfRow(CSqlTableChrono& table, const SectionLengths& lengths, int row, int time,
@@ -98,7 +53,7 @@ void SpeedOfRow(CSqlTableChrono& table, const SectionLengths& lengths, int row, 
   if (!table.GetColumn(time) || !table.GetColumn(rankPoints) || !table.GetColumn(medal)) return;
   const int32_t t = CSqlTableChrono::TimeAt(table, time, row);
   if (t <= 0) return;
-  const double speed = lengths.For(table, row) * 3600.0 / t;
+  const double speed = lengths.For(row) * 3600.0 / t;
   table.SetDoubleAt(rankPoints, row, speed);
   table.SetStringAt(medal, row, FormatDouble("%-.3lf", speed));
 }

@@ -1,6 +1,7 @@
 // The race's category grid: the category table of the rankings, categories
 // from the birth year, the narrowing to one category, sex or distance, the
 // races of an event, and the category order columns.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -135,6 +136,23 @@ void CSqlTableChrono::SetCategFromAn() {
 }
 
 void CSqlTableChrono::ApplyCategFilter() {
+  CSqlTable* races = m_base ? m_base->GetTable("Epreuve") : nullptr;
+  if (m_filtre.IsEmpty() && races && m_race >= 0 && m_race < races->GetNbRows()) {
+    // A race of the event: its own competitors, none that another race takes.
+    CSqlRecord race = races->GetRecord();
+    races->LoadRow(m_race, &race);
+    CString ignored;
+    const bool known = RaceFilter(*m_base, race, ignored);
+    m_base->LoadCategoriesEpreuve(races->GetRecord());
+    if (known) {
+      const std::vector<int> raceOf = RacesOfRows(*m_base, *this);
+      std::vector<bool> keep(raceOf.size());
+      for (size_t r = 0; r < raceOf.size(); ++r) keep[r] = raceOf[r] == m_race;
+      GetRows().Keep(keep);
+      ComputeClassement();
+      return;
+    }
+  }
   CString filter = m_filtre;
   if (filter.IsEmpty() && !m_categ.IsEmpty() && m_base) {
     if (CSqlTable* epreuve = m_base->GetTable("Epreuve"))
@@ -156,6 +174,43 @@ bool CSqlTableChrono::RaceFilter(CBase& base, const CSqlRecord& race, CString& f
                            RecordText(race, "Sexe"), TrimmedDistance(RecordText(race, "Distance")), filter);
 }
 
+std::vector<int> CSqlTableChrono::RacesOfRows(CBase& base, const CSqlTable& table) {
+  std::vector<int> raceOf(static_cast<size_t>(table.GetNbRows()), -1);
+  CSqlTable* races = base.GetTable("Epreuve");
+  if (!races || races->GetNbRows() == 0) return raceOf;
+  const CSqlRecord current = races->GetRecord();
+  // A race naming a distance, then a category, then a sex, takes its
+  // competitors before a wider one: a U12 child of a "*" ladies' race and
+  // of a U12 race runs the U12 race. Among races as narrow, the first.
+  struct Candidate {
+    int race;
+    int narrowness;
+    std::unique_ptr<CSqlFilterArray> filters;
+  };
+  std::vector<Candidate> candidates;
+  for (int e = 0; e < races->GetNbRows(); ++e) {
+    CSqlRecord race = races->GetRecord();
+    races->LoadRow(e, &race);
+    CString filter;
+    auto filters = std::make_unique<CSqlFilterArray>();
+    if (!RaceFilter(base, race, filter) || (!filter.IsEmpty() && !table.ParseFilter(filter, *filters))) continue;
+    const CString sexe = RecordText(race, "Sexe");
+    const int narrowness = (TrimmedDistance(RecordText(race, "Distance")).IsEmpty() ? 0 : 4) +
+                           (RecordText(race, "Code_categorie") == "*" ? 0 : 2) + (sexe == "M" || sexe == "F" ? 1 : 0);
+    candidates.push_back({e, narrowness, filter.IsEmpty() ? nullptr : std::move(filters)});
+  }
+  base.LoadCategoriesEpreuve(current);
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.narrowness > b.narrowness; });
+  for (int r = 0; r < table.GetNbRows(); ++r)
+    for (const Candidate& c : candidates)
+      if (!c.filters || table.EvaluateFilter(r, *c.filters)) {
+        raceOf[static_cast<size_t>(r)] = c.race;
+        break;
+      }
+  return raceOf;
+}
+
 void CSqlTableChrono::ForEachRace(const std::function<void()>& work) {
   CSqlTable* races = m_base ? m_base->GetTable("Epreuve") : nullptr;
   const int count = races ? races->GetNbRows() : 0;
@@ -167,22 +222,8 @@ void CSqlTableChrono::ForEachRace(const std::function<void()>& work) {
   const CSqlRecord current = races->GetRecord();
   // The rows of each race, then those of none.
   std::vector<std::vector<int>> rowsOf(static_cast<size_t>(count) + 1);
-  std::vector<char> placed(static_cast<size_t>(rows), 0);
-  for (int e = 0; e < count; ++e) {
-    CSqlRecord race = races->GetRecord();
-    races->LoadRow(e, &race);
-    CString filter;
-    CSqlFilterArray filters;
-    if (!RaceFilter(*m_base, race, filter) || (!filter.IsEmpty() && !ParseFilter(filter, filters))) continue;
-    for (int r = 0; r < rows; ++r) {
-      if (placed[r] || (!filter.IsEmpty() && !EvaluateFilter(r, filters))) continue;
-      rowsOf[e].push_back(r);
-      placed[r] = 1;
-    }
-  }
-  for (int r = 0; r < rows; ++r)
-    if (!placed[r]) rowsOf[count].push_back(r);
-  m_base->LoadCategoriesEpreuve(current);
+  const std::vector<int> raceOf = RacesOfRows(*m_base, *this);
+  for (int r = 0; r < rows; ++r) rowsOf[raceOf[r] < 0 ? count : raceOf[r]].push_back(r);
   int groups = 0;
   for (const std::vector<int>& g : rowsOf) groups += g.empty() ? 0 : 1;
   if (groups < 2) {
@@ -196,6 +237,7 @@ void CSqlTableChrono::ForEachRace(const std::function<void()>& work) {
   ReorderRows(order);
   CSqlTable all(*this, true);
   const CString categ = m_categ, sexe = m_sexe, distance = m_distance;
+  const int ownRace = m_race;
   std::unique_ptr<CSqlTable> done;
   int first = 0;
   for (int e = 0; e <= count; ++e) {
@@ -212,11 +254,13 @@ void CSqlTableChrono::ForEachRace(const std::function<void()>& work) {
       m_categ = races->GetString("Code_categorie", e);
       m_sexe = races->GetString("Sexe", e);
       m_distance = TrimmedDistance(races->GetString("Distance", e));
+      m_race = e;
     } else {
       races->GetRecord() = current;
       m_categ = categ;
       m_sexe = sexe;
       m_distance = distance;
+      m_race = ownRace;
     }
     work();
     if (!done) {
@@ -233,6 +277,7 @@ void CSqlTableChrono::ForEachRace(const std::function<void()>& work) {
   m_categ = categ;
   m_sexe = sexe;
   m_distance = distance;
+  m_race = ownRace;
   m_base->LoadCategoriesEpreuve(current);
 }
 

@@ -64,6 +64,9 @@ class CSqlTableChrono : public CSqlTable {
   CString m_distance;
   CString m_filtre;
   CString m_libelleCateg;
+  // The race (a row of Epreuve) the filters name, -1 for none: when set,
+  // ApplyCategFilter keeps the rows that belong to that race.
+  int m_race = -1;
   // The label of the rows chosen for a document, printed after the
   // discipline in its header; empty by default.
   CString m_libelleSelection;
@@ -151,11 +154,16 @@ class CSqlTableChrono : public CSqlTable {
   // for a race whose category its grid does not hold. It loads the race's
   // grid into the database's Categorie table.
   static bool RaceFilter(CBase& base, const CSqlRecord& race, CString& filter);
+  // The race (a row of Epreuve) each row of the table belongs to, -1 for
+  // none: of the races whose condition it meets, the one naming a distance,
+  // then a category, then a sex; among those as narrow, the first. Every
+  // split of an event's competitors by race takes this rule.
+  static std::vector<int> RacesOfRows(CBase& base, const CSqlTable& table);
   // Runs `work` once for each race of the event whose competitors the
   // table holds, with only that race's rows in the table, the race as the
   // current Epreuve record and its category, sex and distance as the
   // table's own; the rows of no race once more, together. A row belongs to
-  // the first race whose condition it meets. When the rows are those of one
+  // its race by RacesOfRows. When the rows are those of one
   // race (or none), `work` runs once on the table as it is. The rows come
   // back grouped race by race; the current race and the filters as they were.
   void ForEachRace(const std::function<void()>& work);

@@ -235,6 +235,7 @@ void CHomologationPage::BuildRaceGrid(RaceGridVariant variant) {
     CSqlTableChrono race(*results, true);
     race.m_categ = t.GetString("Code_categorie", r);
     race.m_sexe = t.GetString("Sexe", r);
+    race.m_race = r;
     race.ApplyCategFilter();
     int anMin = 0, anMax = 0;
     GetAnMinMax(race, anMin, anMax);

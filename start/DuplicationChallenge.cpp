@@ -294,6 +294,7 @@ void CDuplicationChallenge::OnAjouter() {
   results->m_distance = categories.m_strDistance;
   results->m_filtre = categories.m_strFiltre;
   results->m_libelleCateg = categories.m_strLibelle;
+  results->m_race = categories.m_raceRow;
   results->ApplyCategFilter();
   if (IsDisciplineHalfPipe(m_base->GetCodeDiscipline(), m_base->GetCodeActivite())) results->ComputeNotation();
   if (m_base->GetCodeActivite() == "CN") results->ComputeCnFondTime();

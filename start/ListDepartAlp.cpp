@@ -228,19 +228,18 @@ void CListDepartAlp::OnTraitement() {
   }
   // Without a filter, the order of each race is built among its own
   // competitors, the races one after the other.
-  m_conditions.assign(1, m_condition);
+  m_raceCodes.clear();
   CSqlTable* races = m_base->GetTable("Epreuve");
-  if (!m_filtrage && races && races->GetNbRows() > 1) {
-    std::vector<CString> byRace;
-    for (int e = 0; e < races->GetNbRows(); ++e) {
-      CSqlRecord race = races->GetRecord();
-      races->LoadRow(e, &race);
-      CString filter;
-      if (!CSqlTableChrono::RaceFilter(*m_base, race, filter) || filter.IsEmpty()) break;
-      byRace.push_back(filter);
-    }
-    if (byRace.size() == static_cast<size_t>(races->GetNbRows())) m_conditions = byRace;
-    if (CSqlTable* epreuve = m_base->GetTable("Epreuve")) m_base->LoadCategoriesEpreuve(epreuve->GetRecord());
+  CSqlTable* resultat = m_base->GetTable("Resultat");
+  if (!m_filtrage && races && resultat && races->GetNbRows() > 1) {
+    const std::vector<int> raceOf = CSqlTableChrono::RacesOfRows(*m_base, *resultat);
+    const int count = races->GetNbRows();
+    std::vector<std::unordered_set<std::string>> codes(static_cast<size_t>(count) + 1);
+    const int code = resultat->FindColumn("Code_coureur");
+    for (int r = 0; r < resultat->GetNbRows(); ++r)
+      codes[raceOf[r] < 0 ? count : raceOf[r]].insert(resultat->GetStringAt(code, r).str());
+    for (auto& group : codes)
+      if (!group.empty()) m_raceCodes.push_back(std::move(group));
   }
   if (m_mode == 0)
     PrepareBibo();
@@ -324,15 +323,20 @@ bool CListDepartAlp::RunPass(bool byBib, CSqlTable& working,
   // The competitors that the default limits (9999, the most the boxes
   // hold) leave without a place: said once the pass is written.
   int32_t beyondBib = 0, beyondBound = 0;
-  const std::vector<CString> conditions = PassConditions();
-  for (size_t k = 0; k < conditions.size(); ++k) {
-    m_condition = conditions[k];
+  const size_t passes = std::max<size_t>(1, m_raceCodes.size());
+  for (size_t k = 0; k < passes; ++k) {
     // At the default last bib, those beyond it are read with the others
     // and counted out here: one reading of the join, not two.
     const bool open = m_lastBib >= kNoBound;
     if (!ReadRows(engine, working, SelectionQuery(byBib, !open)))
       return refuse("Sélection des concurrents refusée par la base : la liste de départ n'a pas été modifiée !"_w,
                     "Information");
+    if (!m_raceCodes.empty()) {
+      const int code = working.FindColumn("Code_coureur");
+      std::vector<bool> ofRace(working.GetNbRows());
+      for (int r = 0; r < working.GetNbRows(); ++r) ofRace[r] = m_raceCodes[k].count(working.GetStringAt(code, r).str()) > 0;
+      working.GetRows().Keep(ofRace);
+    }
     if (open) {
       const int bib = working.FindColumn("Dossard");
       std::vector<bool> keep(working.GetNbRows(), true);
@@ -363,7 +367,7 @@ bool CListDepartAlp::RunPass(bool byBib, CSqlTable& working,
                  Long(static_cast<int32_t>(ranks.size())));
     base += last;
     statements.Add(update.Writes(engine));
-    if (k + 1 == conditions.size())
+    if (k + 1 == passes)
       statements.Add(" Delete From Resultat_Manche  Where Code_evenement = " + event + run +
                      " And Rang Is null  And (Tps_chrono Is Null Or Tps_chrono = 0) ");
     if (!statements.Run(engine))
@@ -453,28 +457,23 @@ bool CListDepartAlp::PrepareByBib() {
   // competitors, whose codes then choose the working rows.
   CSqlTable* resultat = m_base->GetTable("Resultat");
   std::unordered_set<std::string> kept;
-  auto keep = [&](const CString& condition) {
-    kept.clear();
-    std::unique_ptr<CSqlTable> chosen(resultat ? resultat->Select(condition) : nullptr);
+  if (!m_condition.IsEmpty()) {
+    std::unique_ptr<CSqlTable> chosen(resultat ? resultat->Select(m_condition) : nullptr);
     CSqlFilterArray filters;
-    if (!resultat || !chosen || !resultat->ParseFilter(condition, filters)) return false;
+    if (!resultat || !chosen || !resultat->ParseFilter(m_condition, filters)) {
+      ShowMessageBox("Filtre invalide : la liste de départ n'a pas été modifiée !\n"_w + m_condition, "Information",
+                     MB_OK);
+      return false;
+    }
     const int code = chosen->FindColumn("Code_coureur");
     for (int r = 0; r < chosen->GetNbRows(); ++r) kept.insert(chosen->GetStringAt(code, r).str());
-    return true;
-  };
-  for (const CString& condition : PassConditions()) {
-    if (condition.IsEmpty() || keep(condition)) continue;
-    ShowMessageBox("Filtre invalide : la liste de départ n'a pas été modifiée !\n"_w + condition, "Information", MB_OK);
-    return false;
   }
   return RunPass(true, *working, [&](CSqlTable& w) {
     const int code = w.FindColumn("CodeCoureur"), chrono = w.FindColumn("Tps_chrono"),
               clt = w.FindColumn("Clt_chrono");
-    if (!m_condition.IsEmpty()) {
-      keep(m_condition);
+    if (!m_condition.IsEmpty())
       for (int r = w.GetNbRows() - 1; r >= 0; --r)
         if (!kept.count(w.GetStringAt(code, r).str())) w.RemoveRows(r);
-    }
     if (m_borne < kNoBound) w.Rank(clt, "Tps_chrono");
     w.Sort(m_mode == 1 ? "Dossard ASC" : "Dossard DESC");
     std::vector<std::pair<CString, int>> out;

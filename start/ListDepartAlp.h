@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/CString.h"
@@ -82,12 +84,10 @@ class CListDepartAlp : public CResizingDialog {
   int m_impairs = 1;
   int m_filtrage = 0;
   CString m_condition;
-  // The conditions of a pass, one after the other: the filter chosen, or,
-  // without one, each race of an event of several races.
-  std::vector<CString> m_conditions;
-  std::vector<CString> PassConditions() const {
-    return m_conditions.empty() ? std::vector<CString>{m_condition} : m_conditions;
-  }
+  // Without a filter, on an event of several races, the competitors' codes
+  // of each race in turn (those of no race last): a pass orders each group
+  // among its own, after the group before.
+  std::vector<std::unordered_set<std::string>> m_raceCodes;
   bool m_firstPass = true;
   CBase* m_base;
   CKeyButton m_btnTraitement, m_btnSortie;
@@ -101,11 +101,10 @@ class CListDepartAlp : public CResizingDialog {
   // An order's working table: the reference-run columns it reads, the
   // bib, and for bib order the competitor's code.
   std::unique_ptr<CSqlTable> WorkingTable(bool byBib) const;
-  // The pass's transaction: the run rows made; for each condition in turn
-  // (the current one in m_condition) the selection read into the working
-  // table and the ranks computed by `order`, after the ranks of the
-  // condition before; the clearing first, the deletion last; all of it
-  // rolled back on any refusal.
+  // The pass's transaction: the run rows made; for each race in turn the
+  // selection read into the working table and the ranks computed by
+  // `order`, after the ranks of the race before; the clearing first, the
+  // deletion last; all of it rolled back on any refusal.
   bool RunPass(bool byBib, CSqlTable& working,
                const std::function<std::vector<std::pair<CString, int>>(CSqlTable&)>& order);
   void SetMessage(const CString& text);

@@ -412,6 +412,7 @@ void CListDepartNor::OnCategorie() {
   m_shown->m_distance = categories.m_strDistance;
   m_shown->m_filtre = categories.m_strFiltre;
   m_shown->m_libelleCateg = categories.m_strLibelle;
+  m_shown->m_race = categories.m_raceRow;
   m_shown->ApplyCategFilter();
   ShowTable(!categories.m_strCode.IsEmpty() ? categories.m_strLibelle : categories.m_strFiltre);
 }

@@ -204,6 +204,7 @@ void TakeCategoryChoice(CSqlTableChrono* table, const CategoryChoice& choice) {
   table->m_distance = choice.distance;
   table->m_filtre = choice.filtre;
   table->m_libelleCateg = choice.libelle;
+  table->m_race = choice.raceRow;
   table->ApplyCategFilter();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/cp1252.h"
 #include "transfer/TransferFile.h"
 #include "tests/exchange/FisFixture.h"
+#include "tests/support/SampleRaces.h"
 
 namespace {
 
@@ -496,6 +497,32 @@ TEST_P(FisExport, EachRaceNamesItsOwnOfficials) {
     for (XmlElement* o : Children(doc.GetRootElement()->FindElementZ("AL_race"), "VSN_Officiel"))
       if (o->GetVariable("VSN_Fonction").str() == "Jury") names += (names.empty() ? "" : " ") + Child(o, "VSN_Identite");
     EXPECT_EQ(names, named[i]);
+  }
+}
+
+// A third race, mixed U12, whose children also fit the ladies' or the
+// men's race: each child is in the U12 race's file only.
+TEST_P(FisExport, AChildOfTheU12RaceIsInItsFileAlone) {
+  CString error;
+  ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
+  for (const std::string& sql : sample_races::U12RaceStatements()) ASSERT_TRUE(engine().Execute(sql.c_str())) << sql;
+  ASSERT_TRUE(Export(sample::kSampleEvent, 3));
+  const std::string paths[] = {m_path, m_dir.file("out_2.xml"), m_dir.file("out_3.xml")};
+  const std::pair<int, int> bibs[] = {{1, 20}, {21, 40}, {41, 52}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(paths[i]);
+    XmlDocument doc(paths[i].c_str());
+    ASSERT_NE(doc.GetRootElement(), nullptr) << doc.GetError();
+    XmlElement* block = doc.GetRootElement()->FindElementZ("AL_race");
+    ASSERT_NE(block, nullptr);
+    std::vector<int> found;
+    for (const char* list : {"AL_classified", "AL_notclassified"})
+      if (XmlElement* e = block->FindElementZ(list))
+        for (int k = 0; k < e->GetElementCount(); ++k) found.push_back(std::atoi(Child(e->GetElement(k), "Bib").c_str()));
+    std::sort(found.begin(), found.end());
+    std::vector<int> expected;
+    for (int b = bibs[i].first; b <= bibs[i].second; ++b) expected.push_back(b);
+    EXPECT_EQ(found, expected);
   }
 }
 

@@ -216,7 +216,8 @@ TEST(HostProgram, TheSampleIsMadeOnceAndAgainOnlyWhenAsked) {
 }
 
 // A mixed race is titled for both sexes, and its competitors are headed
-// under their own sex, where the ranks are.
+// under their own sex, where the ranks are. The ladies' race keeps its U21
+// only: the other girls run the mixed race.
 TEST(HostProgram, AMixedRaceIsTitledAndHeadedByEachSex) {
   TempDir dir;
   const std::string work = dir.file("work");
@@ -226,6 +227,9 @@ TEST(HostProgram, AMixedRaceIsTitledAndHeadedByEachSex) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((work + "/sample.db").c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, "Update Epreuve Set Sexe = 'T' Where Code_epreuve = 2", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "Update Epreuve Set Code_categorie = 'U21' Where Code_epreuve = 1", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
     sqlite3_close(db);
   }

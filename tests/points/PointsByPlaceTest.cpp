@@ -137,17 +137,21 @@ TEST_P(PointsByPlace, SpeedOverTheSectionOfTheCompetitorsRace) {
        "Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, "
        "Code_discipline, Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche, Distance, "
        "Point_haut) Values (1, 2, 'SS', 'VSN', '2027', 'KL', 'G', 'U16', 'T', 1, 'X', 200)"});
+  // Each competitor's race as the results take it: the U16 race of distance
+  // X for a U16 of distance X, the race of every category for the others.
   Entry("A", 1, "F", 2010);  // race 1 (no distance)
-  Entry("B", 2, "F", 2010);  // race 2: distance X, born within U16
-  Entry("C", 3, "F", 2012);  // distance X, born outside: race 1's length
-  Run({"Update Resultat Set Distance = 'X' Where Code_coureur In ('B', 'C')"});
-  for (const char* code : {"A", "B", "C"}) RunTime(code, 1, 3600);
+  Entry("B", 2, "F", 2010);  // race 2: distance X, U16
+  Entry("C", 3, "F", 2012);  // race 2: distance X, of the category U16 by its code
+  Entry("D", 4, "F", 2010, "U18");  // distance X, not U16: race 1's length
+  Run({"Update Resultat Set Distance = 'X' Where Code_coureur In ('B', 'C', 'D')"});
+  for (const char* code : {"A", "B", "C", "D"}) RunTime(code, 1, 3600);
   base().LoadCategories("SS", "VSN", "2027", "G");
   auto t = Load();
   EXPECT_DOUBLE_EQ(Pts(*t, "PtsClt", "A"), 100.0);
   EXPECT_EQ(Text(*t, "Medaille", "A"), "100.000");
   EXPECT_DOUBLE_EQ(Pts(*t, "PtsClt", "B"), 200.0);
-  EXPECT_DOUBLE_EQ(Pts(*t, "PtsClt", "C"), 100.0);
+  EXPECT_DOUBLE_EQ(Pts(*t, "PtsClt", "C"), 200.0);
+  EXPECT_DOUBLE_EQ(Pts(*t, "PtsClt", "D"), 100.0);
 }
 
 NIVALO_SQLITE_ONLY(PointsByPlace);

@@ -1,6 +1,8 @@
 // The results of the sample competition, on SQLite and on MariaDB: the
 // women's slalom of two runs, by category, with ranks and points; and the
 // event's two races, each ranked and scored on its own.
+#include <algorithm>
+
 #include "host/SampleCompetition.h"
 #include "tests/results/ResultsFixture.h"
 #include "platform/DataFormat.h"
@@ -106,6 +108,50 @@ TEST_P(SampleRace, EachRaceOfTheEventIsRankedAndScoredOnItsOwn) {
       CString pts = fixed->IsNull("Pts", row) ? CString() : CString(FormatDouble("%.2lf", fixed->GetDouble("Pts", row)));
       EXPECT_EQ(pts.str(), r.pts) << r.bib;
     }
+  }
+}
+
+// A third race of the sample, mixed U12, whose children also fit the "*"
+// race of their sex: each child belongs to the U12 race only (the narrower
+// race), is ranked there on its own times, and each race narrowed to its
+// own holds its competitors once.
+TEST_P(SampleRace, AChildOfTheU12RaceBelongsToItAloneNotToTheRaceOfEveryCategory) {
+  CString error;
+  ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
+  Run(sample_races::U12RaceStatements());
+  base().LoadEvenement(sample::kSampleEvent);
+  base().LoadEpreuves(sample::kSampleEvent);
+  CSqlTableChrono table(&base(), true);
+  ASSERT_EQ(table.GetNbRows(), sample::kSampleCompetitors + 12);
+  auto expectRanks = [](const CSqlTable& t, const std::vector<sample_races::Result>& race) {
+    for (const sample_races::Result& r : race) {
+      const int row = t.FindRow(t.FindColumn("Dossard"), std::to_string(r.bib).c_str());
+      ASSERT_GE(row, 0) << r.bib;
+      EXPECT_EQ(t.GetLong("Clt", row), r.clt) << "bib " << r.bib;
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(ExpectRaces(table, {&sample_races::Ladies(), &sample_races::Men()}));
+  ASSERT_NO_FATAL_FAILURE(expectRanks(table, sample_races::U12()));
+
+  const struct {
+    int race;
+    int first, last;  // its bibs
+  } races[] = {{0, 1, 20}, {1, 21, 40}, {2, 41, 52}};
+  for (const auto& r : races) {
+    SCOPED_TRACE(r.race);
+    CSqlTableChrono race(table, true);
+    base().GetTable("Epreuve")->LoadRow(r.race);
+    race.m_categ = base().GetTable("Epreuve")->GetString("Code_categorie", r.race);
+    race.m_sexe = base().GetTable("Epreuve")->GetString("Sexe", r.race);
+    race.m_race = r.race;
+    race.ApplyCategFilter();
+    std::vector<int> bibs;
+    for (int row = 0; row < race.GetNbRows(); ++row) bibs.push_back(race.GetLong("Dossard", row));
+    std::sort(bibs.begin(), bibs.end());
+    std::vector<int> expected;
+    for (int b = r.first; b <= r.last; ++b) expected.push_back(b);
+    EXPECT_EQ(bibs, expected);
+    if (r.race == 2) ASSERT_NO_FATAL_FAILURE(expectRanks(race, sample_races::U12()));
   }
 }
 

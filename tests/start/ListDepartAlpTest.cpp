@@ -163,6 +163,40 @@ TEST_P(ListDepartAlp, EachRaceOfTheEventHasItsOwnReversedBest) {
   EXPECT_EQ(user.Pending(), 0);
 }
 
+// A third race, mixed U12, whose children also fit the ladies' or the
+// men's race of every category: each child is ordered in the U12 race
+// alone, once, after the two others.
+TEST_P(ListDepartAlp, AChildOfTheU12RaceStartsInItAloneAfterTheOtherRaces) {
+  ASSERT_NO_FATAL_FAILURE(Event({{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4", "null", "null", "M"},
+                                 {"E", "5", "null", "null", "M"}, {"F", "6", "null", "null", "M"}}));
+  Category("U12", "C", "T", 2016, 2017, 0);
+  Run({"Update Epreuve Set Sexe = 'F' Where Code_evenement = 1",
+       "Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, Code_discipline, "
+       "Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche, Distance) Values (1, 2, 'ALP', 'VSN', '2027', "
+       "'SL', 'G', '*', 'M', 2, '')",
+       "Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, Code_discipline, "
+       "Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche, Distance) Values (1, 3, 'ALP', 'VSN', '2027', "
+       "'SL', 'G', 'U12', 'T', 2, '')",
+       "Update Resultat Set Categ = 'U12', An = 2016 Where Code_coureur In ('C', 'F')"});
+  LoadCached();
+  for (auto [code, ms] : std::vector<std::pair<const char*, int>>{
+           {"A", 10000}, {"B", 11000}, {"C", 9000}, {"D", 9500}, {"E", 12000}, {"F", 8000}})
+    RunTime(code, 1, ms);
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode == 0 ? "BIBO" : "bib order");
+    TestUser user;
+    RunAlp(user, [&](CListDepartAlp& a, DialogDriver& d) {
+      Pass(user, a, d, [mode](CListDepartAlp& a) {
+        a.m_mode = mode;
+        a.m_bibo = 2;
+      });
+    });
+    // Ladies A, B; men D, E; the U12 C, F: each race among its own.
+    EXPECT_EQ(RunColumn(2), mode == 0 ? "A=2 B=1 C=5 D=4 E=3 F=6" : "A=1 B=2 C=5 D=3 E=4 F=6");
+    EXPECT_EQ(user.Pending(), 0);
+  }
+}
+
 // The progress line shows the system's own text, its "n°" as typed.
 TEST_P(ListDepartAlp, TheProgressLineCountsTheRowsWritten) {
   ASSERT_NO_FATAL_FAILURE(Event({{"A", "1"}, {"B", "2"}}));

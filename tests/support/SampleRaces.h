@@ -5,6 +5,7 @@
 // the slalom. A status in a run ranks and scores nothing.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace sample_races {
@@ -51,5 +52,57 @@ struct Penalty {
 };
 constexpr Penalty kLadiesPenalty = {"80.58", "84.58"};
 constexpr Penalty kMenPenalty = {"51.32", "55.32"};
+
+// A third race added to the sample: a mixed U12 giant slalom of two runs
+// (the grid's new category U12, born 2016-2017), twelve children with bibs
+// 41 to 52, girls 41-46 and boys 47-52, each of whom also fits the "*"
+// race of his sex. Run 1 in hundredths (a negative value is a status) and
+// run 2 one second slower, so that the totals rank as run 1 does.
+struct Child {
+  int bib;
+  const char* sexe;
+  int year;
+  int run1;  // ms; -500 abandoned
+};
+inline const std::vector<Child>& U12Children() {
+  static const std::vector<Child> c = {
+      {41, "F", 2016, 60000}, {42, "F", 2017, 58000}, {43, "F", 2016, 62000}, {44, "F", 2017, 59000},
+      {45, "F", 2016, -500},  {46, "F", 2017, 61000}, {47, "M", 2016, 57000}, {48, "M", 2017, 63000},
+      {49, "M", 2016, 56500}, {50, "M", 2017, 64000}, {51, "M", 2016, 58500}, {52, "M", 2017, 60500}};
+  return c;
+}
+// The U12 race ranked on its own totals: bib 49 (1:55.50) first ... bib 50
+// eleventh; bib 45, abandoned in run 1, unranked.
+inline const std::vector<Result>& U12() {
+  static const std::vector<Result> r = {{49, 1, ""}, {47, 2, ""}, {42, 3, ""},  {51, 4, ""},
+                                        {44, 5, ""}, {41, 6, ""}, {52, 7, ""},  {46, 8, ""},
+                                        {43, 9, ""}, {48, 10, ""}, {50, 11, ""}, {45, -1, ""}};
+  return r;
+}
+inline std::vector<std::string> U12RaceStatements() {
+  std::vector<std::string> s = {
+      "Insert Into Categorie (Code_activite, Code_entite, Code_saison, Code_grille, Code, Libelle, Ordre, Type, "
+      "An_min, An_max, Sexe) Values ('ALP', 'VSN', '2027', 'JEUNES', 'U12', 'Moins de 12 ans', 5, 'C', 2016, 2017, "
+      "'T')",
+      "Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, Code_discipline, "
+      "Code_niveau, Code_regroupement, Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche, Date_epreuve, "
+      "Distance) Values (1, 3, 'ALP', 'VSN', '2027', 'GS', 'REG', 'JEUNES', 'JEUNES', 'U12', 'T', 2, '2027/01/17', '')",
+      "Insert Into Epreuve_Alpine (Code_evenement, Code_epreuve, Nom_piste) Values (1, 3, 'Luc Alphand')"};
+  for (int run = 1; run <= 2; ++run)
+    s.push_back("Insert Into Epreuve_Alpine_Manche (Code_evenement, Code_epreuve, Code_manche) Values (1, 3, " +
+                std::to_string(run) + ")");
+  for (const Child& c : U12Children()) {
+    const std::string code = "'U12-" + std::to_string(c.bib) + "'";
+    s.push_back("Insert Into Resultat (Code_evenement, Code_coureur, Dossard, Nom, Prenom, Sexe, An, Categ, Nation) "
+                "Values (1, " + code + ", " + std::to_string(c.bib) + ", 'ENFANT" + std::to_string(c.bib) +
+                "', 'Petit', '" + c.sexe + "', " + std::to_string(c.year) + ", 'U12', 'FRA')");
+    s.push_back("Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, " +
+                code + ", 1, " + std::to_string(c.run1) + ")");
+    if (c.run1 > 0)
+      s.push_back("Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, " +
+                  code + ", 2, " + std::to_string(c.run1 + 1000) + ")");
+  }
+  return s;
+}
 
 }  // namespace sample_races

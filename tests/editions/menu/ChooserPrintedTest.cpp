@@ -9,6 +9,7 @@
 #include "sources/ListeCateg.h"
 #include "tests/editions/menu/DispatchFixture.h"
 #include "tests/print/PrintSupport.h"
+#include "tests/support/SampleRaces.h"
 
 namespace {
 
@@ -164,6 +165,45 @@ TEST_F(ChooserPrinted, TheNordicAndJumpingDocumentsLeaveTheirPdf) {
     for (const char* t : c.absent) EXPECT_EQ(text.find(t), std::string::npos) << t << "\n" << text;
     OpenPreviews().RemoveAll();
   }
+}
+
+// "Toutes les Catégories" on the sample with a third race, mixed U12, whose
+// children also fit the ladies' or the men's race: a document per race,
+// each listing its own competitors once, the children on the U12 race's.
+TEST_F(ChooserPrinted, EachRacesOfficialResultsListItsOwnCompetitorsOnce) {
+  for (const std::string& sql : sample_races::U12RaceStatements()) Run(sql);
+  ASSERT_NO_FATAL_FAILURE(OpenEvent(sample::kSampleEvent));
+  user.AllowAny();
+  user.ExpectDialog("Liste des Catégories"_w, [](HWND w) { DialogDriver(w).Click(IDC_LISTE_CATEG_TOUTES); });
+  CChronoEdition chooser(nullptr, m_base.get(), "ALP");
+  std::vector<std::string> texts;
+  {
+    Reached reached(true);
+    reached.onPrinted = [&](const EditionCall&, CReportPreviewDialog* doc) {
+      if (!doc) return;
+      const std::string pdf = KeptOutput("race-" + std::to_string(texts.size() + 1) + "-results.pdf", "editions");
+      EXPECT_TRUE(doc->ExportPdf(pdf.c_str())) << doc->GetLastError().str();
+      texts.push_back(PdfText(pdf));
+    };
+    chooser.PrintEdition("ALP_RESULTAT_COURSE_OFFICIEL");
+  }
+  ASSERT_EQ(texts.size(), 3u);
+  auto count = [](const std::string& text, const std::string& word) {
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+  };
+  for (int bib = 41; bib <= 52; ++bib) {
+    const std::string name = "ENFANT" + std::to_string(bib);
+    EXPECT_EQ(count(texts[0], name), 0) << name;
+    EXPECT_EQ(count(texts[1], name), 0) << name;
+    EXPECT_EQ(count(texts[2], name), 1) << name << "\n" << texts[2];
+  }
+  // A lady and a man of the sample, each on his own race's.
+  EXPECT_EQ(std::vector<int>({count(texts[0], "BERTRAND"), count(texts[1], "BERTRAND"), count(texts[2], "BERTRAND")}),
+            std::vector<int>({1, 0, 0}));
+  EXPECT_EQ(std::vector<int>({count(texts[0], "GIRARD"), count(texts[1], "GIRARD"), count(texts[2], "GIRARD")}),
+            std::vector<int>({0, 1, 0}));
 }
 
 }  // namespace
