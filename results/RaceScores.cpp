@@ -148,18 +148,18 @@ void CSqlTableChrono::ComputeRunOk() {
   const int cltcBest = FindColumn("Cltc_best");
   if (cltBest >= 0) Rank(cltBest, "Pts_best DESC");
 
-  // Within each race of the event; the results table holds its category
-  // in "Categ".
+  // Within each race of the event, among the competitors that belong to it.
   CSqlTable* epreuves = m_base ? m_base->GetTable("Epreuve") : nullptr;
-  for (int r = 0; epreuves && cltcBest >= 0 && r < epreuves->GetNbRows(); ++r) {
-    CString filter = "Pts_best > 0 ";
-    const CString categ = epreuves->GetString("Code_categorie", r);
-    const CString sexe = epreuves->GetString("Sexe", r);
-    const CString distance = epreuves->GetString("Distance", r);
-    if (!categ.IsEmpty()) filter += " And Categ = '" + SqlEscapeQuotes(categ) + "'";
-    if (!sexe.IsEmpty() && sexe != "T") filter += " And Sexe = '" + SqlEscapeQuotes(sexe) + "'";
-    if (!distance.IsEmpty()) filter += " And Distance = '" + SqlEscapeQuotes(distance) + "'";
-    Rank(cltcBest, "Pts_best DESC", false, filter);
+  if (epreuves && cltcBest >= 0) {
+    const std::vector<int> raceOf = RacesOfRows(*m_base, *this);
+    const int race = AddColumn(new CSqlField(new CSqlLong, "@RACE"));
+    for (int row = 0; row < GetNbRows(); ++row) {
+      if (raceOf[static_cast<size_t>(row)] < 0) SetNullAt(race, row);
+      else SetLongAt(race, row, raceOf[static_cast<size_t>(row)]);
+    }
+    for (int r = 0; r < epreuves->GetNbRows(); ++r)
+      Rank(cltcBest, "Pts_best DESC", false, "Pts_best > 0 And @RACE = " + FormatInt("%-d", r));
+    RemoveColumns(race);
   }
 
   const int pts = FindColumn("Pts");

@@ -391,6 +391,32 @@ TEST_P(Families, RunsCompletedAndSpeedPoints) {
   EXPECT_EQ(Long(*t, "Cltc_best", "B"), 2);
 }
 
+// The best-run rank within each race takes the race each competitor
+// belongs to: the ladies' race of every category ranks its own, the U16
+// race its own, whoever fits both ranked in the U16 race alone.
+TEST_P(Families, TheBestRunRankWithinEachRaceOfTheEvent) {
+  Race("SS", "KL", 1, 500);
+  Category("U16", "C", "T", 2000, 2020, 1);
+  Run({"Update Epreuve Set Sexe = 'F'",
+       "Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, "
+       "Code_discipline, Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche, Distance) Values "
+       "(1, 2, 'SS', 'VSN', '2027', 'KL', 'G', 'U16', 'T', 1, '')"});
+  Entry("A", 1, "F", 2010, "U16");
+  Entry("B", 2, "F", 2008, "U18");
+  Entry("C", 3, "M", 2010, "U16");
+  Entry("E", 5, "F", 2008, "U18");
+  Run({RunRow("A", 1, 10000), RunRow("B", 1, 11000), RunRow("C", 1, 9000), RunRow("E", 1, 12000)});
+  auto t = Load(false);
+  const std::pair<const char*, double> speeds[] = {{"A", 90}, {"B", 80}, {"C", 100}, {"E", 70}};
+  for (const auto& [code, speed] : speeds) t->SetDouble("PtsClt1", RowOf(*t, code), speed);
+  t->ComputeRunOk();
+  EXPECT_EQ(Long(*t, "Cltc_best", "C"), 1);
+  EXPECT_EQ(Long(*t, "Cltc_best", "A"), 2);
+  EXPECT_EQ(Long(*t, "Cltc_best", "B"), 1);
+  EXPECT_EQ(Long(*t, "Cltc_best", "E"), 2);
+  EXPECT_LT(t->FindColumn("@RACE"), 0);
+}
+
 TEST_P(Families, RelayPassagesAndCumulatedTimes) {
   Race("FOND", "REL", 1, 0, "R");
   Entry("EQU1", 1, "M", 2000, "SEN");
