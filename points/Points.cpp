@@ -83,7 +83,7 @@ void CSqlTableChrono::ComputePtsFromTime(int time, int points) {
     // The alpine run is scored with the factor of the alpine discipline
     // named by the race.
     const CString saison = discipline ? RecordText(*discipline, "Code_saison") : CString();
-    m_base->LoadEpreuveAlpine(m_base->GetCodeEvenement());
+    m_base->LoadEpreuveAlpine(m_base->GetCodeEvenement(), m_base->GetCodeEpreuve());
     CSqlTable* alpine = m_base->GetTable("Epreuve_Alpine");
     const CString info = alpine ? RecordText(alpine->GetRecord(), "Info") : CString();
     m_base->LoadDiscipline("ALP", "VSN", saison, info);

@@ -342,7 +342,7 @@ void CSqlTableChrono::ClassifyRace() {
   const int nbManches = GetNbManches();
   CSqlTable* categories = nullptr;
   if (m_base) {
-    if (activite == "BIATH") m_base->LoadEpreuveNordique(m_base->GetCodeEvenement());
+    if (activite == "BIATH") m_base->LoadEpreuveNordique(m_base->GetCodeEvenement(), m_base->GetCodeEpreuve());
     if (CSqlTable* epreuve = m_base->GetTable("Epreuve"))
       m_base->LoadCategoriesEpreuve(epreuve->GetRecord());
     categories = GetCategorieBase();

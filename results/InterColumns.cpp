@@ -16,7 +16,7 @@ void CSqlTableChrono::InitInter(int run) {
   if (run < 0) run = GetManche();
   int points = 0;
   if (m_base) {
-    m_base->LoadEpreuveAlpineManche(m_base->GetCodeEvenement(), run);
+    m_base->LoadEpreuveAlpineManche(m_base->GetCodeEvenement(), run, m_base->GetCodeEpreuve());
     if (CSqlTable* manche = m_base->GetTable("Epreuve_Alpine_Manche")) {
       const CSqlRecord& record = manche->GetRecord();
       const int c = record.Find("Nb_temps_inter");

@@ -255,7 +255,7 @@ int32_t CSqlTableChrono::GetPenaliteTelemark(int row, int run) {
 
 void CSqlTableChrono::LoadTeamMembers() {
   if (!m_base || !IsTeamRace()) return;
-  m_base->LoadEpreuveNordique(m_base->GetCodeEvenement());
+  m_base->LoadEpreuveNordique(m_base->GetCodeEvenement(), m_base->GetCodeEpreuve());
   CSqlTable* nordique = m_base->GetTable("Epreuve_Nordique");
   const int legs = nordique ? RecordText(nordique->GetRecord(), "Equipe").IsEmpty()
                                   ? 0

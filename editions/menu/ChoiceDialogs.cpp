@@ -174,12 +174,12 @@ void CChoixManche::OnRunLeft() {
   int count = 0;
   const CString activite = m_base->GetCodeActivite();
   if (activite == "ALP") {
-    m_base->LoadEpreuveAlpineManche(m_base->GetCodeEvenement(), run);
+    m_base->LoadEpreuveAlpineManche(m_base->GetCodeEvenement(), run, m_base->GetCodeEpreuve());
     if (CSqlTable* manche = m_base->GetTable("Epreuve_Alpine_Manche"))
       if (CSqlData* v = manche->GetRecord().GetValue("Nb_temps_inter"))
         if (!v->IsNull()) count = v->GetLong();
   } else if (IsActiviteNordique(activite)) {
-    m_base->LoadEpreuveNordique(m_base->GetCodeEvenement());
+    m_base->LoadEpreuveNordique(m_base->GetCodeEvenement(), m_base->GetCodeEpreuve());
     if (CSqlTable* nordique = m_base->GetTable("Epreuve_Nordique"))
       if (CSqlData* v = nordique->GetRecord().GetValue("Reserve"))
         if (!v->IsNull()) count = v->GetLong();

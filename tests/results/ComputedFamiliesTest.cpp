@@ -417,6 +417,24 @@ TEST_P(Families, TheBestRunRankWithinEachRaceOfTheEvent) {
   EXPECT_LT(t->FindColumn("@RACE"), 0);
 }
 
+// The points of the current race's run: race 2's run 1 has three, race
+// 1's none (two by default).
+TEST_P(Families, TheIntermediatePointsAreThoseOfTheCurrentRace) {
+  Race("ALP", "GS", 1);
+  Entry("A", 1);
+  Run({"Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, "
+       "Code_discipline, Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche, Distance) Values "
+       "(1, 2, 'ALP', 'VSN', '2027', 'GS', 'G', '*', 'T', 1, '')",
+       "Insert Into Epreuve_Alpine_Manche (Code_evenement, Code_epreuve, Code_manche, Nb_temps_inter) Values "
+       "(1, 2, 1, 3)",
+       RunRow("A", 1, 60000)});
+  auto t = Load();
+  base().GetTable("Epreuve")->LoadRow(1);
+  t->InitInter(1);
+  EXPECT_GE(t->FindColumn("Inter3"), 0);
+  EXPECT_GE(t->FindColumn("Fin-I3"), 0);
+}
+
 TEST_P(Families, RelayPassagesAndCumulatedTimes) {
   Race("FOND", "REL", 1, 0, "R");
   Entry("EQU1", 1, "M", 2000, "SEN");

@@ -107,6 +107,31 @@ TEST_F(ChoiceDialogs, WrongNumbersAreRefusedAndTheChoiceIsWrittenBack) {
   EXPECT_EQ(GetProfileInt("CHRONO_ONLINE", "CHRONO", 0), 1);
 }
 
+// The intermediate times offered are the current race's run's: race 2's
+// run 2 has four, race 1's two.
+TEST_F(ChoiceDialogs, TheIntermediateTimesAreThoseOfTheCurrentRace) {
+  ASSERT_NO_FATAL_FAILURE(
+      Run("Update Epreuve_Alpine_Manche Set Nb_temps_inter = 4 Where Code_epreuve = 2 And Code_manche = 2"));
+  m_base->GetTable("Epreuve")->LoadRow(1);
+  ASSERT_EQ(m_base->GetCodeEpreuve(), 2);
+  user.ExpectDialog("Sélection de la Manche"_w, [&](HWND w) {
+    DialogDriver d(w);
+    d.TypeInto(IDC_CHOIX_MANCHE_NUMERO, "2");
+    d.Focus(IDC_CHOIX_MANCHE_INTER_SUPPL);
+    EXPECT_EQ(d.Text(IDC_CHOIX_MANCHE_INTER_PROMPT),
+              CString(cp1252::FromUtf8("Entrer le Numéro du Temps Intermédiaire (1-4) : ").c_str()));
+    d.Click(IDC_CHOIX_MANCHE_INTER_SUPPL);
+    d.TypeInto(IDC_CHOIX_MANCHE_INTER, "4");
+    d.Press(VK_F2);
+  });
+  m_base->SetManche(1);
+  CChoixManche dialog(m_base.get(), nullptr);
+  dialog.m_showInter = true;
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(m_base->GetInterSelection(), 4);
+  EXPECT_EQ(user.Pending(), 0);
+}
+
 TEST_F(ChoiceDialogs, CancelLeavesTheRunAndPursuitIsOnlyForNordicEventsWithoutBaseTime) {
   ASSERT_NO_FATAL_FAILURE(MakeActivity("FOND", nullptr, 2));
   WriteProfileInt("CHRONO_ONLINE", "CHRONO", 1);
