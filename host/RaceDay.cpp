@@ -426,16 +426,35 @@ void ExpectRace(ScriptedUser& user, int row) {
   });
 }
 
-// The last preview a document opened, exported to the PDF; the previews closed.
-bool ExportLastPreview(const std::string& pdf, std::string& why) {
+// The file of one race of several: "name-epreuveN.pdf" beside "name.pdf".
+std::string RaceFile(const std::string& pdf, int race) {
+  const size_t dot = pdf.rfind('.');
+  const size_t slash = pdf.rfind('/');
+  const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const std::string suffix = "-epreuve" + std::to_string(race);
+  return extension ? pdf.substr(0, dot) + suffix + pdf.substr(dot) : pdf + suffix;
+}
+
+// The previews the documents opened, exported: one to the PDF, or one per
+// race of the event, in race order, to the race's file; the previews closed.
+bool ExportPreviews(const std::string& pdf, const std::vector<int>& races, std::vector<std::string>& written,
+                    std::string& why) {
   CArrayReportPreviewDialog& previews = OpenPreviews();
-  if (previews.GetSize() == 0) {
+  const int count = previews.GetSize();
+  if (count == 0) {
     why = "aucun aperçu ouvert";
     return false;
   }
-  auto* doc = static_cast<CReportPreviewDialog*>(previews.GetAt(previews.GetSize() - 1));
-  const bool ok = doc->ExportPdf(pdf.c_str());
-  if (!ok) why = Utf8(doc->GetLastError());
+  bool ok = true;
+  for (int i = 0; i < count && ok; ++i) {
+    auto* doc = static_cast<CReportPreviewDialog*>(previews.GetAt(i));
+    const int race = static_cast<size_t>(count) == races.size() ? races[static_cast<size_t>(i)] : i + 1;
+    const std::string file = count == 1 ? pdf : RaceFile(pdf, race);
+    std::remove(file.c_str());
+    ok = doc->ExportPdf(file.c_str());
+    if (ok) written.push_back(file);
+    else why = Utf8(doc->GetLastError());
+  }
   previews.RemoveAll();
   return ok;
 }
@@ -444,16 +463,21 @@ bool ExportLastPreview(const std::string& pdf, std::string& why) {
 
 // Prints the menu's entry; `answer` scripts the dialogs it opens. The list
 // editions write the menu's PDF, the documents open a preview, exported.
-bool Day::PrintEntry(const char* key, const std::string& pdf, const std::function<void(ScriptedUser&)>& answer) {
+bool Day::PrintEntry(const char* key, const std::string& pdf, const std::function<void(ScriptedUser&)>& answer,
+                     std::vector<std::string>* written) {
   CEditionMenu* menu = HeldMenu();
   if (!menu) return Fail("le menu des éditions n'est pas ouvert");
   int row = -1;
   for (int r = 0; r < menu->GetRowCount(); ++r)
     if (menu->GetEntry(r).key == key) row = r;
   if (row < 0 || !menu->SelectRow(row)) return Fail(std::string("pas d'entrée ") + key + " dans le menu");
+  // Every category of an event of several races prints a document per
+  // race: each is left in its preview, exported to the race's own file.
+  const std::vector<int> races = RaceCodes();
   std::remove(pdf.c_str());
+  for (int race : races) std::remove(RaceFile(pdf, race).c_str());
   OpenPreviews().RemoveAll();
-  menu->m_reportEnv.m_pdfFile = pdf.c_str();
+  if (races.size() <= 1) menu->m_reportEnv.m_pdfFile = pdf.c_str();
   {
     DayUser user;
     if (answer) answer(user);
@@ -462,12 +486,31 @@ bool Day::PrintEntry(const char* key, const std::string& pdf, const std::functio
     if (user.Pending() != 0) return Fail(std::string(key) + " : une fenêtre attendue n'est pas venue");
   }
   menu->m_reportEnv.m_pdfFile.Empty();
-  if (!std::filesystem::exists(pdf)) {
+  std::vector<std::string> files;
+  bool everyRace = races.size() > 1;
+  for (int race : races) everyRace = everyRace && std::filesystem::exists(RaceFile(pdf, race));
+  if (std::filesystem::exists(pdf)) {
+    files.push_back(pdf);
+  } else if (everyRace) {
+    for (int race : races) files.push_back(RaceFile(pdf, race));
+  } else {
     std::string why;
-    if (!ExportLastPreview(pdf, why)) return Fail(std::string(key) + " : rien d'imprimé (" + why + ")");
+    if (!ExportPreviews(pdf, races, files, why)) return Fail(std::string(key) + " : rien d'imprimé (" + why + ")");
   }
   OpenPreviews().RemoveAll();
+  if (written) *written = files;
   return true;
+}
+
+std::vector<int> Day::RaceCodes() const {
+  std::vector<int> codes;
+  CSqlEngine* engine = theSqlDriver.GetCurrentEngine();
+  if (!engine) return codes;
+  std::unique_ptr<CSqlTable> races(engine->SelectTable(
+      ("Select Code_epreuve From Epreuve Where Code_evenement = " + std::to_string(m_event) + " Order By Code_epreuve")
+          .c_str()));
+  for (int r = 0; races && r < races->GetNbRows(); ++r) codes.push_back(races->GetLong("Code_epreuve", r));
+  return codes;
 }
 
 bool Day::DrawBibs() {
@@ -541,22 +584,29 @@ bool Day::PrintStartListFromMenu(int run, int raceRow, std::string* racePdf) {
   std::string& pdf = racePdf ? *racePdf : run == 1 ? m_documents.startList1 : m_documents.startList2;
   if (!racePdf) pdf = File(run == 1 ? "depart-manche1.pdf" : "depart-manche2.pdf");
   const std::string number = std::to_string(run);
-  return PrintEntry("ALP_DEPART", pdf, [&](ScriptedUser& u) {
-    u.ExpectDialog("Sélection de la Manche"_w, [&](HWND m) {
-      DialogDriver c(m);
-      c.TypeInto(IDC_CHOIX_MANCHE_NUMERO, number.c_str());
-      c.Press(VK_F2);
-    });
-    ExpectRace(u, raceRow);
-  });
+  std::vector<std::string>& files = run == 1 ? m_documents.startList1Files : m_documents.startList2Files;
+  const bool ok = PrintEntry(
+      "ALP_DEPART", pdf,
+      [&](ScriptedUser& u) {
+        u.ExpectDialog("Sélection de la Manche"_w, [&](HWND m) {
+          DialogDriver c(m);
+          c.TypeInto(IDC_CHOIX_MANCHE_NUMERO, number.c_str());
+          c.Press(VK_F2);
+        });
+        ExpectRace(u, raceRow);
+      },
+      racePdf ? nullptr : &files);
+  if (ok && !racePdf && !files.empty()) pdf = files.front();
+  return ok;
 }
 
 bool Day::PrintOfficialResults() {
   if (edition(m_host, m_event) != 1) return Fail("edition a répondu -1");
   m_documents.results = File("resultats-officiels.pdf");
-  const bool ok = PrintEntry("ALP_RESULTAT_COURSE_OFFICIEL", m_documents.results, [](ScriptedUser& u) {
-    ExpectAllCategories(u);
-  });
+  const bool ok = PrintEntry(
+      "ALP_RESULTAT_COURSE_OFFICIEL", m_documents.results, [](ScriptedUser& u) { ExpectAllCategories(u); },
+      &m_documents.resultsFiles);
+  if (ok && !m_documents.resultsFiles.empty()) m_documents.results = m_documents.resultsFiles.front();
   if (CModelessSlot* slot = theApp.GetEditionMenuSlot()) slot->Reset();
   return ok;
 }
@@ -569,7 +619,8 @@ bool Day::PrintPenaltyFromMenu(int raceRow, const std::string& pdf) {
       DialogDriver d(p);
       d.Press(VK_F2);
       std::string why;
-      ExportLastPreview(pdf, why);
+      std::vector<std::string> sheets;
+      ExportPreviews(pdf, RaceCodes(), sheets, why);
       // The sheet's preview had the focus.
       ::SetFocus(p);
       if (d.IsOpen()) d.Press(VK_ESCAPE);

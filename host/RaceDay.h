@@ -27,10 +27,13 @@ constexpr int kBestGroup = 15;        // the best-pointed group, drawn
 // The day's documents, written into the work folder.
 struct Documents {
   std::string rankingList;  // the federation's list files, imported first
-  std::string startList1;   // PDF
+  std::string startList1;   // PDF (the first race's of several)
   std::string startList2;   // PDF
   std::string penalty;      // PDF, the penalty sheet
-  std::string results;      // PDF, the official results
+  std::string results;      // PDF, the official results (the first race's of several)
+  // Every category of an event of several races: one file per race,
+  // "resultats-officiels-epreuveN.pdf"; the one file otherwise.
+  std::vector<std::string> resultsFiles, startList1Files, startList2Files;
   std::string homologation;  // PDF
   std::string fisXml;     // the first race's
   std::vector<std::string> fisXmlFiles;  // one per race, in name order
@@ -113,7 +116,12 @@ class Day {
 
  private:
   bool Fail(const std::string& what);
-  bool PrintEntry(const char* key, const std::string& pdf, const std::function<void(ScriptedUser&)>& answer);
+  // Into `written`, the files left: the PDF, or a file per race (its name
+  // with "-epreuveN") when every category of several races was printed.
+  bool PrintEntry(const char* key, const std::string& pdf, const std::function<void(ScriptedUser&)>& answer,
+                  std::vector<std::string>* written = nullptr);
+  // The event's races, by Code_epreuve.
+  std::vector<int> RaceCodes() const;
   // The run's start list from the edition menu that is open: every
   // category, or the race of the category list's row into `racePdf`.
   bool PrintStartListFromMenu(int run, int raceRow = -1, std::string* racePdf = nullptr);

@@ -229,6 +229,51 @@ TEST_P(SampleRacesTest, EachRaceIsPenalisedListedAndFixedOnItsOwn) {
   }
 }
 
+// "Toutes les Catégories" on the sample's two races, as the host's race day
+// prints them: the run-1 start list and the official results of each race
+// in a file of its own, named by the race, each read back with its race's
+// competitors alone.
+TEST_P(SampleRacesTest, EveryCategoryLeavesAFilePerRace) {
+  raceday::Day day(m_window, Folder());
+  day.UseEvent(sample::kSampleEvent);
+  ASSERT_TRUE(day.PrintStartList(1)) << day.Failure();
+  ASSERT_TRUE(day.PrintOfficialResults()) << day.Failure();
+  const raceday::Documents& documents = day.GetDocuments();
+  auto names = [](const std::vector<std::string>& files) {
+    std::vector<std::string> out;
+    for (const std::string& f : files) out.push_back(std::filesystem::path(f).filename().string());
+    return out;
+  };
+  EXPECT_EQ(names(documents.resultsFiles),
+            (std::vector<std::string>{"resultats-officiels-epreuve1.pdf", "resultats-officiels-epreuve2.pdf"}));
+  EXPECT_EQ(names(documents.startList1Files),
+            (std::vector<std::string>{"depart-manche1-epreuve1.pdf", "depart-manche1-epreuve2.pdf"}));
+  ASSERT_EQ(documents.resultsFiles.size(), 2u);
+  ASSERT_EQ(documents.startList1Files.size(), 2u);
+  const std::vector<Result>* hand[] = {&sample_races::Ladies(), &sample_races::Men()};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE("race " + std::to_string(i + 1));
+    const std::string results = PdfText(documents.resultsFiles[i]);
+    std::map<int, std::string> expected;
+    for (const Result& r : *hand[i])
+      if (r.clt > 0) expected[r.bib] = std::to_string(r.clt) + "|" + r.pts;
+    EXPECT_EQ(RankedLines(results), expected) << results;
+    EXPECT_NE(results.find(i == 0 ? "Slalom Dames" : "Slalom Hommes"), std::string::npos) << results;
+    std::set<int> bibs;
+    for (const Result& r : *hand[i]) bibs.insert(r.bib);
+    std::istringstream lines(PdfText(documents.startList1Files[i]));
+    std::set<int> listed;
+    for (std::string line; std::getline(lines, line);) {
+      int bib = 0;
+      char code[16];
+      if (std::sscanf(line.c_str(), " %d VSN%15s", &bib, code) == 2) listed.insert(bib);
+    }
+    EXPECT_EQ(listed, bibs);
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(documents.resultsFiles[0]).parent_path() /
+                                       "resultats-officiels.pdf"));
+}
+
 NIVALO_BOTH_ENGINES(SampleRacesTest);
 
 }  // namespace
