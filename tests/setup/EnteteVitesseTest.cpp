@@ -120,6 +120,32 @@ TEST_P(SpeedHeader, EachRowIsCheckedAndTheSaveSkipsEmptyRows) {
   EXPECT_EQ(m_host->messages, std::vector<UINT>{0x467});
 }
 
+// A race of every category ("*") typed in a row's category is kept and
+// saved, though the grid has no such category.
+TEST_P(SpeedHeader, ARaceMayBeOfEveryCategory) {
+  RunHeader([&](CEnteteVitesse& h, DialogDriver& d, TestUser& user) {
+    int column = -1;
+    for (size_t i = 0; i < h.m_grid.m_columns.size(); ++i)
+      if (Races().GetColumnNameAt(h.m_grid.m_columns[i]->m_tableColumn) == "Categorie")
+        column = static_cast<int>(i);
+    ASSERT_GE(column, 0);
+    CRect cell;
+    ASSERT_TRUE(h.m_grid.GetCellRect(column, 1, &cell));
+    DialogDriver(h.m_grid.m_hWnd).ClickAt(cell.CenterPoint());
+    PumpWaitingMessages();
+    if (::GetFocus() == h.m_grid.m_hWnd) h.m_grid.ActivateCell(column, 1);
+    ASSERT_NE(::GetFocus(), h.m_grid.m_hWnd) << "the category's editor";
+    ::SetWindowText(::GetFocus(), "*");
+    Input::PressKey(VK_TAB);
+    PumpWaitingMessages();
+    EXPECT_EQ(Races().GetString("Categorie", 1).str(), "*");
+    d.TypeInto(IDC_ENTETE_SITE, "CHAMOIS");
+    user.Expect(IDOK, W("Enregistrement Effectué ! "));
+    d.Press(VK_F2);
+  });
+  EXPECT_EQ(Rows("Select Code_epreuve, Code_categorie From Epreuve Order By Code_epreuve"), "1,U16|2,*|3,U16");
+}
+
 TEST_P(SpeedHeader, ARefusedSecondRaceLeavesTheRacesAsTheyWere) {
   for (const char* when : {"Insert", "Update"}) {
     const std::string name = std::string("refus_") + when;
