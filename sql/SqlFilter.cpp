@@ -39,10 +39,13 @@ bool WordAt(const CString& text, int pos, const char* word) {
 }
 
 // The next token of a filter text from pos, which moves past it. The end of
-// the text gives the empty token. Inside brackets a word ends at ")".
-CString NextFilterToken(const CString& text, int& pos, bool inGroup = false) {
+// the text gives the empty token. Inside brackets a word ends at ")". A text
+// between quotes says so in `quoted`: '' is an empty text, where nothing
+// after an operator is a null.
+CString NextFilterToken(const CString& text, int& pos, bool inGroup = false, bool* quoted = nullptr) {
   const int n = text.GetLength();
   int start = pos;
+  if (quoted) *quoted = false;
   while (pos < n && IsFilterBlank(text[pos])) ++pos;
   const bool blankBefore = pos > start;
   if (pos >= n) return CString();
@@ -58,6 +61,7 @@ CString NextFilterToken(const CString& text, int& pos, bool inGroup = false) {
           continue;
         }
         ++pos;
+        if (quoted) *quoted = true;
         return token;
       }
       token += text[pos++];
@@ -113,23 +117,39 @@ int FilterOperator(const CString& token) {
   return -1;
 }
 
+// A comparison value: a text between quotes as it stands, '' an empty text
+// (a value, as SQL reads it); an unquoted empty value is a null.
+void SetComparisonValue(CSqlData& value, const CString& text, bool quoted) {
+  if (text.IsEmpty()) {
+    value.Set("", nullptr);  // no text left of the value copied with the column
+    value.SetNull(!(quoted && value.IsText()));
+  } else {
+    value.Set(text.GetString(), nullptr);
+  }
+}
+
 // "(" items ")" into the rows of the values table. Quotes are dropped (two
-// in a row give one); a "," or a ")" between quotes is text (a club
-// "SC (Autrans)" or "SKI CLUB, MEGEVE" in a list of values).
+// in a row give one); what stands between quotes is kept whole: a "," or a
+// ")" (a club "SC (Autrans)" or "SKI CLUB, MEGEVE"), blanks, and '' the
+// empty text. Unquoted items lose their blanks and an empty one is none.
 bool ReadFilterList(const CString& text, int& pos, CSqlTable& values) {
   const int n = text.GetLength();
   while (pos < n && IsFilterBlank(text[pos])) ++pos;
   if (pos >= n || text[pos] != '(') return false;
   ++pos;
-  CSqlField* field = values.GetRecord().GetField(0);
+  CSqlData* value = values.GetRecord().GetValueAt(0);
   CString item;
+  int kept = 0;          // the item's length up to its last quoted or non-blank character
+  bool wasQuoted = false;
   auto closeItem = [&]() {
-    item.Trim();
-    if (!item.IsEmpty()) {
-      field->Set(item.GetString());
+    item = item.Left(kept);
+    if (wasQuoted || !item.IsEmpty()) {
+      SetComparisonValue(*value, item, wasQuoted);
       values.AddRow();
     }
     item.Empty();
+    kept = 0;
+    wasQuoted = false;
   };
   bool quoted = false;
   while (pos < n) {
@@ -139,11 +159,14 @@ bool ReadFilterList(const CString& text, int& pos, CSqlTable& values) {
       return true;
     }
     if (c == '\'') {
-      if (pos < n && text[pos] == '\'') {
+      // Two quotes inside quotes are one; opening, '' is the empty text.
+      if (quoted && pos < n && text[pos] == '\'') {
         item += '\'';
         ++pos;
+        kept = item.GetLength();
       } else {
         quoted = !quoted;
+        wasQuoted = true;
       }
       continue;
     }
@@ -152,7 +175,9 @@ bool ReadFilterList(const CString& text, int& pos, CSqlTable& values) {
       closeItem();
       continue;
     }
+    if (!quoted && IsFilterBlank(c) && kept == 0) continue;  // before the item
     item += c;
+    if (quoted || !IsFilterBlank(c)) kept = item.GetLength();
   }
   return false;
 }
@@ -202,12 +227,9 @@ bool ParseConditions(const CSqlRecord& columns, const CString& text, int& pos, C
       if (op == SqlFilterIn || op == SqlFilterNotIn) {
         if (!ReadFilterList(text, pos, *filter->m_values)) return false;
       } else if (op != SqlFilterIsNull) {
-        CString value = NextFilterToken(text, pos, inGroup);
-        CSqlData* comparison = filter->m_values->GetRecord().GetValueAt(0);
-        if (value.IsEmpty())
-          comparison->SetNull(true);
-        else
-          comparison->Set(value.GetString(), nullptr);
+        bool quoted = false;
+        const CString value = NextFilterToken(text, pos, inGroup, &quoted);
+        SetComparisonValue(*filter->m_values->GetRecord().GetValueAt(0), value, quoted);
       }
     }
     if (inGroup) {

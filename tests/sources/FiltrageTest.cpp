@@ -226,6 +226,45 @@ TEST_P(Filtrage, ACheckedValueWithACommaStaysOneValue) {
   EXPECT_EQ(InMemory(two), "VSN7|VSN9");
 }
 
+// A club stored empty and a club stored null are both "no club": the empty
+// value selects both through SQL and in memory, also in a list of values;
+// a quoted value keeps its blanks as SQL keeps them.
+TEST_P(Filtrage, TheEmptyValueSelectsAnEmptyClubAndANullOne) {
+  Run({Insert("VSN7", "VIDE", "M", "1990", "S", "GER", "MB", "''", "70", "null", "null"),
+       Insert("VSN8", "BLANC", "M", "1990", "S", "GER", "MB", "'X '", "70", "null", "null")});
+  m_table.reset(engine().SelectTable(
+      "Select r.*, substr(r.Code_coureur, 1, 3) As CodeOrigine From Resultat r Where r.Code_evenement = 1"));
+  ASSERT_TRUE(m_table);
+  const struct {
+    const char* clubs;
+    const char* condition;
+    const char* codes;
+  } cases[] = {
+      {"", "(Club Is Null Or Club= '' )", "FIS5|VSN7"},
+      {",SC (Autrans)", "(Club Is Null Or Club In ('SC (Autrans)', ''))", "FIS5|VSN6|VSN7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.condition);
+    const std::string condition = Condition([&](CFiltrage& f, DialogDriver& d) {
+      d.Click(1080);
+      f.ComboOf("Club")->SetCheckedText(c.clubs);
+    });
+    EXPECT_EQ(condition, c.condition);
+    EXPECT_EQ(BySql(condition), c.codes);
+    EXPECT_EQ(InMemory(condition), c.codes);
+  }
+  // A club "X " with its blank: trailing blanks count on SQLite, not in
+  // MariaDB's collation.
+  const std::pair<const char*, const char*> blanks[] = {
+      {"Club In ('X ', 'Y')", "VSN8"},
+      {"Club In ('X', 'Y')", GetParam() == Engine::Sqlite ? "" : "VSN8"},
+  };
+  for (const auto& [condition, codes] : blanks) {
+    EXPECT_EQ(BySql(condition), codes) << condition;
+    EXPECT_EQ(InMemory(condition), codes) << condition;
+  }
+}
+
 // A value list filled as it first drops down (on its first colour request)
 // drops down tall enough for its values: it was sized for none, one line
 // showing only "Sélection Totale".
