@@ -10,6 +10,7 @@
 #include "platform/window/Menu.h"
 #include "sources/FiltrageTitle.h"
 #include "sources/NamedFilterStore.h"
+#include "sql/SqlCollation.h"
 #include "sql/SqlData.h"
 #include "platform/cp1252.h"
 #include "sql/SqlText.h"
@@ -317,17 +318,19 @@ void CFiltrage::FillCriterionLists() {
     const int column = m_table->FindColumn(kComboSource[i]);
     if (column < 0) continue;
     const bool origin = std::string(kComboSource[i]) == "Code_coureur";
-    // The labels as they are held, for a lookup that does not read them all
-    // again for every entry (a large event has hundreds of clubs).
+    // The labels held, as the engine tells texts apart (two clubs that its
+    // collation takes as equal are one value, which selects both), for a
+    // lookup that does not read them all again for every entry (a large
+    // event has hundreds of clubs).
     std::unordered_set<std::string> held;
-    for (int r = 0; r < labels.GetNbRows(); ++r) held.insert(labels.GetStringAt(0, r).str());
+    for (int r = 0; r < labels.GetNbRows(); ++r) held.insert(FilterTextKey(labels.GetStringAt(0, r)));
     for (int r = 0; r < m_table->GetNbRows(); ++r) {
       CString value = m_table->GetStringAt(column, r);
       if (origin) value = value.Left(3);
-      if (held.count(value.str())) continue;
+      if (held.count(FilterTextKey(value))) continue;
       labels.GetRecord().SetString("Label", value);
       labels.AddRow();
-      held.insert(labels.GetStringAt(0, labels.GetNbRows() - 1).str());
+      held.insert(FilterTextKey(labels.GetStringAt(0, labels.GetNbRows() - 1)));
     }
   }
 }

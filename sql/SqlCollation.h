@@ -15,9 +15,14 @@ class CSqlCollation {
 
   // Below 0, 0 or above 0, as the database orders the two texts.
   int Compare(const char* a, const char* b) const;
+  // Whether the text begins with the prefix as the database compares
+  // (trailing blanks of the prefix count).
+  bool HasPrefix(const char* text, const char* prefix) const;
+  // Equal for two texts the database takes as equal; with pad, trailing
+  // blanks count as the collation says, else they always count.
+  std::string Key(const char* text, bool pad = true) const;
 
  private:
-  std::string Key(const char* text) const;
   std::array<std::string, 256> m_weights;
   bool m_padSpace;
 };
@@ -28,3 +33,6 @@ class CSqlCollation {
 using SqlCollationSource = const CSqlCollation* (*)();
 void SetFilterCollationSource(SqlCollationSource source);
 const CSqlCollation* FilterCollation();
+// The text as the filters tell texts apart: its key in the filters'
+// collation, or the text itself (bytes compared) without one.
+std::string FilterTextKey(const char* text);

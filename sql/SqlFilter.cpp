@@ -308,6 +308,11 @@ bool CSqlTable::EvaluateFilter(int row, const CSqlFilterArray& filters) const {
       case SqlFilterLike: {
         CString text = GetStringAt(filter->m_column, row);
         CString prefix = values.GetRecord().GetField(0)->GetText();
+        // A prefix, in the engine's collation where it has one.
+        if (collation) {
+          d = collation->HasPrefix(text, prefix);
+          break;
+        }
         text.MakeUpper();
         prefix.MakeUpper();
         d = text.Left(prefix.GetLength()) == prefix;

@@ -20,6 +20,7 @@
 #include "sql/SqlForeignKey.h"
 #include "sql/SqlRecord.h"
 
+class CSqlCollation;
 class CSqlEngine;
 class CSqlFilterArray;
 
@@ -381,8 +382,9 @@ class CSqlTable : public CObject {
   // index. The caller owns the result.
   CSqlTable* GroupAggregate(int groupIndex, const int* operations, const int* columns) const;
   // The distinct values of one column, sorted, nulls last; null for an
-  // unknown column. The caller owns the result.
-  CSqlTable* SelectDistinct(int column) const;
+  // unknown column. With a collation, texts it takes as equal are one value
+  // (the first in the sorted order). The caller owns the result.
+  CSqlTable* SelectDistinct(int column, const CSqlCollation* collation = nullptr) const;
 
   // Filters and keys.
   // Appends the conditions of the text; false when it is not a filter (what

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <cstring>
 #include <typeinfo>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "sql/SqlChronoOrder.h"
+#include "sql/SqlCollation.h"
 #include "sql/SqlFilter.h"
 #include "sql/SqlTable.h"
 #include "sql/SqlValues.h"
@@ -718,7 +721,7 @@ CSqlTable* CSqlTable::GroupAggregate(int groupIndex, const int* operations, cons
   return table.release();
 }
 
-CSqlTable* CSqlTable::SelectDistinct(int column) const {
+CSqlTable* CSqlTable::SelectDistinct(int column, const CSqlCollation* collation) const {
   if (!ColumnExists(column)) return nullptr;
   auto table = std::make_unique<CSqlTable>();
   table->AddColumn(new CSqlField(*m_columns.GetField(column)));
@@ -733,12 +736,24 @@ CSqlTable* CSqlTable::SelectDistinct(int column) const {
   // deleting rows one by one from the middle of the array.
   const int n = table->GetNbRows();
   std::vector<bool> keep(n, true);
-  int last = -1;
-  for (int r = 0; r < n; ++r) {
-    if (last >= 0 && table->CompareAt(0, r, last) == 0)
-      keep[r] = false;
-    else
-      last = r;
+  if (collation && record.GetValueAt(0)->IsText()) {
+    // Equal texts need not be neighbours in the bytes' order ("Areches",
+    // "Arf", "Arêches"): each key is kept once.
+    std::unordered_set<std::string> seen;
+    bool null = false;
+    for (int r = 0; r < n; ++r) {
+      const CSqlData& cell = table->CellView(0, r);
+      keep[r] = cell.IsNull() ? !std::exchange(null, true)
+                              : seen.insert(collation->Key(table->GetStringAt(0, r))).second;
+    }
+  } else {
+    int last = -1;
+    for (int r = 0; r < n; ++r) {
+      if (last >= 0 && table->CompareAt(0, r, last) == 0)
+        keep[r] = false;
+      else
+        last = r;
+    }
   }
   table->m_rows.Keep(keep);
   return table.release();

@@ -3,6 +3,8 @@
 // that finds a row the filter hides; the relay dialog's key that opens it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "competitors/relay/RelayMakers.h"
 #include "tests/competitors/ConcurFixture.h"
 
@@ -138,6 +140,39 @@ TEST_P(ConcurRules, TheClubSiteButtonUpdatesEveryCompetitor) {
         d.Click(IDC_CONCUR_MAJ_CLUB);
       },
       user, {{IDOK, "Aucun Concurrent"}});
+}
+
+// The grid's filter list offers the clubs as the engine tells them apart;
+// the club chosen shows every row it stands for.
+TEST_P(ConcurRules, TheFilterListOffersTheValuesAsTheEngineTellsThemApart) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "A", "a", 2011, "01", "CS Val");
+  Person("VSN2", "B", "b", 2011, "01", "cs val");
+  Person("VSN3", "C", "c", 2011, "01", W("Arêches"));
+  Person("VSN4", "D", "d", 2011, "01", "Areches");
+  const bool sqlite = GetParam() == Engine::Sqlite;
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver&) {
+        int club = -1;
+        for (int col = 0; col < c.m_grid.GetColumnCount(); ++col)
+          if (c.m_grid.GetColumnName(col) == "Club") club = col;
+        ASSERT_GE(club, 0);
+        ASSERT_TRUE(c.m_grid.PrepareFilterList(club));
+        std::vector<std::string> offered;
+        for (const CString& o : c.m_grid.m_cellFilter.m_Strings) offered.push_back(o.str());
+        std::sort(offered.begin(), offered.end());
+        const std::vector<std::string> values =
+            sqlite ? std::vector<std::string>{"Areches", W("Arêches"), "CS Val", "cs val"}
+                   : std::vector<std::string>{"Areches", "CS Val"};
+        EXPECT_EQ(offered, values);
+        // Each shows the rows it stands for: on MariaDB both spellings.
+        ASSERT_TRUE(c.m_grid.SetColumnFilter(club, "Areches"));
+        EXPECT_EQ(c.m_grid.GetVisibleRowCount(), sqlite ? 1 : 2);
+        ASSERT_TRUE(c.m_grid.SetColumnFilter(club, "CS Val"));
+        EXPECT_EQ(c.m_grid.GetVisibleRowCount(), 2);
+      },
+      user);
 }
 
 TEST_P(ConcurRules, TheSearchAmongTheEntriesFindsARowTheFilterHides) {

@@ -139,7 +139,8 @@ TEST_P(Filtrage, EachConditionSelectsTheSameCompetitorsAsSqlAndInMemory) {
          d.Click(1080);
          f.ComboOf("Club")->SetCheckedText("CS Val,cs val");
        },
-       "Club In ('CS Val', 'cs val')", "VSN2|VSN3"},
+       // On MariaDB one club stands for both.
+       GetParam() == Engine::Sqlite ? "Club In ('CS Val', 'cs val')" : "Club= 'CS Val' ", "VSN2|VSN3"},
       {"a bracket in a value of a list",
        [](CFiltrage& f, DialogDriver& d) {
          d.Click(1080);
@@ -277,8 +278,9 @@ TEST_P(Filtrage, AValueListDropsDownWithEveryValueShown) {
     HWND list = GetTopLevelWindows().back();
     UpdateWindow(list);
     SendMessage(list, WM_PAINT, 0, 0);
-    // "Sélection Totale", the four clubs and the empty value.
-    ASSERT_EQ(combo.GetCount(), 6);
+    // "Sélection Totale", the four clubs (three on MariaDB, where "cs val"
+    // is "CS Val") and the empty value.
+    ASSERT_EQ(combo.GetCount(), GetParam() == Engine::Sqlite ? 6 : 5);
     ASSERT_EQ(combo.m_listBox, list);
     RECT client, last;
     GetClientRect(list, &client);
@@ -315,6 +317,42 @@ TEST_P(Filtrage, AValueSelectsInMemoryWhatTheEngineSelects) {
   EXPECT_EQ(InMemory("Club > 'CS Val' And Club < 'O'"), between);
 }
 
+// A club the list offers selects every club that its value stands for:
+// told apart as the engine compares ("Arêches" and "Areches" are one club
+// on MariaDB, two on SQLite), through SQL and in memory.
+TEST_P(Filtrage, EachOfferedValueSelectsWhatItStandsFor) {
+  Run({Insert("VSN7", "ACCENT", "M", "1990", "S", "GER", "MB", W("'Arêches'").c_str(), "70", "null", "null"),
+       Insert("VSN8", "SANS", "M", "1990", "S", "GER", "MB", "'Areches'", "70", "null", "null")});
+  m_table.reset(engine().SelectTable(
+      "Select r.*, substr(r.Code_coureur, 1, 3) As CodeOrigine From Resultat r Where r.Code_evenement = 1"));
+  ASSERT_TRUE(m_table);
+  const bool sqlite = GetParam() == Engine::Sqlite;
+  std::vector<std::string> offered;
+  Condition([&](CFiltrage& f, DialogDriver&) {
+    CSqlTable& clubs = f.ComboOf("Club")->m_labels;
+    for (int r = 0; r < clubs.GetNbRows(); ++r) offered.push_back(clubs.GetStringAt(0, r).str());
+  });
+  std::sort(offered.begin(), offered.end());
+  const std::vector<std::string> expected =
+      sqlite ? std::vector<std::string>{"", "Areches", W("Arêches"), "CS Val", "O'NEIL", "SC (Autrans)", "cs val"}
+             : std::vector<std::string>{"", W("Arêches"), "CS Val", "O'NEIL", "SC (Autrans)"};
+  EXPECT_EQ(offered, expected);
+  for (const std::string& club : offered) {
+    if (club.empty()) continue;
+    SCOPED_TRACE(club);
+    const std::string condition = "Club= '" + SqlEscapeQuotes(club.c_str()).str() + "' ";
+    const std::string codes = BySql(condition);
+    EXPECT_EQ(InMemory(condition), codes);
+    // What the club stands for on MariaDB: both spellings.
+    if (!sqlite && club == W("Arêches")) {
+      EXPECT_EQ(codes, "VSN7|VSN8");
+    }
+    if (!sqlite && club == "CS Val") {
+      EXPECT_EQ(codes, "VSN2|VSN3");
+    }
+  }
+}
+
 TEST_P(Filtrage, TheListsComeFromTheTableInFirstAppearanceAndTheDistanceMayBeASection) {
   m_table->SetLabel("Distance", "Section");
   TestUser user;
@@ -322,12 +360,17 @@ TEST_P(Filtrage, TheListsComeFromTheTableInFirstAppearanceAndTheDistanceMayBeASe
     auto& f = DialogOf<CFiltrage>(w);
     DialogDriver d(w);
     EXPECT_EQ(d.Text(IDC_FILTRAGE_CADRE_DISTANCE), "Par Section");
-    // Every value once, in letter case as written; the missing club is an empty value.
+    // Every value once, in letter case as written, as the engine tells them
+    // apart: MariaDB's collation takes "cs val" for "CS Val", the first
+    // written; the missing club is an empty value.
     CSqlTable& clubs = f.ComboOf("Club")->m_labels;
     std::vector<std::string> labels;
     for (int r = 0; r < clubs.GetNbRows(); ++r) labels.push_back(clubs.GetStringAt(0, r).str());
     std::sort(labels.begin(), labels.end());
-    EXPECT_EQ(labels, (std::vector<std::string>{"", "CS Val", "O'NEIL", "SC (Autrans)", "cs val"}));
+    if (GetParam() == Engine::Sqlite)
+      EXPECT_EQ(labels, (std::vector<std::string>{"", "CS Val", "O'NEIL", "SC (Autrans)", "cs val"}));
+    else
+      EXPECT_EQ(labels, (std::vector<std::string>{"", "CS Val", "O'NEIL", "SC (Autrans)"}));
     EXPECT_EQ(f.ComboOf("CodeOrigine")->m_labels.GetNbRows(), 2) << "VSN and FIS";
     // Value controls follow their check.
     EXPECT_FALSE(d.IsEnabled(1347));

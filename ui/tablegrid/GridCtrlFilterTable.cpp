@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/UserInterface.h"
+#include "sql/SqlCollation.h"
 #include "sql/SqlColumnText.h"
 #include "sql/SqlField.h"
 #include "sql/SqlFilter.h"
@@ -169,7 +170,8 @@ bool CGridCtrlFilterTable::PrepareFilterList(int col) {
   SendMessageToParent(-1, col, GVN_FILTER_DROPDOWN);
   const int c = TableColumnOf(col);
   if (c < 0) return true;
-  std::unique_ptr<CSqlTable> distinct(m_pTable->SelectDistinct(c));
+  // One value for the texts that the filter takes as equal.
+  std::unique_ptr<CSqlTable> distinct(m_pTable->SelectDistinct(c, FilterCollation()));
   for (int r = 0; distinct && r < distinct->GetNbRows(); ++r) m_cellFilter.FindOrAddOption(distinct->GetStringAt(0, r));
   return true;
 }
