@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "platform/draw/TextMeasurer.h"
 #include "platform/window/Dialog.h"
@@ -808,11 +809,18 @@ LRESULT CopyText(const ListData* d, WPARAM index, LPARAM buffer) {
 
 bool HasEdit(HWND h) { return (Style(h) & 0x3) != CBS_DROPDOWNLIST; }
 
-// The edit part's selection as two positions in the text.
+// The edit part's selection as two positions in the text: where it was
+// anchored and where the caret is (before it after Shift+Home).
 void EditSelection(HWND h, const ListData* d, int* start, int* end) {
   const int length = Record(h)->text.GetLength();
   *start = d->selStart < 0 ? length : std::min(d->selStart, length);
   *end = d->selEnd < 0 ? length : std::min(d->selEnd, length);
+}
+
+// The selected part of the text, first position first.
+void EditSelectedRange(HWND h, const ListData* d, int* from, int* to) {
+  EditSelection(h, d, from, to);
+  if (*to < *from) std::swap(*from, *to);
 }
 
 void ComboSelect(HWND h, int index, bool notify) {
@@ -1117,7 +1125,7 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_LIMITTEXT: d->limit = static_cast<int>(wParam); return TRUE;
     case CB_GETEDITSEL: {
       int start = 0, end = 0;
-      EditSelection(h, d, &start, &end);
+      EditSelectedRange(h, d, &start, &end);
       return MAKELONG(static_cast<unsigned>(start), static_cast<unsigned>(end));
     }
     case CB_SETEDITSEL: {
@@ -1216,7 +1224,7 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       // Typing replaces the selection, or goes in at the caret.
       CString& text = Record(h)->text;
       int a = 0, b = 0;
-      EditSelection(h, d, &a, &b);
+      EditSelectedRange(h, d, &a, &b);
       if (ch == 8) {
         if (a == b && a > 0) --a;
         text = text.Left(a) + text.Mid(b);

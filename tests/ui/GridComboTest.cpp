@@ -128,6 +128,22 @@ TEST_F(GridCombo, TheListClosesWhenTheFocusLeavesTheCombo) {
   EXPECT_EQ(GetFocus(), next.m_hWnd);
 }
 
+// With the list dropped, the text selected by Shift+Home and BackSpace
+// leave an empty text, where they doubled it ("JEUNJEUN").
+TEST_F(GridCombo, BackspaceOverTheSelectedTextEmptiesItWithTheListDropped) {
+  ComboFixture f(Names({"JEUN", "DUPONT"}));
+  f.combo.SetFocus();
+  f.combo.SetWindowText("JEUN");
+  Input::PressKey(VK_F4);
+  ASSERT_TRUE(f.combo.m_wndList.IsWindowVisible());
+  Input::PressKey(VK_HOME, Input::Shift);
+  Input::PressKey(VK_BACK);
+  EXPECT_EQ(f.combo.GetEditText(), "");
+  Input::TypeText("du");
+  EXPECT_EQ(f.combo.GetEditText(), "du");
+  EXPECT_EQ(f.Send(CB_GETCURSEL), 1) << "DUPONT";
+}
+
 TEST_F(GridCombo, TheDropDownOpensWhereMoreOfItFits) {
   const int H = GetSystemMetrics(SM_CYVIRTUALSCREEN);
   struct Case {

@@ -1,4 +1,7 @@
 // The dropped list of a combo box is a window of its own.
+#include <utility>
+#include <vector>
+
 #include "platform/window/Controls.h"
 #include "platform/window/PaintDC.h"
 #include "platform/window/UserDraw.h"
@@ -99,6 +102,39 @@ TEST_F(ComboList, TypingReplacesTheEditSelection) {
     if (c.start != -2) SendMessage(combo, CB_SETEDITSEL, 0, MAKELPARAM(c.start, c.end));
     for (const char* p = c.typed; *p; ++p) SendMessage(combo, WM_CHAR, static_cast<unsigned char>(*p), 0);
     EXPECT_EQ(GetWindowTextString(combo), c.result) << c.what;
+  }
+}
+
+// A selection made leftwards with Shift (its caret before its anchor) is
+// replaced as any other: BackSpace over "Annecy" selected by Shift+Home
+// left "AnnecyAnnecy".
+TEST_F(ComboList, ASelectionMadeLeftwardsIsReplacedByWhatIsTyped) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, unsigned>> keys;
+    const char* typed;
+    const char* result;
+    int from, to;  // CB_GETEDITSEL before typing
+  } cases[] = {
+      {"Shift+Home, BackSpace", {{VK_HOME, Input::Shift}}, "\b", "", 0, 6},
+      {"Shift+Home, a letter", {{VK_HOME, Input::Shift}}, "L", "L", 0, 6},
+      {"two Shift+Left, a letter", {{VK_LEFT, Input::Shift}, {VK_LEFT, Input::Shift}}, "Z", "AnneZ", 4, 6},
+      {"Home, Shift+End, BackSpace", {{VK_HOME, 0}, {VK_END, Input::Shift}}, "\b", "", 0, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetWindowLayer();
+    HWND host = CreateWindowEx(0, "#32770", "", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND combo = CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10, 120, 150, host,
+                                ControlId(5), nullptr, nullptr);
+    SetFocus(combo);
+    SetWindowText(combo, "Annecy");
+    for (const auto& [key, modifiers] : c.keys) Input::PressKey(key, modifiers);
+    const DWORD sel = static_cast<DWORD>(SendMessage(combo, CB_GETEDITSEL, 0, 0));
+    EXPECT_EQ(LOWORD(sel), c.from);
+    EXPECT_EQ(HIWORD(sel), c.to);
+    Input::TypeText(c.typed);
+    EXPECT_EQ(GetWindowTextString(combo), c.result);
   }
 }
 
