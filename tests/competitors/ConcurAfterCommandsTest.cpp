@@ -7,6 +7,8 @@
 
 #include "platform/window/CommonDialogs.h"
 #include "sources/ui/ListeInscription.h"
+#include "start/AffectationDossard.h"
+#include "ui/tablegrid/GridCtrlPasteDlg.h"
 #include "tests/competitors/OutilsFixture.h"
 
 namespace {
@@ -87,14 +89,14 @@ TEST_P(AfterCommands, WhatACommandWroteOnTheShownRowIsShownAndKeptByTheNextF5) {
   struct Case {
     const char* name;
     std::vector<std::string> setup;
-    std::function<void(AfterCommands&, TestUser&, DialogDriver&)> command;
+    std::function<void(TestUser&, CConcur&, DialogDriver&)> command;
     const char* query;
     const char* expected;  // after the first name Lucas
   } cases[] = {
       {"F10, another list",
        {"Insert Into Liste (Code_liste, Type_classement, Commentaire, Validfrom) "
         "Values (28, 'FAU', 'Liste 28', '2026-11-01')"},
-       [](AfterCommands&, TestUser& user, DialogDriver& d) {
+       [](TestUser& user, CConcur&, DialogDriver& d) {
          user.ExpectDialog("Choix Liste", [&](HWND w) {
            DialogOf<CListeInscription>(w).m_grid.m_selectedRow = 1;
            DialogDriver(w).Press(VK_F2);
@@ -104,7 +106,7 @@ TEST_P(AfterCommands, WhatACommandWroteOnTheShownRowIsShownAndKeptByTheNextF5) {
        "Select Prenom, Modif_manuel From Resultat", "Lucas,D"},
       {"F12, the validity update",
        {},
-       [](AfterCommands&, TestUser& user, DialogDriver& d) {
+       [](TestUser& user, CConcur&, DialogDriver& d) {
          Tools(user, d, [&](DialogDriver& t) {
            user.ExpectMenu(64).Expect(IDYES, "Confirmation Mise à Jour ?"_w);
            t.Press(VK_F2);
@@ -116,7 +118,7 @@ TEST_P(AfterCommands, WhatACommandWroteOnTheShownRowIsShownAndKeptByTheNextF5) {
         "Where Code_coureur = 'VSN1'",
         "Insert Into Coureur_Equipe (Matric, Code_saison, Nom_club, Code_comite) Values (1, '2027', 'SC MEAUDRE', '06')",
         "Insert Into Coureur_Adresse (Code_coureur, Ville) Values ('VSN1', 'Autrans')"},
-       [](AfterCommands&, TestUser& user, DialogDriver& d) {
+       [](TestUser& user, CConcur&, DialogDriver& d) {
          Tools(user, d, [&](DialogDriver& t) {
            user.ExpectMenu(255).Expect(IDYES, "Confirmation Mise à Jour ?"_w);
            t.Press(VK_F2);
@@ -129,12 +131,64 @@ TEST_P(AfterCommands, WhatACommandWroteOnTheShownRowIsShownAndKeptByTheNextF5) {
        "Lucas,06,SC MEAUDRE,2005,Autrans"},
       {"the context menu's copy of the bibs",
        {"Update Resultat Set Dossard = 3, Ordre_niveau = 9"},
-       [](AfterCommands&, TestUser& user, DialogDriver& d) {
+       [](TestUser& user, CConcur&, DialogDriver& d) {
          user.ExpectMenu(5060).Expect(IDYES, "Confirmation de la Copie !");
          d.RightClick(IDC_CONCUR_GRID);
          EXPECT_EQ(d.Text(IDC_CONCUR_ORDRE_NIVEAU), "3");
        },
        "Select Prenom, Ordre_niveau, Dossard From Resultat", "Lucas,3,3"},
+      {"F7, the bibs saved",
+       {},
+       [](TestUser& user, CConcur&, DialogDriver& d) {
+         user.ExpectDialog("Affectation des Dossards", [&](HWND w) {
+           CSqlTable* t = DialogOf<CAffectationDossard>(w).m_grid.GetTable();
+           ASSERT_TRUE(t);
+           t->SetString("Dossard", t->FindRow(t->FindColumn("Code_coureur"), "VSN1"), "7");
+           user.Expect(IDYES, "Confirmation Enregistrement ?");
+           DialogDriver(w).Press(VK_F2);
+           DialogDriver(w).Press(VK_ESCAPE);
+         });
+         d.Press(VK_F7);
+         EXPECT_EQ(d.Text(IDC_CONCUR_DOSSARD), "7");
+       },
+       "Select Prenom, Dossard From Resultat", "Lucas,7"},
+      {"the registration box ticked",
+       {},
+       [](TestUser&, CConcur& c, DialogDriver&) {
+         CSqlTable* t = c.Resultat();
+         EXPECT_TRUE(c.WriteRegistration(t->FindRow(t->FindColumn("Code_coureur"), "VSN1"), RegistrationTicked));
+       },
+       "Select Prenom, Etat_inscription From Resultat", "Lucas,4"},
+      {"a cell of the grid, the group",
+       {},
+       [](TestUser&, CConcur& c, DialogDriver& d) {
+         CSqlTable* t = c.Resultat();
+         const int row = t->FindRow(t->FindColumn("Code_coureur"), "VSN1");
+         int col = -1;
+         for (int k = 0; k < c.m_grid.GetColumnCount(); ++k)
+           if (c.m_grid.GetColumnName(k) == "Groupe") col = k;
+         ASSERT_GE(col, 0);
+         t->SetString("Groupe", row, "G2");
+         EXPECT_EQ(c.SaveCellEdit(row + c.m_grid.GetFixedRowCount(), col), 1);
+         EXPECT_EQ(d.Text(IDC_CONCUR_GROUPE), "G2");
+       },
+       "Select Prenom, Groupe From Resultat", "Lucas,G2"},
+      {"the context menu's paste of the points",
+       {},
+       [](TestUser& user, CConcur& c, DialogDriver& d) {
+         OpenClipboard(nullptr);
+         EmptyClipboard();
+         SetClipboardText("Code\tPoint\r\n1\t12,5\r\n");
+         CloseClipboard();
+         user.ExpectDialog("Col", [&](HWND w) {
+           auto& paste = DialogOf<CGridCtrlPasteDlg>(w);
+           paste.m_tablePreview.SetLabelAt(0, c.Resultat()->GetLabelAt(c.Resultat()->FindColumn("Code_coureur")));
+           DialogDriver(w).Press(VK_F2);
+         });
+         c.m_grid.SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+         EXPECT_EQ(d.Text(IDC_CONCUR_POINT), "12.50");
+       },
+       "Select Prenom, Point From Resultat", "Lucas,12.50"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -152,7 +206,7 @@ TEST_P(AfterCommands, WhatACommandWroteOnTheShownRowIsShownAndKeptByTheNextF5) {
     RunDialog(
         [&](CConcur& c, DialogDriver& d) {
           ASSERT_NO_FATAL_FAILURE(ClickRow(c, "VSN1"));
-          k.command(*this, user, d);
+          k.command(user, c, d);
           EXPECT_EQ(CurrentCode(c), "VSN1");
           EXPECT_EQ(d.Text(IDC_CONCUR_AJOUTER), "Modifier (@F5@)");
           d.TypeInto(IDC_CONCUR_PRENOM, "Lucas");
