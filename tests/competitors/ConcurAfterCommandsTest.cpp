@@ -229,6 +229,7 @@ TEST_P(AfterCommands, AShownCompetitorDeletedLeavesAClearedFormThatAddsNothingOf
   EventSpec kle;
   kle.activite = kle.entite = "KLE";
   const Case cases[] = {
+      {"F8, the one row selected", EventSpec(), "VSN1", [](TestUser&, DialogDriver& d) { d.Press(VK_F8); }},
       {"Ctrl+F8, with the pupil", kle, "KLE60",
        [](TestUser& user, DialogDriver& d) {
          user.Expect(IDYES, "Confirmation Suppression ?");
