@@ -110,7 +110,8 @@ void RankTimes(CSqlTableChrono& t, int timeColumn, int rankColumn) {
 void CReportPerformance1Alpin::PrepareIntermediateTimes() {
   const int n = m_base->GetManche();
   const int e = m_base->GetCodeEvenement();
-  m_base->LoadEpreuveAlpineManche(e, n);
+  // The run's points are the document's race's: races differ.
+  m_base->LoadEpreuveAlpineManche(e, n, m_base->GetCodeEpreuve());
   CSqlTable* manche = m_base->GetTable("Epreuve_Alpine_Manche");
   if (!manche || manche->GetRecord().Find("Nb_temps_inter") < 0) return;
   const int t = manche->GetRecord().GetLong("Nb_temps_inter");

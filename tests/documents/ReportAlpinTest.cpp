@@ -283,6 +283,27 @@ TEST_F(ReportAlpin, TheRunNumberFollowsTheTitle) {
   }
 }
 
+// The document of race 2 shows race 2's points of the run: two, where race
+// 1 has none.
+TEST_F(ReportAlpin, IntermediateTimesAreThoseOfTheDocumentsRace) {
+  m_base->SetManche(2);
+  Run("Update Epreuve_Alpine_Manche Set Nb_temps_inter = 0 Where Code_epreuve = 1");
+  Run("Delete From Epreuve_Alpine_Manche Where Code_epreuve = 2 And Code_manche = 2");
+  Run("Insert Into Epreuve_Alpine_Manche (Code_evenement, Code_epreuve, Code_manche, Nb_temps_inter) Values (1, 2, 2, "
+      "2)");
+  Layout("ALP_RESULTAT_PERFORMANCE1_DOSSARD", "OrderBy=Dossard\ncol1=Dossard|3|Dos|\ncol2=Tps2|6|M2|\n");
+  ASSERT_GT(m_base->LoadEpreuves(1), 1);
+  auto t = Results();
+  m_base->GetTable("Epreuve")->LoadRow(1);
+  ASSERT_EQ(m_base->GetCodeEpreuve(), 2);
+  CReportPerformance1Alpin doc(false, m_base.get(), "ALP_RESULTAT_PERFORMANCE1_DOSSARD", "Inter", t.get(), nullptr,
+                               nullptr);
+  std::vector<std::string> names;
+  for (int i = 0; i < doc.m_columns.GetSize(); ++i) names.push_back(doc.m_columns[i]->m_name.str());
+  EXPECT_EQ(names, (std::vector<std::string>{"Dossard", "Tps2 Inter1", "CltI1", "I2-I1", "CltI2-I1", "Tps2 Inter2",
+                                             "CltI2", "Fin-I2", "CltFin-I2", "Tps2"}));
+}
+
 TEST_F(ReportAlpin, IntermediateTimesOfRunTwoWithThreePoints) {
   m_base->SetManche(2);
   Run("Update Epreuve_Alpine_Manche Set Nb_temps_inter = 3 Where Code_manche = 2");
