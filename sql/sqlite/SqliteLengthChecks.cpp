@@ -5,6 +5,8 @@
 // the statement that writes it, whichever road it came by.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -23,6 +25,8 @@ namespace {
 constexpr const char* kTriggerPrefix = "nivalo_longueur_";
 // Heads each statement of the checks' own, so that a trace can leave them out.
 constexpr const char* kMark = "/* longueurs */ ";
+// Three arguments a column after the three of the row.
+constexpr size_t kColumnsACall = 40;
 
 CString Quote(const CString& name) {
   CString q(name);
@@ -160,7 +164,13 @@ void CSqlSqlite::EnsureLengthChecks() {
     int number = 0;
     auto name = [&]() { return Quote(kTriggerPrefix + table + FormatInt("_%-d", number++)); };
     if (!limited.empty()) {
-      run(kMark + CString("Create Temp Trigger ") + name() + " Before Insert" + on + call(limited));
+      // A function takes at most 127 arguments: a wide table's insert is
+      // checked by several triggers, each for a few dozen columns.
+      for (size_t first = 0; first < limited.size(); first += kColumnsACall)
+        run(kMark + CString("Create Temp Trigger ") + name() + " Before Insert" + on +
+            call(std::vector<Limited>(limited.begin() + static_cast<std::ptrdiff_t>(first),
+                                      limited.begin() + static_cast<std::ptrdiff_t>(
+                                                            std::min(limited.size(), first + kColumnsACall)))));
       // One a column: a row whose other column was stored too long by an
       // older program can still be mended.
       for (const Limited& c : limited)

@@ -489,3 +489,39 @@ TEST_F(SqliteTest, ATextLongerThanItsDeclaredLengthIsRefused) {
   EXPECT_FALSE(engine->Execute("Update Club Set Nom = 'Chamonix-Mont-Blanc'"));
   EXPECT_EQ(Value("Select Nom || ' ' || Ville From Club"), "Chamonix Cham");
 }
+
+// A table of more columns than one check can name (the events' Nordic
+// races have some fifty texts): a value too long is refused on insert in
+// any of them, the last one too, and the checks made once stay made.
+TEST_F(SqliteTest, AWideTableChecksTheLengthOfEveryColumn) {
+  engine->SetShowErrors(false);
+  std::string columns = "Code integer primary key";
+  for (int c = 1; c <= 60; ++c) columns += ", T" + std::to_string(c) + " varchar(3)";
+  ASSERT_TRUE(engine->Execute(("Create Table Large (" + columns + ")").c_str()));
+  for (int c : {1, 40, 41, 60}) {
+    const std::string column = "T" + std::to_string(c);
+    EXPECT_FALSE(engine->Execute(("Insert Into Large (Code, " + column + ") Values (" + std::to_string(c) +
+                                  ", 'ABCD')").c_str()))
+        << column;
+    EXPECT_NE(engine->GetErrorText().Find(("colonne Large." + column + " (3 caract").c_str()), -1)
+        << engine->GetErrorText().GetString();
+  }
+  EXPECT_EQ(Value("Select Count(*) From Large"), "0");
+  ASSERT_TRUE(engine->Execute("Insert Into Large (Code, T1, T60) Values (1, 'ABC', 'XYZ')"));
+  EXPECT_FALSE(engine->Execute("Update Large Set T60 = 'WXYZ'"));
+  EXPECT_EQ(Value("Select T1 || T60 From Large"), "ABCXYZ");
+  // Every check made (one for each column's update, two for the insert):
+  // none is made again at the next statements.
+  EXPECT_EQ(Value("Select Count(*) From sqlite_temp_master Where type = 'trigger' And tbl_name = 'Large'"), "62");
+  auto tempSchema = [&] {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(engine->GetHandle(), "PRAGMA temp.schema_version", -1, &s, nullptr);
+    const long long version = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    return version;
+  };
+  const long long version = tempSchema();
+  ASSERT_TRUE(engine->Execute("Update Large Set T2 = 'A'"));
+  ASSERT_TRUE(engine->Execute("Update Large Set T3 = 'B'"));
+  EXPECT_EQ(tempSchema(), version);
+}
