@@ -227,17 +227,16 @@ std::unique_ptr<CSqlTable> BuildLicenceCheckTable(CSqlTable& mapping, const CSql
   // Two rows an element: the column arrays grow once.
   table->GetRows().Reserve(2 * cJSON_GetArraySize(data));
 
+  table->GetRecord().SetNullAll();
   int n = 0;
   const cJSON* element = nullptr;
   cJSON_ArrayForEach(element, data) {
     CString sent;
     if (!Text(element, "fichierCode", sent)) continue;
     ++n;
-    const int first = table->GetNbRows();
-    const int second = first + 1;
-    table->GetRecord().SetNullAll();
-    table->AddRow();
-    table->AddRow();
+    // Null rows without a copy of the record: the entries' table is wide.
+    const int first = table->AddNullRow();
+    const int second = table->AddNullRow();
     for (int r : {first, second}) {
       table->SetLongAt(col.id, r, n);
       table->SetLongAt(col.alternate, r, n);
