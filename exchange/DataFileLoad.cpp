@@ -7,6 +7,7 @@
 #include "platform/DataFormat.h"
 #include "platform/Files.h"
 #include "platform/cp1252.h"
+#include "sql/SqlColumnText.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlNumeric.h"
 #include "sql/SqlRecord.h"
@@ -60,22 +61,37 @@ int FindColumnNoCase(const CSqlTable& table, const char* name) {
 }
 
 namespace {
-thread_local CString tRefused;
+// The first refusal, worded when it is taken: only the reader knows the line.
+struct Refused {
+  bool noted = false;
+  CString column, text;
+  int capacity = 0;  // of a text column the text was too long for
+};
+thread_local Refused tRefused;
 }  // namespace
 
-void NoteRefusedValue(const char* column, const char* text) {
-  if (tRefused.IsEmpty()) tRefused = CImportation::RefusedNumber(column, text);
+void NoteRefusedValue(const CSqlField& column, const char* text) {
+  if (tRefused.noted) return;
+  const bool tooLong = FitOfColumnText(column, text) == ColumnTextFit::TooLong;
+  tRefused = {true, column.GetName(), text ? text : "", tooLong ? TextColumnCapacity(column) : 0};
 }
 
-bool CImportation::TakeRefusedValue(CString& reason) {
-  if (tRefused.IsEmpty()) return false;
-  reason = tRefused;
-  tRefused.Empty();
+void NoteRefusedNumber(const char* column, const char* text) {
+  if (tRefused.noted) return;
+  tRefused = {true, column ? column : "", text ? text : "", 0};
+}
+
+bool CImportation::TakeRefusedValue(CString& reason, const char* row) {
+  if (!tRefused.noted) return false;
+  const Refused& r = tRefused;
+  reason = r.capacity > 0 ? TooLongRefusal(nullptr, r.column, r.capacity, r.text, row)
+                          : RefusedNumber(r.column, r.text, row);
+  tRefused = Refused{};
   return true;
 }
 
 void PutChecked(CSqlField& field, const char* text) {
-  if (!field.SetChecked(text)) NoteRefusedValue(field.GetName(), text);
+  if (!field.SetChecked(text)) NoteRefusedValue(field, text);
 }
 
 void PutText(CSqlTable& table, const char* column, const char* text) {
@@ -189,8 +205,8 @@ bool CImportation::LoadDataFile(const CString& path, DataFileLoad& load) {
         if (used == 0 && !deleteOld()) return WriteFailed(path);
         load.fill(fields);
         ++used;
-        if (TakeRefusedValue(refused)) {
-          LogSectionError(refused + FormatInt(" : ligne %-d de ", number) + path + " !");
+        if (TakeRefusedValue(refused, FormatInt("%-d de ", number) + path)) {
+          LogSectionError(refused);
           return false;
         }
       }

@@ -74,7 +74,9 @@ inline CString FieldAt(const std::vector<CString>& fields, size_t i) {
 // Notes the first text that a column refused while a line or record of a
 // file was read; the reader takes it (CImportation::TakeRefusedValue),
 // says it with its line and refuses the file.
-void NoteRefusedValue(const char* column, const char* text);
+void NoteRefusedValue(const CSqlField& column, const char* text);
+// A text refused as a number of the named column.
+void NoteRefusedNumber(const char* column, const char* text);
 // The field from a file's text, checked against its type (a refusal noted).
 void PutChecked(CSqlField& field, const char* text);
 // Sets the record's column of that name (letter case ignored) from a text,

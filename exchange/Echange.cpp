@@ -8,7 +8,9 @@
 #include "platform/Utf8Text.h"
 #include "platform/cp1252.h"
 #include "results/SqlTableChrono.h"
+#include "sql/SqlColumnText.h"
 #include "sql/SqlEngine.h"
+#include "sql/SqlField.h"
 #include "sql/registry/SqlDriver.h"
 
 void CJobProgress::AddLine(const CString& text, uint32_t textColour, uint32_t background) {
@@ -108,9 +110,17 @@ void CImportation::LogRefused() {
   LogError("Importation annulée : la base est restée comme avant l'importation."_w);
 }
 
-CString CImportation::RefusedNumber(const char* column, const char* text) {
-  return CString("Valeur refusée pour "_w) + (column ? column : "") + " : \"" + (text ? text : "") +
-         "\" n'est pas un nombre de la colonne (ou ne tient pas dans son type)"_w;
+CString CImportation::RefusedNumber(const char* column, const char* text, const char* row) {
+  CString reason = CString("Valeur refusée pour "_w) + (column ? column : "") + " : \"" + (text ? text : "") +
+                   "\" n'est pas un nombre de la colonne (ou ne tient pas dans son type)"_w;
+  if (row && *row) reason += CString(", ligne ") + row;
+  return reason + " !";
+}
+
+CString CImportation::RefusedValue(const CSqlField& column, const char* text, const char* row) {
+  if (FitOfColumnText(column, text) == ColumnTextFit::TooLong)
+    return TooLongRefusal(nullptr, column.GetName(), TextColumnCapacity(column), text, row);
+  return RefusedNumber(column.GetName(), text, row);
 }
 
 bool CImportation::ImportXml(const char* path) {

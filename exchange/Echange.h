@@ -25,6 +25,7 @@
 
 struct cJSON;
 class CBase;
+class CSqlField;
 class CSqlRecord;
 class CSqlTable;
 class CSqlTableChrono;
@@ -226,8 +227,12 @@ class CImportation : public CEchange {
   // The last line of every refused file, once its reason is said: nothing
   // of it was written.
   void LogRefused();
-  // The reason of a text that a number's column refused (ReadLongNumber ...).
-  static CString RefusedNumber(const char* column, const char* text);
+  // The reason of a file's text that its column refused: one longer than
+  // the column (TooLongRefusal), else one that is no number of the
+  // column's type. `row` names where it was read (a line, a competitor's
+  // code) when known.
+  static CString RefusedValue(const CSqlField& column, const char* text, const char* row = nullptr);
+  static CString RefusedNumber(const char* column, const char* text, const char* row = nullptr);
   int GetErrorCount() const { return m_errorCount; }
 
   // An exchange file, its format taken from its content: a save file, an
@@ -402,8 +407,9 @@ class CImportation : public CEchange {
   void ReserveResults(int competitors);
   // The results and categories at the end of a sectioned file.
   bool InsertCollectedResults();
-  // The text a column refused while the record was read, taken once.
-  static bool TakeRefusedValue(CString& reason);
+  // The text a column refused while the record was read, taken once and
+  // worded as RefusedValue, with its row when given.
+  static bool TakeRefusedValue(CString& reason, const char* row = nullptr);
   // False, said, when the row's bib is another competitor's of the file.
   bool CheckDossard(const CollectedResults& c, int row);
   // The official results of the imported event, recomputed and stored.
@@ -422,6 +428,7 @@ class CImportation : public CEchange {
   int m_errorCount = 0;
   bool m_savPending = false;  // the save reader's current line is still to be read
   CString m_savRefused;       // why the save reader refused the row it read
+  bool m_savRefusedAtLine = false;  // the reason names its line already
   // The first result row of each licence number (the code without its
   // prefix), for the competitors' data lines: built for the rows there are.
   std::unordered_map<std::string, int> m_resultatByLicence;

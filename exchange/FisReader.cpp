@@ -93,26 +93,32 @@ class FisReader {
   }
   // A cell of the table's row from the file's text, checked against its
   // column's type; a refused text refuses the file.
-  void Set(const char* table, const char* column, const char* text) {
-    CSqlTable* t = T(table);
-    if (t && t->FindColumn(column) >= 0 && !t->SetStringChecked(column, 0, text)) Refuse(column, text);
-  }
+  void Set(const char* table, const char* column, const char* text) { Put(T(table), column, 0, text); }
   void Put(CSqlTable* t, const char* column, int row, const char* text) {
-    if (t && t->FindColumn(column) >= 0 && !t->SetStringChecked(column, row, text)) Refuse(column, text);
+    const int c = t ? t->FindColumn(column) : -1;
+    if (c >= 0 && !t->SetStringCheckedAt(c, row, text)) Refuse(*t->GetColumn(c), text);
   }
   // The same for a competitor's record.
   void Put(CSqlRecord& r, const char* column, const char* text) {
-    if (!r.SetChecked(column, text))
-      Refuse(column, text, r.Find("Code_coureur") >= 0 ? r.GetString("Code_coureur") : CString());
+    const int c = r.Find(column);
+    if (c < 0 || r.GetField(c)->SetChecked(text)) return;
+    const int code = r.Find("Code_coureur");
+    Refuse(*r.GetField(c), text,
+           code >= 0 && !r.IsNullAt(code) ? "Code_coureur = " + r.GetStringAt(code) : CString());
   }
-  void Refuse(const char* column, const char* text, const CString& coureur = CString()) {
-    if (!m_refused.IsEmpty()) return;
-    m_refused = CImportation::RefusedNumber(column, text);
-    if (!coureur.IsEmpty()) m_refused += " (concurrent " + coureur + ")";
-    m_refused += " !";
+  void Refuse(const CSqlField& column, const char* text, const CString& row = CString()) {
+    if (m_refused.IsEmpty()) m_refused = CImportation::RefusedValue(column, text, row);
   }
   void RefuseWith(const CString& reason) {
     if (m_refused.IsEmpty()) m_refused = reason;
+  }
+  // A whole number of the file for the column, `absent` when the text is
+  // none; one that is no whole number refuses the file.
+  int WholeNumber(bool given, const CString& text, const char* column, int absent) {
+    if (!given || IsBlankText(text)) return absent;
+    int32_t value = absent;
+    if (!ReadLongNumber(text, value)) RefuseWith(CImportation::RefusedNumber(column, text));
+    return value;
   }
   // A statement of the import: a failure is said once with the engine's
   // text, and refuses the file.
@@ -520,7 +526,7 @@ void FisReader::ReadJury(XmlElement* jury) {
 
 void FisReader::ReadCourse(XmlElement* course, int& forerunner) {
   CString text;
-  const int run = Attribute(course, "Run", text) ? LeadingInt(text) : 1;
+  const int run = WholeNumber(Attribute(course, "Run", text), text, "Code_manche", 1);
   if (run < 1 || run > 99) return;  // a damaged run number makes no rows
   RaiseRuns(run);
   CSqlTable* manches = T("Epreuve_Alpine_Manche");
@@ -711,7 +717,7 @@ bool FisReader::ReadCompetitor(Node competitor, CSqlRecord& r) {
   if (!fiscode) return false;
   CString origine("FIS"), text;
   Attribute(fiscode, "VSN_Origine", origine);
-  r.SetString("Code_coureur", origine + CEchange::GetXmlText(fiscode.nodes->Text(fiscode.index)));
+  Put(r, "Code_coureur", origine + CEchange::GetXmlText(fiscode.nodes->Text(fiscode.index)));
   struct Field {
     const char* element;
     const char* column;
@@ -804,12 +810,13 @@ void FisReader::ReadResultFS(Node result, CSqlRecord& resultat) {
 
 void FisReader::ReadResultDetailTM(Node detail, const CSqlRecord& resultat) {
   CString text;
-  const int run = Attribute(detail, "Run", text) ? LeadingInt(text) : 1;
-  CString gate("00"), jump("00");
-  if (Child(detail, "gatepenaltytime", text)) gate = FormatInt("%02d", LeadingInt(text));
-  if (Child(detail, "jumppenaltytime", text)) jump = FormatInt("%02d", LeadingInt(text));
+  const int run = WholeNumber(Attribute(detail, "Run", text), text, "Code_manche", 1);
+  const bool gateGiven = Child(detail, "gatepenaltytime", text);
+  const CString gate = FormatInt("%02d", WholeNumber(gateGiven, text, "Penalite", 0));
+  const bool jumpGiven = Child(detail, "jumppenaltytime", text);
+  const CString jump = FormatInt("%02d", WholeNumber(jumpGiven, text, "Penalite", 0));
   const CString coureur = resultat.GetString("Code_coureur");
-  Run(coureur, run).SetString("Penalite", gate + " " + jump);
+  Put(Run(coureur, run), "Penalite", gate + " " + jump);
   StoreRun(coureur, run);
 }
 
@@ -881,7 +888,7 @@ void FisReader::ReadNotRanked(XmlElement* list, const char* prefix) {
     if (!m_refused.IsEmpty()) break;
     m_resultats->AddRow(&r);
     const CString coureur = r.GetString("Code_coureur");
-    const int run = Child(e, "Run", text) && !text.IsEmpty() ? LeadingInt(text) : 1;
+    const int run = WholeNumber(Child(e, "Run", text), text, "Code_manche", 1);
     CString gate;
     Child(e, "Gate", gate);
     {

@@ -148,7 +148,7 @@ bool CImportation::ImportListeFis(const char* path, const char* liste, const cha
                           born.Format("%04d/01/01", ExpandYear(year));
                           PutTextAt(c, col.naissance, born);
                         } else if (!f[6].IsEmpty()) {
-                          NoteRefusedValue("Naissance", f[6]);
+                          NoteRefusedNumber("Naissance", f[6]);
                         }
                         PutTextAt(c, col.nation, f[7]);
                         PutTextAt(c, col.synchro, dateSynchro);

@@ -19,6 +19,7 @@
 #include "exchange/Purge.h"
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
+#include "platform/DataFormat.h"
 #include "platform/Profile.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
@@ -376,7 +377,9 @@ bool CImportation::ReadSavRow(CSqlRecord& record, std::vector<CString>& fields, 
       read = field->GetValue()->FromStringChecked(text);
     }
     if (!read) {
-      m_savRefused = RefusedNumber(field->GetName(), fields[i]);
+      // Said with its line here: the closing line adds none.
+      m_savRefused = RefusedValue(*field, fields[i], FormatInt("%-d", m_lineCounter));
+      m_savRefusedAtLine = true;
       return false;
     }
   }
@@ -418,13 +421,14 @@ bool CImportation::ReadSav(bool showProgress, bool calendar, int target, bool lo
   for (CSqlTable* t : SavCachedTables(m_base)) t->RemoveAllRows();
   m_savPending = false;
   m_savRefused.Empty();
+  m_savRefusedAtLine = false;
   bool marker = false;
   auto fail = [&](const CString& name) {
     LogMessage("*** Attention Problème Importation ***"_w);
     LogMessage("Traitement interrompu ! ");
     LogMessage(" ");
     CString reason = m_savRefused.IsEmpty() ? "Bloc " + name + " incomplet" : "Bloc " + name + " : " + m_savRefused;
-    reason.AppendFormat(" Ligne = %-d", m_lineCounter);
+    if (!m_savRefusedAtLine) reason.AppendFormat(" Ligne = %-d", m_lineCounter);
     LogError(reason);
     if (m_directToFile) m_dataFile.Abort();
     return false;

@@ -20,15 +20,13 @@
 #include "platform/DataFormat.h"
 #include "sql/SqlDate.h"
 #include "sql/SqlEngine.h"
+#include "sql/SqlField.h"
+#include "sql/SqlNumeric.h"
 #include "sql/SqlRecord.h"
 #include "sql/SqlTable.h"
 
 namespace {
 
-// Sets a column of the record when it has one.
-void Put(CSqlRecord& r, const char* column, const char* text) {
-  if (r.Find(column) >= 0) r.SetString(column, text);
-}
 void PutLong(CSqlRecord& r, const char* column, int value) {
   if (r.Find(column) >= 0) r.SetLong(column, value);
 }
@@ -52,9 +50,29 @@ class KleReader {
     CSqlTable* t = T(table);
     return t && t->FindColumn(column) >= 0 && t->GetNbRows() > 0 ? t->GetString(column, 0) : CString();
   }
+  // A column of the table's first row, or of a record, from the file's
+  // text when it has one, checked against its type: a refused text
+  // refuses the document.
   void Set(const char* table, const char* column, const char* text) {
     CSqlTable* t = T(table);
-    if (t && t->FindColumn(column) >= 0 && t->GetNbRows() > 0) t->SetString(column, 0, text);
+    const int c = t && t->GetNbRows() > 0 ? t->FindColumn(column) : -1;
+    if (c >= 0 && !t->SetStringCheckedAt(c, 0, text)) Refuse(*t->GetColumn(c), text);
+  }
+  void Put(CSqlRecord& r, const char* column, const char* text) {
+    const int c = r.Find(column);
+    if (c < 0 || r.GetField(c)->SetChecked(text)) return;
+    const int code = r.Find("Code_coureur");
+    Refuse(*r.GetField(c), text,
+           code >= 0 && !r.IsNullAt(code) ? "Code_coureur = " + r.GetStringAt(code) : CString());
+  }
+  void Refuse(const CSqlField& column, const char* text, const CString& row = CString()) {
+    if (m_refused.IsEmpty()) m_refused = CImportation::RefusedValue(column, text, row);
+  }
+  // The refusal said, then the closing line: false.
+  bool Refused() {
+    m_job.LogError(m_refused);
+    m_job.LogRefused();
+    return false;
   }
   void SetLong(const char* table, const char* column, int value) {
     CSqlTable* t = T(table);
@@ -86,6 +104,7 @@ class KleReader {
   // Copies of the columns of the participants' tables, with the rows read.
   std::unique_ptr<CSqlTable> m_ouvreur, m_resultat, m_adresse, m_manche;
   std::set<std::string> m_coureurs;
+  CString m_refused;  // the first text a column refused
 };
 
 bool KleReader::ReadEntete(XmlElement* root) {
@@ -213,8 +232,8 @@ void KleReader::ReadConcurrent(XmlElement* e) {
       Missing("Balise <manche_concurrent> Variable 'manche' non présente !"_w);
       continue;
     }
-    const int run = LeadingInt(CEchange::GetXmlText(number));
-    if (run < 1 || !runs.insert(run).second) {
+    int32_t run = 0;
+    if (!ReadLongNumber(CEchange::GetXmlText(number), run) || run < 1 || !runs.insert(run).second) {
       Missing("Balise <manche_concurrent> Variable 'manche' incorrecte ou en double pour "_w + coureur + " !");
       continue;
     }
@@ -240,6 +259,7 @@ bool KleReader::Import(XmlElement* root) {
   }
   SetLong("Epreuve", "Nombre_de_manche", 1);
   if (!ReadEntete(root)) return false;
+  if (!m_refused.IsEmpty()) return Refused();
 
   Set("Evenement", "Code_activite", "KLE");
   Set("Evenement", "Code_entite", "KLE");
@@ -310,6 +330,7 @@ bool KleReader::Import(XmlElement* root) {
     else if (name == "competition_concurrent")
       ReadConcurrent(child);
   }
+  if (!m_refused.IsEmpty()) return Refused();
   for (CSqlTable* rows : {m_ouvreur.get(), m_resultat.get(), m_adresse.get(), m_manche.get()}) {
     if (rows->GetNbRows() > 0 && !m_engine->InsertAll(rows)) {
       m_job.LogSectionError("Probleme Insertion des Concurrents !");

@@ -61,13 +61,12 @@ bool IsNull(const CSqlRecord* r, const char* column) {
   const int c = Column(r, column);
   return c < 0 || r->GetValueAt(c)->IsNull();
 }
-void NoteRefused(const char* column, const char* text) { NoteRefusedValue(column, text); }
 
 // The column takes the text, checked against its type; a column the table
 // lacks is passed over.
 void Put(CSqlRecord* r, const char* column, const char* text) {
   const int c = Column(r, column);
-  if (c >= 0 && !r->GetField(c)->SetChecked(text)) NoteRefused(column, text);
+  if (c >= 0 && !r->GetField(c)->SetChecked(text)) NoteRefusedValue(*r->GetField(c), text);
 }
 void PutLong(CSqlRecord* r, const char* column, int value) {
   const int c = Column(r, column);
@@ -75,7 +74,8 @@ void PutLong(CSqlRecord* r, const char* column, int value) {
 }
 void PutIfNull(CSqlRecord* r, const char* column, const char* text) {
   const int c = Column(r, column);
-  if (c >= 0 && r->GetValueAt(c)->IsNull() && !r->GetField(c)->SetChecked(text)) NoteRefused(column, text);
+  if (c >= 0 && r->GetValueAt(c)->IsNull() && !r->GetField(c)->SetChecked(text))
+    NoteRefusedValue(*r->GetField(c), text);
 }
 int LongOf(const CSqlRecord* r, const char* column) {
   const int c = Column(r, column);
@@ -683,7 +683,7 @@ const char* const kRunNames[kRunColumns] = {"Code_evenement", "Code_coureur", "C
 // A cell of a row being filled, parsed with its column's type; a column
 // the table lacks (-1) is passed over.
 void PutAt(CSqlTable* t, int column, int row, const char* text) {
-  if (column >= 0 && !t->SetStringCheckedAt(column, row, text)) NoteRefused(t->GetColumnNameAt(column), text);
+  if (column >= 0 && !t->SetStringCheckedAt(column, row, text)) NoteRefusedValue(*t->GetColumn(column), text);
 }
 void PutLongAt(CSqlTable* t, int column, int row, int32_t value) {
   if (column >= 0) t->SetLongAt(column, row, value);

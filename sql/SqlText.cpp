@@ -130,6 +130,14 @@ CString& CSqlChar::ToString(CString& out) const { return Format(out, nullptr); }
 
 void CSqlChar::FromString(const char* text) { Set(text, nullptr); }
 
+bool CSqlChar::SetChecked(const char* text, const char* format) {
+  if (IsFixedSize() && text && std::strlen(text) > static_cast<size_t>(m_capacity)) return false;
+  Set(text, format);
+  return true;
+}
+
+bool CSqlChar::FromStringChecked(const char* text) { return CSqlChar::SetChecked(text, nullptr); }
+
 CSqlData* CSqlChar::New() const { return new CSqlChar(*this); }
 
 void CSqlChar::CopyTo(CSqlData& other) const {

@@ -39,6 +39,10 @@ class CSqlChar : public CSqlData {
   void Concat(const char* text) override;
   CString& ToString(CString& out) const override;
   void FromString(const char* text) override;
+  // A text longer than a fixed capacity is refused, never cut: what a file
+  // gives is stored as it stands or not at all.
+  bool SetChecked(const char* text, const char* format = nullptr) override;
+  bool FromStringChecked(const char* text) override;
   CSqlData* New() const override;
   void CopyTo(CSqlData& other) const override;
   int Compare(const CSqlData& other) const override;

@@ -191,7 +191,14 @@ TEST_P(FisReadBack, AFileThatCannotBeImportedWholeLeavesTheBaseAsItWas) {
        "Le dossard 9 est donné à deux concurrents : FIS510001 et FIS510002 !"},
       {"bib too large", "<Bib>9</Bib>", "<Bib>99999999999</Bib>",
        "Valeur refusée pour Dossard : \"99999999999\" n'est pas un nombre de la colonne (ou ne tient pas dans "
-       "son type) (concurrent FIS510001) !"},
+       "son type), ligne Code_coureur = FIS510001 !"},
+      // Texts longer than their column: before, cut to it and said a success.
+      {"name too long", "<Lastname>FALL</Lastname>", "<Lastname>" + std::string(51, 'F') + "</Lastname>",
+       "est trop longue pour la colonne Nom (50 caractères au plus), ligne Code_coureur = FIS510001 !"},
+      {"code too long", "<Fiscode>510001</Fiscode>", "<Fiscode>510001510001510001</Fiscode>",
+       "La Valeur FIS510001510001510001 est trop longue pour la colonne Code_coureur (20 caractères au plus) !"},
+      // Run numbers read as far as they went: "2x" was run 2.
+      {"run not a number", "<Run>2</Run>", "<Run>2x</Run>", "Valeur refusée pour Code_manche : \"2x\""},
       {"rank too large", "<Rank>1</Rank>", "<Rank>99999999999</Rank>", "Valeur refusée pour Clt"},
       {"year too large", "<Yearofbirth>2005</Yearofbirth>", "<Yearofbirth>99999999999</Yearofbirth>",
        "Valeur refusée pour An"},

@@ -426,6 +426,39 @@ TEST_P(KleDocument, ARowTheDatabaseRefusesUndoesTheWholeEvent) {
     EXPECT_EQ(Count(table), "0") << table;
 }
 
+// A text longer than its column, a number that is none or does not fit:
+// before, cut, read as far as it went or wrapped, and said a success.
+TEST_P(KleDocument, ATextItsColumnRefusesRefusesTheWholeDocument) {
+  const std::string name(51, 'N');
+  struct Case {
+    std::string participant;
+    std::string reason;
+  } cases[] = {
+      {"<nom>" + name + "</nom>",
+       "La Valeur " + name + " est trop longue pour la colonne Nom (50 caractères au plus), ligne Code_coureur = KLE1 !"},
+      {"<dossard>99999999999</dossard>", "Valeur refusée pour Dossard : \"99999999999\""},
+      {"<dossard>7x</dossard>", "Valeur refusée pour Dossard : \"7x\""},
+      {"<manche_concurrent manche=\"1\"><pourcentage>1e400</pourcentage></manche_concurrent>",
+       "Valeur refusée pour Pts : \"1e400\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    EXPECT_EQ(Import("refused.xml", "<kle_competition>" + Entete("MEMO", "") +
+                                        "<competition_concurrent><code_coureur type=\"KLE\">1</code_coureur>" +
+                                        c.participant + "</competition_concurrent></kle_competition>"),
+              0);
+    EXPECT_TRUE(Logged(c.reason.c_str()));
+    ASSERT_FALSE(m_lines.empty());
+    EXPECT_EQ(m_lines.back().text, CString(cp1252::FromUtf8("Importation annulée : la base est restée comme avant l'importation.")));
+    for (const char* table : {"Evenement", "Epreuve", "Discipline", "Resultat", "Resultat_Adresse", "Resultat_Manche"})
+      EXPECT_EQ(Count(table), "0") << table;
+  }
+  // A header text too long writes nothing either.
+  EXPECT_EQ(Import("refused.xml", "<kle_competition>" + Entete(std::string(200, 'C'), "") + "</kle_competition>"), 0);
+  EXPECT_TRUE(Logged("est trop longue pour la colonne Info"));
+  EXPECT_EQ(Count("Evenement"), "0");
+}
+
 NIVALO_BOTH_ENGINES(KleDocument);
 
 // The send to the exchange server's stand-in, which keeps what it receives

@@ -145,6 +145,9 @@ TEST_P(RankingLists, AnEmptyFileShortLinesAndRefusedNumbersNeverLoseRankings) {
        "Clt : \"99999999999\""},
       {"fis.txt", "1|A|123456|SMITH|John|M|99999999999|USA|10.5|3|0|20.1|5|0|30|7|0|40|9|0\n",
        "Naissance : \"99999999999\""},
+      // A text longer than its column: before, cut to it and said a success.
+      {"fis.txt", "1|A|123456|SMITH|John|M|2001|USAA|10.5|3|0|20.1|5|0|30|7|0|40|9|0\n",
+       "La Valeur USAA est trop longue pour la colonne Code_nation (3 caractères au plus), ligne 1 de "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refused);
@@ -152,7 +155,9 @@ TEST_P(RankingLists, AnEmptyFileShortLinesAndRefusedNumbersNeverLoseRankings) {
     File("", "vsn.txt");
     File(c.text, c.file);
     EXPECT_FALSE(Import(File(record, "t.txt")));
-    EXPECT_TRUE(Logged(std::string("!") + W("Valeur refusée pour ") + c.refused)) << Joined();
+    const std::string said = c.refused[0] == 'L' ? W(c.refused) + m_dir.file(c.file) + " !"
+                                                  : W("Valeur refusée pour ") + c.refused;
+    EXPECT_TRUE(Logged("!" + said)) << Joined();
     EXPECT_EQ(m_lines.back(), W("!Importation annulée : la base est restée comme avant l'importation."));
     EXPECT_EQ(DumpBase(), before);
   }

@@ -220,6 +220,9 @@ TEST_P(SaveFile, AFileItCannotReadWholeWritesNothing) {
       {with("99|VSN2|2|", "99|VSN2|99999999999|"),
        "Bloc Resultat : Valeur refusée pour Dossard : \"99999999999\" n'est pas un nombre de la colonne"},
       {with("|F|2011|", "|F|20x1|"), "Bloc Resultat : Valeur refusée pour An : \"20x1\""},
+      // A text longer than its column: before, cut to it and said a success.
+      {with("|F|2011|", "|FF|2011|"),
+       "Bloc Resultat : La Valeur FF est trop longue pour la colonne Sexe (1 caractères au plus), ligne 12 !"},
       // The next block's header where a row was due.
       {marker + "\\{Evenement}\\1\r\n|E|\r\n\\{Resultat}\\3\r\n1|A|\r\n\\{Epreuve}\\1\r\n1|1|\r\n",
        "Bloc Resultat incomplet Ligne = 6"},

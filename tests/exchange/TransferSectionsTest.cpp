@@ -132,6 +132,11 @@ TEST_P(TransferSections, ABrokenRecordStopsTheImportAndWritesNothing) {
        W("Information coureurs qualifiés incorrecte : \"1e400\" n'est pas un nombre !")},
       {head + race + "[7]\n1;F;DNS;;4;K4;100004;ROUX;Zoe;;FRA;nan\n[7]\n",
        W("Information Coureurs non qualifiés incorrecte : \"nan\" n'est pas un nombre !")},
+      // Texts longer than their column: before, cut to it and said a success.
+      {head + race + "[6]\n1;M;;1;1;K1;100001;MOREL;T;05;FRAN;1;1:30.25;0;45.10;45.15\n[6]\n",
+       W("La Valeur FRAN est trop longue pour la colonne Nation (3 caractères au plus) ! : Erreur Section [6]")},
+      {head + "2;;15/01/2027;SL1\n3;" + std::string(51, 'V') + ";FRA\n11;;;;\n[2]\n",
+       "La Valeur " + std::string(51, 'V') + W(" est trop longue pour la colonne Station (50 caractères au plus) !")},
       // A number of the race's records, set by its column.
       {head + race + "[3]\n2;1;;;;24x0\n[3]\n",
        W("Valeur refusée pour Altitude_Depart : \"24x0\" n'est pas un nombre de la colonne")},

@@ -42,6 +42,22 @@ TEST(SqlText, SetKeepsWithinCapacityOrGrows) {
   EXPECT_FALSE(s.IsNull());
 }
 
+// The checked setters that the imports use: a fixed text past its
+// capacity is refused with the cell left as it was, never cut.
+TEST(SqlText, CheckedSettersRefuseWhatAFixedCapacityWouldCut) {
+  CSqlVarChar code(5, "VSN1");
+  EXPECT_TRUE(code.SetChecked("VSN12"));
+  EXPECT_EQ(code.Text(), "VSN12");
+  EXPECT_FALSE(code.SetChecked("VSN123"));
+  EXPECT_FALSE(code.FromStringChecked("VSN123"));
+  EXPECT_EQ(code.Text(), "VSN12");
+  EXPECT_TRUE(code.SetChecked(""));
+  EXPECT_TRUE(code.IsNull());
+  CSqlText grows(5);
+  EXPECT_TRUE(grows.SetChecked("Chamonix-Mont-Blanc"));
+  EXPECT_EQ(grows.Text(), "Chamonix-Mont-Blanc");
+}
+
 TEST(SqlText, SetSizeReplacesTheBuffer) {
   CSqlChar c(3, "abc");
   c.SetSize(0);  // ignored
