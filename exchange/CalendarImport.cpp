@@ -12,6 +12,7 @@
 #include "frame/Base.h"
 #include "platform/Files.h"
 #include "platform/cp1252.h"
+#include "sql/SqlEngine.h"
 #include "sql/SqlRecord.h"
 #include "sql/SqlTable.h"
 
@@ -89,15 +90,18 @@ bool CImportation::ImportCalendrier(const char* path) {
   LogMessage("");
   LogMessage("Importation du Calendrier ...");
   LogMessage("");
-  auto fail = [&](const CString& why) {
-    LogError("Importation du Calendrier "_w + m_fileName + " annulée : "_w + why +
-             " ; l'ancien calendrier est resté en place."_w);
+  // Read by a transfer file, the calendar is refused with it: that file's
+  // import says the closing line.
+  const bool alone = m_base->GetEngine()->GetTransactionCount() == 0;
+  auto fail = [&](const CString& why, bool read = true) {
+    LogError("Importation du Calendrier "_w + m_fileName + " : " + why + " !");
+    if (alone && read) LogRefused();
     ++m_errorCount;
     SetFileName(caller);
     return false;
   };
 
-  if (!path || !Files::FileExists(path)) return fail("le fichier est introuvable");
+  if (!path || !Files::FileExists(path)) return fail("le fichier est introuvable", false);
   std::vector<ArchiveEntry> entries;
   if (!ReadArchive(path, entries)) return fail("le fichier n'est pas une archive lisible");
   for (const ArchiveEntry& entry : entries) {

@@ -148,6 +148,10 @@ TEST_P(CalendarImport, ABrokenArchiveOrAFailedWriteLeavesTheOldCalendar) {
         return e.rfind(W("Importation du Calendrier"), 0) == 0 && e.find(c.why) != std::string::npos;
       });
       EXPECT_NE(said, errors.end()) << c.what << "\n" << Joined(errors);
+      // Said once, last, whoever read the archive.
+      const std::string refused = W("Importation annulée : la base est restée comme avant l'importation.");
+      EXPECT_EQ(std::count(errors.begin(), errors.end(), refused), 1) << c.what << "\n" << Joined(errors);
+      EXPECT_EQ(errors.back(), refused) << c.what;
       EXPECT_EQ(Column("Select Code From Evenement Order By Code"), "-9|-1|5") << c.what;
       EXPECT_EQ(Races(), "-1|-9") << c.what;
       EXPECT_EQ(Contacts(), "Mon contact|Ancien contact") << c.what;
@@ -166,8 +170,7 @@ TEST_P(CalendarImport, ABrokenArchiveOrAFailedWriteLeavesTheOldCalendar) {
   std::vector<std::string> errors;
   EXPECT_FALSE(ImportAlone(m_dir.file("absent.zip"), errors));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], W("Importation du Calendrier ") + m_dir.file("absent.zip") +
-                          W(" annulée : le fichier est introuvable ; l'ancien calendrier est resté en place."));
+  EXPECT_EQ(errors[0], W("Importation du Calendrier ") + m_dir.file("absent.zip") + W(" : le fichier est introuvable !"));
   EXPECT_EQ(Column("Select Code From Evenement Order By Code"), "-9|-1|5");
 }
 
