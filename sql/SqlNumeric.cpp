@@ -119,23 +119,23 @@ bool ReadWholeNumber(const char* text, int64_t lowest, int64_t highest, int64_t&
   return true;
 }
 
-bool ReadShortNumber(const char* text, int16_t& out) {
+namespace {
+
+// A whole number within the range of the column's integer type.
+template <typename Integer>
+bool ReadNumberOfWidth(const char* text, Integer& out) {
   int64_t value;
-  if (!ReadWholeNumber(text, std::numeric_limits<int16_t>::min(),
-                       std::numeric_limits<int16_t>::max(), value))
+  if (!ReadWholeNumber(text, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max(), value))
     return false;
-  out = static_cast<int16_t>(value);
+  out = static_cast<Integer>(value);
   return true;
 }
 
-bool ReadLongNumber(const char* text, int32_t& out) {
-  int64_t value;
-  if (!ReadWholeNumber(text, std::numeric_limits<int32_t>::min(),
-                       std::numeric_limits<int32_t>::max(), value))
-    return false;
-  out = static_cast<int32_t>(value);
-  return true;
-}
+}  // namespace
+
+bool ReadShortNumber(const char* text, int16_t& out) { return ReadNumberOfWidth(text, out); }
+
+bool ReadLongNumber(const char* text, int32_t& out) { return ReadNumberOfWidth(text, out); }
 
 bool ReadDecimalNumber(const char* text, double& out) {
   if (!text) return false;
