@@ -107,6 +107,7 @@ bool CImportation::ImportCalendrier(const char* path) {
   for (const ArchiveEntry& entry : entries) {
     if (!entry.plain)
       return fail("entrée d'archive refusée (un nom de fichier sans dossier est attendu) : "_w + entry.name);
+    if (entry.tooLarge) return fail(TooLargeEntry(entry));
     if (!entry.read) return fail("entrée d'archive illisible : "_w + entry.name);
   }
 

@@ -108,6 +108,10 @@ class CEchange {
   // Lines of the progress window; without one they are dropped.
   void LogMessage(const char* text, uint32_t textColour = kDefaultColour,
                   uint32_t background = kDefaultColour);
+  // The file at the URL, written beside `local` and renamed over it once
+  // whole (an archive refused when it is none); a failure is said naming
+  // the file and leaves it as it was.
+  bool Download(const CString& url, const CString& local, bool archive);
   void LogError(const char* text);
   void LogSuccess(const char* text);
   // Opens the progress window when the job has none; true when it opened it.

@@ -30,24 +30,6 @@ CString HostUrl(const char* key, const char* path, const char* scheme) {
   return host + path;
 }
 
-bool Download(CEchange& job, const CString& url, const CString& local) {
-  CFile file;
-  if (url.IsEmpty() || !Files::CreateFolders(GetDriveAndDir(local)) ||
-      !file.Open(local, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
-    job.LogError(url.IsEmpty() ? CString("Réglage [WEB] de l'hôte absent : téléchargement impossible !"_w)
-                               : "Le fichier " + local + " ne peut pas être créé !"_w);
-    return false;
-  }
-  WebDownloader web("", "", kAgent, "");
-  if (!web.GetFile(url, file)) {
-    job.LogError("Erreur Transfert Fichier localFile");
-    job.LogError(web.GetError());
-    return false;
-  }
-  job.LogMessage("Transfert du Fichier " + local + " ok ...");
-  return true;
-}
-
 // A licensee's code: letters and digits (a prefix and the licence number).
 bool IsLicenseeCode(const CString& field) {
   if (field.IsEmpty() || field.GetLength() > 20) return false;
@@ -103,25 +85,39 @@ bool CImportation::ImportLicencies() {
     return true;
   }
   const CString archive = GetAppFolder() + "IMPORT\\MAJ-COUREUR.zip";
-  if (!Download(*this, HostUrl("HOST_FEDERATION", "/vsn-ftp/course/telecharge/fichiers/MAJ-COUREUR.zip", "https://"),
-                archive))
+  if (!Download(HostUrl("HOST_FEDERATION", "/vsn-ftp/course/telecharge/fichiers/MAJ-COUREUR.zip", "https://"), archive,
+                true))
     return false;
 
   // The last entry of the archive is the licensee file, loaded from a
   // folder of its own under its full path.
+  const CString folder = NewExtractionFolder();
   std::vector<ArchiveEntry> entries;
-  ReadArchive(archive, entries);
+  CString refused;
+  if (!ExtractArchive(archive, folder, entries)) refused = "Le fichier " + archive + " n'est pas une archive lisible !";
   const ArchiveEntry* last = nullptr;
   for (const ArchiveEntry& entry : entries) {
     if (!entry.plain) {
       LogError("Entrée d'archive refusée : "_w + entry.name + " !");
       continue;
     }
+    // An entry not read whole refuses the archive: another one would be
+    // taken in its place.
+    if (entry.tooLarge && refused.IsEmpty()) refused = TooLargeEntry(entry) + " !";
+    if (!entry.read && refused.IsEmpty()) refused = "Entrée d'archive illisible : "_w + entry.name + " !";
     if (entry.read) last = &entry;
   }
-  const CString folder = NewExtractionFolder();
-  CString path;
-  if (last && Files::WriteAll(folder + last->name, last->bytes)) path = folder + last->name;
+  // Only the last entry is loaded: the others go at once.
+  for (const ArchiveEntry& entry : entries)
+    if (&entry != last && !entry.path.IsEmpty()) Files::RemoveFile(entry.path);
+  const CString path = last && refused.IsEmpty() ? last->path : CString();
+  if (!refused.IsEmpty()) {
+    if (last) Files::RemoveFile(last->path);
+    Files::RemoveFolder(folder);
+    LogError(refused);
+    LogError("Importation annulée ..., Erreur !!!"_w);
+    return false;
+  }
   const CString caller = m_fileName;
   m_fileName.Empty();
   const bool ok = ImportTableFile("Coureur", path, ';', 0, false, "", "", "");
@@ -144,7 +140,7 @@ bool CImportation::ImportLicenceAdresses() {
   if (!OpenProgress("Importation des adresses des licenciés V.S.N."_w))
     LogMessage("Importation des adresses des licenciés V.S.N. ..."_w);
   const CString local = GetAppFolder() + "TMP\\LicenceAdresse.txt";
-  if (!Download(*this, HostUrl("HOST_EDITEUR", "/download/LicenceAdr.txt", "https://"), local)) return false;
+  if (!Download(HostUrl("HOST_EDITEUR", "/download/LicenceAdr.txt", "https://"), local, false)) return false;
   // The table is emptied inside the load, together with the new rows
   // coming in; an empty answer is no list of addresses.
   std::string bytes;

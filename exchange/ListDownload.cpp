@@ -114,6 +114,25 @@ CString ListKey(const char* saison, int numero) {
   return FormatInt("%-d", numero * 100 + std::atoi(CString(saison ? saison : "").Right(2)));
 }
 
+bool CEchange::Download(const CString& url, const CString& local, bool archive) {
+  if (url.IsEmpty()) {
+    LogError("Réglage [WEB] de l'hôte absent : téléchargement impossible !"_w);
+    return false;
+  }
+  if (!Files::CreateFolders(GetDriveAndDir(local))) {
+    LogError("Le fichier " + local + " ne peut pas être créé !"_w);
+    return false;
+  }
+  WebDownloader web("", "", kAgent, "");
+  if (!web.GetKeptFile(url, local, archive)) {
+    LogError("Erreur Transfert Fichier " + local + " : " + web.GetError());
+    LogError("Le fichier " + local + " est resté comme avant le transfert."_w);
+    return false;
+  }
+  LogMessage("Transfert du Fichier " + local + " ok ...");
+  return true;
+}
+
 bool CImportation::DownloadListe(const char* fichier, const char* key) {
   OpenProgress("Importation Liste en cours ...");
   LogMessage("Début du transfert ..."_w);
@@ -132,48 +151,38 @@ bool CImportation::DownloadListe(const char* fichier, const char* key) {
     if (Files::FolderExists(own)) folder = own + "\\";
   }
   const CString local = folder + fichier;
-  {
-    CFile file;
-    if (!Files::CreateFolders(folder) ||
-        !file.Open(local, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
-      LogError("Le fichier " + local + " ne peut pas être créé !"_w);
-      return false;
-    }
-    WebDownloader web("", "", kAgent, "");
-    if (!web.GetFile(url, file)) {
-      LogError("Erreur Transfert Fichier localFile");
-      LogError(web.GetError());
-      return false;
-    }
-  }
-  LogMessage("Transfert du Fichier " + local + " ok ...");
+  if (!Download(url, local, true)) return false;
 
   // The archive's entries, extracted under their base names only.
   const CString extract = NewExtractionFolder();
   std::vector<CString> extracted;
-  CString selected, firstXml;
+  CString selected, firstXml, refused;
   std::vector<ArchiveEntry> entries;
-  ReadArchive(local, entries);
+  if (!ExtractArchive(local, extract, entries)) refused = "Le fichier " + local + " n'est pas une archive lisible !";
   for (const ArchiveEntry& entry : entries) {
+    if (!entry.path.IsEmpty()) extracted.push_back(entry.path);
     if (!entry.plain) {
       LogError("Entrée d'archive refusée : "_w + entry.name + " !");
       ++m_errorCount;
       continue;
     }
+    // An entry not read whole refuses the archive: another one would be
+    // taken in its place.
+    if (entry.tooLarge && refused.IsEmpty()) refused = TooLargeEntry(entry) + " !";
+    if (!entry.read && refused.IsEmpty()) refused = "Entrée d'archive illisible : "_w + entry.name + " !";
     if (!entry.read) continue;
-    const CString path = extract + entry.name;
-    if (!Files::WriteAll(path, entry.bytes)) continue;
-    extracted.push_back(path);
     CString upper(entry.name);
     upper.MakeUpper();
     if (upper.Left(3) == "IMP" && ContainsWholeKey(upper, key) &&
         (upper.Find(".TXT", 1) > 0 || upper.Find(".XML", 1) > 0))
-      selected = path;
-    if (firstXml.IsEmpty() && upper.Find(".XML", 1) > 0) firstXml = path;
+      selected = entry.path;
+    if (firstXml.IsEmpty() && upper.Find(".XML", 1) > 0) firstXml = entry.path;
   }
   const CString import = selected.IsEmpty() ? firstXml : selected;
   bool ok = false;
-  if (import.IsEmpty()) {
+  if (!refused.IsEmpty()) {
+    LogError(refused);
+  } else if (import.IsEmpty()) {
     LogError("Aucun fichier de liste dans l'archive " + local + " !"_w);
   } else {
     // A list document or a sectioned transfer file, told apart by its content.

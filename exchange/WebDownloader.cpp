@@ -1,6 +1,7 @@
 #include "exchange/WebDownloader.h"
 
 #include "platform/Files.h"
+#include "platform/KeptFile.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "platform/net/HttpClient.h"
@@ -68,6 +69,41 @@ bool WebDownloader::GetFile(const char* url, CFile& file) {
     file.Write(body.GetString(), static_cast<unsigned>(body.GetLength()));
   } catch (const CFileException&) {
     m_error = "Ecriture du fichier impossible";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// A ZIP archive starts with a local entry header, or with the end record
+// when it holds no entry.
+bool StartsAsArchive(const CString& body) {
+  const char* bytes = body.GetString();
+  return body.GetLength() >= 4 && bytes[0] == 'P' && bytes[1] == 'K' &&
+         ((bytes[2] == 3 && bytes[3] == 4) || (bytes[2] == 5 && bytes[3] == 6));
+}
+
+}  // namespace
+
+bool WebDownloader::GetKeptFile(const char* url, const CString& path, bool archive) {
+  CString body;
+  if (!Get(url, body)) return false;
+  if (archive && !StartsAsArchive(body)) {
+    const bool page = CString(body).TrimLeft().Left(1) == "<";
+    m_error = CString("Ce que le serveur a envoyé pour "_w) + (url ? url : "") +
+              (page ? " est une page web, pas une archive ZIP"_w : " n'est pas une archive ZIP") + " !";
+    return false;
+  }
+  CString error;
+  if (!Files::WriteKept(
+          path,
+          [&](CStdioFile& file) {
+            file.Write(body.GetString(), static_cast<unsigned>(body.GetLength()));
+            return true;
+          },
+          CFile::typeBinary, &error)) {
+    m_error = error;
     return false;
   }
   return true;

@@ -17,6 +17,11 @@ class WebDownloader {
   bool GetText(const char* url, CString& text);
   // The same, the body written to the file at its position.
   bool GetFile(const char* url, CFile& file);
+  // The body written beside the file and renamed over it once whole: a
+  // failed download leaves the old file as it was. With `archive`, a body
+  // that is no ZIP archive (a login or error page served in its place) is
+  // refused too.
+  bool GetKeptFile(const char* url, const CString& path, bool archive = false);
 
   const CString& GetError() const { return m_error; }
   int GetStatus() const { return m_status; }

@@ -4,6 +4,7 @@
 
 #include <minizip/zip.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,37 @@ TEST(Archive, ANameInUtf8ComesBackInWindows1252) {
   ASSERT_TRUE(ReadArchive(path.c_str(), read));
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read[0].name, "Vallée.txt"_w);
+}
+
+// An entry past the bound is refused by both readers and leaves nothing:
+// neither its bytes in memory nor a file; the entries within it are read.
+TEST(Archive, AnEntryPastTheBoundIsRefusedAndLeavesNothing) {
+  TempDir dir;
+  const std::string big(1001, 'b');
+  const std::string path = Zip(dir, {{"petit.txt", std::string(1000, 'p')}, {"gros.txt", big}});
+  std::vector<ArchiveEntry> read;
+  ASSERT_TRUE(ReadArchive(path.c_str(), read, 1000));
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_TRUE(read[0].read);
+  EXPECT_FALSE(read[0].tooLarge);
+  EXPECT_EQ(read[0].bytes.size(), 1000u);
+  EXPECT_FALSE(read[1].read);
+  EXPECT_TRUE(read[1].tooLarge);
+  EXPECT_TRUE(read[1].bytes.empty());
+  EXPECT_EQ(TooLargeEntry(read[1], 1000u << 20), "Entrée d'archive refusée : gros.txt dépasse 1000 Mo"_w);
+
+  const std::string folder = dir.file("x") + "/";
+  std::filesystem::create_directory(folder);
+  ASSERT_TRUE(ExtractArchive(path.c_str(), CString(folder), read, 1000));
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_TRUE(read[0].read);
+  EXPECT_EQ(read[0].path, CString(folder + "petit.txt"));
+  EXPECT_TRUE(read[1].tooLarge);
+  EXPECT_TRUE(read[1].path.IsEmpty());
+  EXPECT_TRUE(std::filesystem::exists(folder + "petit.txt"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "gros.txt"));
+  // A file that is no archive.
+  EXPECT_FALSE(ExtractArchive(dir.file("x/petit.txt").c_str(), CString(folder), read));
 }
 
 }  // namespace
