@@ -62,11 +62,33 @@ std::string EventActivity(sqlite3* db, int code) {
   return activity;
 }
 
-std::string SampleText(const ExportCall& call, sqlite3* db, const std::string& work) {
+// The FIS file exportXML writes for the event's first race: named by the
+// event's nation and the race's codex.
+std::string FirstRaceFisFile(sqlite3* db, int code, const std::string& work) {
+  std::string name;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "Select e.Code_nation || p.Fichier_transfert From Evenement e, Epreuve p "
+                         "Where e.Code = ? And p.Code_evenement = e.Code Order By p.Code_epreuve Limit 1",
+                         -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_int(st, 1, code);
+    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+      name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  }
+  sqlite3_finalize(st);
+  return work + "/" + name + ".xml";
+}
+
+std::string SampleText(const ExportCall& call, sqlite3* db, const std::string& work, HWND window) {
   const std::string name = call.name;
   if (name == "showParamVSN") return EventActivity(db, sample::kSampleEvent);
   // The FIS file goes to the work folder (exportXML names it by the race's codex).
-  if (name == "exportXML" || name == "ftpVSN") return work + "/sample_fis.xml";
+  if (name == "exportXML") return work + "/sample_fis.xml";
+  // The sample's own file to send: its first race's FIS file, written first.
+  if (name == "ftpVSN") {
+    ::exportXML(window, sample::kSampleEvent, (work + "/sample_fis.xml").c_str());
+    return FirstRaceFisFile(db, sample::kSampleEvent, work);
+  }
   return "";
 }
 
@@ -93,7 +115,7 @@ int CallExportOnSample(const ExportCall& call, sqlite3* db, const std::string& w
   }
   HWND window = MakeHostWindow();
   // The command line's text is UTF-8; the library's texts are Windows-1252.
-  const std::string argument = cp1252::FromUtf8(text.empty() ? SampleText(call, db, work) : text);
+  const std::string argument = cp1252::FromUtf8(text.empty() ? SampleText(call, db, work, window) : text);
   const int answer = call.call(window, sample::kSampleEvent, argument.c_str());
   // What stays open (the edition menu, a job's progress window) is the
   // person's until they close it.

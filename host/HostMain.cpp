@@ -62,7 +62,8 @@ const char kUsage[] =
     "calls that export of the library on the sample event and shows what it\n"
     "opens (without a desktop each dialog is cancelled); TEXT is its text\n"
     "argument (showParamVSN: the activity, sendClubKLE: the ski school,\n"
-    "ftpVSN and exportXML: the file), the sample's own when not given.\n"
+    "ftpVSN and exportXML: the file), the sample's own when not given\n"
+    "(ftpVSN writes the sample's FIS file first, then sends it).\n"
     "The exports: %s.\n";
 
 enum class Parsed { Run, Help, Bad };

@@ -411,6 +411,12 @@ TEST(HostProgram, AnExportOpensItsDialogOnTheSampleEvent) {
   HostRun xml = RunHost(dir, {"--work", dir.file("work"), "--export", "exportXML=" + dir.file("work/fis.xml")});
   EXPECT_NE(xml.out.find("exportXML : 1\n"), std::string::npos) << xml.out << xml.err;
   EXPECT_NE(xml.err.find("Exportation XML OK ..."), std::string::npos) << xml.err;
+  // Without a file, ftpVSN sends the sample's own FIS file: written first
+  // (before, the upload looked for a file nothing wrote).
+  HostRun ftp = RunHost(dir, {"--work", dir.file("work"), "--export", "ftpVSN"});
+  EXPECT_NE(ftp.err.find("Exportation XML OK ..."), std::string::npos) << ftp.err;
+  EXPECT_NE(ftp.err.find("Fichier " + dir.file("work/FRAAAPF0122.xml") + "\n"), std::string::npos) << ftp.err;
+  EXPECT_EQ(ftp.err.find("ne peut pas être lu"), std::string::npos) << ftp.err;
   // An unknown export, or one asked on another database, is a bad option.
   EXPECT_EQ(RunHost(dir, {"--export", "showConcurs"}).status, 2);
   EXPECT_EQ(RunHost(dir, {"--export", "edition", "--odbc", "DSN=x"}).status, 2);
