@@ -119,30 +119,47 @@ SqlWrites ToolWrites::Writes(const CSqlEngine* engine) const {
   return writes;
 }
 
+bool ToolWrites::RunItem(CSqlEngine* engine, const Item& item) const {
+  bool ok = item.values.empty() || engine->Execute(RowUpdate(item));
+  for (size_t s = 0; ok && s < item.statements.size(); ++s) ok = engine->Execute(item.statements[s]);
+  return ok;
+}
+
 bool ToolWrites::RunRowByRow(CSqlEngine* engine, int* refusedRow) const {
-  for (const Item& item : m_rows) {
-    bool ok = item.values.empty() || engine->Execute(RowUpdate(item));
-    for (size_t s = 0; ok && s < item.statements.size(); ++s) ok = engine->Execute(item.statements[s]);
-    if (!ok) {
+  for (const Item& item : m_rows)
+    if (!RunItem(engine, item)) {
       if (refusedRow) *refusedRow = item.row;
       return false;
     }
-  }
+  return true;
+}
+
+bool ToolWrites::RunRow(CSqlEngine* engine, int row) const {
+  for (const Item& item : m_rows)
+    if (item.row == row && !RunItem(engine, item)) return false;
   return true;
 }
 
 namespace {
 
 // After a refused run: the writes again, one row at a time where they
-// belong to rows, to find the row the database refuses; that attempt is
-// rolled back too (a cloud engine, which opens no transaction, names none).
-template <class Steps>
-void FindRefusedRow(CSqlEngine* engine, const Steps& runSteps) {
+// belong to rows, to find the row the database refuses, then that row's
+// writes alone: a row is named only when it is refused by itself, not when
+// the run failed at it for its volume (a full disk) or a server gone. Each
+// attempt is rolled back (a cloud engine, which opens no transaction, names
+// none).
+template <class Steps, class Alone>
+void FindRefusedRow(CSqlEngine* engine, int* refusedRow, const Steps& runSteps, const Alone& runAlone) {
   if (!engine || !engine->Begin()) return;
   const bool show = engine->GetShowErrors();
   engine->SetShowErrors(false);
   runSteps();
   engine->Rollback();
+  if (refusedRow && *refusedRow >= 0) {
+    const bool alone = engine->Begin();
+    if (!alone || runAlone(*refusedRow)) *refusedRow = -1;
+    if (alone) engine->Rollback();
+  }
   engine->SetShowErrors(show);
 }
 
@@ -151,7 +168,8 @@ void FindRefusedRow(CSqlEngine* engine, const Steps& runSteps) {
 bool ToolWrites::Run(CSqlEngine* engine, int* refusedRow, CString* error) const {
   if (refusedRow) *refusedRow = -1;
   if (WriteConcurStatements(engine, Writes(engine), error)) return true;
-  FindRefusedRow(engine, [&] { RunRowByRow(engine, refusedRow); });
+  FindRefusedRow(
+      engine, refusedRow, [&] { RunRowByRow(engine, refusedRow); }, [&](int row) { return RunRow(engine, row); });
   return false;
 }
 
@@ -168,10 +186,17 @@ bool ToolBatch::Run(CSqlEngine* engine, int* refusedRow, CString* error) const {
   SqlWrites all;
   for (const Step& step : m_steps) all.Add(step.rows ? step.rows->Writes(engine) : *step.other);
   if (WriteConcurStatements(engine, all, error)) return true;
-  FindRefusedRow(engine, [&] {
-    for (const Step& step : m_steps)
-      if (step.rows ? !step.rows->RunRowByRow(engine, refusedRow) : !step.other->Run(engine)) return;
-  });
+  FindRefusedRow(
+      engine, refusedRow,
+      [&] {
+        for (const Step& step : m_steps)
+          if (step.rows ? !step.rows->RunRowByRow(engine, refusedRow) : !step.other->Run(engine)) return;
+      },
+      [&](int row) {
+        for (const Step& step : m_steps)
+          if (step.rows && !step.rows->RunRow(engine, row)) return false;
+        return true;
+      });
   return false;
 }
 

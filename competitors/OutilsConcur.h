@@ -61,6 +61,8 @@ class ToolWrites {
   // The writes again one row at a time, in the caller's transaction: false
   // at the first the database refuses, its row in `refusedRow`.
   bool RunRowByRow(CSqlEngine* engine, int* refusedRow) const;
+  // The writes of that row alone, in the caller's transaction.
+  bool RunRow(CSqlEngine* engine, int row) const;
 
  private:
   struct Item {
@@ -70,6 +72,7 @@ class ToolWrites {
     std::vector<CString> statements;
   };
   CString RowUpdate(const Item& item) const;
+  bool RunItem(CSqlEngine* engine, const Item& item) const;
   int m_event;
   std::vector<CString> m_columns;
   std::vector<Item> m_rows;

@@ -830,6 +830,7 @@ void COutilsConcur::ImportFile(const CString& path) {
     // the batches before it written as they were and its own lines
     // statement by statement, and that attempt is rolled back too.
     int refusedLine = 0;
+    CString refusedStatement;
     if (refusedBatch && !cloud) {
       import.Restart();
       WriteTransaction again(engine, true);
@@ -846,8 +847,17 @@ void COutilsConcur::ImportFile(const CString& path) {
         SqlWrites each;
         for (const auto& statement : statements) each.Add(statement.second);
         size_t failed = statements.size();
-        if (!again.Run(each, &failed) && failed < statements.size()) refusedLine = statements[failed].first;
+        if (!again.Run(each, &failed) && failed < statements.size()) {
+          refusedLine = statements[failed].first;
+          refusedStatement = statements[failed].second;
+        }
       }
+    }
+    // The line is named only when its write is refused alone: a write that
+    // failed for the volume before it (a full disk) names none.
+    if (refusedLine > 0) {
+      WriteTransaction alone(engine, true);
+      if (!alone.Open() || alone.Run(SqlWrites({refusedStatement}))) refusedLine = 0;
     }
     CString message = "Importation interrompue : rien n'a été écrit ! "_w;
     if (refusedLine > 0)

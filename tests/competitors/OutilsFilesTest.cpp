@@ -156,6 +156,34 @@ TEST_P(Files, AnImportTheDatabaseRefusesWritesNothingAndNamesTheLine) {
   EXPECT_EQ(Rows("Select Code_coureur, Sexe, An From Resultat Order By 1"), "VSN1,F,2011");
 }
 
+// A write that fails for its volume and not for a line (a full disk: each
+// new row past the first refused, none alone) names no line: before, the
+// line where the attempt statement by statement failed was named.
+TEST_P(Files, AnImportRefusedForItsVolumeNamesNoLine) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Write("plein.txt", "VSN2|F|MARTIN|Anne|2009|\r\nVSN3|F|PETIT|Lise|2010|\r\nVSN4|M|GRAND|Luc|2008|\r\n");
+  Run({"Create Table Ecrits (n int)"});
+  Run({GetParam() == Engine::Sqlite
+           ? "Create Trigger plein Before Insert On Resultat Begin "
+             "Select Raise(Abort, 'disque plein') Where (Select Count(*) From Ecrits) >= 1; "
+             "Insert Into Ecrits Values (1); End"
+           : "Create Trigger plein Before Insert On Resultat For Each Row Begin "
+             "If (Select Count(*) From Ecrits) >= 1 Then Signal Sqlstate '45000' Set Message_text = 'disque plein'; "
+             "End If; Insert Into Ecrits Values (1); End"});
+  engine().SetShowErrors(false);
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur&, DialogDriver& d) {
+        Choose(user, "Importation Concurrents", "plein.txt");
+        user.Expect(IDOK, "Importation interrompue : rien n'a été écrit !"_w);
+        d.Press(VK_F11);
+      },
+      user);
+  EXPECT_NE(Boxes(user).find("disque plein"), std::string::npos) << Boxes(user);
+  EXPECT_EQ(Rows("Select Count(*) From Resultat"), "0");
+  EXPECT_EQ(Rows("Select Count(*) From Ecrits"), "0");
+}
+
 // A file of several thousand lines is read and written a part at a time,
 // in one transaction: a line given again parts later still updates the row
 // of the first, and a refusal in a late part leaves the early ones

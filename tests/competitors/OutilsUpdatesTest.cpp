@@ -155,6 +155,36 @@ TEST_P(OutilsUpdates, ARefusalLateInTheTotalUpdateLeavesTheEarlierUpdatesUnwritt
   EXPECT_EQ(Rows("Select Count(*) From Resultat_Adresse"), "0");
 }
 
+// A write that fails for its volume and not for a row (a full disk: every
+// row past the first is refused, none alone) names no row: before, the row
+// where the attempt row by row happened to fail was named as refused.
+TEST_P(OutilsUpdates, AWriteRefusedForItsVolumeNamesNoRow) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  Person("VSN1", "A", "a");
+  Person("VSN2", "B", "b");
+  Run({"Update Resultat Set Nation = 'SUI'", "Create Table Ecrits (n int)"});
+  const bool sqlite = GetParam() == Engine::Sqlite;
+  Run({sqlite ? "Create Trigger plein Before Update On Resultat Begin "
+                "Select Raise(Abort, 'disque plein') Where (Select Count(*) From Ecrits) >= 1; "
+                "Insert Into Ecrits Values (1); End"
+              : "Create Trigger plein Before Update On Resultat For Each Row Begin "
+                "If (Select Count(*) From Ecrits) >= 1 Then Signal Sqlstate '45000' Set Message_text = 'disque plein'; "
+                "End If; Insert Into Ecrits Values (1); End"});
+  engine().SetShowErrors(false);
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur&, DialogDriver& d) {
+        user.ExpectMenu(1).Expect(IDYES, "Confirmation Mise à Jour ?"_w).Expect(IDOK, "Traitement interrompu : rien"_w);
+        d.Press(VK_F2);
+      },
+      user);
+  // The engine's cause is said.
+  EXPECT_NE(Boxes(user).find("Traitement interrompu : rien n'a été écrit ! \n"), std::string::npos) << Boxes(user);
+  EXPECT_NE(Boxes(user).find("disque plein"), std::string::npos) << Boxes(user);
+  EXPECT_EQ(Rows("Select Code_coureur, Nation From Resultat Order By Nom"), "VSN1,SUI|VSN2,SUI");
+  EXPECT_EQ(Rows("Select Count(*) From Ecrits"), "0");
+}
+
 TEST_P(OutilsUpdates, SchoolsAndInstructorsOfTheSkiSchoolCompetitors) {
   EventSpec e;
   e.activite = "KLE";
