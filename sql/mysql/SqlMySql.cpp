@@ -44,6 +44,7 @@ void CSqlMySql::Attach(MYSQL* handle) {
   // A connection handed over starts with no transaction of the engine's.
   m_transactionDepth = 0;
   m_transactionLost = false;
+  m_lossSaid = false;
   m_maxStatement = 0;
   m_collationRead = false;
   m_collation.reset();
@@ -135,7 +136,16 @@ void CSqlMySql::Error(const char* message, const char* where) {
   }
   const CString prefix = CString("CSqlMySql::") + where;
   m_errorText = prefix + "\n" + text + "\n";
-  if (m_showErrors) AfxMessageBox(prefix + "\n" + m_errorText, MB_ICONERROR);
+  if (IsConnectionError(error)) SayLoss(prefix + "\n" + m_errorText);
+  else if (m_showErrors) AfxMessageBox(prefix + "\n" + m_errorText, MB_ICONERROR);
+}
+
+void CSqlMySql::SayLoss(const CString& text) {
+  // Every statement after the loss fails alike: a job going on through
+  // them showed one box a statement.
+  if (!m_showErrors || m_lossSaid) return;
+  m_lossSaid = true;
+  AfxMessageBox(text, MB_ICONERROR);
 }
 
 namespace {
@@ -202,6 +212,7 @@ bool CSqlMySql::CheckConnection(const char* where) {
     m_transactionLost = true;
     m_errorText = CString("CSqlMySql::") + where + "\n" + text + "\n" + TransactionLostText() + "\n";
   } else if (Reconnect()) {
+    m_lossSaid = false;
     if (m_showErrors)
       AfxMessageBox("La connexion au serveur MariaDB avait été perdue (serveur redémarré ?) : elle a été rétablie."_w,
                     MB_ICONINFORMATION);
@@ -211,7 +222,7 @@ bool CSqlMySql::CheckConnection(const char* where) {
                   "La connexion au serveur MariaDB n'a pas pu être rétablie !"_w + "\n";
     if (mysql_errno(m_handle)) m_errorText.AppendFormat("Erreur %u (%s)\n", mysql_errno(m_handle), mysql_error(m_handle));
   }
-  if (m_showErrors) AfxMessageBox(m_errorText, MB_ICONERROR);
+  SayLoss(m_errorText);
   return false;
 }
 
@@ -233,7 +244,7 @@ bool CSqlMySql::RefuseInLostTransaction(const char* context, const char* stateme
   if (!m_transactionLost) return false;
   m_errorText = CString("CSqlMySql::") + where + "\n" + Headed(context, RefusedInLostTransactionText(), statement) +
                 "\n";
-  if (m_showErrors) AfxMessageBox(m_errorText, MB_ICONERROR);
+  SayLoss(m_errorText);
   return true;
 }
 
@@ -462,6 +473,7 @@ bool CSqlMySql::Connect(const char* server, const char* database, const char* us
     m_connected = false;
     return false;
   }
+  m_lossSaid = false;
   return true;
 }
 
@@ -486,7 +498,10 @@ bool CSqlMySql::Begin() {
   if (RefuseInLostTransaction(nullptr, "Start Transaction", "Begin")) return false;
   if (++m_transactionDepth > 1) return true;
   if (Execute("Start Transaction")) return true;
+  // No transaction was opened, so none is lost: the next statement finds
+  // the connection again.
   m_transactionDepth = 0;
+  m_transactionLost = false;
   return false;
 }
 
@@ -497,7 +512,7 @@ bool CSqlMySql::Commit(bool all) {
   if (m_transactionLost) {
     m_transactionLost = false;
     m_errorText = CString("CSqlMySql::Commit\n") + TransactionLostText() + "\n";
-    if (m_showErrors) AfxMessageBox(m_errorText, MB_ICONERROR);
+    SayLoss(m_errorText);
     return false;
   }
   return Execute("Commit");

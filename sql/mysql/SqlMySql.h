@@ -124,6 +124,8 @@ class CSqlMySql : public CSqlEngine {
   bool Reconnect();
   // Inside a transaction the database ended: reports the refusal, true.
   bool RefuseInLostTransaction(const char* context, const char* statement, const char* where);
+  // Shows the loss of the connection, once until it is found again.
+  void SayLoss(const CString& text);
   // After a failed statement in a transaction: whether the server still has it.
   bool ServerKeptTransaction(unsigned error);
   // Sends the rows in as few statements as the server's packet limit allows.
@@ -144,6 +146,7 @@ class CSqlMySql : public CSqlEngine {
   int m_connectTimeout = 0, m_readTimeout = 0, m_writeTimeout = 0;  // seconds, 0 for none
   long long m_sentAt = 0;   // steady clock of the last statement sent, in ms
   bool m_checking = false;  // a question of the engine's own to the server
+  bool m_lossSaid = false;  // the connection's loss shown, not found again since
 };
 
 // The engine of the competition database: race columns, stored as plain

@@ -138,6 +138,34 @@ TEST_F(MySqlServerFailure, ARestartedServerBetweenTwoCalls) {
   EXPECT_EQ(Count(own, "T"), "2");
 }
 
+// A server gone for good is said once: before, a job going on through its
+// statements showed a box for each (202 in a total update). Found again,
+// a later loss is said again.
+TEST_F(MySqlServerFailure, AServerGoneIsSaidOnceUntilItIsFoundAgain) {
+  TestUser user;
+  CSqlMySqlChrono own("MySQL");
+  ASSERT_TRUE(ConnectOwn(own)) << own.GetErrorText().GetString();
+  ASSERT_TRUE(own.Execute("Create Table If Not Exists Perte (a int) ENGINE = InnoDB"));
+  for (int loss = 0; loss < 2; ++loss) {
+    SCOPED_TRACE(loss);
+    s_server->Kill();
+    user.Expect(IDOK, "La connexion au serveur MariaDB n'a pas pu être rétablie !"_w);
+    for (int call = 0; call < 3; ++call) {
+      EXPECT_FALSE(own.Execute("Insert Into Perte Values (1)"));
+      EXPECT_EQ(Count(own, "Perte"), "<error>");
+      EXPECT_FALSE(own.Begin());
+      EXPECT_TRUE(Contains(own.GetErrorText(), "Connexion au serveur MariaDB perdue"_w))
+          << own.GetErrorText().GetString();
+    }
+    ASSERT_TRUE(s_server->Restart());
+    user.Expect(IDOK, "elle a été rétablie."_w);
+    EXPECT_TRUE(own.Execute("Insert Into Perte Values (1)")) << own.GetErrorText().GetString();
+  }
+  EXPECT_EQ(user.Shown().size(), 4u);
+  EXPECT_EQ(Count(own, "Perte"), "2");
+  EXPECT_TRUE(own.Execute("Drop Table Perte"));
+}
+
 // Before the mend a read blocked as long as the server was frozen, with no
 // message.
 TEST_F(MySqlServerFailure, AFrozenServerGivesTheTimeOutsMessageWithinItsLimit) {
