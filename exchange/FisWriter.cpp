@@ -755,7 +755,6 @@ bool FisWriter::Write() {
 }
 
 bool FisWriter::WriteDocument(const CString& path) {
-  if (Files::FileExists(path)) Files::RemoveFile(path);
   m_columns.clear();
   // The document is written as it is read from the tables, then saved whole.
   std::string text;

@@ -292,7 +292,6 @@ void KleWriter::WriteConcurrent(XmlElement* root, int row) {
 }
 
 bool KleWriter::Write(const CString& path) {
-  if (Files::FileExists(path)) Files::RemoveFile(path);
   XmlDocument document;
   document.SetHeader(new XmlHeader("xml version=\"1.0\" encoding=\"UTF-8\""));
   auto* root = new XmlElement(nullptr, "kle_competition");

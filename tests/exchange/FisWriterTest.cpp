@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -534,6 +535,38 @@ TEST_P(FisExport, AFileThatCannotBeWrittenIsAFailure) {
   ASSERT_FALSE(m_lines.empty());
   EXPECT_TRUE(m_lines.back().IsError());
   for (const JobLine& line : m_lines) EXPECT_NE(line.text, CString("Exportation XML OK ..."));
+}
+
+// A file that cannot be written whole leaves the one written before as it
+// was: it was removed before the new one was written, and a full disk then
+// left no file at all.
+TEST_P(FisExport, AFullDiskKeepsTheFileWrittenBefore) {
+  SmallDisk disk(256 * 1024);
+  if (!disk.ready()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  CString error;
+  ASSERT_TRUE(sample::CreateSampleCompetition(engine(), &error)) << error.str();
+  m_path = disk.file("out.xml");
+  ASSERT_TRUE(Export(sample::kSampleEvent, 2));
+  std::string before;
+  ASSERT_TRUE(Files::ReadAll(m_path.c_str(), before));
+  ASSERT_FALSE(before.empty());
+  // The disk filled but for one page; the new file, with the event's save
+  // file inside, is larger than it and the old file together.
+  struct statvfs fs {};
+  ASSERT_EQ(statvfs(disk.path().c_str(), &fs), 0);
+  const size_t room = static_cast<size_t>(fs.f_bavail) * fs.f_bsize;
+  ASSERT_GT(room, 4096u);
+  ASSERT_TRUE(Files::WriteAll(disk.file("plein").c_str(), std::string(room - 4096, 'x')));
+  TempDir profile;
+  SetProfileName(CString(profile.file("nivalo_dll.ini")));
+  WriteProfileString("XML", "CDATA", "1");
+  EXPECT_FALSE(Export(sample::kSampleEvent, 2));
+  SetProfileName("");
+  std::string after;
+  ASSERT_TRUE(Files::ReadAll(m_path.c_str(), after));
+  EXPECT_TRUE(after == before) << after.size() << " bytes, " << before.size() << " before";
+  ASSERT_FALSE(m_lines.empty());
+  EXPECT_TRUE(m_lines.back().IsError());
 }
 
 TEST_P(FisExport, TheEventsSaveFileCopyTravelsInsideWhenTheProfileAsks) {
