@@ -14,6 +14,7 @@
 #include "sql/SqlEngine.h"
 #include "sql/SqlValues.h"
 #include "tests/documents/DocumentsFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ class SampleDocuments : public DocumentsTest {
   // The PDF, its fonts embedded, and the picture of its first page.
   std::string Kept(CReportPreviewDialog* doc, const std::string& name, int* pages = nullptr) {
     const std::string text = Pdf(doc, name + ".pdf", pages);
+    EXPECT_EQ(PdfStructureFaults(KeptOutput(name + ".pdf", "documents")), "") << name;
     const std::string fonts = Capture("pdffonts " + Quoted(KeptOutput(name + ".pdf", "documents")) + " 2>/dev/null");
     std::istringstream lines(fonts);
     std::string line;

@@ -21,6 +21,7 @@
 #include "tests/editionfiles/EditionFilesFixture.h"
 #include "tests/print/PrintSupport.h"
 #include "tests/support/LocalDatabase.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ class EditionChronoTest : public ::testing::TestWithParam<Engine> {
     CLytReportEnv env;
     env.m_pdfFile = pdf.c_str();
     EXPECT_TRUE(list.Print(env)) << list.GetError().str();
+    EXPECT_EQ(PdfStructureFaults(pdf), "") << name;
     return pdf;
   }
   // Each name found after the one before it.

@@ -533,6 +533,7 @@ TEST_F(GridPrinter, ColumnsShareTheWidthByTheirLongestTexts) {
   const int inset = 8;
   EXPECT_EQ((cols[1].width - 2 * inset), 3 * (cols[0].width - 2 * inset));
   EXPECT_EQ(cols[0].width + cols[1].width, 2100 - 100 - 100);
+  EXPECT_EQ(PdfStructureFaults(dir.file("grid.pdf")), "");
   const std::string text = PdfText(dir.file("grid.pdf"));
   EXPECT_NE(text.find("Liste"), std::string::npos);
   EXPECT_NE(text.find("012345678901234567890123456789"), std::string::npos);

@@ -29,6 +29,7 @@ TEST(TableList, ALongListBreaksItsPagesWithTheHeadingsOnEach) {
   ASSERT_EQ(DocWritePdfAndClose(doc, pdf.c_str()), 1);
   EXPECT_GE(pages, 3);
   EXPECT_EQ(PdfPageCount(pdf), pages);
+  EXPECT_EQ(PdfStructureFaults(pdf), "");
   for (int p = 1; p <= pages; ++p) {
     const std::string page = Capture("pdftotext -layout -f " + std::to_string(p) + " -l " + std::to_string(p) + " " +
                                      Quoted(pdf) + " - 2>/dev/null");

@@ -10,6 +10,7 @@
 #include "tests/print/PrintSupport.h"
 #include "tests/reportlang/ReportFixture.h"
 #include "tests/support/LocalDatabase.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ TEST_F(SampleTemplate, WritesTheResultsAsAPdfThroughThePrintDocument) {
   report->Run(TemplatePath().c_str());
   EXPECT_EQ(Errors(*report), "");
   EXPECT_FALSE(report->GetDocumentPtr()->IsOpen()) << "written and closed";
+  EXPECT_EQ(PdfStructureFaults(pdf), "");
   EXPECT_EQ(OpenPreviews().GetSize(), 0);
 
   // The competitors in the template's order: by category and sex, then

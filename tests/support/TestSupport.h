@@ -56,3 +56,8 @@ class SmallDisk {
 // `delayMs` milliseconds after its first round began; false when the child
 // stopped by itself first.
 bool KillDuring(const std::function<void()>& round, int delayMs);
+
+// What a strict reader finds wrong with a PDF file: qpdf --check's
+// findings, and each stream whose /Length does not end its data at the end
+// of line before "endstream". Empty when nothing is wrong.
+std::string PdfStructureFaults(const std::string& pdf);

@@ -9,6 +9,7 @@
 #include "platform/draw/FontTable.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/PdfDC.h"
+#include "platform/cp1252.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -340,6 +341,7 @@ TEST(Render, APictureDrawnOnEveryPageIsHeldOnceByThePdfAndAnotherPictureApart) {
     }
     ASSERT_TRUE(dc.Close());
   }
+  EXPECT_EQ(PdfStructureFaults(pdf), "");
   const std::vector<std::string> uses = ImageObjects(pdf);
   ASSERT_EQ(uses.size(), 3u) << "one picture a page";
   EXPECT_EQ(uses[0].substr(2), uses[1].substr(2)) << "the same picture is one object";
@@ -437,6 +439,7 @@ TEST(Render, PdfLabelsKeepTheirOrderWithTheDrawingsBetweenThem) {
     dc.EndPage();
     ASSERT_TRUE(dc.Close());
   }
+  EXPECT_EQ(PdfStructureFaults(pdf), "");
   const Image first = PdfPagePicture(dir, pdf, 1);
   ASSERT_TRUE(first.IsValid());
   ASSERT_EQ(first.GetWidth(), 300);
@@ -453,6 +456,43 @@ TEST(Render, PdfLabelsKeepTheirOrderWithTheDrawingsBetweenThem) {
   EXPECT_NE(page1.find("Premiere"), std::string::npos) << page1;
   EXPECT_EQ(page1.find("Seconde"), std::string::npos) << page1;
   EXPECT_EQ(PdfText(pdf, 2), "Seconde");
+}
+
+// Every letter of Windows-1252 in a PDF label is read back as drawn, in
+// each family: a glyph number whose byte is a bracket, a backslash or a
+// line end stays the glyph in the PDF's strings.
+TEST(Render, EveryLetterOfAPdfLabelIsReadBackAsDrawn) {
+  std::string letters;
+  for (int c = 0x21; c <= 0xFF; ++c)
+    if (c != 0x7F && c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D && c != 0xA0 && c != 0xAD)
+      letters += static_cast<char>(c);
+  TempDir dir;
+  for (const char* face : {"Arial", "Times New Roman", "Courier New", "Tahoma"}) {
+    SCOPED_TRACE(face);
+    const std::string pdf = dir.file("letters.pdf");
+    CFont font;
+    LOGFONT lf = Font(face, -12);
+    font.CreateFontIndirect(&lf);
+    {
+      CPdfDC dc;
+      ASSERT_TRUE(dc.Open(pdf.c_str()));
+      dc.StartPage(400 * 0.75, 300 * 0.75);
+      dc.SelectObject(&font);
+      dc.SetBkMode(TRANSPARENT);
+      for (size_t i = 0; i < letters.size(); i += 24) {
+        const int y = 10 + static_cast<int>(i / 24) * 20;
+        CRect line(10, y, 390, y + 18);
+        dc.DrawText(letters.substr(i, 24).c_str(), &line, DT_SINGLELINE | DT_NOPREFIX);
+      }
+      dc.EndPage();
+      ASSERT_TRUE(dc.Close());
+    }
+    EXPECT_EQ(PdfStructureFaults(pdf), "");
+    std::string read;
+    for (const char c : PdfText(pdf, 1))
+      if (c != ' ' && c != '\n') read += c;
+    EXPECT_EQ(read, cp1252::ToUtf8(letters));
+  }
 }
 
 // Every kind of drawing set down in a PDF page looks, once a reader draws
@@ -527,6 +567,7 @@ TEST(Render, APdfPageLooksAsTheSameDrawingOnABitmap) {
     dc.EndPage();
     ASSERT_TRUE(dc.Close()) << dc.GetError().GetString();
   }
+  EXPECT_EQ(PdfStructureFaults(pdf), "");
   const Image page = PdfPagePicture(dir, pdf, 1);
   ASSERT_TRUE(page.IsValid());
   ASSERT_EQ(page.GetWidth(), 300);
