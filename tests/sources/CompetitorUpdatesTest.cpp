@@ -40,6 +40,55 @@ TEST_P(CompetitorUpdates, CategoriesTakeBothBirthYearBoundsAndTheSexOfTheirRow) 
   EXPECT_EQ(Column("Select An From Resultat Where Code_coureur = 'M11'"), "2011") << "two digits expanded";
 }
 
+// Apostrophes of a category code, a medal's label and a competitor's code
+// reach the database as typed, with a few competitors (one statement) and
+// with many (the bound statement).
+TEST_P(CompetitorUpdates, ApostrophesOfTheCategoriesAndCodesAreWrittenAsTyped) {
+  Race("ALP", "SL", 1);
+  Category("U''16", "C", "T", 2010, 2011, 1);
+  for (int n : {3, 60}) {
+    Run({"Delete From Resultat"});
+    for (int i = 0; i < n; ++i) Entry("L''" + std::to_string(i), 0, "F", 2010, "X");
+    Load();
+    base().LoadTableEvenement("Resultat", 1);
+    base().LoadCategoriesTypeCEpreuve(base().GetTable("Epreuve")->GetRecord());
+    CString error;
+    ASSERT_TRUE(UpdateCategFromCategorieBase(&base(), nullptr, &error)) << n << " " << error.str();
+    EXPECT_EQ(Column("Select count(*) From Resultat Where Categ = 'U''16' And Code_coureur Like 'L''%'"),
+              std::to_string(n));
+  }
+}
+
+TEST_P(CompetitorUpdates, ListPointsOfACodeWithAnApostrophe) {
+  Race("ALP", "SL", 1);
+  Run({"Update Evenement Set Code_liste = 3",
+       "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts) Values "
+       "('FFS''1', 'FAU', 3, 22), ('FFS2', 'FAU', 3, 33)"});
+  Entry("FFS''1", 0);
+  Entry("FFS2", 0);
+  Load();
+  base().LoadTableEvenement("Resultat", 1);
+  CString error;
+  ASSERT_TRUE(UpdatePointsFromList(&base(), nullptr, &error)) << error.str();
+  EXPECT_EQ(Column("Select Point From Resultat Order By Code_coureur"), "22.00|33.00");
+}
+
+// A ski-school medal named with an apostrophe: the level written is its label.
+TEST_P(CompetitorUpdates, SkiSchoolLevelWithAnApostrophe) {
+  Race("KLE", "GS", 1);
+  Run({"Insert Into Pistara (Code, Point) Values ('11', 15)",
+       "Insert Into Pistara (Code, Point) Values ('12', 35)",
+       "Insert Into Medaille (Code, Code_discipline, Borne_sup, Libelle) Values (20, 'GS', 20, 'Fl\xe8" "che d''Or')",
+       "Insert Into Medaille (Code, Code_discipline, Borne_sup, Libelle) Values (40, 'GS', 40, 'Fl\xe8" "che d''Argent')"});
+  Entry("KLE11", 0);
+  Entry("KLE12", 0);
+  Load();
+  base().LoadTableEvenement("Resultat", 1);
+  CString error;
+  ASSERT_TRUE(UpdatePointsFromList(&base(), nullptr, &error)) << error.str();
+  EXPECT_EQ(Column("Select Niveau From Resultat Order By Code_coureur"), W("Flèche d'Or|Flèche d'Argent"));
+}
+
 NIVALO_BOTH_ENGINES(CompetitorUpdates);
 
 }  // namespace
