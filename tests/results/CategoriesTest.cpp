@@ -137,6 +137,45 @@ TEST_P(Categories, CompetitorsCopiedByYearWithPlaceholdersForThePlacesLeft) {
   }
 }
 
+// A competitor who fits two races of the event (a U16 women's race and a
+// race of every category) is worked on once, in the narrower race, which
+// ever of the two comes first; the rows come back grouped race by race.
+TEST_P(Categories, EachRaceOfTheEventWorksOnItsCompetitorsOnce) {
+  Race("ALP", "SL", 1);
+  Category("U16", "C", "T", 2010, 2011, 1);
+  Run({"Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, "
+       "Code_discipline, Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche, Distance) "
+       "Values (1, 2, 'ALP', 'VSN', '2027', 'SL', 'G', '*', 'T', 1, '')"});
+  Entry("OLD", 1, "F", 1990, "");
+  Entry("HIM", 2, "M", 2010, "U16");
+  Entry("HER", 3, "F", 2010, "U16");
+  const struct {
+    const char* first;   // Code_categorie, Sexe of race 1
+    const char* second;  // of race 2
+    std::vector<std::string> calls;
+    std::string after;
+  } cases[] = {
+      {"'U16', 'F'", "'*', 'T'", {"HER", "OLD,HIM"}, "HER,OLD,HIM"},
+      {"'*', 'T'", "'U16', 'F'", {"OLD,HIM", "HER"}, "OLD,HIM,HER"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    Run({std::string("Update Epreuve Set (Code_categorie, Sexe) = (") + c.first + ") Where Code_epreuve = 1",
+         std::string("Update Epreuve Set (Code_categorie, Sexe) = (") + c.second + ") Where Code_epreuve = 2"});
+    auto t = Load(false);
+    t->Sort("Dossard");
+    auto codes = [&] {
+      std::string out;
+      for (int r = 0; r < t->GetNbRows(); ++r) out += (r ? "," : "") + t->GetString("Code_coureur", r).str();
+      return out;
+    };
+    std::vector<std::string> calls;
+    t->ForEachRace([&] { calls.push_back(codes()); });
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(codes(), c.after);
+  }
+}
+
 NIVALO_SQLITE_ONLY(Categories);
 
 }  // namespace

@@ -222,6 +222,8 @@ TEST_P(Scenario, AStepFileThatCannotRunAsWrittenIsRefusedWithItsLine) {
        ", ligne 3 : le bloc \"Action={\" n'est pas fermé par \"}\"\nAction={"},
       {"binary content", std::string(binary, sizeof binary - 1),
        " : le fichier n'est pas un texte"},
+      {"a control byte without a NUL", Steps("Essai\x05", {"TIRAGE|0"}), " : le fichier n'est pas un texte"},
+      {"an end-of-file byte", Steps("Essai", {"TIRAGE|0"}) + "\x1A", " : le fichier n'est pas un texte"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
