@@ -393,6 +393,43 @@ TEST_P(AlpinePenaltyWrite, TheRaceAndItsAlpineRowTakeThePenaltyInOneGo) {
   }
 }
 
+// An event of two races: the adder and the correction go to the alpine
+// row of the race penalised (made when it has none), the other's stays.
+TEST_P(AlpinePenaltyWrite, TheAdderGoesToTheRowOfTheRacePenalised) {
+  AlpineField();
+  Run({"Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, "
+       "Code_discipline, Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche, Distance) "
+       "Values (1, 2, 'ALP', 'VSN', '2027', 'GS', 'G', '*', 'T', 1, '')",
+       "Insert Into Epreuve_Alpine (Code_evenement, Code_epreuve, Additif_pena) Values (1, 1, 3)"});
+  auto adders = [&] {
+    std::unique_ptr<CSqlTable> t(engine().SelectTable(
+        "Select Code_epreuve, Additif_pena From Epreuve_Alpine Where Code_evenement = 1 Order By Code_epreuve"));
+    std::string out;
+    for (int r = 0; t && r < t->GetNbRows(); ++r)
+      out += (r ? "|" : "") + std::to_string(t->GetLongAt(0, r)) + ":" +
+             std::to_string(static_cast<int>(CSqlTableChrono::NumberAt(*t, 1, r)));
+    return out;
+  };
+  const struct {
+    int race;
+    double adder;
+    std::string stored;
+  } cases[] = {{2, 12, "1:3|2:12"}, {1, 11, "1:11|2:12"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.race);
+    auto t = Load();
+    CSqlTable* races = base().GetTable("Epreuve");
+    races->LoadRow(races->FindRow(races->FindColumn("Code_epreuve"), std::to_string(c.race).c_str()));
+    AlpinePenaltyParameters p = Fis();
+    p.adder = c.adder;
+    AlpinePenalty pen = ComputeAlpinePenalty(*t, p);
+    ASSERT_EQ(pen.outcome, AlpinePenalty::kComputed);
+    CString error;
+    ASSERT_TRUE(WriteAlpinePenalty(base(), pen, p, &error)) << error.str();
+    EXPECT_EQ(adders(), c.stored);
+  }
+}
+
 TEST_P(AlpinePenaltyWrite, AFailureClearsThePenaltyAndARefusalWritesNothing) {
   AlpineField();
   Run({"Update Epreuve Set Penalite_calculee = 4, Penalite_appliquee = 9",

@@ -1,4 +1,5 @@
 #include <climits>
+#include <map>
 
 #include "tests/sql/table/TableFixture.h"
 #include "tests/support/TestSupport.h"
@@ -195,6 +196,91 @@ TEST(SqlTableColumns, AddInsertRemoveWhileRowsExist) {
   EXPECT_EQ(t->GetColumnNameAt(5), "M1_Code");
   EXPECT_EQ(t->GetColumnNameAt(9), "M1_" + t->GetColumnNameAt(4));
   EXPECT_EQ(t->GetRow(2)->GetSize(), 10);
+}
+
+// A column added null to a table with rows is null in every row, whatever
+// its class: not the zero of its number or date.
+TEST(SqlTableColumns, AColumnAddedNullIsNullInEveryRow) {
+  const struct {
+    const char* label;
+    CSqlData* (*make)();
+  } classes[] = {
+      {"long", [] { return static_cast<CSqlData*>(new CSqlLong); }},
+      {"short", [] { return static_cast<CSqlData*>(new CSqlShort); }},
+      {"double", [] { return static_cast<CSqlData*>(new CSqlDouble); }},
+      {"date", [] { return static_cast<CSqlData*>(new CSqlDate); }},
+      {"datetime", [] { return static_cast<CSqlData*>(new CSqlDatetime); }},
+      {"char", [] { return static_cast<CSqlData*>(new CSqlChar(8)); }},
+  };
+  for (const auto& c : classes) {
+    SCOPED_TRACE(c.label);
+    auto t = Competitors();
+    CSqlField* added = new CSqlField(c.make(), "Ajout");
+    added->GetValue()->SetNull(true);
+    ASSERT_EQ(t->AddColumn(added), 3);
+    CSqlField* inserted = new CSqlField(c.make(), "Avant");
+    inserted->GetValue()->SetNull(true);
+    ASSERT_TRUE(t->InsertColumn(0, inserted));
+    for (int column : {0, 4}) {
+      EXPECT_EQ(Column(*t, column), (Strings{"~", "~", "~"})) << column;
+      for (int r = 0; r < 3; ++r) {
+        EXPECT_TRUE(t->GetValueAt(column, r)->IsNull()) << column << " " << r;
+        EXPECT_EQ(t->GetStringAt(column, r), "") << column << " " << r;
+        EXPECT_EQ(t->GetLongAt(column, r, -1), -1) << column << " " << r;
+      }
+    }
+    // The row's neighbours keep their cells.
+    EXPECT_EQ(Column(*t, 2), (Strings{"12", "~", "3"}));
+  }
+}
+
+// A row's object, once asked for, stays the object of its row, with that
+// row's cells, through sorts, reorders, insertions and removals.
+TEST(SqlTableRows, RowObjectsFollowTheirRows) {
+  auto single = MakeTable("T", {StringField("Nom"), LongField("Z"), CharField("V", 4)}, {{"Seul", "4", "a"}});
+  CSqlRow* only = single->GetRow(0);
+  single->Sort("Z DESC, V");
+  EXPECT_EQ(single->GetRow(0), only);
+  EXPECT_EQ(only->GetValueAt(0)->StorageText(), "Seul");
+  EXPECT_EQ(only->GetValueAt(1)->GetLong(), 4);
+
+  auto t = MakeTable("T", {StringField("Nom"), LongField("Z"), CharField("V", 4)},
+                     {{"A", "1", "x"}, {"B", "3", "y"}, {"C", "2", "z"}, {"D", "3", "w"}});
+  std::map<std::string, CSqlRow*> held;
+  // Objects for some rows only: the others are made when asked for later.
+  held["B"] = t->GetRow(1);
+  held["C"] = t->GetRow(2);
+  auto check = [&](const Strings& names) {
+    ASSERT_EQ(Column(*t, 0), names);
+    for (int r = 0; r < t->GetNbRows(); ++r) {
+      CSqlRow* row = t->GetRow(r);
+      const std::string name = t->GetStringAt(0, r).str();
+      if (held.count(name)) {
+        EXPECT_EQ(row, held[name]) << name;
+      }
+      held[name] = row;
+      for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(row->GetValueAt(c)->StorageText(), t->GetValueAt(c, r)->StorageText()) << name << " " << c;
+    }
+  };
+  t->Sort("Z DESC, V");
+  check({"D", "B", "C", "A"});
+  t->ReorderRows({3, 2, 1, 0});
+  check({"A", "C", "B", "D"});
+  t->GetRecord().GetField(0)->Set("E");
+  t->GetRecord().GetField(1)->Set(int32_t{9});
+  t->GetRecord().GetField(2)->Set("v");
+  ASSERT_TRUE(t->AddRow(nullptr, 1));
+  check({"A", "E", "C", "B", "D"});
+  t->RemoveRows(0, 2);
+  held.erase("A");
+  held.erase("E");
+  check({"C", "B", "D"});
+  // A cell written through the row's object is the table's cell.
+  held["B"]->GetValueAt(1)->Set(int32_t{0});
+  EXPECT_EQ(t->GetLong("Z", 1), 0);
+  t->Sort("Z");
+  check({"B", "C", "D"});
 }
 
 TEST(SqlTableColumns, CopyColumnNullColumnAndFlags) {
