@@ -204,9 +204,9 @@ void CHomologationPage::BuildRaceGrid(RaceGridVariant variant) {
   };
   // Widths in characters of the grid's font; "Sexe", "An Max" and
   // "D.Homologation" take one or more beyond their values' to read whole.
-  look("Code_categorie", "Catégorie", 0);
+  look("Code_categorie", "Catégorie", 9);
   look("Sexe", nullptr, 4);
-  look("Fichier_transfert", "Codex", 0);
+  look("Fichier_transfert", "Codex", 12);
   look("StatusHomologation", "Homologation", variant == RaceGridVariant::Nordic ? 10 : 12);
   look("Date_calendrier", variant == RaceGridVariant::Nordic ? "D.Homologation" : "Date Homologation",
        variant == RaceGridVariant::Nordic ? 11 : 15);

@@ -248,6 +248,8 @@ BOOL CParamVsn::OnInitDialog() {
   FillCombos();
   UpdateTitle();
   InitRaceGrid();
+  // Every race column shows, side by side, in the font the grid is drawn in.
+  WidenBy(m_grid.MissingWidth());
   m_btnEnregistrer.SetIcon(181);
   m_btnSortie.SetIcon(179);
   m_btnInserer.SetIcon(232);
@@ -379,9 +381,9 @@ void CParamVsn::InitRaceGrid() {
     Column(t, "Codex_obligatoire", RaceText("Codex_obligatoire"), "Epreuve Homologable", 15);
     Column(t, "Penalite_calculee", new CSqlDouble);
     Column(t, "Penalite_appliquee", new CSqlDouble);
-    Column(t, "Code_discipline", RaceText("Code_discipline"), "Disc.");
-    Column(t, "Code_regroupement", RaceText("Code_regroupement"), "Regroup.");
-    Column(t, "Code_niveau", RaceText("Code_niveau"), "Niveau");
+    Column(t, "Code_discipline", RaceText("Code_discipline"), "Disc.", 8);
+    Column(t, "Code_regroupement", RaceText("Code_regroupement"), "Regroup.", 8);
+    Column(t, "Code_niveau", RaceText("Code_niveau"), "Niveau", 8);
     Column(t, kRaceRowOrigin, new CSqlLong);
   }
   const CString code = TextOf(m_base, "Evenement", "Code");

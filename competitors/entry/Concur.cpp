@@ -64,15 +64,16 @@ DialogTemplate ConcurTemplate() {
   add(IDC_CONCUR_COMPTEUR, "WndBanner", "Cpt", 0, 4, 4, 612, 14);
   add(IDC_CONCUR_GRID, "MFCGridCtrl", "", WS_TABSTOP | WS_BORDER, 4, 20, 612, 154);
   // The person.
-  add(1543, "WndBanner", "Code", 0, 10, 188, 82, 10);
-  add(1546, "WndBanner", "Nom", 0, 94, 188, 100, 10);
+  // The code's number field holds nine digits.
+  add(1543, "WndBanner", "Code", 0, 10, 188, 90, 10);
+  add(1546, "WndBanner", "Nom", 0, 102, 188, 92, 10);
   add(1551, "WndBanner", "Prénom", 0, 196, 188, 80, 10);
   add(1555, "WndBanner", "Sexe", 0, 278, 188, 20, 10);
   add(1559, "WndBanner", "An", 0, 300, 188, 44, 10);
   add(IDC_CONCUR_LABEL_CAT, "Static", "Cat", 0, 346, 189, 40, 9);
   add(IDC_CONCUR_PREFIXE, "ComboBox", "", combo, 10, 200, 40, 100);
-  add(IDC_CONCUR_NUMERO, "Edit", "", edit, 52, 200, 40, 12);
-  add(IDC_CONCUR_NOM, "Edit", "", edit, 94, 200, 100, 12);
+  add(IDC_CONCUR_NUMERO, "Edit", "", edit, 52, 200, 48, 12);
+  add(IDC_CONCUR_NOM, "Edit", "", edit, 102, 200, 92, 12);
   add(IDC_CONCUR_PRENOM, "Edit", "", edit, 196, 200, 80, 12);
   add(IDC_CONCUR_SEXE, "Edit", "", edit, 278, 200, 20, 12);
   add(IDC_CONCUR_AN, "Edit", "", edit, 300, 200, 44, 12);

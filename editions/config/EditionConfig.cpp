@@ -1,7 +1,5 @@
 #include "editions/config/EditionConfig.h"
 
-#include <algorithm>
-
 #include "frame/SharedHelpers.h"
 #include "platform/Shell.h"
 #include "platform/UserInterface.h"
@@ -187,12 +185,7 @@ BOOL CEditionConfig::OnInitDialog() {
   CRect last, tabs;
   if (!m_pages.empty() && m_tab.GetItemRect(static_cast<int>(m_pages.size()) - 1, &last)) {
     m_tab.GetClientRect(&tabs);
-    const int missing = last.right + 4 - tabs.Width();
-    CRect window;
-    GetWindowRect(&window);
-    if (missing > 0)
-      SetWindowPos(nullptr, 0, 0, window.Width() + missing, window.Height(), SWP_NOMOVE | SWP_NOZORDER);
-    m_minTrackSize.cx = std::max<LONG>(m_minTrackSize.cx, window.Width() + std::max(missing, 0));
+    WidenBy(last.right + 4 - tabs.Width());
   }
   for (size_t i = 0; i < m_pages.size(); ++i) {
     // Above the tab control, which would otherwise take their clicks.

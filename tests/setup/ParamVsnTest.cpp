@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "setup/ParamVsn.h"
+#include "ui/lightgrid/ComboTable.h"
 #include "sql/SqlEngine.h"
 #include "tests/setup/SetupFixture.h"
 
@@ -463,6 +464,49 @@ TEST_P(RaceParameters, ANewRaceMayBeOfEveryCategory) {
     d.Press(VK_F2);
   });
   EXPECT_EQ(Rows("Select Code_epreuve, Code_categorie, Sexe From Epreuve Order By Code_epreuve"), "1,U16,M|2,*,T");
+}
+
+// The discipline's list drops under its cell, inside the dialog, and goes
+// away with the focus, whichever way the person leaves it.
+TEST_P(RaceParameters, TheDisciplineListOpensUnderItsCellAndClosesWithTheFocus) {
+  Event("ALP", {"AMBM0123"});
+  RunParamVsn(&base(), nullptr, "ALP", [&](CParamVsn& p, DialogDriver& d) {
+    for (const char* leave : {"Tab", "click"}) {
+      SCOPED_TRACE(leave);
+      CRect cell;
+      ASSERT_TRUE(p.m_grid.GetCellRect(0, 0, &cell));
+      DialogDriver(p.m_grid.m_hWnd).ClickAt(cell.CenterPoint());
+      PumpWaitingMessages();
+      if (::GetFocus() == p.m_grid.m_hWnd) p.m_grid.ActivateCell(0, 0);
+      auto* combo = dynamic_cast<CComboTable*>(CWnd::FromHandlePermanent(::GetParent(::GetFocus())));
+      if (!combo) combo = dynamic_cast<CComboTable*>(CWnd::FromHandlePermanent(::GetFocus()));
+      ASSERT_TRUE(combo) << "the discipline's editor";
+      Input::PressKey(VK_F4);
+      PumpWaitingMessages();
+      ASSERT_TRUE(combo->m_list.IsWindowVisible());
+      CRect list, dialog;
+      combo->m_list.GetWindowRect(&list);
+      p.GetWindowRect(&dialog);
+      CRect data;
+      p.m_grid.GetDataRect(&data);
+      cell.OffsetRect(data.left, data.top);
+      p.m_grid.ClientToScreen(&cell);
+      EXPECT_EQ(list.left, cell.left) << "under its cell";
+      EXPECT_GE(list.top, cell.bottom);
+      EXPECT_GE(list.left, dialog.left) << "inside the dialog";
+      const HWND open = combo->m_list.m_hWnd;
+      if (std::string(leave) == "Tab") {
+        Input::PressKey(VK_TAB);
+      } else {
+        CWnd* name = p.GetDlgItem(IDC_PARAM_NOM);
+        CRect r;
+        name->GetClientRect(&r);
+        DialogDriver(name->m_hWnd).ClickAt(r.CenterPoint());
+      }
+      PumpWaitingMessages();
+      EXPECT_TRUE(!::IsWindow(open) || !::IsWindowVisible(open)) << "closed";
+    }
+  });
 }
 
 TEST_P(RaceParameters, ARefusedRaceLeavesTheEventAndItsRacesAsTheyWere) {

@@ -515,10 +515,11 @@ TEST_F(LightGrid, TheDropDownIsPlacedUnderTheComboAndKeptOnTheScreen) {
   {
     ComboFixture f({"A", "B"}, CRect(10, 20, 30, 40));
     f.combo.ToggleDropDown();
-    CRect list;
+    CRect combo, list;
+    f.combo.GetWindowRect(&combo);
     f.combo.m_list.GetWindowRect(&list);
     EXPECT_GT(list.Width(), 40);
-    EXPECT_EQ(list.left, 0) << "wider than the room left of the combo: at the screen's edge";
+    EXPECT_EQ(list.left, combo.left) << "wider than the combo: from its left edge";
     f.combo.ToggleDropDown();
   }
   {
@@ -527,7 +528,19 @@ TEST_F(LightGrid, TheDropDownIsPlacedUnderTheComboAndKeptOnTheScreen) {
     CRect combo, list;
     f.combo.GetWindowRect(&combo);
     f.combo.m_list.GetWindowRect(&list);
-    EXPECT_NEAR((list.left + list.right) / 2, (combo.left + combo.right) / 2, 1) << "centred";
+    EXPECT_GT(list.Width(), combo.Width());
+    EXPECT_EQ(list.left, combo.left) << "wider than the combo: still from its left edge, under it";
+    f.combo.ToggleDropDown();
+  }
+  {
+    ComboFixture f({"A", "B"}, CRect(1000, 20, 1020, 40));
+    f.combo.ToggleDropDown();
+    CRect combo, list;
+    f.combo.GetWindowRect(&combo);
+    f.combo.m_list.GetWindowRect(&list);
+    EXPECT_EQ(list.right, 1024) << "moved left only as far as the screen's edge needs";
+    EXPECT_LT(list.left, combo.left);
+    EXPECT_GT(list.Width(), 40) << "as wide as it is, not cut by the screen";
     f.combo.ToggleDropDown();
   }
 }

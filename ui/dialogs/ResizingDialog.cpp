@@ -1,5 +1,7 @@
 #include "ui/dialogs/ResizingDialog.h"
 
+#include <algorithm>
+
 #include "platform/Profile.h"
 #include "platform/window/PaintDC.h"
 #include "platform/window/UserDraw.h"
@@ -196,6 +198,14 @@ BOOL CResizingDialog::OnInitDialog() {
   ExchangeData(FALSE);
   m_initialised = true;
   return FALSE;
+}
+
+void CResizingDialog::WidenBy(int pixels) {
+  if (pixels <= 0 || !m_hWnd) return;
+  CRect window;
+  GetWindowRect(&window);
+  SetWindowPos(nullptr, 0, 0, window.Width() + pixels, window.Height(), SWP_NOMOVE | SWP_NOZORDER);
+  m_minTrackSize.cx = std::max<LONG>(m_minTrackSize.cx, window.Width() + pixels);
 }
 
 void CResizingDialog::SavePlacement() {

@@ -65,6 +65,9 @@ class CResizingDialog : public CDialog {
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* msg) override;
   void SavePlacement();
+  // Makes the window `pixels` wider, its anchored controls following, and
+  // the person's resizing stops there: what it holds shows whole.
+  void WidenBy(int pixels);
   void DrawSizeGrip();
   BOOL ProcessKeyBinding(UINT vk);
   // The usual F2 handler: what the "Valider (@F2@)" button does.

@@ -35,6 +35,10 @@ void CListBoxTable::PlaceDropDown() {
   if (!m_table) return;
   const int width = TotalColumnsWidth() + 2 * (GetSystemMetrics(SM_CXFRAME) + m_border);
   int height = TotalHeight() + 2 * m_border + 2 * GetSystemMetrics(SM_CYFRAME);
+  // The list drops from the combo's left edge, under its cell, however wide
+  // it is; it moves left only as far as the screen's right edge needs.
+  const int wanted = width + (m_dropRect.Height() >= height ? 0 : 15);
+  if (m_dropRect.left + wanted > screenRight) m_dropRect.left = std::max(0, screenRight - wanted);
   const bool wide = m_dropRect.Width() >= width, high = m_dropRect.Height() >= height;
   if (wide && high) {
     m_dropRect.right = m_dropRect.left + width;
@@ -45,17 +49,19 @@ void CListBoxTable::PlaceDropDown() {
     if (m_dropRect.top + height <= screenBottom) m_dropRect.bottom = m_dropRect.top + height;
   }
   if (!high && m_dropRect.left + width + 15 <= screenRight) m_dropRect.right = m_dropRect.left + width + 15;
-  const int w = m_dropRect.Width();
-  if (w <= combo.Width()) return;
-  const int centre = (combo.left + combo.right) / 2, half = w / 2;
-  if (half <= centre && centre - half + w <= screenRight) {
-    m_dropRect.left = centre - half;
-  } else if (half > centre) {
-    m_dropRect.left = 0;
-  } else {
-    m_dropRect.left = screenRight - w;
+}
+
+void CListBoxTable::ComputeColumnWidths() {
+  CGridTable::ComputeColumnWidths();
+  if (m_headerHidden || !m_table) return;
+  CDC measure;
+  measure.SelectObject(&m_font);
+  for (auto& c : m_columns) {
+    if (c->m_tableColumn < 0) continue;
+    // The text is drawn 3 pixels inside each edge of its cell.
+    const int heading = measure.GetTextExtent(m_table->GetStringAt(c->m_tableColumn, -1)).cx + 6;
+    c->m_width = std::max(c->m_width, heading);
   }
-  m_dropRect.right = m_dropRect.left + w;
 }
 
 void CListBoxTable::Open() {

@@ -20,6 +20,9 @@ class CListBoxTable : public CGridTable {
   virtual void PlaceDropDown();
   void Open();
   void Close();
+  // Each column at least as wide as its heading: a list of codes of one
+  // letter still shows "Sexe" and "Ordre" whole.
+  void ComputeColumnWidths() override;
 
  protected:
   void OnLButtonDown(UINT flags, CPoint point);

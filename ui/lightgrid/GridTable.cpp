@@ -293,6 +293,12 @@ int CGridTable::ColumnOffset(int n) const {
   return x;
 }
 
+int CGridTable::MissingWidth() const {
+  CRect data;
+  GetDataRect(&data);
+  return std::max(0, TotalColumnsWidth() - data.Width());
+}
+
 int CGridTable::TotalColumnsWidth() const {
   if (m_columns.empty()) return 0;
   int w = 0;

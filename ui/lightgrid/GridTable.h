@@ -158,6 +158,8 @@ class CGridTable : public CWnd {
   int FirstVisibleColumn() const;
   int ColumnOffset(int n) const;
   int TotalColumnsWidth() const;
+  // How much wider the grid must be to show every column side by side.
+  int MissingWidth() const;
   int TotalHeight() const;
   int TopRow() const;
   int LeftPosition() const;
