@@ -1,5 +1,8 @@
 #include "documents/ReportSki.h"
 
+#include <map>
+#include <vector>
+
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
 #include "platform/Profile.h"
@@ -102,10 +105,13 @@ void CReportSki::ExpandColumnMacros() {
                                           : macro == "@ECART1"          ? CString("Ecart1")
                                                                         : CString("Ecart");
       EnsureColumn(name, new CSqlChrono, gapFormat);
-      if (macro == "@ECART") FillGaps(m_base ? m_base->GetManche() : 1);
-      if (macro == "@ECART1") FillGaps(1);
-      if (macro == "@ECART_TOTAL") FillGaps(-1);
-      if (macro == "@ECART_CATEG") FillCategoryGaps(m_base ? m_base->GetManche() : 1);
+      // Each race's gaps from its own best, as its ranks are.
+      m_results->ForEachRace([&] {
+        if (macro == "@ECART") FillGaps(m_base ? m_base->GetManche() : 1);
+        if (macro == "@ECART1") FillGaps(1);
+        if (macro == "@ECART_TOTAL") FillGaps(-1);
+        if (macro == "@ECART_CATEG") FillCategoryGaps(m_base ? m_base->GetManche() : 1);
+      });
     } else if (name == "@HEUREDEPART_ECART" || name == "@HEUREDEPART_ECART1" || name == "@HEUREDEPART_ECART2") {
       name = name == "@HEUREDEPART_ECART" ? "HeureDepartEcart" + n : "HeureDepartEcart" + name.Right(1);
       EnsureColumn(name, new CSqlChrono, startGapFormat);
@@ -114,13 +120,13 @@ void CReportSki::ExpandColumnMacros() {
       name = "Note";
       if (m_results->FindColumn("Note") < 0) {
         m_results->AddColumn(new CSqlField(new CSqlDouble, "Note"));
-        FillNote();
+        m_results->ForEachRace([this] { FillNote(); });
       }
     } else if (name == "@PERF") {
       name = "Performance";
       if (m_results->FindColumn("Performance") < 0) {
         m_results->AddColumn(new CSqlField(new CSqlDouble, "Performance", "%6.2lf"));
-        FillPerformance();
+        m_results->ForEachRace([this] { FillPerformance(); });
       }
     } else if (name == "OrderCateg") {
       if (m_results->FindColumn("OrderCateg") < 0) m_results->AddOrderCateg();
@@ -145,9 +151,11 @@ void CReportSki::FillGaps(int run) {
     m_results->SetColumnNull(gap);
     return;
   }
+  // The difference of the two times as they print.
+  const CString printed = time >= 0 ? m_results->GetFormatAt(time) : CString();
   for (int r = 0; r < m_results->GetNbRows(); ++r) {
     const int32_t t = time >= 0 ? m_results->GetLongAt(time, r) : 0;
-    m_results->SetLongAt(gap, r, t > 0 ? t - best : t);
+    m_results->SetLongAt(gap, r, t > 0 ? ChronoAsPrinted(t, printed) - ChronoAsPrinted(best, printed) : t);
   }
 }
 
@@ -158,6 +166,7 @@ void CReportSki::FillCategoryGaps(int run) {
   const int time = m_results->FindColumn("Tps" + s);
   const int gap = m_results->FindColumn("EcartCateg" + s);
   if (gap < 0) return;
+  const CString printed = time >= 0 ? m_results->GetFormatAt(time) : CString();
   CString key = "???";
   int32_t best = 0;
   for (int r = 0; r < m_results->GetNbRows(); ++r) {
@@ -168,7 +177,7 @@ void CReportSki::FillCategoryGaps(int run) {
         best = t;
         key = k;
       }
-      m_results->SetLongAt(gap, r, t - best);
+      m_results->SetLongAt(gap, r, ChronoAsPrinted(t, printed) - ChronoAsPrinted(best, printed));
     } else {
       m_results->SetLongAt(gap, r, t);
     }
@@ -180,28 +189,29 @@ void CReportSki::FillStartGaps() {
     const CString name = m_results->GetColumnNameAt(c);
     if (name.Left(16) != "HeureDepartEcart") continue;
     const int source = m_results->FindColumn("Heure_depart" + name.Mid(16));
-    // A competitor without a start time has no gap and is not the first start.
+    // A competitor without a start time has no gap and is not the first
+    // start; each race from its own first start.
     auto startAt = [&](int r, int32_t& v) {
       if (source < 0 || m_results->IsNullAt(source, r)) return false;
       v = m_results->GetLongAt(source, r);
       return v >= 0;
     };
-    bool any = false;
-    int32_t first = 0;
+    const std::vector<int> raceOf = m_results->RaceOfRows();
+    std::map<int, int32_t> first;
     for (int r = 0; r < m_results->GetNbRows(); ++r) {
       int32_t v = 0;
-      if (startAt(r, v) && (!any || v < first)) {
-        first = v;
-        any = true;
-      }
+      if (!startAt(r, v)) continue;
+      auto found = first.emplace(raceOf[r], v);
+      if (!found.second && v < found.first->second) found.first->second = v;
     }
-    if (!any) {
+    if (first.empty()) {
       AfxMessageBox("Liste de Départ non prête ! "_w, MB_OK);
       return;
     }
     for (int r = 0; r < m_results->GetNbRows(); ++r) {
       int32_t v = 0;
-      if (startAt(r, v)) m_results->SetLongAt(c, r, v - first);
+      auto reference = first.find(raceOf[r]);
+      if (startAt(r, v) && reference != first.end()) m_results->SetLongAt(c, r, v - reference->second);
       else m_results->SetNullAt(c, r);
     }
   }

@@ -211,6 +211,18 @@ std::vector<int> CSqlTableChrono::RacesOfRows(CBase& base, const CSqlTable& tabl
   return raceOf;
 }
 
+std::vector<int> CSqlTableChrono::RaceOfRows(int* raceCount) {
+  CSqlTable* races = m_base ? m_base->GetTable("Epreuve") : nullptr;
+  const int count = races ? races->GetNbRows() : 0;
+  if (raceCount) *raceCount = count;
+  std::vector<int> raceOf(static_cast<size_t>(GetNbRows()), count < 2 ? 0 : count);
+  if (count < 2 || raceOf.empty()) return raceOf;
+  const std::vector<int> found = RacesOfRows(*m_base, *this);
+  for (size_t r = 0; r < raceOf.size(); ++r)
+    if (found[r] >= 0) raceOf[r] = found[r];
+  return raceOf;
+}
+
 void CSqlTableChrono::ForEachRace(const std::function<void()>& work) {
   CSqlTable* races = m_base ? m_base->GetTable("Epreuve") : nullptr;
   const int count = races ? races->GetNbRows() : 0;

@@ -167,6 +167,10 @@ class CSqlTableChrono : public CSqlTable {
   // race (or none), `work` runs once on the table as it is. The rows come
   // back grouped race by race; the current race and the filters as they were.
   void ForEachRace(const std::function<void()>& work);
+  // RacesOfRows of the table's own rows as indexes for the work of each
+  // race: a row of none under the races' count, every row 0 on a table of
+  // one race. Gaps and leaders are taken within a race.
+  std::vector<int> RaceOfRows(int* raceCount = nullptr);
   // The qualified of a category saved into another event, placeholders for
   // the places left; false at the first save the database refused.
   bool AssignCategDistance(int anMin, int anMax, const char* sexe, const char* distance,

@@ -219,6 +219,20 @@ int GetChronoPrecision(const char* format) {
                                           : n <= -kNumberCap ? std::numeric_limits<int>::min() : n);
 }
 
+int32_t ChronoPrintedUnit(const char* format) {
+  if (!format || !*format) format = kDefaultChronoFormat;
+  if (std::strstr(format, "%3f")) return 1;
+  if (std::strstr(format, "%2f")) return 10;
+  if (std::strstr(format, "%1f")) return 100;
+  return 1000;
+}
+
+int32_t ChronoAsPrinted(int32_t value, const char* format) {
+  if (value <= 0) return value;
+  const int32_t unit = ChronoPrintedUnit(format);
+  return value - value % unit;
+}
+
 CString FormatChronoTime(int32_t value, const char* format) {
   if (!format || !*format) format = kDefaultChronoFormat;
   if (format[0] == '[') {

@@ -37,6 +37,12 @@ inline constexpr const char* kDefaultChronoFormat = "[P1]%2h%2m:%2s.%3f";
 int GetChronoPrecision(const char* format);
 // A time (v >= 0) through the directives of the format.
 CString FormatChronoTime(int32_t value, const char* format);
+// The smallest part of a second the format prints, in milliseconds (1 for
+// "%3f", 10 for "%2f", 100 for "%1f", 1000 without a fraction); a time
+// cut to it (0 or below left as it is). A gap is the difference of the
+// times as printed, so that it reads as the two times do.
+int32_t ChronoPrintedUnit(const char* format);
+int32_t ChronoAsPrinted(int32_t value, const char* format);
 // The English display: the time, or the English word of the status.
 CString FormatChronoEn(int32_t value, const char* format);
 // The display word of a status number with its sub-code ("Dsq5"); "???"

@@ -5,6 +5,8 @@
 #include "documents/ReportAlpin.h"
 
 #include <algorithm>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -360,3 +362,44 @@ TEST_F(ReportAlpin, IntermediateTimesOfRunTwoWithThreePoints) {
 }
 
 }  // namespace
+
+TEST_F(ReportAlpin, OnATableOfBothRacesEachGapIsFromItsOwnRacesBest) {
+  // Everyone slower than the three set below; the ladies' best total
+  // 1:40.009, printed 1:40.00, the men's 1:30.00, the second lady's
+  // 1:41.238, printed 1:41.23: 1.23 behind her winner as printed.
+  auto ladies = Query("Select Code_coureur, Nom From Resultat Where Code_evenement = 1 And Sexe = 'F' Order By Dossard");
+  auto men = Query("Select Code_coureur, Nom From Resultat Where Code_evenement = 1 And Sexe = 'M' Order By Dossard");
+  ASSERT_GE(ladies->GetNbRows(), 2);
+  ASSERT_GE(men->GetNbRows(), 1);
+  Run("Update Resultat_Manche Set Tps_chrono = Tps_chrono + 20000 Where Tps_chrono > 0");
+  auto times = [&](const CString& code, int run1, int run2) {
+    Run("Delete From Resultat_Manche Where Code_coureur = '" + code.str() + "'");
+    Run("Insert Into Resultat_Manche (Code_evenement, Code_coureur, Code_manche, Tps_chrono) Values (1, '" +
+        code.str() + "', 1, " + std::to_string(run1) + "), (1, '" + code.str() + "', 2, " + std::to_string(run2) +
+        ")");
+  };
+  times(ladies->GetString("Code_coureur", 0), 50009, 50000);
+  times(ladies->GetString("Code_coureur", 1), 50000, 51238);
+  times(men->GetString("Code_coureur", 0), 45000, 45000);
+  Layout("ALP_RESULTAT", "OrderBy=Tps\ncol1=Clt|3|Clt|\ncol2=Nom|20|Nom|\ncol3=Tps|8|Total|\ncol4=@ECART_TOTAL|8|Ecart|\n");
+  auto t = Results();
+  CReportResultatAlpin doc(false, m_base.get(), "ALP_RESULTAT", "R", t.get(), m_parent.get(), nullptr, false);
+  doc.Run();
+  const std::string text = Pdf(Keep(doc.GetDocument()), "gaps-of-both-races.pdf");
+  // The last column of the competitor's line, its leading zeros dropped.
+  auto gap = [&](const CString& name) {
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+      std::istringstream words(l);
+      std::vector<std::string> w{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+      if (w.size() < 4 || w[1] != cp1252::ToUtf8(name.str())) continue;
+      std::string g = w.back();
+      while (g.size() > 1 && g[0] == '0' && g[1] != '.') g.erase(0, 1);
+      return g;
+    }
+    return std::string("(absent)");
+  };
+  EXPECT_EQ(gap(men->GetString("Nom", 0)), "0.00");
+  EXPECT_EQ(gap(ladies->GetString("Nom", 0)), "0.00");
+  EXPECT_EQ(gap(ladies->GetString("Nom", 1)), "1.23");
+}

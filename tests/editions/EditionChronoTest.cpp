@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <iterator>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "frame/Base.h"
 #include "frame/ReferenceSchema.h"
@@ -278,6 +281,43 @@ TEST_P(EditionChronoTest, GroupHeadingsCountTheirOwnGroup) {
     ASSERT_NE(at, std::string::npos) << heading << "\n" << text;
     ++at;
   }
+}
+
+// Within each category and sex, its winner's gap is nothing and each
+// other's the difference of the two totals as printed.
+TEST_P(EditionChronoTest, ResultsByCategoryGapsFromTheCategorysWinner) {
+  auto table = Table();
+  CEditionChrono list("ALP_RESULTAT_CATEG", m_base.get(), File("ALPIN.INI"), 1, table.get());
+  const std::string text = PdfText(Pdf(list, "resultats-categorie-ecarts"));
+  auto hundredths = [](const std::string& t) {
+    const size_t colon = t.find(':');
+    const double s = std::stod(colon == std::string::npos ? t : t.substr(colon + 1));
+    return static_cast<long>((colon == std::string::npos ? 0 : std::stol(t.substr(0, colon)) * 60) * 100 +
+                             std::lround(s * 100));
+  };
+  long first = -1;
+  int groups = 0, rows = 0;
+  for (const std::string& line : Lines(text)) {
+    if (line.find("Sexe =") != std::string::npos) {
+      first = -1;
+      ++groups;
+      continue;
+    }
+    std::istringstream words(line);
+    std::vector<std::string> w{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+    if (w.size() < 3 || w.back()[0] != '+' || w[w.size() - 2].find('.') == std::string::npos) continue;
+    const long total = hundredths(w[w.size() - 2]);
+    const long gap = hundredths(w.back().substr(1));
+    if (first < 0) {
+      first = total;
+      EXPECT_EQ(gap, 0) << line;
+    } else {
+      EXPECT_EQ(gap, total - first) << line;
+    }
+    ++rows;
+  }
+  EXPECT_GT(groups, 2);
+  EXPECT_GT(rows, 10) << text;
 }
 
 TEST_P(EditionChronoTest, TextHtmlAndWorkbookExportsReadBack) {

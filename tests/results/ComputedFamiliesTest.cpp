@@ -135,8 +135,8 @@ TEST_P(Families, GapsToTheLeadersBetweenRunsAndInPercent) {
       {"@ECART1", "B", Ms("1.50")},
       {"@ECART1", "C", ChronoVide},
       {"@ECART_CATEG1", "B", Ms("1.50")},
-      {"@ECART_CATEG1", "D", 0},  // the men's leader
-      {"@ECART_CATEG1", "E", ChronoDsq},
+      {"@ECART_CATEG1", "D", kNull},  // the men's leader: 0
+      {"@ECART_CATEG1", "E", ChronoVide},
       {"@ECART_ABS", "A", Ms("11.00")},
       {"@ECART_ABS", "B", Ms("13.70")},
       {"@ECART_ABS", "C", ChronoAbs},
@@ -144,8 +144,13 @@ TEST_P(Families, GapsToTheLeadersBetweenRunsAndInPercent) {
       {"@ECART_ABS_CLT", "D", 2},
   };
   for (const Case& c : cases) EXPECT_EQ(Value(*t, c.column, c.code), c.value) << c.column << " " << c.code;
-  EXPECT_EQ(Text(*t, "@ECART1", "B"), "+1.50");
+  // Both gaps read alike: signed, the disqualified's empty.
+  for (const char* gap : {"@ECART1", "@ECART_CATEG1"}) {
+    EXPECT_EQ(Text(*t, gap, "B"), "+1.50") << gap;
+    EXPECT_EQ(Text(*t, gap, "A"), "+0.00") << gap;
+  }
   EXPECT_EQ(Text(*t, "@ECART1", "C"), "");
+  EXPECT_EQ(Text(*t, "@ECART_CATEG1", "E"), "");
   // 50.00 against the leader's 48.80: 2.46 %.
   EXPECT_NEAR(t->GetDouble("@ECART_PCT2", RowOf(*t, "A")), 2.459, 0.001);
   EXPECT_EQ(Text(*t, "@ECART_PCT2", "A"), "2.46%");
@@ -154,6 +159,66 @@ TEST_P(Families, GapsToTheLeadersBetweenRunsAndInPercent) {
   EXPECT_FALSE(t->AddEcartColumn("Tps9", "@ECART9"));
   EXPECT_LT(t->FindColumn("@ECART9"), 0);
   EXPECT_FALSE(t->AddEcartColumn("Tps1", "@ECART1"));
+}
+
+// The times print in hundredths, cut: 50.009 as 50.00 and 51.691 as
+// 51.69; the gap reads 1.69, their difference, not the 1.682 cut to 1.68.
+TEST_P(Families, AGapIsTheDifferenceOfTheTimesAsPrinted) {
+  Race("ALP", "GS", 1, 0, "", "[P10]%-1h%-1m%2s.%2f");
+  Category("U16", "C", "T", 2000, 2020, 1);
+  Entry("A", 1, "F");
+  Entry("B", 2, "F");
+  Run({RunRow("A", 1, 50009), RunRow("B", 1, 51691)});
+  auto t = Load(true, 1);
+  ASSERT_EQ(Text(*t, "Tps1", "A"), "50.00");
+  ASSERT_EQ(Text(*t, "Tps1", "B"), "51.69");
+  for (const char* field : {"@ECART1", "@ECART_CATEG1"}) {
+    PrepareComputedField(*t, field);
+    EXPECT_EQ(Text(*t, field, "B"), "+1.69") << field;
+  }
+}
+
+TEST_P(Families, OnATableOfTwoRacesEveryGapIsFromItsOwnRace) {
+  // Ladies' race 1 and men's race 2 of one event, loaded together.
+  Race("ALP", "GS", 1);
+  Category("U16", "C", "T", 2000, 2020, 1);
+  Run({"Update Epreuve Set Sexe = 'F'",
+       "Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, "
+       "Code_discipline, Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche, Distance) Values "
+       "(1, 2, 'ALP', 'VSN', '2027', 'GS', 'G', '*', 'M', 1, '')"});
+  Entry("A", 1, "F");
+  Entry("B", 2, "F");
+  Entry("C", 3, "M");
+  Entry("D", 4, "M");
+  Run({RunRow("A", 1, Ms("50.00")), RunRow("B", 1, Ms("51.00")), RunRow("C", 1, Ms("45.00")),
+       RunRow("D", 1, Ms("46.50")),
+       "Update Resultat_Manche Set Heure_depart = 36000000 Where Code_coureur = 'A'",
+       "Update Resultat_Manche Set Heure_depart = 36030000 Where Code_coureur = 'B'",
+       "Update Resultat_Manche Set Heure_depart = 39600000 Where Code_coureur = 'C'",
+       "Update Resultat_Manche Set Heure_depart = 39630000 Where Code_coureur = 'D'"});
+  auto t = Load(true, 1);
+  for (const char* field : {"@ECART1", "@ECART_CATEG1", "@HEUREDEPART_ECART1"}) PrepareComputedField(*t, field);
+  EXPECT_TRUE(t->AddEcartPourcentageColumn("@ECART_PCT1", "Tps1"));
+  struct Case {
+    const char* column;
+    const char* code;
+    int64_t value;
+  } cases[] = {
+      {"@ECART1", "A", kNull},  // each race's leader: 0
+      {"@ECART1", "B", Ms("1.00")},
+      {"@ECART1", "C", kNull},
+      {"@ECART1", "D", Ms("1.50")},
+      {"@ECART_CATEG1", "A", kNull},
+      {"@ECART_CATEG1", "B", Ms("1.00")},
+      {"@ECART_CATEG1", "D", Ms("1.50")},
+      {"@HEUREDEPART_ECART1", "A", 0},
+      {"@HEUREDEPART_ECART1", "B", 30000},
+      {"@HEUREDEPART_ECART1", "C", 0},
+      {"@HEUREDEPART_ECART1", "D", 30000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Value(*t, c.column, c.code), c.value) << c.column << " " << c.code;
+  EXPECT_EQ(Text(*t, "@ECART_PCT1", "B"), "2.00%");
+  EXPECT_EQ(Text(*t, "@ECART_PCT1", "D"), "3.33%");
 }
 
 TEST_P(Families, StartGapsAndAStartListNotReady) {
