@@ -2,6 +2,9 @@
 // and within category and sex, points; and the start orders of the runs.
 #include <algorithm>
 #include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/ActivityCodes.h"
@@ -364,7 +367,17 @@ void CSqlTableChrono::ClassifyRace() {
   // category. The runs keep the row order unless a category open to both
   // sexes sorts it, as ranking that category by itself would.
   if (categories) {
-    const std::vector<RankGroup> groups = CategoryGroups(*categories);
+    std::vector<RankGroup> groups = CategoryGroups(*categories);
+    // A category that the grid does not hold (a race without a grid) is
+    // ranked among its own rows, as the grid's are.
+    const int categColumn = FindColumn("Categ"), sexeRows = FindColumn("Sexe");
+    std::set<std::pair<std::string, std::string>> known;
+    for (const RankGroup& g : groups) known.insert({g.categ.str(), g.sexe.str()});
+    for (int row = 0; categColumn >= 0 && sexeRows >= 0 && row < GetNbRows(); ++row) {
+      const CString categ = GetStringAt(categColumn, row), sexe = GetStringAt(sexeRows, row);
+      if (categ.IsEmpty() || categ == "???" || sexe.IsEmpty()) continue;
+      if (known.insert({categ.str(), sexe.str()}).second) groups.push_back({categ, sexe});
+    }
     bool bothSexes = false;
     const int sexeColumn = categories->FindColumn("Sexe");
     for (int c = 0; c < categories->GetNbRows(); ++c)

@@ -320,6 +320,29 @@ TEST_P(EditionChronoTest, ResultsByCategoryGapsFromTheCategorysWinner) {
   EXPECT_GT(rows, 10) << text;
 }
 
+// The Nordic results list ranks each competitor within his category and
+// sex, the event having no category grid: BLANC (10'00) and FAVRE (10'20)
+// of SH, CHEVALLIER alone of VH1.
+TEST_P(EditionChronoTest, TheNordicResultsPrintEachCategoryRank) {
+  CString error;
+  ASSERT_TRUE(sample::AddNordicEvents(*theSqlDriver.GetCurrentEngine(), &error)) << error.str();
+  ASSERT_TRUE(m_base->LoadEvenement(sample::kNordicEvents[0]));
+  m_base->LoadEpreuves(sample::kNordicEvents[0]);
+  m_base->GetNombreManches();
+  m_base->SetManche(1);
+  auto table = std::make_unique<CSqlTableChrono>(m_base.get(), true);
+  CEditionChrono list("NOR_RESULTAT", m_base.get(), File("FOND.INI"), 1, table.get());
+  const std::string text = PdfText(Pdf(list, "resultats-nordiques"));
+  auto line = [&](const std::string& name) {
+    for (const std::string& l : Lines(text))
+      if (l.find(name) != std::string::npos) return l;
+    return std::string("(absent)");
+  };
+  for (const auto& [name, rank] : std::vector<std::pair<std::string, std::string>>{
+           {"BLANC", " 1/SH-M "}, {"FAVRE", " 2/SH-M "}, {"CHEVALLIER", " 1/VH1-M "}})
+    EXPECT_NE(line(name).find(rank), std::string::npos) << line(name) << "\n" << text;
+}
+
 TEST_P(EditionChronoTest, TextHtmlAndWorkbookExportsReadBack) {
   const auto names = Query("Select Nom From Resultat Where Code_evenement = 1 Order By Dossard");
   TempDir out;
