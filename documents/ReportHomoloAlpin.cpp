@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "frame/Base.h"
 #include "platform/cp1252.h"
@@ -78,9 +79,10 @@ void CReportHomoloAlpin::PrintSheet() {
   std::unique_ptr<CSqlTableChrono> results(new CSqlTableChrono(m_base, true));
   const int e = std::atoi(Value("Epreuve", "Code_evenement"));
   const int c = m_base->GetCodeEvenement();
-  m_base->LoadEpreuveAlpine(e);
-  m_base->LoadEpreuveAlpineManche(e, 1);
-  m_base->LoadEpreuveTransfert(c, 1);
+  const int race = m_base->GetCodeEpreuve();
+  m_base->LoadEpreuveAlpine(e, race);
+  m_base->LoadEpreuveAlpineManche(e, 1, race);
+  m_base->LoadEpreuveTransfert(c, race);
   m_base->LoadEvenementTransfert(c);
   m_base->LoadTableEpreuve("Evenement_Officiel", c, -1);
   // The transmission's hour reads as the start times do.
@@ -109,18 +111,19 @@ void CReportHomoloAlpin::PrintSheet() {
   At(L, y, "Club organisateur : " + Value("Evenement", "Club"));
   At(L + 1200, y, "Comité org: "_w + Value("Evenement", "Code_comite"));
 
-  m_base->LoadEpreuveAlpineManche(e, 1);
+  m_base->LoadEpreuveAlpineManche(e, 1, race);
   m_base->LoadPiste("ALP", std::atoi(Value("Epreuve_Alpine_Manche", "Code_piste")));
   y = LineTop(h);
   At(L, y, "Nom de la piste : " + Value("Pistes", "Nom_piste"));
   At(L + 1200, y,
      "Homologation : " +
          Value("Pistes", Value("Epreuve", "Code_activite") == "FIS" ? "Homologation_fis" : "Homologation_vsn"));
-  // The track's altitudes, else those of run 1's header (which the FIS file carries).
-  CString D = Value("Pistes", "Altitude_Depart"), A = Value("Pistes", "Altitude_Arrivee");
+  // What the organiser typed in run 1's header (which the FIS file carries),
+  // else the track's altitudes.
+  CString D = Value("Epreuve_Alpine_Manche", "Altitude_Depart"), A = Value("Epreuve_Alpine_Manche", "Altitude_Arrivee");
   if (D.IsEmpty() && A.IsEmpty()) {
-    D = Value("Epreuve_Alpine_Manche", "Altitude_Depart");
-    A = Value("Epreuve_Alpine_Manche", "Altitude_Arrivee");
+    D = Value("Pistes", "Altitude_Depart");
+    A = Value("Pistes", "Altitude_Arrivee");
   }
   const long v = std::atol(D) - std::atol(A);
   CString V;
@@ -137,11 +140,21 @@ void CReportHomoloAlpin::PrintSheet() {
   y = LineTop(h);
   At(L, y, "Discipline : " + discipline + "     Nb.Manche : " + Value("Epreuve", "Nombre_de_manche"));
   At(L + 1200, y, "Niveau : " + m_base->GetCodeNiveau());
+  // The years of the race's own competitors, on an event of several races.
+  int raceRow = 0;
+  if (CSqlTable* races = m_base->GetTable("Epreuve"))
+    for (int r = 0; r < races->GetNbRows(); ++r)
+      if (!races->IsNull("Code_epreuve", r) && races->GetLong("Code_epreuve", r) == race) raceRow = r;
+  int raceCount = 0;
+  const std::vector<int> raceOf = results->RaceOfRows(&raceCount);
   int minYear = 0, maxYear = 0;
+  bool first = true;
   for (int r = 0; r < results->GetNbRows(); ++r) {
+    if (raceCount >= 2 && raceOf[r] != raceRow) continue;
     const int an = results->GetLong("An", r);
-    if (r == 0 || an < minYear) minYear = an;
-    if (r == 0 || an > maxYear) maxYear = an;
+    if (first || an < minYear) minYear = an;
+    if (first || an > maxYear) maxYear = an;
+    first = false;
   }
   CString from, to;
   if (minYear > 0) from.Format("%d", minYear);
@@ -150,7 +163,7 @@ void CReportHomoloAlpin::PrintSheet() {
   At(L, y, "Année de naissance des coureurs : "_w + from + "  à  "_w + to);
   At(L + 1200, y, "Sexe : " + Value("Epreuve", "Sexe"));
   for (int run = 1; run <= 2 && run <= runs; ++run) {
-    if (run == 2) m_base->LoadEpreuveAlpineManche(e, 2);
+    if (run == 2) m_base->LoadEpreuveAlpineManche(e, 2, race);
     CString gates = "Nbre de portes : " + Value("Epreuve_Alpine_Manche", "Nombre_de_portes");
     if (discipline == "GS" || discipline == "SG" || discipline == "SL")
       gates += " - " + Value("Epreuve_Alpine_Manche", "Changement_de_directions");

@@ -79,7 +79,8 @@ CReportNordique::CReportNordique(bool show, CBase* base, const CString& name, co
                                  bool computeTotal)
     : NordicRecordsKeeper(base), CReportSki(parent, name, title, results, base, show, options, computeTotal) {
   if (!m_base) return;
-  m_base->LoadEpreuveNordique(m_base->GetCodeEvenement(), 1);
+  m_race = m_base->GetCodeEpreuve();
+  m_base->LoadEpreuveNordique(m_base->GetCodeEvenement(), m_race);
 }
 
 CReportNordique::~CReportNordique() = default;
@@ -111,14 +112,28 @@ void CReportNordique::PrintHeader() {
   m_raceFound = false;
   if (m_results && !m_results->m_categ.IsEmpty() && epreuve) {
     m_base->LoadEpreuves(EventCode());
-    for (int r = 0; r < epreuve->GetNbRows(); ++r)
-      if (epreuve->GetString("Code_categorie", r) == m_results->m_categ &&
-          epreuve->GetString("Sexe", r) == m_results->m_sexe &&
-          epreuve->GetString("Distance", r) == m_results->m_distance) {
+    auto own = [&] {
+      for (int r = 0; r < epreuve->GetNbRows(); ++r)
+        if (!epreuve->IsNull("Code_epreuve", r) && epreuve->GetLong("Code_epreuve", r) == m_race) return r;
+      return 0;
+    };
+    // The document's own race when it is of the category; another race of
+    // the same category, sex and distance is not it.
+    auto fits = [&](int r) {
+      return epreuve->GetString("Code_categorie", r) == m_results->m_categ &&
+             epreuve->GetString("Sexe", r) == m_results->m_sexe &&
+             epreuve->GetString("Distance", r) == m_results->m_distance;
+    };
+    const int mine = own();
+    for (int k = -1; k < epreuve->GetNbRows() && !m_raceFound; ++k) {
+      const int r = k < 0 ? mine : k;
+      if (r < epreuve->GetNbRows() && fits(r)) {
         epreuve->LoadRow(r);
         m_raceFound = true;
-        break;
       }
+    }
+    if (!m_raceFound && mine < epreuve->GetNbRows()) epreuve->LoadRow(mine);
+    m_base->LoadEpreuveNordique(EventCode(), m_base->GetCodeEpreuve());
   }
   Text(L, GetY(), R, "[N CE]" + Translate(Field("Evenement", "Nom")));
   if (epreuve) m_base->LoadDisciplineEpreuve(epreuve->GetRecord());
@@ -280,11 +295,11 @@ void CReportNordique::PrintLastRow() {
   SetY(GetY() + 2 * r);
   const int L = Resolve(LEFTMARGIN);
   DocWrite(m_doc, L, GetY(), FREE, FREE, Translate("Le Délégué Technique"_w));
-  m_base->LoadEpreuveNordique(m_base->GetCodeEvenement(), 1);
+  m_base->LoadEpreuveNordique(m_base->GetCodeEvenement(), m_base->GetCodeEpreuve());
   DocWrite(m_doc, L, GetY(), FREE, FREE,
            Field("Epreuve_Nordique", "Nom_dt") + " (" + Field("Epreuve_Nordique", "Code_dt") + " - " +
                Field("Epreuve_Nordique", "Code_Nation_dt") + " )");
-  m_base->LoadEpreuveTransfert(m_base->GetCodeEvenement(), 1);
+  m_base->LoadEpreuveTransfert(m_base->GetCodeEvenement(), m_base->GetCodeEpreuve());
   if (Field("Epreuve_Transfert", "Reserve") != "PRINT") return;
   CString comment = Field("Epreuve_Transfert", "Commentaire");
   comment.Trim();

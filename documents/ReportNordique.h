@@ -61,4 +61,6 @@ class CReportNordique : private NordicRecordsKeeper, public CReportSki {
 
   // Whether the header found the race of the table's category.
   bool m_raceFound = false;
+  // The race current when the document was made.
+  int m_race = 1;
 };

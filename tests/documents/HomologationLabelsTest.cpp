@@ -42,6 +42,8 @@ class Sheets : public DocumentsTest {
 };
 
 TEST_F(Sheets, TheHomologationFormOfTheSample) {
+  // A header without altitudes: the track's.
+  Run("Update Epreuve_Alpine_Manche Set Altitude_Depart = Null, Altitude_Arrivee = Null");
   Run("Update Pistes Set Altitude_depart = 2450, Altitude_arrivee = 1980");
   Run("Update Epreuve_Transfert Set Declaration_accident = 'o'");
   Run("Update Resultat Set An = 2008");
@@ -70,6 +72,7 @@ TEST_F(Sheets, TheHomologationFormOfTheSample) {
 
 TEST_F(Sheets, HomologationCasesOfActivityAltitudesAndRuns) {
   Run("Update Evenement Set Code_activite = 'TM' Where Code = 1");
+  Run("Update Epreuve_Alpine_Manche Set Altitude_Depart = Null, Altitude_Arrivee = Null");
   Run("Update Pistes Set Altitude_depart = 2450, Altitude_arrivee = Null");
   Run("Update Epreuve Set Nombre_de_manche = 1, Code_gestion = 11");
   ASSERT_TRUE(m_base->LoadEvenement(1));
@@ -118,6 +121,40 @@ TEST_F(Sheets, TheSheetPrintsWhatIsStoredAndNothingForWhatIsNot) {
   ASSERT_NE(hour, std::string::npos) << text;
   const std::string rest = text.substr(hour + 7, text.find('\n', hour) - hour - 7);
   EXPECT_EQ(rest.find_first_not_of(' '), std::string::npos) << rest;
+}
+
+// Each race's sheet: its own header's course (the altitudes typed there
+// before the track's), its own officials and its own competitors' years.
+TEST_F(Sheets, RaceTwosSheetPrintsRaceTwosHeader) {
+  Run("Update Pistes Set Altitude_depart = 2140, Altitude_arrivee = 1960");
+  Run("Update Epreuve_Alpine_Manche Set Altitude_Depart = 2200, Altitude_Arrivee = 1850, Nom_traceur = 'TRACEUR UN' "
+      "Where Code_epreuve = 1");
+  Run("Update Epreuve_Alpine_Manche Set Altitude_Depart = 2300, Altitude_Arrivee = 1900, Nom_traceur = 'TRACEUR DEUX' "
+      "Where Code_epreuve = 2");
+  Run("Update Epreuve_Alpine Set Nom_dt = 'DELEGUE UN' Where Code_epreuve = 1");
+  Run("Update Epreuve_Alpine Set Nom_dt = 'DELEGUE DEUX' Where Code_epreuve = 2");
+  Run("Update Resultat Set An = 2010 Where Sexe = 'F'");
+  Run("Update Resultat Set An = 2012 Where Sexe = 'M'");
+  ASSERT_GT(m_base->LoadEpreuves(1), 1);
+  struct Case {
+    int row;
+    const char *altitudes, *drop, *setter, *other, *delegate, *years;
+  };
+  for (const Case& c : {Case{1, "Altitude départ : 2300 m Arrivée : 1900 m", "Dénivelée : 400 m",
+                             "Nom du traceur : TRACEUR DEUX", "Nom du traceur : TRACEUR UN", "DELEGUE DEUX",
+                             "Année de naissance des coureurs : 2012 à 2012"},
+                        Case{0, "Altitude départ : 2200 m Arrivée : 1850 m", "Dénivelée : 350 m",
+                             "Nom du traceur : TRACEUR UN", "Nom du traceur : TRACEUR DEUX", "DELEGUE UN",
+                             "Année de naissance des coureurs : 2010 à 2010"}}) {
+    SCOPED_TRACE(c.row);
+    m_base->GetTable("Epreuve")->LoadRow(c.row);
+    // The page's words, one blank between them.
+    const std::string text = std::regex_replace(
+        Pdf(Homologation(), "homologation-race" + std::to_string(c.row + 1) + ".pdf"), std::regex(" +"), " ");
+    for (const char* what : {c.altitudes, c.drop, c.setter, c.delegate, c.years})
+      EXPECT_NE(text.find(what), std::string::npos) << what << "\n" << text;
+    EXPECT_EQ(text.find(c.other), std::string::npos) << c.other;
+  }
 }
 
 TEST_F(Sheets, AFormLongerThanThePageGoesOnOnTheNext) {

@@ -139,6 +139,36 @@ TEST_F(NordicDocuments, AFisEventNamesItsOfficialsAndTheHomologationTheFederatio
   EXPECT_FALSE(Has(text, "Piste refaite la veille"));
 }
 
+// A second race of the same category, sex and distance: its document
+// prints its own course, delegate and comment, not the first race's.
+TEST_F(NordicDocuments, RaceTwosResultsPrintRaceTwosCourseAndDelegate) {
+  const std::string e = std::to_string(sample::kNordicEvents[0]);
+  Run("Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, Code_saison, Code_discipline, "
+      "Code_niveau, Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche, Date_epreuve, Distance, "
+      "Fichier_transfert) Select Code_evenement, 2, Code_activite, Code_entite, Code_saison, Code_discipline, "
+      "Code_niveau, Code_grille_categorie, Code_categorie, Sexe, Nombre_de_manche, Date_epreuve, Distance, 'NS27A2' "
+      "From Epreuve Where Code_evenement = " + e);
+  Run("Insert Into Epreuve_Nordique (Code_evenement, Code_epreuve, Style, Depart, Lieu, Piste, Homologation, Nom_dt, "
+      "Code_dt, Code_Nation_dt) Values (" + e + ", 2, 'C', 'I', 'Les Saisies', 'La Combe Deux', '67/890', "
+      "'DEUX Delphine', 'DT002', 'ITA')");
+  Run("Insert Into Epreuve_Transfert (Code_evenement, Code_epreuve, Reserve, Commentaire) Values (" + e +
+      ", 2, 'PRINT', 'Commentaire de la deux')");
+  auto t = Race(sample::kNordicEvents[0]);
+  m_base->GetTable("Epreuve")->LoadRow(1);
+  ASSERT_EQ(m_base->GetCodeEpreuve(), 2);
+  CReportNordique doc(false, m_base.get(), "NOR_RESULTAT_COURSE_OFFICIEL", "", t.get(), m_parent.get(), nullptr);
+  doc.Run();
+  const std::string text = Pdf(Keep(doc.GetDocument()), "nordic-race-two.pdf");
+  EXPECT_TRUE(InOrder(text, {"Délégué technique:", "DEUX Delphine", "(ITA)", "Nom de la piste:", "La Combe Deux"}))
+      << text;
+  EXPECT_TRUE(InOrder(text, {"Homologation:", "67/890"})) << text;
+  EXPECT_TRUE(InOrder(text, {"Le Délégué Technique", "DEUX Delphine (DT002 - ITA )", "Commentaire de la deux"}))
+      << text;
+  EXPECT_TRUE(Has(text, "NS27A2")) << text;
+  for (const char* other : {"MOLLIER Denis", "Les Bouquetins", "Piste refaite la veille", "NS27A "})
+    EXPECT_FALSE(Has(text, other)) << other;
+}
+
 TEST_F(NordicDocuments, ABiathlonNamesItsJuryAndShootingAndTheRecordsArePutBack) {
   // What the database object holds before: another event's Nordic row.
   auto t = Race(sample::kNordicEvents[3]);
