@@ -62,6 +62,8 @@ void CSqlTableChrono::ComputePtsKle(int time, int points, int rankPoints, int me
     return;
   }
 
+  // A total is scored from the best run, as the base time is one run's.
+  ComputeBestTime(false);
   const int code = m_base->GetCodeEvenement();
   m_base->LoadOuvreursManche(code, -1, run > 0 ? run : -1);
   CSqlTable* forerunners = m_base->GetTable("Epreuve_Alpine_Manche_Ouvreur");
@@ -71,6 +73,7 @@ void CSqlTableChrono::ComputePtsKle(int time, int points, int rankPoints, int me
   if (base < 1 && discipline != "VITESSE") return;
   m_base->LoadMedailles(discipline, m_base->GetCodeSaison());
   const CSqlTable* medals = m_base->GetTable("Medaille");
+  if (total) ComputeBestTime(true);
 
   // The column each pupil is scored on: the gold-star test only on the total
   // call and then from its first run; a total otherwise from the best run

@@ -3,9 +3,12 @@
 // and as a picture of their first page under build/pictures, and read back
 // as a reader would against independent queries of the sample.
 #include <algorithm>
+#include <sstream>
+#include <utility>
 
 #include "documents/ReportChallengePerformance.h"
 #include "documents/ReportEquipe.h"
+#include "documents/ReportEtiquette.h"
 #include "documents/ReportGroupe.h"
 #include "documents/ReportGroupeClub.h"
 #include "documents/ReportGroupeTableau.h"
@@ -73,6 +76,36 @@ TEST_F(SampleSchoolDocuments, TheSkiSchoolResultsReadAsTheSchoolsDocument) {
   for (int p = 1; p <= pages; ++p)
     EXPECT_NE(text.find("Page n°" + std::to_string(p)), std::string::npos) << p;
   EXPECT_NE(text.find("Remise des médailles à 17 h au front de neige"), std::string::npos);
+}
+
+// Each pupil with a run timed gets his label with the medal of his best
+// run against the forerunners' best base time, VIDAL's 49.00 s of run 2 at
+// 5 %: 46.66 s. ARNAUD 50.10 is 7.37 % behind (Or, up to 12 %), FABRE
+// 52.50 12.51 % (Argent, up to 20 %), GAUTIER, out in run 2, 54.00 on run
+// 1: 15.73 %.
+TEST_F(SampleSchoolDocuments, EveryClassifiedPupilGetsHisMedalLabel) {
+  ASSERT_NO_FATAL_FAILURE(OpenEvent(sample::kSchoolEvent));
+  m_base->SetManche(1);
+  auto t = Results();
+  CReportEtiquetteKle doc("ETIQUETTE_KLE", "Etiquettes élèves"_w, t.get(), m_base.get(), 8, 1, false, nullptr,
+                          m_parent.get());
+  doc.Run();
+  const std::string text = Pdf(Keep(doc.GetDocument()), "school-medal-labels.pdf");
+  const std::pair<const char*, const char*> kMedals[] = {
+      {"ARNAUD Lina", "Or"},      {"BARRE Tom", "Or"},     {"CHABERT Eva", "Or"},      {"DUMAS Léo", "Or"},
+      {"EYMARD Rose", "Or"},      {"FABRE Noah", "Argent"}, {"JOUBERT Axel", "Argent"}, {"MICHEL Sam", "Argent"},
+      {"GAUTIER Alba", "Argent"}};
+  for (const auto& [name, medal] : kMedals) {
+    const size_t at = text.find(name);
+    ASSERT_NE(at, std::string::npos) << name << "\n" << text;
+    const size_t level = text.find("Niv.:", at);
+    ASSERT_NE(level, std::string::npos) << name;
+    std::istringstream rest(text.substr(level + 5));
+    std::string word;
+    rest >> word;
+    EXPECT_EQ(word, medal) << name;
+  }
+  for (const char* none : {"HUGUES", "ISNARD", "LAGIER"}) EXPECT_EQ(text.find(none), std::string::npos) << none;
 }
 
 TEST_F(SampleSchoolDocuments, TheChallengeAndTheQualificationOfTheSchools) {
