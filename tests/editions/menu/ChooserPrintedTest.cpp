@@ -1,6 +1,8 @@
 // Editions printed from the chooser end to end on the sample competition
 // with the installation's own files: each leaves its PDF under the build
 // folder, read back as a reader would.
+#include <regex>
+
 #include "documents/EditionCourse.h"
 #include "editions/menu/ChoiceDialogs.h"
 #include "editions/menu/CourseEdition.h"
@@ -74,6 +76,36 @@ TEST_F(ChooserPrinted, EachEntryLeavesItsPdf) {
   for (const char* part : {"Classement Combiné", "Meilleurs hommes : 2", "Meilleures dames : 1", "Ordre : Equipe"})
     EXPECT_NE(combined.find(part), std::string::npos) << part << "\n" << combined;
   GetEditionMakers().paramEditionCombine = nullptr;
+}
+
+// The Nordic, speed and jumping homologation sheets name the race's
+// delegate and director as its header holds them (the jumping form keeps
+// its delegate and director in other columns).
+TEST_F(ChooserPrinted, TheHomologationTemplatesNameTheDelegateAndTheDirector) {
+  CString error;
+  ASSERT_TRUE(sample::AddNordicEvents(*theSqlDriver.GetCurrentEngine(), &error)) << cp1252::ToUtf8(error.str());
+  const int interval = sample::kNordicEvents[0], jump = sample::kNordicEvents[5];
+  Run("Update Epreuve_Nordique Set Nom_assistant = 'SAUTEUR Delphine', Nom_chef_piste = 'TREMPLIN Marc' "
+      "Where Code_evenement = " + std::to_string(jump));
+  struct Case {
+    int event;
+    const char* activity;
+    const char *title, *delegate, *director;
+  } cases[] = {
+      {interval, "FOND", "Homologation Fond / Biathlon", "MOLLIER Denis", "VIBERT Alain"},
+      {jump, "SAUT", "Homologation Saut", "SAUTEUR Delphine", "TREMPLIN Marc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.activity);
+    Run("Update Evenement Set Code_activite = '" + std::string(c.activity) + "' Where Code = " + std::to_string(c.event));
+    ASSERT_NO_FATAL_FAILURE(OpenEvent(c.event));
+    CChronoEdition chooser(nullptr, m_base.get(), c.activity);
+    const std::string text = std::regex_replace(
+        Printed(chooser, "NOR_HOMOLOGATION", std::string("homologation-") + c.activity), std::regex(" +"), " ");
+    EXPECT_NE(text.find(c.title), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("Délégué technique : ") + c.delegate), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("Directeur d'épreuve : ") + c.director), std::string::npos) << text;
+  }
 }
 
 // The Nordic and jumping documents, the mixed teams and the jumping start
