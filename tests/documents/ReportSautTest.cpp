@@ -6,6 +6,12 @@
 #include "documents/ReportResultatSaut.h"
 #include "documents/ReportSaut.h"
 
+#include <algorithm>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
 #include "sql/SqlChrono.h"
 #include "sql/SqlField.h"
 #include "sql/SqlRecord.h"
@@ -134,6 +140,41 @@ TEST_F(JumpingDocuments, AnInternationalRaceNamesItsOfficialsAndSignsThreeTimes)
       << text;
   // The club under the name on the second line.
   EXPECT_TRUE(InOrder(text, {"CUENOT Maxime", "SC Courchevel"})) << text;
+}
+
+// Every word of both layouts' results ends inside the right margin, the
+// last headings among them.
+TEST_F(JumpingDocuments, BothResultsLayoutsPrintInsideTheMargins) {
+  const struct {
+    int event;
+    bool fis;
+    const char* name;
+    std::vector<std::string> headings;
+  } cases[] = {{sample::kNordicEvents[5], false, "NOR_RESULTAT_COURSE_OFFICIEL_SAUT", {"Saut", "Total", "Points"}},
+               {sample::kNordicEvents[6], true, "NOR_RESULTAT_COURSE_OFFICIEL_SAUT_FIS", {"Jump", "Total", "Diff."}}};
+  const std::regex word("<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
+  for (const auto& c : cases) {
+    auto t = Race(c.event);
+    std::unique_ptr<CReportResultatSaut> doc =
+        c.fis ? std::make_unique<CReportResultatSautFis>(m_base.get(), c.name, "", t.get(), m_parent.get(), nullptr)
+              : std::make_unique<CReportResultatSaut>(m_base.get(), c.name, "", t.get(), m_parent.get(), nullptr);
+    doc->Run();
+    CReportPreviewDialog* d = Keep(doc->GetDocument());
+    // The margin in points: tenths of a millimetre at 72 to the inch.
+    const double margin = d->ResolvePosition(RIGHTMARGIN) * 72.0 / 254.0;
+    const std::string bbox = Pdf(d, std::string(c.name) + "-margins.pdf", nullptr, "-f 1 -l 1 -bbox");
+    std::vector<std::string> found;
+    int words = 0;
+    for (auto it = std::sregex_iterator(bbox.begin(), bbox.end(), word); it != std::sregex_iterator(); ++it) {
+      const std::string w = (*it)[2];
+      EXPECT_LE(std::stod((*it)[1]), margin + 0.5) << c.name << ": " << w;
+      found.push_back(w);
+      ++words;
+    }
+    EXPECT_GT(words, 50) << c.name;
+    for (const std::string& h : c.headings)
+      EXPECT_NE(std::find(found.begin(), found.end(), h), found.end()) << c.name << ": " << h;
+  }
 }
 
 TEST_F(JumpingDocuments, TheCombinedJumpGivesEachJumperHisGapToTheLeader) {
