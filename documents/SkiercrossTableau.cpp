@@ -1,5 +1,6 @@
 #include "documents/SkiercrossTableau.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <unordered_map>
@@ -109,13 +110,13 @@ void SkiercrossTableau::DrawTableauLogos() {
     const CString file = logos.GetString("Ref", r);
     if (y2 != 999990) {
       doc->SetPictureFit(2);
-      DocPicture(doc, x, y, x2, y2, file);
+      logosBottom = std::max(logosBottom, DocPicture(doc, x, y, x2, y2, file));
     } else if (x2 == 999990) {
       doc->SetPictureFit(3);
-      DocPicture(doc, x, y, FREE, FREE, file);
+      logosBottom = std::max(logosBottom, DocPicture(doc, x, y, FREE, FREE, file));
     } else {
       doc->SetPictureFit(2);
-      DocPicture(doc, x, y, x2, FREE, file);
+      logosBottom = std::max(logosBottom, DocPicture(doc, x, y, x2, FREE, file));
     }
   }
   doc->SetPictureFit(fit);
@@ -151,7 +152,8 @@ void SkiercrossTableau::DrawFirstRound() {
   textHeight = doc->ResolvePosition(RENDERHEIGHT);
 
   t.Sort("Rang1");
-  int y = rounds == 1 ? 280 : 80;
+  // The first heat below the page's logos, which would hide it.
+  int y = std::max(rounds == 1 ? 280 : 80, logosBottom > 0 ? logosBottom + 25 : 0);
   std::vector<std::pair<int, int>> heats;
   int start = y;
   const int duel = t.FindColumn("Duel1");

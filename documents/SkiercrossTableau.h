@@ -42,6 +42,8 @@ struct SkiercrossTableau {
   bool smallFinal = false;
   EditionContext context;
   int rounds = 0, heatSize = 4, gap = 100, width = 0;
+  // The lowest bottom of the page's logos; 0 without logos.
+  int logosBottom = 0;
   // The criteria of this printout by competitor code, written at the end.
   std::map<std::string, CString> criteria;
 

@@ -6,6 +6,8 @@
 #include "documents/SkiercrossTableau.h"
 
 #include <algorithm>
+#include <regex>
+#include <string>
 
 #include "platform/UserInterface.h"
 #include "tests/documents/DocumentsFixture.h"
@@ -165,6 +167,34 @@ TEST_P(SkiercrossDrawing, SixteenRidersOnThreeColumnsWithBothFinals) {
   EXPECT_NE(Find(labels, "5)"), nullptr);
   EXPECT_NE(Find(labels, "8)"), nullptr);
   EXPECT_EQ(CritereOf(8), "W1002");
+}
+
+// With the installation's context the first page carries its logos at
+// the top: every rider's name, in every round, prints below them.
+TEST_P(SkiercrossDrawing, TheBracketStartsBelowTheFirstPagesLogos) {
+  Paths::SetProgramFolder(NIVALO_PROGRAM_DIR);
+  auto t = Rounds();
+  CReportPreviewDialog* d = Shown(*t, IDNO);
+  int logos = 0, bottom = 0;
+  CDiagramEntityContainer* page = d->GetEditor().GetPage(1);
+  for (int i = 0; i < page->GetSize(); ++i)
+    if (page->GetAt(i)->GetType() == "picture") {
+      ++logos;
+      bottom = std::max(bottom, static_cast<int>(page->GetAt(i)->GetRect().bottom));
+    }
+  ASSERT_GT(logos, 0);
+  // The page's pixels at 96 to the inch, the PDF's points at 72.
+  const double logosBottom = bottom * 72.0 / 96.0;
+  const std::string bbox = Pdf(d, "skiercross-logos.pdf", nullptr, "-f 1 -l 1 -bbox");
+  const std::regex word("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>");
+  int names = 0;
+  for (auto it = std::sregex_iterator(bbox.begin(), bbox.end(), word); it != std::sregex_iterator(); ++it) {
+    const std::string w = (*it)[2];
+    if (w.find("ARVIN") == std::string::npos && w.find("HOURS") == std::string::npos) continue;
+    EXPECT_GT(std::stod((*it)[1]), logosBottom) << w;
+    ++names;
+  }
+  EXPECT_GE(names, 4);
 }
 
 TEST_P(SkiercrossDrawing, TwelveInHeatsOfSixSixInOneHeatAndTheSmallFinalsStartList) {
