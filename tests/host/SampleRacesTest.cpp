@@ -102,8 +102,13 @@ class SampleRacesTest : public ::testing::TestWithParam<Engine> {
     }
     return out;
   }
+  // A folder of each test's own: the cases run side by side, and each
+  // reads back the documents its own race day left.
   std::string Folder() const {
-    return KeptOutput("", std::string("sample-races/") + (GetParam() == Engine::Sqlite ? "sqlite" : "mariadb"));
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    test = test.substr(0, test.find('/'));
+    return KeptOutput("", std::string("sample-races/") + (GetParam() == Engine::Sqlite ? "sqlite" : "mariadb") + "/" +
+                              test);
   }
 
   TempDir m_dir;
