@@ -123,6 +123,14 @@ CString CImportation::RefusedValue(const CSqlField& column, const char* text, co
   return RefusedNumber(column.GetName(), text, row);
 }
 
+CString CImportation::PutRecordText(CSqlRecord& record, const char* column, const char* text) {
+  const int c = record.Find(column);
+  if (c < 0 || record.GetField(c)->SetChecked(text)) return CString();
+  const int code = record.Find("Code_coureur");
+  return RefusedValue(*record.GetField(c), text,
+                      code >= 0 && !record.IsNullAt(code) ? "Code_coureur = " + record.GetStringAt(code) : CString());
+}
+
 bool CImportation::ImportXml(const char* path) {
   SetFileName(path);
   OpenProgress("Importation XML en cours ...");

@@ -237,6 +237,10 @@ class CImportation : public CEchange {
   // code) when known.
   static CString RefusedValue(const CSqlField& column, const char* text, const char* row = nullptr);
   static CString RefusedNumber(const char* column, const char* text, const char* row = nullptr);
+  // A competitor's record given a file's text for a column it has, checked
+  // against the column's type: empty when taken, else the refusal, named
+  // by the competitor's code when the record holds one.
+  static CString PutRecordText(CSqlRecord& record, const char* column, const char* text);
   int GetErrorCount() const { return m_errorCount; }
 
   // An exchange file, its format taken from its content: a save file, an

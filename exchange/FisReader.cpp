@@ -100,11 +100,8 @@ class FisReader {
   }
   // The same for a competitor's record.
   void Put(CSqlRecord& r, const char* column, const char* text) {
-    const int c = r.Find(column);
-    if (c < 0 || r.GetField(c)->SetChecked(text)) return;
-    const int code = r.Find("Code_coureur");
-    Refuse(*r.GetField(c), text,
-           code >= 0 && !r.IsNullAt(code) ? "Code_coureur = " + r.GetStringAt(code) : CString());
+    const CString refused = CImportation::PutRecordText(r, column, text);
+    if (m_refused.IsEmpty()) m_refused = refused;
   }
   void Refuse(const CSqlField& column, const char* text, const CString& row = CString()) {
     if (m_refused.IsEmpty()) m_refused = CImportation::RefusedValue(column, text, row);
