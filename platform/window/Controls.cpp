@@ -823,6 +823,29 @@ void EditSelectedRange(HWND h, const ListData* d, int* from, int* to) {
   if (*to < *from) std::swap(*from, *to);
 }
 
+void ComboCaretMoved(HWND h, ListData* d);
+
+// The edit part's text between a and b becomes what is given, within the
+// limit; the caret after it, the matching item current, the parent told.
+void ComboReplace(HWND h, ListData* d, int a, int b, CString what) {
+  CString& text = Record(h)->text;
+  if (a == b && what.IsEmpty()) return;
+  if (d->limit > 0) {
+    const int room = std::max(0, d->limit - (text.GetLength() - (b - a)));
+    // Nothing that would pass the limit goes in, and the selection stays.
+    if (!what.IsEmpty() && room == 0) return;
+    if (what.GetLength() > room) what = what.Left(room);
+  }
+  text = text.Left(a) + what + text.Mid(b);
+  if (Style(h) & CBS_UPPERCASE) text.MakeUpper();
+  d->selStart = d->selEnd = a + what.GetLength();
+  d->current = Find(d, -1, text, true);
+  InvalidateRect(h, nullptr, TRUE);
+  ComboCaretMoved(h, d);
+  NotifyParent(h, CBN_EDITUPDATE);
+  NotifyParent(h, CBN_EDITCHANGE);
+}
+
 void ComboSelect(HWND h, int index, bool notify) {
   ListData* d = Data<ListData>(h);
   if (index < -1 || index >= static_cast<int>(d->items.size())) return;
@@ -1196,6 +1219,13 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         ComboCaretMoved(h, d);
         return 0;
       }
+      if (HasEdit(h) && wParam == VK_DELETE) {
+        int a = 0, b = 0;
+        EditSelectedRange(h, d, &a, &b);
+        if (a == b && b < Record(h)->text.GetLength()) ++b;
+        ComboReplace(h, d, a, b, "");
+        return 0;
+      }
       int next = d->current;
       if (wParam == VK_DOWN) next = std::min(count - 1, d->current + 1);
       else if (wParam == VK_UP) next = std::max(0, d->current - 1);
@@ -1221,29 +1251,51 @@ LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         ComboCaretMoved(h, d);
         return 0;
       }
+      if (ch == 3) return SendMessage(h, WM_COPY);
+      if (ch == 22) return SendMessage(h, WM_PASTE);
+      if (ch == 24) return SendMessage(h, WM_CUT);
       // Typing replaces the selection, or goes in at the caret.
-      CString& text = Record(h)->text;
       int a = 0, b = 0;
       EditSelectedRange(h, d, &a, &b);
       if (ch == 8) {
         if (a == b && a > 0) --a;
-        text = text.Left(a) + text.Mid(b);
+        ComboReplace(h, d, a, b, "");
       } else if (ch >= 32) {
-        if (d->limit > 0 && text.GetLength() - (b - a) >= d->limit) return 0;
-        text = text.Left(a) + CString(static_cast<char>(ch)) + text.Mid(b);
-        ++a;
-        if (Style(h) & CBS_UPPERCASE) text.MakeUpper();
-      } else {
-        return 0;
+        ComboReplace(h, d, a, b, CString(static_cast<char>(ch)));
       }
-      d->selStart = d->selEnd = a;
-      d->current = Find(d, -1, text, true);
-      InvalidateRect(h, nullptr, TRUE);
-      ComboCaretMoved(h, d);
-      NotifyParent(h, CBN_EDITUPDATE);
-      NotifyParent(h, CBN_EDITCHANGE);
       return 0;
     }
+    case WM_COPY:
+    case WM_CUT: {
+      int a = 0, b = 0;
+      EditSelectedRange(h, d, &a, &b);
+      if (!HasEdit(h) || a == b) return 0;
+      if (OpenClipboard(h)) {
+        EmptyClipboard();
+        SetClipboardText(Record(h)->text.Mid(a, b - a));
+        CloseClipboard();
+      }
+      if (message == WM_CUT) ComboReplace(h, d, a, b, "");
+      return 0;
+    }
+    case WM_PASTE:
+      if (HasEdit(h) && OpenClipboard(h)) {
+        CString text = GetClipboardText();
+        CloseClipboard();
+        const int cut = text.FindOneOf("\r\n");
+        if (cut >= 0) text = text.Left(cut);
+        int a = 0, b = 0;
+        EditSelectedRange(h, d, &a, &b);
+        ComboReplace(h, d, a, b, text);
+      }
+      return 0;
+    case WM_CLEAR:
+      if (HasEdit(h)) {
+        int a = 0, b = 0;
+        EditSelectedRange(h, d, &a, &b);
+        ComboReplace(h, d, a, b, "");
+      }
+      return 0;
     case WM_SETTEXT:
       if (!HasEdit(h)) {
         int i = Find(d, -1, reinterpret_cast<const char*>(lParam), true);

@@ -138,6 +138,51 @@ TEST_F(ComboList, ASelectionMadeLeftwardsIsReplacedByWhatIsTyped) {
   }
 }
 
+// Delete, Ctrl+X, Ctrl+C and Ctrl+V work on the edit part as in an edit:
+// Delete was ignored and a paste did nothing.
+TEST_F(ComboList, DeleteCutCopyAndPasteEditTheText) {
+  struct Case {
+    const char* what;
+    const char* clipboard;
+    std::vector<std::pair<int, unsigned>> keys;
+    int limit;
+    const char* result;
+    const char* clipboardAfter;
+  } cases[] = {
+      {"Delete at the caret", "", {{VK_HOME, 0}, {VK_DELETE, 0}}, 0, "nnecy", ""},
+      {"Delete at the end", "", {{VK_END, 0}, {VK_DELETE, 0}}, 0, "Annecy", ""},
+      {"Delete over a selection", "", {{VK_END, 0}, {VK_LEFT, Input::Shift}, {VK_LEFT, Input::Shift}, {VK_DELETE, 0}},
+       0, "Anne", ""},
+      {"Ctrl+V over the whole text", "Lyon", {{'V', Input::Ctrl}}, 0, "Lyon", "Lyon"},
+      {"Ctrl+V at the caret keeps the first line", "-le-Vieux\r\nx", {{VK_END, 0}, {'V', Input::Ctrl}}, 0,
+       "Annecy-le-Vieux", "-le-Vieux\r\nx"},
+      {"Ctrl+V within the limit", "-le-Vieux", {{VK_END, 0}, {'V', Input::Ctrl}}, 8, "Annecy-l", "-le-Vieux"},
+      {"Ctrl+X, End, Ctrl+V", "", {{VK_HOME, 0}, {VK_RIGHT, Input::Shift}, {'X', Input::Ctrl}, {VK_END, 0},
+                                   {'V', Input::Ctrl}}, 0, "nnecyA", "A"},
+      {"Ctrl+C leaves the text", "", {{VK_HOME, 0}, {VK_END, Input::Shift}, {'C', Input::Ctrl}}, 0, "Annecy",
+       "Annecy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetWindowLayer();
+    HWND host = CreateWindowEx(0, "#32770", "", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND combo = CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10, 120, 150, host,
+                                ControlId(5), nullptr, nullptr);
+    if (c.limit) SendMessage(combo, CB_LIMITTEXT, c.limit);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardText(c.clipboard);
+    CloseClipboard();
+    SetFocus(combo);
+    SetWindowText(combo, "Annecy");
+    SetFocus(host);
+    SetFocus(combo);
+    for (const auto& [key, modifiers] : c.keys) Input::PressKey(key, modifiers);
+    EXPECT_EQ(GetWindowTextString(combo), c.result);
+    EXPECT_EQ(std::string(GetClipboardText()), c.clipboardAfter);
+  }
+}
+
 // The focus coming to a combo selects its whole text, and so does Ctrl+A:
 // what is typed then replaces the text rather than follows it.
 TEST_F(ComboList, TheFocusAndCtrlASelectTheWholeText) {
