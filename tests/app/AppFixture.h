@@ -10,6 +10,7 @@
 #include "app/Exports.h"
 #include "app/Nivalo_dllApp.h"
 #include "host/SampleCompetition.h"
+#include "platform/Profile.h"
 #include "sql/registry/SqlDriver.h"
 #include "sql/sqlite/SqlSqlite.h"
 #include "tests/support/TestSupport.h"
@@ -44,9 +45,17 @@ class HostSqlite {
   bool m_ok = true;
 };
 
+// Each test with a profile of its own: what one test's dialogs keep there
+// (their size and place at closing) must not open another's otherwise.
 class AppTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetLibraryState(); }
-  void TearDown() override { ResetLibraryState(); }
+  void SetUp() override {
+    ResetLibraryState();
+    SetProfileName(CString(dir.file("nivalo_dll.ini").c_str()));
+  }
+  void TearDown() override {
+    ResetLibraryState();
+    SetProfileName(CNivalo_dllApp::ProfileFileName());
+  }
   TempDir dir;
 };
