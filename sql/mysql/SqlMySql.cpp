@@ -641,6 +641,95 @@ CSqlRecord* CSqlMySql::Foreach(int number) {
   return record;
 }
 
+namespace {
+
+// A whole number of at most nine digits, as atol reads it; false for any
+// other text, which its class reads.
+bool PlainLong(const char* text, int32_t& value) {
+  const bool negative = *text == '-';
+  const char* p = text + (negative ? 1 : 0);
+  int32_t n = 0;
+  int digits = 0;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    if (++digits > 9) return false;
+    else n = n * 10 + (*p - '0');
+  if (*p || digits == 0) return false;
+  value = negative ? -n : n;
+  return true;
+}
+
+}  // namespace
+
+int CSqlMySql::SelectInto(CSqlTable* table, const char* sql, bool clear, int rowLimit, int option) {
+  // A limit reads the row past it into the record: the engine's loop does.
+  if (rowLimit >= 0) return CSqlEngine::SelectInto(table, sql, clear, rowLimit, option);
+  if (clear) table->RemoveAllRows();
+  CSqlRecord& record = table->GetRecord();
+  const int cursor = OpenCursor(sql, &record, option);
+  if (cursor < 0) return 0;
+  MYSQL_RES* result = FindCursor(cursor)->m_result;
+  const int read = result ? static_cast<int>(mysql_num_fields(result)) : 0;
+  const int columns = record.GetSize();
+  // How each column's cells are written, decided at the first row: whole
+  // numbers of a 32-bit integer class and texts of a fixed capacity in
+  // place, anything else (a 0, which a race time's class reads as a time,
+  // an empty text, which stays a value) through the record's field, as
+  // Foreach reads it.
+  enum Way : uint8_t { kThroughRecord, kLong, kText };
+  std::vector<Way> ways;
+  std::vector<int32_t> nullLongs;  // what a null cell of a kLong column holds
+  CSqlColumnStore& store = table->GetRows().GetStore();
+  int count = 0;
+  while (result) {
+    MYSQL_ROW row = mysql_fetch_row(result);
+    if (!row) {
+      if (mysql_errno(m_handle)) Error("Exécution mysql_fetch_row Impossible ! \n "_w, "Foreach");
+      break;
+    }
+    if (ways.empty()) {
+      if (read > columns) {
+        Error("Nombre de Champs incompatible ! (mysql_num_fields) \n ", "Foreach");
+        break;
+      }
+      ways.assign(columns, kThroughRecord);
+      nullLongs.assign(columns, 0);
+      for (int c = 0; c < read; ++c) {
+        CSqlData& value = *record.GetField(c)->GetValue();
+        if (store.WritesLongsLike(c, value)) {
+          ways[c] = kLong;
+          value.SetNull(true);
+          nullLongs[c] = value.GetLong();
+        } else if (store.WritesTextsLike(c, value)) {
+          ways[c] = kText;
+        }
+      }
+    }
+    const int slot = table->AddRowSlot();
+    ++count;
+    for (int c = 0; c < columns; ++c) {
+      const char* text = c < read ? row[c] : nullptr;
+      int32_t number = 0;
+      if (ways[c] == kLong && (text ? PlainLong(text, number) && number != 0 && store.WriteLong(c, slot, number)
+                                    : store.WriteLongNull(c, slot, nullLongs[c])))
+        continue;
+      if (ways[c] == kText && (!text || *text) && store.WriteText(c, slot, text ? text : "")) continue;
+      CSqlData& field = *record.GetField(c)->GetValue();
+      field.SetNull(true);
+      if (text) {
+        field.FromString(text);
+        if (field.IsText() && !*text) field.SetNull(false);
+      }
+      store.Put(c, slot, field);
+    }
+  }
+  CloseCursor(cursor);
+  if (count > 0) table->LoadRow(table->GetNbRows() - 1);
+  // A table read whole keeps no room for rows that will not come; one
+  // read in parts keeps it for the parts to come.
+  if (clear) table->GetRows().Fit();
+  return count;
+}
+
 // --------------------------------------------------------------- service
 
 bool CSqlMySql::FlushTable(const char* name) {

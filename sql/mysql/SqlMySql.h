@@ -75,6 +75,11 @@ class CSqlMySql : public CSqlEngine {
   int OpenCursorRecord(const char* sql, CSqlRecord* record, int option = kSqlDefaultOption) override;
   bool CloseCursor(int cursor) override;
   CSqlRecord* Foreach(int cursor) override;
+  // The rows written into the table's column arrays as they come, without
+  // a record copied for each: as the engine's loop reads them, the record
+  // left holding the last row.
+  int SelectInto(CSqlTable* table, const char* sql, bool clear = true, int rowLimit = -1,
+                 int option = kSqlDefaultOption) override;
   int GetCursorCount() override { return m_cursors.GetSize(); }
   int OpenScrollCursor(const char*, CSqlRecord*, int) override { return -1; }
   bool CloseScrollCursor(int) override { return false; }

@@ -109,6 +109,44 @@ TEST_F(MySqlEngineTest, CursorsAreNumberedOnceAndReadEveryRow) {
   EXPECT_EQ(engine->OpenCursor("Select a, b From t", &r3), first + 2);
 }
 
+// The table's reader writes the cells as the cursor reads them: an empty
+// text stays a value, a text is cut to its column, a race time of 0 is
+// read as its class reads it, a number past nine digits as atol reads it;
+// the record keeps the last row.
+TEST_F(MySqlEngineTest, SelectIntoReadsEachCellAsTheCursorDoes) {
+  db().Run("Create Table t (k int, n int, t int, c int, s varchar(20), d double); "
+           "Insert Into t Values (1, 7, 0, Null, '', 2.5), (2, -12, 6150, 3, 'abcdefgh', Null), "
+           "(3, Null, Null, Null, Null, Null), (4, 1234567890, 00, -1, 'z', 0)");
+  auto columns = [](CSqlTable& table) {
+    table.AddColumn(new CSqlField(new CSqlLong, "k"));
+    table.AddColumn(new CSqlField(new CSqlLong, "n"));
+    table.AddColumn(new CSqlField(new CSqlChrono, "t"));
+    table.AddColumn(new CSqlField(new CSqlClt, "c"));
+    table.AddColumn(new CSqlField(new CSqlChar(5), "s"));
+    table.AddColumn(new CSqlField(new CSqlDouble, "d"));
+  };
+  CSqlTable read("t"), cursor("t");
+  columns(read);
+  columns(cursor);
+  const char* sql = "Select * From t Order By k";
+  ASSERT_EQ(engine->SelectInto(&read, sql), 4);
+  const int number = engine->OpenCursor(sql, &cursor.GetRecord());
+  while (engine->Foreach(number)) cursor.AddRow();
+  engine->CloseCursor(number);
+  ASSERT_EQ(cursor.GetNbRows(), 4);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 6; ++c) {
+      EXPECT_EQ(read.IsNullAt(c, r), cursor.IsNullAt(c, r)) << r << "," << c;
+      EXPECT_EQ(read.GetStringAt(c, r), cursor.GetStringAt(c, r)) << r << "," << c;
+    }
+  EXPECT_EQ(read.GetLongAt(1, 1), -12);
+  EXPECT_EQ(read.GetLongAt(1, 3), 1234567890);
+  EXPECT_FALSE(read.IsNullAt(4, 0));
+  EXPECT_EQ(read.GetStringAt(4, 1), "abcde");
+  EXPECT_TRUE(read.IsNullAt(1, 2));
+  EXPECT_EQ(read.GetRecord().GetString("s"), "z");
+}
+
 TEST_F(MySqlEngineTest, SelectTableBuildsColumnsFromTheResult) {
   db().Run("Create Table t (n int, d double, dt date, ts datetime, v varchar(12), c char(3), tm time); "
            "Insert Into t Values (7, 2.5, '2024-01-31', '2024-02-01 10:11:12', '\xC9t\xE9', 'ab', '01:02:03')");
