@@ -116,6 +116,31 @@ CString SqlValueOrNull(const CString& text) {
   return value.IsEmpty() ? CString("null") : value;
 }
 
+std::vector<CString> MultiRowInserts(const CSqlTable& rows, const char* table) {
+  std::vector<CString> statements;
+  CString columns, literal;
+  for (int c = 0; c < rows.GetNbColumns(); ++c) columns += (c ? ", " : "") + rows.GetColumnNameAt(c);
+  constexpr int kPerInsert = 200;
+  for (int first = 0; first < rows.GetNbRows(); first += kPerInsert) {
+    CString sql = CString("Insert Into ") + table + " (" + columns + ") Values ";
+    for (int r = first; r < rows.GetNbRows() && r < first + kPerInsert; ++r) {
+      sql += r > first ? ", (" : "(";
+      for (int c = 0; c < rows.GetNbColumns(); ++c) {
+        // A null time is no time: its own form would write 0.
+        const CSqlData& value = *rows.GetValueAt(c, r);
+        if (value.IsNull())
+          literal = "null";
+        else
+          value.FormatSql(literal);
+        sql += (c ? ", " : "") + literal;
+      }
+      sql += ")";
+    }
+    statements.push_back(sql);
+  }
+  return statements;
+}
+
 CompetitorUpdate::CompetitorUpdate(const char* table, std::vector<CString> columns,
                                    const CString& condition, const char* key)
     : m_table(table), m_columns(std::move(columns)), m_condition(condition), m_key(key) {}

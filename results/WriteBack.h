@@ -86,6 +86,10 @@ bool ExecuteAllOrNothing(CSqlEngine* engine, const SqlWrites& writes, CString* e
 // A cell's text as an SQL value: "null" when the cell is null or empty.
 CString SqlValueOrNull(const CString& text);
 
+// Inserts of every row of the table into the named one, under the table's
+// column names, a few hundred rows a statement.
+std::vector<CString> MultiRowInserts(const CSqlTable& rows, const char* table);
+
 // One update of many rows told apart by Code_coureur, so that a computation
 // sends one statement for all its competitors rather than one each:
 // "Update <table> Set <column> = Case Code_coureur When '<code>' Then

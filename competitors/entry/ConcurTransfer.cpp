@@ -13,6 +13,7 @@
 #include "frame/SharedHelpers.h"
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
+#include "results/WriteBack.h"
 #include "sources/FindCourseDlg.h"
 #include "sql/SqlData.h"
 #include "sql/SqlEngine.h"
@@ -26,30 +27,6 @@ using concur_sql::Int;
 using concur_sql::Quoted;
 
 CString U(const char* utf8) { return CString(cp1252::FromUtf8(utf8).c_str()); }
-
-CString Literal(const CSqlData& value) {
-  CString sql("null");
-  if (!value.IsNull()) value.FormatSql(sql);
-  return sql;
-}
-
-// Inserts of every row of the table, a few hundred rows a statement.
-std::vector<CString> MultiRowInserts(const CSqlTable& table, const char* name) {
-  std::vector<CString> statements;
-  CString columns;
-  for (int c = 0; c < table.GetNbColumns(); ++c) columns += (c ? ", " : "") + table.GetColumnNameAt(c);
-  constexpr int kPerInsert = 200;
-  for (int first = 0; first < table.GetNbRows(); first += kPerInsert) {
-    CString sql = CString("Insert Into ") + name + " (" + columns + ") Values ";
-    for (int r = first; r < table.GetNbRows() && r < first + kPerInsert; ++r) {
-      sql += r > first ? ", (" : "(";
-      for (int c = 0; c < table.GetNbColumns(); ++c) sql += (c ? ", " : "") + Literal(*table.GetValueAt(c, r));
-      sql += ")";
-    }
-    statements.push_back(sql);
-  }
-  return statements;
-}
 
 // What a transfer needs to start: the destination typed, the rows chosen,
 // the question answered.

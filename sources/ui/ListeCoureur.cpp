@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "frame/ActivityCodes.h"
@@ -11,6 +12,7 @@
 #include "platform/window/Dialog.h"
 #include "print/LytReport.h"
 #include "print/LytReportGridCtrl.h"
+#include "results/WriteBack.h"
 #include "sources/VirtualCoureur.h"
 #include "sql/SqlData.h"
 #include "sql/SqlDate.h"
@@ -505,35 +507,78 @@ void CListeCoureur::OnInscription() {
   engine->SelectInto(knownAddress.get(), "Select * From Resultat_Adresse" + where, true, -1);
 
   HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
-  if (!engine->Begin()) {
-    ShowMessageBox("Inscription impossible : pas de transaction sur cette base ! ", "Erreur", MB_ICONERROR);
-    return;
-  }
-  bool ok = true;
+  // Each person's rows as they will be, in tables of their own (the cached
+  // records are the entry form's): an entry already there updated, a new
+  // one inserted, all in a few statements.
+  std::unique_ptr<CSqlTable> entries(resultat->CloneStructure()), addresses(adresse->CloneStructure());
+  auto updateOf = [&](const CSqlTable& table, const char* name) {
+    std::vector<CString> columns;
+    for (int c = 0; c < table.GetNbColumns(); ++c)
+      if (table.GetColumnNameAt(c) != "Code_evenement" && table.GetColumnNameAt(c) != "Code_coureur")
+        columns.push_back(table.GetColumnNameAt(c));
+    return CompetitorUpdate(name, columns, "Code_evenement = " + event);
+  };
+  CompetitorUpdate entryUpdate = updateOf(*entries, "Resultat"), addressUpdate = updateOf(*addresses, "Resultat_Adresse");
+  auto changed = [](CompetitorUpdate& update, const CString& code, const CSqlRecord& record) {
+    std::vector<CString> values;
+    for (int c = 0; c < record.GetFieldCount(); ++c) {
+      const CString name = record.GetField(c)->GetName();
+      if (name == "Code_evenement" || name == "Code_coureur") continue;
+      values.push_back(record.IsNullAt(c) ? CString("null") : record.GetSqlValueAt(c));
+    }
+    update.Add(code, std::move(values));
+  };
+  // A person chosen twice is entered once, as the last of his rows gives him.
+  std::map<std::string, int> newEntry, newAddress;
+  auto added = [](CSqlTable& table, std::map<std::string, int>& rowOf, const CString& code) {
+    const auto [it, first] = rowOf.emplace(code.str(), table.GetNbRows());
+    if (first) {
+      table.AddRow(&table.GetRecord());
+    } else {
+      for (int c = 0; c < table.GetNbColumns(); ++c)
+        table.SetValueAt(c, it->second, *table.GetRecord().GetValueAt(c));
+    }
+  };
+  const int knownCode = known->FindColumn("Code_coureur"), knownAddressCode = knownAddress->FindColumn("Code_coureur");
   for (int row : rows) {
     const CString code = m_source->GetString("Code_coureur", row);
     m_source->GetRow(row)->CopyTo(m_source->GetRecord());
-    CSqlRecord& r = resultat->GetRecord();
-    CSqlRecord& a = adresse->GetRecord();
+    CSqlRecord& r = entries->GetRecord();
+    CSqlRecord& a = addresses->GetRecord();
     r.SetNullAll(true);
     a.SetNullAll(true);
-    const int k = known->FindRow(known->FindColumn("Code_coureur"), code);
+    const int k = known->FindRow(knownCode, code);
     if (k >= 0) known->GetRow(k)->CopyTo(r);
-    const int ka = knownAddress->FindRow(knownAddress->FindColumn("Code_coureur"), code);
+    const int ka = knownAddress->FindRow(knownAddressCode, code);
     if (ka >= 0) knownAddress->GetRow(ka)->CopyTo(a);
     m_source->CopyToResultat(r, a);
     r.SetString("Code_evenement", event);
     a.SetString("Code_evenement", event);
-    if (!engine->Save(resultat, -1) || !engine->Save(adresse, -1)) {
-      ok = false;
-      break;
-    }
+    if (k >= 0)
+      changed(entryUpdate, code, r);
+    else
+      added(*entries, newEntry, code);
+    if (ka >= 0)
+      changed(addressUpdate, code, a);
+    else
+      added(*addresses, newAddress, code);
   }
-  if (ok) ok = engine->Commit();
+  SqlWrites writes;
+  writes.Add(entryUpdate.Writes(engine));
+  writes.Add(addressUpdate.Writes(engine));
+  for (const CString& insert : MultiRowInserts(*entries, "Resultat")) writes.Add(insert);
+  for (const CString& insert : MultiRowInserts(*addresses, "Resultat_Adresse")) writes.Add(insert);
+  WriteTransaction transaction(engine, true);
+  if (!transaction.Open()) {
+    ::SetCursor(previous);
+    ShowMessageBox("Inscription impossible : pas de transaction sur cette base ! ", "Erreur", MB_ICONERROR);
+    return;
+  }
+  const bool ok = transaction.Run(writes) && transaction.Commit();
   ::SetCursor(previous);
   if (!ok) {
-    engine->Rollback();
-    ShowMessageBox("Inscription impossible : aucun concurrent n'a été inscrit ! "_w, "Erreur", MB_ICONERROR);
+    ShowMessageBox("Inscription impossible : aucun concurrent n'a été inscrit ! \n"_w + transaction.Error(), "Erreur",
+                   MB_ICONERROR);
     return;
   }
   ShowMessageBox(FormatInt("%-d", static_cast<int>(rows.size())) + " concurrent(s) inscrit(s)", "Information Inscription",

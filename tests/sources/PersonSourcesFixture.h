@@ -66,6 +66,8 @@ class PersonSourcesTest : public ::testing::TestWithParam<Engine> {
   CSqlEngine& engine() { return *theSqlDriver.GetCurrentEngine(); }
   CSqlEngine& member() { return *m_base->GetMembershipEngine(); }
   CSqlTable& Table(const char* name) { return *m_base->GetTable(name); }
+  // The statements sent so far (SQLite only).
+  std::vector<std::string>& Sent() { return m_db.Sent(); }
 
   void Run(const std::vector<std::string>& statements) {
     for (const std::string& s : statements) ASSERT_TRUE(engine().Execute(s.c_str())) << s;

@@ -297,6 +297,47 @@ TEST_P(ListSearch, EntryStartsEachPersonFromAnEmptyRecordInOneTransaction) {
   EXPECT_EQ(Column("Select Ville From Resultat_Adresse Where Code_evenement = 1 Order By Code_coureur"), "Gap|-");
 }
 
+// The persons chosen are written in a few statements, whatever their
+// number; a refusal of the database writes none of them and says so.
+TEST_P(ListSearch, EntryIsWrittenInGroupedStatementsAndARefusalWritesNothing) {
+  Run({"Insert Into Resultat (Code_evenement, Code_coureur, Nom, Dossard) Values (1, 'VSN1', 'ANCIEN', 7)"});
+  const std::string refusal =
+      GetParam() == Engine::Sqlite ? "Create Trigger refus Before Insert On Resultat When New.Code_coureur = 'VSN2' "
+                   "Begin Select Raise(Abort, 'refus'); End"
+                 : "Create Trigger refus Before Insert On Resultat For Each Row Begin If New.Code_coureur = 'VSN2' "
+                   "Then Signal Sqlstate '45000' Set Message_text = 'refus'; End If; End";
+  Run({refusal});
+  TestUser user;
+  size_t writes = 0;
+  user.ExpectDialog("Listes V.S.N.", [&](HWND w) {
+    Recorded& d = Dialog(w);
+    DialogDriver driver(w);
+    AlpineSearch(user, w);
+    ASSERT_NE(d.GetSource(), nullptr);
+    ClickRow(d, 0);
+    ClickRow(d, 1, Input::Shift);
+    user.Expect(IDOK, W("Inscription impossible : aucun concurrent n'a été inscrit ! ").c_str());
+    driver.Press(VK_F8);
+    EXPECT_EQ(Column("Select Code_coureur, Nom From Resultat"), "VSN1");
+    EXPECT_EQ(Column("Select Nom From Resultat"), "ANCIEN");
+    EXPECT_EQ(Column("Select Code_coureur From Resultat_Adresse"), "");
+    ASSERT_TRUE(engine().Execute("Drop Trigger refus"));
+    Sent().clear();
+    user.Expect(IDOK, "2 concurrent(s) inscrit(s)");
+    driver.Press(VK_F8);
+    for (const std::string& sql : Sent())
+      writes += sql.rfind("Insert", 0) == 0 || sql.rfind("Update", 0) == 0 || sql.rfind("Delete", 0) == 0;
+    driver.Press(VK_ESCAPE);
+  });
+  Recorded dialog(&m_owner, basePtr());
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(m_reloads, 1) << "the refused entry reloads nothing";
+  EXPECT_EQ(Column("Select Nom From Resultat Order By Code_coureur"), "ARNAUD|BLANC");
+  EXPECT_EQ(Column("Select Dossard From Resultat Order By Code_coureur"), "7|-");
+  EXPECT_EQ(Column("Select Code_coureur From Resultat_Adresse Order By Code_coureur"), "VSN1|VSN2");
+  if (GetParam() == Engine::Sqlite) EXPECT_EQ(writes, 3u) << "the one entered updated, the new one inserted, their addresses inserted";
+}
+
 TEST_P(ListSearch, OnTheXServer) {
   const char* name = std::getenv("NIVALO_TEST_DISPLAY");
   if (!name || !*name) GTEST_SKIP() << "no X server (NIVALO_TEST_DISPLAY is set by scripts/test.sh)";
