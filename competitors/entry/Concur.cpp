@@ -826,8 +826,9 @@ BOOL CConcur::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     case GVN_BEGINLABELEDIT: *result = CanEditCell(nm->iRow, nm->iColumn); return TRUE;
     case GVN_SELCHANGED: ShowSelectedRow(); return TRUE;
     case NM_RCLICK:
+      // Each command leaves the form as it must: a dismissed menu or a
+      // tool keeps an entry being typed.
       ShowContextMenu();
-      ShowSelectedRow();
       return TRUE;
     case GVN_FILTER_DROPDOWN: FillCategoryFilterOptions(nm->iColumn); return TRUE;
     case GVN_PASTE_INIT: {

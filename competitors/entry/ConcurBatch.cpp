@@ -231,9 +231,7 @@ void CConcur::ModifyColumnOfSelection(const char* title, const char* label, cons
       Refuse(*table, static_cast<int>(row), column, ask.m_strTexte);
       return;
     }
-  if (!Commit(*this, changes)) return;
-  if (CurrentRow() >= 0) table->LoadRow(CurrentRow());
-  ExchangeData(FALSE);
+  Commit(*this, changes);
 }
 
 void CConcur::CopyColumn(const char* source, const char* target) {

@@ -251,11 +251,13 @@ void CConcur::RunContextCommand(UINT command) {
     case kSelectAll:
       m_grid.SetAllSelected(true);
       m_grid.Invalidate();
+      ShowSelectedRow();
       break;
     case kDeselectAll:
       m_grid.SetFocusCell(-1, -1);
       m_grid.ResetSelectedRange();
       m_grid.Invalidate();
+      ShowSelectedRow();
       break;
     case kFont:
       if (m_grid.ChooseFont())

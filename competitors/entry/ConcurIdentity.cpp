@@ -195,8 +195,6 @@ void CConcur::CheckIdentities(int update) {
   }
   changes.Apply();
   m_grid.Refresh();
-  if (CurrentRow() >= 0) table->LoadRow(CurrentRow());
-  ExchangeData(FALSE);
 }
 
 void CConcur::FindVsnLicensees() {

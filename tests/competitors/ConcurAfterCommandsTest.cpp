@@ -5,7 +5,13 @@
 
 #include <fstream>
 
+#include "competitors/entry/ConcurFind.h"
+#include "editions/menu/EditionEntry.h"
 #include "platform/window/CommonDialogs.h"
+#include "platform/window/ModelessSlot.h"
+#include "sources/FindCourseDlg.h"
+#include "sources/VirtualCoureur.h"
+#include "sources/ui/ListeCoureur.h"
 #include "sources/ui/ListeInscription.h"
 #include "start/AffectationDossard.h"
 #include "ui/tablegrid/GridCtrlPasteDlg.h"
@@ -48,6 +54,19 @@ class AfterCommands : public OutilsTest {
     });
     d.Press(VK_F12);
   }
+  // The edition menu F11 opened beside the dialog, closed.
+  static void CloseEditions() {
+    EXPECT_NE(EditionMenuSlot().Get(), nullptr) << "the edition menu was opened";
+    EditionMenuSlot().Reset();
+  }
+  static void Tick(CComboGridCtrlXTable& combo, const char* column, const char* key) {
+    CSqlTable* t = combo.GetTable();
+    ASSERT_NE(t, nullptr);
+    const int row = t->FindRow(t->FindColumn(column), key);
+    ASSERT_GE(row, 0) << key;
+    combo.m_wndList.SetChecked(row, true);
+    combo.UpdateText();
+  }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(m_dir.file(name), std::ios::binary) << text;
   }
@@ -83,8 +102,9 @@ TEST_P(AfterCommands, AnImportThatSortsARowBeforeTheShownOneLeavesHimShownAndCur
   EXPECT_EQ(Rows("Select Code_coureur, Nom, Prenom From Resultat Order By Nom"), "VSN5,BBB,Bea|VSN7,CCC,Cloe");
 }
 
-// A command writes the shown competitor's row; the form shows what it
-// wrote, and a first name corrected then keeps it.
+// A command writes the shown competitor's row, or moves him to another row
+// of the grid; he stays current, the form shows what the base holds, and a
+// first name corrected then keeps it and changes no one else.
 TEST_P(AfterCommands, WhatACommandWroteOnTheShownRowIsShownAndKeptByTheNextF5) {
   struct Case {
     const char* name;
@@ -189,6 +209,153 @@ TEST_P(AfterCommands, WhatACommandWroteOnTheShownRowIsShownAndKeptByTheNextF5) {
          EXPECT_EQ(d.Text(IDC_CONCUR_POINT), "12.50");
        },
        "Select Prenom, Point From Resultat", "Lucas,12.50"},
+      {"the context menu's change of a column, the group",
+       {},
+       [](TestUser& user, CConcur&, DialogDriver& d) {
+         user.ExpectMenu(5005);
+         user.ExpectDialog("Modification Groupe ...", [](HWND w) {
+           DialogDriver(w).TypeInto(IDC_FIND_COURSE_TEXTE, "G3");
+           DialogDriver(w).Press(VK_F2);
+         });
+         user.Expect(IDYES, W("des 1 concurrents sélectionnés").c_str());
+         d.RightClick(IDC_CONCUR_GRID);
+         EXPECT_EQ(d.Text(IDC_CONCUR_GROUPE), "G3");
+       },
+       "Select Prenom, Groupe From Resultat", "Lucas,G3"},
+      {"the context menu's criteria from the bibs' parity",
+       {"Update Resultat Set Dossard = 3"},
+       [](TestUser& user, CConcur&, DialogDriver& d) {
+         user.ExpectMenu(5041);
+         d.RightClick(IDC_CONCUR_GRID);
+         EXPECT_EQ(d.Text(IDC_CONCUR_CRITERE), "ROUGE");
+       },
+       "Select Prenom, Critere From Resultat", "Lucas,ROUGE"},
+      {"the context menu's criteria A,B",
+       {"Update Resultat Set Critere = 'Z'"},
+       [](TestUser& user, CConcur&, DialogDriver& d) {
+         user.ExpectMenu(5070).Expect(IDYES, W("Confirmation de la Répartition Critère !").c_str());
+         d.RightClick(IDC_CONCUR_GRID);
+         EXPECT_EQ(d.Text(IDC_CONCUR_CRITERE), "A");
+       },
+       "Select Prenom, Critere From Resultat", "Lucas,A"},
+      {"the context menu's identity update from the code",
+       {"Update Coureur Set Nom = 'BERNARDI', Naissance = '2010-04-02' Where Code_coureur = 'VSN1'"},
+       [](TestUser& user, CConcur&, DialogDriver& d) {
+         user.ExpectMenu(5045).Expect(IDYES, W("mise à jour des Identités pour les 1 concurrents").c_str());
+         d.RightClick(IDC_CONCUR_GRID);
+         EXPECT_EQ(d.Text(IDC_CONCUR_NOM), "BERNARDI");
+         EXPECT_EQ(d.Text(IDC_CONCUR_AN), "2010");
+       },
+       "Select Nom, Prenom, An From Resultat", "BERNARDI,Lucas,2010"},
+      {"the context menu's identity check",
+       {"Update Coureur Set Nom = 'BERNARDI', Naissance = '2011-04-02' Where Code_coureur = 'VSN1'"},
+       [](TestUser& user, CConcur&, DialogDriver& d) {
+         user.ExpectMenu(5046).Expect(IDYES, W("vérification des Identités pour les 1 concurrents").c_str());
+         d.RightClick(IDC_CONCUR_GRID);
+       },
+       "Select Nom, Prenom, Modif_manuel From Resultat", "BERNARD,Lucas,I"},
+      {"the context menu's start ranks from the grid's order",
+       {"Update Resultat Set Rang = 5"},
+       [](TestUser& user, CConcur&, DialogDriver& d) {
+         user.ExpectMenu(5018).Expect(IDYES, W("réaffectation des rangs de départ").c_str());
+         d.RightClick(IDC_CONCUR_GRID);
+       },
+       "Select Prenom, Rang, Clt_best From Resultat", "Lucas,1,1"},
+      {"the context menu's reset of the start ranks",
+       {"Update Resultat Set Rang = 5"},
+       [](TestUser& user, CConcur&, DialogDriver& d) {
+         user.ExpectMenu(5019).Expect(IDYES, W("Remise à Zéro des Rangs de départ").c_str());
+         d.RightClick(IDC_CONCUR_GRID);
+       },
+       "Select Prenom, Rang Is Null From Resultat", "Lucas,1"},
+      {"the context menu's reset of the times",
+       {"Update Resultat Set Tps = 61230"},
+       [](TestUser& user, CConcur&, DialogDriver& d) {
+         user.ExpectMenu(5020)
+             .Expect(IDYES, W("Confirmation de la Remise à Zéro des Temps").c_str())
+             .Expect(IDOK, W("Remise à Zéro des Temps effectuée !").c_str());
+         d.RightClick(IDC_CONCUR_GRID);
+       },
+       "Select Prenom, Coalesce(Tps, 0) From Resultat", "Lucas,0"},
+      // Those that move the shown competitor to another row of the grid.
+      {"the context menu's sort by club",
+       {"Insert Into Resultat (Code_evenement, Code_coureur, Nom, Prenom, Sexe, Club) "
+        "Values (1, 'VSN2', 'ALBERT', 'Ana', 'F', 'US LANS')"},
+       [](TestUser& user, CConcur& c, DialogDriver& d) {
+         user.ExpectMenu(5035);
+         d.RightClick(IDC_CONCUR_GRID);
+         EXPECT_EQ(c.Resultat()->GetString("Code_coureur", 0), "VSN1") << "SC Autrans before US LANS";
+       },
+       "Select Code_coureur, Prenom From Resultat Order By 1", "VSN1,Lucas|VSN2,Ana"},
+      {"the context menu's order by the races' categories",
+       {"Insert Into Resultat (Code_evenement, Code_coureur, Nom, Prenom, Sexe, An, Clt) "
+        "Values (1, 'VSN2', 'ALBERT', 'Ana', 'F', 2011, 2)",
+        "Update Resultat Set Clt = 1 Where Code_coureur = 'VSN1'"},
+       [](TestUser& user, CConcur& c, DialogDriver& d) {
+         user.ExpectMenu(5081);
+         d.RightClick(IDC_CONCUR_GRID);
+         EXPECT_EQ(c.Resultat()->GetString("Code_coureur", 0), "VSN1") << "ranked first";
+       },
+       "Select Code_coureur, Prenom From Resultat Order By 1", "VSN1,Lucas|VSN2,Ana"},
+      {"the context menu's refresh after a row added elsewhere",
+       {},
+       [this](TestUser& user, CConcur& c, DialogDriver& d) {
+         Run({"Insert Into Resultat (Code_evenement, Code_coureur, Nom, Prenom, Sexe) "
+              "Values (1, 'VSN2', 'ALBERT', 'Ana', 'F')",
+              "Update Resultat Set Groupe = 'G9' Where Code_coureur = 'VSN1'"});
+         user.ExpectMenu(5017);
+         d.RightClick(IDC_CONCUR_GRID);
+         EXPECT_EQ(c.Resultat()->GetString("Code_coureur", 0), "VSN2");
+         EXPECT_EQ(d.Text(IDC_CONCUR_GROUPE), "G9");
+       },
+       "Select Code_coureur, Prenom, Groupe From Resultat Order By 1", "VSN1,Lucas,G9|VSN2,Ana,"},
+      {"F11, the editions, after a sort",
+       {"Insert Into Resultat (Code_evenement, Code_coureur, Nom, Prenom, Sexe, Club) "
+        "Values (1, 'VSN2', 'ALBERT', 'Ana', 'F', 'US LANS')"},
+       [](TestUser& user, CConcur& c, DialogDriver& d) {
+         user.ExpectMenu(5035);
+         d.RightClick(IDC_CONCUR_GRID);
+         ASSERT_EQ(c.Resultat()->GetString("Code_coureur", 0), "VSN1");
+         d.Press(VK_F11);
+         CloseEditions();
+         EXPECT_EQ(c.Resultat()->GetString("Code_coureur", 0), "VSN2") << "read again in name order";
+       },
+       "Select Code_coureur, Prenom From Resultat Order By 1", "VSN1,Lucas|VSN2,Ana"},
+      {"Ctrl+F12, the runners list's entry",
+       {"Insert Into Activite (Code, Libelle) Values ('ALP', 'Alpin')",
+        "Insert Into Type_Classement (Code, Libelle, Code_activite, Ordre) Values ('FAU', 'Points Alpins', 'ALP', 1)",
+        "Update Coureur Set Code_nation = 'SUI' Where Code_coureur = 'VSN1'",
+        "Insert Into Coureur (Code_coureur, Nom, Prenom, Sexe, Date_validite) "
+        "Values ('VSN2', 'ALBERT', 'Ana', 'F', '2026-06-30')",
+        "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts, Clt) "
+        "Values ('VSN1', 'FAU', 27, 25.5, 1)",
+        "Insert Into Classement_Coureur (Code_coureur, Type_Classement, Code_liste, Pts, Clt) "
+        "Values ('VSN2', 'FAU', 27, 30, 2)"},
+       [](TestUser& user, CConcur& c, DialogDriver& d) {
+         user.ExpectDialog("Listes V.S.N.", [&](HWND w) {
+           auto& list = DialogOf<CListeCoureur>(w);
+           DialogDriver l(w);
+           Tick(list.m_comboActivite, "Code", "ALP");
+           l.Focus(IDC_LC_LISTE);
+           Tick(list.m_comboListe, "Code", "27-FAU");
+           l.Click(IDC_LC_DAME);
+           l.Press(VK_F3);
+           ASSERT_NE(list.GetSource(), nullptr);
+           ASSERT_EQ(list.GetSource()->GetNbRows(), 2);
+           list.m_grid.SetFocusCell(list.m_grid.GetFixedRowCount(), 2);
+           list.m_grid.SetSelectedRange(list.m_grid.GetFixedRowCount(), 1, list.m_grid.GetRowCount() - 1,
+                                        list.m_grid.GetColumnCount() - 1);
+           list.UpdateButtons();
+           user.Expect(IDOK, "2 concurrent(s) inscrit(s)");
+           l.Press(VK_F8);
+           l.Press(VK_ESCAPE);
+         });
+         // Its button (Ctrl+F12 holds Ctrl down over the whole list).
+         d.Click(IDC_CONCUR_COUREUR);
+         EXPECT_EQ(c.Resultat()->GetString("Code_coureur", 0), "VSN2");
+         EXPECT_EQ(d.Text(IDC_CONCUR_NATION), "SUI");
+       },
+       "Select Code_coureur, Prenom, Nation From Resultat Order By 1", "VSN1,Lucas,SUI|VSN2,Ana,"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -225,6 +392,10 @@ TEST_P(AfterCommands, AShownCompetitorDeletedLeavesAClearedFormThatAddsNothingOf
     EventSpec event;
     const char* code;
     std::function<void(TestUser&, DialogDriver&)> command;
+    const char* left = "";  // the event's competitors after, code and name
+    // The F5 of the cleared form: its name refused, or, the prefix kept
+    // for an external code, its creation declined.
+    std::pair<int, const char*> f5 = {IDOK, "Le Nom est vide ! "};
   };
   EventSpec kle;
   kle.activite = kle.entite = "KLE";
@@ -242,6 +413,14 @@ TEST_P(AfterCommands, AShownCompetitorDeletedLeavesAClearedFormThatAddsNothingOf
            t.Press(VK_F10);
          });
        }},
+      {"the context menu's search of the licence, which recodes him", EventSpec(), "EXT1",
+       [this](TestUser& user, DialogDriver& d) {
+         Run({"Insert Into Coureur (Code_coureur, Nom, Prenom, Sexe, Naissance) "
+              "Values ('VSN9', 'BERNARD', 'Luc', 'F', '2011-05-02')"});
+         user.ExpectMenu(5194);
+         d.RightClick(IDC_CONCUR_GRID);
+       },
+       "VSN9,BERNARD", {IDNO, "Confirmation Création Coureur ?"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -257,12 +436,52 @@ TEST_P(AfterCommands, AShownCompetitorDeletedLeavesAClearedFormThatAddsNothingOf
           EXPECT_EQ(c.CurrentRow(), -1);
           EXPECT_EQ(d.Text(IDC_CONCUR_NOM), "");
           EXPECT_EQ(d.Text(IDC_CONCUR_AJOUTER), "Ajouter (@F5@)");
-          user.Expect(IDOK, "Le Nom est vide ! ");
+          user.Expect(k.f5.first, W(k.f5.second).c_str());
           d.Press(VK_F5);
         },
         user);
-    EXPECT_EQ(Rows("Select Count(*) From Resultat"), "0");
+    EXPECT_EQ(Rows("Select Code_coureur, Nom From Resultat"), k.left);
   }
+}
+
+// A duplicate pupil merged from the search's list: his row leaves the
+// grid, the competitor shown after him stays shown and current, read
+// again, and takes the first name corrected.
+TEST_P(AfterCommands, AMergeOfDuplicatePupilsKeepsTheShownCompetitorShownAndCurrent) {
+  EventSpec kle;
+  kle.activite = kle.entite = "KLE";
+  ASSERT_NO_FATAL_FAILURE(Event(kle));
+  Run({"Insert Into Pistara (Code, Nom, Prenom, Sexe, Naissance) Values ('1001', 'MARTIN', 'Lea', 'F', '2011-05-02')",
+       "Insert Into Pistara (Code, Nom, Prenom, Sexe, Naissance) Values ('1002', 'MARTIM', 'Lea', 'F', '2011-05-02')"});
+  Person("KLE1001", "MARTIN", "Lea");
+  Person("KLE1002", "MARTIM", "Lea");
+  Person("KLE1003", "NOEL", "Noa");
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        ASSERT_NO_FATAL_FAILURE(ClickRow(c, "KLE1003"));
+        ASSERT_EQ(c.CurrentRow(), 2);
+        // The search's criteria typed over the form.
+        d.TypeInto(IDC_CONCUR_NUMERO, "");
+        d.TypeInto(IDC_CONCUR_PRENOM, "");
+        d.TypeInto(IDC_CONCUR_NOM, "MARTI");
+        user.ExpectDialog("Recherche Inscription = 2", [&](HWND w) {
+          auto& find = DialogOf<CConcurFind>(w);
+          find.m_keptRow = find.m_found->FindRow(find.m_found->FindColumn("Code"), "1001");
+          find.m_grid.SetFocusCell(find.m_found->FindRow(find.m_found->FindColumn("Code"), "1002") + 1, 1);
+          find.MergeDuplicatePupil();
+          DialogDriver(w).Press(VK_ESCAPE);
+        });
+        user.Expect(IDYES, W("Confirmation de la Suppression du Doublon").c_str());
+        d.Press(VK_F3);
+        EXPECT_EQ(CurrentCode(c), "KLE1003");
+        EXPECT_EQ(d.Text(IDC_CONCUR_NOM), "NOEL");
+        EXPECT_EQ(d.Text(IDC_CONCUR_AJOUTER), "Modifier (@F5@)");
+        d.TypeInto(IDC_CONCUR_PRENOM, "Noam");
+        d.Press(VK_F5);
+      },
+      user);
+  EXPECT_EQ(Rows("Select Code_coureur, Nom, Prenom From Resultat Order By 1"), "KLE1001,MARTIN,Lea|KLE1003,NOEL,Noam");
 }
 
 // The rows are read through the table's record: the form opens empty, and
@@ -295,6 +514,43 @@ TEST_P(AfterCommands, TheFormOpensEmptyAndAnImportLeavesTheEntryBeingTypedAsItIs
   EXPECT_EQ(Rows("Select Nom, Comite Is Null, Club Is Null, Nation Is Null, Tps Is Null, Clt Is Null From Resultat "
                  "Where Code_coureur = 'VSN3'"),
             "NOUVEAU,1,1,1,1,1");
+}
+
+// The context menu's tools leave an entry being typed as it is, with no
+// row current.
+TEST_P(AfterCommands, TheContextMenusToolsLeaveTheEntryBeingTypedAsItIs) {
+  struct Case {
+    const char* name;
+    unsigned command;
+    std::vector<std::pair<int, std::string>> boxes;
+  } cases[] = {
+      {"the reset of the start ranks", 5019, {{IDYES, "Remise à Zéro des Rangs de départ"}}},
+      {"the sort by club", 5035, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ASSERT_NO_FATAL_FAILURE(Reset());
+    ASSERT_NO_FATAL_FAILURE(Event());
+    Person("VSN1", "ALBERT", "Ana", 2011, "07", "US LANS");
+    Person("VSN2", "ZOLA", "Zoe", 2011, "09", "CS VAL");
+    TestUser user;
+    RunDialog(
+        [&](CConcur& c, DialogDriver& d) {
+          d.TypeInto(IDC_CONCUR_NUMERO, "3");
+          d.TypeInto(IDC_CONCUR_NOM, "NOUVEAU");
+          d.TypeInto(IDC_CONCUR_SEXE, "M");
+          user.ExpectMenu(k.command);
+          for (const auto& [answer, text] : k.boxes) user.Expect(answer, W(text.c_str()).c_str());
+          d.RightClick(IDC_CONCUR_GRID);
+          EXPECT_EQ(c.CurrentRow(), -1);
+          EXPECT_EQ(d.Text(IDC_CONCUR_NOM), "NOUVEAU");
+          EXPECT_EQ(d.Text(IDC_CONCUR_AJOUTER), "Ajouter (@F5@)");
+          d.Press(VK_F5);
+        },
+        user);
+    EXPECT_EQ(Rows("Select Code_coureur, Nom, Sexe From Resultat Order By 1"),
+              "VSN1,ALBERT,F|VSN2,ZOLA,F|VSN3,NOUVEAU,M");
+  }
 }
 
 NIVALO_BOTH_ENGINES(AfterCommands);
