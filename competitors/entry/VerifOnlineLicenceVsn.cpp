@@ -518,5 +518,4 @@ void CConcur::VerifyLicencesOnline() {
   window->CloseNow();
   SetFocus();
   m_grid.Refresh();
-  ExchangeData(FALSE);
 }

@@ -443,6 +443,64 @@ TEST_P(Web, TheClubSiteButtonClearsTheFormOfAShownPupilItRenames) {
   EXPECT_EQ(Rows("Select Code_coureur, Prenom, An From Resultat"), "KLE61,Leana,2012");
 }
 
+// The licence check run from the context menu over the selection leaves an
+// entry being typed as it is.
+TEST_P(Web, TheLicenceCheckLeavesTheEntryBeingTyped) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  const std::string name = Name("LCNSAISIE");
+  Person("VSN1", name, "Ann", 2011);
+  Answer("lcn-" + name + ".json",
+         R"({"fichierValidite": 1, "fichierDonnees": [{"fichierCode": "VSN1", "validite": 1, "erreurCode": 0,
+             "licenceNumero": "VSN1", "vsnIdentites": [{"vsnNom": ")" + name + R"(", "vsnPrenom": "Ann", "vsnSexe": "F",
+             "vsnDna": "2011"}]}]})");
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        d.TypeInto(IDC_CONCUR_NUMERO, "3");
+        d.TypeInto(IDC_CONCUR_NOM, "NOUVEAU");
+        d.TypeInto(IDC_CONCUR_SEXE, "M");
+        SelectAll(c);
+        user.ExpectMenu(5047).Expect(IDYES, W("vérification des Identités pour les 1 concurrents").c_str());
+        user.ExpectDialog(W("Vérification des Licences VSN en ligne"), [](HWND w) { DialogDriver(w).Press(VK_ESCAPE); });
+        d.RightClick(IDC_CONCUR_GRID);
+        ProgressLines();
+        EXPECT_EQ(d.Text(IDC_CONCUR_NOM), "NOUVEAU");
+        EXPECT_EQ(d.Text(IDC_CONCUR_AJOUTER), "Ajouter (@F5@)");
+        d.Press(VK_F5);
+      },
+      user);
+  EXPECT_EQ(Rows("Select Code_coureur, Nom, Sexe From Resultat Order By 1"), "VSN1," + name + ",F|VSN3,NOUVEAU,M");
+}
+
+// The context menu's update of the selection from the club site: the shown
+// pupil, kept under his code, shows the year the site gave and keeps it when
+// his first name is corrected.
+TEST_P(Web, TheClubSiteUpdateOfTheSelectionShowsTheShownPupilAsTheSiteGaveHim) {
+  EventSpec e;
+  e.activite = e.entite = "KLE";
+  ASSERT_NO_FATAL_FAILURE(Event(e));
+  Person("KLE60", Name("FORMB"), "Lea", 2011);
+  const std::string a = Name("FORMB") + "|LEA|F|2011";
+  ClubSiteAnswer(a, R"({"erreur": 0, "pistara": [
+      {"Key_Open": ")" + a + R"(", "Code_coureur": "KLE60", "Nom": ")" + Name("FORMB") +
+                        R"(", "Prenom": "Lea", "Sexe": "F", "An": "2012"}]})");
+  TestUser user;
+  RunDialog(
+      [&](CConcur& c, DialogDriver& d) {
+        SelectCode(c, "KLE60");
+        ASSERT_EQ(d.Text(IDC_CONCUR_AN), "2011");
+        user.ExpectMenu(5044).Expect(IDYES, W(" pour les 1 concurrents sélectionnés ? ").c_str());
+        d.RightClick(IDC_CONCUR_GRID);
+        EXPECT_EQ(c.CurrentRow(), 0);
+        EXPECT_EQ(d.Text(IDC_CONCUR_AN), "2012");
+        EXPECT_EQ(d.Text(IDC_CONCUR_AJOUTER), "Modifier (@F5@)");
+        d.TypeInto(IDC_CONCUR_PRENOM, "Leana");
+        d.Press(VK_F5);
+      },
+      user);
+  EXPECT_EQ(Rows("Select Code_coureur, Prenom, An From Resultat"), "KLE60,Leana,2012");
+}
+
 // An answer that lacks a value (no first name, a birth year sent as a number
 // and so not read) keeps the stored one.
 TEST_P(Web, AnIncompleteClubSiteAnswerKeepsWhatItDoesNotGive) {
