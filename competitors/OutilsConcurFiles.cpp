@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "competitors/CompetitorCodes.h"
 #include "competitors/OutilsConcur.h"
@@ -158,8 +159,10 @@ struct ImportLine {
     values.append(value.GetString(), value.GetLength());
     values.push_back('\0');
   }
+  // The values in their order, split once for a line's statements.
   std::vector<CString> All() const {
     std::vector<CString> all;
+    all.reserve(static_cast<size_t>(competitorCount + addressCount + 2 * runCount));
     for (size_t start = 0; start < values.size();) {
       const size_t end = values.find('\0', start);
       all.emplace_back(values.c_str() + start, static_cast<int>(end - start));
@@ -167,9 +170,9 @@ struct ImportLine {
     }
     return all;
   }
-  ColumnValues Competitor() const {
-    const std::vector<CString> all = All();
+  ColumnValues Competitor(const std::vector<CString>& all) const {
     ColumnValues competitor;
+    competitor.reserve(static_cast<size_t>(competitorCount));
     for (int i = 0; i < competitorCount; ++i) {
       const int fixed = withYear ? 4 : 3;
       const char* column = i < fixed ? kColumns[i + 1] : kColumns[12 + i - fixed];
@@ -177,25 +180,23 @@ struct ImportLine {
     }
     return competitor;
   }
-  ColumnValues Address() const {
-    const std::vector<CString> all = All();
+  ColumnValues Address(const std::vector<CString>& all) const {
     ColumnValues address;
     for (int i = 0; i < addressCount; ++i) address.push_back({kColumns[kAddressFirst + i], all[competitorCount + i]});
     return address;
   }
   // Tps_chrono and Penalite of run m (from 0); the penalty null when absent.
-  std::pair<CString, CString> Run(int m) const {
-    const std::vector<CString> all = All();
+  std::pair<CString, CString> Run(const std::vector<CString>& all, int m) const {
     const size_t at = static_cast<size_t>(competitorCount + addressCount + 2 * m);
     return {all[at], all[at + 1]};
   }
   bool HasPenalty(int m) const { return static_cast<size_t>(kRunsFirst + 4 * m + 1) < fieldCount; }
 };
 
-CString Field(const std::vector<CString>& fields, size_t i) {
-  CString f = i < fields.size() ? fields[i] : CString();
-  f.Trim();
-  return f;
+// SplitFields gives the fields trimmed.
+const CString& Field(const std::vector<CString>& fields, size_t i) {
+  static const CString kNone;
+  return i < fields.size() ? fields[i] : kNone;
 }
 
 // Keys of rows (a code; a code, "|" and a run), their bytes end to end in
@@ -288,6 +289,11 @@ class TextImport {
     m_runs = base.GetNbManches();
     m_resultat = base.GetTable("Resultat");
     m_adresses = base.GetTable("Resultat_Adresse");
+    // Every value of every line is checked against its column: found once.
+    for (int f = 0; f < kRunsFirst; ++f) {
+      CSqlTable* table = f >= kAddressFirst && f <= kAddressLast ? m_adresses : m_resultat;
+      m_fitColumns[f] = table ? table->FindColumn(kColumns[f]) : -1;
+    }
   }
   bool Open() { return m_file.Open(m_path, CFile::modeRead | CFile::typeText); }
   // The outside codes for the lines without a code, drawn before anything
@@ -337,6 +343,7 @@ class TextImport {
   int m_runs = 0;
   CSqlTable* m_resultat = nullptr;
   CSqlTable* m_adresses = nullptr;
+  int m_fitColumns[kRunsFirst] = {};
   CStdioFile m_file;
   char m_separator = 0;
   int m_number = 0;  // of the last line read, comments and empty lines counted
@@ -365,8 +372,9 @@ bool TextImport::DrawCodes() {
 }
 
 bool TextImport::Fits(int number, size_t f, const CString& text) {
+  if (text.IsEmpty()) return true;
   CSqlTable* table = f >= kAddressFirst && f <= kAddressLast ? m_adresses : m_resultat;
-  const int c = table ? table->FindColumn(kColumns[f]) : -1;
+  const int c = table ? m_fitColumns[f] : -1;
   if (c < 0) return true;
   const CSqlField& column = *table->GetColumn(c);
   const ColumnTextFit fit = FitOfColumnText(column, text);
@@ -386,6 +394,7 @@ bool TextImport::Fits(int number, size_t f, const CString& text) {
 bool TextImport::Read(std::vector<ImportLine>& lines, size_t most) {
   lines.clear();
   CString text;
+  std::vector<CString> fields;
   while (!m_end && lines.size() < most) {
     if (!m_file.ReadString(text)) {
       m_end = true;
@@ -400,7 +409,6 @@ bool TextImport::Read(std::vector<ImportLine>& lines, size_t most) {
       m_notAFile = m_end = true;
       break;
     }
-    std::vector<CString> fields;
     SplitFields(text, fields, m_separator);
     m_tools.Info(FormatInt("Traitement Ligne %-d", n));
     auto refuse = [&](const char* why) {
@@ -543,14 +551,14 @@ SqlWrites TextImport::Build(const std::vector<ImportLine>& lines, const KnownRow
   // What the event holds: a competitor, an address or a run given again is
   // updated with what the line gives, and keeps the rest.
   KnownRows rows = known;
-  // The values as the target columns read them.
+  // The values as the target columns read them (f: the column's field in
+  // the table's record, -1 for none).
   CSqlTable* manche = m_base.GetTable("Resultat_Manche");
-  auto value = [](CSqlTable* table, const char* column, const CString& text) {
+  auto value = [](CSqlTable* table, int f, const CString& text) {
     if (text.IsEmpty() || !table) return CString("null");
-    CSqlRecord& record = table->GetRecord();
-    const int f = record.Find(column);
     if (f < 0) return Quoted(text);
-    record.SetString(column, text);
+    CSqlRecord& record = table->GetRecord();
+    record.GetField(f)->Set(text);
     return record.IsNullAt(f) ? CString("null") : record.GetSqlValueAt(f);
   };
   // New rows go in by one prepared insert a table and column list, bound
@@ -565,7 +573,14 @@ SqlWrites TextImport::Build(const std::vector<ImportLine>& lines, const KnownRow
     std::shared_ptr<CSqlTable> rows;
   };
   std::vector<Bound> inserts, updates;
-  std::map<std::string, size_t> insertOf, updateOf;
+  // A table and column list: its values' fields and its statements, made
+  // once for all the lines that give those columns.
+  struct Shape {
+    std::vector<int> fields;
+    size_t insert = SIZE_MAX, update = SIZE_MAX;  // in inserts, updates
+  };
+  std::unordered_map<std::string, Shape> shapes;
+  std::string shapeKey;
   // A row updated twice keeps the file's order: the plain updates then.
   std::vector<CString> plainUpdates;
   KeySet updated;
@@ -575,19 +590,16 @@ SqlWrites TextImport::Build(const std::vector<ImportLine>& lines, const KnownRow
   const bool server = m_engine->GetKind() != SqlEngineSqlite;
   std::vector<std::unique_ptr<CompetitorUpdate>> grouped;
   std::map<std::string, size_t> groupOf;
-  auto bindRow = [](std::vector<Bound>& bound, std::map<std::string, size_t>& of, const CString& sql,
-                    const std::vector<CString>& literals, const CString& head = CString()) {
-    auto [it, added] = of.emplace(sql.str(), bound.size());
+  auto bindRow = [](Bound& bound, const std::vector<CString>& literals) {
     // The texts of fixed capacity sit in the table's arrays, where each text
     // of a growing class is an object of its own: a column is widened to
     // its longest text as the rows come.
-    if (added) {
-      auto rows = std::make_shared<CSqlTable>("Valeurs");
+    if (!bound.rows) {
+      bound.rows = std::make_shared<CSqlTable>("Valeurs");
       for (size_t i = 0; i < literals.size(); ++i)
-        rows->AddColumn(new CSqlField(new CSqlVarChar(8), FormatInt("V%-d", static_cast<int>(i))));
-      bound.push_back({sql, head, rows});
+        bound.rows->AddColumn(new CSqlField(new CSqlVarChar(8), FormatInt("V%-d", static_cast<int>(i))));
     }
-    CSqlTable& rows = *bound[it->second].rows;
+    CSqlTable& rows = *bound.rows;
     CSqlRecord& record = rows.GetRecord();
     for (size_t i = 0; i < literals.size(); ++i) {
       const int column = static_cast<int>(i);
@@ -599,7 +611,7 @@ SqlWrites TextImport::Build(const std::vector<ImportLine>& lines, const KnownRow
       CString text = literal;
       if (literal.GetLength() >= 2 && literal[0] == '\'') {
         text = literal.Mid(1, literal.GetLength() - 2);
-        text.Replace("''", "'");
+        if (text.Find('\'') >= 0) text.Replace("''", "'");
       }
       const int capacity = static_cast<CSqlChar*>(record.GetValueAt(column))->GetCapacity();
       if (text.GetLength() > capacity)
@@ -612,16 +624,23 @@ SqlWrites TextImport::Build(const std::vector<ImportLine>& lines, const KnownRow
   };
   bool textPass = false;
   // The row is told apart by `code` in its column `keyColumn` among those
-  // that `condition` (SQL, empty for none) picks. The line's statement is
+  // that `condition` (SQL, empty for none) picks; `keyWhere` (SQL, needed
+  // on the second pass only) picks it alone. The line's statement is
   // returned on the second pass.
   auto upsert = [&](const char* table, CSqlTable* cached, const CString& key, KeySet& set, const CString& keyWhere,
-                    const CString& keyColumns, const std::vector<CString>& keyValues,
-                    const std::vector<std::pair<const char*, CString>>& values, const CString& condition,
-                    const char* keyColumn, const CString& code) {
+                    const char* keyColumns, const std::vector<CString>& keyValues, const ColumnValues& values,
+                    const CString& condition, const char* keyColumn, const CString& code) {
+    shapeKey.assign(table);
+    for (const auto& v : values) shapeKey.append("|").append(v.first);
+    auto [found, fresh] = shapes.try_emplace(shapeKey);
+    Shape& shape = found->second;
+    if (fresh)
+      for (const auto& v : values) shape.fields.push_back(cached ? cached->GetRecord().Find(v.first) : -1);
+    std::vector<CString> literals;
+    literals.reserve(keyValues.size() + values.size());
     CString sql;
     if (set.Contains(key)) {
-      std::vector<CString> literals;
-      for (size_t i = 0; i < values.size(); ++i) literals.push_back(value(cached, values[i].first, values[i].second));
+      for (size_t i = 0; i < values.size(); ++i) literals.push_back(value(cached, shape.fields[i], values[i].second));
       if (textPass) {
         sql = CString("Update ") + table + " Set ";
         for (size_t i = 0; i < values.size(); ++i)
@@ -630,8 +649,6 @@ SqlWrites TextImport::Build(const std::vector<ImportLine>& lines, const KnownRow
         plainUpdates.push_back(sql);
         return sql;
       }
-      CString marked = CString("Update ") + table + " Set ";
-      for (size_t i = 0; i < values.size(); ++i) marked += (i ? ", " : "") + CString(values[i].first) + " = ?";
       if (server) {
         std::vector<CString> columns;
         CString group = CString(table) + "|" + condition;
@@ -644,35 +661,42 @@ SqlWrites TextImport::Build(const std::vector<ImportLine>& lines, const KnownRow
         grouped[it->second]->Add(code, literals);
       }
       updatedTwice = !updated.Insert(CString(table) + "|" + key) || updatedTwice;
-      CString where;
-      int k = 0;
-      for (CString rest = keyColumns; !rest.IsEmpty(); ++k) {
-        const int comma = rest.Find(',');
-        CString column = comma >= 0 ? rest.Left(comma) : rest;
-        rest = comma >= 0 ? rest.Mid(comma + 1) : CString();
-        column.Trim();
-        where += (k ? " And " : " Where ") + column + " = ?";
+      if (server) return sql;
+      if (shape.update == SIZE_MAX) {
+        CString marked = CString("Update ") + table + " Set ";
+        for (size_t i = 0; i < values.size(); ++i) marked += (i ? ", " : "") + CString(values[i].first) + " = ?";
+        int k = 0;
+        for (CString rest = keyColumns; !rest.IsEmpty(); ++k) {
+          const int comma = rest.Find(',');
+          CString column = comma >= 0 ? rest.Left(comma) : rest;
+          rest = comma >= 0 ? rest.Mid(comma + 1) : CString();
+          column.Trim();
+          marked += (k ? " And " : " Where ") + column + " = ?";
+        }
+        shape.update = updates.size();
+        updates.push_back({marked, CString(), nullptr});
       }
       literals.insert(literals.end(), keyValues.begin(), keyValues.end());
-      if (!server) bindRow(updates, updateOf, marked + where, literals);
+      bindRow(updates[shape.update], literals);
     } else {
-      CString head = CString("Insert Into ") + table + " (" + keyColumns;
-      std::vector<CString> literals = keyValues;
-      CString marks;
-      for (size_t i = 0; i < keyValues.size(); ++i) marks += i ? ", ?" : "?";
-      for (const auto& [column, text] : values) {
-        head += CString(", ") + column;
-        literals.push_back(value(cached, column, text));
-        marks += ", ?";
-      }
-      head += ")";
+      literals = keyValues;
+      for (size_t i = 0; i < values.size(); ++i) literals.push_back(value(cached, shape.fields[i], values[i].second));
       set.Insert(key);
-      if (textPass) {
-        CString v;
-        for (const CString& literal : literals) v += (v.IsEmpty() ? "" : ", ") + literal;
-        return head + " Values (" + v + ")";
+      if (textPass || shape.insert == SIZE_MAX) {
+        CString head = CString("Insert Into ") + table + " (" + keyColumns;
+        for (const auto& v : values) head += CString(", ") + v.first;
+        head += ")";
+        if (textPass) {
+          CString v;
+          for (const CString& literal : literals) v += (v.IsEmpty() ? "" : ", ") + literal;
+          return head + " Values (" + v + ")";
+        }
+        CString marks;
+        for (size_t i = 0; i < literals.size(); ++i) marks += i ? ", ?" : "?";
+        shape.insert = inserts.size();
+        inserts.push_back({head + " Values (" + marks + ")", head, nullptr});
       }
-      bindRow(inserts, insertOf, head + " Values (" + marks + ")", literals, head);
+      bindRow(inserts[shape.insert], literals);
     }
     return sql;
   };
@@ -680,12 +704,18 @@ SqlWrites TextImport::Build(const std::vector<ImportLine>& lines, const KnownRow
     if (textPass && statements) statements->push_back({number, sql});
   };
   const CString e = FormatInt("%-d", m_event);
+  const CString ofEvent = "Code_evenement = " + e;
+  std::vector<CString> runNumbers, runConditions;
+  for (int m = 0; m < m_runs; ++m) {
+    runNumbers.push_back(FormatInt("%-d", m + 1));
+    runConditions.push_back(ofEvent + " And Code_manche = " + runNumbers.back());
+  }
   auto build = [&] {
     for (const ImportLine& l : lines) {
       const CString q = Quoted(l.code);
-      const CString keyWhere = " Where Code_evenement = " + e + " And Code_coureur = " + q;
-      const CString ofEvent = "Code_evenement = " + e;
-      const ColumnValues competitor = l.Competitor(), address = l.Address();
+      const CString keyWhere = textPass ? " Where Code_evenement = " + e + " And Code_coureur = " + q : CString();
+      const std::vector<CString> all = l.All();
+      const ColumnValues competitor = l.Competitor(all), address = l.Address(all);
       add(upsert("Resultat", m_resultat, l.code, rows.competitors, keyWhere, "Code_evenement, Code_coureur", {e, q},
                  competitor, ofEvent, "Code_coureur", l.code),
           l.number);
@@ -694,13 +724,14 @@ SqlWrites TextImport::Build(const std::vector<ImportLine>& lines, const KnownRow
                    {e, q}, address, ofEvent, "Code_coureur", l.code),
             l.number);
       for (int m = 0; m < l.runCount; ++m) {
-        const CString run = FormatInt("%-d", static_cast<int>(m + 1));
-        const std::pair<CString, CString> times = l.Run(m);
-        std::vector<std::pair<const char*, CString>> values = {{"Tps_chrono", times.first}};
+        const CString& run = runNumbers[m];
+        const std::pair<CString, CString> times = l.Run(all, m);
+        ColumnValues values = {{"Tps_chrono", times.first}};
         if (l.HasPenalty(m)) values.push_back({"Penalite", times.second});
-        add(upsert("Resultat_Manche", manche, l.code + "|" + run, rows.runs, keyWhere + " And Code_manche = " + run,
-                   "Code_evenement, Code_coureur, Code_manche", {e, q, run}, values,
-                   ofEvent + " And Code_manche = " + run, "Code_coureur", l.code),
+        add(upsert("Resultat_Manche", manche, l.code + "|" + run, rows.runs,
+                   textPass ? keyWhere + " And Code_manche = " + run : CString(),
+                   "Code_evenement, Code_coureur, Code_manche", {e, q, run}, values, runConditions[m], "Code_coureur",
+                   l.code),
             l.number);
       }
       if (l.code.Left(3) == "KLE") {
