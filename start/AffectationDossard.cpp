@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -75,11 +76,7 @@ DialogTemplate AffectationTemplate() {
 }
 const DialogTemplateRegistration kAffectationReg(AffectationTemplate());
 
-CString Int(long n) {
-  CString text;
-  text.Format("%-ld", n);
-  return text;
-}
+CString Int(long n) { return CString(std::to_string(n).c_str()); }
 
 void StyleBanner(CWndBanner& banner) {
   banner.m_style = BANNER_GRADIENT;
@@ -361,8 +358,7 @@ void CAffectationDossard::UpdateRowCounter() {
 }
 
 void CAffectationDossard::ShowProgress(const CString& counters, int row, int shown) {
-  CString part;
-  part.Format(" Traitement Dossard %-ld/%-ld", static_cast<long>(row + 1), static_cast<long>(shown));
+  const CString part = " Traitement Dossard " + Int(row + 1) + "/" + Int(shown);
   // Every row's text goes to the banner; it is painted at once when the
   // last paint is older than an eye can follow, so that painting does not
   // take most of a draw of thousands of rows. The end of a draw paints.
@@ -459,13 +455,12 @@ bool CAffectationDossard::WriteBib(const char* code, int bib) { return WriteBibs
 
 void CAffectationDossard::ApplyBibs(const std::vector<std::pair<int, int>>& rowBibs) {
   CSqlTable* table = GridTable();
+  const int c = table->FindColumn("Dossard"), code = table->FindColumn("Code_coureur");
   // Indexed once: a search per row would make a draw quadratic in the entries.
-  const RowsByCode shown = IndexCodes(*table);
   const RowsByCode cached = table != m_resultat ? IndexCodes(*m_resultat) : RowsByCode();
   for (const auto& [row, bib] : rowBibs) {
-    const CString code = table->GetString("Code_coureur", row);
-    MirrorBib(*table, shown, code, bib);
-    if (table != m_resultat) MirrorBib(*m_resultat, cached, code, bib);
+    if (c >= 0) table->SetLongAt(c, row, bib);
+    if (table != m_resultat && code >= 0) MirrorBib(*m_resultat, cached, table->GetStringAt(code, row), bib);
   }
 }
 
@@ -680,14 +675,14 @@ void CAffectationDossard::CompactBibs() {
       if (!IsFree(*m_resultat, r) && shown.find(m_resultat->GetStringAt(code, r).str()) == shown.end())
         held.insert(m_resultat->GetLong("Dossard", r));
   }
-  const int c = table->FindColumn("Dossard");
+  const int c = table->FindColumn("Dossard"), code = table->FindColumn("Code_coureur");
   int n = 0;
   for (int r = 0; c >= 0 && r < table->GetNbRows(); ++r) {
     // A bib of 0 or below is none: it gets none.
     if (IsFree(*table, r)) continue;
     do ++n;
     while (held.count(n) > 0);
-    bibs.emplace_back(table->GetString("Code_coureur", r), n);
+    bibs.emplace_back(table->GetStringAt(code, r), n);
     rowBibs.emplace_back(r, n);
   }
   if (WriteBibs(bibs)) ApplyBibs(rowBibs);
@@ -804,11 +799,12 @@ void CAffectationDossard::DrawBibsRandom(int first) {
   std::vector<std::pair<CString, int>> bibs;
   std::vector<std::pair<int, int>> rowBibs;
   size_t next = 0;
+  const int code = table->FindColumn("Code_coureur");
   for (int r = 0; r < table->GetNbRows(); ++r) {
     ShowProgress(counters, r, shown);
     if (!IsShown(*table, r) || !IsFree(*table, r)) continue;
     const int bib = order[next++] + first;
-    bibs.emplace_back(table->GetString("Code_coureur", r), bib);
+    bibs.emplace_back(table->GetStringAt(code, r), bib);
     rowBibs.emplace_back(r, bib);
   }
   SetBanner(m_bannerTitre, counters);
