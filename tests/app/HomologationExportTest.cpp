@@ -180,4 +180,53 @@ TEST_F(HomologationExport, WhatIsTypedIsSavedAfterTheSheetWasPrinted) {
   Paths::SetDataFolder("");
 }
 
+
+// A race's status chosen in its cell's list and saved at once by F2, the
+// list's editor still open: the save takes what the cell shows, as after a
+// click elsewhere, and refuses nothing.
+TEST_F(HomologationExport, AStatusChosenInItsCellIsSavedByTheFunctionKey) {
+  InstallSetupDialogs();
+  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HostSqlite host(dir.file("host.db"), true);
+  {
+    // The course, the runs and the jury a homologation needs.
+    CSqlSqlite writer("SQLite");
+    writer.AttachHandle(host.handle());
+    CString why;
+    ASSERT_TRUE(sample::AddDocumentDetails(writer, &why)) << cp1252::ToUtf8(why.str());
+  }
+  host.Run("Update Epreuve Set Codex_obligatoire = 'O'");
+  ASSERT_EQ(connectSQLite(host.handle()), 1);
+  TestUser user;
+  user.ExpectDialog("Homologation", [&](HWND w) {
+    auto& c = *static_cast<CHomologationContainer*>(CWnd::FromHandlePermanent(w));
+    ASSERT_TRUE(c.GetPage());
+    CHomologationPage& page = *c.GetPage();
+    CSqlTable* status = page.GetRaceStatus();
+    ASSERT_EQ(status->GetNbRows(), 2);
+    status->SetString("StatusHomologation", 0, "Oui");
+    int column = -1;
+    for (int i = 0; i < page.m_grid.GetColumnCount(); ++i)
+      if (page.m_grid.GetColumn(i)->m_tableColumn == status->FindColumn("StatusHomologation")) column = i;
+    ASSERT_GE(column, 0);
+    ::SetFocus(page.m_grid.m_hWnd);
+    page.m_grid.ActivateCell(column, 1);
+    PumpWaitingMessages();
+    // The list dropped, "Non" under "Oui", taken with Enter.
+    DialogDriver cell(::GetFocus());
+    cell.Press(VK_F4);
+    cell.Press(VK_DOWN);
+    cell.Press(VK_DOWN);
+    cell.Press(VK_RETURN);
+    EXPECT_EQ(GetWindowTextString(::GetFocus()).str(), "Non");
+    DialogDriver(w).Press(VK_F2);
+    EXPECT_EQ(status->GetString("StatusHomologation", 1).str(), "Non");
+    DialogDriver(w).Click(IDCANCEL);
+  });
+  EXPECT_EQ(homologation(window, sample::kSampleEvent), IDCANCEL);
+  EXPECT_EQ(Column(host.handle(), "Select Code_gestion From Epreuve Where Code_evenement = 1 Order By Code_epreuve"),
+            (std::vector<std::string>{"12", "11"}));
+  DestroyWindow(window);
+}
+
 }  // namespace

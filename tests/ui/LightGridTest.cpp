@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "platform/window/CommonDialogs.h"
@@ -383,6 +384,28 @@ TEST_F(LightGrid, ThePlainEditorCommitsAndMovesFromCellToCell) {
   EXPECT_EQ(f.table->GetStringAt(0, 5), "FORWARD");
   EXPECT_EQ(f.owner.Count(GRIDTABLE_END_EDIT_FORWARD), 1);
   EXPECT_EQ(f.grid.m_focus->m_row, 4);
+}
+
+TEST_F(LightGrid, AFunctionKeyWritesTheCellBeingEditedBeforeTheDialogsCommand) {
+  const struct {
+    const char* name;
+    std::function<CInputInfo*()> make;
+    const char* typed;
+    const char* written;
+  } cases[] = {{"plain", [] { return new CInputInfoEdit(ES_UPPERCASE, 20); }, "Rossi", "ROSSI"},
+               {"masked", [] { return new CInputInfoMaskEdit("99:99", "__:__", "00:00"); }, "1230", "12:30"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridFixture f(4, GridTableCellEdit);
+    f.grid.SetColumnInput("Club", c.make());
+    f.Click(2, 1);
+    ASSERT_TRUE(f.Editor());
+    Input::TypeText(c.typed);
+    Input::PressKey(VK_F2);
+    EXPECT_EQ(f.table->GetStringAt(2, 1), c.written);
+    PumpWaitingMessages();
+    EXPECT_EQ(::GetFocus(), f.grid.m_hWnd) << "the editor closed";
+  }
 }
 
 TEST_F(LightGrid, TheEditorWidensToItsTextUpToTheGridEdge) {

@@ -455,6 +455,11 @@ BOOL CInputComboTable::PreTranslateMessage(MSG* msg) {
       EndWithKey(static_cast<int>(key));
       return TRUE;
     }
+    // F4 drops the list; the other function keys go on to the dialog.
+    if (key != VK_F4 && EndsEditBeforeCommand(key)) {
+      EndWithKey(0);
+      return FALSE;
+    }
   }
   return CComboTable::PreTranslateMessage(msg);
 }

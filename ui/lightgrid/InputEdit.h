@@ -43,6 +43,9 @@ class CInputInfoMaskEdit : public CInputInfo {
 // True for the keys that end an edit as they go down: Up, Down, Page Up,
 // Page Down, and Left or Right with Ctrl.
 bool EndsEditOnKeyDown(UINT ch);
+// True for the function keys: a dialog's commands, which must find the
+// cell being edited already written to the grid's table, as after a click.
+bool EndsEditBeforeCommand(UINT ch);
 
 // What the plain and the masked editors share, on their own edit base: the
 // cell they edit, the text they opened with, and the one end of edit they
@@ -72,6 +75,13 @@ class CInputEditorOf : public Base {
   void OnKeyDown(UINT ch, UINT repeat, UINT flags) {
     if (EndsEditOnKeyDown(ch)) EndWithKey(static_cast<int>(ch));
     else Base::OnKeyDown(ch, repeat, flags);
+  }
+  // The key then goes on to the dialog's command.
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) &&
+        EndsEditBeforeCommand(static_cast<UINT>(msg->wParam)))
+      EndWithKey(0);
+    return Base::PreTranslateMessage(msg);
   }
   void OnKillFocus(CWnd* newWnd) {
     this->Default();
