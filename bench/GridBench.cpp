@@ -4,8 +4,8 @@
 // run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
+#include "bench/Stopwatch.h"
 #include "platform/draw/DC.h"
 #include "platform/window/Window.h"
 #include "ui/grid/GridCtrl.h"
@@ -36,11 +36,13 @@ struct GridBench {
   void Move(bool down) { grid.SendMessage(WM_KEYDOWN, down ? VK_DOWN : VK_UP, 1); }
 };
 
+// The thread's CPU time: steps of a fraction of a millisecond vary too much
+// on the wall clock of a shared machine.
 template <class F>
 double Seconds(int times, F&& f) {
-  auto start = std::chrono::steady_clock::now();
+  Stopwatch watch;
   for (int i = 0; i < times; ++i) f(i);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / times;
+  return watch.Elapsed().cpu / times;
 }
 
 void BM_GridPaintMiddle(benchmark::State& state) {

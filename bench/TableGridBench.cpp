@@ -8,9 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
+#include "bench/Stopwatch.h"
 #include "platform/draw/DC.h"
 #include "platform/window/Window.h"
 #include "sql/SqlField.h"
@@ -42,11 +42,13 @@ std::unique_ptr<CSqlTable> Competitors(int rows) {
   return table;
 }
 
+// The thread's CPU time: steps of a fraction of a millisecond vary too much
+// on the wall clock of a shared machine.
 template <class F>
 double Seconds(int times, F&& f) {
-  auto start = std::chrono::steady_clock::now();
+  Stopwatch watch;
   for (int i = 0; i < times; ++i) f(i);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / times;
+  return watch.Elapsed().cpu / times;
 }
 
 void BM_TableGrid5000(benchmark::State& state) {
