@@ -153,8 +153,8 @@ CSqlField* Column(CSqlTable& table, const char* name, CSqlData* value, const cha
 CParamVsn::CParamVsn(CWnd* parent, CBase* base, const char* activite)
     : CMyDialog(IDD_PARAM_VSN, parent), m_host(parent), m_base(base), m_activite(activite ? activite : "") {
   m_anchors.Add(MakeAnchor(IDC_PARAM_STATION, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_HSTRETCH));
-  m_anchors.Add(MakeAnchor(IDC_PARAM_ORGANISATEUR, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_HSTRETCH));
-  m_anchors.Add(MakeAnchor(IDC_PARAM_NOM, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_HSTRETCH));
+  // The organiser and the event's name keep their width: the event's and
+  // the FIS codes stand at their right.
   m_anchors.Add(MakeAnchor(IDC_PARAM_COMMENTAIRE, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_HSTRETCH));
   m_anchors.Add(MakeAnchor(IDC_PARAM_COMMENTAIRE_LIVE, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_HSTRETCH));
   m_anchors.Add(MakeAnchor(IDC_PARAM_GROUPE_COURSES, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_HSTRETCH | ANCHOR_VSTRETCH));

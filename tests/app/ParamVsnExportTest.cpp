@@ -70,4 +70,33 @@ TEST_F(ParamVsnExport, ChecksThenOpensANewOrAnExistingEvent) {
   DestroyWindow(window);
 }
 
+
+// Opened on the sample, the dialog widens for its race grid: the event's
+// organiser and name stay left of the event's and the FIS codes beside them.
+TEST_F(ParamVsnExport, TheWidenedDialogKeepsEachFieldClearOfTheCodesBesideIt) {
+  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HostSqlite host(dir.file("host.db"), true);
+  ASSERT_EQ(connectSQLite(host.handle()), 1);
+  TestUser user;
+  user.ExpectDialog("Paramètres Course"_w, [&](HWND w) {
+    auto rect = [&](int id) {
+      CRect r;
+      GetWindowRect(GetDlgItem(w, id), &r);
+      return r;
+    };
+    CRect dialog;
+    GetWindowRect(w, &dialog);
+    const int widened = dialog.Width();
+    for (int field : {IDC_PARAM_ORGANISATEUR, IDC_PARAM_NOM})
+      for (int code : {IDC_PARAM_CODEX, IDC_PARAM_CODEX_FIS}) {
+        CRect both;
+        EXPECT_FALSE(both.IntersectRect(rect(field), rect(code)))
+            << field << " crosses " << code << " in a dialog " << widened << " px wide";
+      }
+    DialogDriver(w).Press(VK_ESCAPE);
+  });
+  EXPECT_EQ(showParamVSN(window, sample::kSampleEvent, "ALP"), IDCANCEL);
+  DestroyWindow(window);
+}
+
 }  // namespace
