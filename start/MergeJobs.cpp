@@ -82,13 +82,15 @@ CString Condition(const EventRows& rows, const CString& alias) {
 
 // The target's rows of the competitors that the source rows hold deleted.
 // Both tables are read by their keys; a MySQL server refuses a subquery
-// over the table it deletes from, so there the source is joined.
+// over the table it deletes from, so there the source is joined. On SQLite
+// each target row looks its competitor up in the source, where a list of
+// the source's codes would be built first even when the target has none.
 bool DeleteTargetRows(CBase* base, const EventRows& target, const EventRows& source) {
   CSqlEngine* engine = base->GetEngine();
   if (engine->GetKind() == SqlEngineSqlite)
-    return engine->Execute("Delete From " + target.table + " Where " + Condition(target, "") +
-                           " And Code_coureur In (Select Code_coureur From " + source.table + " Where " +
-                           Condition(source, "") + ")");
+    return engine->Execute("Delete From " + target.table + " Where " + Condition(target, "") + " And Exists (Select 1 From " +
+                           source.table + " s Where s.Code_coureur = " + target.table + ".Code_coureur And " +
+                           Condition(source, "s.") + ")");
   return engine->Execute("Delete d From " + target.table + " d Join " + source.table +
                          " s On s.Code_coureur = d.Code_coureur And " + Condition(source, "s.") + " Where " +
                          Condition(target, "d."));

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/Profile.h"
@@ -451,10 +452,30 @@ int CSqlSqlite::SelectInto(CSqlTable* table, const char* sql, bool clear, int ro
   // A limit reads the row past it into the record: the engine's loop does.
   if (rowLimit >= 0) return CSqlEngine::SelectInto(table, sql, clear, rowLimit, option);
   if (clear) table->RemoveAllRows();
-  CSqlRecord& record = table->GetRecord();
-  const int cursor = OpenCursor(sql, &record, option);
+  const int cursor = OpenCursor(sql, &table->GetRecord(), option);
   if (cursor < 0) return 0;
-  sqlite3_stmt* statement = FindCursor(cursor)->m_statement;
+  const int count = ReadRows(*table, *FindCursor(cursor));
+  CloseCursor(cursor);
+  // A table read whole keeps no room for rows that will not come; one
+  // read in parts keeps it for the parts to come.
+  if (clear) table->GetRows().Fit();
+  return count;
+}
+
+CSqlTable* CSqlSqlite::SelectTable(const char* sql, int option) {
+  auto table = std::make_unique<CSqlTable>();
+  const int cursor = OpenCursorRecord(sql, &table->GetRecord(), option);
+  if (cursor < 0) return nullptr;
+  ReadRows(*table, *FindCursor(cursor));
+  CloseCursor(cursor);
+  return table.release();
+}
+
+int CSqlSqlite::ReadRows(CSqlTable& table, CCursorSqlite& cursor) {
+  // A cursor opened on no row has nothing to give.
+  if (cursor.m_rowPending && !cursor.m_record) return 0;
+  CSqlRecord& record = table.GetRecord();
+  sqlite3_stmt* statement = cursor.m_statement;
   // How each column's cells are read, decided once: a cell of a 32-bit
   // integer class from an integer, a fixed-capacity text from any text,
   // written in place; anything else (and a column the statement lacks)
@@ -465,16 +486,18 @@ int CSqlSqlite::SelectInto(CSqlTable* table, const char* sql, bool clear, int ro
   const int read = std::min(sqlite3_column_count(statement), columns);
   std::vector<Way> ways;
   std::vector<int32_t> nullLongs;  // what a null cell of a kLong column holds
-  CSqlColumnStore& store = table->GetRows().GetStore();
+  CSqlColumnStore& store = table.GetRows().GetStore();
   int count = 0;
   for (;;) {
-    const int rc = Step(statement);
+    // The row read at opening is the first.
+    const int rc = cursor.m_rowPending ? SQLITE_ROW : Step(statement);
+    cursor.m_rowPending = false;
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) {
       Error("Erreur Lecture Curseur !", "Foreach", rc, sqlite3_errmsg(m_db));
       break;
     }
-    const int slot = table->AddRowSlot();
+    const int slot = table.AddRowSlot();
     if (ways.empty()) {
       ways.assign(columns, kThroughRecord);
       nullLongs.assign(columns, 0);
@@ -491,8 +514,10 @@ int CSqlSqlite::SelectInto(CSqlTable* table, const char* sql, bool clear, int ro
     }
     ++count;
     for (int c = 0; c < columns; ++c) {
-      // The record's way asks for the type itself.
-      const int type = c < read && ways[c] != kThroughRecord ? sqlite3_column_type(statement, c) : SQLITE_NULL;
+      // The record's way asks for the type itself; a text's is not asked:
+      // sqlite3_column_text gives no text for a null, and each call to the
+      // statement takes the connection's lock.
+      const int type = c < read && ways[c] == kLong ? sqlite3_column_type(statement, c) : SQLITE_NULL;
       if (ways[c] == kLong) {
         if (type == SQLITE_INTEGER &&
             store.WriteLong(c, slot, static_cast<int32_t>(sqlite3_column_int(statement, c))))
@@ -501,20 +526,16 @@ int CSqlSqlite::SelectInto(CSqlTable* table, const char* sql, bool clear, int ro
       }
       if (ways[c] == kText) {
         // A null cell is an empty one, not the text of the row before.
-        const unsigned char* text = type == SQLITE_NULL ? nullptr : sqlite3_column_text(statement, c);
+        const unsigned char* text = c < read ? sqlite3_column_text(statement, c) : nullptr;
         if (store.WriteText(c, slot, text ? reinterpret_cast<const char*>(text) : "")) continue;
       }
       CSqlData& field = *record.GetField(c)->GetValue();
       field.SetNull(true);
-      if (c < read && (ways[c] == kThroughRecord || type != SQLITE_NULL)) ReadSqliteColumn(field, statement, c);
+      if (c < read && (ways[c] != kLong || type != SQLITE_NULL)) ReadSqliteColumn(field, statement, c);
       store.Put(c, slot, field);
     }
   }
   record.SetNullAll(true);
-  CloseCursor(cursor);
-  // A table read whole keeps no room for rows that will not come; one
-  // read in parts keeps it for the parts to come.
-  if (clear) table->GetRows().Fit();
   return count;
 }
 

@@ -82,6 +82,9 @@ class CSqlSqlite : public CSqlEngine {
   // is left null, as the cursor loop leaves it.
   int SelectInto(CSqlTable* table, const char* sql, bool clear = true, int rowLimit = -1,
                  int option = kSqlDefaultOption) override;
+  // The columns of the statement's first row, then its rows as SelectInto
+  // reads them.
+  CSqlTable* SelectTable(const char* sql, int option = kSqlDefaultOption) override;
   int OpenCursor(const char* sql, CSqlRecord* record, int option = kSqlDefaultOption) override;
   int OpenCursorRecord(const char* sql, CSqlRecord* record, int option = kSqlDefaultOption) override;
   bool CloseCursor(int cursor) override;
@@ -129,6 +132,9 @@ class CSqlSqlite : public CSqlEngine {
   // Raises the connection's page cache to one that holds a large event.
   void FitPageCache();
   void ReadColumns(sqlite3_stmt* statement, CSqlRecord& record);
+  // The cursor's rows (the one read at opening first) added to the table;
+  // their count.
+  int ReadRows(CSqlTable& table, CCursorSqlite& cursor);
   // The statement prepared once and run for each row of the table, its
   // columns bound in order; a batch of its own is whole or absent.
   bool RunForEachRow(const char* statement, CSqlTable* table, const char* where, const char* rowWhere,
