@@ -65,18 +65,28 @@ std::vector<CString> InLists(const std::vector<CString>& codes) {
   return lists;
 }
 
-// Rows of one table: the values of their key columns and, when entries
-// were chosen, the In list of their codes.
+// Rows of one table: the values of their key columns, when entries were
+// chosen the In list of their codes, and a column whose values a condition
+// bounds (the runs), whose value a replaced row shares with its source.
 struct EventRows {
   CString table;
   std::vector<std::pair<CString, CString>> keys;
   CString codes{};
+  std::pair<CString, CString> shared{};
 };
 
 CString Condition(const EventRows& rows, const CString& alias) {
   CString out;
   for (const auto& key : rows.keys) out += (out.IsEmpty() ? "" : " And ") + alias + key.first + " = " + key.second;
   if (!rows.codes.IsEmpty()) out += " And " + alias + "Code_coureur In (" + rows.codes + ")";
+  if (!rows.shared.first.IsEmpty()) out += " And " + alias + rows.shared.first + " " + rows.shared.second;
+  return out;
+}
+
+// The source row's competitor, and its shared column, in the target row.
+CString SameRow(const EventRows& rows, const CString& source, const CString& target) {
+  CString out = source + "Code_coureur = " + target + "Code_coureur";
+  if (!rows.shared.first.IsEmpty()) out += " And " + source + rows.shared.first + " = " + target + rows.shared.first;
   return out;
 }
 
@@ -89,10 +99,10 @@ bool DeleteTargetRows(CBase* base, const EventRows& target, const EventRows& sou
   CSqlEngine* engine = base->GetEngine();
   if (engine->GetKind() == SqlEngineSqlite)
     return engine->Execute("Delete From " + target.table + " Where " + Condition(target, "") + " And Exists (Select 1 From " +
-                           source.table + " s Where s.Code_coureur = " + target.table + ".Code_coureur And " +
+                           source.table + " s Where " + SameRow(source, "s.", target.table + ".") + " And " +
                            Condition(source, "s.") + ")");
-  return engine->Execute("Delete d From " + target.table + " d Join " + source.table +
-                         " s On s.Code_coureur = d.Code_coureur And " + Condition(source, "s.") + " Where " +
+  return engine->Execute("Delete d From " + target.table + " d Join " + source.table + " s On " +
+                         SameRow(source, "s.", "d.") + " And " + Condition(source, "s.") + " Where " +
                          Condition(target, "d."));
 }
 
@@ -101,7 +111,7 @@ bool DeleteTargetRows(CBase* base, const EventRows& target, const EventRows& sou
 bool ReplaceByCopy(CBase* base, const EventRows& target, const EventRows& source) {
   // Rows copied onto themselves stay as they are; deleting them first
   // would leave nothing to copy.
-  if (target.table == source.table && target.keys == source.keys) return true;
+  if (target.table == source.table && target.keys == source.keys && target.shared == source.shared) return true;
   return DeleteTargetRows(base, target, source) && base->CopyTableRows(target.table, Condition(source, ""), target.keys);
 }
 
@@ -415,7 +425,10 @@ int RunMerge(CBase* base, CWnd* parent, int target, const MergeRequest& request)
     case 10:
       ok = ImportConcurrents(base, source, target, lists, request.updateCategories, request.updatePoints);
       if (ok && choice == 9) {
-        for (int run = 1; ok && run <= sourceRuns; ++run) ok = CopyResultatsManche(base, target, run, source, run);
+        // Every run onto itself at once: one statement of each kind for them all.
+        const std::pair<CString, CString> runs{"Code_manche", "Between 1 And " + Int(sourceRuns)};
+        ok = sourceRuns < 1 || ReplaceByCopy(base, {"Resultat_Manche", {{"Code_evenement", Int(target)}}, "", runs},
+                                             {"Resultat_Manche", {{"Code_evenement", Int(source)}}, "", runs});
         ok = ok && base->CopyTableEvenement("Resultat_Chrono", source, target);
         for (const char* table : {"Resultat_Saut", "Resultat_Notation", "Resultat_Qualif", "Resultat_Parallele"})
           ok = ok && CopyTableResultats(base, target, table, source);

@@ -185,6 +185,21 @@ TEST_P(MergeTest, AllTheResultsComeWithTheEntriesAndRaiseTheTargetsRuns) {
   EXPECT_EQ(Column("Select Nombre_de_manche From Epreuve Where Code_evenement = 2"), "2") << "the source untouched";
 }
 
+// Each run's rows replace the target's of the same competitor and run: a
+// competitor's other runs stay, as do the runs the source does not have.
+TEST_P(MergeTest, AllTheResultsReplaceTheTargetsRunByRun) {
+  TwoEvents();
+  Run({"Delete From Resultat_Manche Where Code_evenement = 2 And Code_coureur = 'S4' And Code_manche = 2"});
+  Time(1, "S4", 2, 99000);
+  Time(1, "S2", 2, 98000);
+  Time(1, "S2", 3, 97000);
+  Filter(0, 0);
+  EXPECT_EQ(RunMerge(&base(), nullptr, 1, Request(9)), 1);
+  EXPECT_EQ(Rows("Select Code_coureur, Code_manche, Tps_chrono + 0 From Resultat_Manche Where Code_evenement = 1 And "
+                 "Code_manche > 1 Order By Code_coureur, Code_manche"),
+            "S1 2 71000|S2 2 72000|S2 3 97000|S3 2 73000|S4 2 99000");
+}
+
 // The source typed as the target: every row would replace itself, so the
 // event keeps every entry, time and note.
 TEST_P(MergeTest, AnEventMergedIntoItselfKeepsItsRows) {
