@@ -999,6 +999,7 @@ void CConcur::ShowSelectedRow() {
     m_shownRecord = table->GetRecord();
     if (CSqlTable* adresse = Adresse()) m_shownAddress = adresse->GetRecord();
     ExchangeData(FALSE);
+    m_shownTexts = FormTexts();
   }
   ApplyPrefixRule(m_comboPrefix.GetEditText());
   m_btnAjouter.Invalidate();
@@ -1028,7 +1029,7 @@ bool CConcur::RereadRow(int row) {
   return true;
 }
 
-void CConcur::FollowShownRow() {
+void CConcur::FollowShownRow(bool keepTyped) {
   CSqlTable* table = Resultat();
   if (!table || !m_grid.m_hWnd) return;
   if (!m_recordIsShownRow) {
@@ -1051,7 +1052,27 @@ void CConcur::FollowShownRow() {
     m_grid.SetFocusRow(row);
   }
   m_grid.Invalidate();
+  // The competitor is shown again as the base holds him, with what the
+  // person had typed over him still in the form.
+  const std::map<int, CString> typed = keepTyped ? FormTexts() : std::map<int, CString>(), shown = m_shownTexts;
   ShowSelectedRow();
+  for (const auto& [id, text] : typed) {
+    auto was = shown.find(id);
+    if (was == shown.end() || was->second == text) continue;
+    if (CWnd* control = GetDlgItem(id)) control->SetWindowText(text);
+  }
+}
+
+std::map<int, CString> CConcur::FormTexts() const {
+  std::map<int, CString> texts;
+  for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetNextWindow()) {
+    const CString kind = child->GetClassNameText();
+    if (kind != "Edit" && kind != "ComboBox") continue;
+    CString text;
+    child->GetWindowText(text);
+    texts[child->GetDlgCtrlID()] = text;
+  }
+  return texts;
 }
 
 void CConcur::UpdateTitle() {

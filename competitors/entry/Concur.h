@@ -4,6 +4,8 @@
 // search competitors. Every change is written at once.
 #pragma once
 
+#include <map>
+
 #include "platform/window/Controls.h"
 #include "sql/SqlTable.h"
 #include "ui/dialogs/KeyButton.h"
@@ -149,7 +151,9 @@ class CConcur : public CMyDialog {
   // After rows changed behind the form: the competitor it shows made
   // current again and read again from the base, or, when he is no longer
   // there, the form cleared with no row current.
-  void FollowShownRow();
+  // keepTyped: what the person typed over the shown competitor stays in the form
+  // (not after a search, whose criteria were typed there).
+  void FollowShownRow(bool keepTyped = true);
   // The table row of the competitor the form shows; -1 when it shows none.
   int ShownRow() const;
   // The row's cells read again from the base; false when the base no
@@ -308,6 +312,10 @@ class CConcur : public CMyDialog {
   // The row shown, as it was loaded: its code and its two records.
   CString m_shownCode;
   CSqlRecord m_shownRecord, m_shownAddress;
+  // The form's texts as the shown competitor was put in it, by control: what
+  // differs from them was typed, and a command's re-showing keeps it.
+  std::map<int, CString> m_shownTexts;
+  std::map<int, CString> FormTexts() const;
   CWnd* m_parent;
   CBase* m_base;
 

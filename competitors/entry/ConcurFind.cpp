@@ -240,7 +240,7 @@ void CConcurFind::MergeDuplicatePupil() {
     m_concur->LoadResultat();
     m_concur->m_grid.SetTable(m_concur->Resultat(), &m_concur->m_grid.GetColumns());
     m_concur->m_grid.Refresh();
-    m_concur->FollowShownRow();
+    m_concur->FollowShownRow(false);
   }
   const bool show = engine->GetShowErrors();
   engine->SetShowErrors(false);

@@ -357,8 +357,14 @@ TEST_P(AfterCommands, WhatACommandWroteOnTheShownRowIsShownAndKeptByTheNextF5) {
        },
        "Select Code_coureur, Prenom, Nation From Resultat Order By 1", "VSN1,Lucas,SUI|VSN2,Ana,"},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
+  // The first name typed after the command, and before it: what was typed
+  // stays in the form through the command.
+  for (const Case& k : cases)
+  for (const bool typedFirst : {false, true}) {
+    // These two drive their command from the grid's focus, which typing moves.
+    const std::string name = k.name;
+    if (typedFirst && (name.rfind("F11", 0) == 0 || name.rfind("Ctrl+F12", 0) == 0)) continue;
+    SCOPED_TRACE(name + (typedFirst ? ", typed before" : ""));
     ASSERT_NO_FATAL_FAILURE(Reset());
     ASSERT_NO_FATAL_FAILURE(Event());
     Run({"Update Evenement Set Code_liste = 27 Where Code = 1",
@@ -373,10 +379,12 @@ TEST_P(AfterCommands, WhatACommandWroteOnTheShownRowIsShownAndKeptByTheNextF5) {
     RunDialog(
         [&](CConcur& c, DialogDriver& d) {
           ASSERT_NO_FATAL_FAILURE(ClickRow(c, "VSN1"));
+          if (typedFirst) d.TypeInto(IDC_CONCUR_PRENOM, "Lucas");
           k.command(user, c, d);
           EXPECT_EQ(CurrentCode(c), "VSN1");
           EXPECT_EQ(d.Text(IDC_CONCUR_AJOUTER), "Modifier (@F5@)");
-          d.TypeInto(IDC_CONCUR_PRENOM, "Lucas");
+          if (typedFirst) EXPECT_EQ(d.Text(IDC_CONCUR_PRENOM), "Lucas");
+          else d.TypeInto(IDC_CONCUR_PRENOM, "Lucas");
           d.Press(VK_F5);
         },
         user);
