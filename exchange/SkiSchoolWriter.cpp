@@ -15,7 +15,6 @@
 #include "frame/Base.h"
 #include "frame/SharedHelpers.h"
 #include "platform/DataFormat.h"
-#include "platform/Files.h"
 #include "platform/Utf8Text.h"
 #include "results/SqlTableChrono.h"
 #include "sql/SqlChrono.h"

@@ -3,6 +3,7 @@
 // against documents of our own.
 
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 #include <cjson/cJSON.h>
 
@@ -457,6 +458,32 @@ TEST_P(KleDocument, ATextItsColumnRefusesRefusesTheWholeDocument) {
   EXPECT_EQ(Import("refused.xml", "<kle_competition>" + Entete(std::string(200, 'C'), "") + "</kle_competition>"), 0);
   EXPECT_TRUE(Logged("est trop longue pour la colonne Info"));
   EXPECT_EQ(Count("Evenement"), "0");
+}
+
+// A document that cannot be written whole leaves the one written before
+// as it was, and nothing beside it.
+TEST_P(KleDocument, AFullDiskKeepsTheDocumentWrittenBefore) {
+  SmallDisk disk(256 * 1024);
+  if (!disk.ready()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  Competition();
+  m_path = disk.file("kle.xml");
+  ASSERT_TRUE(Write());
+  std::string before;
+  ASSERT_TRUE(Files::ReadAll(m_path.c_str(), before));
+  ASSERT_FALSE(before.empty());
+  struct statvfs fs {};
+  ASSERT_EQ(statvfs(disk.path().c_str(), &fs), 0);
+  const size_t room = static_cast<size_t>(fs.f_bavail) * fs.f_bsize;
+  ASSERT_TRUE(Files::WriteAll(disk.file("plein").c_str(), std::string(room, 'x')));
+  Run({"Update Resultat Set Nom = 'NOUVEAU'"});
+  EXPECT_FALSE(Write());
+  std::string after;
+  ASSERT_TRUE(Files::ReadAll(m_path.c_str(), after));
+  EXPECT_TRUE(after == before) << after.size() << " bytes, " << before.size() << " before";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(disk.path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (V{"kle.xml", "plein"}));
 }
 
 NIVALO_BOTH_ENGINES(KleDocument);
