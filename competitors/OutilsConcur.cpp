@@ -202,7 +202,28 @@ bool ToolBatch::Run(CSqlEngine* engine, int* refusedRow, CString* error) const {
 
 namespace {
 
-void TellRefusal(CConcur* concur, int row, const CString& error) {
+void Reload(CConcur* concur) {
+  if (concur) concur->ReloadGrid();
+}
+
+}  // namespace
+
+void SayRefusal(CConcur* concur, const CString& text, const CString& error, CWnd* status, const char* caption) {
+  CBase* base = concur ? concur->GetBase() : nullptr;
+  SqlRun run(base ? base->GetEngine() : nullptr);
+  // Reloaded first: a failure its reads meet is said by the engine, not
+  // after the tool's box.
+  Reload(concur);
+  if (status) status->SetWindowText(text);
+  if (run.Said()) return;
+  ShowMessageBox(error.IsEmpty() ? text : text + "\n" + error, caption);
+  if (base && base->GetEngine()) base->GetEngine()->FailureSaid();
+}
+
+namespace {
+
+// The row is named as the list had it before the reload.
+void TellRefusal(CConcur* concur, int row, const CString& error, CWnd* status) {
   CSqlTable* table = concur ? concur->Resultat() : nullptr;
   CString text;
   if (table && row >= 0 && row < table->GetNbRows())
@@ -211,38 +232,33 @@ void TellRefusal(CConcur* concur, int row, const CString& error) {
            table->GetString("Prenom", row) + ") : rien n'a été écrit ! "_w;
   else
     text = "Traitement interrompu : rien n'a été écrit ! "_w;
-  if (!error.IsEmpty()) text += "\n" + error;
-  ShowMessageBox(text, "Erreur");
-}
-
-void Reload(CConcur* concur) {
-  if (concur) concur->ReloadGrid();
+  SayRefusal(concur, text, error, status);
 }
 
 // One tool's writes or a menu choice's batch: written, or the refusal said
-// and the list reloaded.
+// and the list reloaded. In a run whose reads failed nothing is written.
 template <class Writes>
-bool RunOrReload(CConcur* concur, const Writes& writes) {
+bool RunOrReload(CConcur* concur, const Writes& writes, CWnd* status) {
   CBase* base = concur ? concur->GetBase() : nullptr;
   CSqlEngine* engine = base ? base->GetEngine() : nullptr;
+  SqlRun run(engine);
   int refused = -1;
   CString error;
-  if (writes.IsEmpty() || writes.Run(engine, &refused, &error)) return true;
-  TellRefusal(concur, refused, error);
-  Reload(concur);
+  if (engine && engine->RefuseWritesOfFailedRun()) error = engine->GetErrorText();
+  else if (writes.IsEmpty() || writes.Run(engine, &refused, &error)) return true;
+  TellRefusal(concur, refused, error, status);
   return false;
 }
 
 }  // namespace
 
-bool WriteOrReload(CConcur* concur, const ToolWrites& writes) { return RunOrReload(concur, writes); }
-
-bool WriteOrReload(CConcur* concur, const ToolBatch& batch) { return RunOrReload(concur, batch); }
-
-void ReportAndReload(CConcur* concur, const CString& error) {
-  TellRefusal(concur, -1, error);
-  Reload(concur);
+bool WriteOrReload(CConcur* concur, const ToolWrites& writes, CWnd* status) {
+  return RunOrReload(concur, writes, status);
 }
+
+bool WriteOrReload(CConcur* concur, const ToolBatch& batch, CWnd* status) { return RunOrReload(concur, batch, status); }
+
+void ReportAndReload(CConcur* concur, const CString& error, CWnd* status) { TellRefusal(concur, -1, error, status); }
 
 namespace {
 
@@ -274,17 +290,23 @@ void SelectByKeysInto(CSqlEngine* engine, CSqlTable& table, const CString& head,
   for (const CString& sql : KeyStatements(head, keys)) engine->SelectInto(&table, sql, false);
 }
 
-bool RunOrReload(CConcur* concur, const std::vector<CString>& statements) {
-  return RunOrReload(concur, SqlWrites(statements));
+bool RunOrReload(CConcur* concur, const std::vector<CString>& statements, CWnd* status) {
+  return RunOrReload(concur, SqlWrites(statements), status);
 }
 
-bool RunOrReload(CConcur* concur, const SqlWrites& writes) {
-  CBase* base = concur ? concur->GetBase() : nullptr;
-  CString error;
-  if (WriteConcurStatements(base ? base->GetEngine() : nullptr, writes, &error)) return true;
-  TellRefusal(concur, -1, error);
-  Reload(concur);
-  return false;
+namespace {
+
+// Statements of no row, run as a tool's writes are.
+struct StatementsOfNoRow {
+  const SqlWrites& writes;
+  bool IsEmpty() const { return writes.IsEmpty(); }
+  bool Run(CSqlEngine* engine, int*, CString* error) const { return WriteConcurStatements(engine, writes, error); }
+};
+
+}  // namespace
+
+bool RunOrReload(CConcur* concur, const SqlWrites& writes, CWnd* status) {
+  return RunOrReload(concur, StatementsOfNoRow{writes}, status);
 }
 
 ToolWaitCursor::ToolWaitCursor() : m_previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
@@ -406,6 +428,7 @@ void COutilsConcur::Finish(const std::vector<CString>& refused) {
 
 void COutilsConcur::Progress(int row) { Info(FormatInt("Traitement Ligne %-ld", row)); }
 void COutilsConcur::Info(const CString& text) { SetDlgItemText(IDC_OUTILS_INFO, text); }
+CWnd* COutilsConcur::Status() { return GetDlgItem(IDC_OUTILS_INFO); }
 
 // ---------------------------------------------------------------- column dialogs
 

@@ -121,14 +121,23 @@ CString TruncationStatement(int engineKind, int event, int unit);
 
 // Runs a tool's writes: true when all were written; otherwise the user is
 // told which row was refused and the entry dialog's list is reloaded from
-// the database, so that no cached cell shows what was not written.
-bool WriteOrReload(CConcur* concur, const ToolWrites& writes);
-bool WriteOrReload(CConcur* concur, const ToolBatch& batch);
+// the database, so that no cached cell shows what was not written. In an
+// engine's run (SqlRun) whose reads failed nothing is written. The refusal
+// goes to the status line when one is given, and to a box unless the
+// engine said the failure already in the run.
+bool WriteOrReload(CConcur* concur, const ToolWrites& writes, CWnd* status = nullptr);
+bool WriteOrReload(CConcur* concur, const ToolBatch& batch, CWnd* status = nullptr);
 // The same for statements that belong to no single row.
-bool RunOrReload(CConcur* concur, const std::vector<CString>& statements);
-bool RunOrReload(CConcur* concur, const SqlWrites& writes);
-// A refused update told the user, and the list reloaded.
-void ReportAndReload(CConcur* concur, const CString& error);
+bool RunOrReload(CConcur* concur, const std::vector<CString>& statements, CWnd* status = nullptr);
+bool RunOrReload(CConcur* concur, const SqlWrites& writes, CWnd* status = nullptr);
+// A tool's refusal said once: the list reloaded, the text in the status
+// line when one is given, and in a box with the engine's reason unless the
+// engine showed the failure already in the run (a lost connection said by
+// the engine, then the tool's box, was two boxes for one failure).
+void SayRefusal(CConcur* concur, const CString& text, const CString& error, CWnd* status,
+                const char* caption = "Erreur");
+// A refused update told as above, and the list reloaded.
+void ReportAndReload(CConcur* concur, const CString& error, CWnd* status = nullptr);
 
 // Runs `head` followed by " In (...)" over the keys (SQL values), a few
 // hundred keys a statement; `row` takes each row of each answer.
@@ -195,6 +204,8 @@ class COutilsConcur : public CResizingDialog {
   UINT ChooseFromMenu(CKeyButton& button, const std::vector<std::pair<UINT, CString>>& items);
   void Progress(int row);
   void Info(const CString& text);
+  // The status line, where a refusal is said.
+  CWnd* Status();
   // Renames the row's competitor everywhere in the event, all or nothing;
   // the cached code follows. False (the user told, except for a taken code
   // when `quietIfTaken`) when it was not renamed.

@@ -15,6 +15,7 @@
 #include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "sql/SqlData.h"
+#include "sql/SqlEngine.h"
 #include "sql/SqlTable.h"
 
 CString COutilsConcur::InternationalPrefix(const CString& activite) {
@@ -30,6 +31,8 @@ CString COutilsConcur::InternationalPrefix(const CString& activite) {
 }
 
 void COutilsConcur::OnTransformCodes() {
+  // What it writes is worked out from what it reads: see SqlRun.
+  SqlRun run(Base() ? Base()->GetEngine() : nullptr);
   const UINT choice = ChooseFromMenu(
       m_btnCodes, {{1, "Transformation des codes VSN en codes FIS"},
                    {2, "Transformation des codes FIS en codes VSN"},

@@ -801,6 +801,8 @@ SqlWrites TextImport::Build(const std::vector<ImportLine>& lines, const KnownRow
 }  // namespace
 
 void COutilsConcur::OnImport() {
+  // What it writes is worked out from what it reads: see SqlRun.
+  SqlRun run(Base() ? Base()->GetEngine() : nullptr);
   CBase* base = Base();
   if (!base) return;
   const CString folder = InitialFolder(base);
@@ -816,6 +818,7 @@ void COutilsConcur::ImportFile(const CString& path) {
   CSqlEngine* engine = base ? base->GetEngine() : nullptr;
   if (!engine) return;
   if (IsSavFile(path)) return ImportSaveFile(path);
+  SqlRun run(engine);
   TextImport import(*this, *base, path);
   if (!import.Open()) {
     ShowMessageBox("Ouverture impossible du fichier " + path, kImportCaption);
@@ -894,9 +897,7 @@ void COutilsConcur::ImportFile(const CString& path) {
     if (refusedLine > 0)
       message = FormatInt("Importation interrompue à la ligne %-d du fichier "_w, refusedLine) + path +
                 " : rien n'a été écrit ! "_w;
-    ShowMessageBox(message + "\n" + error, kImportCaption);
-    if (m_concur) m_concur->ReloadGrid();
-    Info("");
+    SayRefusal(m_concur, message, error, Status(), kImportCaption);
     return;
   }
   FlushQuietly(engine);

@@ -33,6 +33,8 @@ using Texts = std::map<std::string, CString>;
 }  // namespace
 
 void COutilsConcur::OnUpdateKle() {
+  // What it writes is worked out from what it reads: see SqlRun.
+  SqlRun run(Base() ? Base()->GetEngine() : nullptr);
   const UINT choice = ChooseFromMenu(m_btnMajKle, {{255, "Mise à Jour Totale"_w},
                                                    {1, "Mise à Jour des Catégories Officielles"_w},
                                                    {2, "Mise à Jour des Ecoles"}});
@@ -41,7 +43,7 @@ void COutilsConcur::OnUpdateKle() {
     CString error;
     CSqlEngine* engine = Base() ? Base()->GetEngine() : nullptr;
     if (!WriteConcurStatements(engine, ComputeCategFromCategorieBase(Base(), GetDlgItem(IDC_OUTILS_INFO)), &error)) {
-      ReportAndReload(m_concur, error);
+      ReportAndReload(m_concur, error, Status());
       return;
     }
   }
@@ -159,12 +161,14 @@ void COutilsConcur::UpdateKleSchools() {
                      QuotedOrNull(table->GetString("Groupe", r)), QuotedOrNull(table->GetString("Code_mon", r))});
     Progress(r + 1);
   }
-  if (!WriteOrReload(m_concur, writes)) return Info("");
+  if (!WriteOrReload(m_concur, writes, Status())) return;
   FlushQuietly(engine);
   Info("Traitement Effectué ..."_w);
 }
 
 void COutilsConcur::OnFixPointOpen() {
+  // What it writes is worked out from what it reads: see SqlRun.
+  SqlRun run(Base() ? Base()->GetEngine() : nullptr);
   CBase* base = Base();
   CSqlEngine* engine = base ? base->GetEngine() : nullptr;
   if (!engine || !AskYesNo("Confirmation Fixation des Point-Open relatifs à cette course ?"_w)) return;
@@ -228,11 +232,13 @@ void COutilsConcur::OnFixPointOpen() {
     for (const CompetitorUpdate& u : updates)
       for (const CString& sql : u.Statements()) statements.push_back(sql);
   }
-  if (!RunOrReload(m_concur, statements)) return Info("");
+  if (!RunOrReload(m_concur, statements, Status())) return;
   Info("Traitement Effectué ..."_w);
 }
 
 void COutilsConcur::OnNordicChallengeMarking() {
+  // What it writes is worked out from what it reads: see SqlRun.
+  SqlRun run(Base() ? Base()->GetEngine() : nullptr);
   if (!AskYesNo("Confirmation Mise à Jour des KLE / Marquage Coureurs (Zone Groupe) ?")) return;
   CBase* base = Base();
   CSqlTable* table = Resultat();
@@ -257,6 +263,6 @@ void COutilsConcur::OnNordicChallengeMarking() {
     table->SetString("Groupe", r, mark->second);
     writes.Change(r, code, {QuotedOrNull(mark->second)});
   }
-  if (!WriteOrReload(m_concur, writes)) return Info("");
+  if (!WriteOrReload(m_concur, writes, Status())) return;
   Info("Traitement Effectué ..."_w);
 }

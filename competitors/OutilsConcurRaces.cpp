@@ -44,6 +44,8 @@ void FlushQuietly(CSqlEngine* engine) {
 // ---------------------------------------------------------------- distances
 
 void COutilsConcur::OnUpdateDistances() {
+  // What it writes is worked out from what it reads: see SqlRun.
+  SqlRun run(Base() ? Base()->GetEngine() : nullptr);
   CChangeDistanceDlg dialog(this);
   if (dialog.DoModal() != IDOK) return;
   if (dialog.m_mode != CChangeDistanceDlg::FreeChange) return UpdateDistancesByRace();
@@ -59,7 +61,7 @@ void COutilsConcur::OnUpdateDistances() {
     }
     Progress(r + 1);
   }
-  if (!WriteOrReload(m_concur, writes)) return Info("");
+  if (!WriteOrReload(m_concur, writes, Status())) return;
   FlushQuietly(Base()->GetEngine());
   Info("Traitement Effectué ..."_w);
 }
@@ -97,7 +99,7 @@ void COutilsConcur::UpdateDistancesByRace() {
     table->SetString("Distance", r, distance);
     writes.Change(r, table->GetString("Code_coureur", r), {Quoted(distance)});
   }
-  WriteOrReload(m_concur, writes);
+  WriteOrReload(m_concur, writes, Status());
 }
 
 // ---------------------------------------------------------------- run times
@@ -132,7 +134,7 @@ void COutilsConcur::TruncateTimes(int unit, const char* question) {
   CBase* base = Base();
   CSqlEngine* engine = base ? base->GetEngine() : nullptr;
   if (!engine || !AskYesNo(question)) return;
-  if (!RunOrReload(m_concur, {TruncationStatement(engine->GetKind(), EventCode(), unit)})) return;
+  if (!RunOrReload(m_concur, {TruncationStatement(engine->GetKind(), EventCode(), unit)}, Status())) return;
   ShowMessageBox("Traitement Effectué"_w, "Information Outils");
 }
 
@@ -145,6 +147,8 @@ bool COutilsConcur::TicketsAllowed(const char* text) {
 }
 
 void COutilsConcur::OnFixTickets() {
+  // What it writes is worked out from what it reads: see SqlRun.
+  SqlRun run(Base() ? Base()->GetEngine() : nullptr);
   CBase* base = Base();
   CSqlTable* table = Resultat();
   if (!base || !table ||
@@ -262,6 +266,8 @@ void COutilsConcur::OnUnfixTickets() {
 // ---------------------------------------------------------------- teams
 
 void COutilsConcur::OnUpdateTeams() {
+  // What it writes is worked out from what it reads: see SqlRun.
+  SqlRun run(Base() ? Base()->GetEngine() : nullptr);
   CBase* base = Base();
   CSqlEngine* engine = base ? base->GetEngine() : nullptr;
   CSqlTable* table = Resultat();
@@ -294,7 +300,7 @@ void COutilsConcur::OnUpdateTeams() {
     table->SetString("Equipe", r, known->second);
     writes.Change(r, table->GetString("Code_coureur", r), {Quoted(known->second)});
   }
-  if (!WriteOrReload(m_concur, writes)) return Info("");
+  if (!WriteOrReload(m_concur, writes, Status())) return;
   Info("Traitement Effectué ..."_w);
 }
 
@@ -313,7 +319,7 @@ void COutilsConcur::OnDeleteAll() {
     statements.push_back(CString("Delete From ") + *it + " Where Code_Evenement = " + event);
   statements.push_back("Delete From Resultat_Parallele Where Code_Evenement = " + event);
   std::swap(statements[statements.size() - 2], statements.back());
-  if (RunOrReload(m_concur, statements)) {
+  if (RunOrReload(m_concur, statements, Status())) {
     if (CSqlTable* table = Resultat()) table->RemoveAllRows();
     Info("Suppression Effectuée ...."_w);
   }

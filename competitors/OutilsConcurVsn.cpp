@@ -145,6 +145,8 @@ const std::unordered_map<int, FederationLookup::Membership>& FederationLookup::M
 // ---------------------------------------------------------------- the menu
 
 void COutilsConcur::OnUpdateVsn() {
+  // What it writes is worked out from what it reads: see SqlRun.
+  SqlRun run(Base() ? Base()->GetEngine() : nullptr);
   const UINT choice = ChooseFromMenu(m_btnMajVsn, {{255, "Mise à Jour Totale"_w},
                                                    {1, "Mise à Jour des Nations"_w},
                                                    {2, "Mise à Jour des Comités"_w},
@@ -179,18 +181,18 @@ void COutilsConcur::OnUpdateVsn() {
   if (choice & 64) batch.Add(LicenceValidityWrites(Base(), liste, info, Licensees()));
   m_batch = nullptr;
   // A refused run leaves no "Traitement Effectué" of its updates.
-  if (!WriteOrReload(m_concur, batch)) return Info("");
+  if (!WriteOrReload(m_concur, batch, Status())) return;
   FlushQuietly(engine);
 }
 
 bool COutilsConcur::Write(const ToolWrites& writes) {
-  if (!m_batch) return WriteOrReload(m_concur, writes);
+  if (!m_batch) return WriteOrReload(m_concur, writes, Status());
   m_batch->Add(writes);
   return true;
 }
 
 bool COutilsConcur::Write(const SqlWrites& writes) {
-  if (!m_batch) return RunOrReload(m_concur, writes);
+  if (!m_batch) return RunOrReload(m_concur, writes, Status());
   m_batch->Add(writes);
   return true;
 }

@@ -68,6 +68,10 @@ WriteTransaction::~WriteTransaction() {
 bool WriteTransaction::Open() {
   if (!m_engine || m_failed) return false;
   if (m_open) return true;
+  if (m_engine->RefuseWritesOfFailedRun()) {
+    Abandon();
+    return false;
+  }
   m_open = m_engine->Begin();
   if (!m_open) Abandon();
   return m_open;

@@ -52,8 +52,8 @@ class WriteTransaction {
   ~WriteTransaction();
   WriteTransaction(const WriteTransaction&) = delete;
   WriteTransaction& operator=(const WriteTransaction&) = delete;
-  // Opens the transaction when it is not yet; false when it cannot, or
-  // after a failure.
+  // Opens the transaction when it is not yet; false when it cannot, after
+  // a failure, or in an engine's run whose reads failed.
   bool Open();
   // False, everything rolled back, when the transaction cannot open or the
   // engine refuses a write (its index in `failed`).

@@ -1,5 +1,6 @@
 #include "sql/SqlEngine.h"
 
+#include "platform/UserInterface.h"
 #include "platform/cp1252.h"
 #include "sql/SqlBase.h"
 #include "sql/SqlTable.h"
@@ -15,6 +16,39 @@
 CSqlEngine::CSqlEngine(const char* connectionName) : m_connectionName(connectionName) {}
 
 CSqlEngine::~CSqlEngine() = default;
+
+void CSqlEngine::BeginRun() {
+  if (m_runDepth++ > 0) return;
+  m_runFailed = false;
+  m_runSaid = false;
+  m_runError.Empty();
+}
+
+void CSqlEngine::EndRun() {
+  if (m_runDepth > 0) --m_runDepth;
+}
+
+void CSqlEngine::NoteFailure() {
+  if (m_runDepth == 0 || m_runFailed || GetTransactionCount(false) > 0) return;
+  m_runFailed = true;
+  m_runError = m_errorText;
+}
+
+bool CSqlEngine::RefuseWritesOfFailedRun() {
+  if (!HasRunFailed()) return false;
+  m_errorText = "Une requête de la base a échoué avant les écritures du traitement : elles sont refusées !"_w;
+  m_errorText += "\n" + m_runError;
+  return true;
+}
+
+void CSqlEngine::FailureSaid() {
+  if (m_runDepth > 0) m_runSaid = true;
+}
+
+void CSqlEngine::ShowError(const CString& text, unsigned type) {
+  AfxMessageBox(text, type);
+  if (m_runDepth > 0) m_runSaid = true;
+}
 
 void CSqlEngine::BeginBatch() {}
 bool CSqlEngine::EndBatch() { return true; }

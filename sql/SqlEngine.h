@@ -164,7 +164,34 @@ class CSqlEngine {
   int GetKind() const { return m_kind; }
   void SetKind(int kind) { m_kind = kind; }
 
+  // A job's run, from its start to its end (SqlRun opens and closes it;
+  // runs nest, the outermost counts). A job that reads, then writes what
+  // it worked out, must not write after a read that failed: once a lost
+  // connection is found again the writes would go through, built on the
+  // reads that failed. And a failure the engine showed already in a box
+  // is not shown again by the job.
+  void BeginRun();
+  void EndRun();
+  // A statement outside a transaction (a read before the writes) failed
+  // since the run began; a failure inside one fails its transaction.
+  bool HasRunFailed() const { return m_runDepth > 0 && m_runFailed; }
+  // The engine showed one of its failures in a box since the run began.
+  bool HasRunSaid() const { return m_runDepth > 0 && m_runSaid; }
+  // The caller showed the engine's error text in a box of its own: the
+  // run has said its failure, and a lost connection is not said again
+  // until it is found again.
+  virtual void FailureSaid();
+  // True when a statement of the run failed before its writes: they are
+  // refused, nothing sent, the reason (with the failure's own) in the
+  // error text.
+  bool RefuseWritesOfFailedRun();
+
  protected:
+  // Every engine calls this where a statement fails, its error text set,
+  void NoteFailure();
+  // and shows its failures through this.
+  void ShowError(const CString& text, unsigned type);
+
   // An error message from its optional parts, each followed by a line break
   // when given: the caller's context, the operation's message, the statement.
   static CString ComposeMessage(const char* context, const char* message, const char* statement);
@@ -181,4 +208,28 @@ class CSqlEngine {
   CString m_connectionName;
   int m_kind = SqlEngineNone;
   bool m_transactionLost = false;
+
+ private:
+  int m_runDepth = 0;
+  bool m_runFailed = false;
+  bool m_runSaid = false;
+  CString m_runError;  // of the run's first failure
+};
+
+// The engine's run for as long as the object lasts.
+class SqlRun {
+ public:
+  explicit SqlRun(CSqlEngine* engine) : m_engine(engine) {
+    if (m_engine) m_engine->BeginRun();
+  }
+  ~SqlRun() {
+    if (m_engine) m_engine->EndRun();
+  }
+  SqlRun(const SqlRun&) = delete;
+  SqlRun& operator=(const SqlRun&) = delete;
+  bool Failed() const { return m_engine && m_engine->HasRunFailed(); }
+  bool Said() const { return m_engine && m_engine->HasRunSaid(); }
+
+ private:
+  CSqlEngine* m_engine;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "sql/SqlEngine.h"
 
 class CBase;
 class CSqlEngine;
@@ -21,11 +22,13 @@ class JobTransaction {
   JobTransaction& operator=(const JobTransaction&) = delete;
 
   // False, with a message and nothing written, when the engine cannot open
-  // a transaction (the cloud services apply each statement as it comes).
+  // a transaction (the cloud services apply each statement as it comes),
+  // refuses to, or when a read of the job failed before (see SqlRun).
   bool Begin();
   // Commits; false, everything undone and said, when the database refused.
   bool Commit();
-  // Undoes everything; says what failed with the database's last error.
+  // Undoes everything; says what failed with the database's last error,
+  // unless the engine said the failure already in the job.
   bool Fail(const CString& what = CString());
   CSqlEngine* Engine() const { return m_engine; }
   bool Execute(const CString& sql);
@@ -35,6 +38,7 @@ class JobTransaction {
   CWnd* m_parent;
   CString m_job, m_caption;
   CSqlEngine* m_engine;
+  SqlRun m_run;
   bool m_open = false;
   bool m_showErrors = true;
 };

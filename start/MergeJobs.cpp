@@ -397,9 +397,13 @@ bool ImportTempsMancheParDossard(CBase* base, int sourceRun, int source, int tar
 int RunMerge(CBase* base, CWnd* parent, int target, const MergeRequest& request) {
   CSqlTable* epreuves = base ? base->GetTable("Epreuve") : nullptr;
   if (!epreuves || request.choice < 6 || request.choice > 11) return -1;
+  // What the merge writes is worked out from what it reads: see SqlRun.
+  SqlRun run(base->GetEngine());
   const int targetRuns = epreuves->GetNbRows() > 0 ? epreuves->GetLong("Nombre_de_manche", 0) : 0;
   const int typed = std::atoi(request.course);
   if (!base->LoadEpreuve(typed, 1)) {
+    // A read that failed says nothing of the number typed.
+    if (run.Failed()) return JobTransaction(base, parent, "Fusion", kCaption).Fail(), -1;
     JobMessage(parent, "Le numéro de course indiqué "_w + request.course + " est incorrect ! ", kCaption,
                MB_OK | MB_ICONEXCLAMATION);
     return -1;

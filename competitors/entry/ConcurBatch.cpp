@@ -171,6 +171,10 @@ bool WriteConcurStatements(CSqlEngine* engine, const SqlWrites& writes, CString*
   if (!engine) return false;
   if (writes.IsEmpty()) return true;
   if (!dynamic_cast<CSqlCloud*>(engine)) return ExecuteAllOrNothing(engine, writes, error, failed);
+  if (engine->RefuseWritesOfFailedRun()) {
+    if (error) *error = engine->GetErrorText();
+    return false;
+  }
   // The cloud services take a batch in one request, run as one.
   engine->BeginBatch();
   writes.Run(engine);

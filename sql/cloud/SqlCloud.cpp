@@ -71,6 +71,7 @@ bool CSqlCloud::SendCommands() {
   cJSON* reply = cJSON_ParseWithLength(body.GetString(), body.GetLength());
   if (!cJSON_IsArray(reply)) {
     cJSON_Delete(reply);
+    NoteFailure();
     return false;
   }
   bool ok = true;
@@ -137,6 +138,7 @@ bool CSqlCloud::SendCommands() {
     }
   }
   cJSON_Delete(reply);
+  if (!ok) NoteFailure();
   return ok;
 }
 
@@ -310,8 +312,9 @@ bool CSqlCloud::Connect(const char* host, const char* path, const char*, const c
 
 void CSqlCloud::Error(const char* message, const char* where) {
   m_errorText += CString("CSqlCloud::") + where + "\n" + message + "\n";
+  NoteFailure();
   if (m_showErrors) {
-    AfxMessageBox(m_errorText, MB_ICONERROR);
+    ShowError(m_errorText, MB_ICONERROR);
     m_errorText.Empty();
   }
 }

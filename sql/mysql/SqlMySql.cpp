@@ -45,6 +45,7 @@ void CSqlMySql::Attach(MYSQL* handle) {
   m_transactionDepth = 0;
   m_transactionLost = false;
   m_lossSaid = false;
+  m_lossUnsaid = false;
   m_maxStatement = 0;
   m_collationRead = false;
   m_collation.reset();
@@ -136,16 +137,28 @@ void CSqlMySql::Error(const char* message, const char* where) {
   }
   const CString prefix = CString("CSqlMySql::") + where;
   m_errorText = prefix + "\n" + text + "\n";
+  NoteFailure();
   if (IsConnectionError(error)) SayLoss(prefix + "\n" + m_errorText);
-  else if (m_showErrors) AfxMessageBox(prefix + "\n" + m_errorText, MB_ICONERROR);
+  else if (m_showErrors) ShowError(prefix + "\n" + m_errorText, MB_ICONERROR);
+}
+
+void CSqlMySql::FailureSaid() {
+  CSqlEngine::FailureSaid();
+  if (m_lossUnsaid) m_lossSaid = true;
+  m_lossUnsaid = false;
 }
 
 void CSqlMySql::SayLoss(const CString& text) {
+  NoteFailure();
   // Every statement after the loss fails alike: a job going on through
   // them showed one box a statement.
-  if (!m_showErrors || m_lossSaid) return;
+  if (m_lossSaid) return;
+  if (!m_showErrors) {
+    m_lossUnsaid = true;
+    return;
+  }
   m_lossSaid = true;
-  AfxMessageBox(text, MB_ICONERROR);
+  ShowError(text, MB_ICONERROR);
 }
 
 namespace {
@@ -213,6 +226,7 @@ bool CSqlMySql::CheckConnection(const char* where) {
     m_errorText = CString("CSqlMySql::") + where + "\n" + text + "\n" + TransactionLostText() + "\n";
   } else if (Reconnect()) {
     m_lossSaid = false;
+    m_lossUnsaid = false;
     if (m_showErrors)
       AfxMessageBox("La connexion au serveur MariaDB avait été perdue (serveur redémarré ?) : elle a été rétablie."_w,
                     MB_ICONINFORMATION);
@@ -284,6 +298,7 @@ bool CSqlMySql::ExecuteRows(const char* sql, CSqlTable* values) {
   if (static_cast<int>(mysql_stmt_param_count(stmt)) != columns) {
     mysql_stmt_close(stmt);
     m_errorText = "CSqlMySql::ExecuteRows\n" + Headed(nullptr, "Nombre de valeurs incorrect !", text);
+    NoteFailure();
     return false;
   }
   const bool ownTransaction = m_transactionDepth == 0 && values->GetNbRows() > 1;
@@ -474,6 +489,7 @@ bool CSqlMySql::Connect(const char* server, const char* database, const char* us
     return false;
   }
   m_lossSaid = false;
+  m_lossUnsaid = false;
   return true;
 }
 

@@ -67,6 +67,7 @@ class CSqlMySql : public CSqlEngine {
   bool SetAutoincrement(const char* table, int value) override;
   bool Begin() override;
   bool Commit(bool all = false) override;
+  void FailureSaid() override;
   bool Rollback() override;
   int GetTransactionCount(bool askServer = false) override;
   int UpdateInTransaction(const char*, const char*, const char*) override { return -1; }
@@ -152,6 +153,7 @@ class CSqlMySql : public CSqlEngine {
   long long m_sentAt = 0;   // steady clock of the last statement sent, in ms
   bool m_checking = false;  // a question of the engine's own to the server
   bool m_lossSaid = false;  // the connection's loss shown, not found again since
+  bool m_lossUnsaid = false;  // a loss met while the errors were not shown
 };
 
 // The engine of the competition database: race columns, stored as plain

@@ -78,8 +78,9 @@ void CSqlOdbc::ReportOdbcError(const char* message, const char* place, int nativ
   // caller decides at the end.
   if (m_transactionDepth == 0) m_errorText.Empty();
   m_errorText += CString(place) + "\n" + text + "\n";
+  NoteFailure();
   if (m_showErrors && m_transactionDepth == 0)
-    AfxMessageBox(CString(place) + "\n" + m_errorText, MB_ICONERROR);
+    ShowError(CString(place) + "\n" + m_errorText, MB_ICONERROR);
 }
 
 bool CSqlOdbc::ReportDiagnostic(const char* message, const char* place, int handleType,

@@ -25,4 +25,5 @@ CSQLiteProgram::~CSQLiteProgram() {
 
 void CSQLiteProgram::Error(const char* message, const char* where, int code, const char* text) {
   m_errorText = ComposeError(message, where, code, text);
+  NoteFailure();
 }

@@ -197,7 +197,8 @@ void CSqlSqlite::Error(const char* message, const char* where, int code, const c
     m += TransactionLostText();
   }
   m_errorText = ComposeError(m, where, code, text);
-  if (m_showErrors) AfxMessageBox(m_errorText, MB_OK | MB_ICONSTOP);
+  NoteFailure();
+  if (m_showErrors) ShowError(m_errorText, MB_OK | MB_ICONSTOP);
 }
 
 bool CSqlSqlite::RefuseInLostTransaction(const char* context, const char* statement, const char* where) {

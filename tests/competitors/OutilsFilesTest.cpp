@@ -150,7 +150,7 @@ TEST_P(Files, AnImportTheDatabaseRefusesWritesNothingAndNamesTheLine) {
         Choose(user, "Importation Concurrents", "refus.txt");
         user.Expect(IDOK, "Importation interrompue à la ligne 3 du fichier "_w);
         d.Press(VK_F11);
-        EXPECT_EQ(Info(d), "");
+        EXPECT_EQ(Info(d).rfind("Importation interrompue à la ligne 3 du fichier ", 0), 0u) << Info(d);
       },
       user);
   EXPECT_EQ(Rows("Select Code_coureur, Sexe, An From Resultat Order By 1"), "VSN1,F,2011");
@@ -256,7 +256,7 @@ TEST_P(Files, LinesWithoutACodeWriteNothingWhenNoCodeIsDrawn) {
         Choose(user, "Importation Concurrents", "sans.txt");
         user.Expect(IDOK, "Importation interrompue : rien n'a été écrit ! "_w);
         d.Press(VK_F11);
-        EXPECT_EQ(Info(d), "");
+        EXPECT_EQ(Info(d), "Importation interrompue : rien n'a été écrit ! ");
       },
       user);
   EXPECT_EQ(Rows("Select Count(*) From Resultat"), "0");

@@ -148,7 +148,7 @@ TEST_P(OutilsUpdates, ARefusalLateInTheTotalUpdateLeavesTheEarlierUpdatesUnwritt
         user.ExpectMenu(255).Expect(IDYES, "Confirmation Mise à Jour ?"_w).Expect(IDOK, "Traitement interrompu");
         d.Press(VK_F2);
         EXPECT_EQ(o.Resultat()->GetString("Nation", 0), "SUI") << "the list reloaded";
-        EXPECT_EQ(Info(d), "") << "nothing said done";
+        EXPECT_EQ(Info(d), "Traitement interrompu : rien n'a été écrit ! ") << "the refusal said, nothing said done";
       },
       user);
   EXPECT_EQ(Rows("Select Code_coureur, Nation, An From Resultat Order By Nom"), "VSN1,SUI,2011|VSN2,SUI,2011");

@@ -53,6 +53,20 @@ class ResultsTest : public ::testing::TestWithParam<Engine> {
   CBase& base() { return *m_base; }
   CSqlEngine& engine() { return *theSqlDriver.GetCurrentEngine(); }
 
+  // The tests' database moved to the engine (a private server's, for the
+  // tests that kill it), which the registry takes: the schema made there
+  // and the base read from it.
+  void MoveTo(CSqlEngine* engine) {
+    m_base.reset();
+    theSqlDriver.SetLocalEngine(engine);
+    theSqlDriver.SetCurrentEngine(engine);
+    ASSERT_TRUE(schema::CreateReferenceSchema(*engine)) << engine->GetErrorText().str();
+    m_base = std::make_unique<CBase>();
+    m_base->SetCodeSaisonBase(m_base->GetCodeSaisonBase());
+    engine->ReadSchema(m_base.get());
+    ASSERT_TRUE(m_base->LoadReferenceTables()) << m_base->GetSchemaError().str();
+  }
+
   void Run(const std::vector<std::string>& statements) {
     for (const std::string& s : statements) ASSERT_TRUE(engine().Execute(s.c_str())) << s;
   }

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "platform/window/ScriptedInput.h"
+#include "sql/mysql/SqlMySql.h"
 #include "sources/Filtrage.h"
 #include "start/MergeJobs.h"
 #include "tests/sources/SourcesFixture.h"
+#include "tests/support/PrivateServer.h"
+#include "tests/support/ServerSupport.h"
 
 namespace {
 
@@ -334,6 +337,85 @@ TEST_P(MergeTest, ARefusalPartWayLeavesBothEventsAsTheyWere) {
     EXPECT_EQ(Snapshot(), before);
     Run({"Drop Trigger refus"});
   }
+}
+
+// The merge when the MariaDB server goes: the events on a private server
+// of the tests' own (the test command's is shared), killed by its process
+// id, through an engine that opens its own connection.
+class MergeServerLoss : public MergeTest {
+ protected:
+  static constexpr const char* kDatabase = "nivalo_fusion_perte";
+  static void SetUpTestSuite() {
+    s_server = new PrivateServer;
+    if (!s_server->Start(kDatabase, s_why)) {
+      delete s_server;
+      s_server = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete s_server;
+    s_server = nullptr;
+  }
+  void SetUp() override {
+    MergeTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (!s_server) {
+      if (ServersRequired()) FAIL() << s_why;
+      GTEST_SKIP() << s_why;
+    }
+    std::string why;
+    ASSERT_TRUE(s_server->Root(std::string("DROP DATABASE IF EXISTS ") + kDatabase, why)) << why;
+    ASSERT_TRUE(s_server->Root(std::string("CREATE DATABASE ") + kDatabase + " CHARACTER SET latin1", why)) << why;
+    auto* engine = new CSqlMySqlChrono("MySQL");
+    ASSERT_TRUE(engine->Connect(s_server->Address().c_str(), kDatabase, "nivalo", "nivalo-test"))
+        << engine->GetErrorText().str();
+    ASSERT_NO_FATAL_FAILURE(MoveTo(engine));
+    base().SetCodeSaisonBase("2027");
+    TwoEvents();
+  }
+  void TearDown() override {
+    if (s_server) s_server->Restart();
+    MergeTest::TearDown();
+  }
+  // The boxes shown, joined by "|" (UTF-8).
+  std::string Boxes() const {
+    std::string out;
+    for (const MessageBoxRequest& b : user.Shown()) out += (out.empty() ? "" : "|") + cp1252::ToUtf8(b.text.str());
+    return out;
+  }
+  static PrivateServer* s_server;
+  static std::string s_why;
+};
+
+PrivateServer* MergeServerLoss::s_server = nullptr;
+std::string MergeServerLoss::s_why;
+
+// The fixture starts on SQLite and moves to the private server.
+INSTANTIATE_TEST_SUITE_P(PrivateServer, MergeServerLoss, ::testing::Values(Engine::Sqlite), EngineName);
+
+// Gone before the merge reads the source race: the engine's box alone, where
+// the merge said the race number typed was wrong.
+TEST_P(MergeServerLoss, GoneBeforeTheReadsIsTheEnginesBoxAlone) {
+  s_server->Kill();
+  user.Expect(IDOK, W("La connexion au serveur MariaDB n'a pas pu être rétablie !"));
+  EXPECT_EQ(RunMerge(&base(), nullptr, 1, Request(6)), -1);
+  EXPECT_EQ(user.Shown().size(), 1u) << Boxes();
+}
+
+// Gone while the entries are chosen: the merge's refusal alone, with the
+// engine's cause, where it said the database could not undo an
+// interrupted job; what follows does not say the loss again.
+TEST_P(MergeServerLoss, GoneBeforeTheWritesIsTheMergesRefusalAlone) {
+  user.ExpectDialog("Filtrage des Concurrents", [&](HWND w) {
+    s_server->Kill();
+    DialogDriver(w).Press(VK_F2);
+  });
+  user.Expect(IDOK, W("Fusion refusée par la base : rien n'a été modifié !"));
+  EXPECT_EQ(RunMerge(&base(), nullptr, 1, Request(8)), -1);
+  std::unique_ptr<CSqlTable> read(engine().SelectTable("Select Count(*) From Resultat"));
+  EXPECT_FALSE(read) << "the server still gone";
+  ASSERT_EQ(user.Shown().size(), 1u) << Boxes();
+  EXPECT_NE(Boxes().find("Connexion au serveur MariaDB perdue"), std::string::npos) << Boxes();
 }
 
 }  // namespace

@@ -480,3 +480,48 @@ TEST_P(EngineTest, ATextLongerThanItsColumnIsRefusedNamingTheColumn) {
       << engine().GetErrorText().GetString();
   EXPECT_EQ(Names(engine()), Strings{fits});
 }
+
+// A job that reads, then writes what it worked out, asks the engine whether
+// a statement failed before its writes: a failed read is remembered to the
+// run's end and refuses its writes, a failure inside a transaction is the
+// transaction's own (a job finding the row refused retries there), and no
+// run remembers what came before it.
+TEST_P(EngineTest, ARunRemembersAStatementThatFailedOutsideItsTransactions) {
+  ASSERT_TRUE(engine().Execute("Create Table T (a int)"));
+  CSqlRecord record;
+  record.AddField(new CSqlField(new CSqlLong, "a"));
+  engine().SetShowErrors(false);
+  EXPECT_FALSE(engine().Select("Select a From Absente", &record));
+  {
+    SqlRun run(&engine());
+    EXPECT_FALSE(run.Failed()) << "a failure before the run";
+    if (engine().GetKind() != SqlEngineCloud) {
+      ASSERT_TRUE(engine().Begin());
+      EXPECT_FALSE(engine().Execute("Insert Into Absente Values (1)"));
+      engine().Rollback();
+      EXPECT_FALSE(run.Failed()) << "a failure inside a transaction";
+    }
+    EXPECT_FALSE(engine().RefuseWritesOfFailedRun());
+    EXPECT_FALSE(engine().Select("Select a From Absente", &record));
+    EXPECT_TRUE(run.Failed());
+    EXPECT_FALSE(run.Said()) << "the engine showed nothing";
+    {
+      SqlRun inner(&engine());
+      EXPECT_TRUE(inner.Failed()) << "the outermost run counts";
+    }
+    ASSERT_TRUE(engine().RefuseWritesOfFailedRun());
+    EXPECT_GE(engine().GetErrorText().Find("elles sont refusées"_w), 0) << engine().GetErrorText().str();
+    EXPECT_GE(engine().GetErrorText().Find("Absente"), 0) << "the read's own error";
+  }
+  SqlRun next(&engine());
+  EXPECT_FALSE(next.Failed());
+  EXPECT_FALSE(engine().RefuseWritesOfFailedRun());
+  // The cloud engine shows no box of its refused statements.
+  if (engine().GetKind() == SqlEngineCloud) return;
+  TestUser user;
+  engine().SetShowErrors(true);
+  user.Expect(IDOK, "Absente");
+  EXPECT_FALSE(engine().Select("Select a From Absente", &record));
+  EXPECT_TRUE(next.Said());
+  engine().SetShowErrors(false);
+}
