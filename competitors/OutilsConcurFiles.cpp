@@ -910,6 +910,7 @@ void COutilsConcur::ImportFile(const CString& path) {
 void COutilsConcur::ImportSaveFile(const CString& path) {
   CBase* base = Base();
   CSqlEngine* engine = base->GetEngine();
+  SqlRun run(engine);
   const int event = EventCode();
   CImportation job(m_hWnd, base);
   if (!job.ImportSavFile(path)) return;
@@ -919,7 +920,7 @@ void COutilsConcur::ImportSaveFile(const CString& path) {
       FormatInt("Select Code_coureur From Resultat Where Code_evenement = %-d And Code_coureur Like 'EQU%%'", event)));
   for (int r = 0; teams && r < teams->GetNbRows(); ++r) highest = std::max(highest, std::atoll(teams->GetStringAt(0, r).Mid(3)));
   std::map<std::string, CString> renumbered;
-  bool ok = engine->Begin();
+  bool ok = !engine->RefuseWritesOfFailedRun() && engine->Begin();
   for (const char* name : {"Resultat", "Resultat_Equipe"}) {
     CSqlTable* table = base->GetTable(name);
     if (!table) continue;
@@ -940,10 +941,12 @@ void COutilsConcur::ImportSaveFile(const CString& path) {
     if (ok && table->GetNbRows() > 0) ok = engine->SaveAll(table);
   }
   if (ok) ok = engine->Commit();
-  else engine->Rollback();
-  if (!ok) ShowMessageBox("Importation interrompue : rien n'a été écrit ! "_w, "Information Importation des concurrents");
+  const CString error = ok ? CString() : engine->GetErrorText();
+  if (!ok) engine->Rollback();
   FlushQuietly(engine);
-  if (m_concur) m_concur->ReloadGrid();
   base->LoadEvenement(event);
-  if (ok) Info("Importation Terminée ..."_w);
+  if (!ok) return SayRefusal(m_concur, "Importation interrompue : rien n'a été écrit ! "_w, error, Status(),
+                             "Information Importation des concurrents");
+  if (m_concur) m_concur->ReloadGrid();
+  Info("Importation Terminée ..."_w);
 }

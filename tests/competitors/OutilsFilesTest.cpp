@@ -458,6 +458,33 @@ TEST_P(Files, ASaveFileBringsItsTeamsAfterTheEventsHighestWithTheirLegs) {
   EXPECT_EQ(Rows("Select Count(*) From Resultat Where Code_evenement <> 1"), "0");
 }
 
+// A save file the database refuses: the engine's box says why, and the
+// import its refusal in the status line, where it showed a second box.
+TEST_P(Files, ASaveFileTheDatabaseRefusesIsOneBox) {
+  ASSERT_NO_FATAL_FAILURE(Event());
+  const CSqlTable* t = base().GetTable("Resultat");
+  std::string line;
+  for (int c = 0; c < t->GetNbColumns(); ++c) {
+    const CString column = t->GetColumnNameAt(c);
+    line += column == "Code_evenement" ? "99" : column == "Code_coureur" ? "VSN7" : column == "Nom" ? "SEULE" : "";
+    line += "|";
+  }
+  Write("refus.sav", std::string(kSavMarker) + "\r\n\\{Resultat}\\1\r\n" + line + "\r\n");
+  ASSERT_NO_FATAL_FAILURE(Refuse("Insert", "Resultat", "VSN7"));
+  engine().SetShowErrors(true);
+  TestUser user;
+  RunTools(
+      [&](COutilsConcur&, DialogDriver& d) {
+        Choose(user, "Importation Concurrents", "refus.sav");
+        user.Expect(IDOK, "refus");
+        d.Press(VK_F11);
+        EXPECT_EQ(Info(d), "Importation interrompue : rien n'a été écrit ! ");
+      },
+      user);
+  EXPECT_EQ(user.Shown().size(), 1u) << Boxes(user);
+  EXPECT_EQ(Rows("Select Count(*) From Resultat"), "0");
+}
+
 // On a server each statement is a round trip: 300 lines, new and known,
 // with their addresses and runs, go in a few statements, not a few each.
 TEST_P(Files, OnAServerTheLinesGoInAFewStatements) {
