@@ -156,6 +156,34 @@ class CSqlColumnStore {
     const Column& c = *m_columns[column];
     return c.fixedText && typeid(like) == *c.type && like.GetSize() == c.capacity;
   }
+  // How an engine's reader writes each column's cells, decided once for
+  // the values of a record's fields: a 32-bit integer class's (kLong) and
+  // a fixed-capacity text's (kText) in place, any other, and a column the
+  // statement lacks (from `read` on), through the field. A kLong column's
+  // null cell holds `nullLongs`, what the class's SetNull(true) leaves; the
+  // fields of those columns are left null.
+  enum class ReadWay : uint8_t { kThroughRecord, kLong, kText };
+  struct ReadPlan {
+    std::vector<ReadWay> ways;
+    std::vector<int32_t> nullLongs;
+  };
+  template <class FieldValue>
+  ReadPlan PlanRead(int columns, int read, FieldValue&& value) const {
+    ReadPlan plan;
+    plan.ways.assign(columns, ReadWay::kThroughRecord);
+    plan.nullLongs.assign(columns, 0);
+    for (int c = 0; c < read && c < columns; ++c) {
+      CSqlData& v = value(c);
+      if (WritesLongsLike(c, v)) {
+        plan.ways[c] = ReadWay::kLong;
+        v.SetNull(true);
+        plan.nullLongs[c] = v.GetLong();
+      } else if (WritesTextsLike(c, v)) {
+        plan.ways[c] = ReadWay::kText;
+      }
+    }
+    return plan;
+  }
   // A fixed-capacity text cell written as CSqlChar's Set(text) would: an
   // empty text makes a null cell, a longer one is cut to the capacity.
   bool WriteText(int column, int slot, const char* text);

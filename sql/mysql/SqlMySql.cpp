@@ -691,9 +691,10 @@ int CSqlMySql::SelectInto(CSqlTable* table, const char* sql, bool clear, int row
   // place, anything else (a 0, which a race time's class reads as a time,
   // an empty text, which stays a value) through the record's field, as
   // Foreach reads it.
-  enum Way : uint8_t { kThroughRecord, kLong, kText };
-  std::vector<Way> ways;
-  std::vector<int32_t> nullLongs;  // what a null cell of a kLong column holds
+  using Way = CSqlColumnStore::ReadWay;
+  CSqlColumnStore::ReadPlan plan;
+  const std::vector<Way>& ways = plan.ways;
+  const std::vector<int32_t>& nullLongs = plan.nullLongs;
   CSqlColumnStore& store = table->GetRows().GetStore();
   int count = 0;
   while (result) {
@@ -707,28 +708,17 @@ int CSqlMySql::SelectInto(CSqlTable* table, const char* sql, bool clear, int row
         Error("Nombre de Champs incompatible ! (mysql_num_fields) \n ", "Foreach");
         break;
       }
-      ways.assign(columns, kThroughRecord);
-      nullLongs.assign(columns, 0);
-      for (int c = 0; c < read; ++c) {
-        CSqlData& value = *record.GetField(c)->GetValue();
-        if (store.WritesLongsLike(c, value)) {
-          ways[c] = kLong;
-          value.SetNull(true);
-          nullLongs[c] = value.GetLong();
-        } else if (store.WritesTextsLike(c, value)) {
-          ways[c] = kText;
-        }
-      }
+      plan = store.PlanRead(columns, read, [&](int c) -> CSqlData& { return *record.GetField(c)->GetValue(); });
     }
     const int slot = table->AddRowSlot();
     ++count;
     for (int c = 0; c < columns; ++c) {
       const char* text = c < read ? row[c] : nullptr;
       int32_t number = 0;
-      if (ways[c] == kLong && (text ? PlainLong(text, number) && number != 0 && store.WriteLong(c, slot, number)
+      if (ways[c] == Way::kLong && (text ? PlainLong(text, number) && number != 0 && store.WriteLong(c, slot, number)
                                     : store.WriteLongNull(c, slot, nullLongs[c])))
         continue;
-      if (ways[c] == kText && (!text || *text) && store.WriteText(c, slot, text ? text : "")) continue;
+      if (ways[c] == Way::kText && (!text || *text) && store.WriteText(c, slot, text ? text : "")) continue;
       CSqlData& field = *record.GetField(c)->GetValue();
       field.SetNull(true);
       if (text) {

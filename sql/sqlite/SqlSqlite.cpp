@@ -482,11 +482,12 @@ int CSqlSqlite::ReadRows(CSqlTable& table, CCursorSqlite& cursor) {
   // written in place; anything else (and a column the statement lacks)
   // through the record's field, nulled first so that it keeps nothing of
   // the row before, then copied in.
-  enum Way : uint8_t { kThroughRecord, kLong, kText };
+  using Way = CSqlColumnStore::ReadWay;
   const int columns = record.GetSize();
   const int read = std::min(sqlite3_column_count(statement), columns);
-  std::vector<Way> ways;
-  std::vector<int32_t> nullLongs;  // what a null cell of a kLong column holds
+  CSqlColumnStore::ReadPlan plan;
+  const std::vector<Way>& ways = plan.ways;
+  const std::vector<int32_t>& nullLongs = plan.nullLongs;
   CSqlColumnStore& store = table.GetRows().GetStore();
   int count = 0;
   for (;;) {
@@ -499,40 +500,28 @@ int CSqlSqlite::ReadRows(CSqlTable& table, CCursorSqlite& cursor) {
       break;
     }
     const int slot = table.AddRowSlot();
-    if (ways.empty()) {
-      ways.assign(columns, kThroughRecord);
-      nullLongs.assign(columns, 0);
-      for (int c = 0; c < read; ++c) {
-        CSqlData& value = *record.GetField(c)->GetValue();
-        if (store.WritesLongsLike(c, value)) {
-          ways[c] = kLong;
-          value.SetNull(true);
-          nullLongs[c] = value.GetLong();
-        } else if (store.WritesTextsLike(c, value)) {
-          ways[c] = kText;
-        }
-      }
-    }
+    if (ways.empty())
+      plan = store.PlanRead(columns, read, [&](int c) -> CSqlData& { return *record.GetField(c)->GetValue(); });
     ++count;
     for (int c = 0; c < columns; ++c) {
       // The record's way asks for the type itself; a text's is not asked:
       // sqlite3_column_text gives no text for a null, and each call to the
       // statement takes the connection's lock.
-      const int type = c < read && ways[c] == kLong ? sqlite3_column_type(statement, c) : SQLITE_NULL;
-      if (ways[c] == kLong) {
+      const int type = c < read && ways[c] == Way::kLong ? sqlite3_column_type(statement, c) : SQLITE_NULL;
+      if (ways[c] == Way::kLong) {
         if (type == SQLITE_INTEGER &&
             store.WriteLong(c, slot, static_cast<int32_t>(sqlite3_column_int(statement, c))))
           continue;
         if (type == SQLITE_NULL && store.WriteLongNull(c, slot, nullLongs[c])) continue;
       }
-      if (ways[c] == kText) {
+      if (ways[c] == Way::kText) {
         // A null cell is an empty one, not the text of the row before.
         const unsigned char* text = c < read ? sqlite3_column_text(statement, c) : nullptr;
         if (store.WriteText(c, slot, text ? reinterpret_cast<const char*>(text) : "")) continue;
       }
       CSqlData& field = *record.GetField(c)->GetValue();
       field.SetNull(true);
-      if (c < read && (ways[c] != kLong || type != SQLITE_NULL)) ReadSqliteColumn(field, statement, c);
+      if (c < read && (ways[c] != Way::kLong || type != SQLITE_NULL)) ReadSqliteColumn(field, statement, c);
       store.Put(c, slot, field);
     }
   }

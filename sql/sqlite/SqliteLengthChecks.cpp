@@ -45,18 +45,6 @@ int64_t SchemaVersion(sqlite3* db) {
   return version;
 }
 
-std::vector<CString> Column0(sqlite3* db, const CString& sql) {
-  std::vector<CString> out;
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK)
-    while (sqlite3_step(s) == SQLITE_ROW) {
-      const unsigned char* t = sqlite3_column_text(s, 0);
-      out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-    }
-  sqlite3_finalize(s);
-  return out;
-}
-
 struct Limited {
   CString name;
   int capacity;

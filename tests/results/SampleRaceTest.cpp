@@ -151,7 +151,9 @@ TEST_P(SampleRace, AChildOfTheU12RaceBelongsToItAloneNotToTheRaceOfEveryCategory
     std::vector<int> expected;
     for (int b = r.first; b <= r.last; ++b) expected.push_back(b);
     EXPECT_EQ(bibs, expected);
-    if (r.race == 2) ASSERT_NO_FATAL_FAILURE(expectRanks(race, sample_races::U12()));
+    if (r.race == 2) {
+      ASSERT_NO_FATAL_FAILURE(expectRanks(race, sample_races::U12()));
+    }
   }
 }
 

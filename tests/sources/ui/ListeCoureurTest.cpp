@@ -335,7 +335,9 @@ TEST_P(ListSearch, EntryIsWrittenInGroupedStatementsAndARefusalWritesNothing) {
   EXPECT_EQ(Column("Select Nom From Resultat Order By Code_coureur"), "ARNAUD|BLANC");
   EXPECT_EQ(Column("Select Dossard From Resultat Order By Code_coureur"), "7|-");
   EXPECT_EQ(Column("Select Code_coureur From Resultat_Adresse Order By Code_coureur"), "VSN1|VSN2");
-  if (GetParam() == Engine::Sqlite) EXPECT_EQ(writes, 3u) << "the one entered updated, the new one inserted, their addresses inserted";
+  if (GetParam() == Engine::Sqlite) {
+    EXPECT_EQ(writes, 3u) << "the one entered updated, the new one inserted, their addresses inserted";
+  }
 }
 
 TEST_P(ListSearch, OnTheXServer) {
