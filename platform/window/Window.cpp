@@ -384,9 +384,23 @@ BOOL DestroyWindow(HWND hwnd) {
   if (r->style & WS_VISIBLE) ShowWindow(hwnd, SW_HIDE);
   // The active window hands the activation back to its owner, as the platform
   // does: a modeless box closing over a dialog leaves the keys to the dialog.
-  if (l.active == hwnd && r->owner && Record(r->owner) && !r->owner->destroying &&
-      IsWindowEnabled(r->owner) && IsWindowVisible(r->owner))
-    SetActiveWindow(r->owner);
+  // An owner that cannot take it (the host, disabled under a modal dialog)
+  // passes it to the topmost window that can, as the platform does too.
+  if (l.active == hwnd) {
+    auto canTake = [&](HWND t) {
+      HWND__* c = Record(t);
+      return c && t != hwnd && !c->destroying && IsWindowEnabled(t) && IsWindowVisible(t);
+    };
+    HWND next = canTake(r->owner) ? r->owner : nullptr;
+    // Tool windows (tips, drop-down lists) take no activation.
+    if (!next)
+      for (HWND t : l.topLevel)
+        if (canTake(t) && !(t->exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST))) {
+          next = t;
+          break;
+        }
+    if (next) SetActiveWindow(next);
+  }
   SendMessage(hwnd, WM_DESTROY);
   std::vector<HWND> children = r->children;
   for (HWND c : children) DestroyWindow(c);

@@ -322,7 +322,9 @@ TEST_P(AfterCommands, WhatACommandWroteOnTheShownRowIsShownAndKeptByTheNextF5) {
        },
        "Select Code_coureur, Prenom From Resultat Order By 1", "VSN1,Lucas|VSN2,Ana"},
       {"Ctrl+F12, the runners list's entry",
-       {"Insert Into Activite (Code, Libelle) Values ('ALP', 'Alpin')",
+       // Run twice: the tables the fixture's reset leaves are emptied first.
+       {"Delete From Activite", "Delete From Type_Classement", "Delete From Classement_Coureur",
+        "Insert Into Activite (Code, Libelle) Values ('ALP', 'Alpin')",
         "Insert Into Type_Classement (Code, Libelle, Code_activite, Ordre) Values ('FAU', 'Points Alpins', 'ALP', 1)",
         "Update Coureur Set Code_nation = 'SUI' Where Code_coureur = 'VSN1'",
         "Insert Into Coureur (Code_coureur, Nom, Prenom, Sexe, Date_validite) "
@@ -361,10 +363,7 @@ TEST_P(AfterCommands, WhatACommandWroteOnTheShownRowIsShownAndKeptByTheNextF5) {
   // stays in the form through the command.
   for (const Case& k : cases)
   for (const bool typedFirst : {false, true}) {
-    // These two drive their command from the grid's focus, which typing moves.
-    const std::string name = k.name;
-    if (typedFirst && (name.rfind("F11", 0) == 0 || name.rfind("Ctrl+F12", 0) == 0)) continue;
-    SCOPED_TRACE(name + (typedFirst ? ", typed before" : ""));
+    SCOPED_TRACE(std::string(k.name) + (typedFirst ? ", typed before" : ""));
     ASSERT_NO_FATAL_FAILURE(Reset());
     ASSERT_NO_FATAL_FAILURE(Event());
     Run({"Update Evenement Set Code_liste = 27 Where Code = 1",

@@ -161,6 +161,30 @@ TEST_F(Messages, DestroyingTheActiveWindowActivatesItsOwner) {
   }
 }
 
+// A box owned by a window disabled under a modal dialog (the edition menu
+// over the host, opened from a dialog): the dialog gets the activation back,
+// not a tip that stands above it.
+TEST_F(Messages, DestroyingTheActiveBoxOfADisabledOwnerActivatesTheTopmostWindowThatCanTakeIt) {
+  RegisterTestClass();
+  HWND host = CreateWindowEx(0, "TestWindow", "host", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr,
+                             nullptr, nullptr);
+  HWND dialog = CreateWindowEx(0, "TestWindow", "dialog", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, host, nullptr,
+                               nullptr, nullptr);
+  HWND tip = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "TestWindow", "tip", WS_POPUP | WS_VISIBLE, 0, 0, 10,
+                            10, dialog, nullptr, nullptr, nullptr);
+  EnableWindow(host, FALSE);
+  HWND box = CreateWindowEx(0, "TestWindow", "box", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, host, nullptr, nullptr,
+                            nullptr);
+  SetActiveWindow(box);
+  ASSERT_EQ(GetActiveWindow(), box);
+  DestroyWindow(box);
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  EXPECT_EQ(GetFocus(), dialog);
+  DestroyWindow(tip);
+  DestroyWindow(dialog);
+  DestroyWindow(host);
+}
+
 TEST_F(Messages, DestroyingTakesChildrenAndOwnedPopupsAndDropsTheirMessages) {
   RegisterTestClass();
   HWND top = CreateWindowEx(0, "TestWindow", "top", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
