@@ -133,7 +133,15 @@ ResultPtr FnNumberRAM(CSqlReport& r, ReportArgs& a, CSqlReportBand* b) {
 // The field functions look in the outside table first, then in the
 // report's own table of that name.
 CSqlField* FieldArg(CSqlReport& r, const ReportArgs& a) {
-  // Read for every row: short names are looked up from copies on the stack.
+  // Read for every row: names held as plain texts are looked up as they
+  // are, short quoted ones from copies on the stack.
+  const auto* plainTable = a.size() >= 2 && a[0] && a[0]->GetKind() == CResultExpr::kString
+                               ? static_cast<const CResultStringExpr&>(*a[0]).PlainText()
+                               : nullptr;
+  const auto* plainField = plainTable && a[1] && a[1]->GetKind() == CResultExpr::kString
+                               ? static_cast<const CResultStringExpr&>(*a[1]).PlainText()
+                               : nullptr;
+  if (plainField) return r.FindField(plainTable, plainField);
   char table[64], field[64];
   const std::string_view t = ArgView(a, 0), f = ArgView(a, 1);
   if (t.size() >= sizeof table || f.size() >= sizeof field) return r.FindField(ArgString(a, 0), ArgString(a, 1));

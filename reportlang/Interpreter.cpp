@@ -42,10 +42,15 @@ CInterpreterTree::~CInterpreterTree() {
 
 CInterpreterData* CInterpreterTree::Evaluate(CInterpreter* context) {
   if (m_children.empty()) return m_data.get();
+  // Operators take one or two operands: those are held on the stack.
+  constexpr size_t kFew = 4;
+  CInterpreterData* few[kFew];
+  std::vector<CInterpreterData*> many(m_children.size() > kFew ? m_children.size() : 0);
+  CInterpreterData** values = many.empty() ? few : many.data();
+  for (size_t i = 0; i < m_children.size(); ++i) values[i] = m_children[i]->Evaluate(context);
   ExprArguments args;
   args.context = context;
-  args.operands.reserve(m_children.size());
-  for (auto& child : m_children) args.operands.push_back(child->Evaluate(context));
+  args.operands = {values, m_children.size()};
   m_data->Evaluate(args);
   return m_data.get();
 }

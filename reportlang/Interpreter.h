@@ -14,10 +14,18 @@
 class CInterpreter;
 class CInterpreterData;
 
+// The operands' values, in order; the array is the evaluator's.
+struct ExprOperands {
+  CInterpreterData* const* items = nullptr;
+  size_t count = 0;
+  CInterpreterData* operator[](size_t i) const { return items[i]; }
+  size_t size() const { return count; }
+};
+
 // What an operation receives: the interpreter first, then its operands.
 struct ExprArguments {
   CInterpreter* context = nullptr;
-  std::vector<CInterpreterData*> operands;
+  ExprOperands operands;
   // The size of the argument array, the context included.
   size_t GetSize() const { return operands.size() + 1; }
 };

@@ -1,8 +1,6 @@
 // The evaluation of an expression: variables and built-in calls replaced by
 // their literals, then the typed interpreter of the statement's type; and
 // the same evaluation through the plan a template line keeps (ExprPlan.h).
-#include <typeinfo>
-
 #include "reportlang/Literals.h"
 #include "reportlang/SqlReport.h"
 #include "reportlang/TypedExpr.h"
@@ -28,7 +26,7 @@ bool IsLiteralToken(const CString& t) { return IsQuotedToken(t) || IsDigitRun(t)
 
 // A literal's own kind, whatever the statement asked for.
 ResultPtr FromLiteral(const CString& literal) {
-  if (IsQuotedToken(literal)) return std::make_unique<CResultStringExpr>(literal);
+  if (IsQuotedToken(literal)) return MakeQuotedResult(literal);
   if (literal.GetAt(0) == '-') {
     const CString rest = literal.Mid(1);
     if (IsDigitRun(rest)) return MakeLongResult(WrapNeg(ReadLeadingInt(rest)));
@@ -57,10 +55,12 @@ ResultPtr Invoke(CSqlReport& report, const ReportFunctionRow& row, ReportArgs& a
 // negative. A negative number splits into two tokens and a floating value
 // is rounded by the number format, so those go through their text.
 bool PassesAsItIs(const CResultExpr& r) {
-  const std::type_info& type = typeid(r);
-  if (type == typeid(CResultStringExpr)) return static_cast<const CResultStringExpr&>(r).IsQuoted();
-  if (type == typeid(CResultLongExpr) || type == typeid(CResultCmpExpr)) return r.GetLong() >= 0;
-  return false;
+  switch (r.GetKind()) {
+    case CResultExpr::kString: return static_cast<const CResultStringExpr&>(r).IsQuoted();
+    case CResultExpr::kLong:
+    case CResultExpr::kCmp: return r.GetLong() >= 0;
+    default: return false;
+  }
 }
 
 // A call's argument lists once planned: a cache each, and the value of a
@@ -110,7 +110,7 @@ ResultPtr CSqlReport::SingleToken(CSqlReportBand* band, const CString* token, in
     return nullptr;
   }
   const CString& t = *token;
-  if (IsQuotedToken(t)) return std::make_unique<CResultStringExpr>(t);
+  if (IsQuotedToken(t)) return MakeQuotedResult(t);
   if (!t.IsEmpty() && IsDigitRun(t)) return MakeLongResult(ReadLeadingInt(t));
   if (IsUnsignedDecimal(t)) return MakeDoubleResult(ReadLeadingDouble(t));
   CSqlReportVariable* v = FindVariable(t, band);

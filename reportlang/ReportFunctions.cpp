@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <typeinfo>
 
 #include "reportlang/SqlReport.h"
 
@@ -40,7 +39,7 @@ CString ArgString(const ReportArgs& args, size_t k) { return k < args.size() && 
 std::string_view ArgView(const ReportArgs& args, size_t k) {
   if (k >= args.size() || !args[k]) return {};
   const auto& arg = *args[k];
-  if (typeid(arg) != typeid(CResultStringExpr)) return {};
+  if (arg.GetKind() != CResultExpr::kString) return {};
   return static_cast<const CResultStringExpr&>(arg).View();
 }
 int32_t ArgLong(const ReportArgs& args, size_t k) { return k < args.size() && args[k] ? args[k]->GetLong() : 0; }

@@ -1,5 +1,6 @@
 // The Print statement: parsed once when its band is built, evaluated and
 // drawn every time the band runs.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -160,10 +161,13 @@ void CSqlReport::PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, in
     styleRest = style.substr(1);
   }
   const char* opening = cell.m_align == 'C' ? "[N CE " : cell.m_align == 'J' ? "[N J " : cell.m_align == 'R' ? "[N R " : "[N ";
-  std::string labelled;
-  labelled.reserve(std::strlen(opening) + styleRest.size() + text.size());
-  labelled.append(opening).append(styleRest).append(text);
-  const CString label(std::move(labelled));
+  // Written into the report's own buffer, whose room stays from cell to cell.
+  const size_t openingSize = std::strlen(opening);
+  char* out = m_label.GetBufferSetLength(static_cast<int>(openingSize + styleRest.size() + text.size()));
+  out = std::copy_n(opening, openingSize, out);
+  out = std::copy_n(styleRest.data(), styleRest.size(), out);
+  std::copy_n(text.data(), text.size(), out);
+  const CString& label = m_label;
   if (cell.m_click) {
     auto click = std::make_unique<CSqlReportEventClick>();
     click->m_band = band;

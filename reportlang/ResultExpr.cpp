@@ -51,3 +51,10 @@ ResultPtr MakeStringResult(CString text) {
   result->m_plain = true;
   return result;
 }
+
+ResultPtr MakeQuotedResult(const CString& token) {
+  const int n = token.GetLength();
+  // A token not closed by a quote keeps its text: its literal is itself.
+  if (n < 2 || token.GetAt(n - 1) != '"') return std::make_unique<CResultStringExpr>(token);
+  return MakeStringResult(CString(std::string_view(token.str()).substr(1, n - 2)));
+}

@@ -14,6 +14,11 @@ class CSqlReportEnv;
 
 class CResultExpr : public CObject {
  public:
+  // The class of the value, known without the run-time type (whose
+  // comparison may compare names).
+  enum Kind : uint8_t { kOther, kLong, kCmp, kDouble, kString };
+  Kind GetKind() const { return m_kind; }
+
   virtual CString GetString() const { return CString(); }
   virtual int32_t GetLong() const { return 0; }
   virtual double GetDouble() const { return 0.0; }
@@ -21,13 +26,16 @@ class CResultExpr : public CObject {
   virtual CString TakeString() { return GetString(); }
   // The literal that re-enters an expression.
   virtual CString Format(const CSqlReportEnv* env) const = 0;
+
+ protected:
+  Kind m_kind = kOther;
 };
 
 using ResultPtr = std::unique_ptr<CResultExpr>;
 
 class CResultLongExpr : public CResultExpr {
  public:
-  explicit CResultLongExpr(int32_t value) : m_value(value) {}
+  explicit CResultLongExpr(int32_t value) : m_value(value) { m_kind = kLong; }
   int32_t GetLong() const override { return m_value; }
   CString Format(const CSqlReportEnv* env) const override;
 
@@ -38,12 +46,12 @@ class CResultLongExpr : public CResultExpr {
 // 1 true, 0 false, or whatever integer the comparison expression gave.
 class CResultCmpExpr : public CResultLongExpr {
  public:
-  using CResultLongExpr::CResultLongExpr;
+  explicit CResultCmpExpr(int32_t value) : CResultLongExpr(value) { m_kind = kCmp; }
 };
 
 class CResultDoubleExpr : public CResultExpr {
  public:
-  explicit CResultDoubleExpr(double value) : m_value(value) {}
+  explicit CResultDoubleExpr(double value) : m_value(value) { m_kind = kDouble; }
   double GetDouble() const override { return m_value; }
   // Through the environment's number format (default "%-.3lf").
   CString Format(const CSqlReportEnv* env) const override;
@@ -57,7 +65,7 @@ class CResultDoubleExpr : public CResultExpr {
 // back through GetString and never written as a literal).
 class CResultStringExpr : public CResultExpr {
  public:
-  explicit CResultStringExpr(CString quoted) : m_text(std::move(quoted)) {}
+  explicit CResultStringExpr(CString quoted) : m_text(std::move(quoted)) { m_kind = kString; }
   // The text without its first and last character, empty when too short.
   CString GetString() const override;
   CString TakeString() override;
@@ -66,6 +74,8 @@ class CResultStringExpr : public CResultExpr {
   bool IsQuoted() const { return m_plain || m_text.GetAt(0) == '"'; }
   // GetString's text without a copy, valid while the result lives.
   std::string_view View() const;
+  // View's text ended by a zero, or null when it is held within its quotes.
+  const char* PlainText() const { return m_plain ? m_text.GetString() : nullptr; }
 
  private:
   friend ResultPtr MakeStringResult(CString text);
@@ -78,6 +88,9 @@ CString DecimalText(int32_t value);
 
 // A string result from a plain text: the quotes are added.
 ResultPtr MakeStringResult(CString text);
+// The string result of a quoted token: its text held without the quotes
+// when the token ends with one, so that it is read without a copy.
+ResultPtr MakeQuotedResult(const CString& token);
 inline ResultPtr MakeLongResult(int32_t value) { return std::make_unique<CResultLongExpr>(value); }
 inline ResultPtr MakeDoubleResult(double value) { return std::make_unique<CResultDoubleExpr>(value); }
 

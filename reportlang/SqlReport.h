@@ -312,6 +312,7 @@ class CSqlReport : public CObject, private ReportDocumentEvents {
   std::vector<ReportArgs> m_argumentArrays;
   std::vector<std::vector<CStringArray>> m_argumentLists;  // the arguments' scanned tokens, the same way
   CString m_clickRef;
+  CString m_label;  // the text of the cell being drawn
   ResultPtr m_return;
   CSqlReportEveryRow* m_currentRow = nullptr;
   CStringArray m_parameters;

@@ -4,7 +4,9 @@
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
+#include "reportlang/Literals.h"
 #include "reportlang/TemplateText.h"
 #include "reportlang/TypedExpr.h"
 
@@ -174,6 +176,27 @@ TEST(TypedExpr, ComparisonsDecideTheKindByTheLeftOperand) {
       EXPECT_EQ(e.GetErrorText().Right(24), CString("Evaluation incorrecte ! "));
     }
   }
+}
+
+// The operands' texts are read as the C library reads them: short digit
+// runs, long ones, signs, blanks and what follows the number.
+TEST(TypedExpr, OperandsReadAsTheCLibraryReadsThem) {
+  const std::pair<const char*, int32_t> integers[] = {
+      {"0", 0}, {"007", 7}, {"2147483647", INT32_MAX}, {"2147483648", INT32_MAX},
+      {"123456789012345678", INT32_MAX}, {"99999999999999999999", INT32_MAX}, {"12x", 12}, {" 5", 5},
+      {"-5", -5}, {"-99999999999", INT32_MIN}, {"", 0}, {"x1", 0},
+  };
+  for (const auto& [text, value] : integers) EXPECT_EQ(ReadLeadingInt(text), value) << text;
+  const std::pair<const char*, double> decimals[] = {
+      {"0.1", 0.1}, {"2.5", 2.5}, {"10.", 10.0}, {"7", 7.0}, {"0.30000000000000004", 0.30000000000000004},
+      {"1.00000000000000000000000000000000000001", 1.0}, {"1234.5678", 1234.5678}, {"1e3", 1000.0},
+      {".5", 0.5}, {"-1.25", -1.25}, {" 3.5", 3.5}, {"2.5x", 2.5}, {"", 0.0},
+  };
+  for (const auto& [text, value] : decimals) EXPECT_EQ(ReadLeadingDouble(text), value) << text;
+  // A sum of two decimals is the sum of their nearest values.
+  CStringArray tokens = Tokens({"0.1", "+", "0.2"});
+  CDoubleExpr e(tokens);
+  EXPECT_EQ(e.GetValue(), 0.1 + 0.2);
 }
 
 TEST(TypedExpr, IntegerArithmeticWrapsInsteadOfOverflowing) {
