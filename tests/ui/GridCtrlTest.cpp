@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "platform/draw/Image.h"
@@ -27,7 +28,10 @@ class NotifyHost : public CWnd {
     *result = it == answers.end() ? 0 : it->second;
     return TRUE;
   }
+  // A dialog's key commands, which see the keys before the focused control.
+  BOOL PreTranslateMessage(MSG* msg) override { return keyCommand && keyCommand(msg); }
   int Count(UINT code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
+  std::function<bool(MSG*)> keyCommand;
   std::vector<UINT> codes;
   std::vector<CCellID> cells;
   std::map<UINT, LRESULT> answers;
@@ -919,6 +923,35 @@ TEST_F(Grid, EscPutsTheComboCellsOldValueBack) {
   Input::TypeText("Vet");
   Input::PressKey(VK_RETURN);
   EXPECT_EQ(f.grid.GetItemText(2, 2), "Vet");
+}
+
+// A dialog's command on a function key finds the cell being typed already
+// written, as after a click elsewhere; F4 still drops a combo's list.
+TEST_F(Grid, AFunctionKeyWritesTheCellBeingEditedBeforeTheDialogsCommand) {
+  for (const bool combo : {false, true}) {
+    SCOPED_TRACE(combo ? "combo" : "edit");
+    ComboFixture f;
+    if (!combo) f.grid.SetCellType(2, 2, RUNTIME_CLASS(CGridCell));
+    std::vector<CString> seen;  // the cell's text when each command ran
+    f.host.keyCommand = [&](MSG* msg) {
+      if (msg->message != WM_KEYDOWN || msg->wParam < VK_F5 || msg->wParam > VK_F12) return false;
+      seen.push_back(f.grid.GetItemText(2, 2));
+      return true;
+    };
+    f.grid.SetFocusCell(2, 2);
+    f.grid.SetFocus();
+    Input::TypeText("Vet");
+    ASSERT_TRUE(f.grid.IsEditing());
+    if (combo) {
+      Input::PressKey(VK_F4);
+      EXPECT_TRUE(f.grid.IsEditing()) << "F4 drops the list";
+    }
+    Input::PressKey(VK_F5);
+    EXPECT_EQ(seen, std::vector<CString>{"Vet"});
+    EXPECT_FALSE(f.grid.IsEditing());
+    EXPECT_EQ(f.grid.GetItemText(2, 2), "Vet");
+    PumpWaitingMessages();
+  }
 }
 
 TEST_F(Grid, AComboCellShowsItsDropButtonOnlyWhenItCanBeEdited) {

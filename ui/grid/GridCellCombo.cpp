@@ -157,6 +157,14 @@ void CInPlaceComboBox::OnKeyUp(UINT ch, UINT repeat, UINT flags) {
   Default();
 }
 
+BOOL CInPlaceComboBox::PreTranslateMessage(MSG* msg) {
+  // F4 drops the list; the other function keys go on to the dialog.
+  if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && msg->wParam != VK_F4 &&
+      EndsEditBeforeCommand(static_cast<UINT>(msg->wParam)))
+    EndEdit();
+  return CComboBox::PreTranslateMessage(msg);
+}
+
 void CInPlaceComboBox::OnKillFocus(CWnd* newWnd) {
   Default();
   if (newWnd != this) EndEdit();

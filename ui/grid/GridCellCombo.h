@@ -35,6 +35,7 @@ class CInPlaceComboBox : public CComboBox {
                    COLORREF crBack, const CStringArray& options, const CString& initText, UINT firstChar,
                    BYTE arrowMode);
   void EndEdit();
+  BOOL PreTranslateMessage(MSG* msg) override;
   int GetCorrectDropWidth();
   // Whether a key ends the edit in this arrow mode.
   static bool ArrowEndsEdit(BYTE arrowMode, UINT key, bool ctrl);

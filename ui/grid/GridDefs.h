@@ -9,6 +9,11 @@
 #include "platform/window/CommandIds.h"
 #include "platform/window/ImageList.h"
 
+// True for the function keys: a dialog's commands, which must find the cell
+// being edited already written, as after a click elsewhere. Every in-place
+// editor ends its edit on them and lets them go on to the dialog.
+inline bool EndsEditBeforeCommand(UINT key) { return key >= VK_F1 && key <= VK_F1 + 23; }
+
 class CCellID {
  public:
   int row = -1;

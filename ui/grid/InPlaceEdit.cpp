@@ -49,6 +49,13 @@ void CInPlaceEdit::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
   Default();
 }
 
+BOOL CInPlaceEdit::PreTranslateMessage(MSG* msg) {
+  if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) &&
+      EndsEditBeforeCommand(static_cast<UINT>(msg->wParam)))
+    EndEdit();
+  return CEdit::PreTranslateMessage(msg);
+}
+
 void CInPlaceEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
   if (ch == VK_TAB || ch == VK_RETURN || ch == VK_ESCAPE) {
     if (ch == VK_ESCAPE) SetWindowText(m_sInitText);

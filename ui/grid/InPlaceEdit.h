@@ -12,6 +12,7 @@ class CInPlaceEdit : public CEdit {
  public:
   CInPlaceEdit(CWnd* parent, CRect& rect, DWORD style, UINT id, int row, int col, CString initText, UINT firstChar);
   void EndEdit();
+  BOOL PreTranslateMessage(MSG* msg) override;
   int GetRow() const { return m_nRow; }
   int GetColumn() const { return m_nColumn; }
 

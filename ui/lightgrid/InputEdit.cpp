@@ -21,8 +21,6 @@ bool EndsEditOnKeyDown(UINT ch) {
          ((ch == VK_LEFT || ch == VK_RIGHT) && GetKeyState(VK_CONTROL) < 0);
 }
 
-bool EndsEditBeforeCommand(UINT ch) { return ch >= VK_F1 && ch <= VK_F1 + 23; }
-
 void SendEndEdit(CWnd* editor, int column, int row, int endKey) {
   GridTableEndEdit record;
   record.column = column;

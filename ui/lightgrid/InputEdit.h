@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/dialogs/MaskEdit.h"
+#include "ui/grid/GridDefs.h"
 #include "ui/lightgrid/GridTable.h"
 
 inline constexpr UINT kInPlaceEditorId = 8;
@@ -43,9 +44,6 @@ class CInputInfoMaskEdit : public CInputInfo {
 // True for the keys that end an edit as they go down: Up, Down, Page Up,
 // Page Down, and Left or Right with Ctrl.
 bool EndsEditOnKeyDown(UINT ch);
-// True for the function keys: a dialog's commands, which must find the
-// cell being edited already written to the grid's table, as after a click.
-bool EndsEditBeforeCommand(UINT ch);
 
 // What the plain and the masked editors share, on their own edit base: the
 // cell they edit, the text they opened with, and the one end of edit they
