@@ -324,8 +324,10 @@ class CBase : public CSqlBase {
   // The rows of a cached table that `where` selects copied inside the
   // database by one Insert ... Select, the columns named in `values` taking
   // those SQL values; false when the table is not cached with its columns.
+  // With `from`, the rows are read there (the table joined with others,
+  // under its own name), the other columns named by the table's.
   bool CopyTableRows(const CString& table, const CString& where,
-                     const std::vector<std::pair<CString, CString>>& values);
+                     const std::vector<std::pair<CString, CString>>& values, const CString& from = CString());
   bool DeleteEvenementTable(const char* table, int code);
 
  protected:

@@ -78,21 +78,22 @@ bool CBase::CopyTableEvenement(const char* table, int source, int code) {
 }
 
 bool CBase::CopyTableRows(const CString& table, const CString& where,
-                          const std::vector<std::pair<CString, CString>>& values) {
+                          const std::vector<std::pair<CString, CString>>& values, const CString& from) {
   CSqlEngine* engine = GetEngine();
   CSqlTable* cached = GetTable(table);
   if (!engine || !cached || cached->GetNbColumns() == 0) return false;
+  const CString prefix = from.IsEmpty() ? CString() : table + ".";
   CString names, selected;
   for (int c = 0; c < cached->GetNbColumns(); ++c) {
     const CString name = cached->GetColumnNameAt(c);
-    CString value = name;
+    CString value = prefix + name;
     for (const auto& v : values)
       if (v.first.CompareNoCase(name) == 0) value = v.second;
     names += (c ? ", " : "") + name;
     selected += (c ? ", " : "") + value;
   }
-  return engine->Execute("Insert Into " + table + " (" + names + ") Select " + selected + " From " + table +
-                         " Where " + where);
+  return engine->Execute("Insert Into " + table + " (" + names + ") Select " + selected + " From " +
+                         (from.IsEmpty() ? table : from) + " Where " + where);
 }
 
 bool CBase::CopyResultatsEvenement(int source, int code) {

@@ -1,5 +1,6 @@
 #include "start/MergeJobs.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -18,7 +19,9 @@
 #include "sources/Filtrage.h"
 #include "sql/SqlData.h"
 #include "sql/SqlEngine.h"
+#include "sql/SqlField.h"
 #include "sql/SqlTable.h"
+#include "sql/SqlText.h"
 #include "start/JobTransaction.h"
 
 namespace {
@@ -348,50 +351,96 @@ bool ImportTempsMancheParDossard(CBase* base, int sourceRun, int source, int tar
                                " And Code_manche = " + Int(sourceRun) + " And Tps_chrono != 0 ");
   engine->SelectInto(resultat, "Select * From Resultat Where Code_evenement = " + Int(source));
   auto targets = WorkTable(base, "Resultat");
-  auto written = WorkTable(base, "Resultat_Manche");
-  if (!targets || !written) return false;
+  if (!targets) return false;
   engine->SelectInto(targets.get(), "Select * From Resultat Where Code_evenement = " + Int(target));
+  const int runEvent = runs->FindColumn("Code_evenement"), runCode = runs->FindColumn("Code_coureur"),
+            runNumber = runs->FindColumn("Code_manche");
+  const int entryCode = resultat->FindColumn("Code_coureur"), entryBib = resultat->FindColumn("Dossard");
+  const int targetCode = targets->FindColumn("Code_coureur"), targetBib = targets->FindColumn("Dossard");
+  if (std::min({runEvent, runCode, runNumber, entryCode, entryBib, targetCode, targetBib}) < 0) return false;
 
   // Keyed lookups: the first source entry of a code, the first target entry of a bib.
   std::unordered_map<std::string, int> sourceOf, targetOfBib;
-  for (int r = 0; r < resultat->GetNbRows(); ++r) sourceOf.emplace(resultat->GetString("Code_coureur", r).str(), r);
+  for (int r = 0; r < resultat->GetNbRows(); ++r) sourceOf.emplace(resultat->GetStringAt(entryCode, r).str(), r);
   // An entry without a bib is no one's match: its empty text would pair it
   // with the first target entry without one.
-  for (int r = 0; r < targets->GetNbRows(); ++r)
-    if (!targets->GetString("Dossard", r).IsEmpty()) targetOfBib.emplace(targets->GetString("Dossard", r).str(), r);
-
-  CompetitorUpdate entries("Resultat", {"Critere", "Medaille"}, "Code_evenement = " + Int(target));
-  std::unordered_map<std::string, int> writtenOf;
-  for (int r = 0; r < runs->GetNbRows(); ++r) {
-    auto entry = sourceOf.find(runs->GetString("Code_coureur", r).str());
-    if (entry == sourceOf.end()) continue;
-    auto other = targetOfBib.find(resultat->GetString("Dossard", entry->second).str());
-    if (other == targetOfBib.end()) continue;
-    const CString code = targets->GetString("Code_coureur", other->second);
-    runs->SetLong("Code_evenement", r, target);
-    runs->SetLong("Code_manche", r, destinationRun);
-    runs->SetString("Code_coureur", r, code);
-    // A later row of the same competitor takes the place, as a second save would.
-    runs->LoadRow(r);
-    auto known = writtenOf.find(code.str());
-    if (known == writtenOf.end()) {
-      writtenOf.emplace(code.str(), written->GetNbRows());
-      written->AddRow(&runs->GetRecord());
-    } else {
-      written->GetRow(known->second)->CopyFrom(runs->GetRecord());
-    }
-    const CString critere = resultat->GetString("Critere", entry->second);
-    const CString medaille = resultat->GetString("Medaille", entry->second);
-    targets->SetString("Critere", other->second, critere);
-    targets->SetString("Medaille", other->second, medaille);
-    entries.Add(code, {critere.IsEmpty() ? CString("null") : Quoted(critere),
-                       medaille.IsEmpty() ? CString("null") : Quoted(medaille)});
+  for (int r = 0; r < targets->GetNbRows(); ++r) {
+    const CString bib = targets->GetStringAt(targetBib, r);
+    if (!bib.IsEmpty()) targetOfBib.emplace(bib.str(), r);
   }
-  if (!ReplaceRows(base, *written, "Code_evenement = " + Int(target) + " And Code_manche = " + Int(destinationRun)))
+
+  // Each target competitor and the source competitor whose run and entry
+  // it takes: a later row of the same target takes the place, as a second
+  // save would.
+  std::vector<std::pair<CString, CString>> taken;
+  std::unordered_map<std::string, size_t> takenOf;
+  for (int r = 0; r < runs->GetNbRows(); ++r) {
+    const CString from = runs->GetStringAt(runCode, r);
+    auto entry = sourceOf.find(from.str());
+    if (entry == sourceOf.end()) continue;
+    auto other = targetOfBib.find(resultat->GetStringAt(entryBib, entry->second).str());
+    if (other == targetOfBib.end()) continue;
+    const CString code = targets->GetStringAt(targetCode, other->second);
+    runs->SetLongAt(runEvent, r, target);
+    runs->SetLongAt(runNumber, r, destinationRun);
+    runs->SetStringAt(runCode, r, code);
+    auto known = takenOf.emplace(code.str(), taken.size());
+    if (known.second)
+      taken.emplace_back(code, from);
+    else
+      taken[known.first->second].second = from;
+  }
+  // A row that would take its own place stays as it is: deleted first, it
+  // would leave nothing to copy.
+  if (source == target && sourceRun == destinationRun)
+    taken.erase(std::remove_if(taken.begin(), taken.end(), [](const auto& t) { return t.first == t.second; }),
+                taken.end());
+  if (taken.empty()) return true;
+
+  // The pairs in a temporary table; the runs and the entries' Critere and
+  // Medaille copied inside the database through it, as the rows are.
+  int width = 1;
+  for (const auto& [to, from] : taken) width = std::max({width, to.GetLength(), from.GetLength()});
+  auto pairs = std::make_shared<CSqlTable>("Dossards");
+  for (const char* name : {"Code_coureur", "Source"}) pairs->AddColumn(new CSqlField(new CSqlChar(width), name));
+  CSqlRecord& pair = pairs->GetRecord();
+  for (const auto& [to, from] : taken) {
+    pair.SetString("Code_coureur", to);
+    pair.SetString("Source", from);
+    pairs->AddRow(&pair);
+  }
+  const bool sqlite = engine->GetKind() == SqlEngineSqlite;
+  const bool mysql = engine->GetKind() == SqlEngineMysql;
+  const CString t = Int(target), s = Int(source);
+  SqlWrites writes;
+  writes.Add("Select Code_coureur, Code_coureur As Source Into #Dossards From Resultat Where 1 = 0");
+  // SQLite binds each row to one prepared insert, a server takes many rows a statement.
+  if (sqlite)
+    writes.AddRows("Insert Into #Dossards (Code_coureur, Source) Values (?, ?)", pairs);
+  else
+    writes.AddInsertRows("Insert Into #Dossards (Code_coureur, Source)", pairs);
+  const CString run = "Code_evenement = " + t + " And Code_manche = " + Int(destinationRun);
+  // A MySQL server reads the pairs once, joined, where a subquery could be
+  // run again for every row.
+  writes.Add(sqlite ? "Delete From Resultat_Manche Where " + run +
+                          " And Code_coureur In (Select Code_coureur From #Dossards)"
+                    : "Delete d From Resultat_Manche d Join #Dossards x On d.Code_coureur = x.Code_coureur Where d." +
+                          run);
+  if (!writes.Run(engine)) return false;
+  if (!base->CopyTableRows("Resultat_Manche",
+                           "Resultat_Manche.Code_evenement = " + s + " And Resultat_Manche.Code_manche = " +
+                               Int(sourceRun),
+                           {{"Code_evenement", t}, {"Code_coureur", "x.Code_coureur"}, {"Code_manche", Int(destinationRun)}},
+                           "#Dossards x Join Resultat_Manche On Resultat_Manche.Code_coureur = x.Source"))
     return false;
-  // In the engine's own grouped form: Case lists of a few hundred codes,
-  // read for every row they update, cost more than the rows.
-  return entries.Writes(engine).Run(engine);
+  // MySQL updates a join; the others read the rows of a From.
+  const CString entries = "Resultat e On e.Code_evenement = " + s + " And e.Code_coureur = x.Source";
+  return engine->Execute(
+      mysql ? "Update Resultat r Join #Dossards x On r.Code_evenement = " + t +
+                  " And r.Code_coureur = x.Code_coureur Join " + entries +
+                  " Set r.Critere = e.Critere, r.Medaille = e.Medaille"
+            : "Update Resultat Set Critere = e.Critere, Medaille = e.Medaille From #Dossards x Join " + entries +
+                  " Where Resultat.Code_evenement = " + t + " And Resultat.Code_coureur = x.Code_coureur");
 }
 
 int RunMerge(CBase* base, CWnd* parent, int target, const MergeRequest& request) {

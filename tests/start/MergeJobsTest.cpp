@@ -298,6 +298,26 @@ TEST_P(MergeTest, TwoSourceRowsOfOneBibLeaveTheTargetOneRunRowTheLater) {
             "S2 C6|T1 C1");
 }
 
+// The run by bib into the same run of the same event: each competitor
+// first of his bib keeps his time, and one whose bib an earlier entry
+// holds gives it his run and his Critere.
+TEST_P(MergeTest, RunTimesByBibIntoTheirOwnRunKeepEachFirstOfItsBib) {
+  TwoEvents();
+  Competitor(2, "S9", 3, "'C9'");
+  Time(2, "S9", 1, 64900);
+  ASSERT_TRUE(base().LoadEvenement(2));
+  base().LoadEpreuves(2);
+  MergeRequest r = Request(11);
+  r.sourceRun = 1;
+  r.destinationRun = 1;
+  EXPECT_EQ(RunMerge(&base(), nullptr, 2, r), 1);
+  EXPECT_EQ(Rows("Select Code_coureur, Tps_chrono + 0 From Resultat_Manche Where Code_evenement = 2 And Code_manche = 1 "
+                 "Order By Code_coureur"),
+            "S1 61000|S2 62000|S3 64900|S4 64000|S9 64900");
+  EXPECT_EQ(Rows("Select Code_coureur, Critere From Resultat Where Code_evenement = 2 Order By Code_coureur"),
+            "S1 C1|S2 C2|S3 C9|S4 C4|S9 C9");
+}
+
 // Each merge with a trigger refusing one row part way: -1, said, both
 // events row for row as they were.
 TEST_P(MergeTest, ARefusalPartWayLeavesBothEventsAsTheyWere) {
