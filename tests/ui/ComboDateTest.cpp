@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/window/PaintDC.h"
@@ -142,6 +144,51 @@ TEST_F(DateCombo, TypingReplacesTheDateShownAndCtrlASelectsIt) {
   Input::PressKey('A', Input::Ctrl);
   Input::TypeText("22/01/2027");
   EXPECT_EQ(f.Text(), "22/01/2027");
+}
+
+// A dialog's command on a function key (F2, the save) finds the date typed
+// in free form read and shown, as after the focus left the combo; F4 still
+// opens the calendar.
+TEST_F(DateCombo, AFunctionKeyReadsTheTypedDateBeforeTheDialogsCommand) {
+  struct KeyHost : CWnd {
+    std::function<bool(MSG*)> keyCommand;
+    BOOL PreTranslateMessage(MSG* msg) override { return keyCommand && keyCommand(msg); }
+  };
+  Clock::VirtualTimeScope now{2024, 3, 15};  // a Friday
+  KeyHost host;
+  host.CreateEx(0, "#32770", "Dates", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr);
+  CComboDate combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(20, 20, 200, 40), &host, 300));
+  std::vector<CString> seen;  // the combo's text when each command ran
+  host.keyCommand = [&](MSG* msg) {
+    if (msg->message != WM_KEYDOWN || msg->wParam != VK_F2) return false;
+    seen.push_back(GetWindowTextString(combo.m_hWnd));
+    return true;
+  };
+  combo.m_date.SetDate(2024, 3, 15);
+  combo.ShowDate();
+  combo.SetFocus();
+  Input::TypeText("+3");
+  Input::PressKey(VK_F2);
+  EXPECT_EQ(seen, std::vector<CString>{"18/03/2024"});
+  CString date;
+  combo.m_date.Format(date, "%2D/%2M/%4Y");
+  EXPECT_EQ(date, "18/03/2024");
+  Input::PressKey(VK_F4);
+  EXPECT_TRUE(combo.m_calendar.IsWindowVisible());
+  Input::PressKey(VK_F2);
+  EXPECT_FALSE(combo.m_calendar.IsWindowVisible()) << "the calendar closes as on a click elsewhere";
+  // What gives no date stays as typed, and so does an emptied field.
+  for (const char* typed : {"lundi", ""}) {
+    ::SetWindowText(combo.m_hWnd, "");
+    combo.m_date.SetDate(2024, 3, 18);
+    Input::TypeText(typed);
+    seen.clear();
+    Input::PressKey(VK_F2);
+    EXPECT_EQ(seen, std::vector<CString>{typed});
+    combo.m_date.Format(date, "%2D/%2M/%4Y");
+    EXPECT_EQ(date, "18/03/2024") << typed;
+  }
 }
 
 TEST_F(DateCombo, APictureOfAnOpenCalendar) {

@@ -7,6 +7,7 @@
 #include "platform/window/PaintDC.h"
 #include "platform/window/UserDraw.h"
 #include "ui/dialogs/Themes.h"
+#include "ui/grid/GridDefs.h"
 #include "ui/lightgrid/ComboTable.h"
 
 IMPLEMENT_DYNAMIC(CWndCalend, CWnd)
@@ -331,12 +332,13 @@ void CComboDate::ShowDate() {
   if (::GetFocus() == m_hWnd) SetEditSel(0, -1);
 }
 
-void CComboDate::ParseText(BOOL reformat) {
+bool CComboDate::ParseText(BOOL reformat) {
   CString text;
   GetWindowText(text);
   text.Trim();
   text.MakeLower();
   const CSqlDate base = m_date.IsNull() ? Today() : m_date;
+  bool read = true;
   if (text.IsEmpty()) {
     m_date = Today();
   } else if (const int weekday = text.GetLength() == 2 ? DayNameIndex(text) : 0) {
@@ -386,11 +388,12 @@ void CComboDate::ParseText(BOOL reformat) {
     }
     // A day the month does not have (31/02, 35/13) is refused like an
     // incomplete date: the previous date stays.
-    if (filled == 3 && fields[1] >= 1 && fields[1] <= 12 && fields[0] >= 1 &&
-        fields[0] <= DaysInMonth(fields[1], fields[2]))
-      m_date.SetDate(fields[2], fields[1], fields[0]);
+    read = filled == 3 && fields[1] >= 1 && fields[1] <= 12 && fields[0] >= 1 &&
+           fields[0] <= DaysInMonth(fields[1], fields[2]);
+    if (read) m_date.SetDate(fields[2], fields[1], fields[0]);
   }
   if (reformat) ShowDate();
+  return read;
 }
 
 void CComboDate::ToggleCalendar() {
@@ -439,6 +442,15 @@ BOOL CComboDate::PreTranslateMessage(MSG* msg) {
     if (key == VK_F4) {
       ToggleCalendar();
       return TRUE;
+    }
+    // The other function keys are the dialog's commands: the date typed is
+    // read first, as when the focus leaves. A text that gives no date, or
+    // none, stays as typed, for the dialog's own check to refuse.
+    if (EndsEditBeforeCommand(key)) {
+      m_calendar.Hide();
+      CString text;
+      GetWindowText(text);
+      if (!text.Trim().IsEmpty() && ParseText(FALSE)) ShowDate();
     }
   }
   return CComboBox::PreTranslateMessage(msg);

@@ -58,7 +58,8 @@ class CComboDate : public CComboBox {
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   BOOL CreateCalendar();
   // Reads the edit text into the date; with reformat the edit then shows it.
-  void ParseText(BOOL reformat);
+  // False when the text gives no date (the previous date stays).
+  bool ParseText(BOOL reformat);
   void ToggleCalendar();
   CString DisplayPattern() const;
   void ShowDate();
