@@ -24,14 +24,28 @@ struct NordicEvent {
 };
 const NordicEvent kEvents[] = {
     {kNordicEvents[0], "Nordique des Saisies", "FOND", "VSN", "MB", "CL", "REG", 1, "10", "NS27A"},
-    {kNordicEvents[1], "Mass start des Saisies", "FOND", "VSN", "MB", "MS", "REG", 1, "15", "NS27B"},
-    {kNordicEvents[2], "Poursuite des Saisies", "FOND", "VSN", "MB", "PU", "REG", 2, "10", "NS27C"},
-    {kNordicEvents[3], "Biathlon des Saisies", "BIATH", "VSN", "MB", "IN", "REG", 1, "7.5", "NS27D"},
-    {kNordicEvents[4], "Relais des Saisies", "FOND", "VSN", "MB", "RL", "REG", 1, "15", "NS27E"},
-    {kNordicEvents[5], "Saut des Saisies", "SAUT", "VSN", "MB", "S", "REG", 2, "", "NS27F"},
+    {kNordicEvents[1], "Mass start des Saisies", "FOND", "VSN", "MB", "MS", "REG", 1, "15", "FMBT0272"},
+    {kNordicEvents[2], "Poursuite des Saisies", "FOND", "VSN", "MB", "PU", "REG", 2, "10", "FMBT0273"},
+    {kNordicEvents[3], "Biathlon des Saisies", "BIATH", "VSN", "MB", "IN", "REG", 1, "7.5", "BMBT0274"},
+    {kNordicEvents[4], "Relais des Saisies", "FOND", "VSN", "MB", "RL", "REG", 1, "15", "FMBT0275"},
+    {kNordicEvents[5], "Saut des Saisies", "SAUT", "VSN", "MB", "S", "REG", 2, "", "SMBT0276"},
     {kNordicEvents[6], "Saut international de Courchevel", "SAUT", "FIS", "FIS", "S", "INT", 2, "", "NS27G"},
-    {kNordicEvents[7], "Combiné nordique des Saisies", "CN", "VSN", "MB", "SCN", "REG", 2, "", "NS27H"},
+    {kNordicEvents[7], "Combiné nordique des Saisies", "CN", "VSN", "MB", "SCN", "REG", 2, "", "NMBT0278"},
 };
+// The grid, grouping and level each activity's races name, as the race
+// parameters and the headers offer and check them.
+struct Reference {
+  const char* activite;
+  const char* entite;
+  const char* niveau;
+  const char* niveauLibelle;
+};
+const Reference kReferences[] = {
+    {"FOND", "VSN", "REG", "Régional"}, {"BIATH", "VSN", "REG", "Régional"}, {"SAUT", "VSN", "REG", "Régional"},
+    {"CN", "VSN", "REG", "Régional"},   {"SAUT", "FIS", "INT", "International"},
+};
+const char kGrille[] = "SENIORS";
+const char kRegroupement[] = "SENIORS";
 
 struct Skier {
   const char* code;
@@ -133,6 +147,19 @@ bool AddNordicEvents(CSqlEngine& engine, CString* error) {
   discipline("SAUT", "FIS", "S", "Saut HS 90", nullptr, 0);
   discipline("CN", "VSN", "SCN", "Saut du combiné", nullptr, 0);
 
+  for (const Reference& r : kReferences) {
+    const std::string key = Q(r.activite) + ", " + Q(r.entite) + ", " + saison + ", ";
+    sql.push_back("Insert Into Niveau (Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre, Sexe, Niveau, "
+                  "Code_calendrier, Officiel) Values (" + key + Q(r.niveau) + ", " + Q(r.niveauLibelle) + ", 1, 'T', " +
+                  (std::string(r.entite) == "FIS" ? "3, 'FIS'" : "2, 'VSN'") + ", 'O')");
+    sql.push_back("Insert Into Regroupement (Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre, Officiel) "
+                  "Values (" + key + Q(kRegroupement) + ", 'Seniors et Masters', 1, 'O')");
+    sql.push_back("Insert Into Grille_Categorie (Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre, "
+                  "Officiel) Values (" + key + Q(kGrille) + ", 'Catégories seniors', 1, 'O')");
+  }
+  // The international jumping event's committee.
+  sql.push_back("Insert Into Comite (Code, Numero, Libelle) Values ('FIS', 99, 'Fédération Internationale de Ski')");
+
   const char* const kStyles[] = {"C", "L", "X", "", "L", "", "", ""};
   const char* const kDeparts[] = {"I", "L", "P", "I", "L", "", "", ""};
   int i = 0;
@@ -149,12 +176,12 @@ bool AddNordicEvents(CSqlEngine& engine, CString* error) {
     sql.push_back(std::string("Insert Into Epreuve (Code_evenement, Code_epreuve, Code_activite, Code_entite, "
                               "Code_saison, Code_discipline, Code_niveau, Code_grille_categorie, Code_categorie, Sexe, "
                               "Nombre_de_manche, Date_epreuve, Heure_depart, Distance, Fichier_transfert, Point_haut, "
-                              "Point_bas, Montee_tot, Montee_maxi, Penalite_appliquee, Tir, Penalite_tir) Values (") +
+                              "Point_bas, Montee_tot, Montee_maxi, Penalite_appliquee, Tir, Penalite_tir, Code_regroupement) Values (") +
                   code + ", 1, " + Q(e.activite) + ", " + Q(e.entite) + ", " + saison + ", " + Q(e.discipline) +
-                  ", " + Q(e.niveau) + ", '', '*', 'T', " + N(e.manches) +
+                  ", " + Q(e.niveau) + ", " + Q(kGrille) + ", '*', 'T', " + N(e.manches) +
                   ", '2027/01/16', 37800000, " + Q(e.distance) + ", " + Q(e.fichier) +
                   ", 1650, 1580, 320, 45, 42.5, " +
-                  (std::string(e.activite) == "BIATH" ? "'CCDD', '60'" : "null, null") + ")");
+                  (std::string(e.activite) == "BIATH" ? "'CCDD', '60'" : "null, null") + ", " + Q(kRegroupement) + ")");
     sql.push_back(std::string("Insert Into Epreuve_Nordique (Code_evenement, Code_epreuve, Style, Depart, Lieu, Piste, "
                               "Homologation, Equipe, Nom_dt, Code_dt, Code_Nation_dt, Nom_assistant, "
                               "Code_nation_assistant, Nom_directeur_epreuve, Code_nation_directeur_epreuve, "
