@@ -157,6 +157,8 @@ bool AddNordicEvents(CSqlEngine& engine, CString* error) {
     sql.push_back("Insert Into Grille_Categorie (Code_activite, Code_entite, Code_saison, Code, Libelle, Ordre, "
                   "Officiel) Values (" + key + Q(kGrille) + ", 'Catégories seniors', 1, 'O')");
   }
+  // The points per metre of the jumping hills' K point (90).
+  sql.push_back("Insert Into PointMetre (Lg_mini, Lg_maxi, Valeur) Values (85, 99, 2.0)");
   // The international jumping event's committee.
   sql.push_back("Insert Into Comite (Code, Numero, Libelle) Values ('FIS', 99, 'Fédération Internationale de Ski')");
 
@@ -182,6 +184,10 @@ bool AddNordicEvents(CSqlEngine& engine, CString* error) {
                   ", '2027/01/16', 37800000, " + Q(e.distance) + ", " + Q(e.fichier) +
                   ", 1650, 1580, 320, 45, 42.5, " +
                   (std::string(e.activite) == "BIATH" ? "'CCDD', '60'" : "null, null") + ", " + Q(kRegroupement) + ")");
+    // The relay's legs; a jumping event's number of jumps, which its header
+    // writes as the races' number of runs.
+    const std::string equipe =
+        e.code == kNordicEvents[4] ? "3" : std::string(e.activite) == "SAUT" ? N(e.manches) : "0";
     sql.push_back(std::string("Insert Into Epreuve_Nordique (Code_evenement, Code_epreuve, Style, Depart, Lieu, Piste, "
                               "Homologation, Equipe, Nom_dt, Code_dt, Code_Nation_dt, Nom_assistant, "
                               "Code_nation_assistant, Nom_directeur_epreuve, Code_nation_directeur_epreuve, "
@@ -191,7 +197,7 @@ bool AddNordicEvents(CSqlEngine& engine, CString* error) {
                               "Nom_medecin, Code_nation_medecin, Point_p, Point_k, Point_jury, Point_metre, "
                               "Temperature_air, Meteo, Temperature_neige, Point_suppl) Values (") +
                   code + ", 1, " + Q(kStyles[i]) + ", " + Q(kDeparts[i]) +
-                  ", 'Les Saisies', 'Les Bouquetins', '12/345', " + (e.code == kNordicEvents[4] ? "3" : "0") +
+                  ", 'Les Saisies', 'Les Bouquetins', '12/345', " + equipe +
                   ", 'MOLLIER Denis', 'DT074', 'FRA', 'PERRET Claire', 'FRA', 'VIBERT Alain', 'FRA', "
                   "'ROSSAT Henri', 'FRA', 'JUGE Albert', 'FRA', 'JUGE Bernard', 'SUI', 'JUGE Claude', 'ITA', "
                   "'JUGE Daniel', 'AUT', 'JUGE Émile', 'GER', 'TRACE Pascal', 'FRA', 'MESURE Paul', 'SUI', "

@@ -7,6 +7,7 @@
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/Window.h"
 #include "platform/window/Wnd.h"
+#include "setup/ParamEditionCombine.h"
 #include "setup/ParamVsn.h"
 #include "sql/SqlTable.h"
 #include "tests/app/AppFixture.h"
@@ -96,6 +97,68 @@ TEST_F(ParamVsnExport, TheWidenedDialogKeepsEachFieldClearOfTheCodesBesideIt) {
     DialogDriver(w).Press(VK_ESCAPE);
   });
   EXPECT_EQ(showParamVSN(window, sample::kSampleEvent, "ALP"), IDCANCEL);
+  DestroyWindow(window);
+}
+
+// Each Nordic event of the sample is saved as it stands, and so is its
+// header (the Nordic one, or the jumping one for the jumping events): the
+// races keep their grid, grouping, level, number of runs and codex.
+TEST_F(ParamVsnExport, EachNordicEventOfTheSampleIsSavedAndSoIsItsHeader) {
+  InstallSetupDialogs();
+  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HostSqlite host(dir.file("host.db"), true);
+  {
+    CSqlSqlite writer("SQLite");
+    writer.AttachHandle(host.handle());
+    CString why;
+    ASSERT_TRUE(sample::AddNordicEvents(writer, &why)) << cp1252::ToUtf8(why.str());
+  }
+  ASSERT_EQ(connectSQLite(host.handle()), 1);
+  struct Case {
+    int event;
+    const char* activite;
+    const char* header;
+    bool saidSaved;
+    const char* stored;
+  } cases[] = {
+      {sample::kNordicEvents[1], "FOND", "Entête Nordique", true, "SENIORS/SENIORS/REG/1/FMBT0272"},
+      {sample::kNordicEvents[2], "FOND", "Entête Nordique", true, "SENIORS/SENIORS/REG/2/FMBT0273"},
+      {sample::kNordicEvents[3], "BIATH", "Entête Nordique", true, "SENIORS/SENIORS/REG/1/BMBT0274"},
+      {sample::kNordicEvents[4], "FOND", "Entête Nordique", true, "SENIORS/SENIORS/REG/1/FMBT0275"},
+      {sample::kNordicEvents[5], "SAUT", "Entête Course Saut", false, "SENIORS/SENIORS/REG/2/SMBT0276"},
+      {sample::kNordicEvents[6], "SAUT", "Entête Course Saut", false, "SENIORS/SENIORS/INT/2/NS27G"},
+      {sample::kNordicEvents[7], "CN", "Entête Nordique", true, "SENIORS/SENIORS/REG/2/NMBT0278"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    TestUser user;
+    user.ExpectDialog("Paramètres Course"_w, [&](HWND w) {
+      DialogDriver d(w);
+      d.TypeInto(IDC_PARAM_CLUB, "SC Les Saisies");
+      user.Expect(IDOK, "Enregistrement Effectu");
+      d.Press(VK_F2);
+      user.ExpectDialog(cp1252::FromUtf8(c.header).c_str(), [&](HWND header) {
+        if (c.saidSaved) user.Expect(IDOK, "Enregistrement Effectu");
+        DialogDriver(header).Press(VK_F2);
+        if (DialogDriver(header).IsOpen()) DialogDriver(header).Press(VK_ESCAPE);
+      });
+      d.Press(VK_F9);
+      if (d.IsOpen()) d.Press(VK_ESCAPE);
+    });
+    showParamVSN(window, c.event, c.activite);
+    EXPECT_EQ(user.Pending(), 0);
+    sqlite3_stmt* st = nullptr;
+    const std::string sql =
+        "Select Club || '/' || Code_grille_categorie || '/' || Code_regroupement || '/' || Code_niveau || '/' || "
+        "Nombre_de_manche || '/' || Fichier_transfert From Evenement, Epreuve Where Code = Code_evenement And Code = " +
+        std::to_string(c.event);
+    ASSERT_EQ(sqlite3_prepare_v2(host.handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+    std::string rows;
+    while (sqlite3_step(st) == SQLITE_ROW)
+      rows += (rows.empty() ? "" : "|") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    EXPECT_EQ(rows, std::string("SC Les Saisies/") + c.stored);
+  }
   DestroyWindow(window);
 }
 
