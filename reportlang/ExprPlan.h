@@ -40,6 +40,9 @@ struct PlanItem {
   std::vector<std::vector<PlanItem>> arguments;  // a call's lists, the empty ones kept
   mutable std::vector<ListCache> caches;  // one per argument list
   bool literalsOnly = false;  // a call whose every argument is one literal
+  // Such a call's arguments, made once and handed to every call (the
+  // functions only read their arguments); the lists' values are moved here.
+  mutable std::vector<ResultPtr> literalArguments;
 };
 
 struct CExprPlan {

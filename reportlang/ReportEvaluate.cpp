@@ -1,6 +1,9 @@
 // The evaluation of an expression: variables and built-in calls replaced by
 // their literals, then the typed interpreter of the statement's type; and
 // the same evaluation through the plan a template line keeps (ExprPlan.h).
+#include <charconv>
+#include <cmath>
+
 #include "reportlang/Literals.h"
 #include "reportlang/SqlReport.h"
 #include "reportlang/TypedExpr.h"
@@ -63,6 +66,24 @@ bool PassesAsItIs(const CResultExpr& r) {
   }
 }
 
+// A floating result that re-enters an expression as its literal in the
+// default number format ("%-.3lf": three decimals, no sign when it is not
+// negative) reads back as the nearest value to that literal: that value,
+// without writing the literal through the formatter. Null for another
+// format or a value whose literal is not a plain decimal.
+ResultPtr ReadBackDouble(const CResultExpr& r, const CSqlReportEnv& env) {
+  if (r.GetKind() != CResultExpr::kDouble || env.GetNumberFormat() != "%-.3lf") return nullptr;
+  const double value = r.GetDouble();
+  if (!std::isfinite(value) || std::signbit(value)) return nullptr;
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+  if (written.ec != std::errc()) return nullptr;
+  double read = 0.0;
+  const auto [end, error] = std::from_chars(text, written.ptr, read, std::chars_format::fixed);
+  if (error != std::errc() || end != written.ptr) return nullptr;
+  return MakeDoubleResult(read);
+}
+
 // A call's argument lists once planned: a cache each, and the value of a
 // lone literal (the scan would read it with FromLiteral).
 void PlanArguments(PlanItem& call) {
@@ -72,6 +93,8 @@ void PlanArguments(PlanItem& call) {
     if (items.size() == 1 && items[0].literal) items[0].value = FromLiteral(items[0].token);
     if (items.size() != 1 || !items[0].value) call.literalsOnly = false;
   }
+  if (call.literalsOnly)
+    for (std::vector<PlanItem>& items : call.arguments) call.literalArguments.push_back(std::move(items[0].value));
 }
 
 // What the single-token rule takes as a literal rather than a name.
@@ -424,6 +447,8 @@ ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, 
     return nullptr;
   }
   CallNesting nesting;
+  // Literals only (a field read by its table and name): nothing to scan.
+  if (call.literalsOnly) return Invoke(*this, *call.function, call.literalArguments, band);
   // Every argument is scanned (its calls run) before any is evaluated, as
   // the scan does; a lone call's result that would come back as itself is
   // kept as it is. The arrays are the ones kept for this depth of calls,
@@ -442,14 +467,6 @@ ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, 
       values.clear();
     }
   } args{m_argumentArrays[g_callNesting]};
-  // Literals only (a field read by its table and name): nothing to scan.
-  if (call.literalsOnly) {
-    for (const std::vector<PlanItem>& items : call.arguments) {
-      args.lent |= uint64_t{1} << args.values.size();
-      args.values.emplace_back(items[0].value.get());
-    }
-    return Invoke(*this, *call.function, args.values, band);
-  }
   struct Argument {
     ResultPtr result;
     CResultExpr* lent = nullptr;  // the plan's own value of a literal
@@ -479,6 +496,8 @@ ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, 
       ResultPtr r = RunCall(band, tokens, items[0], stopped);
       if (r && PassesAsItIs(*r))
         a.result = std::move(r);
+      else if (ResultPtr read = r ? ReadBackDouble(*r, *m_env) : nullptr)
+        a.result = std::move(read);
       else if (r)
         AddLiteral(list, r->Format(m_env.get()));
     } else {
@@ -515,10 +534,27 @@ ResultPtr CSqlReport::Evaluate(CSqlReportBand* band, const CLineExpr& line, int 
       return SingleToken(band, plan.hasToken ? &plan.token : nullptr, type);
     case CExprPlan::kList: {
       bool stopped = false;
-      CStringArray list;
+      // The list is the one kept for this depth of calls while no other
+      // evaluation holds it, emptied with its room kept.
+      CStringArray local;
+      if (m_lineLists.empty()) m_lineLists.resize(kMaxCallNesting + 1);
+      auto& kept = m_lineLists[g_callNesting];
+      struct Lease {
+        std::pair<CStringArray, bool>& kept;
+        bool held;
+        ~Lease() {
+          if (held) kept.second = false;
+        }
+      } lease{kept, !kept.second};
+      CStringArray& list = lease.held ? kept.first : local;
+      if (lease.held) {
+        kept.second = true;
+        list.RemoveAll();
+      }
       if (plan.items.size() == 1 && plan.items[0].kind == PlanItem::kCall) {
         ResultPtr r = RunCall(band, line, plan.items[0], stopped);
         if (r && PassesAsItIs(*r)) return r;
+        if (ResultPtr read = r ? ReadBackDouble(*r, *m_env) : nullptr) return read;
         if (r) AddLiteral(list, r->Format(m_env.get()));
       } else {
         RunList(band, line, plan.items, list, stopped);

@@ -5,6 +5,52 @@
 #include "platform/DataFormat.h"
 #include "reportlang/ReportEnv.h"
 
+namespace {
+
+// The blocks of the results, the size of the largest; a thread's freed
+// blocks are kept for it, up to a bound, and given back when it ends.
+constexpr size_t kBlockSize = 64;
+constexpr int kKeptBlocks = 256;
+static_assert(sizeof(CResultStringExpr) <= kBlockSize && sizeof(CResultDoubleExpr) <= kBlockSize &&
+              sizeof(CResultCmpExpr) <= kBlockSize);
+
+// Trivially destroyed: still usable by results freed while the thread ends.
+struct FreeBlocks {
+  void* blocks[kKeptBlocks];
+  int count;
+  bool closing;
+};
+thread_local FreeBlocks freeBlocks;
+
+struct FreeBlocksCloser {
+  ~FreeBlocksCloser() {
+    freeBlocks.closing = true;
+    while (freeBlocks.count > 0) ::operator delete(freeBlocks.blocks[--freeBlocks.count]);
+  }
+};
+
+}  // namespace
+
+void* CResultExpr::operator new(size_t size) {
+  if (size > kBlockSize) return ::operator new(size);
+  FreeBlocks& kept = freeBlocks;
+  return kept.count > 0 ? kept.blocks[--kept.count] : ::operator new(kBlockSize);
+}
+
+void CResultExpr::operator delete(void* block, size_t size) {
+  if (!block) return;
+  FreeBlocks& kept = freeBlocks;
+  if (size > kBlockSize || kept.closing || kept.count == kKeptBlocks) {
+    ::operator delete(block);
+    return;
+  }
+  if (kept.count == 0) {
+    // Made on the first block kept, so that the thread's end frees them.
+    static thread_local FreeBlocksCloser closer;
+  }
+  kept.blocks[kept.count++] = block;
+}
+
 CString CResultLongExpr::Format(const CSqlReportEnv*) const { return DecimalText(m_value); }
 
 CString DecimalText(int32_t value) {

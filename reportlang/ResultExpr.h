@@ -19,6 +19,11 @@ class CResultExpr : public CObject {
   enum Kind : uint8_t { kOther, kLong, kCmp, kDouble, kString };
   Kind GetKind() const { return m_kind; }
 
+  // Every call of a template makes a result and drops it: their blocks are
+  // kept for the next ones instead of going back to the heap each time.
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size);
+
   virtual CString GetString() const { return CString(); }
   virtual int32_t GetLong() const { return 0; }
   virtual double GetDouble() const { return 0.0; }

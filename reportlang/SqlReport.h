@@ -311,6 +311,9 @@ class CSqlReport : public CObject, private ReportDocumentEvents {
   // kept from call to call; sized once, before any is in use.
   std::vector<ReportArgs> m_argumentArrays;
   std::vector<std::vector<CStringArray>> m_argumentLists;  // the arguments' scanned tokens, the same way
+  // The scanned tokens of a planned line, one array per depth of calls,
+  // with whether an evaluation holds it.
+  std::vector<std::pair<CStringArray, bool>> m_lineLists;
   CString m_clickRef;
   CString m_label;  // the text of the cell being drawn
   ResultPtr m_return;

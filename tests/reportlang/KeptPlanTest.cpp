@@ -69,6 +69,9 @@ TEST_F(KeptPlan, EveryRunGivesWhatTheScanGives) {
       "IntToString(GetLength(s)) + s", "Left(Left(Left(s, 3), 2), 1)", "j + \"\"", "IntToString(j)",
       "EvaluateInt(\"2 + \" + IntToString(i))", "Find(s, \"b\") + 1", "s + 1", "1, 2",
       "IntToString((1, 2))", "Unknown + 1", "IntToString(Unknown)", "Left(s, 1", "",
+      // A floating result read back through its literal, alone or as an argument.
+      "IntToDouble(i)", "StringToDouble(DoubleToString(d))", "DoubleToString(IntToDouble(i))",
+      "DoubleToString(StringToDouble(DoubleToString(d, \"%.4lf\")), \"%.4lf\")", "DoubleToInt(IntToDouble(i))",
   };
   const int types[] = {kTypeAny, kTypeLong, kTypeDouble, kTypeString, kTypeCmp};
   for (const char* text : expressions) {
