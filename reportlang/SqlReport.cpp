@@ -74,21 +74,38 @@ CSqlReport::~CSqlReport() {
 
 CSqlEngine* CSqlReport::GetEngine() const { return m_driver ? m_driver->GetCurrentEngine() : nullptr; }
 
+const CSqlReport::TablesOfName& CSqlReport::TablesNamed(const char* name) const {
+  // Fields are read by table name for every row: the last names looked up
+  // keep their tables while neither set of tables changes.
+  const uint64_t outside = m_base ? m_base->GetGeneration() : 0, own = m_ownTables.GetGeneration();
+  if (!name) name = "";
+  for (TablesOfName& t : m_tablesNamed)
+    if (t.known && t.outsideGeneration == outside && t.ownGeneration == own && t.name == name) return t;
+  TablesOfName& t = m_tablesNamed[m_nextTablesNamed];
+  m_nextTablesNamed = (m_nextTablesNamed + 1) % kTablesNamed;
+  t.name = name;
+  t.outside = m_base ? m_base->GetTable(name) : nullptr;
+  t.own = m_ownTables.GetTable(name);
+  t.outsideGeneration = outside;
+  t.ownGeneration = own;
+  t.known = true;
+  return t;
+}
+
 CSqlTable* CSqlReport::FindTable(const char* name) const {
-  if (m_base)
-    if (CSqlTable* t = m_base->GetTable(name)) return t;
-  return m_ownTables.GetTable(name);
+  const TablesOfName& t = TablesNamed(name);
+  return t.outside ? t.outside : t.own;
 }
 
 CSqlField* CSqlReport::FindField(const char* table, const char* field) const {
-  if (m_base)
-    if (CSqlTable* t = m_base->GetTable(table)) {
-      const int i = t->GetRecord().Find(field);
-      if (i >= 0) return t->GetRecord().GetField(i);
-    }
-  if (CSqlTable* t = m_ownTables.GetTable(table)) {
-    const int i = t->GetRecord().Find(field);
-    if (i >= 0) return t->GetRecord().GetField(i);
+  const TablesOfName& t = TablesNamed(table);
+  if (t.outside) {
+    const int i = t.outside->GetRecord().Find(field);
+    if (i >= 0) return t.outside->GetRecord().GetField(i);
+  }
+  if (t.own) {
+    const int i = t.own->GetRecord().Find(field);
+    if (i >= 0) return t.own->GetRecord().GetField(i);
   }
   return nullptr;
 }

@@ -275,6 +275,21 @@ class CSqlReport : public CObject, private ReportDocumentEvents {
   void ExpandOption(CString& option, CSqlReportBand* band, int depth);
   void ExpandSqlText(CString& sql, CSqlReportBand* band, int depth);
 
+  // The tables a name finds outside and among the report's own, with the
+  // generations of both sets they were found in.
+  struct TablesOfName {
+    CString name;
+    CSqlTable* outside = nullptr;
+    CSqlTable* own = nullptr;
+    uint64_t outsideGeneration = 0;
+    uint64_t ownGeneration = 0;
+    bool known = false;
+  };
+  const TablesOfName& TablesNamed(const char* name) const;
+  static constexpr int kTablesNamed = 4;
+  mutable TablesOfName m_tablesNamed[kTablesNamed];
+  mutable int m_nextTablesNamed = 0;
+
   int32_t m_number;
   std::shared_ptr<ReportDocument> m_document;
   CString m_pdfOutput;

@@ -22,6 +22,7 @@ void CSqlBase::RemoveAll() {
   for (CObject* table : m_data) delete table;
   CObArray::RemoveAll();
   m_map.RemoveAll();
+  ++m_generation;
 }
 
 CSqlTable* CSqlBase::GetTable(const char* name) const {
@@ -43,6 +44,7 @@ CSqlField* CSqlBase::GetTableField(const char* table, const char* column) const 
 
 int CSqlBase::AddTable(CSqlTable* table) {
   m_map.SetAt(table->GetName(), table);
+  ++m_generation;
   return Add(table);
 }
 
@@ -51,6 +53,7 @@ bool CSqlBase::RemoveTable(const char* name) {
     CSqlTable* table = GetTableAt(i);
     if (table->GetName() != name) continue;
     m_map.RemoveKey(name);
+    ++m_generation;
     delete table;
     RemoveAt(i);
     return true;
@@ -65,6 +68,7 @@ bool CSqlBase::RenameTable(const char* oldName, const char* newName) {
     m_map.RemoveKey(oldName);
     table->SetName(newName);
     m_map.SetAt(newName, table);
+    ++m_generation;
     return true;
   }
   return false;

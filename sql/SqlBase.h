@@ -2,6 +2,8 @@
 // found by exact name. The competition database object derives from it.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Collections.h"
 #include "sql/SqlTable.h"
 
@@ -27,7 +29,11 @@ class CSqlBase : public CObArray {
   // Deletes the first table of that name.
   bool RemoveTable(const char* name);
   bool RenameTable(const char* oldName, const char* newName);
+  // Changes whenever a name comes to find another table or none, so that a
+  // caller may keep what it found while the number stays the same.
+  uint64_t GetGeneration() const { return m_generation; }
 
  private:
   CMapStringToPtr m_map;
+  uint64_t m_generation = 0;
 };

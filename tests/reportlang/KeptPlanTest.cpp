@@ -141,6 +141,39 @@ TEST_F(KeptPlan, ALineRunInAnotherBandFindsThatBandsVariables) {
   EXPECT_EQ(report->Evaluate(&other, line, kTypeLong)->GetLong(), 42);
 }
 
+// Fields are read by the names of their table and column: a table that
+// comes, goes or is renamed between two reads is found as it is then.
+TEST_F(KeptPlan, AFieldIsReadFromTheTableItsNameFindsThen) {
+  auto table = [](const char* name, int n) {
+    auto* t = new CSqlTable(name);
+    t->AddColumn(new CSqlField(new CSqlLong, "N"));
+    t->GetRecord().SetLong("N", n);
+    return t;
+  };
+  CLineExpr line;
+  bool sql = false;
+  TokenizeLine(line, "GetFieldInt(\"R\", \"N\") + 0", sql);
+  auto read = [&] {
+    ResultPtr r = report->Evaluate(&band, line, kTypeLong);
+    return r ? r->GetLong() : -1;
+  };
+  report->GetOwnTables().AddTable(table("R", 1));
+  EXPECT_EQ(read(), 1);
+  base.AddTable(table("R", 2));
+  EXPECT_EQ(read(), 2);
+  ASSERT_TRUE(base.RemoveTable("R"));
+  base.AddTable(table("R", 3));
+  EXPECT_EQ(read(), 3);
+  ASSERT_TRUE(base.RenameTable("R", "S"));
+  EXPECT_EQ(read(), 1);
+  report->GetOwnTables().RemoveAll();
+  EXPECT_EQ(read(), 0);
+  EXPECT_NE(Errors(*report).find("Fonction GetFieldInt : Mauvais param"), std::string::npos);
+  ASSERT_TRUE(base.RenameTable("S", "R"));
+  EXPECT_EQ(report->FindTable("R"), base.GetTable("R"));
+  EXPECT_EQ(read(), 3);
+}
+
 // A template of rows with group breaks, where the variables change kind
 // from row to row, printed as the scan would print it.
 TEST_F(KeptPlan, ATemplatesRowsPrintAsTheyRead) {
