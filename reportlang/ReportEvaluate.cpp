@@ -78,10 +78,17 @@ ResultPtr ReadBackDouble(const CResultExpr& r, const CSqlReportEnv& env) {
   char text[64];
   const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
   if (written.ec != std::errc()) return nullptr;
-  double read = 0.0;
-  const auto [end, error] = std::from_chars(text, written.ptr, read, std::chars_format::fixed);
-  if (error != std::errc() || end != written.ptr) return nullptr;
-  return MakeDoubleResult(read);
+  // The literal's digits without its point make a whole number of
+  // thousandths; below 2^53 it and 1000 are exact, and their quotient,
+  // rounded once, is the value nearest to the literal, as reading it gives.
+  uint64_t thousandths = 0;
+  int digits = 0;
+  for (const char* p = text; p < written.ptr; ++p) {
+    if (*p == '.') continue;
+    if (*p < '0' || *p > '9' || ++digits > 15) return nullptr;
+    thousandths = thousandths * 10 + static_cast<uint64_t>(*p - '0');
+  }
+  return MakeDoubleResult(static_cast<double>(thousandths) / 1000.0);
 }
 
 // A call's argument lists once planned: a cache each, and the value of a
