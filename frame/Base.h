@@ -325,9 +325,12 @@ class CBase : public CSqlBase {
   // database by one Insert ... Select, the columns named in `values` taking
   // those SQL values; false when the table is not cached with its columns.
   // With `from`, the rows are read there (the table joined with others,
-  // under its own name), the other columns named by the table's.
+  // under its own name), the other columns named by the table's. With
+  // `replace` ("Replace Into", for SQLite and MySQL) a copy takes the place of
+  // the row of the same primary key.
   bool CopyTableRows(const CString& table, const CString& where,
-                     const std::vector<std::pair<CString, CString>>& values, const CString& from = CString());
+                     const std::vector<std::pair<CString, CString>>& values, const CString& from = CString(),
+                     bool replace = false);
   bool DeleteEvenementTable(const char* table, int code);
 
  protected:

@@ -78,7 +78,8 @@ bool CBase::CopyTableEvenement(const char* table, int source, int code) {
 }
 
 bool CBase::CopyTableRows(const CString& table, const CString& where,
-                          const std::vector<std::pair<CString, CString>>& values, const CString& from) {
+                          const std::vector<std::pair<CString, CString>>& values, const CString& from,
+                          bool replace) {
   CSqlEngine* engine = GetEngine();
   CSqlTable* cached = GetTable(table);
   if (!engine || !cached || cached->GetNbColumns() == 0) return false;
@@ -92,7 +93,7 @@ bool CBase::CopyTableRows(const CString& table, const CString& where,
     names += (c ? ", " : "") + name;
     selected += (c ? ", " : "") + value;
   }
-  return engine->Execute("Insert Into " + table + " (" + names + ") Select " + selected + " From " +
+  return engine->Execute((replace ? "Replace Into " : "Insert Into ") + table + " (" + names + ") Select " + selected + " From " +
                          (from.IsEmpty() ? table : from) + " Where " + where);
 }
 

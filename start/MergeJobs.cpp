@@ -109,12 +109,36 @@ bool DeleteTargetRows(CBase* base, const EventRows& target, const EventRows& sou
                          Condition(target, "d."));
 }
 
+// Whether the target's rows are told apart by the table's primary key
+// alone: its keys, the competitor and the shared column.
+bool KeyedByPrimaryKey(CBase* base, const EventRows& rows) {
+  const CSqlTable* table = base->GetTable(rows.table);
+  if (!table) return false;
+  std::vector<CString> names{"Code_coureur"};
+  for (const auto& key : rows.keys) names.push_back(key.first);
+  if (!rows.shared.first.IsEmpty()) names.push_back(rows.shared.first);
+  size_t keys = 0;
+  for (int c = 0; c < table->GetNbColumns(); ++c) {
+    if (!table->GetColumn(c)->HasFlag(SqlFieldPrimaryKey)) continue;
+    const CString name = table->GetColumnNameAt(c);
+    if (std::none_of(names.begin(), names.end(), [&](const CString& n) { return n.CompareNoCase(name) == 0; }))
+      return false;
+    ++keys;
+  }
+  return keys == names.size();
+}
+
 // The source rows replace the target's of the same competitors, copied
-// inside the database with the target's keys.
+// inside the database with the target's keys. Where those rows are the
+// ones of the same primary key, a MySQL server replaces them as it copies
+// rather than joining the target with the source first to delete them
+// (SQLite's own replace costs more a row than its lookups).
 bool ReplaceByCopy(CBase* base, const EventRows& target, const EventRows& source) {
   // Rows copied onto themselves stay as they are; deleting them first
   // would leave nothing to copy.
   if (target.table == source.table && target.keys == source.keys && target.shared == source.shared) return true;
+  if (base->GetEngine()->GetKind() == SqlEngineMysql && KeyedByPrimaryKey(base, target))
+    return base->CopyTableRows(target.table, Condition(source, ""), target.keys, CString(), true);
   return DeleteTargetRows(base, target, source) && base->CopyTableRows(target.table, Condition(source, ""), target.keys);
 }
 
