@@ -324,10 +324,12 @@ void CFiltrage::FillCriterionLists() {
     // event has hundreds of clubs).
     std::unordered_set<std::string> held;
     for (int r = 0; r < labels.GetNbRows(); ++r) held.insert(FilterTextKey(labels.GetStringAt(0, r)));
+    // A text met before is held by then: its key is not worked out again.
+    std::unordered_set<std::string> seen;
     for (int r = 0; r < m_table->GetNbRows(); ++r) {
       CString value = m_table->GetStringAt(column, r);
       if (origin) value = value.Left(3);
-      if (held.count(FilterTextKey(value))) continue;
+      if (!seen.insert(value.str()).second || held.count(FilterTextKey(value))) continue;
       labels.GetRecord().SetString("Label", value);
       labels.AddRow();
       held.insert(FilterTextKey(labels.GetStringAt(0, labels.GetNbRows() - 1)));

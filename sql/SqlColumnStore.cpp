@@ -342,6 +342,12 @@ bool CSqlColumnStore::CopyRaw(int column, int slot, const CSqlColumnStore& from,
 bool CSqlColumnStore::WriteText(int column, int slot, const char* text) {
   Column& c = *m_columns[column];
   if (!c.fixedText || HeldObject(c, slot)) return false;
+  // An empty text, the null of most cells read, within the terminator's width.
+  if (!*text) {
+    c.bytes[static_cast<size_t>(slot) * c.width] = '\0';
+    c.nulls.Set(slot, true);
+    return true;
+  }
   const size_t n = TextBytes(text, c.capacity) - 1;
   Fit(c, n + 1);
   uint8_t* cell = &c.bytes[static_cast<size_t>(slot) * c.width];

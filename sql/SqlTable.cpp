@@ -332,6 +332,16 @@ void CSqlTable::CommitCell(int column, int row, const CSqlData& cell) {
 CString CSqlTable::GetStringAt(int column, int row) const {
   if (!ColumnExists(column)) return CString();
   if (!RowExists(row)) return m_columns.GetField(column)->GetLabel();
+  // A text cell held in place is its text when no format applies, as its
+  // class would format it: no value object is loaded for it.
+  if (InStore(column, row) && !FormatOf(column)) {
+    const char* text = nullptr;
+    switch (m_rows.GetStore().ReadText(column, m_rows.SlotAt(row), text)) {
+      case CSqlColumnStore::kRawNull: return CString();
+      case CSqlColumnStore::kRawSet: return CString(text);
+      case CSqlColumnStore::kNotRaw: break;
+    }
+  }
   CString out;
   CellView(column, row).Format(out, FormatOf(column));
   return out;
