@@ -23,7 +23,7 @@ struct NordicEvent {
   const char* fichier;
 };
 const NordicEvent kEvents[] = {
-    {kNordicEvents[0], "Nordique des Saisies", "FOND", "VSN", "MB", "CL", "REG", 1, "10", "NS27A"},
+    {kNordicEvents[0], "Nordique des Saisies", "FOND", "VSN", "MB", "CL", "REG", 1, "10", "FMBT0271"},
     {kNordicEvents[1], "Mass start des Saisies", "FOND", "VSN", "MB", "MS", "REG", 1, "15", "FMBT0272"},
     {kNordicEvents[2], "Poursuite des Saisies", "FOND", "VSN", "MB", "PU", "REG", 2, "10", "FMBT0273"},
     {kNordicEvents[3], "Biathlon des Saisies", "BIATH", "VSN", "MB", "IN", "REG", 1, "7.5", "BMBT0274"},

@@ -121,6 +121,7 @@ TEST_F(ParamVsnExport, EachNordicEventOfTheSampleIsSavedAndSoIsItsHeader) {
     bool saidSaved;
     const char* stored;
   } cases[] = {
+      {sample::kNordicEvents[0], "FOND", "Entête Nordique", true, "SENIORS/SENIORS/REG/1/FMBT0271"},
       {sample::kNordicEvents[1], "FOND", "Entête Nordique", true, "SENIORS/SENIORS/REG/1/FMBT0272"},
       {sample::kNordicEvents[2], "FOND", "Entête Nordique", true, "SENIORS/SENIORS/REG/2/FMBT0273"},
       {sample::kNordicEvents[3], "BIATH", "Entête Nordique", true, "SENIORS/SENIORS/REG/1/BMBT0274"},

@@ -115,7 +115,7 @@ TEST_F(NordicDocuments, TheOfficialResultsFrameReadsAsTheFederationsDocument) {
   EXPECT_TRUE(Has(second, "Clt"));
   // Footers, the delegate's block and the comment written "PRINT".
   EXPECT_TRUE(Has(text, "Les Saisies (FRA-MB) / SC Les Saisies")) << text;
-  EXPECT_TRUE(Has(text, "NS27A Liste N° 27 Page n°1"));
+  EXPECT_TRUE(Has(text, "FMBT0271 Liste N° 27 Page n°1"));
   EXPECT_TRUE(Has(text, "Page n°2"));
   EXPECT_TRUE(InOrder(text, {"Le Délégué Technique", "MOLLIER Denis (DT074 - FRA )", "Piste refaite la veille"}));
   EXPECT_TRUE(Has(text, "Remise des prix au stade de neige"));
@@ -165,7 +165,7 @@ TEST_F(NordicDocuments, RaceTwosResultsPrintRaceTwosCourseAndDelegate) {
   EXPECT_TRUE(InOrder(text, {"Le Délégué Technique", "DEUX Delphine (DT002 - ITA )", "Commentaire de la deux"}))
       << text;
   EXPECT_TRUE(Has(text, "NS27A2")) << text;
-  for (const char* other : {"MOLLIER Denis", "Les Bouquetins", "Piste refaite la veille", "NS27A "})
+  for (const char* other : {"MOLLIER Denis", "Les Bouquetins", "Piste refaite la veille", "FMBT0271"})
     EXPECT_FALSE(Has(text, other)) << other;
 }
 
