@@ -175,10 +175,13 @@ void CSqlColumnStore::InsertColumn(int position, const CSqlData& prototype) {
   // A text cell starts as wide as its terminator.
   if (c->fixedText) c->width = 1;
   Grow(*c);
+  if (c->width == 0) ++m_objectColumns;
   m_columns.insert(m_columns.begin() + position, std::move(c));
 }
 
 void CSqlColumnStore::RemoveColumns(int position, int count) {
+  for (int c = position; c < position + count; ++c)
+    if (m_columns[c]->width == 0) --m_objectColumns;
   m_columns.erase(m_columns.begin() + position, m_columns.begin() + position + count);
 }
 
@@ -196,6 +199,7 @@ int CSqlColumnStore::NewNullSlot() {
   const bool pristine = m_free.empty() && m_slots >= m_pristine;
   const int slot = NewSlot();
   // Only the value objects are made: pristine array cells are null already.
+  if (pristine && m_objectColumns == 0) return slot;
   for (size_t c = 0; c < m_columns.size(); ++c)
     if (!pristine || m_columns[c]->width == 0) PutNull(static_cast<int>(c), slot);
   return slot;

@@ -367,5 +367,7 @@ class CSqlColumnStore {
   // The slots from here on were never handed out and are as growing made
   // them (zero bytes, null, no object): a null row there needs no writes.
   int m_pristine = 0;
+  // The columns whose every cell is a lasting object (width 0).
+  int m_objectColumns = 0;
   std::vector<int> m_free;
 };

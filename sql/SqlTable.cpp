@@ -456,6 +456,9 @@ CSqlData* CSqlTable::CellForSet(int column, int row) const {
 }
 
 bool CSqlTable::SetStringAt(int column, int row, const char* text) {
+  // A fixed-capacity text cell of the column arrays is written in place, as
+  // its class's Set writes it (which takes no format).
+  if (text && InStore(column, row) && m_rows.GetStore().WriteText(column, m_rows.SlotAt(row), text)) return true;
   CSqlData* cell = CellForSet(column, row);
   if (!cell) return false;
   cell->Set(text, FormatOf(column));
