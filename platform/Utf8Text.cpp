@@ -13,7 +13,14 @@ CString AnsiToUtf8Text(const char* text) {
 }
 
 void RepairUtf8Text(const char* text, CString& out) {
-  const std::string in = text ? text : "";
+  // Plain ASCII, as most names are, reads as it is.
+  const char* end = text;
+  while (end && *end && static_cast<unsigned char>(*end) < 0x80) ++end;
+  if (!end || !*end) {
+    out = text ? text : "";
+    return;
+  }
+  const std::string in = text;
   std::string result;
   result.reserve(in.size());
   size_t i = 0;

@@ -22,6 +22,9 @@ TEST(Utf8Text, RepairKeepsWhatIsNotAWindows1252Character) {
     const char* in;
     const char* out;
   } cases[] = {
+      {"Dupont-Martin", "Dupont-Martin"},            // plain ASCII
+      {"", ""},
+      {"Ren\xC3\xA9", "Ren\xE9"},                    // ASCII before a sequence
       {"d\xE9j\xE0", "d\xE9j\xE0"},                  // already Windows-1252
       {"\xC3", "\xC3"},                              // a sequence cut short
       {"\xC3\xA9\xC3", "\xE9\xC3"},
