@@ -318,6 +318,10 @@ SqlWrites CompetitorUpdate::Writes(const CSqlEngine* engine) const {
   std::vector<Literal> kinds(m_columns.size(), Literal::Null);
   // The longest text of each column, the key's last.
   std::vector<int> widths(m_columns.size() + 1, 0);
+  // What each value is, read once: competitor after competitor, column
+  // after column.
+  std::vector<Literal> kindOf;
+  kindOf.reserve(m_values.size() * m_columns.size());
   CString text;
   for (const std::vector<CString>& values : m_values) {
     if (values.size() != m_columns.size()) return SqlWrites(Statements());
@@ -326,6 +330,7 @@ SqlWrites CompetitorUpdate::Writes(const CSqlEngine* engine) const {
       if (kind == Literal::Other || (kind != Literal::Null && kinds[c] != Literal::Null && kinds[c] != kind))
         return SqlWrites(Statements());
       if (kind != Literal::Null) kinds[c] = kind;
+      kindOf.push_back(kind);
       widths[c] = std::max(widths[c], kind == Literal::Text ? text.GetLength() : values[c].GetLength());
     }
   }
@@ -353,13 +358,17 @@ SqlWrites CompetitorUpdate::Writes(const CSqlEngine* engine) const {
   // competitors come in the list's order, by name).
   std::vector<size_t> order(m_codes.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  std::sort(order.begin(), order.end(),
-            [&](size_t a, size_t b) { return std::strcmp(m_codes[a].GetString(), m_codes[b].GetString()) < 0; });
+  std::vector<const char*> keys(m_codes.size());
+  for (size_t i = 0; i < m_codes.size(); ++i) keys[i] = m_codes[i].GetString();
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return std::strcmp(keys[a], keys[b]) < 0; });
   CSqlRecord& record = table->GetRecord();
   for (const size_t i : order) {
     for (size_t c = 0; c < m_columns.size(); ++c) {
       CSqlData* cell = record.GetValueAt(static_cast<int>(c));
-      switch (ReadLiteral(m_values[i][c], text)) {
+      const Literal kind = kindOf[i * m_columns.size() + c];
+      // Only a text is read again, for its content.
+      if (kind == Literal::Text) ReadLiteral(m_values[i][c], text);
+      switch (kind) {
         case Literal::Whole: cell->Set(static_cast<int32_t>(std::atoll(m_values[i][c]))); break;
         case Literal::Decimal:
           cell->Set(m_values[i][c]);

@@ -151,9 +151,11 @@ SqlWrites ConcurCellChanges::Writes(int event, const CSqlEngine* engine) const {
   std::map<int, std::unique_ptr<CompetitorUpdate>> byColumn;
   for (const Change& c : m_changes) {
     auto& update = byColumn[c.col];
-    if (!update)
+    if (!update) {
       update = std::make_unique<CompetitorUpdate>("Resultat", std::vector<CString>{m_table->GetColumnNameAt(c.col)},
                                                   "Code_evenement = " + Int(event));
+      update->Reserve(m_changes.size());
+    }
     CString sql = SqlLiteral(*c.value);
     update->Add(m_table->GetStringAt(code, c.row), {sql});
   }
