@@ -89,13 +89,17 @@ void AddColumn(CSqlTable& table, CSqlData* value, const char* name, const char* 
 // ---------------------------------------------------------------- texts
 
 CString GetLicenceStatusText(int code) {
+  // Converted once: a reply of thousands of elements asks for each.
+  static const CString format = U("Problème sur le format des données fournies");
+  static const CString individual = U("Licence individuelle valide avec identité différente");
+  static const CString family = U("Licence familiale valide avec identité différente");
   switch (code) {
     case 0: return CString();
-    case 200: return U("Problème sur le format des données fournies");
+    case 200: return format;
     case 300: return "Licence inexistante";
     case 310: return "Licence non valide";
-    case 320: return U("Licence individuelle valide avec identité différente");
-    case 330: return U("Licence familiale valide avec identité différente");
+    case 320: return individual;
+    case 330: return family;
     default: return "???";
   }
 }
@@ -103,10 +107,13 @@ CString GetLicenceStatusText(int code) {
 CString GetLicenceFieldErrorText(int bits) {
   if (bits == 0) return CString();
   CString text = "Erreur Champ ";
-  const std::pair<int, const char*> parts[] = {{0x02, "-> Code Coureur "}, {0x04, "-> Nom "}, {0x08, "-> Prénom "},
-                                               {0x10, "-> Année de Naissance "}, {0x20, "-> Sexe "}};
+  static const std::pair<int, CString> parts[] = {{0x02, U("-> Code Coureur ")},
+                                                  {0x04, U("-> Nom ")},
+                                                  {0x08, U("-> Prénom ")},
+                                                  {0x10, U("-> Année de Naissance ")},
+                                                  {0x20, U("-> Sexe ")}};
   for (const auto& [bit, part] : parts)
-    if (bits & bit) text += U(part);
+    if (bits & bit) text += part;
   return text;
 }
 
@@ -167,14 +174,17 @@ std::unique_ptr<CSqlTable> BuildLicenceCheckTable(CSqlTable& mapping, const CSql
   if (!valid || !cJSON_IsArray(data)) return nullptr;
 
   auto table = std::make_unique<CSqlTable>(entries, false);
+  // The texts in the table's column arrays rather than an object a cell:
+  // two rows an element of a reply of thousands.
+  constexpr int kTextWidth = 255;
   AddColumn(*table, new CSqlLong, "json_id", "Id", 3);
   AddColumn(*table, new CSqlLong, "json_alternate", "", 0);
-  AddColumn(*table, new CSqlString, "json_origine", "Org.", 5);
+  AddColumn(*table, new CSqlVarChar(kTextWidth), "json_origine", "Org.", 5);
   AddColumn(*table, new CSqlLong, "json_validite", "V", 3);
   AddColumn(*table, new CSqlLong, "json_erreurCode", "Erreur Code", 3);
   AddColumn(*table, new CSqlLong, "json_erreurChamp", "Erreur Champ", 3);
-  AddColumn(*table, new CSqlString, "json_licenceType", "Type", 5);
-  AddColumn(*table, new CSqlString, "json_Commentaire", "Commentaire", 25);
+  AddColumn(*table, new CSqlVarChar(kTextWidth), "json_licenceType", "Type", 5);
+  AddColumn(*table, new CSqlVarChar(kTextWidth), "json_Commentaire", "Commentaire", 25);
   const std::pair<const char*, std::pair<const char*, int>> headings[] = {
       {"Code_coureur", {"Code", 8}}, {"Nom", {"Nom", 16}}, {"Prenom", {"Prénom", 12}}, {"Sexe", {"S.", 2}},
       {"An", {"An", 4}}};
@@ -278,7 +288,7 @@ std::unique_ptr<CSqlTable> BuildLicenceCheckTable(CSqlTable& mapping, const CSql
     const auto entry = entryOf.find(code.str());
     if (entry != entryOf.end())
       for (int i = 0; i < 4; ++i)
-        table->SetStringAt(identityColumns[i], first, entries.GetStringAt(entryColumns[i], entry->second));
+        table->SetValueAt(identityColumns[i], first, entries, entryColumns[i], entry->second);
     if (table->GetStringAt(col.nom, second).IsEmpty())
       for (int r : {first, second}) table->SetLongAt(col.validite, r, -1);
     if (discipline != "FP" && !table->IsNullAt(col.validite, first) && table->GetLongAt(col.validite, first) == 1 &&
