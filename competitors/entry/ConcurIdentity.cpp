@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "competitors/CompetitorCodes.h"
@@ -58,15 +59,27 @@ Known KnownPerson(const CSqlRecord& p) {
   return {RecordText(p, "Nom"),   RecordText(p, "Prenom"),  RecordText(p, "Sexe"), YearOf(p, "Naissance"),
           RecordText(p, "Ecole"), RecordText(p, "Diplome"), RecordText(p, "Kle")};
 }
-Known KnownAt(const CSqlTable& t, int r) {
+// The columns of an answer of persons, found once for its rows.
+struct PersonColumns {
+  int nom = -1, prenom = -1, sexe = -1, naissance = -1, ecole = -1, diplome = -1, kle = -1;
+  PersonColumns() = default;
+  explicit PersonColumns(const CSqlTable& t)
+      : nom(t.FindColumn("Nom")),
+        prenom(t.FindColumn("Prenom")),
+        sexe(t.FindColumn("Sexe")),
+        naissance(t.FindColumn("Naissance")),
+        ecole(t.FindColumn("Ecole")),
+        diplome(t.FindColumn("Diplome")),
+        kle(t.FindColumn("Kle")) {}
+};
+Known KnownAt(const CSqlTable& t, const PersonColumns& c, int r) {
   CString an;
-  const int c = t.FindColumn("Naissance");
-  if (c >= 0 && !t.IsNullAt(c, r)) {
-    const CSqlData* value = t.GetValueAt(c, r);
-    an = value->IsDate() ? value->Text("%4Y") : t.GetStringAt(c, r);
+  if (c.naissance >= 0 && !t.IsNullAt(c.naissance, r)) {
+    const CSqlData* value = t.ViewAt(c.naissance, r);
+    an = value->IsDate() ? value->Text("%4Y") : t.GetStringAt(c.naissance, r);
   }
-  return {t.GetString("Nom", r),   t.GetString("Prenom", r),  t.GetString("Sexe", r), an,
-          t.GetString("Ecole", r), t.GetString("Diplome", r), t.GetString("Kle", r)};
+  return {t.GetStringAt(c.nom, r),   t.GetStringAt(c.prenom, r),  t.GetStringAt(c.sexe, r), an,
+          t.GetStringAt(c.ecole, r), t.GetStringAt(c.diplome, r), t.GetStringAt(c.kle, r)};
 }
 
 // The persons of the selection's codes, read in a few statements whatever
@@ -75,13 +88,14 @@ Known KnownAt(const CSqlTable& t, int r) {
 // membership base a pupil is read one by one, as that base normalises its
 // codes its own way.
 struct KnownPersons {
-  std::map<std::string, Known> licensees, pupils;
-  std::map<long, Known> instructors;
+  std::unordered_map<std::string, Known> licensees, pupils;
+  std::unordered_map<long, Known> instructors;
 };
 KnownPersons LoadKnownPersons(CBase* base, CSqlEngine* engine, const CSqlTable& table, const CDWordArray& rows) {
   std::vector<CString> licences, matrics, pupils, membershipPupils;
+  const int codeColumn = table.FindColumn("Code_coureur");
   for (unsigned row : rows) {
-    const CString code = table.GetString("Code_coureur", static_cast<int>(row));
+    const CString code = table.GetStringAt(codeColumn, static_cast<int>(row));
     const CString rest = code.Mid(3);
     if (code.Left(3) == "MON") {
       // Beyond nine digits no instructor's number is meant.
@@ -96,12 +110,19 @@ KnownPersons LoadKnownPersons(CBase* base, CSqlEngine* engine, const CSqlTable& 
   // The instructors and pupils are the local base's, the licensees the current engine's.
   CSqlEngine* local = base->GetEngine();
   KnownPersons known;
+  known.licensees.reserve(licences.size());
+  // Each answer's columns are found at its first row.
+  PersonColumns columns;
+  auto person = [&](const CSqlTable& t, int r) {
+    if (r == 0) columns = PersonColumns(t);
+    return KnownAt(t, columns, r);
+  };
   SelectByKeys(engine, "Select Code_coureur, Nom, Prenom, Sexe, Naissance From Coureur Where Code_coureur", licences,
-               [&](const CSqlTable& t, int r) { known.licensees[t.GetStringAt(0, r).str()] = KnownAt(t, r); });
+               [&](const CSqlTable& t, int r) { known.licensees[t.GetStringAt(0, r).str()] = person(t, r); });
   SelectByKeys(local, "Select Matric, Nom, Prenom, Sexe, Naissance, Ecole, Diplome, Kle From Moniteur Where Matric",
-               matrics, [&](const CSqlTable& t, int r) { known.instructors[t.GetLongAt(0, r)] = KnownAt(t, r); });
+               matrics, [&](const CSqlTable& t, int r) { known.instructors[t.GetLongAt(0, r)] = person(t, r); });
   SelectByKeys(local, "Select Code, Nom, Prenom, Sexe, Naissance From Pistara Where Code", pupils,
-               [&](const CSqlTable& t, int r) { known.pupils[t.GetStringAt(0, r).str()] = KnownAt(t, r); });
+               [&](const CSqlTable& t, int r) { known.pupils[t.GetStringAt(0, r).str()] = person(t, r); });
   CSqlTable* pistara = base->GetTable("Pistara");
   for (const CString& code : membershipPupils)
     if (pistara && LoadPupilByCode(base, pistara->GetRecord(), code))
@@ -128,12 +149,15 @@ void CConcur::CheckIdentities(int update) {
   const KnownPersons known = LoadKnownPersons(m_base, engine, *table, rows);
 
   ConcurCellChanges changes(table);
+  const int codeColumn = table->FindColumn("Code_coureur"), nomColumn = table->FindColumn("Nom");
+  const int prenomColumn = table->FindColumn("Prenom"), sexeColumn = table->FindColumn("Sexe");
+  const int anColumn = table->FindColumn("An"), markColumn = table->FindColumn("Modif_manuel");
   for (unsigned u : rows) {
     const int row = static_cast<int>(u);
-    const CString code = table->GetString("Code_coureur", row);
-    const CString nom = table->GetString("Nom", row), prenom = table->GetString("Prenom", row);
-    const CString sexe = table->GetString("Sexe", row), an = table->GetString("An", row);
-    CString mark = table->GetString("Modif_manuel", row);
+    const CString code = table->GetStringAt(codeColumn, row);
+    const CString nom = table->GetStringAt(nomColumn, row), prenom = table->GetStringAt(prenomColumn, row);
+    const CString sexe = table->GetStringAt(sexeColumn, row), an = table->GetStringAt(anColumn, row);
+    CString mark = table->GetStringAt(markColumn, row);
     auto identity = [&](const CString& pNom, const CString& pPrenom, const CString& pSexe, const CString& pAn) {
       changes.SetText(row, "Nom", pNom);
       changes.SetText(row, "Prenom", pPrenom);
