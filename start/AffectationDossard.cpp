@@ -1,8 +1,10 @@
 #include "start/AffectationDossard.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -358,17 +360,24 @@ void CAffectationDossard::UpdateRowCounter() {
 }
 
 void CAffectationDossard::ShowProgress(const CString& counters, int row, int shown) {
-  const CString part = " Traitement Dossard " + Int(row + 1) + "/" + Int(shown);
+  // Made in the caption's own buffer: a draw of thousands of rows makes
+  // one a row.
+  char part[64] = " Traitement Dossard ";
+  char* end = part + std::strlen(part);
+  end = std::to_chars(end, part + sizeof part - 1, row + 1).ptr;
+  *end++ = '/';
+  *std::to_chars(end, part + sizeof part - 1, shown).ptr = '\0';
+  m_bannerTitre.m_caption = counters;
+  m_bannerTitre.m_caption += part;
   // Every row's text goes to the banner; it is painted at once when the
   // last paint is older than an eye can follow, so that painting does not
   // take most of a draw of thousands of rows. The end of a draw paints.
   const uint64_t now = Clock::TickCount();
   if (row == 0 || now - m_progressPainted >= 40) {
     m_progressPainted = now;
-    SetBanner(m_bannerTitre, counters + part);
+    SetBanner(m_bannerTitre, m_bannerTitre.m_caption);
     return;
   }
-  m_bannerTitre.m_caption = counters + part;
   if (m_bannerTitre.m_hWnd) {
     m_bannerTitre.SetWindowText(m_bannerTitre.m_caption);
     m_bannerTitre.Invalidate();
@@ -417,6 +426,7 @@ void CAffectationDossard::MirrorBib(CSqlTable& table, const RowsByCode& rows, co
 
 SqlWrites CAffectationDossard::BibStatements(const std::vector<std::pair<CString, int>>& bibs) const {
   CompetitorUpdate update("Resultat", {"Dossard"}, "Code_evenement = " + EventCode());
+  update.Reserve(bibs.size());
   for (const auto& [code, bib] : bibs) update.Add(code, {Int(bib)});
   return update.Writes(theSqlDriver.GetCurrentEngine());
 }
