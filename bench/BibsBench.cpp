@@ -108,7 +108,7 @@ void BM_BibsDrawAndRenumberSqlite(benchmark::State& state) {
   });
   sqlite3_finalize(update);
 }
-BENCHMARK(BM_BibsDrawAndRenumberSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BibsDrawAndRenumberSqlite)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_BibsDrawAndRenumberMariaDb(benchmark::State& state) {
   MariaDbBench bench(state, "nivalo_bench_bibs");

@@ -155,8 +155,10 @@ std::string Member(const cJSON* object, const char* name) {
   return cJSON_IsString(item) ? item->valuestring : std::to_string(cJSON_IsNumber(item) ? item->valueint : 0);
 }
 
-// The pairing's floor: each element's two rows of texts.
-size_t PairFloor(sqlite3* db, const std::string& reply, const std::unordered_map<std::string, std::string>& sentFor) {
+// The pairing's floor: each element's two rows of texts (out of line, so
+// that a profile shows it apart).
+__attribute__((noinline)) size_t PairFloor(sqlite3* db, const std::string& reply,
+                                           const std::unordered_map<std::string, std::string>& sentFor) {
   std::unique_ptr<cJSON, decltype(&cJSON_Delete)> doc(cJSON_Parse(reply.c_str()), &cJSON_Delete);
   const std::vector<RawEntry> entries = ReadEntries(db);
   std::unordered_map<std::string, size_t> index;
@@ -245,6 +247,6 @@ void BM_LicenceChecksSqlite(benchmark::State& state) {
   state.counters["pair_floor_ms"] = pairFloor / n;
   state.counters["pair_ratio"] = pair / pairFloor;
 }
-BENCHMARK(BM_LicenceChecksSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LicenceChecksSqlite)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
