@@ -361,30 +361,37 @@ SqlWrites CompetitorUpdate::Writes(const CSqlEngine* engine) const {
   std::vector<const char*> keys(m_codes.size());
   for (size_t i = 0; i < m_codes.size(); ++i) keys[i] = m_codes[i].GetString();
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return std::strcmp(keys[a], keys[b]) < 0; });
+  // Each row added null and its cells written in place; '' stays a value,
+  // as it was between the quotes.
   CSqlRecord& record = table->GetRecord();
+  auto setText = [&](int column, int row, const CString& value) {
+    if (!value.IsEmpty()) {
+      table->SetStringAt(column, row, value);
+      return;
+    }
+    CSqlData* cell = record.GetValueAt(column);
+    cell->Set(value);
+    cell->SetNull(false);
+    table->SetValueAt(column, row, *cell);
+  };
+  table->GetRows().Reserve(static_cast<int>(m_codes.size()));
+  const int key = static_cast<int>(m_columns.size());
   for (const size_t i : order) {
+    const int row = table->AddNullRow();
     for (size_t c = 0; c < m_columns.size(); ++c) {
-      CSqlData* cell = record.GetValueAt(static_cast<int>(c));
-      const Literal kind = kindOf[i * m_columns.size() + c];
-      // Only a text is read again, for its content.
-      if (kind == Literal::Text) ReadLiteral(m_values[i][c], text);
-      switch (kind) {
-        case Literal::Whole: cell->Set(static_cast<int32_t>(std::atoll(m_values[i][c]))); break;
-        case Literal::Decimal:
-          cell->Set(m_values[i][c]);
-          cell->SetNull(false);
-          break;
+      const int column = static_cast<int>(c);
+      switch (kindOf[i * m_columns.size() + c]) {
+        case Literal::Whole: table->SetLongAt(column, row, static_cast<int32_t>(std::atoll(m_values[i][c]))); break;
+        case Literal::Decimal: setText(column, row, m_values[i][c]); break;
         case Literal::Text:
-          cell->Set(text);
-          cell->SetNull(false);  // '' is a value, as it was between the quotes
+          // Only a text is read again, for its content.
+          ReadLiteral(m_values[i][c], text);
+          setText(column, row, text);
           break;
-        default: cell->SetNull(true); break;
+        default: break;
       }
     }
-    CSqlData* code = record.GetValueAt(static_cast<int>(m_columns.size()));
-    code->Set(m_codes[i]);
-    code->SetNull(false);
-    table->AddRow(&record);
+    setText(key, row, m_codes[i]);
   }
   writes.AddRows(sql, std::move(table));
   return writes;
