@@ -24,6 +24,12 @@ struct ListCache {
   CStringArray tokens;  // what the interpreter reads
   std::vector<uint8_t> operand;  // per token: read again from the next list
   std::unique_ptr<CInterpreter> expr;
+  int builds = 0;  // trees made for this list
+  // The planned list of integers whose operands are set in the tree as
+  // values (RunLongList): whether the list is of that form (-1 not yet
+  // looked at), and the build whose tree was found to take them in place.
+  int8_t longForm = -1;
+  int longBuild = -1;
 };
 
 // One entry of a token list as the scan collects it.

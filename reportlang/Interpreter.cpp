@@ -197,6 +197,5 @@ void CInterpreter::RereadOperands() {
   const CStringArray& tokens = m_parser->GetTokens();
   // Each leaf holds the literal its interpreter made: read again in place.
   for (auto& [position, leaf] : m_leaves) ReadLiteral(*leaf->m_data, tokens[position]);
-  m_errorCount = 0;
-  m_errorText.Empty();
+  ClearErrors();
 }

@@ -153,6 +153,15 @@ class CInterpreter : public CObject {
   // the operators unchanged, reads them into the tree that the earlier
   // ones built instead of building it again; the error count starts again.
   void RereadOperands();
+  // The operands' leaves in the order of their tokens, for a caller that
+  // sets their values in place rather than their tokens; it clears the
+  // error count before evaluating again.
+  size_t GetOperandCount() const { return m_leaves.size(); }
+  CInterpreterData& GetOperand(size_t k) const { return *m_leaves[k].second->m_data; }
+  void ClearErrors() {
+    m_errorCount = 0;
+    m_errorText.Empty();
+  }
 
  protected:
   CInterpreter(const CStringArray& tokens, const OperatorRow* operators, const OperationRow* operations,

@@ -3,6 +3,7 @@
 // the same evaluation through the plan a template line keeps (ExprPlan.h).
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "reportlang/Literals.h"
 #include "reportlang/SqlReport.h"
@@ -75,6 +76,16 @@ ResultPtr ReadBackDouble(const CResultExpr& r, const CSqlReportEnv& env) {
   if (r.GetKind() != CResultExpr::kDouble || env.GetNumberFormat() != "%-.3lf") return nullptr;
   const double value = r.GetDouble();
   if (!std::isfinite(value) || std::signbit(value)) return nullptr;
+  // Below 2^31 thousandths the product is within 2^-22 of the exact one:
+  // away from the half its whole part and its rounding are those of the
+  // exact value, which the literal writes.
+  const double scaled = value * 1000.0;
+  if (scaled < 2147483648.0) {
+    const auto whole = static_cast<int64_t>(scaled);
+    const double rest = scaled - static_cast<double>(whole);
+    if (rest < 0.499999 || rest > 0.500001)
+      return MakeDoubleResult(static_cast<double>(whole + (rest > 0.5 ? 1 : 0)) / 1000.0);
+  }
   char text[64];
   const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
   if (written.ec != std::errc()) return nullptr;
@@ -102,6 +113,43 @@ void PlanArguments(PlanItem& call) {
   }
   if (call.literalsOnly)
     for (std::vector<PlanItem>& items : call.arguments) call.literalArguments.push_back(std::move(items[0].value));
+}
+
+// The lists taken as integers on their values: a few calls, variables and
+// integer literals between the operators of integers.
+constexpr size_t kLongListItems = 16;
+
+bool IsLongOperand(const PlanItem& item) { return item.kind != PlanItem::kToken || IsDigitRun(item.token); }
+
+bool HasLongForm(const std::vector<PlanItem>& items) {
+  if (items.size() < 2 || items.size() > kLongListItems) return false;
+  for (const PlanItem& item : items) {
+    if (item.kind != PlanItem::kToken) continue;
+    const CString& t = item.token;
+    if (t.GetLength() == 1 && std::strchr("+-*/()", t[0])) continue;
+    if (!t.IsEmpty() && IsDigitRun(t)) continue;
+    return false;
+  }
+  return true;
+}
+
+// Whether the kept tree of integers was built on this list's tokens, each
+// operand one token: the same operators and operands in the same places.
+bool TreeTakesValues(const std::vector<PlanItem>& items, ListCache& cache) {
+  if (!cache.expr || cache.type != kTypeLong) return false;
+  if (cache.longBuild == cache.builds) return true;
+  const int n = static_cast<int>(items.size());
+  if (cache.tokens.GetSize() != n) return false;
+  size_t operands = 0;
+  for (int j = 0; j < n; ++j) {
+    const bool operand = IsLongOperand(items[j]);
+    if ((cache.operand[j] != 0) != operand) return false;
+    if (items[j].kind == PlanItem::kToken && cache.tokens[j] != items[j].token) return false;
+    operands += operand ? 1 : 0;
+  }
+  if (cache.expr->GetOperandCount() != operands) return false;
+  cache.longBuild = cache.builds;
+  return true;
 }
 
 // What the single-token rule takes as a literal rather than a name.
@@ -152,6 +200,9 @@ ResultPtr CSqlReport::SingleToken(CSqlReportBand* band, const CString* token, in
 }
 
 ResultPtr CSqlReport::VariableResult(CSqlReportBand* band, const CString& name, const CSqlReportVariable& variable) {
+  // A whole number that is not negative is its literal's value.
+  if (const int32_t* value = variable.GetLongValue())
+    if (*value >= 0) return MakeLongResult(*value);
   const CString literal = variable.GetLiteral(*m_env);
   if (literal.IsEmpty()) {
     RecordError("Variable " + name + " non affectée ... "_w, band);
@@ -422,9 +473,10 @@ bool CSqlReport::PlanList(CSqlReportBand* band, const CStringArray& tokens, int&
 // The scan of one planned list: the literals of the calls' results and of
 // the variables among its tokens. `stopped` is the scan's end on an error,
 // which ends the enclosing scans too (their calls still run).
-void CSqlReport::RunList(CSqlReportBand* band, const CStringArray& tokens, const std::vector<PlanItem>& items,
+void CSqlReport::RunList(CSqlReportBand* band, const CStringArray& tokens, const PlanItem* begin, const PlanItem* end,
                          CStringArray& list, bool& stopped) {
-  for (const PlanItem& item : items) {
+  for (const PlanItem* it = begin; it != end; ++it) {
+    const PlanItem& item = *it;
     switch (item.kind) {
       case PlanItem::kToken:
         list.Add(item.token);
@@ -445,6 +497,68 @@ void CSqlReport::RunList(CSqlReportBand* band, const CStringArray& tokens, const
     }
     if (stopped) return;
   }
+}
+
+bool CSqlReport::RunLongList(CSqlReportBand* band, const CStringArray& tokens, const std::vector<PlanItem>& items,
+                             ListCache& cache, CStringArray& list, bool& stopped, ResultPtr& out) {
+  if (cache.longForm < 0) cache.longForm = HasLongForm(items) ? 1 : 0;
+  if (!cache.longForm) {
+    RunList(band, tokens, items, list, stopped);
+    return false;
+  }
+  const size_t n = items.size();
+  int32_t values[kLongListItems];
+  // The tokens that RunList gives the items before `end`, from their values.
+  auto spell = [&](size_t end) {
+    for (size_t j = 0; j < end; ++j) list.Add(items[j].kind == PlanItem::kToken ? items[j].token : DecimalText(values[j]));
+  };
+  // The items run in order as RunList runs them; at the first operand that
+  // is not a whole number of one token, the rest is RunList's.
+  for (size_t i = 0; i < n; ++i) {
+    const PlanItem& item = items[i];
+    if (item.kind == PlanItem::kToken) continue;
+    if (item.kind == PlanItem::kVariable) {
+      const int32_t* value = item.variable->GetLongValue();
+      if (value && *value >= 0) {
+        values[i] = *value;
+        continue;
+      }
+      spell(i);
+      RunList(band, tokens, items.data() + i, items.data() + n, list, stopped);
+      return false;
+    }
+    ResultPtr r = RunCall(band, tokens, item, stopped);
+    const bool whole = r && (r->GetKind() == CResultExpr::kLong || r->GetKind() == CResultExpr::kCmp) && r->GetLong() >= 0;
+    if (whole && !stopped) {
+      values[i] = r->GetLong();
+      continue;
+    }
+    spell(i);
+    if (r) AddLiteral(list, r->Format(m_env.get()));
+    if (!stopped) RunList(band, tokens, items.data() + i + 1, items.data() + n, list, stopped);
+    return false;
+  }
+  if (!TreeTakesValues(items, cache)) {
+    spell(n);
+    return false;
+  }
+  CInterpreter& e = *cache.expr;
+  size_t k = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (!IsLongOperand(items[i])) continue;
+    // A literal's leaf holds its value already.
+    if (items[i].kind != PlanItem::kToken) static_cast<CLongExprData&>(e.GetOperand(k)).m_value = values[i];
+    ++k;
+  }
+  e.ClearErrors();
+  const int32_t value = static_cast<CLongExpr&>(e).GetValue();
+  // An error is recorded with the list's tokens: the text path does it.
+  if (e.GetErrorCount() > 0) {
+    spell(n);
+    return false;
+  }
+  out = std::make_unique<CResultLongExpr>(value);
+  return true;
 }
 
 ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, const PlanItem& call, bool& stopped) {
@@ -486,19 +600,29 @@ ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, 
   std::vector<CStringArray>& lists = m_argumentLists[g_callNesting];
   if (lists.size() < call.arguments.size()) lists.resize(call.arguments.size());
   size_t count = 0;
+  int typed = 0;  // the arguments before that the call types (the empty ones are passed over)
   for (const std::vector<PlanItem>& items : call.arguments) {
     Argument& a = scanned[count];
+    ListCache& cache = call.caches[count];
     CStringArray& list = lists[count++];
     list.RemoveAll();
     if (items.size() == 1 && items[0].value) {
       a.lent = items[0].value.get();
     } else if (items.size() == 1 && items[0].kind == PlanItem::kVariable) {
       // A variable whose literal is one literal token is read from it.
-      CString literal = items[0].variable->GetLiteral(*m_env);
-      if (!literal.IsEmpty() && literal.GetAt(0) != '-' && IsLiteralToken(literal))
+      const int32_t* value = items[0].variable->GetLongValue();
+      CString literal = value && *value >= 0 ? CString() : items[0].variable->GetLiteral(*m_env);
+      if (value && *value >= 0)
+        a.result = MakeLongResult(*value);
+      else if (!literal.IsEmpty() && literal.GetAt(0) != '-' && IsLiteralToken(literal))
         a.result = FromLiteral(literal);
       else
         RunList(band, tokens, items, list, stopped);
+    } else if (items.size() > 1 &&
+               (call.function->maximum == 99 || ArgumentTypeOf(*call.function, typed) == kTypeLong)) {
+      // Its value is that of the list read as integers; an evaluation with
+      // an error is left to the text, after the scan, as the others.
+      RunLongList(band, tokens, items, cache, list, stopped, a.result);
     } else if (items.size() == 1 && items[0].kind == PlanItem::kCall) {
       ResultPtr r = RunCall(band, tokens, items[0], stopped);
       if (r && PassesAsItIs(*r))
@@ -510,6 +634,7 @@ ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, 
     } else {
       RunList(band, tokens, items, list, stopped);
     }
+    if (a.lent || a.result || list.GetSize() > 0) ++typed;
     if (stopped) break;
   }
   args.values.reserve(count);
@@ -563,6 +688,10 @@ ResultPtr CSqlReport::Evaluate(CSqlReportBand* band, const CLineExpr& line, int 
         if (r && PassesAsItIs(*r)) return r;
         if (ResultPtr read = r ? ReadBackDouble(*r, *m_env) : nullptr) return read;
         if (r) AddLiteral(list, r->Format(m_env.get()));
+      } else if (type == kTypeLong || type == kTypeAny) {
+        // A list of whole numbers is read as integers whichever was asked.
+        ResultPtr value;
+        if (RunLongList(band, line, plan.items, plan.list, list, stopped, value)) return value;
       } else {
         RunList(band, line, plan.items, list, stopped);
       }
@@ -609,6 +738,7 @@ ResultPtr CSqlReport::EvaluateKept(CSqlReportBand* band, const CStringArray& lis
   } else {
     cache.type = type;
     cache.tokens = list;
+    ++cache.builds;
     switch (type) {
       case kTypeLong: cache.expr = std::make_unique<CLongExpr>(cache.tokens); break;
       case kTypeDouble: cache.expr = std::make_unique<CDoubleExpr>(cache.tokens); break;

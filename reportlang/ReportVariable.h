@@ -25,6 +25,8 @@ class CSqlReportVariable : public CObject {
   virtual CString Format(const char* format = nullptr) const { return CString(); }
   virtual CString GetLiteral(const CSqlReportEnv& env) const { return "\"\""; }
   virtual CString GetTypeName() const { return "Void"; }
+  // An integer variable's value, read without its literal; null for others.
+  virtual const int32_t* GetLongValue() const { return nullptr; }
 
   CString m_name;
   uint8_t m_parameter;
@@ -51,6 +53,7 @@ class CSqlReportInt : public CSqlReportVariable {
   CString Format(const char* format = nullptr) const override;
   CString GetLiteral(const CSqlReportEnv&) const override;
   CString GetTypeName() const override { return "Int"; }
+  const int32_t* GetLongValue() const override { return &m_value; }
   int32_t m_value = 0;
 };
 

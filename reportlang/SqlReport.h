@@ -268,7 +268,16 @@ class CSqlReport : public CObject, private ReportDocumentEvents {
   bool PlanList(CSqlReportBand* band, const CStringArray& tokens, int& pos, bool call,
                 std::vector<std::vector<PlanItem>>& lists);
   void RunList(CSqlReportBand* band, const CStringArray& tokens, const std::vector<PlanItem>& items,
+               CStringArray& list, bool& stopped) {
+    RunList(band, tokens, items.data(), items.data() + items.size(), list, stopped);
+  }
+  void RunList(CSqlReportBand* band, const CStringArray& tokens, const PlanItem* begin, const PlanItem* end,
                CStringArray& list, bool& stopped);
+  // RunList for a list evaluated as integers: true with the value in `out`
+  // when the list's kept tree took the operands as values; false with the
+  // tokens that RunList makes in `list` otherwise.
+  bool RunLongList(CSqlReportBand* band, const CStringArray& tokens, const std::vector<PlanItem>& items,
+                   ListCache& cache, CStringArray& list, bool& stopped, ResultPtr& out);
   ResultPtr RunCall(CSqlReportBand* band, const CStringArray& tokens, const PlanItem& call, bool& stopped);
   void AddLiteral(CStringArray& list, const CString& literal);
   int ExpandOneReference(CString& sql, int from, CSqlReportBand* band, bool& stop);

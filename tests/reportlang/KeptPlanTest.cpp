@@ -92,6 +92,42 @@ TEST_F(KeptPlan, EveryRunGivesWhatTheScanGives) {
   }
 }
 
+TEST_F(KeptPlan, AListOfWholeNumbersGivesWhatTheScanGivesWhenItsOperandsChangeKind) {
+  // Runs in a row of whole numbers take the operands as values; a
+  // negative, floating, text or missing operand, a division by zero and an
+  // error that ends the scan come between them. The texts read as floating
+  // values fall on either side of a half thousandth, or on it.
+  const Row rows[] = {
+      {"2", "1.5", "\"0.0004\""}, {"3", "2.0", "\"0.0006\""}, {"5", "-2.5", "\"2.0625\""}, {"-4", "3.0", "\"\""},
+      {"0", "4.0", "\"1.0015\""}, {"7", "0.5", ""},             {"5", "1.0", "\"ab\""},     {"6", "-1.0", "\"12345.6785\""},
+  };
+  const char* const expressions[] = {
+      "i + 1", "i * (i - 1) / 2", "60 / (i - 5)", "IntToString(12 / (i - 5))", "(i == 5) + 1",
+      "DoubleToInt(d) * 2 + i", "DoubleToInt(d) + IntToDouble(i)", "i + GetLength(s) * (2 + i)",
+      "i + Left(Unknown, 1)", "Trace(\"x\") + i + 1", "IntToString(i - 3, \"%03ld\")",
+      "Mid(\"abcdefgh\", i - 1, i - 2)", "EvaluateInt(\"7\") + i", "GetLength(s) - 3 + i",
+      "i + i + i + i + i + i + i + i + i + 1",
+      // A floating value read back through its literal of three decimals.
+      "DoubleToString(StringToDouble(s), \"%.4lf\")",
+  };
+  for (const char* text : expressions) {
+    for (int type : {kTypeAny, kTypeLong, kTypeString}) {
+      CLineExpr line;
+      bool sql = false;
+      TokenizeLine(line, cp1252::FromUtf8(text), sql);
+      const CStringArray tokens = line;
+      for (const Row& row : rows) {
+        SetRow(row.i, row.d, row.s);
+        size_t before = report->GetErrors().size();
+        const std::string scanned = Outcome(report->Evaluate(&band, tokens, type), before);
+        before = report->GetErrors().size();
+        const std::string planned = Outcome(report->Evaluate(&band, line, type), before);
+        EXPECT_EQ(planned, scanned) << text << " (type " << type << ", i = " << row.i << ")";
+      }
+    }
+  }
+}
+
 TEST_F(KeptPlan, ACallLineAndAnIntegerReadGiveWhatTheScanGives) {
   const Row rows[] = {{"2", "1.5", "\"ab\""}, {"-4", "-0.5", ""}, {"9", "7.25", "\"cd\""}};
   const char* const calls[] = {"Left(s, i)", "IntToString(i * 3, \"%04ld\")", "Mid(s, DoubleToInt(d))"};
