@@ -316,8 +316,10 @@ void CSqlReport::RunStatement(CSqlReportBand& band, CSqlReportExpr& statement, b
       if (m_localCoords) {
         const int32_t perRow = std::max<int32_t>(m_env->m_colPage, 1);
         const bool first = !m_document || m_document->GetCurrentPage() == 1;
-        x = m_x + (m_pageIndex % perRow) * LogicalPageWidth() + m_env->m_leftMargin;
-        y = m_y + (first ? m_env->m_topMargin : m_env->m_topMargin2) + (m_pageIndex / perRow) * LogicalPageHeight();
+        // The page's place among those of a sheet: the first asks for no size.
+        const int32_t column = m_pageIndex % perRow, line = m_pageIndex / perRow;
+        x = m_x + (column ? column * LogicalPageWidth() : 0) + m_env->m_leftMargin;
+        y = m_y + (first ? m_env->m_topMargin : m_env->m_topMargin2) + (line ? line * LogicalPageHeight() : 0);
         band.m_height = std::max(band.m_height, cell.m_bottom);
         band.m_width = std::max(band.m_width, cell.m_right);
       }
@@ -426,7 +428,11 @@ void CSqlReport::RunRowBand(CSqlReportEveryRow& rows, const CString& prefix, int
           }
         }
       if (rows.m_active) RunBand(rows);
-      if (rows.m_active) PrintRows(rows.m_name + ":");
+      if (rows.m_active) {
+        // The bands are built before the run: whether one is nested is asked once.
+        if (rows.m_inner < 0) rows.m_inner = FindRowBand(rows.m_name + ":1") ? 1 : 0;
+        if (rows.m_inner) PrintRows(rows.m_name + ":");
+      }
       if (rows.m_active)
         for (auto it = rows.m_after.rbegin(); it != rows.m_after.rend(); ++it) {
           CSqlReportRupture& r = **it;

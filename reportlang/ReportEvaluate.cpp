@@ -119,7 +119,8 @@ void PlanArguments(PlanItem& call) {
 // integer literals between the operators of integers.
 constexpr size_t kLongListItems = 16;
 
-bool IsLongOperand(const PlanItem& item) { return item.kind != PlanItem::kToken || IsDigitRun(item.token); }
+// In a list of that form a literal token is an integer.
+bool IsLongOperand(const PlanItem& item) { return item.kind != PlanItem::kToken || item.literal; }
 
 bool HasLongForm(const std::vector<PlanItem>& items) {
   if (items.size() < 2 || items.size() > kLongListItems) return false;

@@ -55,7 +55,7 @@ double ArgDouble(const ReportArgs& args, size_t k);
 CString ArgLiteral(CSqlReport& report, const ReportArgs& args, size_t k);
 
 // Records "Fonction <name> : Mauvais paramètres ..." and answers null.
-ResultPtr WrongArguments(CSqlReport& report, CSqlReportBand* band, const char* name);
+[[gnu::cold]] ResultPtr WrongArguments(CSqlReport& report, CSqlReportBand* band, const char* name);
 
 // The families, each in its own file; each appends its rows.
 void AddTableFunctions(std::vector<ReportFunctionRow>& rows);

@@ -122,13 +122,7 @@ void CSqlReportCell::Evaluate(CSqlReport& report, CSqlReportBand* band, const CL
       target = m_fixedValue[k];
       return true;
     }
-    if (!report.EvaluateLong(band, list, target)) return false;
-    const CString* t = list.GetSize() == 1 ? &list[0] : nullptr;
-    if (t && (IsQuotedToken(*t) || (!t->IsEmpty() && IsDigitRun(*t)) || IsUnsignedDecimal(*t))) {
-      m_fixed |= 1 << k;
-      m_fixedValue[k] = target;
-    }
-    return true;
+    return EvaluateCoordinate(report, band, k, list, target);
   };
   int32_t v = 0;
   if (value(0, m_leftTokens, v)) m_left = m_leftAnchor == 'R' ? WrapSub(report.LogicalPageWidth(), v) : v;
@@ -145,6 +139,18 @@ void CSqlReportCell::Evaluate(CSqlReport& report, CSqlReportBand* band, const CL
   report.m_lastRight = m_right;
   report.m_lastTop = m_top;
   report.m_lastBottom = m_bottom;
+}
+
+// Out of line: most coordinates are literals, kept after the first run.
+[[gnu::noinline]] bool CSqlReportCell::EvaluateCoordinate(CSqlReport& report, CSqlReportBand* band, int k,
+                                                          const CLineExpr& list, int32_t& target) {
+  if (!report.EvaluateLong(band, list, target)) return false;
+  const CString* t = list.GetSize() == 1 ? &list[0] : nullptr;
+  if (t && (IsQuotedToken(*t) || (!t->IsEmpty() && IsDigitRun(*t)) || IsUnsignedDecimal(*t))) {
+    m_fixed |= 1 << k;
+    m_fixedValue[k] = target;
+  }
+  return true;
 }
 
 void CSqlReport::PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, int y) {
@@ -167,20 +173,33 @@ void CSqlReport::PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, in
   out = std::copy_n(opening, openingSize, out);
   out = std::copy_n(styleRest.data(), styleRest.size(), out);
   std::copy_n(text.data(), text.size(), out);
-  const CString& label = m_label;
-  if (cell.m_click) {
-    auto click = std::make_unique<CSqlReportEventClick>();
-    click->m_band = band;
-    click->m_call = &cell.m_clickTokens;
-    if (cell.m_ref) {
-      ResultPtr r = Evaluate(band, cell.m_refTokens, kTypeString);
-      click->m_reference = r ? r->Format(m_env.get()) : CString();
-    } else {
-      click->m_reference = "\"" + CString(text) + "\"";
-    }
-    m_clicks.push_back(std::move(click));
-  }
+  if (cell.m_click) AddClick(cell, band, text);
   if (!m_document) return;
+  // A text drawn from its top, the cell of nearly every line, is written at
+  // once; the others are drawn apart.
+  if (cell.m_kind == CSqlReportCell::kText && cell.m_valign == 'T' && !cell.m_click) {
+    m_document->Write(cell.m_left + x, cell.m_top + y, cell.m_right + x, cell.m_bottom + y, m_label, cell.m_box != 0);
+    return;
+  }
+  DrawCell(cell, band, x, y, text);
+}
+
+[[gnu::noinline]] void CSqlReport::AddClick(CSqlReportCell& cell, CSqlReportBand* band, std::string_view text) {
+  auto click = std::make_unique<CSqlReportEventClick>();
+  click->m_band = band;
+  click->m_call = &cell.m_clickTokens;
+  if (cell.m_ref) {
+    ResultPtr r = Evaluate(band, cell.m_refTokens, kTypeString);
+    click->m_reference = r ? r->Format(m_env.get()) : CString();
+  } else {
+    click->m_reference = "\"" + CString(text) + "\"";
+  }
+  m_clicks.push_back(std::move(click));
+}
+
+[[gnu::noinline]] void CSqlReport::DrawCell(CSqlReportCell& cell, CSqlReportBand* band, int x, int y,
+                                            std::string_view text) {
+  const CString& label = m_label;
   const int clickNumber = cell.m_click ? static_cast<int>(m_clicks.size()) : 0;
   int32_t left = cell.m_left, top = cell.m_top, right = cell.m_right, bottom = cell.m_bottom;
   switch (cell.m_kind) {

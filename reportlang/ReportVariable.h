@@ -146,21 +146,26 @@ class CSqlReportCell : public CSqlReportVariable {
   virtual CString GetText() const { return m_text; }
   CString GetTypeName() const override { return "Cell"; }
 
-  CLineExpr m_leftTokens, m_topTokens, m_rightTokens, m_bottomTokens;
-  char m_leftAnchor = 'L', m_rightAnchor = 'L', m_topAnchor = 'T', m_bottomAnchor = 'T';
-  int32_t m_left = -1, m_top = -1, m_right = -1, m_bottom = -1;
-  CString m_text;
-  char m_align = 'L';
-  char m_valign = 'T';
-  uint8_t m_box = 0;
-  uint8_t m_kind = kText;
-  CStringArray m_parameters;
-  uint8_t m_click = 0;
-  CStringArray m_clickTokens;
-  uint8_t m_ref = 0;
-  CStringArray m_refTokens;
+  // What every run reads comes first, together.
   // The coordinates (left, right, top, bottom) that are one literal: their
   // value, the same at every run, read once.
   uint8_t m_fixed = 0;
   int32_t m_fixedValue[4] = {};
+  char m_leftAnchor = 'L', m_rightAnchor = 'L', m_topAnchor = 'T', m_bottomAnchor = 'T';
+  int32_t m_left = -1, m_top = -1, m_right = -1, m_bottom = -1;
+  char m_align = 'L';
+  char m_valign = 'T';
+  uint8_t m_box = 0;
+  uint8_t m_kind = kText;
+  uint8_t m_click = 0;
+  uint8_t m_ref = 0;
+  CString m_text;
+  CLineExpr m_leftTokens, m_topTokens, m_rightTokens, m_bottomTokens;
+  CStringArray m_parameters;
+  CStringArray m_clickTokens;
+  CStringArray m_refTokens;
+
+ private:
+  // A coordinate that is not one literal, evaluated; one that is is kept.
+  bool EvaluateCoordinate(CSqlReport& report, CSqlReportBand* band, int k, const CLineExpr& list, int32_t& target);
 };

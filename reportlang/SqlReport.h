@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Collections.h"
@@ -88,6 +89,7 @@ class CSqlReportEveryRow : public CSqlReportBand {
   CSqlReportHeader m_headerBand;
   CSqlReportAfterRow m_afterBand;
   uint8_t m_active = 1;
+  int8_t m_inner = -1;  // whether row bands are nested in it; -1 not yet looked at
 };
 
 class CSqlReportEventClick : public CObject {
@@ -153,6 +155,9 @@ class CSqlReport : public CObject, private ReportDocumentEvents {
 
   // ---- printing
   void PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, int y);
+  // PrintCell's parts for a click and for what is not a text drawn from its top.
+  void AddClick(CSqlReportCell& cell, CSqlReportBand* band, std::string_view text);
+  void DrawCell(CSqlReportCell& cell, CSqlReportBand* band, int x, int y, std::string_view text);
   void PageBreak();
   int32_t LogicalPageWidth();
   int32_t LogicalPageHeight();
@@ -163,7 +168,8 @@ class CSqlReport : public CObject, private ReportDocumentEvents {
   void ApplyPageSetup();
 
   // ---- errors and trace
-  void RecordError(const CString& message, const CSqlReportBand* band = nullptr);
+  // Cold: the paths that record an error are laid out apart from the rows'.
+  [[gnu::cold]] void RecordError(const CString& message, const CSqlReportBand* band = nullptr);
   void Trace(const CString& text);
   bool IsTraceOpen() const { return m_trace != nullptr; }
   // The error lines recorded in this run, as the trace writes them.
