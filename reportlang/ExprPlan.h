@@ -35,20 +35,21 @@ struct ListCache {
 // One entry of a token list as the scan collects it.
 struct PlanItem {
   enum Kind : uint8_t { kToken, kCall, kVariable };
+  // What a run reads comes first: a call's first cache line holds it.
   Kind kind = kToken;
-  CString token;  // the operator or literal; a variable's name
   bool literal = false;  // a quoted, integer or decimal token
+  bool literalsOnly = false;  // a call whose every argument is one literal
+  const ReportFunctionRow* function = nullptr;
+  CSqlReportVariable* variable = nullptr;  // owned by its band
   // A literal that is a call's whole argument: its value, made once and
   // lent to each call.
   ResultPtr value;
-  const ReportFunctionRow* function = nullptr;
-  CSqlReportVariable* variable = nullptr;  // owned by its band
-  std::vector<std::vector<PlanItem>> arguments;  // a call's lists, the empty ones kept
-  mutable std::vector<ListCache> caches;  // one per argument list
-  bool literalsOnly = false;  // a call whose every argument is one literal
   // Such a call's arguments, made once and handed to every call (the
   // functions only read their arguments); the lists' values are moved here.
   mutable std::vector<ResultPtr> literalArguments;
+  std::vector<std::vector<PlanItem>> arguments;  // a call's lists, the empty ones kept
+  mutable std::vector<ListCache> caches;  // one per argument list
+  CString token;  // the operator or literal; a variable's name
 };
 
 struct CExprPlan {
@@ -59,11 +60,11 @@ struct CExprPlan {
     kCall,    // a call line: items holds the call
   };
   Kind kind = kScan;
-  const CSqlReportBand* band = nullptr;  // the band it was made for
   bool hasToken = false;
-  CString token;
+  const CSqlReportBand* band = nullptr;  // the band it was made for
   CSqlReportVariable* variable = nullptr;  // kSingle naming a variable
   ResultPtr constant;  // kSingle with a literal: its result, made once
   std::vector<PlanItem> items;
+  CString token;
   mutable ListCache list;  // kList
 };

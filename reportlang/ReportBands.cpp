@@ -248,7 +248,10 @@ void CSqlReport::BuildStatement(CSqlReportBand& band, std::vector<std::unique_pt
   keep();
 }
 
-void CSqlReport::RunBand(CSqlReportBand& band) {
+// What every row runs (the bands, statements, expressions, calls, cells and
+// field reads) is marked hot: laid out together, it leaves more of the
+// instruction cache to the document's own writing.
+[[gnu::hot]] void CSqlReport::RunBand(CSqlReportBand& band) {
   OfferCancel();
   if (!m_running) return;
   band.m_height = band.m_width = 0;
@@ -263,7 +266,7 @@ void CSqlReport::RunBand(CSqlReportBand& band) {
   }
 }
 
-void CSqlReport::RunStatement(CSqlReportBand& band, CSqlReportExpr& statement, bool& ends) {
+[[gnu::hot]] void CSqlReport::RunStatement(CSqlReportBand& band, CSqlReportExpr& statement, bool& ends) {
   const CLineExpr& tokens = *statement.m_tokens;
   switch (statement.m_kind) {
     case CSqlReportExpr::kAssign:
@@ -404,7 +407,7 @@ void CSqlReport::PrintRows(const CString& prefix) {
   }
 }
 
-void CSqlReport::RunRowBand(CSqlReportEveryRow& rows, const CString& prefix, int n) {
+[[gnu::hot]] void CSqlReport::RunRowBand(CSqlReportEveryRow& rows, const CString& prefix, int n) {
   CSqlReportEveryRow* enclosing = m_currentRow;
   m_currentRow = &rows;
   if (rows.m_active) RunBand(rows.m_beforeBand);

@@ -45,7 +45,8 @@ struct CallNesting {
   ~CallNesting() { --g_callNesting; }
 };
 
-ResultPtr Invoke(CSqlReport& report, const ReportFunctionRow& row, ReportArgs& args, CSqlReportBand* band) {
+[[gnu::hot]] ResultPtr Invoke(CSqlReport& report, const ReportFunctionRow& row, ReportArgs& args,
+                             CSqlReportBand* band) {
   try {
     return row.handler(report, args, band);
   } catch (const CException&) {
@@ -360,11 +361,17 @@ int32_t CSqlReport::EvaluateInt(const CStringArray& tokens, CSqlReportBand* band
 
 // ---- the plan kept with a template line
 
-const CExprPlan& CSqlReport::PlanOf(CSqlReportBand* band, const CLineExpr& line, const ReportFunctionRow* callLine) {
+[[gnu::hot]] const CExprPlan& CSqlReport::PlanOf(CSqlReportBand* band, const CLineExpr& line,
+                                              const ReportFunctionRow* callLine) {
   // A line run in another band than the one its plan was made for finds
   // other variables: the scan reads it there.
   static const CExprPlan scan;
   if (line.m_plan) return line.m_plan->band == band ? *line.m_plan : scan;
+  return MakePlan(band, line, callLine);
+}
+
+[[gnu::noinline]] const CExprPlan& CSqlReport::MakePlan(CSqlReportBand* band, const CLineExpr& line,
+                                                        const ReportFunctionRow* callLine) {
   auto plan = std::make_unique<CExprPlan>();
   plan->band = band;
   const int n = line.GetSize();
@@ -511,7 +518,8 @@ bool CSqlReport::RunLongList(CSqlReportBand* band, const CStringArray& tokens, c
   int32_t values[kLongListItems];
   // The tokens that RunList gives the items before `end`, from their values.
   auto spell = [&](size_t end) {
-    for (size_t j = 0; j < end; ++j) list.Add(items[j].kind == PlanItem::kToken ? items[j].token : DecimalText(values[j]));
+    for (size_t j = 0; j < end; ++j)
+      list.Add(items[j].kind == PlanItem::kToken ? items[j].token : DecimalText(values[j]));
   };
   // The items run in order as RunList runs them; at the first operand that
   // is not a whole number of one token, the rest is RunList's.
@@ -529,7 +537,8 @@ bool CSqlReport::RunLongList(CSqlReportBand* band, const CStringArray& tokens, c
       return false;
     }
     ResultPtr r = RunCall(band, tokens, item, stopped);
-    const bool whole = r && (r->GetKind() == CResultExpr::kLong || r->GetKind() == CResultExpr::kCmp) && r->GetLong() >= 0;
+    const bool whole =
+        r && (r->GetKind() == CResultExpr::kLong || r->GetKind() == CResultExpr::kCmp) && r->GetLong() >= 0;
     if (whole && !stopped) {
       values[i] = r->GetLong();
       continue;
@@ -562,7 +571,8 @@ bool CSqlReport::RunLongList(CSqlReportBand* band, const CStringArray& tokens, c
   return true;
 }
 
-ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, const PlanItem& call, bool& stopped) {
+[[gnu::hot]] ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, const PlanItem& call,
+                                           bool& stopped) {
   if (g_callNesting >= kMaxCallNesting) {
     RecordError("Expression trop imbriquée (plus de 200 appels) !"_w, band);
     stopped = true;
@@ -571,6 +581,11 @@ ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, 
   CallNesting nesting;
   // Literals only (a field read by its table and name): nothing to scan.
   if (call.literalsOnly) return Invoke(*this, *call.function, call.literalArguments, band);
+  return RunScannedCall(band, tokens, call, stopped);
+}
+
+[[gnu::noinline]] ResultPtr CSqlReport::RunScannedCall(CSqlReportBand* band, const CStringArray& tokens,
+                                                       const PlanItem& call, bool& stopped) {
   // Every argument is scanned (its calls run) before any is evaluated, as
   // the scan does; a lone call's result that would come back as itself is
   // kept as it is. The arrays are the ones kept for this depth of calls,
@@ -659,7 +674,7 @@ ResultPtr CSqlReport::RunCall(CSqlReportBand* band, const CStringArray& tokens, 
   return Invoke(*this, *call.function, args.values, band);
 }
 
-ResultPtr CSqlReport::Evaluate(CSqlReportBand* band, const CLineExpr& line, int type) {
+[[gnu::hot]] ResultPtr CSqlReport::Evaluate(CSqlReportBand* band, const CLineExpr& line, int type) {
   const CExprPlan& plan = PlanOf(band, line, nullptr);
   switch (plan.kind) {
     case CExprPlan::kSingle:

@@ -115,7 +115,7 @@ void CSqlReportCell::ParsePrint(CStringArray& tokens, CSqlReport& report, CSqlRe
   }
 }
 
-void CSqlReportCell::Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) {
+[[gnu::hot]] void CSqlReportCell::Evaluate(CSqlReport& report, CSqlReportBand* band, const CLineExpr& tokens) {
   if (ResultPtr r = report.Evaluate(band, tokens, kTypeString)) m_text = r->TakeString();
   auto value = [&](int k, const CLineExpr& list, int32_t& target) {
     if (m_fixed >> k & 1) {
@@ -153,7 +153,7 @@ void CSqlReportCell::Evaluate(CSqlReport& report, CSqlReportBand* band, const CL
   return true;
 }
 
-void CSqlReport::PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, int y) {
+[[gnu::hot]] void CSqlReport::PrintCell(CSqlReportCell& cell, CSqlReportBand* band, int x, int y) {
   // The label is the alignment's opening, the style after its '[' (the
   // cell's own or the band's) and the text, put together once per cell.
   const std::string& full = cell.m_text.str();

@@ -74,7 +74,7 @@ CSqlReport::~CSqlReport() {
 
 CSqlEngine* CSqlReport::GetEngine() const { return m_driver ? m_driver->GetCurrentEngine() : nullptr; }
 
-const CSqlReport::TablesOfName& CSqlReport::TablesNamed(const char* name) const {
+[[gnu::hot]] const CSqlReport::TablesOfName& CSqlReport::TablesNamed(const char* name) const {
   // Fields are read by table name for every row: the last names looked up
   // keep their tables while neither set of tables changes.
   const uint64_t outside = m_base ? m_base->GetGeneration() : 0, own = m_ownTables.GetGeneration();
@@ -97,7 +97,7 @@ CSqlTable* CSqlReport::FindTable(const char* name) const {
   return t.outside ? t.outside : t.own;
 }
 
-CSqlField* CSqlReport::FindField(const char* table, const char* field) const {
+[[gnu::hot]] CSqlField* CSqlReport::FindField(const char* table, const char* field) const {
   const TablesOfName& t = TablesNamed(table);
   if (t.outside) {
     const int i = t.outside->GetRecord().Find(field);

@@ -271,6 +271,8 @@ class CSqlReport : public CObject, private ReportDocumentEvents {
                    ReportArgs& args, ListCache* cache = nullptr);
   // The plan's side of the scan and of a call (ReportEvaluate.cpp).
   const CExprPlan& PlanOf(CSqlReportBand* band, const CLineExpr& line, const ReportFunctionRow* callLine);
+  // The plan's first making, apart from the runs that find it made.
+  const CExprPlan& MakePlan(CSqlReportBand* band, const CLineExpr& line, const ReportFunctionRow* callLine);
   bool PlanList(CSqlReportBand* band, const CStringArray& tokens, int& pos, bool call,
                 std::vector<std::vector<PlanItem>>& lists);
   void RunList(CSqlReportBand* band, const CStringArray& tokens, const std::vector<PlanItem>& items,
@@ -285,6 +287,8 @@ class CSqlReport : public CObject, private ReportDocumentEvents {
   bool RunLongList(CSqlReportBand* band, const CStringArray& tokens, const std::vector<PlanItem>& items,
                    ListCache& cache, CStringArray& list, bool& stopped, ResultPtr& out);
   ResultPtr RunCall(CSqlReportBand* band, const CStringArray& tokens, const PlanItem& call, bool& stopped);
+  // RunCall for a call whose arguments are not all literals.
+  ResultPtr RunScannedCall(CSqlReportBand* band, const CStringArray& tokens, const PlanItem& call, bool& stopped);
   void AddLiteral(CStringArray& list, const CString& literal);
   int ExpandOneReference(CString& sql, int from, CSqlReportBand* band, bool& stop);
   void ExpandOption(CString& option, CSqlReportBand* band, int depth);

@@ -98,8 +98,9 @@ TEST_F(KeptPlan, AListOfWholeNumbersGivesWhatTheScanGivesWhenItsOperandsChangeKi
   // error that ends the scan come between them. The texts read as floating
   // values fall on either side of a half thousandth, or on it.
   const Row rows[] = {
-      {"2", "1.5", "\"0.0004\""}, {"3", "2.0", "\"0.0006\""}, {"5", "-2.5", "\"2.0625\""}, {"-4", "3.0", "\"\""},
-      {"0", "4.0", "\"1.0015\""}, {"7", "0.5", ""},             {"5", "1.0", "\"ab\""},     {"6", "-1.0", "\"12345.6785\""},
+      {"2", "1.5", "\"0.0004\""}, {"3", "2.0", "\"0.0006\""}, {"5", "-2.5", "\"2.0625\""},
+      {"-4", "3.0", "\"\""},      {"0", "4.0", "\"1.0015\""}, {"7", "0.5", ""},
+      {"5", "1.0", "\"ab\""},     {"6", "-1.0", "\"12345.6785\""},
   };
   const char* const expressions[] = {
       "i + 1", "i * (i - 1) / 2", "60 / (i - 5)", "IntToString(12 / (i - 5))", "(i == 5) + 1",
