@@ -39,11 +39,25 @@ class HostSqlite {
   HostSqlite& operator=(const HostSqlite&) = delete;
   sqlite3* handle() const { return m_db; }
   void Run(const char* sql) { ASSERT_EQ(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+  // A further part of the sample (its documents' details, its Nordic
+  // events...), written through an engine on the same handle.
+  ::testing::AssertionResult Add(bool (*part)(CSqlEngine&, CString*)) {
+    CSqlSqlite writer("SQLite");
+    writer.AttachHandle(m_db);
+    CString why;
+    if (part(writer, &why)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << cp1252::ToUtf8(why.str());
+  }
 
  private:
   sqlite3* m_db = nullptr;
   bool m_ok = true;
 };
+
+// The host's main window, which the exports take as their parent.
+inline HWND HostWindow() {
+  return CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+}
 
 // Each test with a profile of its own: what one test's dialogs keep there
 // (their size and place at closing) must not open another's otherwise.

@@ -111,7 +111,7 @@ TEST_F(DialogTexts, EveryDialogOfTheSampleShowsItsTextsAndValuesWhole) {
   Paths::SetDataFolder(dir.path().c_str());
   HostSqlite host(dir.file("host.db"), true);
   ASSERT_EQ(connectSQLite(host.handle()), 1);
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   std::vector<std::string> cuts;
   // Each with what the person types of the longest values its fields take:
   // a competitor's code of nine digits after its prefix. The race grid of

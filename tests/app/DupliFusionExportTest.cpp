@@ -27,7 +27,7 @@ int Count(const char* sql) {
 }
 
 TEST_F(DupliFusionExport, ChecksThenCopiesOrMergesTheChosenWay) {
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(dupliFusion(window, sample::kSampleEvent), -1) << "no connect yet";
   HostSqlite host(dir.file("host.db"), true);

@@ -31,7 +31,7 @@ namespace {
 using EditionExport = AppTest;
 
 TEST_F(EditionExport, ChecksThenOpensTheMenuOfTheEventOverTheHost) {
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(edition(window, sample::kSampleEvent), -1) << "no connect yet";
   HostSqlite host(dir.file("host.db"), true);
@@ -115,16 +115,11 @@ TEST_F(EditionExport, EveryEditionTypeOpensItsMenuAndEachEntryLeavesItsPdf) {
   InstallSetupDialogs();
   Paths::SetProgramFolder(NIVALO_PROGRAM_DIR);
   Paths::SetDataFolder(dir.path().c_str());
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   HostSqlite host(dir.file("host.db"), true);
-  {
-    CSqlSqlite writer("SQLite");
-    writer.AttachHandle(host.handle());
-    CString why;
-    ASSERT_TRUE(sample::AddDocumentDetails(writer, &why) && sample::AddSchoolAndCircuitEvents(writer, &why) &&
-                sample::AddNordicEvents(writer, &why))
-        << cp1252::ToUtf8(why.str());
-  }
+  ASSERT_TRUE(host.Add(sample::AddDocumentDetails));
+  ASSERT_TRUE(host.Add(sample::AddSchoolAndCircuitEvents));
+  ASSERT_TRUE(host.Add(sample::AddNordicEvents));
   ASSERT_EQ(connectSQLite(host.handle()), 1);
   // The season of the sample, as the host's settings give it.
   theApp.GetBase()->SetCodeSaisonBase("2027");
@@ -252,14 +247,9 @@ TEST_F(EditionExport, EveryEditionTypeOpensItsMenuAndEachEntryLeavesItsPdf) {
 TEST_F(EditionExport, TheAlpineOfficialResultsPrintTheJuryBlock) {
   Paths::SetProgramFolder(NIVALO_PROGRAM_DIR);
   Paths::SetDataFolder(dir.path().c_str());
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   HostSqlite host(dir.file("host.db"), true);
-  {
-    CSqlSqlite writer("SQLite");
-    writer.AttachHandle(host.handle());
-    CString why;
-    ASSERT_TRUE(sample::AddDocumentDetails(writer, &why)) << cp1252::ToUtf8(why.str());
-  }
+  ASSERT_TRUE(host.Add(sample::AddDocumentDetails));
   ASSERT_EQ(connectSQLite(host.handle()), 1);
   ASSERT_EQ(edition(window, sample::kSampleEvent), 1);
   auto* menu = dynamic_cast<CEditionMenu*>(theApp.GetEditionMenuSlot()->Get());

@@ -47,7 +47,7 @@ ShownProgress CloseProgressWindow() {
 TEST_F(ExchangeExports, ExportXmlWritesTheEventsFileOnTheHostWindow) {
   HostSqlite host(dir.file("host.db"), true);
   ASSERT_EQ(connectSQLite(host.handle()), 1);
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   ASSERT_NE(window, nullptr);
   const std::string path = dir.file("course.xml");
   TestUser user;
@@ -129,7 +129,7 @@ TEST_F(ExchangeExports, SendClubKleSendsTheEventFromTheProgramsTmpFolder) {
   SetAppFolder(CString(dir.path()));
   SetProfileName(CString(dir.file("nivalo_dll.ini")));
   WriteProfileString("WEB", "HOST_ECHANGE", Env("NIVALO_WEB_HOST").c_str());
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   const std::string name = "KleK01_" + std::to_string(sample::kSampleEvent);
   EXPECT_EQ(sendClubKLE(window, sample::kSampleEvent, "K01"), 1);
   std::string sent, kept;

@@ -59,7 +59,7 @@ std::string Text(const host::ExportCall& call, const TempDir& dir) {
 }
 
 TEST_F(ExportChecks, AWindowThatIsNoneNoConnectAndANegativeCodeAnswerMinusOneAndTouchNothing) {
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   HWND previous = CreateWindowEx(0, "#32770", "Avant", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(window && previous);
   HostSqlite host(dir.file("host.db"), true);
@@ -112,7 +112,7 @@ TEST_F(ExportChecks, AWindowThatIsNoneNoConnectAndANegativeCodeAnswerMinusOneAnd
 // once; made impossible to create (its template names a control class that
 // does not exist), the export answers -1 and no dialog waits for the user.
 TEST_F(ExportChecks, ADialogThatCannotBeCreatedAnswersMinusOne) {
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   ASSERT_NE(window, nullptr);
   HostSqlite host(dir.file("host.db"), true);
   ASSERT_EQ(connectSQLite(host.handle()), 1);

@@ -22,7 +22,7 @@ using ExportsOnDisplay = display_test::OnDisplay<AppTest>;
 TEST_F(ExportsOnDisplay, EachDialogExportShowsItsDialogOnTheDesktop) {
   HostSqlite host(dir.file("host.db"), true);
   ASSERT_EQ(connectSQLite(host.handle()), 1);
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   ASSERT_NE(window, nullptr);
   // The exports whose answer on the sample is a dialog of their own (the
   // jobs show their progress, not a dialog; the relay entry needs a relay).
@@ -66,14 +66,9 @@ TEST_F(ExportsOnDisplay, EachDialogExportShowsItsDialogOnTheDesktop) {
 // keeps its own day and codex, and the header (F9) opens after its save.
 TEST_F(ExportsOnDisplay, TheSampleRaceParametersSaveAsTheyAre) {
   HostSqlite host(dir.file("host.db"), true);
-  {
-    CSqlSqlite writer("SQLite");
-    writer.AttachHandle(host.handle());
-    CString why;
-    ASSERT_TRUE(sample::AddDocumentDetails(writer, &why)) << why.GetString();
-  }
+  ASSERT_TRUE(host.Add(sample::AddDocumentDetails));
   ASSERT_EQ(connectSQLite(host.handle()), 1);
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   ASSERT_NE(window, nullptr);
   TestUser user;
   user.ExpectDialog("Paramètres Course"_w, [&](HWND w) {

@@ -43,7 +43,7 @@ std::vector<std::string> Column(sqlite3* db, const std::string& sql) {
 using HomologationExport = AppTest;
 
 TEST_F(HomologationExport, ChecksThenOpensTheContainerOfTheActivity) {
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(homologation(window, sample::kSampleEvent), -1) << "no connect yet";
   HostSqlite host(dir.file("host.db"), true);
@@ -82,14 +82,9 @@ TEST_F(HomologationExport, WhatIsTypedIsSavedAfterTheSheetWasPrinted) {
   InstallSetupDialogs();
   Paths::SetProgramFolder(NIVALO_PROGRAM_DIR);
   Paths::SetDataFolder(dir.path().c_str());
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   HostSqlite host(dir.file("host.db"), true);
-  {
-    CSqlSqlite writer("SQLite");
-    writer.AttachHandle(host.handle());
-    CString why;
-    ASSERT_TRUE(sample::AddNordicEvents(writer, &why)) << cp1252::ToUtf8(why.str());
-  }
+  ASSERT_TRUE(host.Add(sample::AddNordicEvents));
   host.Run("Update Epreuve Set Fichier_transfert = 'AFBM0123', Codex_obligatoire = 'O'");
   host.Run("Update Epreuve_Alpine Set Nom_piste = 'Bletton', Altitude_depart = 1800, Altitude_arrivee = 1650 "
            "Where Code_epreuve = 2");
@@ -186,15 +181,10 @@ TEST_F(HomologationExport, WhatIsTypedIsSavedAfterTheSheetWasPrinted) {
 // click elsewhere, and refuses nothing.
 TEST_F(HomologationExport, AStatusChosenInItsCellIsSavedByTheFunctionKey) {
   InstallSetupDialogs();
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   HostSqlite host(dir.file("host.db"), true);
-  {
-    // The course, the runs and the jury a homologation needs.
-    CSqlSqlite writer("SQLite");
-    writer.AttachHandle(host.handle());
-    CString why;
-    ASSERT_TRUE(sample::AddDocumentDetails(writer, &why)) << cp1252::ToUtf8(why.str());
-  }
+  // The course, the runs and the jury a homologation needs.
+  ASSERT_TRUE(host.Add(sample::AddDocumentDetails));
   host.Run("Update Epreuve Set Codex_obligatoire = 'O'");
   ASSERT_EQ(connectSQLite(host.handle()), 1);
   TestUser user;

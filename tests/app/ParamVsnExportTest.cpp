@@ -17,7 +17,7 @@ namespace {
 using ParamVsnExport = AppTest;
 
 TEST_F(ParamVsnExport, ChecksThenOpensANewOrAnExistingEvent) {
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(showParamVSN(window, sample::kSampleEvent, "ALP"), -1) << "no connect yet";
   HostSqlite host(dir.file("host.db"), true);
@@ -75,7 +75,7 @@ TEST_F(ParamVsnExport, ChecksThenOpensANewOrAnExistingEvent) {
 // Opened on the sample, the dialog widens for its race grid: the event's
 // organiser and name stay left of the event's and the FIS codes beside them.
 TEST_F(ParamVsnExport, TheWidenedDialogKeepsEachFieldClearOfTheCodesBesideIt) {
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   HostSqlite host(dir.file("host.db"), true);
   ASSERT_EQ(connectSQLite(host.handle()), 1);
   TestUser user;
@@ -105,14 +105,9 @@ TEST_F(ParamVsnExport, TheWidenedDialogKeepsEachFieldClearOfTheCodesBesideIt) {
 // races keep their grid, grouping, level, number of runs and codex.
 TEST_F(ParamVsnExport, EachNordicEventOfTheSampleIsSavedAndSoIsItsHeader) {
   InstallSetupDialogs();
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   HostSqlite host(dir.file("host.db"), true);
-  {
-    CSqlSqlite writer("SQLite");
-    writer.AttachHandle(host.handle());
-    CString why;
-    ASSERT_TRUE(sample::AddNordicEvents(writer, &why)) << cp1252::ToUtf8(why.str());
-  }
+  ASSERT_TRUE(host.Add(sample::AddNordicEvents));
   ASSERT_EQ(connectSQLite(host.handle()), 1);
   struct Case {
     int event;

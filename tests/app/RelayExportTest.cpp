@@ -14,7 +14,7 @@ namespace {
 using RelayExport = AppTest;
 
 TEST_F(RelayExport, ChecksFirstThenTheDialogOnTheHostWindow) {
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(showConcurRelais(window, sample::kSampleEvent), -1) << "no connect yet";
   HostSqlite host(dir.file("host.db"), true);

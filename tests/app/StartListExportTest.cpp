@@ -14,7 +14,7 @@ namespace {
 using StartListExport = AppTest;
 
 TEST_F(StartListExport, ChecksThenOpensTheStartListOfTheRace) {
-  HWND window = CreateWindowEx(0, "#32770", "Hôte"_w, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = HostWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(startlist(window, sample::kSampleEvent), -1) << "no connect yet";
   HostSqlite host(dir.file("host.db"), true);

@@ -3,6 +3,7 @@
 // its kind, the errors), row after row, as the variables change.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <typeinfo>
@@ -13,6 +14,12 @@
 #include "tests/reportlang/ReportFixture.h"
 
 namespace {
+
+struct Row {
+  const char* i;
+  const char* d;
+  const char* s;  // the literal, quotes included; "" leaves it unassigned
+};
 
 class KeptPlan : public ReportTest {
  protected:
@@ -41,15 +48,32 @@ class KeptPlan : public ReportTest {
     return out;
   }
 
+  // Each expression read in each type, row after row: its line's plan
+  // gives what reading its tokens afresh gives.
+  template <size_t N, size_t M>
+  void ExpectEveryRunAsTheScan(const char* const (&expressions)[N], const Row (&rows)[M],
+                               std::initializer_list<int> types) {
+    for (const char* text : expressions) {
+      for (int type : types) {
+        CLineExpr line;
+        bool sql = false;
+        TokenizeLine(line, cp1252::FromUtf8(text), sql);
+        const CStringArray tokens = line;
+        for (const Row& row : rows) {
+          SetRow(row.i, row.d, row.s);
+          size_t before = report->GetErrors().size();
+          const std::string scanned = Outcome(report->Evaluate(&band, tokens, type), before);
+          before = report->GetErrors().size();
+          const std::string planned = Outcome(report->Evaluate(&band, line, type), before);
+          EXPECT_EQ(planned, scanned) << text << " (type " << type << ", i = " << row.i << ")";
+        }
+      }
+    }
+  }
+
   CSqlBase base;
   std::unique_ptr<CSqlReport> report = MakeReport(&base);
   CSqlReportBand band{"ROW:1"};
-};
-
-struct Row {
-  const char* i;
-  const char* d;
-  const char* s;  // the literal, quotes included; "" leaves it unassigned
 };
 
 TEST_F(KeptPlan, EveryRunGivesWhatTheScanGives) {
@@ -73,23 +97,7 @@ TEST_F(KeptPlan, EveryRunGivesWhatTheScanGives) {
       "IntToDouble(i)", "StringToDouble(DoubleToString(d))", "DoubleToString(IntToDouble(i))",
       "DoubleToString(StringToDouble(DoubleToString(d, \"%.4lf\")), \"%.4lf\")", "DoubleToInt(IntToDouble(i))",
   };
-  const int types[] = {kTypeAny, kTypeLong, kTypeDouble, kTypeString, kTypeCmp};
-  for (const char* text : expressions) {
-    for (int type : types) {
-      CLineExpr line;
-      bool sql = false;
-      TokenizeLine(line, cp1252::FromUtf8(text), sql);
-      const CStringArray tokens = line;
-      for (const Row& row : rows) {
-        SetRow(row.i, row.d, row.s);
-        size_t before = report->GetErrors().size();
-        const std::string scanned = Outcome(report->Evaluate(&band, tokens, type), before);
-        before = report->GetErrors().size();
-        const std::string planned = Outcome(report->Evaluate(&band, line, type), before);
-        EXPECT_EQ(planned, scanned) << text << " (type " << type << ", i = " << row.i << ")";
-      }
-    }
-  }
+  ExpectEveryRunAsTheScan(expressions, rows, {kTypeAny, kTypeLong, kTypeDouble, kTypeString, kTypeCmp});
 }
 
 TEST_F(KeptPlan, AListOfWholeNumbersGivesWhatTheScanGivesWhenItsOperandsChangeKind) {
@@ -111,22 +119,7 @@ TEST_F(KeptPlan, AListOfWholeNumbersGivesWhatTheScanGivesWhenItsOperandsChangeKi
       // A floating value read back through its literal of three decimals.
       "DoubleToString(StringToDouble(s), \"%.4lf\")",
   };
-  for (const char* text : expressions) {
-    for (int type : {kTypeAny, kTypeLong, kTypeString}) {
-      CLineExpr line;
-      bool sql = false;
-      TokenizeLine(line, cp1252::FromUtf8(text), sql);
-      const CStringArray tokens = line;
-      for (const Row& row : rows) {
-        SetRow(row.i, row.d, row.s);
-        size_t before = report->GetErrors().size();
-        const std::string scanned = Outcome(report->Evaluate(&band, tokens, type), before);
-        before = report->GetErrors().size();
-        const std::string planned = Outcome(report->Evaluate(&band, line, type), before);
-        EXPECT_EQ(planned, scanned) << text << " (type " << type << ", i = " << row.i << ")";
-      }
-    }
-  }
+  ExpectEveryRunAsTheScan(expressions, rows, {kTypeAny, kTypeLong, kTypeString});
 }
 
 TEST_F(KeptPlan, ACallLineAndAnIntegerReadGiveWhatTheScanGives) {
