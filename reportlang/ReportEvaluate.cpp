@@ -681,41 +681,52 @@ bool CSqlReport::RunLongList(CSqlReportBand* band, const CStringArray& tokens, c
       if (plan.variable) return VariableResult(band, plan.token, *plan.variable);
       return SingleToken(band, plan.hasToken ? &plan.token : nullptr, type);
     case CExprPlan::kList: {
-      bool stopped = false;
-      // The list is the one kept for this depth of calls while no other
-      // evaluation holds it, emptied with its room kept.
-      CStringArray local;
-      if (m_lineLists.empty()) m_lineLists.resize(kMaxCallNesting + 1);
-      auto& kept = m_lineLists[g_callNesting];
-      struct Lease {
-        std::pair<CStringArray, bool>& kept;
-        bool held;
-        ~Lease() {
-          if (held) kept.second = false;
-        }
-      } lease{kept, !kept.second};
-      CStringArray& list = lease.held ? kept.first : local;
-      if (lease.held) {
-        kept.second = true;
-        list.RemoveAll();
-      }
+      // A lone call whose result comes back as itself needs no list.
       if (plan.items.size() == 1 && plan.items[0].kind == PlanItem::kCall) {
+        bool stopped = false;
         ResultPtr r = RunCall(band, line, plan.items[0], stopped);
         if (r && PassesAsItIs(*r)) return r;
         if (ResultPtr read = r ? ReadBackDouble(*r, *m_env) : nullptr) return read;
-        if (r) AddLiteral(list, r->Format(m_env.get()));
-      } else if (type == kTypeLong || type == kTypeAny) {
-        // A list of whole numbers is read as integers whichever was asked.
-        ResultPtr value;
-        if (RunLongList(band, line, plan.items, plan.list, list, stopped, value)) return value;
-      } else {
-        RunList(band, line, plan.items, list, stopped);
+        return EvaluatePlannedList(band, line, type, r.get());
       }
-      return EvaluateList(band, list, type == kTypeAny ? GuessType(list) : type, &plan.list);
+      return EvaluatePlannedList(band, line, type, nullptr);
     }
     default:
       return Evaluate(band, static_cast<const CStringArray&>(line), type);
   }
+}
+
+ResultPtr CSqlReport::EvaluatePlannedList(CSqlReportBand* band, const CLineExpr& line, int type,
+                                          const CResultExpr* called) {
+  const CExprPlan& plan = *line.m_plan;
+  bool stopped = false;
+  // The list is the one kept for this depth of calls while no other
+  // evaluation holds it, emptied with its room kept.
+  CStringArray local;
+  if (m_lineLists.empty()) m_lineLists.resize(kMaxCallNesting + 1);
+  auto& kept = m_lineLists[g_callNesting];
+  struct Lease {
+    std::pair<CStringArray, bool>& kept;
+    bool held;
+    ~Lease() {
+      if (held) kept.second = false;
+    }
+  } lease{kept, !kept.second};
+  CStringArray& list = lease.held ? kept.first : local;
+  if (lease.held) {
+    kept.second = true;
+    list.RemoveAll();
+  }
+  if (plan.items.size() == 1 && plan.items[0].kind == PlanItem::kCall) {
+    if (called) AddLiteral(list, called->Format(m_env.get()));
+  } else if (type == kTypeLong || type == kTypeAny) {
+    // A list of whole numbers is read as integers whichever was asked.
+    ResultPtr value;
+    if (RunLongList(band, line, plan.items, plan.list, list, stopped, value)) return value;
+  } else {
+    RunList(band, line, plan.items, list, stopped);
+  }
+  return EvaluateList(band, list, type == kTypeAny ? GuessType(list) : type, &plan.list);
 }
 
 ResultPtr CSqlReport::EvaluateCallLine(CSqlReportBand* band, const CLineExpr& line, const ReportFunctionRow& row) {

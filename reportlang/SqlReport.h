@@ -289,6 +289,9 @@ class CSqlReport : public CObject, private ReportDocumentEvents {
   ResultPtr RunCall(CSqlReportBand* band, const CStringArray& tokens, const PlanItem& call, bool& stopped);
   // RunCall for a call whose arguments are not all literals.
   ResultPtr RunScannedCall(CSqlReportBand* band, const CStringArray& tokens, const PlanItem& call, bool& stopped);
+  // A planned list's evaluation through its tokens; `called` is the result
+  // of a lone call already run (its literal is the list).
+  ResultPtr EvaluatePlannedList(CSqlReportBand* band, const CLineExpr& line, int type, const CResultExpr* called);
   void AddLiteral(CStringArray& list, const CString& literal);
   int ExpandOneReference(CString& sql, int from, CSqlReportBand* band, bool& stop);
   void ExpandOption(CString& option, CSqlReportBand* band, int depth);
