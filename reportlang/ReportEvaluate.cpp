@@ -625,15 +625,18 @@ bool CSqlReport::RunLongList(CSqlReportBand* band, const CStringArray& tokens, c
     if (items.size() == 1 && items[0].value) {
       a.lent = items[0].value.get();
     } else if (items.size() == 1 && items[0].kind == PlanItem::kVariable) {
-      // A variable whose literal is one literal token is read from it.
+      // A variable whose literal is one literal token is read from it (a
+      // whole number that is not negative, from its value).
       const int32_t* value = items[0].variable->GetLongValue();
-      CString literal = value && *value >= 0 ? CString() : items[0].variable->GetLiteral(*m_env);
-      if (value && *value >= 0)
+      if (value && *value >= 0) {
         a.result = MakeLongResult(*value);
-      else if (!literal.IsEmpty() && literal.GetAt(0) != '-' && IsLiteralToken(literal))
-        a.result = FromLiteral(literal);
-      else
-        RunList(band, tokens, items, list, stopped);
+      } else {
+        const CString literal = items[0].variable->GetLiteral(*m_env);
+        if (!literal.IsEmpty() && literal.GetAt(0) != '-' && IsLiteralToken(literal))
+          a.result = FromLiteral(literal);
+        else
+          RunList(band, tokens, items, list, stopped);
+      }
     } else if (items.size() > 1 &&
                (call.function->maximum == 99 || ArgumentTypeOf(*call.function, typed) == kTypeLong)) {
       // Its value is that of the list read as integers; an evaluation with
