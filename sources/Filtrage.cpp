@@ -262,6 +262,26 @@ CString BuildValuesCondition(const char* column, const CStringArray& pieces) {
   return condition;
 }
 
+bool FiltrageReadsColumn(const char* name) {
+  const std::string n(name ? name : "");
+  for (const Criterion& c : kCriterionTable)
+    if (n == c.column) return true;
+  for (const char* column : kComboSource)
+    if (n == column) return true;
+  return false;
+}
+
+std::unique_ptr<CSqlTable> SelectFiltered(const CSqlTable& table, const CString& condition) {
+  if (condition.Find("CodeOrigine") < 0 || table.FindColumn("CodeOrigine") >= 0)
+    return std::unique_ptr<CSqlTable>(table.Select(condition));
+  CSqlTable copy(table, true);
+  const int origine = copy.AddColumn(new CSqlField(new CSqlChar(3), "CodeOrigine"));
+  const int code = copy.FindColumn("Code_coureur");
+  for (int r = 0; code >= 0 && r < copy.GetNbRows(); ++r)
+    copy.SetStringAt(origine, r, copy.GetStringAt(code, r).Left(3));
+  return std::unique_ptr<CSqlTable>(copy.Select(condition));
+}
+
 CFiltrage::CFiltrage(CWnd* parent, CSqlTable* table, int titleEditable)
     : CResizingDialog(IDD_FILTRAGE, parent), m_table(table), m_titleEditable(titleEditable) {
   m_keyBindings.Add(new CKeyDialog(VK_F2, 0, 0, 0, &CFiltrage::OnOK));

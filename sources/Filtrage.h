@@ -4,6 +4,8 @@
 // Sets of criteria can be kept under a title (NamedFilterStore).
 #pragma once
 
+#include <memory>
+
 #include "platform/Collections.h"
 #include "sql/SqlTable.h"
 #include "ui/dialogs/KeyButton.h"
@@ -30,6 +32,15 @@ CString BuildListCondition(const char* column, const char* text);
 // The same condition of the values as they are; with the empty value among
 // them it holds in brackets a null column as well.
 CString BuildValuesCondition(const char* column, const CStringArray& values);
+// Whether the dialog reads the table's column of that name: the columns
+// that fill its lists and those that its conditions name. A caller may
+// give it a table of those columns alone.
+bool FiltrageReadsColumn(const char* name);
+// The rows of the table that the dialog's condition keeps (CSqlTable::Select),
+// null when it does not parse. A condition naming `CodeOrigine`, the first
+// three characters of Code_coureur, is read on a copy that has it when the
+// table has not.
+std::unique_ptr<CSqlTable> SelectFiltered(const CSqlTable& table, const CString& condition);
 
 class CFiltrage : public CResizingDialog {
   DECLARE_DYNAMIC(CFiltrage)

@@ -535,14 +535,8 @@ void CAffectationDossard::OnLineFilter() {
     shown.reset(FilterRange("Critere", condition, 10));
   } else if (range && condition.Left(7) == "Equipe=") {
     shown.reset(FilterRange("Equipe", condition, 9));
-  } else if (condition.Find("CodeOrigine") >= 0) {
-    CSqlTable copy(*m_resultat, true);
-    const int origine = copy.AddColumn(new CSqlField(new CSqlChar(3), "CodeOrigine"));
-    const int code = copy.FindColumn("Code_coureur");
-    for (int r = 0; r < copy.GetNbRows(); ++r) copy.SetStringAt(origine, r, copy.GetStringAt(code, r).Left(3));
-    shown.reset(copy.Select(condition));
   } else {
-    shown.reset(m_resultat->Select(condition));
+    shown = SelectFiltered(*m_resultat, condition);
   }
   BindTable(std::move(shown));
   m_lineFilter = condition;

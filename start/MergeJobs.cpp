@@ -216,17 +216,31 @@ bool RaiseRuns(CBase* base, int target, int runs) {
 }  // namespace
 
 bool ChooseConcurrents(CBase* base, CWnd* parent, int source, std::vector<CString>& lists) {
-  CSqlTable* resultat = base ? base->GetTable("Resultat") : nullptr;
-  if (!resultat) return false;
-  base->LoadTableEvenement("Resultat", source);
-  CFiltrage dialog(parent, resultat, 0);
+  const CSqlTable* cached = base ? base->GetTable("Resultat") : nullptr;
+  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
+  if (!cached || !engine) return false;
+  // The source's entries in the columns that the dialog reads alone, in
+  // the cached table's kinds: the copy itself is made inside the database,
+  // and a large event's entries have four times as many columns.
+  CSqlTable entries("Resultat");
+  CString names;
+  for (int c = 0; c < cached->GetNbColumns(); ++c) {
+    const CString name = cached->GetColumnNameAt(c);
+    if (!FiltrageReadsColumn(name)) continue;
+    entries.AddColumn(new CSqlField(*cached->GetColumn(c)));
+    names += (names.IsEmpty() ? "" : ", ") + name;
+  }
+  if (names.IsEmpty()) return false;
+  engine->SelectInto(&entries, "Select " + names + " From Resultat Where Code_evenement = " + Int(source), true, -1,
+                     kSqlDefaultOption);
+  CFiltrage dialog(parent, &entries, 0);
   if (dialog.DoModal() != IDOK) return false;
   // No condition keeps every entry: no list is needed to name them.
   CString condition = dialog.m_strCondition;
   condition.Trim();
   lists.clear();
   if (condition.IsEmpty()) return true;
-  std::unique_ptr<CSqlTable> kept(resultat->Select(dialog.m_strCondition));
+  std::unique_ptr<CSqlTable> kept = SelectFiltered(entries, dialog.m_strCondition);
   if (!kept) {
     // Every entry would be taken: refused rather than guessed.
     JobMessage(parent, "Filtre invalide ! "_w + dialog.m_strCondition + "\nRien n'a été copié."_w, kCaption,

@@ -164,6 +164,33 @@ TEST_P(MergeTest, CompetitorsCodedNullAreLeftOutAsTheFilterSays) {
   EXPECT_EQ(Column("Select Code_coureur From Resultat Where Code_evenement = 1 Order By Code_coureur"), "S1|S2|T1");
 }
 
+// The filter's lists are the source's values, and its criteria keep the
+// source's entries: the origin, which is no column of the entries, is the
+// code's first three letters.
+TEST_P(MergeTest, TheFiltersListsAndOriginAreTheSourcesEntries) {
+  TwoEvents();
+  Competitor(2, "EXT5", 5, "'C1'");
+  Competitor(2, "EXT6", 6, "'C6'");
+  std::vector<std::string> criteres;
+  user.ExpectDialog("Filtrage des Concurrents", [&](HWND w) {
+    CFiltrage& f = DialogOf<CFiltrage>(w);
+    const CSqlTable& labels = f.ComboOf("Critere")->m_labels;
+    for (int r = 0; r < labels.GetNbRows(); ++r) criteres.push_back(labels.GetStringAt(0, r).str());
+    DialogDriver d(w);
+    d.Click(1046);
+    f.ComboOf("CodeOrigine")->SetCheckedText("EXT");
+    d.Click(1115);
+    f.ComboOf("Critere")->SetCheckedText("C1,C4");
+    d.Press(VK_F2);
+  });
+  EXPECT_EQ(RunMerge(&base(), nullptr, 1, Request(8)), 1);
+  std::sort(criteres.begin(), criteres.end());
+  std::string shown;
+  for (const std::string& c : criteres) shown += (shown.empty() ? "" : "|") + c;
+  EXPECT_EQ(shown, "C1|C2|C3|C4|C6");
+  EXPECT_EQ(Column("Select Code_coureur From Resultat Where Code_evenement = 1 Order By Code_coureur"), "EXT5|S2|T1");
+}
+
 TEST_P(MergeTest, ACancelledFilterOrAWrongRaceCopiesNothing) {
   TwoEvents();
   const std::string before = Snapshot();
