@@ -262,13 +262,18 @@ CString BuildValuesCondition(const char* column, const CStringArray& pieces) {
   return condition;
 }
 
+bool FiltrageListsColumn(const char* name) {
+  const std::string n(name ? name : "");
+  for (const char* column : kComboSource)
+    if (n == column) return true;
+  return false;
+}
+
 bool FiltrageReadsColumn(const char* name) {
   const std::string n(name ? name : "");
   for (const Criterion& c : kCriterionTable)
     if (n == c.column) return true;
-  for (const char* column : kComboSource)
-    if (n == column) return true;
-  return false;
+  return FiltrageListsColumn(name);
 }
 
 std::unique_ptr<CSqlTable> SelectFiltered(const CSqlTable& table, const CString& condition) {

@@ -32,9 +32,12 @@ CString BuildListCondition(const char* column, const char* text);
 // The same condition of the values as they are; with the empty value among
 // them it holds in brackets a null column as well.
 CString BuildValuesCondition(const char* column, const CStringArray& values);
-// Whether the dialog reads the table's column of that name: the columns
-// that fill its lists and those that its conditions name. A caller may
-// give it a table of those columns alone.
+// Whether the dialog's lists are filled from the table's column of that
+// name: the dialog reads no other, and a caller may give it a table of
+// those columns alone.
+bool FiltrageListsColumn(const char* name);
+// Whether the column fills a list or is named by a condition: a table of
+// those columns alone is one the dialog's conditions select from.
 bool FiltrageReadsColumn(const char* name);
 // The rows of the table that the dialog's condition keeps (CSqlTable::Select),
 // null when it does not parse. A condition naming `CodeOrigine`, the first

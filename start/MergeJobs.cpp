@@ -213,34 +213,42 @@ bool RaiseRuns(CBase* base, int target, int runs) {
   return base->GetEngine()->Update(epreuves, -1);
 }
 
-}  // namespace
-
-bool ChooseConcurrents(CBase* base, CWnd* parent, int source, std::vector<CString>& lists) {
-  const CSqlTable* cached = base ? base->GetTable("Resultat") : nullptr;
-  CSqlEngine* engine = base ? base->GetEngine() : nullptr;
-  if (!cached || !engine) return false;
-  // The source's entries in the columns that the dialog reads alone, in
-  // the cached table's kinds: the copy itself is made inside the database,
-  // and a large event's entries have four times as many columns.
-  CSqlTable entries("Resultat");
+// The source's entries in the columns of the cached table that `wanted`
+// names, of their kinds there; null when it names none.
+std::unique_ptr<CSqlTable> SourceEntries(CBase* base, int source, bool (*wanted)(const char*)) {
+  const CSqlTable* cached = base->GetTable("Resultat");
+  auto entries = std::make_unique<CSqlTable>("Resultat");
   CString names;
   for (int c = 0; c < cached->GetNbColumns(); ++c) {
     const CString name = cached->GetColumnNameAt(c);
-    if (!FiltrageReadsColumn(name)) continue;
-    entries.AddColumn(new CSqlField(*cached->GetColumn(c)));
+    if (!wanted(name)) continue;
+    entries->AddColumn(new CSqlField(*cached->GetColumn(c)));
     names += (names.IsEmpty() ? "" : ", ") + name;
   }
-  if (names.IsEmpty()) return false;
-  engine->SelectInto(&entries, "Select " + names + " From Resultat Where Code_evenement = " + Int(source), true, -1,
-                     kSqlDefaultOption);
-  CFiltrage dialog(parent, &entries, 0);
+  if (names.IsEmpty()) return nullptr;
+  base->GetEngine()->SelectInto(entries.get(), "Select " + names + " From Resultat Where Code_evenement = " + Int(source),
+                                true, -1, kSqlDefaultOption);
+  return entries;
+}
+
+}  // namespace
+
+bool ChooseConcurrents(CBase* base, CWnd* parent, int source, std::vector<CString>& lists) {
+  if (!base || !base->GetTable("Resultat") || !base->GetEngine()) return false;
+  // The dialog shows the values of its lists' columns; those that its
+  // condition names are read once it has one. The copy itself is made
+  // inside the database, and the entries have three times as many columns.
+  std::unique_ptr<CSqlTable> shown = SourceEntries(base, source, FiltrageListsColumn);
+  if (!shown) return false;
+  CFiltrage dialog(parent, shown.get(), 0);
   if (dialog.DoModal() != IDOK) return false;
   // No condition keeps every entry: no list is needed to name them.
   CString condition = dialog.m_strCondition;
   condition.Trim();
   lists.clear();
   if (condition.IsEmpty()) return true;
-  std::unique_ptr<CSqlTable> kept = SelectFiltered(entries, dialog.m_strCondition);
+  std::unique_ptr<CSqlTable> entries = SourceEntries(base, source, FiltrageReadsColumn);
+  std::unique_ptr<CSqlTable> kept = entries ? SelectFiltered(*entries, dialog.m_strCondition) : nullptr;
   if (!kept) {
     // Every entry would be taken: refused rather than guessed.
     JobMessage(parent, "Filtre invalide ! "_w + dialog.m_strCondition + "\nRien n'a été copié."_w, kCaption,
