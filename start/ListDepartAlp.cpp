@@ -18,7 +18,6 @@
 #include "sql/SqlData.h"
 #include "sql/SqlEngine.h"
 #include "sql/SqlField.h"
-#include "sql/SqlFilter.h"
 #include "sql/SqlTable.h"
 #include "sql/SqlText.h"
 #include "sql/registry/SqlDriver.h"
@@ -281,7 +280,7 @@ CString CListDepartAlp::SelectionQuery(bool byBib, bool toLastBib) const {
   sql += " And Resultat.Dossard >= " + Long(m_firstBib);
   if (toLastBib) sql += " And Resultat.Dossard <= " + Long(m_lastBib);
   if (!(m_pairs && m_impairs)) sql += m_pairs ? " And Resultat.Dossard % 2 = 0 " : " And Resultat.Dossard % 2 = 1 ";
-  if (!byBib && !m_condition.IsEmpty()) sql += " And " + m_condition + " ";
+  if (!byBib && !m_condition.IsEmpty() && !ConditionNamesOrigin()) sql += " And " + m_condition + " ";
   return sql;
 }
 
@@ -403,10 +402,35 @@ std::unique_ptr<CSqlTable> CListDepartAlp::WorkingTable(bool byBib) const {
   return working;
 }
 
+bool CListDepartAlp::ConditionNamesOrigin() const { return m_condition.Find("CodeOrigine") >= 0; }
+
+bool CListDepartAlp::KeptByCondition(std::unordered_set<std::string>& kept) const {
+  // The condition names competitors' columns: it is read on the event's
+  // competitors, whose codes then choose the working rows.
+  const CSqlTable* resultat = m_base->GetTable("Resultat");
+  std::unique_ptr<CSqlTable> chosen(resultat ? SelectFiltered(*resultat, m_condition) : nullptr);
+  if (!chosen) {
+    ShowMessageBox("Filtre invalide : la liste de départ n'a pas été modifiée !\n"_w + m_condition, "Information",
+                   MB_OK);
+    return false;
+  }
+  const int code = chosen->FindColumn("Code_coureur");
+  for (int r = 0; r < chosen->GetNbRows(); ++r) kept.insert(chosen->GetStringAt(code, r).str());
+  return true;
+}
+
 bool CListDepartAlp::PrepareBibo() {
   const std::unique_ptr<CSqlTable> working = WorkingTable(false);
-  return RunPass(false, *working, [this](CSqlTable& w) {
+  // The origin of a competitor is no column of the database: a condition
+  // naming it is read in memory, the others by the selection itself.
+  const bool inMemory = !m_condition.IsEmpty() && ConditionNamesOrigin();
+  std::unordered_set<std::string> kept;
+  if (inMemory && !KeptByCondition(kept)) return false;
+  return RunPass(false, *working, [this, inMemory, &kept](CSqlTable& w) {
     const int chrono = w.FindColumn("Tps_chrono"), tps = w.FindColumn("Tps"), code = w.FindColumn("Code_coureur");
+    if (inMemory)
+      for (int r = w.GetNbRows() - 1; r >= 0; --r)
+        if (!kept.count(w.GetStringAt(code, r).str())) w.RemoveRows(r);
     for (int r = 0; r < w.GetNbRows(); ++r) {
       if (w.IsNullAt(chrono, r)) w.SetNullAt(tps, r);
       else w.SetLongAt(tps, r, w.GetLongAt(chrono, r));
@@ -453,21 +477,8 @@ bool CListDepartAlp::PrepareBibo() {
 
 bool CListDepartAlp::PrepareByBib() {
   const std::unique_ptr<CSqlTable> working = WorkingTable(true);
-  // The condition names competitors' columns: it is read on the event's
-  // competitors, whose codes then choose the working rows.
-  CSqlTable* resultat = m_base->GetTable("Resultat");
   std::unordered_set<std::string> kept;
-  if (!m_condition.IsEmpty()) {
-    std::unique_ptr<CSqlTable> chosen(resultat ? resultat->Select(m_condition) : nullptr);
-    CSqlFilterArray filters;
-    if (!resultat || !chosen || !resultat->ParseFilter(m_condition, filters)) {
-      ShowMessageBox("Filtre invalide : la liste de départ n'a pas été modifiée !\n"_w + m_condition, "Information",
-                     MB_OK);
-      return false;
-    }
-    const int code = chosen->FindColumn("Code_coureur");
-    for (int r = 0; r < chosen->GetNbRows(); ++r) kept.insert(chosen->GetStringAt(code, r).str());
-  }
+  if (!m_condition.IsEmpty() && !KeptByCondition(kept)) return false;
   return RunPass(true, *working, [&](CSqlTable& w) {
     const int code = w.FindColumn("CodeCoureur"), chrono = w.FindColumn("Tps_chrono"),
               clt = w.FindColumn("Clt_chrono");

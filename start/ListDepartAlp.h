@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/CString.h"
@@ -101,6 +101,12 @@ class CListDepartAlp : public CResizingDialog {
   // An order's working table: the reference-run columns it reads, the
   // bib, and for bib order the competitor's code.
   std::unique_ptr<CSqlTable> WorkingTable(bool byBib) const;
+  // Whether the filter condition names the competitor's origin (the first
+  // three characters of the code), which no table of the database holds.
+  bool ConditionNamesOrigin() const;
+  // The codes of the event's competitors that the filter condition keeps,
+  // read on the cached entries; false, said, when it does not parse.
+  bool KeptByCondition(std::unordered_set<std::string>& kept) const;
   // The pass's transaction: the run rows made; for each race in turn the
   // selection read into the working table and the ranks computed by
   // `order`, after the ranks of the race before; the clearing first, the

@@ -285,7 +285,9 @@ TEST_P(ListDepartAlp, OneConditionOfEachKindSelectsTheSameThroughBothOrders) {
        "Update Resultat Set Club = 'Autre' Where Code_coureur = 'C'"});
   LoadCached();
   for (const char* code : {"A", "B", "C", "D", "E"}) RunTime(code, 1, 10000 + code[0]);
-  const char* const conditions[] = {"Sexe= 'F' ", "Club In ('CS Val', 'SC (Autrans)')", "Point >= 10 And Point <= 20"};
+  // The origin, the code's first three characters, is no column of the database.
+  const char* const conditions[] = {"Sexe= 'F' ", "Club In ('CS Val', 'SC (Autrans)')", "Point >= 10 And Point <= 20",
+                                    "CodeOrigine In ('A', 'C')"};
   for (const char* condition : conditions) {
     SCOPED_TRACE(condition);
     std::string ranked[2];
