@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 
@@ -276,8 +277,10 @@ bool FiltrageReadsColumn(const char* name) {
   return FiltrageListsColumn(name);
 }
 
+bool FiltrageNamesOrigin(const char* condition) { return condition && std::strstr(condition, "CodeOrigine"); }
+
 std::unique_ptr<CSqlTable> SelectFiltered(const CSqlTable& table, const CString& condition) {
-  if (condition.Find("CodeOrigine") < 0 || table.FindColumn("CodeOrigine") >= 0)
+  if (!FiltrageNamesOrigin(condition) || table.FindColumn("CodeOrigine") >= 0)
     return std::unique_ptr<CSqlTable>(table.Select(condition));
   CSqlTable copy(table, true);
   const int origine = copy.AddColumn(new CSqlField(new CSqlChar(3), "CodeOrigine"));

@@ -39,10 +39,12 @@ bool FiltrageListsColumn(const char* name);
 // Whether the column fills a list or is named by a condition: a table of
 // those columns alone is one the dialog's conditions select from.
 bool FiltrageReadsColumn(const char* name);
+// Whether the condition names `CodeOrigine`, the first three characters of
+// Code_coureur, which no table of the database holds.
+bool FiltrageNamesOrigin(const char* condition);
 // The rows of the table that the dialog's condition keeps (CSqlTable::Select),
-// null when it does not parse. A condition naming `CodeOrigine`, the first
-// three characters of Code_coureur, is read on a copy that has it when the
-// table has not.
+// null when it does not parse. A condition naming the origin is read on a
+// copy that has it when the table has not.
 std::unique_ptr<CSqlTable> SelectFiltered(const CSqlTable& table, const CString& condition);
 
 class CFiltrage : public CResizingDialog {

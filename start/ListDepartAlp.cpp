@@ -100,6 +100,13 @@ int32_t ChronoAt(const CSqlTable& table, int column, int row) {
   return column < 0 || table.IsNullAt(column, row) ? 0 : table.GetLongAt(column, row);
 }
 
+// The working rows of the competitors whose codes the filter kept.
+void KeepCodes(CSqlTable& working, int code, const std::unordered_set<std::string>& kept) {
+  std::vector<bool> keep(working.GetNbRows());
+  for (int r = 0; r < working.GetNbRows(); ++r) keep[r] = kept.count(working.GetStringAt(code, r).str()) > 0;
+  working.GetRows().Keep(keep);
+}
+
 }  // namespace
 
 std::vector<int> BiboRanks(const std::vector<int32_t>& chrono, const std::vector<int32_t>& time, int bibo,
@@ -280,7 +287,7 @@ CString CListDepartAlp::SelectionQuery(bool byBib, bool toLastBib) const {
   sql += " And Resultat.Dossard >= " + Long(m_firstBib);
   if (toLastBib) sql += " And Resultat.Dossard <= " + Long(m_lastBib);
   if (!(m_pairs && m_impairs)) sql += m_pairs ? " And Resultat.Dossard % 2 = 0 " : " And Resultat.Dossard % 2 = 1 ";
-  if (!byBib && !m_condition.IsEmpty() && !ConditionNamesOrigin()) sql += " And " + m_condition + " ";
+  if (!byBib && !m_condition.IsEmpty() && !FiltrageNamesOrigin(m_condition)) sql += " And " + m_condition + " ";
   return sql;
 }
 
@@ -402,8 +409,6 @@ std::unique_ptr<CSqlTable> CListDepartAlp::WorkingTable(bool byBib) const {
   return working;
 }
 
-bool CListDepartAlp::ConditionNamesOrigin() const { return m_condition.Find("CodeOrigine") >= 0; }
-
 bool CListDepartAlp::KeptByCondition(std::unordered_set<std::string>& kept) const {
   // The condition names competitors' columns: it is read on the event's
   // competitors, whose codes then choose the working rows.
@@ -423,14 +428,12 @@ bool CListDepartAlp::PrepareBibo() {
   const std::unique_ptr<CSqlTable> working = WorkingTable(false);
   // The origin of a competitor is no column of the database: a condition
   // naming it is read in memory, the others by the selection itself.
-  const bool inMemory = !m_condition.IsEmpty() && ConditionNamesOrigin();
+  const bool inMemory = !m_condition.IsEmpty() && FiltrageNamesOrigin(m_condition);
   std::unordered_set<std::string> kept;
   if (inMemory && !KeptByCondition(kept)) return false;
   return RunPass(false, *working, [this, inMemory, &kept](CSqlTable& w) {
     const int chrono = w.FindColumn("Tps_chrono"), tps = w.FindColumn("Tps"), code = w.FindColumn("Code_coureur");
-    if (inMemory)
-      for (int r = w.GetNbRows() - 1; r >= 0; --r)
-        if (!kept.count(w.GetStringAt(code, r).str())) w.RemoveRows(r);
+    if (inMemory) KeepCodes(w, code, kept);
     for (int r = 0; r < w.GetNbRows(); ++r) {
       if (w.IsNullAt(chrono, r)) w.SetNullAt(tps, r);
       else w.SetLongAt(tps, r, w.GetLongAt(chrono, r));
@@ -482,9 +485,7 @@ bool CListDepartAlp::PrepareByBib() {
   return RunPass(true, *working, [&](CSqlTable& w) {
     const int code = w.FindColumn("CodeCoureur"), chrono = w.FindColumn("Tps_chrono"),
               clt = w.FindColumn("Clt_chrono");
-    if (!m_condition.IsEmpty())
-      for (int r = w.GetNbRows() - 1; r >= 0; --r)
-        if (!kept.count(w.GetStringAt(code, r).str())) w.RemoveRows(r);
+    if (!m_condition.IsEmpty()) KeepCodes(w, code, kept);
     if (m_borne < kNoBound) w.Rank(clt, "Tps_chrono");
     w.Sort(m_mode == 1 ? "Dossard ASC" : "Dossard DESC");
     std::vector<std::pair<CString, int>> out;

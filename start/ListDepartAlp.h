@@ -101,9 +101,6 @@ class CListDepartAlp : public CResizingDialog {
   // An order's working table: the reference-run columns it reads, the
   // bib, and for bib order the competitor's code.
   std::unique_ptr<CSqlTable> WorkingTable(bool byBib) const;
-  // Whether the filter condition names the competitor's origin (the first
-  // three characters of the code), which no table of the database holds.
-  bool ConditionNamesOrigin() const;
   // The codes of the event's competitors that the filter condition keeps,
   // read on the cached entries; false, said, when it does not parse.
   bool KeptByCondition(std::unordered_set<std::string>& kept) const;
